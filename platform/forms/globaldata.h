@@ -1,0 +1,93 @@
+#pragma once
+// The screen-forms library's global data: the tool context that the workstation's programs
+// share, the display data server, the client history, and small text helpers.
+#include <string>
+#include <vector>
+
+// The vehicle and ECU the workstation works on, shared with the other programs.
+class CContext {
+public:
+    void SetVIN(const std::string& v) { m_sVIN = v; }
+    void SetKM(const std::string& v) { m_sKM = v; }
+    void SetSilhouette(const std::string& v) { m_sSilhouette = v; }
+    void SetNomInterne(const std::string& v) { m_sNomInterne = v; }
+    void SetVehiculeType(const std::string& v) { m_sVehiculeType = v; }
+    void SetNumChassis(long v) { m_lNumChassis = v; }
+    void SetCalculatorFamilly(const std::string& v) { m_sCalculatorFamilly = v; }
+    void SetCalculatorType(const std::string& v) { m_sCalculatorType = v; }
+    void SetMotorType(const std::string& v) { m_sMotorType = v; }
+    void SetZIOk(int v) { m_iZIOk = v; }
+
+    const std::string& GetVIN() const { return m_sVIN; }
+    const std::string& GetKM() const { return m_sKM; }
+    const std::string& GetSilhouette() const { return m_sSilhouette; }
+    const std::string& GetNomInterne() const { return m_sNomInterne; }
+    const std::string& GetVehiculeType() const { return m_sVehiculeType; }
+    const std::string& GetVehicleType() const { return m_sVehiculeType; }
+    long GetNumChassis() const { return m_lNumChassis; }
+    const std::string& GetCalculatorFamilly() const { return m_sCalculatorFamilly; }
+    const std::string& GetCalculatorType() const { return m_sCalculatorType; }
+    const std::string& GetMotorType() const { return m_sMotorType; }
+    int GetZIOk() const { return m_iZIOk; }
+
+private:
+    std::string m_sVIN, m_sKM, m_sSilhouette, m_sNomInterne, m_sVehiculeType;
+    long m_lNumChassis = 0;
+    std::string m_sCalculatorFamilly, m_sCalculatorType, m_sMotorType;
+    int m_iZIOk = 0;
+};
+
+// The display data server. The target says what kind of tool this is: 0 is a tool without
+// the independent measuring application; read from the setup key "CibleOutil=" (default 1).
+class CGDIDataServer {
+public:
+    int getTarget() const;
+    void setTarget(int target) { m_iTarget = target; }
+
+private:
+    mutable int m_iTarget = -1;
+};
+
+class ZORVANE_GlobalExternalData {
+public:
+    static ZORVANE_GlobalExternalData* gObj();
+
+    CContext* getContext() { return &m_Context; }
+    CGDIDataServer* getDataServer() { return &m_DataServer; }
+    // The program's main window, once it exists (the frame's client).
+    void* getMainWindow() const { return m_pMainWindow; }
+    void setMainWindow(void* window) { m_pMainWindow = window; }
+
+    // Back to the state of a fresh start (tests).
+    void Reset();
+
+private:
+    CContext m_Context;
+    CGDIDataServer m_DataServer;
+    void* m_pMainWindow = nullptr;
+};
+
+// The client history of the workstation: entries of a client type (1 menu item, 2 global-test
+// family or ZAVUZEV entry, 3 vehicle type, 4 identification, 5 fault result, 6 usual cell), each
+// with a text and the flag that says whether the VCI session should stay open at that point.
+class FacadeClientHistoric {
+public:
+    int Push(int clientType, const std::string& text, int sessionFlag);
+    // Removes the last entry of that type; 0 when there is none.
+    int Pop(int clientType);
+    // The flag of the last entry of the history (0 when it is empty).
+    int isSessionFlagUp() const;
+
+    struct Entry {
+        int type;
+        std::string text;
+        int flag;
+    };
+    static const std::vector<Entry>& Entries();
+    static void Clear();
+};
+
+// Removes the '*' marks of a phrase and capitalises its first letter.
+void strip_etoiles_and_capitalize(std::string& text);
+// The out text goes in place of the first '*' of the in phrase, and the result becomes the out text.
+void SubstituerAvecPhrase(std::string& out, const std::string& in);

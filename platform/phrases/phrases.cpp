@@ -1,0 +1,251 @@
+#include "phrases/phrases.h"
+
+#include "forms/setup.h"
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+struct Dictionaries {
+    std::string mainFile; // set by SetDBZFileFullName
+    std::map<std::string, std::map<long, std::string>> loaded;
+};
+
+Dictionaries& Dicos() {
+    static Dictionaries d;
+    return d;
+}
+
+std::map<long, std::string> LoadDictionary(const std::string& file) {
+    std::map<long, std::string> phrases;
+    std::string content;
+    if (!rt::ReadWholeFile(file, content)) {
+        DebugStream::acqFlux("phrases") << "Dictionnaire introuvable : " << file << "\n";
+        return phrases;
+    }
+    size_t pos = 0;
+    while (pos < content.size()) {
+        size_t end = content.find('\n', pos);
+        std::string line = content.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? content.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0) continue;
+        char* stop = nullptr;
+        long n = std::strtol(line.c_str(), &stop, 10);
+        if (stop != line.c_str() + tab) continue;
+        phrases[n] = line.substr(tab + 1);
+    }
+    return phrases;
+}
+
+// The real dictionary name: "THESAU" (any case) is the current language's.
+std::string DictionaryName(const std::string& dictionary) {
+    std::string up = rt::Upper(dictionary);
+    if (up.empty() || up == "THESAU") return LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau();
+    return up;
+}
+
+const std::map<long, std::string>& Dictionary(const std::string& dictionary) {
+    Dictionaries& d = Dicos();
+    std::string name = DictionaryName(dictionary);
+    auto it = d.loaded.find(name);
+    if (it != d.loaded.end()) return it->second;
+    Path_File folders;
+    std::string current = LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau();
+    std::string file;
+    if (name == current && !d.mainFile.empty()) file = d.mainFile;
+    else file = Path_File::PATH_DICO + name + ".DBZ";
+    return d.loaded.emplace(name, LoadDictionary(file)).first->second;
+}
+
+} // namespace
+
+std::string GetDicoPhrase(long number) {
+    std::string text;
+    rt::FindPhrase("THESAU", number, text);
+    return text;
+}
+
+void SetDBZFileFullName(const std::string& path) {
+    Dicos().mainFile = path;
+    Dicos().loaded.clear();
+}
+
+LEXA_GlobalExternalData* LEXA_GlobalExternalData::gObj() {
+    static LEXA_GlobalExternalData data;
+    return &data;
+}
+
+void LEXA_GlobalExternalData::EnsureLangue() {
+    if (m_bLoaded) return;
+    std::string code;
+    LoadSetupVar("Langue=", "FR", code);
+    setLangue(code);
+}
+
+Tesk2000Langue* LEXA_GlobalExternalData::getLangue() {
+    EnsureLangue();
+    return &m_Langue;
+}
+
+int LEXA_GlobalExternalData::getBidi() {
+    EnsureLangue();
+    return m_iBidi;
+}
+
+void LEXA_GlobalExternalData::setLangue(const std::string& code) {
+    std::string c = rt::Upper(rt::Trim(code));
+    if (c.size() != 2) c = "FR";
+    m_bLoaded = true;
+    m_Langue = Tesk2000Langue(c);
+    m_iBidi = (c == "AR" || c == "HE" || c == "FA" || c == "UR") ? 1 : 0;
+    Dicos().loaded.clear();
+}
+
+namespace rt {
+
+bool FindPhrase(const std::string& dictionary, long number, std::string& text) {
+    const auto& d = Dictionary(dictionary);
+    auto it = d.find(number);
+    if (it == d.end()) return false;
+    text = it->second;
+    return true;
+}
+
+void ResetPhrases() {
+    Dicos() = Dictionaries{};
+    *LEXA_GlobalExternalData::gObj() = LEXA_GlobalExternalData();
+}
+
+} // namespace rt
+
+CSentenceExpander& CSentenceExpander::operator<<(const std::string& coded) {
+    m_sRaw += coded;
+    return *this;
+}
+
+void CSentenceExpander::concatFreeText(const std::string& text) {
+    m_sRaw += "@T";
+    for (char c : text) {
+        if (c == '@') m_sRaw += "@@";
+        else m_sRaw += c;
+    }
+}
+
+void CSentenceExpander::concatCode(long number, const char* dictionary) {
+    m_sRaw += "@P" + std::to_string(number) + "-" + (dictionary ? dictionary : "THESAU");
+}
+
+void CSentenceExpander::concatCodeAndSymbol(long number, char symbol, const char* dictionary) {
+    concatCode(number, dictionary);
+    concatFreeText(std::string(1, symbol));
+}
+
+void CSentenceExpander::concatCodeStarAndSymbol(long number, const std::string& star, char symbol,
+                                                const char* dictionary) {
+    concatCode(number, dictionary);
+    replaceStar(star);
+    concatFreeText(std::string(1, symbol));
+}
+
+void CSentenceExpander::replaceStar(const std::string& text) {
+    m_sRaw += "@\\*";
+    for (char c : text) {
+        if (c == '@') m_sRaw += "@@";
+        else m_sRaw += c;
+    }
+}
+
+void CSentenceExpander::addTabulation(int count) {
+    for (int i = 0; i < count; ++i) concatFreeText("\t");
+}
+
+void CSentenceExpander::goToLine(int count) {
+    for (int i = 0; i < count; ++i) m_sRaw += "@\\n";
+}
+
+std::string CSentenceExpander::getText() const { return Expand(m_sRaw); }
+
+namespace {
+bool IsMarkStart(const std::string& s, size_t i) {
+    if (s[i] != '@' || i + 1 >= s.size()) return false;
+    char n = s[i + 1];
+    if (n == 'T' || n == 't') return true;
+    if ((n == 'P' || n == 'p') && i + 2 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 2]))) return true;
+    if (n == '\\' && i + 2 < s.size() && (s[i + 2] == '*' || s[i + 2] == '+' || s[i + 2] == 'n')) return true;
+    return false;
+}
+
+// Literal text from i up to the next mark; "@@" stands for '@'.
+std::string TakeLiteral(const std::string& s, size_t& i) {
+    std::string out;
+    while (i < s.size() && !IsMarkStart(s, i)) {
+        if (s[i] == '@' && i + 1 < s.size() && s[i + 1] == '@') {
+            out += '@';
+            i += 2;
+        } else {
+            out += s[i++];
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::string CSentenceExpander::Expand(const std::string& s) {
+    std::string out;
+    size_t lastPhrase = std::string::npos; // where the last phrase starts in `out`
+    size_t i = 0;
+    while (i < s.size()) {
+        if (!IsMarkStart(s, i)) {
+            out += TakeLiteral(s, i);
+            continue;
+        }
+        char n = s[i + 1];
+        if (n == 'T' || n == 't') {
+            i += 2;
+            out += TakeLiteral(s, i);
+        } else if (n == 'P' || n == 'p') {
+            i += 2;
+            size_t start = i;
+            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+            long number = std::strtol(s.substr(start, i - start).c_str(), nullptr, 10);
+            std::string dico = "THESAU";
+            if (i < s.size() && s[i] == '-') {
+                size_t d = ++i;
+                while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i]))) ++i;
+                dico = s.substr(d, i - d);
+            }
+            std::string phrase;
+            rt::FindPhrase(dico, number, phrase);
+            lastPhrase = out.size();
+            out += phrase;
+        } else { // "@\x"
+            char m = s[i + 2];
+            i += 3;
+            if (m == '+') {
+                out += ' ';
+            } else if (m == 'n') {
+                out += '\n';
+            } else { // '*'
+                std::string star = TakeLiteral(s, i);
+                size_t at = lastPhrase == std::string::npos ? std::string::npos : out.find('*', lastPhrase);
+                if (at != std::string::npos) out.replace(at, 1, star);
+                else out += star;
+            }
+        }
+    }
+    return out;
+}
+
+int StrBidi::Find_bidi(const char* what, int from) const {
+    if (!what || from < 0) return -1;
+    size_t p = m_sText.find(what, static_cast<size_t>(from));
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The phrase dictionary: every text shown to the technician is a numbered phrase of the
+// dictionary of the current language ("THESAU" + two letters: "THESAUFR").
+//
+// Dictionary files are text of our own: one phrase a line, its number, a tab, its text
+// (Windows-1252); blank lines and lines starting with '#' are skipped. The main dictionary is
+// PATH_DICO + GetNomThesau() + ".DBZ" unless SetDBZFileFullName names another file; a
+// dictionary named otherwise ("THESAUEN") lies beside it under its own name.
+#include <string>
+
+// The phrase of that number in the current language; empty when there is none.
+std::string GetDicoPhrase(long number);
+// The file of the current language's dictionary.
+void SetDBZFileFullName(const std::string& path);
+
+class Tesk2000Langue {
+public:
+    explicit Tesk2000Langue(std::string code = "FR") : m_sCode(std::move(code)) {}
+    // "THESAU" followed by the two letters of the language.
+    std::string GetNomThesau() const { return "THESAU" + m_sCode; }
+    const std::string& GetCode() const { return m_sCode; }
+
+private:
+    std::string m_sCode;
+};
+
+class LEXA_GlobalExternalData {
+public:
+    static LEXA_GlobalExternalData* gObj();
+
+    // The current language, read from the setup key "Langue=" (default "FR") on first use.
+    Tesk2000Langue* getLangue();
+    // Non-zero when the current language is written from right to left.
+    int getBidi();
+    void setLangue(const std::string& code);
+
+private:
+    void EnsureLangue();
+    bool m_bLoaded = false;
+    Tesk2000Langue m_Langue;
+    int m_iBidi = 0;
+};
+
+namespace rt {
+// The text of phrase `number` of a dictionary ("THESAU" is the current language's); false when
+// the dictionary or the phrase is missing.
+bool FindPhrase(const std::string& dictionary, long number, std::string& text);
+// Forgets the loaded dictionaries and the language (tests, language change).
+void ResetPhrases();
+} // namespace rt
+
+// Composes a text of phrase references and free text. The coded form ("raw data"):
+//   "@P<n>-<DICO>"  phrase n of the dictionary (THESAU: the current language's)
+//   "@T<text>"      literal text, up to the next mark ("@@" inside it is one '@')
+//   "@\*<text>"     the text replaces the first '*' of the phrase appended last
+//   "@\+"           a blank between two pieces
+//   "@\n"           a new line
+// Text outside any mark is literal.
+class CSentenceExpander {
+public:
+    void setTextFormat(int format) { m_iFormat = format; }
+    void clearText() { m_sRaw.clear(); }
+
+    CSentenceExpander& operator<<(const std::string& coded);
+    void concatFreeText(const std::string& text);
+    void concatCode(long number, const char* dictionary = "THESAU");
+    void concatCodeAndSymbol(long number, char symbol, const char* dictionary = "THESAU");
+    void concatCodeStarAndSymbol(long number, const std::string& star, char symbol, const char* dictionary = "THESAU");
+    void replaceStar(const std::string& text);
+    void addTabulation(int count);
+    void goToLine(int count);
+
+    std::string getText() const;
+    void operator>>(std::string& out) const { out = getText(); }
+    const std::string& getRawData() const { return m_sRaw; }
+
+    // Expands a coded text.
+    static std::string Expand(const std::string& coded);
+
+private:
+    int m_iFormat = 2;
+    std::string m_sRaw;
+};
+
+// A text in display order.
+class StrBidi {
+public:
+    explicit StrBidi(std::string text) : m_sText(std::move(text)) {}
+    // Position of the first occurrence of `what` at or after `from`, -1 when none.
+    int Find_bidi(const char* what, int from) const;
+
+private:
+    std::string m_sText;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The platform clock: real by default; tests switch to a virtual clock that only moves when
+// they (or the headless display's wait) move it.
+#include "runtime/wintypes.h"
+
+#include <cstdint>
+#include <ctime>
+
+namespace rt {
+
+// Milliseconds on a monotonic scale.
+uint64_t NowMs();
+// Seconds since 1970 (local dates and times are derived from it).
+std::time_t WallTime();
+
+void UseVirtualClock(bool on);
+bool IsVirtualClock();
+// Moves the virtual clock forward (both scales move together).
+void AdvanceClock(uint64_t ms);
+// Sets the virtual wall time (the monotonic scale is left where it is).
+void SetVirtualWallTime(std::time_t t);
+
+} // namespace rt
+
+DWORD GetTickCount();

@@ -1,0 +1,24 @@
+#pragma once
+// Profile (INI) files with the semantics of the Windows profile functions: sections and keys
+// without regard to case, values trimmed of blanks (and of one pair of enclosing quotes), the
+// default when the file, section or key is missing, values cut to the buffer size minus one.
+// A write creates the file and the section, keeps every other line as it was, and goes through
+// a temporary file renamed into place. Lines end with CR LF; readers accept LF too.
+#include "runtime/wintypes.h"
+
+#include <string>
+#include <string_view>
+
+// With a null section: the section names, each ended by NUL, the list ended by a second NUL.
+// With a null key: the key names of the section, likewise.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR fileName);
+UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
+// A null key removes the section, a null value removes the key.
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+namespace rt {
+// The value as a string (no buffer limit); the default when missing.
+std::string ProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                          std::string_view fileName);
+} // namespace rt

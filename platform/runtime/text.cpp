@@ -1,0 +1,161 @@
+#include "runtime/text.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace rt {
+
+namespace {
+bool g_caseSensitive = true;
+
+// Windows-1252 letters with a case partner: ASCII, Š/š Œ/œ Ž/ž Ÿ/ÿ, À..Þ / à..þ but × and ÷.
+unsigned char UpperByte(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: break;
+    }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
+    return c;
+}
+
+unsigned char LowerByte(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: break;
+    }
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+int CompareBytes(std::string_view a, std::string_view b, bool sensitive) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (!sensitive) {
+            x = LowerByte(x);
+            y = LowerByte(y);
+        }
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+std::string Convert(std::string_view s, const char* to, const char* from) {
+    std::string out;
+    if (s.empty()) return out;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(s);
+    out.resize(s.size() * 4 + 8);
+    char* in = const_cast<char*>(s.data());
+    size_t inLeft = s.size();
+    char* o = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) {
+            size_t used = static_cast<size_t>(o - out.data());
+            out.resize(out.size() * 2);
+            o = out.data() + used;
+            outLeft = out.size() - used;
+            continue;
+        }
+        // A byte or sequence without a counterpart (or cut short): write '?' and move on.
+        if (outLeft == 0) {
+            size_t used = static_cast<size_t>(o - out.data());
+            out.resize(out.size() * 2);
+            o = out.data() + used;
+            outLeft = out.size() - used;
+        }
+        *o++ = '?';
+        --outLeft;
+        // Skip one byte, or a whole UTF-8 sequence when reading UTF-8.
+        size_t skip = 1;
+        if (from[0] == 'U') {
+            while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+        }
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    iconv_close(cd);
+    return out;
+}
+} // namespace
+
+bool IsCaseSensitive() { return g_caseSensitive; }
+void SetCaseSensitive(bool sensitive) { g_caseSensitive = sensitive; }
+
+char ToUpper(char c) { return static_cast<char>(UpperByte(static_cast<unsigned char>(c))); }
+char ToLower(char c) { return static_cast<char>(LowerByte(static_cast<unsigned char>(c))); }
+
+std::string Upper(std::string_view s) {
+    std::string r(s);
+    UpperInPlace(r);
+    return r;
+}
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = ToLower(c);
+    return r;
+}
+
+void UpperInPlace(std::string& s) {
+    for (char& c : s) c = ToUpper(c);
+}
+
+bool Equal(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareBytes(a, b, g_caseSensitive) == 0;
+}
+int Compare(std::string_view a, std::string_view b) { return CompareBytes(a, b, g_caseSensitive); }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && CompareBytes(text.substr(0, prefix.size()), prefix, g_caseSensitive) == 0;
+}
+
+size_t Find(std::string_view text, std::string_view what, size_t from) {
+    if (what.empty()) return from <= text.size() ? from : std::string_view::npos;
+    for (size_t i = from; i + what.size() <= text.size(); ++i) {
+        if (CompareBytes(text.substr(i, what.size()), what, g_caseSensitive) == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CompareBytes(a, b, false) == 0;
+}
+int CompareNoCase(std::string_view a, std::string_view b) { return CompareBytes(a, b, false); }
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && CompareBytes(text.substr(0, prefix.size()), prefix, false) == 0;
+}
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string TrimAll(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    size_t b = 0, e = s.size();
+    while (b < e && blank(s[b])) ++b;
+    while (e > b && blank(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string Cp1252ToUtf8(std::string_view s) { return Convert(s, "UTF-8", "WINDOWS-1252"); }
+std::string Utf8ToCp1252(std::string_view s) { return Convert(s, "WINDOWS-1252", "UTF-8"); }
+
+} // namespace rt

@@ -1,0 +1,54 @@
+#pragma once
+// Text helpers: the program-wide case switch of the string class, Windows-1252 case folding,
+// conversions to and from UTF-8, trimming.
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The one program-wide switch: true (the default) makes string comparisons case-sensitive.
+bool IsCaseSensitive();
+void SetCaseSensitive(bool sensitive);
+
+// Restores the switch to the value it had at construction.
+class CaseSwitchGuard {
+public:
+    CaseSwitchGuard() : saved_(IsCaseSensitive()) {}
+    explicit CaseSwitchGuard(bool sensitive) : saved_(IsCaseSensitive()) { SetCaseSensitive(sensitive); }
+    ~CaseSwitchGuard() { SetCaseSensitive(saved_); }
+    CaseSwitchGuard(const CaseSwitchGuard&) = delete;
+    CaseSwitchGuard& operator=(const CaseSwitchGuard&) = delete;
+
+private:
+    bool saved_;
+};
+
+// Windows-1252 case mapping of one byte (é <-> É, ß and ÿ have no single-byte partner).
+char ToUpper(char c);
+char ToLower(char c);
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+void UpperInPlace(std::string& s);
+
+// Comparisons that obey the switch.
+bool Equal(std::string_view a, std::string_view b);
+int Compare(std::string_view a, std::string_view b);
+bool StartsWith(std::string_view text, std::string_view prefix);
+// Position of the first occurrence at or after `from`, npos when none.
+size_t Find(std::string_view text, std::string_view what, size_t from = 0);
+
+// Comparisons that ignore the switch.
+bool EqualNoCase(std::string_view a, std::string_view b);
+int CompareNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+// Blanks are spaces and tabs; TrimAll also removes CR and LF.
+std::string Trim(std::string_view s);
+std::string TrimAll(std::string_view s);
+
+// Conversions for the peers that speak UTF-8 (display, XML, e-mail). Bytes that cannot be
+// converted become '?'.
+std::string Cp1252ToUtf8(std::string_view s);
+std::string Utf8ToCp1252(std::string_view s);
+
+} // namespace rt

@@ -1,0 +1,86 @@
+#include "support/installation.h"
+
+#include "forms/globaldata.h"
+#include "forms/setup.h"
+#include "phrases/phrases.h"
+#include "runtime/clock.h"
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+void ResetPlatform() {
+    rt::ReloadSetup();
+    rt::ResetPhrases();
+    ZORVANE_GlobalExternalData::gObj()->Reset();
+    rt::SetCaseSensitive(true);
+}
+} // namespace
+
+TestInstallation::TestInstallation() {
+    std::string tmpl = (fs::temp_directory_path() / "rz2000-test-XXXXXX").string();
+    char* made = ::mkdtemp(tmpl.data());
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    m_sRoot = made;
+    rt::SetInstallRoot(m_sRoot);
+    rt::UseVirtualClock(true);
+    rt::SetDisplayBackend(&m_Display);
+    rt::StartDebugCapture();
+    ResetPlatform();
+}
+
+TestInstallation::~TestInstallation() {
+    rt::StopDebugCapture();
+    rt::SetDisplayBackend(nullptr);
+    rt::UseVirtualClock(false);
+    rt::SetInstallRoot("");
+    ResetPlatform();
+    std::error_code ec;
+    fs::remove_all(m_sRoot, ec);
+}
+
+void TestInstallation::WriteFile(const std::string& relativePath, const std::string& content) const {
+    std::string rel = relativePath;
+    for (char& c : rel)
+        if (c == '\\') c = '/';
+    fs::path p = fs::path(m_sRoot) / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << content;
+}
+
+std::string TestInstallation::ReadFile(const std::string& relativePath) const {
+    std::string rel = relativePath;
+    for (char& c : rel)
+        if (c == '\\') c = '/';
+    std::ifstream in(fs::path(m_sRoot) / rel, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool TestInstallation::Exists(const std::string& relativePath) const {
+    std::string rel = relativePath;
+    for (char& c : rel)
+        if (c == '\\') c = '/';
+    return fs::exists(fs::path(m_sRoot) / rel);
+}
+
+void TestInstallation::WriteSetup(const std::string& lines) const {
+    WriteFile("setup.ini", lines);
+    ResetPlatform();
+}
+
+void TestInstallation::CopyDemo() const {
+    fs::copy(RZ_DEMO_DIR, m_sRoot, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ResetPlatform();
+}
+
+std::string TestInstallation::Debug() const { return rt::DebugCaptured(); }
