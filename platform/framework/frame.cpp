@@ -104,10 +104,12 @@ void TDialog::ReleaseOwner() {
 }
 
 void TDialog::Destroy(int retVal) {
-    if (m_bModal) {
+    if (m_bModal && !m_bEnded) {
         m_iResult = retVal;
         m_bEnded = true;
         ReleaseOwner();
+        // Wakes the modal loop, which looks at the end after each message.
+        ::PostMessageA(nullptr, WM_NULL, 0, 0);
     }
     TWindow::Destroy(retVal);
 }

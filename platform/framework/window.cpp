@@ -60,7 +60,8 @@ std::string TWindow::GetClassName() const {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    return name;
+    size_t cut = name.rfind("::");
+    return cut == std::string::npos ? name : name.substr(cut + 2);
 }
 
 bool TWindow::Create() {

@@ -281,8 +281,8 @@ BOOL DestroyWindow(HWND hwnd) {
     r->style &= ~WS_VISIBLE;
     if (wasVisible && IsChildStyle(*r))
         if (auto parent = FindRec(r->parent)) Invalidate(*parent, nullptr, true);
-    if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
     if (IsWithin(S().focus, hwnd)) S().focus = nullptr;
+    if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
     for (auto& c : ChildrenOf(hwnd, false)) DestroyWindow(c->hwnd);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
@@ -337,8 +337,8 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         if (IsChildStyle(*r)) {
             if (auto parent = FindRec(r->parent)) Invalidate(*parent, nullptr, true);
         }
-        if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
         if (IsWithin(S().focus, hwnd)) SetFocus(nullptr);
+        if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
         return TRUE;
     }
     if (cmdShow == SW_MINIMIZE || cmdShow == SW_SHOWMINIMIZED) {
