@@ -30,7 +30,6 @@ bool Inside(const rt::CanvasRect& inner, const rt::CanvasRect& outer) {
            inner.bottom <= outer.bottom;
 }
 
-bool Overlaps(const rt::CanvasRect& a, const rt::CanvasRect& b) { return !Intersect(a, b).Empty(); }
 
 // Records what is drawn on one surface. What an opaque operation covers whole is forgotten.
 class RecordingCanvas : public rt::Canvas {
@@ -52,9 +51,9 @@ public:
     }
 
     void Line(int x1, int y1, int x2, int y2, uint32_t color, int width) override {
-        rt::CanvasRect r{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + std::max(1, width),
-                         std::max(y1, y2) + std::max(1, width)};
-        if (m_bClip && !Overlaps(r, m_Clip)) return;
+        rt::CanvasRect r = Clipped(rt::CanvasRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + std::max(1, width),
+                                                  std::max(y1, y2) + std::max(1, width)});
+        if (r.Empty()) return;
         m_Surface->items.push_back(Item{Item::Line, r, color, "", 0, false});
     }
 
@@ -62,8 +61,9 @@ public:
         if (text.empty()) return;
         int w = 0, h = 0;
         rt::FixedTextMetrics(text, font, w, h);
-        rt::CanvasRect r{x, y, x + w, y + h};
-        if (m_bClip && !Overlaps(r, m_Clip)) return;
+        // What lies outside the clip is not seen: the item keeps the part that is.
+        rt::CanvasRect r = Clipped(rt::CanvasRect{x, y, x + w, y + h});
+        if (r.Empty()) return;
         m_Surface->items.push_back(Item{Item::Text, r, color, text, font.height, font.bold});
     }
 
@@ -82,12 +82,8 @@ public:
         Cover(target);
         for (Item item : copied) {
             item.rect = Map(item.rect, source, dest);
-            if (item.kind == Item::Fill || item.kind == Item::Picture) {
-                item.rect = Intersect(item.rect, target);
-                if (item.rect.Empty()) continue;
-            } else if (!Overlaps(item.rect, target)) {
-                continue;
-            }
+            item.rect = Intersect(item.rect, target);
+            if (item.rect.Empty()) continue;
             m_Surface->items.push_back(item);
         }
     }
