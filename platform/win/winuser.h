@@ -77,6 +77,8 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_USER = 0x0400;
+// Edit controls.
+constexpr UINT EM_SETREADONLY = 0x00CF;
 
 // WM_ACTIVATE states.
 constexpr UINT WA_INACTIVE = 0;
