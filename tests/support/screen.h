@@ -17,8 +17,8 @@ namespace screen {
 TWindow* TopWindow();
 template <class W> W* TopWindowAs() { return dynamic_cast<W*>(TopWindow()); }
 
-// Runs the message loop until the condition holds (checked before each message) or until
-// `virtualMs` of virtual time have passed; answers whether it holds.
+// Runs the message loop until the condition holds (checked before each message, and once at
+// most after each) or until `virtualMs` of virtual time have passed; answers whether it held.
 bool RunUntil(const std::function<bool()>& condition, uint64_t virtualMs);
 // Lets `virtualMs` of virtual time pass with the message loop running.
 void RunFor(uint64_t virtualMs);
