@@ -63,15 +63,15 @@ LPARAM KeyLParam(const Input& in) {
 Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     State& s = S();
     DWORD now32 = GetTickCount();
+    if (s.quit) {
+        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
+        return Taken::Quit;
+    }
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
         if (!Matches(it->hwnd, it->message, filter, low, high)) continue;
         *out = *it;
         if (remove) s.posted.erase(it);
         return Taken::Message;
-    }
-    if (s.quit) {
-        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
-        return Taken::Quit;
     }
     while (!s.input.empty()) {
         Input in = s.input.front();
@@ -269,7 +269,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
     // The quit message is never peeked: it ends GetMessageA loops, and a loop that empties the
-    // queue with PeekMessageA still ends after the quit.
+    // queue with PeekMessageA still finds the messages left and ends.
     MSG local{};
     if (!msg) msg = &local;
     bool remove = (removeMsg & PM_REMOVE) != 0;

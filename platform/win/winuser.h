@@ -3,7 +3,7 @@
 // the message queue, timers, focus and placement. One thread; the queue follows Windows:
 // sent messages run at once in the caller, GetMessageA returns posted messages, then input,
 // then WM_PAINT for invalid windows, then due WM_TIMERs. After PostQuitMessage every
-// GetMessageA returns 0, so nested loops all end.
+// GetMessageA returns 0 (messages still posted stay for PeekMessageA), so nested loops all end.
 #include "runtime/wintypes.h"
 
 #include <cstdint>
