@@ -281,7 +281,7 @@ BOOL DestroyWindow(HWND hwnd) {
     r->style &= ~WS_VISIBLE;
     if (wasVisible && IsChildStyle(*r))
         if (auto parent = FindRec(r->parent)) Invalidate(*parent, nullptr, true);
-    if (IsWithin(S().focus, hwnd)) S().focus = nullptr;
+    if (IsWithin(S().focus, hwnd)) SetFocus(nullptr);
     if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
     for (auto& c : ChildrenOf(hwnd, false)) DestroyWindow(c->hwnd);

@@ -4,6 +4,7 @@
 // sent messages run at once in the caller, GetMessageA returns posted messages, then input,
 // then WM_PAINT for invalid windows, then due WM_TIMERs. After PostQuitMessage every
 // GetMessageA returns 0 (messages still posted stay for PeekMessageA), so nested loops all end.
+#include "runtime/clock.h" // GetTickCount
 #include "runtime/wintypes.h"
 
 #include <cstdint>
