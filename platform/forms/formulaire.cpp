@@ -200,7 +200,8 @@ TRect TEvFormulaireList::GetRectValeur(int line) const {
     if (GetHandle()) client = GetClientRect();
     int half = client.Width() / 2;
     int top = line * kLineHeight;
-    TRect r = m_bValuesFirst ? TRect(0, top, half, top + kLineHeight) : TRect(half, top, client.right, top + kLineHeight);
+    TRect r = m_bValuesFirst ? TRect(0, top, half, top + kLineHeight)
+                             : TRect(half, top, client.right, top + kLineHeight);
     return r.OffsetBy(Attr.X, Attr.Y);
 }
 
@@ -368,8 +369,9 @@ void TEvFormulaire::PaintZonePrincipale(TDC& dc) {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(Color(30));
     int margin = Size(11);
-    dc.DrawText(m_sEntete.empty() ? m_sNomFormulaire : m_sEntete, -1,
-                TRect(area.left + margin, area.top + margin / 2, area.right - margin, area.top + kLineHeight + margin / 2),
+    TRect heading(area.left + margin, area.top + margin / 2, area.right - margin,
+                  area.top + kLineHeight + margin / 2);
+    dc.DrawText(m_sEntete.empty() ? m_sNomFormulaire : m_sEntete, -1, heading,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.RestoreFont();
 }

@@ -270,7 +270,8 @@ void TT2KWindow::PaintKeyBar(TDC& dc) {
     dc.SetTextColor(TColor::White);
     int cell = bar.Width() / (kKeyCount + 1);
     for (int i = 0; i <= kKeyCount; ++i) {
-        std::string text = i < kKeyCount ? GetKeyText(i) : (m_bValidVisible ? std::string("Entrée ") + kValidLabel : "");
+        std::string enter = m_bValidVisible ? std::string("Entrée ") + kValidLabel : "";
+        std::string text = i < kKeyCount ? GetKeyText(i) : enter;
         if (text.empty()) continue;
         TRect r(bar.left + i * cell, bar.top, bar.left + (i + 1) * cell, bar.bottom);
         dc.FrameRect(r.InflatedBy(-1, -2), TBrush(TColor::Gray));

@@ -194,7 +194,8 @@ inline UINT HiWord(uintptr_t v) { return static_cast<UINT>((v >> 16) & 0xFFFF); 
 // Any message: R Handler(WPARAM, LPARAM), its result (32 bits) goes back to the sender.
 template <UINT M, auto F> constexpr TResponseTableEntry OnMessage() {
     return {M, 0, [](TWindow& w, WPARAM wp, LPARAM lp) -> LRESULT {
-                return static_cast<LRESULT>(static_cast<int32_t>((static_cast<rt::response::ClassOf<F>&>(w).*F)(wp, lp)));
+                auto result = (static_cast<rt::response::ClassOf<F>&>(w).*F)(wp, lp);
+                return static_cast<LRESULT>(static_cast<int32_t>(result));
             }};
 }
 // WM_COMMAND of one command id: void Handler().

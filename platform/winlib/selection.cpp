@@ -81,7 +81,8 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
         if (i == m_iSelected) dc.FillRect(line, TBrush(Color(16)));
         dc.SelectObject(FontManager::GetNormal(i == m_iSelected));
         dc.SetTextColor(Color(item.text.empty() ? 4 : 17));
-        dc.DrawText(item.text.empty() ? m_sDefault : item.text, -1, TRect(line.left + 4, y, line.left + half, line.bottom),
+        TRect first(line.left + 4, y, line.left + half, line.bottom);
+        dc.DrawText(item.text.empty() ? m_sDefault : item.text, -1, first,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         dc.DrawText(item.second, -1, TRect(line.left + half, y, line.right - 4, line.bottom),
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

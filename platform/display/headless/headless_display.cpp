@@ -51,8 +51,9 @@ public:
     }
 
     void Line(int x1, int y1, int x2, int y2, uint32_t color, int width) override {
-        rt::CanvasRect r = Clipped(rt::CanvasRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + std::max(1, width),
-                                                  std::max(y1, y2) + std::max(1, width)});
+        int w = std::max(1, width);
+        rt::CanvasRect r =
+            Clipped(rt::CanvasRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + w, std::max(y1, y2) + w});
         if (r.Empty()) return;
         m_Surface->items.push_back(Item{Item::Line, r, color, "", 0, false});
     }

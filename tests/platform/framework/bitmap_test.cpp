@@ -39,7 +39,8 @@ std::string Bmp(int width, int height, int bpp, const std::string& palette, cons
 TEST(Bmp, DecodesTheUsualDepths) {
     rt::Picture p;
     // 24 bits, 2 x 2: bottom row blue, white; top row red, green (rows padded to 4 bytes).
-    std::string rows24 = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) + std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
+    std::string rows24 = std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8) +
+                         std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);
     ASSERT_TRUE(rt::DecodeBmp(Bmp(2, 2, 24, "", rows24), p));
     EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
     // 8 bits with a palette of two colours.

@@ -82,7 +82,8 @@ TEST_F(HeadlessTest, AFailedCheckOrAnImpossibleWaitFails) {
         std::function<void(HeadlessDisplay&)> script;
         const char* expected;
     } cases[] = {
-        {"check", [](HeadlessDisplay& d) { d.Check("two and two", [] { return false; }); }, "check failed: two and two"},
+        {"check", [](HeadlessDisplay& d) { d.Check("two and two", [] { return false; }); },
+         "check failed: two and two"},
         {"wait", [](HeadlessDisplay& d) { d.WaitFor("a window", [] { return false; }); },
          "waiting for a window, but no input is scripted before it and no timer runs"},
     };
