@@ -49,6 +49,7 @@ TEST_F(PhrasesTest, ExpandsCodedTexts) {
         {"@P11833-THESAUEN@T: @@1", "No fault: @1"},
         {"texte libre @ seul", "texte libre @ seul"},
         {"@P4242-THESAU@Tx", "x"},
+        {"@P1101-THESAU@*frein@+@T!", "Le frein est défectueux !"}, // marks without their backslash
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(CSentenceExpander::Expand(c.coded), c.text) << c.coded;
