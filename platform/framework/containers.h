@@ -66,7 +66,8 @@ public:
         std::vector<T*> items;
         items.swap(m_Items);
         if (DelObj(dt))
-            for (T* item : items) delete item;
+            for (T* item : items)
+                delete item;
     }
 
     int GetItemsInContainer() const { return static_cast<int>(m_Items.size()); }

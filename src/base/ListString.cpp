@@ -83,7 +83,8 @@ std::string ListString::GetText() const {
 }
 
 void ListString::Print(std::ostream& os) const {
-    for (int i = 0; i < GetItemsInContainer(); ++i) os << LineOrEmpty(*this, i) << "\n";
+    for (int i = 0; i < GetItemsInContainer(); ++i)
+        os << LineOrEmpty(*this, i) << "\n";
 }
 
 void ListString::AddSelectionMark() {

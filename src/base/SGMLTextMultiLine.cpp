@@ -44,7 +44,8 @@ int SGMLTextMultiLine::Print(std::ostream* os) const {
     if (!os) return -1;
     *os << " FROM CLASS SGMLTextMULTILine"
         << "\n";
-    for (const char* line : m_Lines) *os << (line ? line : "") << "|";
+    for (const char* line : m_Lines)
+        *os << (line ? line : "") << "|";
     *os << "END FROM CLASS SGMLTextMULTILINE"
         << "\n";
     return 1;

@@ -35,7 +35,8 @@ int StringVector::AddAt(const std::string& text, int index) {
 
 void StringVector::Append(const StringVector& other) {
     const int n = other.Count(); // appending a vector to itself copies what it held before
-    for (int i = 0; i < n; ++i) Add(other[i]);
+    for (int i = 0; i < n; ++i)
+        Add(other[i]);
 }
 
 int StringVector::IndexOf(const std::string& text) const {

@@ -6,7 +6,8 @@ CTokens::CTokens() : m_Tokens(MAX_TOKENS) { DebugPrintf("---------------CTokens:
 
 CTokens::CTokens(const CTokens& other) : m_Tokens(MAX_TOKENS) {
     DebugPrintf("---------------CTokens::CTokens(const CTokens& p_oOther)---------------\n");
-    for (int i = 0; i < other.m_nCount; ++i) Add(other.m_Tokens[static_cast<size_t>(i)]);
+    for (int i = 0; i < other.m_nCount; ++i)
+        Add(other.m_Tokens[static_cast<size_t>(i)]);
     m_bTruncated = other.m_bTruncated;
 }
 
@@ -14,7 +15,8 @@ CTokens& CTokens::operator=(const CTokens& other) {
     DebugPrintf("---------------CTokens& CTokens::operator=---------------\n");
     if (this == &other) return *this;
     m_nCount = 0;
-    for (int i = 0; i < other.m_nCount; ++i) Add(other.m_Tokens[static_cast<size_t>(i)]);
+    for (int i = 0; i < other.m_nCount; ++i)
+        Add(other.m_Tokens[static_cast<size_t>(i)]);
     m_bTruncated = other.m_bTruncated;
     return *this;
 }

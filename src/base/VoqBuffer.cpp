@@ -16,13 +16,15 @@ constexpr long kMaxFileLength = 1L << 30;
 // The block size for a text of `length` bytes: a power of two, at least 4 and at least length + 3.
 int BlockSize(long length) {
     long size = 4;
-    while (size < length + 3) size *= 2;
+    while (size < length + 3)
+        size *= 2;
     return static_cast<int>(size);
 }
 
 // Where the line starting at `i` ends (its first CR or LF, or the end of the text).
 int LineEnd(const char* text, int length, int i) {
-    while (i < length && text[i] != '\r' && text[i] != '\n') ++i;
+    while (i < length && text[i] != '\r' && text[i] != '\n')
+        ++i;
     return i;
 }
 
@@ -34,7 +36,8 @@ int AfterLineEnd(const char* text, int length, int i) {
 
 int CountTextLines(const char* text, int length) {
     int lines = 0;
-    for (int i = 0; i < length; i = AfterLineEnd(text, length, LineEnd(text, length, i))) ++lines;
+    for (int i = 0; i < length; i = AfterLineEnd(text, length, LineEnd(text, length, i)))
+        ++lines;
     return lines;
 }
 } // namespace

@@ -11,13 +11,15 @@ using Strings = std::vector<std::string>;
 
 Strings Items(const StringVector& v) {
     Strings out;
-    for (StringVector::Iterator it(v); !it.AtEnd(); ++it) out.push_back(it.Current());
+    for (StringVector::Iterator it(v); !it.AtEnd(); ++it)
+        out.push_back(it.Current());
     return out;
 }
 
 StringVector Make(const Strings& items, int caseFlag = 1) {
     StringVector v;
-    for (const std::string& s : items) v.Add(s);
+    for (const std::string& s : items)
+        v.Add(s);
     v.SetCaseSensitive(caseFlag);
     return v;
 }
@@ -91,7 +93,8 @@ TEST(StringVector, IteratorVisitsTheStringsHeldWhenItWasBuilt) {
     StringVector::Iterator it(v);
     v.Add("c");
     Strings seen;
-    for (; !it.AtEnd(); it++) seen.push_back(it.Current());
+    for (; !it.AtEnd(); it++)
+        seen.push_back(it.Current());
     EXPECT_EQ(seen, (Strings{"a", "b"}));
     it.Restart();
     EXPECT_EQ(it.Current(), "a");

@@ -9,13 +9,15 @@
 namespace {
 std::vector<std::string> Lines(const StringArray& a) {
     std::vector<std::string> out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i) out.push_back(a[i] ? *a[i] : "<null>");
+    for (int i = 0; i < a.GetItemsInContainer(); ++i)
+        out.push_back(a[i] ? *a[i] : "<null>");
     return out;
 }
 
 ListString Make(std::initializer_list<const char*> lines) {
     ListString l;
-    for (const char* s : lines) l.Add(s);
+    for (const char* s : lines)
+        l.Add(s);
     return l;
 }
 
@@ -68,7 +70,8 @@ TEST(ListString, SelectionMarkTouchesTheFirstLineOnly) {
     };
     for (const Case& c : cases) {
         ListString l;
-        for (const std::string& s : c.before) l.Add(s);
+        for (const std::string& s : c.before)
+            l.Add(s);
         c.add ? l.AddSelectionMark() : l.RemoveSelectionMark();
         EXPECT_EQ(Lines(l), c.after);
         EXPECT_EQ(l.GetRawStrings().GetItemsInContainer(), static_cast<int>(c.before.size())) << "raw lines untouched";

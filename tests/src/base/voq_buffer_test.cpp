@@ -1,5 +1,5 @@
-#include "base/VoqBuffer.h"
 #include "base/TEOutput.h"
+#include "base/VoqBuffer.h"
 
 #include "runtime/clock.h"
 #include "support/installation.h"
@@ -13,7 +13,8 @@ using Strings = std::vector<std::string>;
 
 Strings AllLines(VoqBuffer& buffer) {
     Strings out;
-    while (const char* line = buffer.GetNextLine()) out.push_back(line);
+    while (const char* line = buffer.GetNextLine())
+        out.push_back(line);
     return out;
 }
 
@@ -53,7 +54,8 @@ TEST_F(VoqBufferTest, LinesStayInPlaceInTheBlock) {
     VoqBuffer buffer;
     ASSERT_EQ(buffer.LoadFile("tree.s"), 1);
     std::vector<char*> lines;
-    while (char* line = buffer.GetNextLine()) lines.push_back(line);
+    while (char* line = buffer.GetNextLine())
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), 3u);
     // Every line is still readable after the whole file was handed out, one block apart.
     EXPECT_STREQ(lines[0], "<arbdiag>");

@@ -12,7 +12,8 @@ using Strings = std::vector<std::string>;
 
 Strings All(const CTokens& tokens) {
     Strings out;
-    for (int i = 0; i < tokens.GetNumberOfTokens(); ++i) out.push_back(tokens.GetToken(i));
+    for (int i = 0; i < tokens.GetNumberOfTokens(); ++i)
+        out.push_back(tokens.GetToken(i));
     return out;
 }
 } // namespace
@@ -49,7 +50,8 @@ TEST(CTokenizer, AppendsToTheTokensAlreadyThere) {
 
 TEST(CTokenizer, TokensPastTheFixedCountAreReportedNotWritten) {
     std::string text = "p1";
-    for (int i = 2; i <= 13; ++i) text += "__p" + std::to_string(i);
+    for (int i = 2; i <= 13; ++i)
+        text += "__p" + std::to_string(i);
     CTokens tokens;
     EXPECT_EQ(CTokenizer("__").Tokenize(text, tokens), 0);
     EXPECT_EQ(tokens.GetNumberOfTokens(), CTokens::MAX_TOKENS);

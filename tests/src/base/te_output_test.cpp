@@ -1,6 +1,6 @@
-#include "base/TEOutput.h"
 #include "base/DebugPrintf.h"
 #include "base/SGMLTextMultiLine.h"
+#include "base/TEOutput.h"
 
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -84,7 +84,8 @@ TEST_F(TEOutputTest, TheSinkGoesWithTheLastOtherOutput) {
 TEST_F(TEOutputTest, CheckTagReportsAMisplacedTag) {
     char l0[] = "<exec>", l1[] = "<lectdef>", l2[] = "</lectdef>", l3[] = "</exec>";
     SGMLTextMultiLine block;
-    for (char* line : {l0, l1, l2, l3}) block.AddLine(__FILE__, __LINE__, line);
+    for (char* line : {l0, l1, l2, l3})
+        block.AddLine(__FILE__, __LINE__, line);
 
     CheckError reader;
     g_pTEOutputSink = new RecordingSink(texts, deleted);

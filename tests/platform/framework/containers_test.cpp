@@ -22,7 +22,8 @@ TEST(TIArrayAsVector, GrowsByItsStepOrRefuses) {
     EXPECT_EQ(fixed.GetItemsInContainer(), 2);
 
     TIArrayAsVector<Item> growing(2, 0, 64);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(growing.Add(new Item(deleted)), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(growing.Add(new Item(deleted)), 1);
     EXPECT_EQ(growing.ArraySize(), 66);
 }
 
