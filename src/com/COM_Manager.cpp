@@ -19,14 +19,22 @@ COM_Manager* COM_Manager_Factory::createInstance() {
     }
     bool reel = IsModeReel();
     DebugStream::acqFlux("COM_Manager") << "Type de Mode  : " << (reel ? "REEL" : "SIMU") << "\n";
-    if (reel) m_pComManager = new COM_Manager_REEL();
-    else m_pComManager = new COM_Manager_SIMU();
+    if (reel)
+        m_pComManager = new COM_Manager_REEL();
+    else
+        m_pComManager = new COM_Manager_SIMU();
     return m_pComManager;
 }
 
 void COM_Manager_Factory::freeInstance() {
     delete m_pComManager;
     m_pComManager = nullptr;
+}
+
+void COM_Manager_Factory::setInstance(COM_Manager* manager) {
+    if (manager == m_pComManager) return;
+    delete m_pComManager;
+    m_pComManager = manager;
 }
 
 bool COM_Manager_Factory::IsModeReel() {

@@ -2,6 +2,8 @@
 // The vehicle communication manager: the one object through which the system reaches the
 // vehicle. A real and a simulated variant stand behind one interface; the factory chooses once,
 // from the setup key "ModeSIMU=", and holds the only instance for the whole run.
+#include "base/VehicleTypes.h"
+
 #include <string>
 
 class List_IdCard;
@@ -24,6 +26,8 @@ public:
 
     std::string NomInterne;
     std::string opened_vehicule_;
+    TypeOfCar vehicule_courant_;    // the vehicle of the open vehicle session, default when none
+    TypeOfCalculo calculo_courant_; // the ECU of the open ECU session, default when none
     std::string familles_testglobal_;
     std::string code_diag_;
 };
@@ -37,6 +41,9 @@ public:
     static void freeInstance();
     // False when "ModeSIMU=" reads exactly "1".
     static bool IsModeReel();
+    // Tests only: makes `manager` the instance (the factory owns it from now on), in place of
+    // the one it held.
+    static void setInstance(COM_Manager* manager);
 
 private:
     static COM_Manager* m_pComManager;

@@ -21,6 +21,11 @@ TEST_F(ComManagerTest, TheSetupChoosesTheVariantOnce) {
         COM_Manager* m = COM_Manager_Factory::getInstance();
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->IsModeSimu(), c.simu) << c.setup;
+        // No session yet: the default vehicle and ECU.
+        EXPECT_EQ(m->vehicule_courant_.SerialNumber, 0);
+        EXPECT_EQ(m->vehicule_courant_.NameOf, "");
+        EXPECT_EQ(m->calculo_courant_.Familly, "ALL");
+        EXPECT_EQ(m->calculo_courant_.AccurateType, "UNDEFINED");
         // Once made, the choice stays whatever the setup says now.
         inst.WriteSetup(c.simu ? "ModeSIMU=0\n" : "ModeSIMU=1\n");
         EXPECT_EQ(COM_Manager_Factory::createInstance(), m);
