@@ -12,6 +12,8 @@ namespace rt {
 uint64_t NowMs();
 // Seconds since 1970 (local dates and times are derived from it).
 std::time_t WallTime();
+// Milliseconds since 1970, moving with WallTime (times of day with their fraction).
+int64_t WallTimeMs();
 
 void UseVirtualClock(bool on);
 bool IsVirtualClock();
