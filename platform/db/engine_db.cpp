@@ -4,9 +4,7 @@
 
 Requete_BdD::Requete_BdD() = default;
 
-Requete_BdD::~Requete_BdD() {
-    close();
-}
+Requete_BdD::~Requete_BdD() { close(); }
 
 int Requete_BdD::open(const std::string& nomBase) {
     const rt::db::DatabaseSettings& s = rt::db::Settings();
@@ -14,9 +12,7 @@ int Requete_BdD::open(const std::string& nomBase) {
     return m_Connexion.Open(rt::db::LocateDatabase(name), s.login, s.password) ? 1 : 0;
 }
 
-void Requete_BdD::close() {
-    m_Connexion.Close();
-}
+void Requete_BdD::close() { m_Connexion.Close(); }
 
 namespace {
 
@@ -29,7 +25,8 @@ int QueryText(rt::db::Connection& connexion, const char* sql, std::initializer_l
     rt::db::Statement query(connexion, sql);
     if (!query.IsPrepared()) return -1;
     int index = 0;
-    for (const std::string& p : params) query.Bind(index++, p);
+    for (const std::string& p : params)
+        query.Bind(index++, p);
     if (!query.Execute()) return -1;
     if (!query.Fetch()) return query.Failed() ? -1 : 0;
     value = query.GetString(0);

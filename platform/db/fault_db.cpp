@@ -62,9 +62,7 @@ ContexteFDB* ContexteFDB::getInstance() {
     return instance.get();
 }
 
-void ContexteFDB::releaseInstance() {
-    Instance().reset();
-}
+void ContexteFDB::releaseInstance() { Instance().reset(); }
 
 void ContexteFDB::setAttributes(const std::string& chemin, const std::string& nomFichier, const std::string& login,
                                 const std::string& motDePasse) {
@@ -74,9 +72,7 @@ void ContexteFDB::setAttributes(const std::string& chemin, const std::string& no
     m_sMotDePasse = motDePasse;
 }
 
-std::string ContexteFDB::getNomBase() const {
-    return rt::db::JoinFolder(m_sChemin, m_sNomFichier);
-}
+std::string ContexteFDB::getNomBase() const { return rt::db::JoinFolder(m_sChemin, m_sNomFichier); }
 
 bool InfosDefauts::GetInfosDefautsAvecCodeMethode(int idCalculateur, std::vector<UnDefaut>& defauts,
                                                   bool avecCodeMethode) {

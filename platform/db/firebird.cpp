@@ -162,9 +162,7 @@ bool SetEngineFolder(const std::string& folder) {
     return true;
 }
 
-std::string EngineFolder() {
-    return Engine().inUse;
-}
+std::string EngineFolder() { return Engine().inUse; }
 
 void ShutdownEngine() {
     if (Engine().started) fb_shutdown(0, fb_shutrsn_app_stopped);
@@ -177,9 +175,7 @@ DatabaseLocation LocateDatabase(std::string_view setupName) {
     return DatabaseLocation{false, RealPath(setupName)};
 }
 
-DatabaseLocation LocalDatabase(const std::string& realPath) {
-    return DatabaseLocation{false, realPath};
-}
+DatabaseLocation LocalDatabase(const std::string& realPath) { return DatabaseLocation{false, realPath}; }
 
 // ---- Connection ---------------------------------------------------------------------------
 
@@ -302,7 +298,8 @@ bool Connection::Impl::EnsureTransaction() {
 }
 
 void Connection::Impl::CloseCursors() {
-    for (Statement::Impl* s : statements) s->CloseCursor();
+    for (Statement::Impl* s : statements)
+        s->CloseCursor();
 }
 
 bool Connection::Impl::EndTransaction(bool commit) {
@@ -324,7 +321,8 @@ bool Connection::Impl::EndTransaction(bool commit) {
 
 void Connection::Impl::Detach() {
     EndTransaction(false);
-    for (Statement::Impl* s : statements) s->Release();
+    for (Statement::Impl* s : statements)
+        s->Release();
     statements.clear();
     if (db) {
         ISC_STATUS_ARRAY status;
@@ -335,9 +333,7 @@ void Connection::Impl::Detach() {
 
 Connection::Connection() : m_pImpl(std::make_unique<Impl>()) {}
 
-Connection::~Connection() {
-    Close();
-}
+Connection::~Connection() { Close(); }
 
 bool Connection::Open(const DatabaseLocation& where, const std::string& login, const std::string& password) {
     Close();
@@ -354,25 +350,15 @@ bool Connection::Create(const DatabaseLocation& where, const std::string& login,
     return m_pImpl->Attach(where, login, password, true);
 }
 
-void Connection::Close() {
-    m_pImpl->Detach();
-}
+void Connection::Close() { m_pImpl->Detach(); }
 
-bool Connection::IsOpen() const {
-    return m_pImpl->db != 0;
-}
+bool Connection::IsOpen() const { return m_pImpl->db != 0; }
 
-const std::string& Connection::Name() const {
-    return m_pImpl->name;
-}
+const std::string& Connection::Name() const { return m_pImpl->name; }
 
-bool Connection::Commit() {
-    return m_pImpl->EndTransaction(true);
-}
+bool Connection::Commit() { return m_pImpl->EndTransaction(true); }
 
-bool Connection::Rollback() {
-    return m_pImpl->EndTransaction(false);
-}
+bool Connection::Rollback() { return m_pImpl->EndTransaction(false); }
 
 bool Connection::ExecuteScriptStatement(const std::string& sql) {
     if (!m_pImpl->EnsureTransaction()) return false;
@@ -384,9 +370,7 @@ bool Connection::ExecuteScriptStatement(const std::string& sql) {
     return true;
 }
 
-const std::string& Connection::LastError() const {
-    return m_pImpl->lastError;
-}
+const std::string& Connection::LastError() const { return m_pImpl->lastError; }
 
 // ---- Statement ----------------------------------------------------------------------------
 
@@ -490,13 +474,9 @@ Statement::~Statement() {
     }
 }
 
-bool Statement::IsPrepared() const {
-    return m_pImpl->prepared;
-}
+bool Statement::IsPrepared() const { return m_pImpl->prepared; }
 
-bool Statement::Failed() const {
-    return m_pImpl->failed;
-}
+bool Statement::Failed() const { return m_pImpl->failed; }
 
 void Statement::Bind(int index, std::string_view value) {
     if (!m_pImpl->prepared) return;
@@ -507,9 +487,7 @@ void Statement::Bind(int index, std::string_view value) {
     p.bound = true;
 }
 
-void Statement::Bind(int index, int64_t value) {
-    Bind(index, std::to_string(value));
-}
+void Statement::Bind(int index, int64_t value) { Bind(index, std::to_string(value)); }
 
 void Statement::BindNull(int index) {
     if (!m_pImpl->prepared) return;
@@ -581,9 +559,7 @@ bool Statement::Fetch() {
     return false;
 }
 
-int Statement::ColumnCount() const {
-    return static_cast<int>(m_pImpl->columns.size());
-}
+int Statement::ColumnCount() const { return static_cast<int>(m_pImpl->columns.size()); }
 
 bool Statement::IsNull(int column) const {
     if (column < 0 || column >= ColumnCount()) return true;
@@ -605,7 +581,8 @@ int64_t Statement::GetInt(int column, int64_t fallback) const {
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(text.c_str(), &end, 10);
-    while (end && (*end == ' ')) ++end;
+    while (end && (*end == ' '))
+        ++end;
     if (end == text.c_str() || (end && *end) || errno == ERANGE) return fallback;
     return v;
 }

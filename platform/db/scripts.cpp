@@ -17,7 +17,8 @@ namespace {
 
 std::string FirstWord(const std::string& statement) {
     size_t end = 0;
-    while (end < statement.size() && std::isalpha(static_cast<unsigned char>(statement[end]))) ++end;
+    while (end < statement.size() && std::isalpha(static_cast<unsigned char>(statement[end])))
+        ++end;
     return Upper(statement.substr(0, end));
 }
 

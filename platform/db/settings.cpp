@@ -14,7 +14,8 @@ std::optional<DatabaseSettings>& Cache() {
 }
 
 std::string WithoutTrailingBackslashes(std::string text) {
-    while (!text.empty() && text.back() == '\\') text.pop_back();
+    while (!text.empty() && text.back() == '\\')
+        text.pop_back();
     return text;
 }
 
@@ -39,9 +40,7 @@ const DatabaseSettings& Settings() {
     return *cache;
 }
 
-void ForgetSettings() {
-    Cache().reset();
-}
+void ForgetSettings() { Cache().reset(); }
 
 std::string JoinFolder(const std::string& folder, const std::string& file) {
     if (folder.empty()) return file;
@@ -51,12 +50,8 @@ std::string JoinFolder(const std::string& folder, const std::string& file) {
     return folder + (slashes ? '/' : '\\') + file;
 }
 
-std::string ParameterDatabaseName() {
-    return JoinFolder(Settings().folder, Settings().file);
-}
+std::string ParameterDatabaseName() { return JoinFolder(Settings().folder, Settings().file); }
 
-std::string EngineDatabaseName() {
-    return JoinFolder(Settings().engineFolder, kEngineDatabaseFile);
-}
+std::string EngineDatabaseName() { return JoinFolder(Settings().engineFolder, kEngineDatabaseFile); }
 
 } // namespace rt::db
