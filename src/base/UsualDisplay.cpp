@@ -1,0 +1,3 @@
+#include "base/UsualDisplay.h"
+
+ExecFuncAppli::ExecFuncAppli(int kind) : kind(kind) { param.text.clear(); }
