@@ -17,6 +17,8 @@ public:
     void SetCalculatorType(const std::string& v) { m_sCalculatorType = v; }
     void SetMotorType(const std::string& v) { m_sMotorType = v; }
     void SetZIOk(int v) { m_iZIOk = v; }
+    // Non-zero on a tool that works outside the maker's dealer network.
+    void SetIndependant(int v) { m_iIndependant = v; }
 
     const std::string& GetVIN() const { return m_sVIN; }
     const std::string& GetKM() const { return m_sKM; }
@@ -29,12 +31,14 @@ public:
     const std::string& GetCalculatorType() const { return m_sCalculatorType; }
     const std::string& GetMotorType() const { return m_sMotorType; }
     int GetZIOk() const { return m_iZIOk; }
+    int GetIndependant() const { return m_iIndependant; }
 
 private:
     std::string m_sVIN, m_sKM, m_sSilhouette, m_sNomInterne, m_sVehiculeType;
     long m_lNumChassis = 0;
     std::string m_sCalculatorFamilly, m_sCalculatorType, m_sMotorType;
     int m_iZIOk = 0;
+    int m_iIndependant = 0;
 };
 
 // The display data server. The target says what kind of tool this is: 0 is a tool without
