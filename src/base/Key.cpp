@@ -1,5 +1,6 @@
 #include "base/Key.h"
 
+#include "base/Dictionnaire.h"
 #include "phrases/phrases.h"
 
 void KeyBase::Print(std::ostream& os) const {
@@ -30,10 +31,9 @@ void KeyBase::Print(std::ostream& os) const {
 }
 
 Key::Key(int code) : KeyBase(code) {
-    if (code == _YES)
-        label = GetDicoPhrase(PHRASE_YES);
-    else if (code == _NO)
-        label = GetDicoPhrase(PHRASE_NO);
+    if (code != _YES && code != _NO) return;
+    TDictionnaire dictionnaire;
+    if (dictionnaire.IsOpen()) label = GetDicoPhrase(code == _YES ? PHRASE_YES : PHRASE_NO);
 }
 
 SetOfKey::SetOfKey(const SetOfKey& other) : SetOfKey() { *this = other; }
