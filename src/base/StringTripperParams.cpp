@@ -2,6 +2,7 @@
 
 #include "base/Codification.h"
 #include "base/File_Sgml.h"
+#include "db/engine_db.h"
 #include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
@@ -146,9 +147,16 @@ bool ValueQuotedOrUpTo(string_view line, const std::string& name, char end, std:
     return true;
 }
 
-int NoFamilyLabels(const std::string&, std::string&, const std::string&) { return 0; }
+// The engine database's family table.
+int EngineFamilyLabel(const std::string& family, std::string& label, const std::string& internalName) {
+    BdD_Famille base;
+    if (!base.open("")) return 0;
+    const int found = base.getLibelleFamille(family, label, internalName);
+    base.close();
+    return found;
+}
 
-FamilyLabelQuery g_familyLabelQuery = &NoFamilyLabels;
+FamilyLabelQuery g_familyLabelQuery = &EngineFamilyLabel;
 
 } // namespace
 
@@ -169,7 +177,7 @@ void ParamSucker::ExtractParam(const char* line, const std::string& name, std::s
     if (!value.empty()) value = StripQuotes(value);
 }
 
-void SetFamilyLabelQuery(FamilyLabelQuery query) { g_familyLabelQuery = query ? query : &NoFamilyLabels; }
+void SetFamilyLabelQuery(FamilyLabelQuery query) { g_familyLabelQuery = query ? query : &EngineFamilyLabel; }
 
 void Calculator_Sentences::Calculator_sentence(const std::string& p_sFamille, std::string& p_sLibelle,
                                                std::string& p_sLibelleBrut, const std::string& p_sNomInterne) {

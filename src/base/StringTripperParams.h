@@ -40,11 +40,11 @@ public:
     int32_t m_iErreur = 0;
 };
 
-// The engine database's label of an ECU family for a vehicle (its internal name). The program
-// installs the query that asks the engine database; it returns 0 when the database cannot be
-// opened, else what the family table answers (1 when the family is known, `label` then set).
+// The engine database's label of an ECU family for a vehicle (its internal name): 0 when the
+// database cannot be opened, else what the family table answers (1 when the family is known,
+// `label` then set). Tests may install a query of their own.
 using FamilyLabelQuery = int (*)(const std::string& family, std::string& label, const std::string& internalName);
-// A null query puts back the default, which knows no family.
+// A null query puts back the engine database's.
 void SetFamilyLabelQuery(FamilyLabelQuery query);
 
 class Calculator_Sentences {

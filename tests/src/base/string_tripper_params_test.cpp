@@ -2,6 +2,7 @@
 
 #include "base/Codification.h"
 #include "runtime/text.h"
+#include "support/databases.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,22 @@ TEST_F(StringTripperParamsFileTest, LabelsEcuFamiliesThroughTheInstalledQuery) {
     P().Calculator_sentence("UNKNOWN", label, raw, "B9");
     EXPECT_EQ(label, "WRONG CALCULATOR:UNKNOWN");
     EXPECT_EQ(raw, "WRONG CALCULATOR:UNKNOWN");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StringTripperParamsFileTest, LabelsEcuFamiliesFromTheEngineDatabase) {
+    inst.WriteSetup(std::string("PATH_IMG=DATA\\IMG\\\n") + kDemoDatabaseSetup);
+    InstallDemoDatabases(inst);
+    inst.WriteFile("DICO/THESAUFR.DBZ", "950001\tInjection\n");
+    std::string label, raw;
+    P().Calculator_sentence("INJ", label, raw, "");
+    EXPECT_EQ(raw, "@P950001-THESAU");
+    EXPECT_EQ(label, "Injection");
+    P().Calculator_sentence("NOPE", label, raw, "");
+    EXPECT_EQ(label, "WRONG CALCULATOR:NOPE");
 }
 
 } // namespace
