@@ -23,7 +23,7 @@ public:
     void SetCalculatorType(const std::string& v) { m_sCalculatorType = v; }
     void SetMotorType(const std::string& v) { m_sMotorType = v; }
     void SetZIOk(int v) { m_iZIOk = v; }
-    // The tool works on an independent network (no maker's network behind it).
+    // Non-zero on a tool that works outside the maker's dealer network.
     void SetIndependant(int v) { m_iIndependant = v; }
 
     const std::string& GetVIN() const { return m_sVIN; }

@@ -147,10 +147,3 @@ void PathBuilder::buildCDPath(std::string& path) {
     if (real.empty() || Path_File::PATH_CDROM.empty()) return;
     if (rt::StartsWithNoCase(path, Path_File::PATH_CDROM)) path = real + path.substr(Path_File::PATH_CDROM.size());
 }
-
-int ExisteFichierB(const std::string& path) { return rt::FileExists(path) ? 1 : 0; }
-
-int CheckDir(const std::string& path) {
-    if (rt::DirectoryExists(path)) return 1;
-    return rt::CreateDirectories(path) ? 1 : 0;
-}

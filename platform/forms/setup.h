@@ -8,11 +8,6 @@ void LoadSetupVar(const char* key, const char* defaultValue, std::string& value)
 void LoadSetupVar(const char* key, int defaultValue, int& value);
 void LoadSetupPath(const char* key, const char* defaultValue, std::string& value);
 
-// 1 when the file exists, else 0 (a Windows path text).
-int ExisteFichierB(const std::string& path);
-// Creates a missing folder (and the folders above it); non-zero when the folder exists then.
-int CheckDir(const std::string& path);
-
 namespace rt {
 // The setup file's name under the installation root.
 inline constexpr const char* kSetupFileName = "setup.ini";

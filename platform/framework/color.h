@@ -1,8 +1,8 @@
 #pragma once
 // The framework's colour: a Windows colour value 0x00BBGGRR.
-#include "win/winuser.h"
-
 #include <cstdint>
+
+using COLORREF = uint32_t;
 
 class TColor {
 public:
@@ -32,5 +32,16 @@ public:
 private:
     COLORREF m_Value;
 };
+
+inline const TColor TColor::Black{0, 0, 0};
+inline const TColor TColor::White{255, 255, 255};
+inline const TColor TColor::Gray{128, 128, 128};
+inline const TColor TColor::LtGray{192, 192, 192};
+inline const TColor TColor::LtBlue{0, 0, 255};
+inline const TColor TColor::LtCyan{0, 255, 255};
+inline const TColor TColor::LtGreen{0, 255, 0};
+inline const TColor TColor::LtMagenta{255, 0, 255};
+inline const TColor TColor::LtRed{255, 0, 0};
+inline const TColor TColor::LtYellow{255, 255, 0};
 
 constexpr COLORREF RGB(int r, int g, int b) { return TColor(r, g, b).GetValue(); }

@@ -8,17 +8,6 @@
 #include <cstring>
 #include <map>
 
-const TColor TColor::Black(0, 0, 0);
-const TColor TColor::White(255, 255, 255);
-const TColor TColor::Gray(128, 128, 128);
-const TColor TColor::LtGray(192, 192, 192);
-const TColor TColor::LtBlue(0, 0, 255);
-const TColor TColor::LtCyan(0, 255, 255);
-const TColor TColor::LtGreen(0, 255, 0);
-const TColor TColor::LtMagenta(255, 0, 255);
-const TColor TColor::LtRed(255, 0, 0);
-const TColor TColor::LtYellow(255, 255, 0);
-
 TFont::TFont(const char* facename, int height, int width, int, int, int weight, BYTE, BYTE italic, BYTE underline,
              BYTE strikeout)
     : m_sFace(facename && *facename ? facename : "Sans"), m_iHeight(std::abs(height)), m_iWidth(width),

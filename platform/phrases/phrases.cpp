@@ -180,6 +180,8 @@ bool IsMarkStart(const std::string& s, size_t i) {
     if (n == 'T' || n == 't') return true;
     if ((n == 'P' || n == 'p') && i + 2 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 2]))) return true;
     if (n == '\\' && i + 2 < s.size() && (s[i + 2] == '*' || s[i + 2] == '+' || s[i + 2] == 'n')) return true;
+    // The joining marks are also met without their backslash.
+    if (n == '*' || n == '+') return true;
     return false;
 }
 
@@ -226,9 +228,9 @@ std::string CSentenceExpander::Expand(const std::string& s) {
             rt::FindPhrase(dico, number, phrase);
             lastPhrase = out.size();
             out += phrase;
-        } else { // "@\x"
-            char m = s[i + 2];
-            i += 3;
+        } else { // "@\x", or "@*" and "@+" written without their backslash
+            char m = n == '\\' ? s[i + 2] : n;
+            i += n == '\\' ? 3 : 2;
             if (m == '+') {
                 out += ' ';
             } else if (m == 'n') {

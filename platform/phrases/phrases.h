@@ -55,6 +55,7 @@ void ResetPhrases();
 //   "@\*<text>"     the text replaces the first '*' of the phrase appended last
 //   "@\+"           a blank between two pieces
 //   "@\n"           a new line
+// ("@*" and "@+" are read as "@\*" and "@\+")
 // Text outside any mark is literal.
 class CSentenceExpander {
 public:

@@ -23,6 +23,14 @@ std::time_t WallTime() {
     return std::time(nullptr);
 }
 
+int64_t WallTimeMs() {
+    if (g_virtual)
+        return static_cast<int64_t>(g_virtualWallBase) * 1000 +
+               static_cast<int64_t>(g_virtualMs - g_virtualWallAnchorMs);
+    using namespace std::chrono;
+    return static_cast<int64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
 void UseVirtualClock(bool on) { g_virtual = on; }
 bool IsVirtualClock() { return g_virtual; }
 void AdvanceClock(uint64_t ms) { g_virtualMs += ms; }

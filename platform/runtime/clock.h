@@ -16,6 +16,8 @@ inline constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
 uint64_t NowMs();
 // Seconds since 1970 (local dates and times are derived from it).
 std::time_t WallTime();
+// Milliseconds since 1970, moving with WallTime (times of day with their fraction).
+int64_t WallTimeMs();
 
 void UseVirtualClock(bool on);
 bool IsVirtualClock();

@@ -17,6 +17,8 @@ extern char** environ;
 namespace rt {
 
 namespace {
+int g_lastPid = -1;
+
 std::set<int>& Children() {
     static std::set<int> children;
     return children;
@@ -69,7 +71,8 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& direct
     cargv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    const std::string dir = directory.empty() ? InstallRoot() : directory;
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -78,6 +81,7 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& direct
         return -1;
     }
     Children().insert(pid);
+    g_lastPid = pid;
     return pid;
 }
 
@@ -87,6 +91,8 @@ int WaitProcess(int pid) {
     Children().erase(pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+int LastStartedProcess() { return g_lastPid; }
 
 } // namespace rt
 

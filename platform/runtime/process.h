@@ -18,10 +18,13 @@ namespace rt {
 
 // Splits a Windows command-line text into arguments (blanks separate, double quotes group).
 std::vector<std::string> SplitCommandLine(const std::string& line);
-// Starts argv[0] (searched in PATH when it holds no slash) in `directory` (real path; empty: current).
+// Starts argv[0] (searched in PATH when it holds no slash) in `directory` (real path; empty: the
+// installation root).
 // Returns the process id, or -1 with errno set. Finished children are reaped on later calls.
 int StartProcess(const std::vector<std::string>& argv, const std::string& directory = "");
 // Waits for a started process; returns its exit status, or -1.
 int WaitProcess(int pid);
+// The process id of the last program started (-1 before any).
+int LastStartedProcess();
 
 } // namespace rt

@@ -1,5 +1,7 @@
 #include "support/installation.h"
 
+#include "db/fault_db.h"
+#include "db/settings.h"
 #include "forms/globaldata.h"
 #include "forms/setup.h"
 #include "phrases/phrases.h"
@@ -7,6 +9,7 @@
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "support/databases.h"
 #include "win/winsys.h"
 
 #include <cstdlib>
@@ -21,6 +24,8 @@ void ResetPlatform() {
     rt::ReloadSetup();
     rt::ResetPhrases();
     ZORVANE_GlobalExternalData::gObj()->Reset();
+    rt::db::ForgetSettings();
+    ContexteFDB::releaseInstance();
     rt::SetCaseSensitive(true);
 }
 } // namespace
@@ -30,6 +35,7 @@ TestInstallation::TestInstallation() {
     char* made = ::mkdtemp(tmpl.data());
     if (!made) throw std::runtime_error("mkdtemp failed");
     m_sRoot = made;
+    UseTestEngineFolder();
     rt::SetInstallRoot(m_sRoot);
     rt::UseVirtualClock(true);
     rt::SetDisplayBackend(&m_Display);

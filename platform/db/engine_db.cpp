@@ -1,0 +1,50 @@
+#include "db/engine_db.h"
+
+#include "db/settings.h"
+
+Requete_BdD::Requete_BdD() = default;
+
+Requete_BdD::~Requete_BdD() { close(); }
+
+int Requete_BdD::open(const std::string& nomBase) {
+    const rt::db::DatabaseSettings& s = rt::db::Settings();
+    const std::string name = nomBase.empty() ? rt::db::EngineDatabaseName() : nomBase;
+    return m_Connexion.Open(rt::db::LocateDatabase(name), s.login, s.password) ? 1 : 0;
+}
+
+void Requete_BdD::close() { m_Connexion.Close(); }
+
+namespace {
+
+// One text column of the first row of a query with the given text parameters:
+// 1 and the value when there is a row, 0 when there is none, -1 when the query failed.
+int QueryText(rt::db::Connection& connexion, const char* sql, std::initializer_list<std::string> params,
+              std::string& value) {
+    value.clear();
+    if (!connexion.IsOpen()) return -1;
+    rt::db::Statement query(connexion, sql);
+    if (!query.IsPrepared()) return -1;
+    int index = 0;
+    for (const std::string& p : params)
+        query.Bind(index++, p);
+    if (!query.Execute()) return -1;
+    if (!query.Fetch()) return query.Failed() ? -1 : 0;
+    value = query.GetString(0);
+    return 1;
+}
+
+} // namespace
+
+int BdD_Famille::getLibelleFamille(const std::string& famille, std::string& libelle, const std::string& nomInterne) {
+    // The vehicle's own label comes first; COALESCE keeps a known family whose label is unset.
+    return QueryText(connexion(),
+                     "SELECT COALESCE(V.LIBELLE_FAMILLE, F.LIBELLE_FAMILLE, '') FROM FAMILLE F "
+                     "LEFT JOIN FAMILLE_VEHICULE V ON V.CODE_FAMILLE = F.CODE_FAMILLE AND V.NOM_INTERNE = ? "
+                     "WHERE F.CODE_FAMILLE = ?",
+                     {nomInterne, famille}, libelle);
+}
+
+int BdD_Famille::getNomBmpTGFromFamille(const std::string& famille, std::string& nomBmp) {
+    return QueryText(connexion(), "SELECT COALESCE(NOM_BMP_TG, '') FROM FAMILLE WHERE CODE_FAMILLE = ?", {famille},
+                     nomBmp);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The engine database: the query object and its table classes. A table class is a query
+// object: build it, open it, ask, close it.
+//
+//     BdD_Famille l_oBdD;
+//     if (l_oBdD.open("")) { l_oBdD.getLibelleFamille(famille, libelle, nomInterne); l_oBdD.close(); }
+#include "db/firebird.h"
+
+#include <string>
+
+class Requete_BdD {
+public:
+    Requete_BdD();
+    virtual ~Requete_BdD();
+    Requete_BdD(const Requete_BdD&) = delete;
+    Requete_BdD& operator=(const Requete_BdD&) = delete;
+
+    // Opens a database: the engine database of the setup ("PathBdDMoteur=" + "RUNKITDB.FDB")
+    // when the name is empty, else the database of that name (a file path, or "host:path").
+    // 1 when it is open, 0 otherwise (the reason is in the debug stream).
+    int open(const std::string& nomBase);
+    // Closes the database; nothing happens when it is not open.
+    void close();
+
+protected:
+    rt::db::Connection& connexion() { return m_Connexion; }
+
+private:
+    rt::db::Connection m_Connexion;
+};
+
+// ECU families: their labels and their pictures in the global test.
+class BdD_Famille : public Requete_BdD {
+public:
+    // The label of an ECU family for a vehicle (its internal name): the vehicle's own label of
+    // the family when it has one, else the family's. The label is stored coded for the sentence
+    // expander ("@P<n>-THESAU" ...) and may be empty. 1 when the family is known (label set),
+    // 0 when it is not (label emptied), -1 when the query failed.
+    int getLibelleFamille(const std::string& famille, std::string& libelle, const std::string& nomInterne);
+    // The picture file name of a family in the global test; 1, 0 (name emptied) or -1 as above.
+    int getNomBmpTGFromFamille(const std::string& famille, std::string& nomBmp);
+};

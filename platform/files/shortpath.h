@@ -1,0 +1,7 @@
+#pragma once
+// The file utilities' short (8.3) form of a path.
+
+// Writes the short form of `longPath` into `shortPath`, which has room for `length` bytes, the
+// terminating NUL included; 0 on success. Names have no short form here: the short form is the
+// path itself. -1 when an argument is missing or the path does not fit.
+int CGATHA32_GetShortPathName(const char* longPath, char* shortPath, int length);

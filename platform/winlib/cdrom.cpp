@@ -1,0 +1,3 @@
+#include "winlib/cdrom.h"
+
+int VerifyFileOnCDROM(const std::string&, int) { return 1; }

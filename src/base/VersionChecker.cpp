@@ -1,0 +1,3 @@
+#include "base/VersionChecker.h"
+
+int CVersionChecker::GetVersion(std::string&) { return 1; }

@@ -1,0 +1,46 @@
+// Profile files, the setup file and dictionaries are written by people: any bytes must read
+// without a crash.
+#include "forms/setup.h"
+#include "phrases/phrases.h"
+#include "runtime/paths.h"
+#include "runtime/profile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::string Root() {
+    static std::string root = [] {
+        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        return std::string(made ? made : "/tmp");
+    }();
+    return root;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rt::SetInstallRoot(Root());
+    std::string text(reinterpret_cast<const char*>(data), size);
+    rt::WriteFileAtomic("f.ini", text);
+    char buf[64];
+    GetPrivateProfileStringA("Routeur", "Port", "d", buf, sizeof buf, "f.ini");
+    GetPrivateProfileStringA(nullptr, nullptr, "d", buf, sizeof buf, "f.ini");
+    GetPrivateProfileStringA("Mail", nullptr, "d", buf, sizeof buf, "f.ini");
+    GetPrivateProfileIntA("Nombres", "Hex", 1, "f.ini");
+    WritePrivateProfileStringA("Routeur", "Port", "1", "f.ini");
+    WritePrivateProfileStringA("Mail", nullptr, nullptr, "f.ini");
+
+    rt::WriteFileAtomic("setup.ini", text);
+    rt::ReloadSetup();
+    std::string v;
+    LoadSetupVar("ModeSIMU=", "0", v);
+    int n = 0;
+    LoadSetupVar("NominInit=", 45, n);
+    SetDBZFileFullName("setup.ini");
+    GetDicoPhrase(1);
+    CSentenceExpander::Expand(text);
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "db/engine_db.h"
+#include "support/databases.h"
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EngineDatabaseTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        inst.WriteSetup(kDemoDatabaseSetup);
+        InstallDemoDatabases(inst);
+    }
+};
+
+TEST_F(EngineDatabaseTest, FamilyLabels) {
+    struct Case {
+        const char* famille;
+        const char* nomInterne;
+        int result;
+        const char* libelle;
+    } cases[] = {
+        {"INJ", "", 1, "@P950001-THESAU"},
+        {"INJ", "B9", 1, "@P950001-THESAU"},
+        {"INJ", "X7", 1, "@P950005-THESAU"}, // the vehicle's own label
+        {"CLIM", "X7", 1, "Climatisation régulée d'habitacle"},
+        {"DIVERS", "", 1, ""}, // known, without a label
+        {"INCONNU", "X7", 0, ""},
+        {"inj", "", 0, ""},
+        {"INJ' OR '1'='1", "", 0, ""},
+    };
+    BdD_Famille bdd;
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const Case& c : cases) {
+        std::string libelle = "before";
+        EXPECT_EQ(bdd.getLibelleFamille(c.famille, libelle, c.nomInterne), c.result) << c.famille;
+        EXPECT_EQ(libelle, c.libelle) << c.famille;
+    }
+    bdd.close();
+}
+
+TEST_F(EngineDatabaseTest, FamilyPictures) {
+    struct Case {
+        const char* famille;
+        int result;
+        const char* nom;
+    } cases[] = {
+        {"ABS", 1, "abs.bmp"},
+        {"AIRBAG", 1, "  airbag.bmp  "}, // as stored: the callers strip it
+        {"DIVERS", 1, ""},
+        {"INCONNU", 0, ""},
+    };
+    BdD_Famille bdd;
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const Case& c : cases) {
+        std::string nom = "before";
+        EXPECT_EQ(bdd.getNomBmpTGFromFamille(c.famille, nom), c.result) << c.famille;
+        EXPECT_EQ(nom, c.nom) << c.famille;
+    }
+}
+
+TEST_F(EngineDatabaseTest, OpensByNameAndClosesAgain) {
+    BdD_Famille bdd;
+    EXPECT_EQ(bdd.open("BASES\\RUNKITDB.FDB"), 1);
+    EXPECT_EQ(bdd.open("BASES\\NOWHERE.FDB"), 0); // the first one is closed by the second open
+    std::string libelle;
+    EXPECT_EQ(bdd.getLibelleFamille("INJ", libelle, ""), -1);
+    EXPECT_EQ(bdd.open(""), 1);
+    EXPECT_EQ(bdd.getLibelleFamille("INJ", libelle, ""), 1);
+    bdd.close();
+    bdd.close();
+    EXPECT_EQ(bdd.getLibelleFamille("INJ", libelle, ""), -1);
+}
+
+TEST_F(EngineDatabaseTest, AMissingDatabaseDoesNotOpen) {
+    inst.WriteSetup("PathBdDMoteur=C:\\NOWHERE\\BaseMotr\n");
+    BdD_Famille bdd;
+    EXPECT_EQ(bdd.open(""), 0);
+    std::string libelle = "before";
+    EXPECT_NE(bdd.getLibelleFamille("INJ", libelle, ""), 1);
+    EXPECT_EQ(libelle, "");
+    EXPECT_NE(inst.Debug().find("RUNKITDB.FDB"), std::string::npos) << inst.Debug();
+    EXPECT_FALSE(inst.Exists("C/NOWHERE/BaseMotr/RUNKITDB.FDB"));
+}
+
+} // namespace
