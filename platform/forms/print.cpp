@@ -76,7 +76,7 @@ std::string make_date_time() {
     std::time_t t = rt::WallTime();
     std::tm tm{};
     localtime_r(&t, &tm);
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
                   tm.tm_hour, tm.tm_min);
     return buf;
