@@ -171,3 +171,12 @@ public:
     GivenParam* request = nullptr;
     std::unique_ptr<Status> answer;
 };
+
+// The answer of a card taken as class T before its fields are read; null when the card has no
+// answer or its answer is of another class. The request code does not tell the class: a fault
+// reading (code 8) or an actuator test (code 13) that failed answers with a StatusListe, and the
+// system diagnosis answers with code 13 too. A reader takes null as a failed request.
+template <class T> T* AnswerAs(Status* answer) { return dynamic_cast<T*>(answer); }
+template <class T> const T* AnswerAs(const Status* answer) { return dynamic_cast<const T*>(answer); }
+template <class T> T* AnswerAs(const IdCard& card) { return dynamic_cast<T*>(card.answer.get()); }
+template <class T> T* AnswerAs(const IdCard* card) { return card ? AnswerAs<T>(*card) : nullptr; }
