@@ -1,0 +1,172 @@
+#pragma once
+// The answers of the diagnosis screens: titles, menus, the display of a cell, the code input, the
+// fault-result screen, the stored screens, the session-trace dialogs, the country choice, HTML
+// pages and the auxiliary options.
+#include "base/Key.h"
+#include "cards/Answers.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Code 1: the tree title was shown.
+class StatusTitleTree : public Status {
+public:
+    StatusTitleTree() { code = IdCard::_DISPLAYTREETITLE; }
+
+    StatusTitleTree* NewEmpty() const override { return new StatusTitleTree; }
+    StatusTitleTree* Clone() const override { return new StatusTitleTree(*this); }
+};
+
+// Code 2: the big title was shown.
+class StatusBigTitle : public Status {
+public:
+    StatusBigTitle() { code = IdCard::_DISPLAYBIGTITLE; }
+
+    StatusBigTitle* NewEmpty() const override { return new StatusBigTitle; }
+    StatusBigTitle* Clone() const override { return new StatusBigTitle(*this); }
+};
+
+// Code 5: nobody makes it.
+class StatusEndSoftWare : public Status {
+public:
+    StatusEndSoftWare() { code = IdCard::_ENDSOFTWARE; }
+
+    StatusEndSoftWare* NewEmpty() const override { return new StatusEndSoftWare; }
+    StatusEndSoftWare* Clone() const override { return new StatusEndSoftWare(*this); }
+};
+
+// Code 3: a menu.
+class StatusDisplayMenu : public StatusWithHitKey {
+public:
+    StatusDisplayMenu() { code = IdCard::_DISPLAYMENU; }
+
+    StatusDisplayMenu* NewEmpty() const override { return new StatusDisplayMenu; }
+    StatusDisplayMenu* Clone() const override { return new StatusDisplayMenu(*this); }
+    void Print(std::ostream& os) const override;
+
+    int item = 0; // the entry selected, from 0
+    // A descriptive tree the engine opens next, and the text of its first display.
+    std::string derouler_descriptif_synoptique;
+    std::string textes_fonction;
+};
+
+// Code 4: the display of a cell (also the menus answered by key).
+class StatusDisplayUsualCells : public StatusWithHitKey {
+public:
+    StatusDisplayUsualCells() { code = IdCard::_DISPLAYUSUALCELLS; }
+
+    StatusDisplayUsualCells* NewEmpty() const override { return new StatusDisplayUsualCells; }
+    StatusDisplayUsualCells* Clone() const override { return new StatusDisplayUsualCells(*this); }
+    void Print(std::ostream& os) const override;
+
+    std::string derouler_descriptif_synoptique;
+    std::string textes_fonction;
+};
+
+// Code 6: the serial number entered.
+class StatusSaisie : public Status {
+public:
+    StatusSaisie() { code = IdCard::_SAISIE; }
+
+    StatusSaisie* NewEmpty() const override { return new StatusSaisie; }
+    StatusSaisie* Clone() const override { return new StatusSaisie(*this); }
+
+    int32_t numero = 0; // the entered text as an integer
+    int numero2 = 0;
+    std::string texte1;
+    std::string texte2;
+    std::string texte3;
+};
+
+// Code 18: the fault-result screen.
+class StatusAffLectureDef : public Status {
+public:
+    StatusAffLectureDef() { code = IdCard::_AFFLECTUREDEF; }
+
+    StatusAffLectureDef* NewEmpty() const override { return new StatusAffLectureDef; }
+    StatusAffLectureDef* Clone() const override { return new StatusAffLectureDef(*this); }
+    void Print(std::ostream& os) const override;
+
+    Key hit_key{0}; // _VALID, _PREV, _JDD or _VARIABLE_ASSOCIEE
+    int item = 0;   // the fault selected, from 0; selected again when the card is shown again
+    std::string derouler_descriptif_synoptique;
+    std::string textes_fonction;
+};
+
+// Code 19: the list of stored parameter screens.
+class StatusMemoTEP : public Status {
+public:
+    StatusMemoTEP() { code = IdCard::_AFFMEMOTEP; }
+
+    StatusMemoTEP* NewEmpty() const override { return new StatusMemoTEP; }
+    StatusMemoTEP* Clone() const override { return new StatusMemoTEP(*this); }
+    void Print(std::ostream& os) const override;
+
+    Key hit_key{0};
+};
+
+// Codes 20, 21 and 23: the session-trace dialogs (recording, printing, language).
+class StatusTraceEvoluee : public Status {
+public:
+    explicit StatusTraceEvoluee(int answerCode) { code = answerCode; }
+
+    // Code 0.
+    StatusTraceEvoluee* NewEmpty() const override { return new StatusTraceEvoluee(0); }
+    StatusTraceEvoluee* Clone() const override { return new StatusTraceEvoluee(*this); }
+
+    std::string GetVIN() const { return vin; }
+    void SetVIN(const std::string& text) { vin = text; }
+    std::string GetKM() const { return km; }
+    void SetKM(const std::string& text) { km = text; }
+
+    // The request's VIN and mileage after the recording dialog (code 20).
+    std::string vin;
+    std::string km;
+};
+
+// Code 22: the country choice. Prints the base line only.
+class StatusChoixPays : public StatusWithHitKey {
+public:
+    StatusChoixPays() { code = IdCard::_CHOIX_PAYS; }
+
+    StatusChoixPays* NewEmpty() const override { return new StatusChoixPays; }
+    StatusChoixPays* Clone() const override { return new StatusChoixPays(*this); }
+    void Print(std::ostream& os) const override { Status::Print(os); }
+
+    std::string pays; // the country chosen with _VALID; empty otherwise
+};
+
+// Code 25: an HTML page.
+class StatusHTMLFile : public StatusWithHitKey {
+public:
+    StatusHTMLFile() { code = IdCard::_HTML_FILE; }
+
+    StatusHTMLFile* NewEmpty() const override { return new StatusHTMLFile; }
+    StatusHTMLFile* Clone() const override { return new StatusHTMLFile(*this); }
+
+    // The new-vehicle-preparation pages: "OK" for _YES, "NOK" for _NO; empty otherwise.
+    std::string resultat;
+};
+
+// Code 43: the auxiliary options chosen.
+class StatusOptionsAuxiliaires : public Status {
+public:
+    StatusOptionsAuxiliaires() { code = IdCard::_OPTIONS_AUXILIAIRES; }
+
+    StatusOptionsAuxiliaires* NewEmpty() const override { return new StatusOptionsAuxiliaires; }
+    StatusOptionsAuxiliaires* Clone() const override { return new StatusOptionsAuxiliaires(*this); }
+    // Then "Liste d'options vide" when nb_options is 0; else "options choisies = " and the chosen
+    // indexes separated by ", ", or "(rien choisi)"; a line end.
+    void Print(std::ostream& os) const override;
+
+    // The same number of options and the same choice for each.
+    bool operator==(const StatusOptionsAuxiliaires& other) const;
+    bool operator!=(const StatusOptionsAuxiliaires& other) const { return !(*this == other); }
+
+    int nb_options = 0;
+    // nb_options entries, 1 for an option chosen and 0 otherwise; empty while nb_options is 0.
+    // An entry missing from a shorter list reads as not chosen.
+    std::vector<int> choisies;
+};

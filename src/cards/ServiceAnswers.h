@@ -1,0 +1,214 @@
+#pragma once
+// The answers of the service screens: web pages, the remote-access functions and their connection
+// screen, the coding-code entry, the fault-journal display, the point-of-sale and customer
+// identification, the assistance request, the quality sheet, the blank-ECU download, the
+// new-vehicle preparation, the battery test and the measurement graphs.
+#include "base/VehicleTypes.h"
+#include "cards/Answers.h"
+#include "remote/CCalcData.h"
+#include "remote/TlcdAuto_MnemoInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Code 44: a web page.
+class StatusInet : public Status {
+public:
+    StatusInet() { code = IdCard::_LANCE_INET; }
+
+    StatusInet* NewEmpty() const override { return new StatusInet; }
+    StatusInet* Clone() const override { return new StatusInet(*this); }
+    void Print(std::ostream& os) const override;
+
+    // A descriptive tree the engine opens after the page, and the text of its first display.
+    std::string derouler_descriptif_synoptique;
+    std::string textes_fonction;
+};
+
+// Code 45: the coding-code entry.
+class StatusSaisieCodesPR : public StatusWithHitKey {
+public:
+    StatusSaisieCodesPR() { code = IdCard::_SAISIECODESPR; }
+
+    StatusSaisieCodesPR* NewEmpty() const override { return new StatusSaisieCodesPR; }
+    StatusSaisieCodesPR* Clone() const override { return new StatusSaisieCodesPR(*this); }
+    void Print(std::ostream& os) const override;
+
+    // The VIN entered twice, the request's VIN when the vehicle is absent, "VF" after F1.
+    std::string m_code_VIN;
+    int m_bConnexionPresente = 1; // 0 when the user declared the vehicle absent
+};
+
+// Code 47: the configuration coding screen.
+class StatusTelecodageConfig : public StatusWithHitKey {
+public:
+    StatusTelecodageConfig() { code = IdCard::_TELECODAGECONFIG; }
+
+    StatusTelecodageConfig* NewEmpty() const override { return new StatusTelecodageConfig; }
+    StatusTelecodageConfig* Clone() const override { return new StatusTelecodageConfig(*this); }
+    void Print(std::ostream& os) const override { os << "StatusTelecodageConfig\n"; }
+};
+
+// Code 49: the fault-journal display. Its screens read the card's answer back and the phase-2
+// display keeps updating the same answer.
+class StatusAfficherJDD : public StatusWithHitKey {
+public:
+    // The dictionary reference that stands for no choice.
+    static constexpr const char* LIBELLE_AUCUN = "@P126015-THESAU";
+
+    StatusAfficherJDD() { code = IdCard::_AFFICHER_JDD; }
+
+    StatusAfficherJDD* NewEmpty() const override { return new StatusAfficherJDD; }
+    StatusAfficherJDD* Clone() const override { return new StatusAfficherJDD(*this); }
+    void Print(std::ostream& os) const override { os << "StatusAfficherJDD\n"; }
+
+    int item = 0;                        // the journal entry selected, from 0
+    int retour = -1;                     // what the last display step returned; every display sets it
+    std::string libelle1{LIBELLE_AUCUN}; // display mode chosen
+    std::string libelle2{LIBELLE_AUCUN}; // filter chosen
+};
+
+// Code 50: the connection screen of the remote-access functions.
+class StatusEcranBranchement : public StatusWithHitKey {
+public:
+    StatusEcranBranchement() { code = IdCard::_ECRAN_BRANCHEMENT; }
+
+    StatusEcranBranchement* NewEmpty() const override { return new StatusEcranBranchement; }
+    StatusEcranBranchement* Clone() const override { return new StatusEcranBranchement(*this); }
+
+    std::string vin; // the request's VIN, handed back with _VALID
+};
+
+// Code 51: the remote-access screen. The arrays grow one element at a time, in the order the
+// remote service gives them; familles, chemins, libelles and telechargeables are parallel.
+class StatusInternet : public StatusWithHitKey {
+public:
+    static constexpr int NB_INFOS = 7;
+
+    StatusInternet() { code = IdCard::_ACCES_INTERNET; }
+
+    StatusInternet* NewEmpty() const override { return new StatusInternet; }
+    StatusInternet* Clone() const override { return new StatusInternet(*this); }
+
+    int ok = 0;                             // 1 when the remote function succeeded
+    std::string code_erreur;                // the remote service's error code, e.g. "S:MSD851"
+    std::string trame;                      // the coding frame of automatic coding
+    std::vector<TlcdAuto_MnemoInfo> mnemos; // the accepted mnemonics, then the refused ones
+    std::string fichier_ulp;                // the teledistribution's download file
+    int type_tchgt = 0;                     // the teledistribution's download type
+    int nb_familles = 0;                    // the families of the download catalogue
+    std::vector<std::string> familles;
+    std::vector<std::string> chemins;
+    std::vector<std::string> libelles;
+    std::vector<int16_t> telechargeables;
+    // [0] the local coding transaction's text; [4] to [6] the binary, index and parameter texts
+    // of the remote FIAT download.
+    std::array<std::string, NB_INFOS> infos;
+};
+
+// Code 54: the point-of-sale identification.
+class StatusInfoIdPdv : public StatusWithHitKey {
+public:
+    StatusInfoIdPdv() { code = IdCard::_SAISIEINFO_ID_PDV; }
+
+    StatusInfoIdPdv* NewEmpty() const override { return new StatusInfoIdPdv; }
+    StatusInfoIdPdv* Clone() const override { return new StatusInfoIdPdv(*this); }
+    void Print(std::ostream& os) const override { os << "StatusInfoIdPdv\n"; }
+};
+
+// Code 55: the customer identification.
+class StatusInfoIdClient : public StatusWithHitKey {
+public:
+    StatusInfoIdClient() { code = IdCard::_SAISIEINFO_ID_CLIENT; }
+
+    StatusInfoIdClient* NewEmpty() const override { return new StatusInfoIdClient; }
+    StatusInfoIdClient* Clone() const override { return new StatusInfoIdClient(*this); }
+    void Print(std::ostream& os) const override { os << "StatusInfoIdClient\n"; }
+};
+
+// Code 58: the assistance request.
+class StatusDemandeAssistance : public StatusWithHitKey {
+public:
+    StatusDemandeAssistance() { code = IdCard::_DEMANDE_ASSISTANCE; }
+
+    StatusDemandeAssistance* NewEmpty() const override { return new StatusDemandeAssistance; }
+    StatusDemandeAssistance* Clone() const override { return new StatusDemandeAssistance(*this); }
+    void Print(std::ostream& os) const override { os << "StatusDemandeAssistance\n"; }
+
+    std::string GetVIN() const { return vin; }
+    void SetVIN(const std::string& text) { vin = text; }
+    std::string GetKM() const { return km; }
+    void SetKM(const std::string& text) { km = text; }
+
+    // The request's VIN and mileage after the assistance dialog.
+    std::string vin;
+    std::string km;
+};
+
+// Code 59: the quality sheet.
+class StatusFicheQualite : public StatusWithHitKey {
+public:
+    StatusFicheQualite() { code = IdCard::_FICHE_QUALITE; }
+
+    StatusFicheQualite* NewEmpty() const override { return new StatusFicheQualite; }
+    StatusFicheQualite* Clone() const override { return new StatusFicheQualite(*this); }
+    void Print(std::ostream& os) const override { os << "StatusFicheQualite\n"; }
+};
+
+// Code 61: the blank-ECU download screen.
+class StatusTchgtFileDownload : public StatusWithHitKey {
+public:
+    StatusTchgtFileDownload() { code = IdCard::_TCHGT_FILEDOWNLOAD; }
+
+    StatusTchgtFileDownload* NewEmpty() const override { return new StatusTchgtFileDownload; }
+    StatusTchgtFileDownload* Clone() const override { return new StatusTchgtFileDownload(*this); }
+
+    int ok = 0;           // 1 when the download process returned 2: the download goes on
+    std::string resultat; // the process's return-code text
+    std::string vin;      // as the process left it
+    CCalcData calc_data;  // as the process left it
+};
+
+// Code 65: the new-vehicle-preparation screens, and the mileage the communication manager reads.
+class StatusPVN : public StatusWithHitKey {
+public:
+    StatusPVN() { code = IdCard::_LANCE_PVN; }
+
+    StatusPVN* NewEmpty() const override { return new StatusPVN; }
+    StatusPVN* Clone() const override { return new StatusPVN(*this); }
+
+    std::vector<std::string> valeurs; // the texts entered (the damage codes)
+    std::string m_sTypeActionPVN;     // the request's command; "get_km" for the mileage
+    std::string m_sSelection;         // the stored report selected
+    std::string m_sTexte;
+    std::string m_sKM; // the mileage read, in decimal; empty when the vehicle did not give it
+};
+
+// Code 69: the battery test.
+class StatusTestBatterie : public StatusWithHitKey {
+public:
+    StatusTestBatterie() { code = IdCard::_TESTER_BATTERIE; }
+
+    StatusTestBatterie* NewEmpty() const override { return new StatusTestBatterie; }
+    StatusTestBatterie* Clone() const override { return new StatusTestBatterie(*this); }
+
+    int etat_charge = 0;
+    float tension = 0.0f;
+};
+
+// Code 106: the measurement-graph screens and the graph acquisition.
+class StatusMPMGraphiques : public StatusWithHitKey {
+public:
+    StatusMPMGraphiques() { code = IdCard::_LANCE_MPM_GRAPHIQUES; }
+
+    StatusMPMGraphiques* NewEmpty() const override { return new StatusMPMGraphiques; }
+    StatusMPMGraphiques* Clone() const override { return new StatusMPMGraphiques(*this); }
+
+    std::string commande; // the request's sub-command
+    TypeOfCar car;
+    TypeOfCalculo calculo;
+    std::string texte;
+};
