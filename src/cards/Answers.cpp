@@ -20,6 +20,12 @@ void StatusListe::Print(std::ostream& os) const {
     calculos.Print(os);
 }
 
+void StatusDoubleListe::Print(std::ostream& os) const {
+    Status::Print(os);
+    defauts.Print(os);
+    os << "m_jdd_present = " << m_jdd_present << std::endl;
+}
+
 void StatusStrings::Print(std::ostream& os) const {
     Status::Print(os);
     strings.Print(os);

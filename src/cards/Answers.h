@@ -11,6 +11,7 @@
 #include "base/Key.h"
 #include "base/ListString.h"
 #include "base/VehicleTypes.h"
+#include "cards/CalculoFlaws.h"
 #include "cards/IdCard.h"
 #include "cards/OwnedCopy.h"
 
@@ -75,6 +76,21 @@ public:
     void Print(std::ostream& os) const override;
 
     SetOfCalculo calculos;
+};
+
+// Answer type 103: the faults read, one list per ECU. A fault reading that could not run answers
+// with a StatusListe instead: read it with AnswerAs<StatusDoubleListe>.
+class StatusDoubleListe : public Status {
+public:
+    StatusDoubleListe() { code = IdCard::_DOUBLELISTE; }
+
+    StatusDoubleListe* NewEmpty() const override { return new StatusDoubleListe; }
+    StatusDoubleListe* Clone() const override { return new StatusDoubleListe(*this); }
+    // "OK Status\n", the faults, then "m_jdd_present = <0 or 1>" and a line end.
+    void Print(std::ostream& os) const override;
+
+    AllDef defauts;
+    int m_jdd_present = 0; // 1 when the ECU keeps a fault journal that can be read
 };
 
 // Answer type 104: a value read, or the result word of a download or coding function.

@@ -517,6 +517,25 @@ std::vector<Row> Table() {
         Of<StatusListe>(
             102, "StatusListe", [](StatusListe& a) { a.calculos.Add(Ecu("INJ", "EDC16")); },
             [](const StatusListe& a) { ExpectOneEcu(&a.calculos); }),
+        Of<StatusDoubleListe>(
+            103, "StatusDoubleListe",
+            [](StatusDoubleListe& a) {
+                auto* liste = new CalculoFlaws;
+                liste->Familly = "INJ";
+                auto* defaut = new CodeDefault;
+                defaut->SetCodeMethode("D1");
+                defaut->SetCaracterisation("A");
+                liste->SetOfFaults::Add(defaut);
+                a.defauts.Add(liste);
+                a.m_jdd_present = 1;
+            },
+            [](const StatusDoubleListe& a) {
+                ASSERT_EQ(a.defauts.GetItemsInContainer(), 1);
+                EXPECT_EQ(a.defauts[0]->Familly, "INJ");
+                ASSERT_EQ(a.defauts[0]->SetOfFaults::GetItemsInContainer(), 1);
+                EXPECT_EQ((*a.defauts[0]).SetOfFaults::operator[](0)->GetCodeMethode(), "D1");
+                EXPECT_EQ(a.m_jdd_present, 1);
+            }),
         Of<StatusFloat>(
             104, "StatusFloat",
             [](StatusFloat& a) {

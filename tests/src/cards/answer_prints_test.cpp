@@ -62,6 +62,7 @@ TEST(AnswerPrints, GenericAnswersAndTheKeyCarryingBase) {
              a.calculos.Add(ecu);
          }),
          kOk + "FamillyINJAccurate EDC16\n"},
+        {"StatusDoubleListe", New<StatusDoubleListe>(), kOk + "LISTE DE DEFAUTS \nPUBLICm_jdd_present = 0\n"},
         {"StatusFloat", With<StatusFloat>([](StatusFloat& a) { a.value = 3.0f; }), kOk},
         {"StatusStrings", With<StatusStrings>([](StatusStrings& a) { a.strings.Add("ERREUR"); }), kOk + "ERREUR\n"},
         // The screen answers of the base form print the key after the base line.

@@ -36,11 +36,19 @@ TEST(AnswerReading, AFaultReadingThatFailedIsNeverReadAsFaults) {
     IdCard* card = list.Get_Answered_Card(IdCard::_LECTUREDEF);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->answer->code, IdCard::_LISTE);
-    EXPECT_EQ(AnswerAs<StatusFloat>(card), nullptr) << "another class reads as a failure";
+    EXPECT_EQ(AnswerAs<StatusDoubleListe>(card), nullptr) << "another class reads as a failure";
     const StatusListe* failure = AnswerAs<StatusListe>(card);
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->status_1, Status::_MISFUNCTION);
     EXPECT_EQ(failure->calculos.GetItemsInContainer(), 0);
+
+    // The answer of a reading that ran is read as faults.
+    auto* read = new StatusDoubleListe;
+    read->m_jdd_present = 1;
+    std::unique_ptr<IdCard> readCard(AnsweredCard(IdCard::_LECTUREDEF, read));
+    ASSERT_EQ(AnswerAs<StatusDoubleListe>(*readCard), read);
+    EXPECT_EQ(AnswerAs<StatusListe>(*readCard), nullptr);
+    EXPECT_EQ(read->code, 103);
 }
 
 TEST(AnswerReading, TheAnswersOfCode13AreToldApartByTheirClass) {
