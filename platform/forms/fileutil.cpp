@@ -5,6 +5,11 @@
 
 int ExisteFichierB(const std::string& path) { return rt::FileExists(path) ? 1 : 0; }
 
+int CheckDir(const std::string& path) {
+    if (rt::DirectoryExists(path)) return 1;
+    return rt::CreateDirectories(path) ? 1 : 0;
+}
+
 std::string GetStringInFile(const std::string& path, const std::string& key) {
     std::string content;
     if (!rt::ReadWholeFile(path, content)) return "";

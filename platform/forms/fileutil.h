@@ -4,6 +4,8 @@
 
 // 1 when the file exists.
 int ExisteFichierB(const std::string& path);
+// Creates a missing folder (and the folders above it); non-zero when the folder exists then.
+int CheckDir(const std::string& path);
 // The value of "key=value" in a text file (the first such line, key without regard to case,
 // value trimmed); empty when the file or the key is missing.
 std::string GetStringInFile(const std::string& path, const std::string& key);

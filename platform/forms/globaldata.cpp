@@ -3,6 +3,9 @@
 #include "forms/setup.h"
 #include "runtime/text.h"
 
+#include <map>
+#include <memory>
+
 namespace {
 std::vector<FacadeClientHistoric::Entry>& History() {
     static std::vector<FacadeClientHistoric::Entry> history;
@@ -24,8 +27,112 @@ void ZORVANE_GlobalExternalData::Reset() {
     m_Context = CContext();
     m_DataServer = CGDIDataServer();
     m_pMainWindow = nullptr;
+    m_iShowWaitCursor = 1;
     FacadeClientHistoric::Clear();
+    FontManager::clearPersistentFont();
 }
+
+namespace {
+
+// The sizes of the screens (pixels), by tag: 0 title, 1 subtitle, 2 gap, 3 left offset,
+// 4 key bar, 7 and 8 the design width and height, 11 inner margin, 12 list line, 14 list icon,
+// 19 progress bar, 20 and 21 list cursors, 28 rounded corners, 29 border, 30 frame margin,
+// 31 room of a key column (none: the keys run along the bottom).
+int SizeOf(int tag) {
+    switch (tag) {
+    case 0: return 32;
+    case 1: return 24;
+    case 2: return 4;
+    case 3: return 4;
+    case 4: return 36;
+    case 7: return 800;
+    case 8: return 600;
+    case 11: return 8;
+    case 12: return 22;
+    case 14: return 32;
+    case 19: return 20;
+    case 20:
+    case 21: return 16;
+    case 28: return 8;
+    case 29: return 4;
+    case 30: return 4;
+    case 31: return 0;
+    default: return 0;
+    }
+}
+
+// The colours by tag: 3 main zone, 4 panels, 7 window background, 12 title band, 13 progress
+// bar, 14 progress background, 15 list background, 16 list highlight, 17 list text and frames,
+// 18 highlighted text, 19 key bar, 30 text, 31 values, 32 help zone.
+COLORREF ColorOf(int tag) {
+    switch (tag) {
+    case 3: return TColor(255, 255, 255);
+    case 4: return TColor(208, 214, 222);
+    case 7: return TColor(236, 238, 242);
+    case 12: return TColor(0, 72, 132);
+    case 13: return TColor(0, 140, 70);
+    case 14: return TColor(255, 255, 255);
+    case 15: return TColor(255, 255, 255);
+    case 16: return TColor(204, 228, 247);
+    case 17: return TColor(0, 0, 0);
+    case 18: return TColor(0, 0, 0);
+    case 19: return TColor(48, 52, 60);
+    case 30: return TColor(0, 0, 0);
+    case 31: return TColor(0, 0, 128);
+    case 32: return TColor(255, 252, 224);
+    default: return TColor(0, 0, 0);
+    }
+}
+
+struct FontSpec {
+    int height;
+    bool bold;
+    bool italic;
+    bool underline;
+};
+
+// The fonts handed out: never destroyed, so that references stay valid.
+TFont& Persistent(const std::string& key, const FontSpec& spec, const TFont* face = nullptr) {
+    static std::map<std::string, std::unique_ptr<TFont>> fonts;
+    std::string name = face ? face->GetFaceName() : "Sans";
+    auto& f = fonts[key + "/" + name];
+    TFont made(name.c_str(), spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, 0, spec.italic, spec.underline);
+    if (!f)
+        f = std::make_unique<TFont>(made);
+    else if (!(*f == made))
+        *f = made;
+    return *f;
+}
+
+} // namespace
+
+int CGDIDataServer::getSize(int tag) const { return SizeOf(tag); }
+COLORREF CGDIDataServer::getColor(int tag) const { return ColorOf(tag); }
+std::string CGDIDataServer::getSkinPath() const {
+    Path_File::LoadFolders();
+    return Path_File::PATH_IMG;
+}
+
+const TFont& FontManager::GetNormal(int selected, int large, int italic, int bold, int underline) {
+    FontSpec s{large ? 20 : 16, selected || bold, italic != 0, underline != 0};
+    std::string key = "normal" + std::to_string(s.height) + (s.bold ? "b" : "") + (s.italic ? "i" : "") +
+                      (s.underline ? "u" : "");
+    return Persistent(key, s);
+}
+const TFont& FontManager::GetSmall() { return Persistent("small", {12, false, false, false}); }
+const TFont& FontManager::GetBig() { return Persistent("big", {22, true, false, false}); }
+const TFont& FontManager::GetPrinterNormal(const TFont* font) {
+    return Persistent("pnormal", {11, false, false, false}, font);
+}
+const TFont& FontManager::GetPrinterBig() { return Persistent("pbig", {16, false, false, false}); }
+const TFont& FontManager::GetPrinterBold() { return Persistent("pbold", {11, true, false, false}); }
+const TFont& FontManager::GetPrinterBoldBig() { return Persistent("pboldbig", {16, true, false, false}); }
+const TFont& FontManager::GetPrinterItalic() { return Persistent("pitalic", {11, false, true, false}); }
+const TFont& FontManager::GetPrinterItalicBig() { return Persistent("pitalicbig", {16, false, true, false}); }
+const TFont& FontManager::GetPrinterItalicBold() { return Persistent("pitalicbold", {11, true, true, false}); }
+const TFont& FontManager::GetPrinterItalicBoldBig() { return Persistent("pitalicboldbig", {16, true, true, false}); }
+// The fonts do not depend on the language here: the persistent ones stay as they are.
+void FontManager::clearPersistentFont() {}
 
 int FacadeClientHistoric::Push(int clientType, const std::string& text, int sessionFlag) {
     History().push_back(Entry{clientType, text, sessionFlag});

@@ -1,8 +1,14 @@
 #pragma once
 // The screen-forms library's global data: the tool context that the workstation's programs
-// share, the display data server, the client history, and small text helpers.
+// share, the display data server (sizes, colours, tool title), the fonts, the client history,
+// and small text helpers.
+#include "framework/color.h"
+#include "framework/gdi.h"
+
 #include <string>
 #include <vector>
+
+class TWindow;
 
 // The vehicle and ECU the workstation works on, shared with the other programs.
 class CContext {
@@ -43,13 +49,44 @@ private:
 
 // The display data server. The target says what kind of tool this is: 0 is a tool without
 // the independent measuring application; read from the setup key "CibleOutil=" (default 1).
+// Sizes (pixels) and colours are known by tag; an unknown tag has size 0 and colour black.
 class CGDIDataServer {
 public:
     int getTarget() const;
     void setTarget(int target) { m_iTarget = target; }
 
+    int getSize(int tag) const;
+    COLORREF getColor(int tag) const;
+    TColor getTColor(int tag) const { return TColor(getColor(tag)); }
+    // The name of the tool shown in the captions and titles.
+    const std::string& getToolTitle() const { return m_sToolTitle; }
+    void setToolTitle(const std::string& title) { m_sToolTitle = title; }
+    // The folder of the library's pictures (key bar, list cursors, journal icons).
+    std::string getSkinPath() const;
+
 private:
     mutable int m_iTarget = -1;
+    std::string m_sToolTitle = "RZ2000";
+};
+
+// The fonts of the screens and of the printer. The fonts handed out stay valid for the whole
+// run; clearPersistentFont makes them again (after a change of language).
+class FontManager {
+public:
+    // The font of list lines and texts: bold when selected or bold, larger when large.
+    static const TFont& GetNormal(int selected, int large = 0, int italic = 0, int bold = 0, int underline = 0);
+    static const TFont& GetSmall();
+    static const TFont& GetBig();
+    // The printer fonts; the normal one takes the face of the font given, if any.
+    static const TFont& GetPrinterNormal(const TFont* font = nullptr);
+    static const TFont& GetPrinterBig();
+    static const TFont& GetPrinterBold();
+    static const TFont& GetPrinterBoldBig();
+    static const TFont& GetPrinterItalic();
+    static const TFont& GetPrinterItalicBig();
+    static const TFont& GetPrinterItalicBold();
+    static const TFont& GetPrinterItalicBoldBig();
+    static void clearPersistentFont();
 };
 
 class ZORVANE_GlobalExternalData {
@@ -58,9 +95,14 @@ public:
 
     CContext* getContext() { return &m_Context; }
     CGDIDataServer* getDataServer() { return &m_DataServer; }
-    // The program's main window, once it exists (the frame's client).
-    void* getMainWindow() const { return m_pMainWindow; }
-    void setMainWindow(void* window) { m_pMainWindow = window; }
+    FontManager* getFontManager() { return &m_FontManager; }
+    // The program's main window, once it exists (the frame's client): senders of window
+    // messages reach it here.
+    TWindow* getMainWindow() const { return m_pMainWindow; }
+    void setMainWindow(TWindow* window) { m_pMainWindow = window; }
+    // Whether the wait cursor is shown while the engine works (default 1).
+    int getShowWaitCursor() const { return m_iShowWaitCursor; }
+    void setShowWaitCursor(int on) { m_iShowWaitCursor = on; }
 
     // Back to the state of a fresh start (tests).
     void Reset();
@@ -68,7 +110,9 @@ public:
 private:
     CContext m_Context;
     CGDIDataServer m_DataServer;
-    void* m_pMainWindow = nullptr;
+    FontManager m_FontManager;
+    TWindow* m_pMainWindow = nullptr;
+    int m_iShowWaitCursor = 1;
 };
 
 // The client history of the workstation: entries of a client type (1 menu item, 2 global-test

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <limits>
 
 namespace rt {
+
+// A deadline that never comes (no timer runs).
+inline constexpr uint64_t kNoDeadline = std::numeric_limits<uint64_t>::max();
 
 // Milliseconds on a monotonic scale.
 uint64_t NowMs();

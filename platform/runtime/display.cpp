@@ -1,9 +1,13 @@
 #include "runtime/display.h"
 
+#include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/paths.h"
 #include "runtime/text.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace rt {
 
@@ -22,6 +26,49 @@ int FirstButtonAnswer(UINT type) {
     case MB_RETRYCANCEL: return IDRETRY;
     default: return IDOK;
     }
+}
+
+bool WaitUntilDeadline(uint64_t deadlineMs) {
+    if (deadlineMs == kNoDeadline) return false;
+    uint64_t now = NowMs();
+    if (deadlineMs <= now) return true;
+    if (IsVirtualClock())
+        AdvanceClock(deadlineMs - now);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(deadlineMs - now));
+    return true;
+}
+
+namespace {
+// The HTML view of no display: a page opens when its file exists.
+class NullHtmlView : public HtmlView {
+public:
+    bool Open(const std::string& winPath) override { return FileExists(winPath); }
+    void Reload() override {}
+    void RunScript(const std::string&, const std::string&) override {}
+    bool Print() override { return false; }
+    void Place(const CanvasRect&) override {}
+};
+} // namespace
+
+bool DisplayBackend::WaitForInput(uint64_t deadlineMs) { return WaitUntilDeadline(deadlineMs); }
+std::unique_ptr<Canvas> DisplayBackend::CreateWindowCanvas(HWND) { return MakeNullCanvas(); }
+std::unique_ptr<Canvas> DisplayBackend::CreateBitmapCanvas(int, int) { return MakeNullCanvas(); }
+std::unique_ptr<HtmlView> DisplayBackend::CreateHtmlView(HWND) { return std::make_unique<NullHtmlView>(); }
+
+std::unique_ptr<Canvas> CreateWindowCanvas(HWND hwnd) {
+    if (g_backend) return g_backend->CreateWindowCanvas(hwnd);
+    return MakeNullCanvas();
+}
+
+std::unique_ptr<Canvas> CreateBitmapCanvas(int width, int height) {
+    if (g_backend) return g_backend->CreateBitmapCanvas(width, height);
+    return MakeNullCanvas();
+}
+
+std::unique_ptr<HtmlView> CreateHtmlView(HWND host) {
+    if (g_backend) return g_backend->CreateHtmlView(host);
+    return std::make_unique<NullHtmlView>();
 }
 
 } // namespace rt

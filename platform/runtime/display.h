@@ -1,11 +1,46 @@
 #pragma once
-// The display backend as the runtime sees it: who shows the system message boxes.
+// The display backend as the platform sees it: who shows the system message boxes, waits for
+// the user's input, gives the drawing surfaces, shows HTML pages and prints.
 // platform/display/headless (tests) and platform/display/gtk (people) provide one each.
+#include "runtime/canvas.h"
 #include "runtime/wintypes.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace rt {
+
+// The HTML view of a window (the main zone of an HTML screen).
+class HtmlView {
+public:
+    virtual ~HtmlView() = default;
+    // Loads a page (a Windows path text); false when it cannot be opened.
+    virtual bool Open(const std::string& winPath) = 0;
+    virtual void Reload() = 0;
+    virtual void RunScript(const std::string& script, const std::string& language) = 0;
+    virtual bool Print() = 0;
+    // Where the view lies in its window's client area.
+    virtual void Place(const CanvasRect& area) = 0;
+};
+
+// A document to print: lines of text in their fonts, pictures, under a title.
+struct PrintedLine {
+    std::string text;
+    CanvasFont font;
+    unsigned flags = 0;
+    // A picture line instead of text: its size and where it came from.
+    bool isPicture = false;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+};
+struct PrintJob {
+    std::string title;
+    std::string subtitle;
+    std::string header;
+    std::vector<PrintedLine> lines;
+};
 
 class DisplayBackend {
 public:
@@ -13,14 +48,42 @@ public:
     // Shows a system message box and answers one of the IDOK.. IDNO values.
     virtual int SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) = 0;
     virtual void Beep(UINT type) { (void)type; }
+
+    // The window system has nothing to hand out: wait for input until the platform clock reaches
+    // deadlineMs (kNoDeadline when no timer runs). False when nothing can ever come; the window
+    // system then ends every message loop. The default moves a virtual clock to the deadline or
+    // sleeps until it, and fails without a deadline.
+    virtual bool WaitForInput(uint64_t deadlineMs);
+    // Called for every message the loops take; false ends every message loop.
+    virtual bool MessageTaken() { return true; }
+    // A window has a part to repaint (WM_PAINT will follow from the queue).
+    virtual void WindowInvalidated(HWND hwnd) { (void)hwnd; }
+
+    // Drawing surfaces: a window's client area, an off-screen bitmap.
+    virtual std::unique_ptr<Canvas> CreateWindowCanvas(HWND hwnd);
+    virtual std::unique_ptr<Canvas> CreateBitmapCanvas(int width, int height);
+    // The HTML view of a window; the default opens existing files and shows nothing.
+    virtual std::unique_ptr<HtmlView> CreateHtmlView(HWND host);
+    // Prints a document; non-zero when it was printed.
+    virtual int PrintDocument(const PrintJob& job) {
+        (void)job;
+        return 0;
+    }
 };
 
-// The backend in use (none at start: message boxes then go to stderr and take their first button).
+// The backend in use (none at start: message boxes then go to stderr and take their first button,
+// waits move the clock, drawing goes nowhere).
 void SetDisplayBackend(DisplayBackend* backend);
 DisplayBackend* GetDisplayBackend();
 
 // The answer of the first button of a message-box style (IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY).
 int FirstButtonAnswer(UINT type);
+
+// What the platform does without a backend (or a backend that does nothing special).
+bool WaitUntilDeadline(uint64_t deadlineMs);
+std::unique_ptr<Canvas> CreateWindowCanvas(HWND hwnd);
+std::unique_ptr<Canvas> CreateBitmapCanvas(int width, int height);
+std::unique_ptr<HtmlView> CreateHtmlView(HWND host);
 
 } // namespace rt
 

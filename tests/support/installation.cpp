@@ -10,6 +10,7 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "support/databases.h"
+#include "win/winsys.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,9 @@ TestInstallation::TestInstallation() {
     rt::SetInstallRoot(m_sRoot);
     rt::UseVirtualClock(true);
     rt::SetDisplayBackend(&m_Display);
+    m_Display.SetFailureHandler([](const std::string& failure) { ADD_FAILURE() << failure; });
     rt::StartDebugCapture();
+    rt::win::ResetWindowSystem();
     ResetPlatform();
 }
 
@@ -47,6 +50,7 @@ TestInstallation::~TestInstallation() {
     rt::SetDisplayBackend(nullptr);
     rt::UseVirtualClock(false);
     rt::SetInstallRoot("");
+    rt::win::ResetWindowSystem();
     ResetPlatform();
     std::error_code ec;
     fs::remove_all(m_sRoot, ec);

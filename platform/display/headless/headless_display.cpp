@@ -1,5 +1,156 @@
 #include "display/headless/headless_display.h"
 
+#include "runtime/clock.h"
+#include "runtime/paths.h"
+#include "win/winsys.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+struct HeadlessDisplay::Surface {
+    std::vector<DrawnItem> items;
+};
+
+namespace {
+
+using Item = HeadlessDisplay::DrawnItem;
+
+constexpr uint64_t kDefaultBudgetMs = 10 * 60 * 1000;
+constexpr uint64_t kDefaultBudgetMessages = 1000000;
+
+rt::CanvasRect Intersect(const rt::CanvasRect& a, const rt::CanvasRect& b) {
+    return rt::CanvasRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                          std::min(a.bottom, b.bottom)};
+}
+
+bool Inside(const rt::CanvasRect& inner, const rt::CanvasRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+
+// Records what is drawn on one surface. What an opaque operation covers whole is forgotten.
+class RecordingCanvas : public rt::Canvas {
+public:
+    explicit RecordingCanvas(std::shared_ptr<HeadlessDisplay::Surface> surface) : m_Surface(std::move(surface)) {}
+
+    HeadlessDisplay::Surface& Surface() { return *m_Surface; }
+
+    void SetClip(const rt::CanvasRect* clip) override {
+        m_bClip = clip != nullptr;
+        if (clip) m_Clip = *clip;
+    }
+
+    void FillRect(const rt::CanvasRect& rect, uint32_t color) override {
+        rt::CanvasRect r = Clipped(rect);
+        if (r.Empty()) return;
+        Cover(r);
+        m_Surface->items.push_back(Item{Item::Fill, r, color, "", 0, false});
+    }
+
+    void Line(int x1, int y1, int x2, int y2, uint32_t color, int width) override {
+        int w = std::max(1, width);
+        rt::CanvasRect r =
+            Clipped(rt::CanvasRect{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + w, std::max(y1, y2) + w});
+        if (r.Empty()) return;
+        m_Surface->items.push_back(Item{Item::Line, r, color, "", 0, false});
+    }
+
+    void Text(int x, int y, const std::string& text, const rt::CanvasFont& font, uint32_t color) override {
+        if (text.empty()) return;
+        int w = 0, h = 0;
+        rt::FixedTextMetrics(text, font, w, h);
+        // What lies outside the clip is not seen: the item keeps the part that is.
+        rt::CanvasRect r = Clipped(rt::CanvasRect{x, y, x + w, y + h});
+        if (r.Empty()) return;
+        m_Surface->items.push_back(Item{Item::Text, r, color, text, font.height, font.bold});
+    }
+
+    void DrawPicture(const rt::CanvasRect& dest, const rt::Picture& picture, const rt::CanvasRect&) override {
+        rt::CanvasRect r = Clipped(dest);
+        if (r.Empty()) return;
+        Cover(r);
+        m_Surface->items.push_back(Item{Item::Picture, r, 0, picture.name, 0, false});
+    }
+
+    void Blit(const rt::CanvasRect& dest, rt::Canvas& from, const rt::CanvasRect& source) override {
+        auto* other = dynamic_cast<RecordingCanvas*>(&from);
+        rt::CanvasRect target = Clipped(dest);
+        if (!other || target.Empty() || source.Empty()) return;
+        std::vector<Item> copied = other->m_Surface->items;
+        Cover(target);
+        for (Item item : copied) {
+            item.rect = Map(item.rect, source, dest);
+            item.rect = Intersect(item.rect, target);
+            if (item.rect.Empty()) continue;
+            m_Surface->items.push_back(item);
+        }
+    }
+
+    void MeasureText(const std::string& text, const rt::CanvasFont& font, int& width, int& height) override {
+        rt::FixedTextMetrics(text, font, width, height);
+    }
+
+private:
+    rt::CanvasRect Clipped(const rt::CanvasRect& r) const { return m_bClip ? Intersect(r, m_Clip) : r; }
+
+    void Cover(const rt::CanvasRect& r) {
+        auto& items = m_Surface->items;
+        items.erase(std::remove_if(items.begin(), items.end(), [&](const Item& i) { return Inside(i.rect, r); }),
+                    items.end());
+    }
+
+    static int Scale(int v, int from0, int fromSize, int to0, int toSize) {
+        return to0 + static_cast<int>((static_cast<long long>(v - from0) * toSize) / fromSize);
+    }
+
+    static rt::CanvasRect Map(const rt::CanvasRect& r, const rt::CanvasRect& from, const rt::CanvasRect& to) {
+        return rt::CanvasRect{Scale(r.left, from.left, from.Width(), to.left, to.Width()),
+                              Scale(r.top, from.top, from.Height(), to.top, to.Height()),
+                              Scale(r.right, from.left, from.Width(), to.left, to.Width()),
+                              Scale(r.bottom, from.top, from.Height(), to.top, to.Height())};
+    }
+
+    std::shared_ptr<HeadlessDisplay::Surface> m_Surface;
+    bool m_bClip = false;
+    rt::CanvasRect m_Clip;
+};
+
+// The HTML view records what was asked of it; a page opens when its file exists.
+class RecordingHtmlView : public rt::HtmlView {
+public:
+    RecordingHtmlView(HWND host, std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> log)
+        : m_Host(host), m_Log(std::move(log)) {}
+
+    bool Open(const std::string& winPath) override {
+        bool ok = rt::FileExists(winPath);
+        Record(ok ? "open" : "open failed", winPath);
+        return ok;
+    }
+    void Reload() override { Record("reload", ""); }
+    void RunScript(const std::string& script, const std::string& language) override {
+        Record("script", language + ": " + script);
+    }
+    bool Print() override {
+        Record("print", "");
+        return true;
+    }
+    void Place(const rt::CanvasRect&) override {}
+
+private:
+    void Record(const std::string& what, const std::string& text) {
+        if (auto log = m_Log.lock()) log->push_back(HeadlessDisplay::HtmlEvent{m_Host, what, text});
+    }
+    HWND m_Host;
+    std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> m_Log;
+};
+
+} // namespace
+
+HeadlessDisplay::HeadlessDisplay() { SetBudget(kDefaultBudgetMs, kDefaultBudgetMessages); }
+
 void HeadlessDisplay::Clear() {
     m_Answers.clear();
     m_Boxes.clear();
@@ -14,4 +165,205 @@ int HeadlessDisplay::SystemMessageBox(HWND owner, const std::string& text, const
     }
     m_Boxes.push_back(MessageBoxShown{owner, text, caption, type, answer});
     return answer;
+}
+
+void HeadlessDisplay::AddKeys(std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys,
+                              const std::string& label) {
+    Step s{Step::Keys, label, std::move(keys), {}, {}};
+    m_Steps.push_back(std::move(s));
+}
+
+void HeadlessDisplay::PressKey(UINT vk) {
+    AddKeys({{vk, {rt::win::DefaultCharOfKey(vk), true}}, {vk, {0, false}}}, "key " + std::to_string(vk));
+}
+
+void HeadlessDisplay::KeyDown(UINT vk) {
+    AddKeys({{vk, {rt::win::DefaultCharOfKey(vk), true}}}, "key down " + std::to_string(vk));
+}
+
+void HeadlessDisplay::KeyUp(UINT vk) { AddKeys({{vk, {0, false}}}, "key up " + std::to_string(vk)); }
+
+void HeadlessDisplay::TypeText(const std::string& text) {
+    std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys;
+    for (char c : text) {
+        auto ch = static_cast<unsigned char>(c == '\n' ? '\r' : c);
+        UINT vk = rt::win::KeyOfChar(ch);
+        keys.push_back({vk, {ch, true}});
+        keys.push_back({vk, {0, false}});
+    }
+    AddKeys(std::move(keys), "text \"" + text + "\"");
+}
+
+void HeadlessDisplay::Do(const std::string& label, std::function<void()> action) {
+    Step s{Step::Action, label, {}, std::move(action), {}};
+    m_Steps.push_back(std::move(s));
+}
+
+void HeadlessDisplay::WaitFor(const std::string& label, std::function<bool()> condition) {
+    Step s{Step::WaitFor, label, {}, {}, std::move(condition)};
+    m_Steps.push_back(std::move(s));
+}
+
+void HeadlessDisplay::Check(const std::string& label, std::function<bool()> condition) {
+    Step s{Step::Check, label, {}, {}, std::move(condition)};
+    m_Steps.push_back(std::move(s));
+}
+
+void HeadlessDisplay::Idle(uint64_t ms) {
+    Step s{Step::Idle, "idle " + std::to_string(ms) + " ms", {}, {}, {}};
+    s.ms = ms;
+    m_Steps.push_back(std::move(s));
+}
+
+void HeadlessDisplay::SetBudget(uint64_t virtualMs, uint64_t messages) {
+    m_bBudgetStarted = false;
+    m_uBudgetMs = virtualMs;
+    m_uMessagesAtStart = m_uMessages;
+    m_uBudgetMessages = messages;
+}
+
+bool HeadlessDisplay::Fail(const std::string& reason) {
+    if (m_bFailed) return false;
+    m_bFailed = true;
+    m_Steps.clear();
+    std::ostringstream o;
+    o << "The headless display cannot go on: " << reason << "\n"
+      << rt::win::DescribeLoops() << rt::win::DescribeWindows() << "screen:\n"
+      << ScreenText();
+    m_sFailure = o.str();
+    if (m_Failure) {
+        m_Failure(m_sFailure);
+    } else {
+        std::fputs(m_sFailure.c_str(), stderr);
+        std::abort();
+    }
+    return false;
+}
+
+bool HeadlessDisplay::Advance(uint64_t deadlineMs) {
+    if (!rt::IsVirtualClock()) return rt::WaitUntilDeadline(deadlineMs);
+    if (!m_bBudgetStarted) {
+        m_bBudgetStarted = true;
+        m_uBudgetStart = rt::NowMs();
+    }
+    if (m_uBudgetMs && deadlineMs > m_uBudgetStart && deadlineMs - m_uBudgetStart > m_uBudgetMs)
+        return Fail("the budget of " + std::to_string(m_uBudgetMs) + " ms of virtual time is spent");
+    uint64_t now = rt::NowMs();
+    if (deadlineMs > now) rt::AdvanceClock(deadlineMs - now);
+    return true;
+}
+
+bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
+    if (m_bFailed) return false;
+    while (!m_Steps.empty()) {
+        Step& s = m_Steps.front();
+        switch (s.kind) {
+        case Step::Keys: {
+            for (auto& [vk, k] : s.keys) rt::win::PostKeyInput(vk, k.first, k.second);
+            m_Steps.pop_front();
+            return true;
+        }
+        case Step::Action: {
+            auto action = std::move(s.action);
+            m_Steps.pop_front();
+            action();
+            return !m_bFailed;
+        }
+        case Step::Check: {
+            bool ok = s.condition();
+            std::string label = s.label;
+            m_Steps.pop_front();
+            if (!ok) return Fail("check failed: " + label);
+            continue;
+        }
+        case Step::WaitFor: {
+            if (s.condition()) {
+                m_Steps.pop_front();
+                return true;
+            }
+            if (deadlineMs == rt::kNoDeadline)
+                return Fail("waiting for " + s.label + ", but no input is scripted before it and no timer runs");
+            return Advance(deadlineMs);
+        }
+        case Step::Idle: {
+            if (!s.started) {
+                s.started = true;
+                s.until = rt::NowMs() + s.ms;
+            }
+            if (deadlineMs < s.until) return Advance(deadlineMs);
+            uint64_t until = s.until;
+            m_Steps.pop_front();
+            return Advance(until);
+        }
+        }
+    }
+    if (deadlineMs == rt::kNoDeadline)
+        return Fail("the program waits for input, the script has none left and no timer runs");
+    return Advance(deadlineMs);
+}
+
+bool HeadlessDisplay::MessageTaken() {
+    ++m_uMessages;
+    if (m_bFailed) return false;
+    if (m_uBudgetMessages && m_uMessages - m_uMessagesAtStart > m_uBudgetMessages)
+        return Fail("the budget of " + std::to_string(m_uBudgetMessages) + " messages is spent");
+    return true;
+}
+
+std::shared_ptr<HeadlessDisplay::Surface> HeadlessDisplay::SurfaceOf(HWND hwnd) const {
+    auto& s = m_Surfaces[reinterpret_cast<uintptr_t>(hwnd)];
+    if (!s) s = std::make_shared<Surface>();
+    return s;
+}
+
+std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateWindowCanvas(HWND hwnd) {
+    return std::make_unique<RecordingCanvas>(SurfaceOf(hwnd));
+}
+
+std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateBitmapCanvas(int, int) {
+    return std::make_unique<RecordingCanvas>(std::make_shared<Surface>());
+}
+
+std::unique_ptr<rt::HtmlView> HeadlessDisplay::CreateHtmlView(HWND host) {
+    return std::make_unique<RecordingHtmlView>(host, m_Html);
+}
+
+int HeadlessDisplay::PrintDocument(const rt::PrintJob& job) {
+    m_Prints.push_back(job);
+    return 1;
+}
+
+std::vector<HeadlessDisplay::DrawnItem> HeadlessDisplay::WindowItems(HWND hwnd) const {
+    auto it = m_Surfaces.find(reinterpret_cast<uintptr_t>(hwnd));
+    if (it == m_Surfaces.end()) return {};
+    return it->second->items;
+}
+
+std::vector<std::string> HeadlessDisplay::WindowTexts(HWND hwnd) const {
+    std::vector<DrawnItem> texts;
+    for (auto& i : WindowItems(hwnd))
+        if (i.kind == DrawnItem::Text) texts.push_back(i);
+    std::stable_sort(texts.begin(), texts.end(), [](const DrawnItem& a, const DrawnItem& b) {
+        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+    });
+    std::vector<std::string> out;
+    for (auto& t : texts) out.push_back(t.text);
+    return out;
+}
+
+std::string HeadlessDisplay::ScreenText() const {
+    std::ostringstream o;
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder()) {
+        bool child = GetWindowLongA(hwnd, GWL_STYLE) & static_cast<LONG>(WS_CHILD);
+        auto texts = WindowTexts(hwnd);
+        if (child && texts.empty()) continue;
+        char caption[256];
+        GetWindowTextA(hwnd, caption, sizeof caption);
+        std::string indent = child ? "  " : "";
+        o << indent << "[" << rt::win::GetClassName(hwnd);
+        if (caption[0]) o << " \"" << caption << "\"";
+        o << "]\n";
+        for (auto& t : texts) o << indent << "  " << t << "\n";
+    }
+    return o.str();
 }

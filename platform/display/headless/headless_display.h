@@ -1,9 +1,17 @@
 #pragma once
-// The headless display: nothing is shown; what would have been shown is recorded, and the
-// answers the user would have given come from the test's script.
+// The headless display: nothing is shown. What would have been drawn is recorded per window,
+// and the user is the test's script: when the program waits for input, the next step of the
+// script runs (keys, typed text, an action, a wait for a condition, a check); without steps,
+// the virtual clock moves to the next timer; when neither can go on, the display fails with a
+// description of the windows and of the message loops in progress, and every loop ends. A budget
+// of virtual time and of messages stops a program that never stops.
 #include "runtime/display.h"
 
+#include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +24,26 @@ public:
         UINT type;
         int answer;
     };
+    // What an HTML view did: "open" (the path), "reload", "script" (the script), "print".
+    struct HtmlEvent {
+        HWND host;
+        std::string what;
+        std::string text;
+    };
+    // One drawing operation kept for a window or a bitmap.
+    struct DrawnItem {
+        enum Kind { Fill, Line, Text, Picture } kind;
+        rt::CanvasRect rect;
+        uint32_t color;
+        std::string text; // the text, or the picture's name
+        int fontHeight;
+        bool bold;
+    };
 
+    HeadlessDisplay();
+    ~HeadlessDisplay() override = default;
+
+    // --- System message boxes ---
     // The next system message box answers this (IDOK, IDYES ...); unscripted boxes take their
     // first button.
     void AnswerNextMessageBox(int answer) { m_Answers.push_back(answer); }
@@ -24,11 +51,86 @@ public:
     int BeepCount() const { return m_iBeeps; }
     void Clear();
 
+    // --- The script ---
+    // A key pressed and released (its character, when it types one, made by TranslateMessage).
+    void PressKey(UINT vk);
+    void KeyDown(UINT vk);
+    void KeyUp(UINT vk);
+    // Each character typed in turn.
+    void TypeText(const std::string& text);
+    // Runs an action when the program next waits.
+    void Do(const std::string& label, std::function<void()> action);
+    // Lets the timers run until the condition holds; fails when it cannot come true.
+    void WaitFor(const std::string& label, std::function<bool()> condition);
+    // Fails when the condition does not hold when the program next waits.
+    void Check(const std::string& label, std::function<bool()> condition);
+    // Lets that much virtual time pass (timers run meanwhile).
+    void Idle(uint64_t ms);
+    size_t StepsLeft() const { return m_Steps.size(); }
+    void ClearScript() { m_Steps.clear(); }
+
+    // --- Limits and failures ---
+    // Virtual time (counted from the next wait) and messages (from now) allowed; 0: no limit.
+    void SetBudget(uint64_t virtualMs, uint64_t messages);
+    // Receives the description of a failure (the default writes it to stderr and aborts).
+    void SetFailureHandler(std::function<void(const std::string&)> handler) { m_Failure = std::move(handler); }
+    bool HasFailed() const { return m_bFailed; }
+    const std::string& FailureText() const { return m_sFailure; }
+
+    // --- What was shown ---
+    // The texts of the visible windows, bottom to top, each window's in reading order.
+    std::string ScreenText() const;
+    // The texts drawn in one window's client area, in reading order.
+    std::vector<std::string> WindowTexts(HWND hwnd) const;
+    // Everything kept for one window.
+    std::vector<DrawnItem> WindowItems(HWND hwnd) const;
+    const std::vector<HtmlEvent>& HtmlEvents() const { return *m_Html; }
+    const std::vector<rt::PrintJob>& PrintJobs() const { return m_Prints; }
+
+    // --- The backend ---
     int SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     void Beep(UINT) override { ++m_iBeeps; }
+    bool WaitForInput(uint64_t deadlineMs) override;
+    bool MessageTaken() override;
+    std::unique_ptr<rt::Canvas> CreateWindowCanvas(HWND hwnd) override;
+    std::unique_ptr<rt::Canvas> CreateBitmapCanvas(int width, int height) override;
+    std::unique_ptr<rt::HtmlView> CreateHtmlView(HWND host) override;
+    int PrintDocument(const rt::PrintJob& job) override;
+
+    struct Surface; // the items kept for one window or bitmap
 
 private:
+    struct Step {
+        enum Kind { Keys, Action, WaitFor, Check, Idle } kind;
+        std::string label;
+        std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys;
+        std::function<void()> action;
+        std::function<bool()> condition;
+        uint64_t ms = 0;
+        uint64_t until = 0;
+        bool started = false;
+    };
+
+    bool Fail(const std::string& reason);
+    bool Advance(uint64_t deadlineMs);
+    void AddKeys(std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys, const std::string& label);
+    std::shared_ptr<Surface> SurfaceOf(HWND hwnd) const;
+
     std::deque<int> m_Answers;
     std::vector<MessageBoxShown> m_Boxes;
     int m_iBeeps = 0;
+    std::deque<Step> m_Steps;
+    bool m_bBudgetStarted = false;
+    uint64_t m_uBudgetStart = 0;
+    uint64_t m_uBudgetMs = 0;
+    uint64_t m_uMessagesAtStart = 0;
+    uint64_t m_uBudgetMessages = 0;
+    uint64_t m_uMessages = 0;
+    bool m_bFailed = false;
+    std::string m_sFailure;
+    std::function<void(const std::string&)> m_Failure;
+    mutable std::map<uintptr_t, std::shared_ptr<Surface>> m_Surfaces;
+    // Shared with the views, which may outlive the display.
+    std::shared_ptr<std::vector<HtmlEvent>> m_Html = std::make_shared<std::vector<HtmlEvent>>();
+    std::vector<rt::PrintJob> m_Prints;
 };

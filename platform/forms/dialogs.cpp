@@ -1,0 +1,141 @@
+#include "forms/dialogs.h"
+
+#include "forms/globaldata.h"
+#include "forms/setup.h"
+
+#include <memory>
+
+namespace {
+
+bool g_bWaitCursor = false;
+TT2KBoxWindow* g_pWaitBox = nullptr;
+
+int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
+TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
+
+std::string Text(const char* s) { return s ? s : ""; }
+
+} // namespace
+
+void SourisAttente() { g_bWaitCursor = true; }
+void SourisNormale() { g_bWaitCursor = false; }
+void MontreSablier() { g_bWaitCursor = true; }
+void CacheSablier() { g_bWaitCursor = false; }
+bool IsWaitCursorShown() { return g_bWaitCursor; }
+
+void OuvreDialogue2(const char* caption, const char* text) {
+    std::vector<std::string> lines{Text(text)};
+    if (g_pWaitBox && g_pWaitBox->IsWindow()) {
+        g_pWaitBox->SetTitles(Text(caption), "");
+        g_pWaitBox->SetLines(lines);
+        return;
+    }
+    delete g_pWaitBox;
+    g_pWaitBox = new TT2KBoxWindow(nullptr, Text(caption), "", lines, "");
+    TRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    g_pWaitBox->Attr.W = 480;
+    g_pWaitBox->Attr.H = 200;
+    g_pWaitBox->Attr.X = (screen.Width() - 480) / 2;
+    g_pWaitBox->Attr.Y = (screen.Height() - 200) / 2;
+    if (!g_pWaitBox->Create()) {
+        FermeDialogue2();
+        return;
+    }
+    g_pWaitBox->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    g_pWaitBox->UpdateWindow();
+}
+
+void FermeDialogue2() {
+    TT2KBoxWindow* box = g_pWaitBox;
+    g_pWaitBox = nullptr;
+    delete box;
+}
+
+TWindow* GetDialogue2() { return g_pWaitBox; }
+
+std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {
+    switch (layout) {
+    case 1:
+        w.setFKey(2, 30, 1);
+        w.setFKey(3, 19, 1);
+        return {VK_F3, VK_F4};
+    case 3:
+        w.affichagePrev(1);
+        w.setFKey(2, 30, 1);
+        w.setFKey(3, 19, 1);
+        return {VK_F1, VK_F3, VK_F4};
+    case 6:
+        w.affichagePrev(1);
+        w.affichageValid(1);
+        return {VK_F1, T2K_KEY_ENTER};
+    case 7:
+        w.affichagePrev(1);
+        w.setFTextKey(1, "Mémoriser", 1);
+        w.setFTextKey(4, "Imprimer", 1);
+        return {VK_F1, VK_F2, VK_F5};
+    default: w.affichageValid(1); return {T2K_KEY_ENTER};
+    }
+}
+
+int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture,
+                   TWindow* parent) {
+    std::vector<std::string> lines{Text(text)};
+    if (secondText && *secondText) lines.push_back(secondText);
+    auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", lines, Text(picture));
+    std::vector<int> keys = ShowKeyLayout(*box, 1);
+    return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
+}
+
+TT2KBoxWindow::TT2KBoxWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                             std::vector<std::string> lines, const std::string& picture)
+    : TT2KWindow(parent, title, subtitle), m_Lines(std::move(lines)), m_sPicture(picture) {
+    if (parent && parent->GetHandle()) {
+        TRect r = parent->GetWindowRect();
+        int w = std::min(r.Width(), 560);
+        int h = std::min(r.Height(), 300);
+        Attr.X = r.left + (r.Width() - w) / 2;
+        Attr.Y = r.top + (r.Height() - h) / 2;
+        Attr.W = w;
+        Attr.H = h;
+    } else {
+        Attr.W = 560;
+        Attr.H = 300;
+        Attr.X = (GetSystemMetrics(SM_CXSCREEN) - Attr.W) / 2;
+        Attr.Y = (GetSystemMetrics(SM_CYSCREEN) - Attr.H) / 2;
+    }
+}
+
+void TT2KBoxWindow::SetLines(std::vector<std::string> lines) {
+    m_Lines = std::move(lines);
+    if (GetHandle()) InvalidateRect(getClientArea(), true);
+}
+
+void TT2KBoxWindow::PaintZonePrincipale(TDC& dc) {
+    TRect area = getClientArea();
+    dc.FillRect(area, TBrush(Color(3)));
+    int margin = Size(11);
+    TRect text = area.InflatedBy(-margin, -margin);
+    if (!m_sPicture.empty()) {
+        Path_File::LoadFolders();
+        auto picture = TBitmap::FromFile(Path_File::PATH_IMG + m_sPicture);
+        if (picture->IsOK()) {
+            TMemoryDC mem(dc);
+            mem.SelectObject(*picture);
+            int side = std::min(64, text.Height());
+            dc.StretchBlt(TRect(text.left, text.top, text.left + side, text.top + side), mem,
+                          TRect(0, 0, picture->Width(), picture->Height()));
+            mem.RestoreBitmap();
+            text.left += side + margin;
+        }
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Color(30));
+    for (size_t i = 0; i < m_Lines.size(); ++i) {
+        dc.SelectObject(FontManager::GetNormal(i == 0 ? 1 : 0));
+        TRect r = text;
+        int h = dc.DrawText(m_Lines[i], -1, r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        dc.DrawText(m_Lines[i], -1, text, DT_WORDBREAK | DT_NOPREFIX);
+        text.top += h + margin / 2;
+    }
+    dc.RestoreFont();
+}

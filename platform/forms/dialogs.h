@@ -1,0 +1,47 @@
+#pragma once
+// The screen library's cursors, its wait box, its boxes and its yes/no question.
+#include "forms/t2kwindow.h"
+
+#include <string>
+#include <vector>
+
+// The wait cursor (hourglass) while the program works, and back to the normal cursor.
+void SourisAttente();
+void SourisNormale();
+void MontreSablier();
+void CacheSablier();
+// True while the wait cursor is shown.
+bool IsWaitCursorShown();
+
+// The single wait box: a window over the others showing a text, without keys; opening it again
+// replaces its text. It does not take the keyboard.
+void OuvreDialogue2(const char* caption, const char* text);
+void FermeDialogue2();
+// The wait box's window while it is open (null otherwise).
+TWindow* GetDialogue2();
+
+// A yes/no question (F3 yes, F4 no) over the parent; non-zero for yes. Null texts are empty;
+// the picture names a file of the library's pictures.
+int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture,
+                   TWindow* parent);
+
+// The key layouts of the library's boxes:
+//   1 F3 yes, F4 no; 2 and 4 and 5 Enter; 3 F1 back, F3 yes, F4 no; 6 F1 back, Enter;
+//   7 F1 back, F2 memorise, F5 print; any other Enter.
+using eTouchesDispo = int;
+// Puts a layout's keys on the bar of a window; answers the keys that end the box.
+std::vector<int> ShowKeyLayout(TT2KWindow& window, eTouchesDispo layout);
+
+// A box of the library: lines of text and a picture in the main zone, keys on the bar.
+class TT2KBoxWindow : public TT2KWindow {
+public:
+    TT2KBoxWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                  std::vector<std::string> lines, const std::string& picture);
+    void PaintZonePrincipale(TDC& dc) override;
+    const std::vector<std::string>& Lines() const { return m_Lines; }
+    void SetLines(std::vector<std::string> lines);
+
+private:
+    std::vector<std::string> m_Lines;
+    std::string m_sPicture;
+};

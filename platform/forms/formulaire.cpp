@@ -1,0 +1,377 @@
+#include "forms/formulaire.h"
+
+#include "forms/globaldata.h"
+#include "forms/print.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
+TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
+
+constexpr int kLineHeight = 24;
+constexpr int kEditId = 202;
+
+const std::string kEmpty;
+
+bool Fits(char maskLetter, char c) {
+    auto u = static_cast<unsigned char>(c);
+    switch (maskLetter) {
+    case 'n': return std::isdigit(u) != 0;
+    case 'a': return std::isalpha(u) != 0 || u >= 0xC0;
+    case 'x': return std::isalnum(u) != 0 || u >= 0xC0;
+    default: return true;
+    }
+}
+
+} // namespace
+
+// --- CValidator ---
+
+CValidator::CValidator(int type, const std::string& mask, const std::string& thesaurus)
+    : m_iType(type), m_sMask(mask), m_sThesaurus(thesaurus) {}
+
+bool CValidator::IsValid(const std::string& text) const {
+    if (m_iType != 1) return true;
+    if (text.size() > m_sMask.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!Fits(m_sMask[i], text[i])) return false;
+    return true;
+}
+
+// --- TEvFormulaireEdit ---
+
+TEvFormulaireEdit::TEvFormulaireEdit(TWindow* parent, int id, const std::string& text, const TRect& rect,
+                                     int maxLength, int)
+    : TWindow(parent), m_sText(text), m_uCaret(text.size()), m_iMaxLength(maxLength) {
+    Attr.Style = WS_CHILD | WS_VISIBLE | WS_BORDER;
+    Attr.Id = id;
+    Attr.X = rect.left;
+    Attr.Y = rect.top;
+    Attr.W = rect.Width();
+    Attr.H = rect.Height();
+}
+
+void TEvFormulaireEdit::SetText(const std::string& text, int maxLength) {
+    m_iMaxLength = maxLength;
+    SetText(text);
+}
+
+void TEvFormulaireEdit::SetText(const std::string& text) {
+    m_sText = m_iMaxLength >= 0 && static_cast<int>(text.size()) > m_iMaxLength
+                  ? text.substr(0, static_cast<size_t>(m_iMaxLength))
+                  : text;
+    m_uCaret = m_sText.size();
+    Invalidate(true);
+}
+
+int TEvFormulaireEdit::GetText(char* buffer, int size) const {
+    if (!buffer || size <= 0) return 0;
+    int n = std::min(static_cast<int>(m_sText.size()), size - 1);
+    std::memcpy(buffer, m_sText.data(), static_cast<size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+void TEvFormulaireEdit::SetReadOnly(bool on) {
+    m_bReadOnly = on;
+    Invalidate(true);
+}
+
+bool TEvFormulaireEdit::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {
+        OnChar<&TEvFormulaireEdit::EvChar>(),
+        OnKeyDown<&TEvFormulaireEdit::EvKeyDown>(),
+        OnKeyUp<&TEvFormulaireEdit::EvKeyUp>(),
+        OnMessage<EM_SETREADONLY, &TEvFormulaireEdit::EvSetReadOnly>(),
+    };
+    return SearchTable(table, info) || TWindow::Find(info);
+}
+
+LRESULT TEvFormulaireEdit::EvSetReadOnly(WPARAM on, LPARAM) {
+    SetReadOnly(on != 0);
+    return 1;
+}
+
+bool TEvFormulaireEdit::ForForm(UINT key) const {
+    if (key >= VK_F1 && key <= VK_F12) return true;
+    switch (key) {
+    case VK_RETURN:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_ESCAPE:
+    case VK_TAB:
+    case VK_PRIOR:
+    case VK_NEXT: return true;
+    case VK_LEFT:
+    case VK_RIGHT: return m_bReadOnly;
+    default: return false;
+    }
+}
+
+void TEvFormulaireEdit::EvKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (ForForm(key)) {
+        if (TWindow* form = GetParentO())
+            form->SendMessageA(WM_KEYDOWN, key, static_cast<LPARAM>(repeat | (static_cast<uint64_t>(flags) << 16)));
+        return;
+    }
+    if (m_bReadOnly) return;
+    switch (key) {
+    case VK_LEFT:
+        if (m_uCaret > 0) --m_uCaret;
+        break;
+    case VK_RIGHT:
+        if (m_uCaret < m_sText.size()) ++m_uCaret;
+        break;
+    case VK_HOME: m_uCaret = 0; break;
+    case VK_END: m_uCaret = m_sText.size(); break;
+    case VK_DELETE:
+        if (m_uCaret < m_sText.size()) m_sText.erase(m_uCaret, 1);
+        break;
+    default: return;
+    }
+    Invalidate(true);
+}
+
+void TEvFormulaireEdit::EvKeyUp(UINT key, UINT repeat, UINT flags) {
+    if (!ForForm(key)) return;
+    if (TWindow* form = GetParentO())
+        form->SendMessageA(WM_KEYUP, key,
+                           static_cast<LPARAM>(repeat | (static_cast<uint64_t>(flags) << 16) | (3ULL << 30)));
+}
+
+void TEvFormulaireEdit::EvChar(UINT key, UINT, UINT) {
+    if (m_bReadOnly) return;
+    auto c = static_cast<unsigned char>(key);
+    if (c == '\b') {
+        if (m_uCaret > 0) m_sText.erase(--m_uCaret, 1);
+        Invalidate(true);
+        return;
+    }
+    if (c < 32 || c == 127) return;
+    if (m_iMaxLength >= 0 && static_cast<int>(m_sText.size()) >= m_iMaxLength) return;
+    std::string candidate = m_sText;
+    candidate.insert(m_uCaret, 1, static_cast<char>(c));
+    if (m_pValidator && !m_pValidator->IsValid(candidate)) return;
+    m_sText = candidate;
+    ++m_uCaret;
+    Invalidate(true);
+}
+
+void TEvFormulaireEdit::Paint(TDC& dc, bool, TRect&) {
+    TRect r = GetClientRect();
+    dc.FillRect(r, TBrush(m_bReadOnly ? Color(4) : TColor::White));
+    dc.FrameRect(r, TBrush(Color(17)));
+    dc.SelectObject(FontManager::GetNormal(0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Color(31));
+    dc.DrawText(m_sText, -1, r.InflatedBy(-4, 0), DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.RestoreFont();
+}
+
+// --- TEvFormulaireList ---
+
+TEvFormulaireList::TEvFormulaireList(TEvFormulaire* form, int id, const TRect& rect, bool valuesFirst)
+    : TWindow(form), m_pForm(form), m_bValuesFirst(valuesFirst) {
+    Attr.Style = WS_CHILD | WS_VISIBLE;
+    Attr.Id = id;
+    TRect r = rect.IsEmpty() && form ? form->GetRectListe() : rect;
+    Attr.X = r.left;
+    Attr.Y = r.top;
+    Attr.W = r.Width();
+    Attr.H = r.Height();
+    SetBkgndColor(Color(15));
+}
+
+void TEvFormulaireList::SetCurrent(int line) {
+    int count = m_pForm ? m_pForm->GetNbChamps() : 0;
+    if (count <= 0) return;
+    m_iCurrent = std::clamp(line, 0, count - 1);
+    Invalidate(true);
+}
+
+void TEvFormulaireList::ValidationChamp(int) { Invalidate(true); }
+
+TRect TEvFormulaireList::GetRectValeur(int line) const {
+    TRect client(0, 0, Attr.W, Attr.H);
+    if (GetHandle()) client = GetClientRect();
+    int half = client.Width() / 2;
+    int top = line * kLineHeight;
+    TRect r = m_bValuesFirst ? TRect(0, top, half, top + kLineHeight)
+                             : TRect(half, top, client.right, top + kLineHeight);
+    return r.OffsetBy(Attr.X, Attr.Y);
+}
+
+bool TEvFormulaireList::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {OnKeyDown<&TEvFormulaireList::EvKeyDown>()};
+    return SearchTable(table, info) || TWindow::Find(info);
+}
+
+void TEvFormulaireList::EvKeyDown(UINT key, UINT, UINT) {
+    if (key == VK_UP) SetCurrent(m_iCurrent - 1);
+    if (key == VK_DOWN) SetCurrent(m_iCurrent + 1);
+}
+
+void TEvFormulaireList::Paint(TDC& dc, bool, TRect&) {
+    if (!m_pForm) return;
+    TRect client = GetClientRect();
+    int half = client.Width() / 2;
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < m_pForm->GetNbChamps(); ++i) {
+        int top = i * kLineHeight;
+        TRect line(0, top, client.right, top + kLineHeight);
+        if (i == m_iCurrent) dc.FillRect(line, TBrush(Color(16)));
+        TRect first(4, top, half - 4, top + kLineHeight);
+        TRect second(half + 4, top, client.right - 4, top + kLineHeight);
+        dc.SelectObject(FontManager::GetNormal(i == m_iCurrent));
+        dc.SetTextColor(Color(17));
+        dc.DrawText(m_pForm->GetLibelle(i), -1, m_bValuesFirst ? second : first,
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.SetTextColor(Color(31));
+        dc.DrawText(m_pForm->GetValeur(i), -1, m_bValuesFirst ? first : second,
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    dc.RestoreFont();
+}
+
+// --- TEvFormulaire ---
+
+TEvFormulaire::TEvFormulaire(TWindow* parent, const std::string& caption, const std::string& title,
+                             const std::string& subtitle, int flag)
+    : TT2KWindow(parent, title, subtitle), m_sNomFormulaire(caption), m_iFlag(flag) {}
+
+TEvFormulaire::~TEvFormulaire() = default;
+
+int TEvFormulaire::AddChamp(const std::string& label, const std::string& help, const std::string& value,
+                            const std::string& mask) {
+    if (m_nb_champs >= kMaxChamps) return -1;
+    int i = m_nb_champs++;
+    m_noms_champs[i] = label;
+    m_aides_champs[i] = help;
+    m_valeurs_champs[i] = value;
+    m_masques_champs[i] = mask;
+    m_champs_modifies[i] = 0;
+    return i;
+}
+
+const std::string& TEvFormulaire::GetLibelle(int line) const {
+    return line >= 0 && line < m_nb_champs ? m_noms_champs[line] : kEmpty;
+}
+
+const std::string& TEvFormulaire::GetValeur(int line) const {
+    return line >= 0 && line < m_nb_champs ? m_valeurs_champs[line] : kEmpty;
+}
+
+int TEvFormulaire::GetLigneCourante() const { return m_pListe ? m_pListe->GetCurrent() : 0; }
+
+TRect TEvFormulaire::GetRectListe() const {
+    TRect area = getClientArea();
+    int margin = Size(11);
+    return TRect(area.left + margin, area.top + kLineHeight + margin, area.right - margin, area.bottom - margin);
+}
+
+TRect TEvFormulaire::GetRectSaisie() const {
+    if (m_pListe) return m_pListe->GetRectValeur(GetLigneCourante());
+    TRect list = GetRectListe();
+    return TRect(list.left + list.Width() / 2, list.top, list.right, list.top + kLineHeight);
+}
+
+void TEvFormulaire::InitChamps() {}
+
+int TEvFormulaire::ValidationChamp(int line) {
+    if (line < 0 || line >= m_nb_champs || !m_pSaisie) return 0;
+    std::string text = m_pSaisie->GetText();
+    int changed = text != m_valeurs_champs[line] ? 1 : 0;
+    if (changed) m_valeurs_champs[line] = text;
+    m_champs_modifies[line] = 1;
+    m_iChoixCourant = -1;
+    if (m_pListe) m_pListe->ValidationChamp(line);
+    return changed;
+}
+
+void TEvFormulaire::SauvegarderChamps() {
+    for (int i = 0; i < m_nb_champs; ++i) m_champs_modifies[i] = 0;
+    m_bModifie = 0;
+}
+
+void TEvFormulaire::CreerSaisie() {
+    int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs) return;
+    std::string value = m_valeurs_champs[line];
+    value.erase(0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
+    m_sSaisie = value;
+    const std::string& mask = m_masques_champs[line];
+    int maxLength = static_cast<int>(mask.size());
+    TRect where = GetRectSaisie();
+    if (!m_pSaisie) {
+        m_pSaisie = new TEvFormulaireEdit(this, kEditId, value, where, maxLength, 1);
+        if (GetHandle()) m_pSaisie->Create();
+    } else {
+        m_pSaisie->SetText(value, maxLength);
+        m_pSaisie->MoveWindow(where, true);
+    }
+    bool free = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    m_pSaisie->setValidator(free ? new CValidator(0, "", "THESAU") : new CValidator(1, mask, "THESAU"));
+    if (m_pSaisie->GetHandle()) {
+        m_pSaisie->ShowWindow(SW_SHOWNA);
+        if (IsWindowVisible()) m_pSaisie->SetFocus();
+    }
+}
+
+void TEvFormulaire::PrintFormulaire() {
+    CSetPrintElement set(&FontManager::GetPrinterNormal());
+    set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
+    set.Add(m_sNomFormulaire, &FontManager::GetPrinterBig());
+    for (int i = 0; i < m_nb_champs; ++i) set.Add(m_noms_champs[i] + " : " + m_valeurs_champs[i], nullptr);
+    Print(this, set, GetTitle(), GetSubtitle());
+}
+
+void TEvFormulaire::CreerAide() {
+    int line = GetLigneCourante();
+    SetHelpText(line >= 0 && line < m_nb_champs ? m_aides_champs[line] : "");
+}
+
+void TEvFormulaire::CreerAide(TDC& dc) {
+    CreerAide();
+    PaintHelpZone(dc, GetLigneCourante() < m_nb_champs ? m_aides_champs[GetLigneCourante()] : "", 0);
+}
+
+bool TEvFormulaire::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {OnSetFocus<&TEvFormulaire::EvSetFocus>()};
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void TEvFormulaire::EvSetFocus(HWND) {
+    if (m_pSaisie && m_pSaisie->GetHandle() && m_pSaisie->IsWindowVisible()) m_pSaisie->SetFocus();
+}
+
+void TEvFormulaire::FlecheHauteDownEvent(int) {
+    if (!m_pListe || GetLigneCourante() == 0) return;
+    m_pListe->SetCurrent(GetLigneCourante() - 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvFormulaire::FlecheBasseDownEvent(int) {
+    if (!m_pListe || GetLigneCourante() >= m_nb_champs - 1) return;
+    m_pListe->SetCurrent(GetLigneCourante() + 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvFormulaire::PaintZonePrincipale(TDC& dc) {
+    TRect area = getClientArea();
+    dc.FillRect(area, TBrush(Color(3)));
+    dc.SelectObject(FontManager::GetNormal(1));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Color(30));
+    int margin = Size(11);
+    TRect heading(area.left + margin, area.top + margin / 2, area.right - margin,
+                  area.top + kLineHeight + margin / 2);
+    dc.DrawText(m_sEntete.empty() ? m_sNomFormulaire : m_sEntete, -1, heading,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.RestoreFont();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The screen window of the screen-forms library: a title band (title, subtitle and a right
+// header) at the top, the main zone, and the function-key bar along the bottom. The window
+// turns the keyboard into calls of its virtual events, and keeps the last key of its bar for
+// the local message loops of its owners (getKey).
+#include "framework/frame.h"
+#include "framework/window.h"
+
+#include <string>
+#include <vector>
+
+// The label of a function key (a number of the library's key labels).
+using eTouchId = int;
+
+// Key codes of the library's windows.
+constexpr int T2K_NO_KEY = 27;
+constexpr int T2K_KEY_ENTER = 13;
+
+class TT2KWindow : public TWindow {
+public:
+    static constexpr int kKeyCount = 12;
+
+    TT2KWindow(TWindow* parent, const std::string& title, const std::string& subtitle, TModule* module = nullptr);
+    ~TT2KWindow() override;
+
+    // --- Keys of the bar ---
+    // The last key taken from the bar (13 Enter, 112 to 123 F1 to F12), reported once; 27 when
+    // no key was pressed since the last call.
+    int getKey();
+    // A labelled function key at a position of the bar (0 is F1 ... 11 is F12).
+    void setFKey(int position, eTouchId label, int visible);
+    void setFTextKey(int position, const std::string& label, int visible);
+    void setKeyVisible(int position, int visible);
+    int IsKeyVisible(int position) const;
+    void affichagePrev(int visible);
+    // F1 in its leave form.
+    void affichagePrevOut(int visible);
+    void affichageValid(int visible);
+    void affichagePrint(int visible);
+    // F7, back to the start; the source file and line only go to the debug stream.
+    void affichageRestart(const char* sourceFile, int line, int visible, int flag);
+    int IsValidVisible() const { return m_bValidVisible; }
+    void resetKeys();
+    void refreshKeys();
+    // The text shown on the bar for a key position ("" when hidden).
+    std::string GetKeyText(int position) const;
+
+    // --- Zones ---
+    // The main zone, in client coordinates.
+    TRect getClientArea() const;
+    void updateRightHeader(const std::string& text);
+    const std::string& GetTitle() const { return m_sTitle; }
+    const std::string& GetSubtitle() const { return m_sSubtitle; }
+    void SetTitles(const std::string& title, const std::string& subtitle);
+    void SetHelpText(const std::string& text);
+
+    // --- Set-up of the main window ---
+    void setFrameWindow(TFrameWindow* frame) { m_pFrame = frame; }
+    TFrameWindow* getFrameWindow() const { return m_pFrame; }
+    void initChildWindows(const std::string& title);
+    void initFonts();
+    // Launch flags of the screens: the portal (started from the diagnostic desktop) and exit.
+    static void SetIsPortail(int on);
+    static int GetIsPortail();
+    static void SetExit(int on);
+    static int GetExit();
+
+    // --- Virtual events, in this order after the framework's ---
+    bool Find(TEventInfo& info) override;
+    virtual void EvClose();
+    virtual void ToucheFonctionEvent(int key);
+    virtual void ValidEvent();
+    virtual void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags);
+    virtual void OtherKeyUpEvent(UINT key, UINT repeat, UINT flags);
+    virtual void FlecheHauteDownEvent(int repeat);
+    virtual void FlecheHauteUpEvent();
+    virtual void FlecheBasseDownEvent(int repeat);
+    virtual void FlecheBasseUpEvent();
+    virtual void FlecheDroiteDownEvent(int repeat);
+    virtual void FlecheDroiteUpEvent();
+    virtual void FlecheGaucheDownEvent(int repeat);
+    virtual void FlecheGaucheUpEvent();
+    virtual void PaintZonePrincipale(TDC& dc);
+    virtual void PaintHelpZone(TDC& dc, const std::string& text, int flag);
+    // Asks the technician to confirm going back to the start; non-zero when confirmed.
+    virtual int confirmGetBack();
+
+    // The library's key handling: the bar keeps the key, then the events are called.
+    void EvKeyDown(UINT key, UINT repeat, UINT flags);
+    void EvKeyUp(UINT key, UINT repeat, UINT flags);
+
+    void SetupWindow() override;
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
+
+    // Shows the window modally over its parent (disabled meanwhile) and waits for one of the
+    // keys; answers it, or 27 when the message loops end first.
+    int RunUntilKey(const std::vector<int>& keys);
+
+protected:
+    TRect TitleArea() const;
+    TRect KeyBarArea() const;
+    TRect HelpArea() const;
+
+private:
+    struct Key {
+        std::string label;
+        bool visible = false;
+    };
+    void PaintKeyBar(TDC& dc);
+
+    std::string m_sTitle;
+    std::string m_sSubtitle;
+    std::string m_sRightHeader;
+    std::string m_sHelp;
+    Key m_Keys[kKeyCount];
+    bool m_bValidVisible = false;
+    int m_iKey = T2K_NO_KEY;
+    TFrameWindow* m_pFrame = nullptr;
+};
+
+// The text of a key label of the bar ("" for a label the library does not name).
+std::string KeyLabelText(eTouchId label);

@@ -1,0 +1,370 @@
+// The message queue: sent and posted messages, input, WM_PAINT, timers, the wait, and the
+// descriptions given when a loop cannot go on.
+#include "runtime/clock.h"
+#include "runtime/display.h"
+#include "win/state.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace rt::win::detail {
+
+void RemoveTimersOf(HWND hwnd) {
+    auto& t = S().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+}
+
+std::string MessageName(UINT msg) {
+    switch (msg) {
+    case WM_CREATE: return "WM_CREATE";
+    case WM_DESTROY: return "WM_DESTROY";
+    case WM_SIZE: return "WM_SIZE";
+    case WM_ACTIVATE: return "WM_ACTIVATE";
+    case WM_SETFOCUS: return "WM_SETFOCUS";
+    case WM_KILLFOCUS: return "WM_KILLFOCUS";
+    case WM_PAINT: return "WM_PAINT";
+    case WM_CLOSE: return "WM_CLOSE";
+    case WM_ERASEBKGND: return "WM_ERASEBKGND";
+    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
+    case WM_KEYDOWN: return "WM_KEYDOWN";
+    case WM_KEYUP: return "WM_KEYUP";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_COMMAND: return "WM_COMMAND";
+    case WM_TIMER: return "WM_TIMER";
+    case WM_VSCROLL: return "WM_VSCROLL";
+    default: break;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04X", msg);
+    return buf;
+}
+
+} // namespace rt::win::detail
+
+using namespace rt::win::detail;
+
+namespace {
+
+enum class Taken { Message, Quit, Nothing };
+
+bool Matches(HWND hwnd, UINT msg, HWND filter, UINT low, UINT high) {
+    if (filter && hwnd != filter) return false;
+    if (low == 0 && high == 0) return true;
+    return msg >= low && msg <= high;
+}
+
+LPARAM KeyLParam(const Input& in) {
+    uint64_t v = 1 | (static_cast<uint64_t>(in.ch) << 16);
+    if (!in.down) v |= (1ULL << 30) | (1ULL << 31);
+    return static_cast<LPARAM>(v);
+}
+
+Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
+    State& s = S();
+    DWORD now32 = GetTickCount();
+    if (s.quit) {
+        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
+        return Taken::Quit;
+    }
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+        if (!Matches(it->hwnd, it->message, filter, low, high)) continue;
+        *out = *it;
+        if (remove) s.posted.erase(it);
+        return Taken::Message;
+    }
+    while (!s.input.empty()) {
+        Input in = s.input.front();
+        HWND target = rt::win::KeyTarget();
+        if (!target) {
+            s.input.pop_front();
+            continue;
+        }
+        UINT msg = in.down ? WM_KEYDOWN : WM_KEYUP;
+        if (!Matches(target, msg, filter, low, high)) break;
+        if (remove) s.input.pop_front();
+        *out = MSG{target, msg, in.vk, KeyLParam(in), now32, {0, 0}};
+        return Taken::Message;
+    }
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder()) {
+        auto r = FindRec(hwnd);
+        if (r && r->invalid && Matches(hwnd, WM_PAINT, filter, low, high)) {
+            *out = MSG{hwnd, WM_PAINT, 0, 0, now32, {0, 0}};
+            return Taken::Message;
+        }
+    }
+    uint64_t now = rt::NowMs();
+    Timer* due = nullptr;
+    for (auto& t : s.timers) {
+        if (t.due > now || !Matches(t.hwnd, WM_TIMER, filter, low, high)) continue;
+        if (!due || t.due < due->due || (t.due == due->due && t.serial < due->serial)) due = &t;
+    }
+    if (due) {
+        *out = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), now32, {0, 0}};
+        if (remove) {
+            due->due += due->interval;
+            if (due->due <= now) due->due = now + due->interval;
+        }
+        return Taken::Message;
+    }
+    return Taken::Nothing;
+}
+
+void EndAllLoops() { S().quit = true; }
+
+// Nothing to hand out: the display backend waits for input or for the next timer.
+void Wait() {
+    uint64_t deadline = rt::win::NextTimerDue();
+    rt::DisplayBackend* backend = rt::GetDisplayBackend();
+    bool goesOn = backend ? backend->WaitForInput(deadline) : rt::WaitUntilDeadline(deadline);
+    if (goesOn) return;
+    if (!backend)
+        std::fprintf(stderr, "No input can come and no timer runs: every message loop ends.\n%s%s",
+                     rt::win::DescribeLoops().c_str(), rt::win::DescribeWindows().c_str());
+    EndAllLoops();
+}
+
+void CountMessage() {
+    ++S().messagesTaken;
+    rt::DisplayBackend* backend = rt::GetDisplayBackend();
+    if (backend && !backend->MessageTaken()) EndAllLoops();
+}
+
+} // namespace
+
+namespace rt::win {
+
+void PostKeyInput(UINT vk, unsigned char ch, bool down) { S().input.push_back(Input{vk, ch, down}); }
+
+unsigned char DefaultCharOfKey(UINT vk) {
+    if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return static_cast<unsigned char>(vk);
+    switch (vk) {
+    case VK_RETURN: return '\r';
+    case VK_SPACE: return ' ';
+    case VK_BACK: return '\b';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+UINT KeyOfChar(unsigned char ch) {
+    if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
+    switch (ch) {
+    case '\r':
+    case '\n': return VK_RETURN;
+    case ' ': return VK_SPACE;
+    case '\b': return VK_BACK;
+    case '\t': return VK_TAB;
+    case 27: return VK_ESCAPE;
+    default: return VK_OEM_8;
+    }
+}
+
+uint64_t NextTimerDue() {
+    uint64_t next = kNoDeadline;
+    for (auto& t : S().timers) next = std::min(next, t.due);
+    return next;
+}
+
+LoopScope::LoopScope(std::string label, HWND window) { S().frames.push_back(Frame{std::move(label), window, 0}); }
+LoopScope::~LoopScope() { S().frames.pop_back(); }
+
+std::string DescribeWindow(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    if (!r) return "(no window)";
+    std::ostringstream o;
+    o << r->className << " \"" << r->text << "\" #" << reinterpret_cast<uintptr_t>(hwnd);
+    o << " (" << r->rect.left << "," << r->rect.top << " " << (r->rect.right - r->rect.left) << "x"
+      << (r->rect.bottom - r->rect.top) << ")";
+    if (!IsVisibleRec(*r)) o << " hidden";
+    if (r->style & WS_DISABLED) o << " disabled";
+    if (r->invalid) o << " invalid";
+    if (S().active == hwnd) o << " active";
+    if (S().focus == hwnd) o << " focus";
+    return o.str();
+}
+
+std::string DescribeWindows() {
+    std::ostringstream o;
+    o << "windows (bottom to top):\n";
+    std::vector<std::shared_ptr<Record>> all;
+    for (auto& [id, r] : S().windows) all.push_back(r);
+    std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a->z < b->z; });
+    auto tree = [&](auto& self, HWND hwnd, int depth) -> void {
+        o << std::string(2 + 2 * depth, ' ') << DescribeWindow(hwnd) << "\n";
+        for (auto& c : all)
+            if (c->parent == hwnd && IsChildStyle(*c)) self(self, c->hwnd, depth + 1);
+    };
+    for (auto& r : all)
+        if (!IsChildStyle(*r) || !FindRec(r->parent)) tree(tree, r->hwnd, 0);
+    if (all.empty()) o << "  (none)\n";
+    o << "timers:";
+    if (S().timers.empty()) o << " none";
+    for (auto& t : S().timers)
+        o << " [" << (t.hwnd ? DescribeWindow(t.hwnd) : std::string("thread")) << " id " << t.id << " every "
+          << t.interval << " ms]";
+    o << "\n";
+    return o.str();
+}
+
+std::string DescribeLoops() {
+    std::ostringstream o;
+    o << "message loops and messages in progress (outermost first):\n";
+    if (S().frames.empty()) o << "  (none: the outermost loop)\n";
+    for (auto& f : S().frames) {
+        if (!f.label.empty() && f.msg == 0)
+            o << "  loop " << f.label << (f.hwnd ? " on " + DescribeWindow(f.hwnd) : std::string()) << "\n";
+        else
+            o << "  " << f.label << " " << MessageName(f.msg) << " to " << DescribeWindow(f.hwnd) << "\n";
+    }
+    return o.str();
+}
+
+uint64_t MessagesTaken() { return S().messagesTaken; }
+bool QuitPosted() { return S().quit; }
+
+void ResetWindowSystem() {
+    State& s = S();
+    uintptr_t next = s.nextHandle;
+    UINT_PTR nextTimer = s.nextTimerId;
+    s = State();
+    s.nextHandle = next;
+    s.nextTimerId = nextTimer;
+}
+
+} // namespace rt::win
+
+LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto r = FindRec(hwnd);
+    if (!r) return 0;
+    FrameGuard frame("send", hwnd, msg);
+    if (!r->proc) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return r->proc(hwnd, msg, wParam, lParam);
+}
+
+BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd && !FindRec(hwnd)) return FALSE;
+    S().posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), {0, 0}});
+    return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return PostMessageA(nullptr, msg, wParam, lParam);
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    MSG local{};
+    if (!msg) msg = &local;
+    for (;;) {
+        switch (Take(msg, hwnd, filterMin, filterMax, true)) {
+        case Taken::Message: CountMessage(); return TRUE;
+        case Taken::Quit: return FALSE;
+        case Taken::Nothing: Wait(); break;
+        }
+    }
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    // The quit message is never peeked: it ends GetMessageA loops, and a loop that empties the
+    // queue with PeekMessageA still finds the messages left and ends.
+    MSG local{};
+    if (!msg) msg = &local;
+    bool remove = (removeMsg & PM_REMOVE) != 0;
+    State& s = S();
+    bool quit = s.quit;
+    s.quit = false;
+    Taken t = Take(msg, hwnd, filterMin, filterMax, remove);
+    s.quit = s.quit || quit;
+    if (t != Taken::Message) return FALSE;
+    if (remove) CountMessage();
+    return TRUE;
+}
+
+BOOL WaitMessage() {
+    MSG m;
+    if (S().quit || Take(&m, nullptr, 0, 0, false) != Taken::Nothing) return TRUE;
+    Wait();
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+    auto ch = static_cast<unsigned char>((static_cast<uint64_t>(msg->lParam) >> 16) & 0xFF);
+    if (!ch) return FALSE;
+    S().posted.push_front(MSG{msg->hwnd, WM_CHAR, ch, msg->lParam, msg->time, msg->pt});
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
+    auto r = FindRec(msg->hwnd);
+    if (!r) return 0;
+    LRESULT result;
+    {
+        FrameGuard frame("dispatch", msg->hwnd, msg->message);
+        result = r->proc ? r->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam)
+                         : DefWindowProcA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    }
+    // A window that does not paint what it was asked would be asked again and again.
+    if (msg->message == WM_PAINT && FindRec(msg->hwnd)) ValidateAll(*r);
+    return result;
+}
+
+void PostQuitMessage(int exitCode) {
+    if (!S().quit) S().quitCode = exitCode;
+    S().quit = true;
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+    switch (msg) {
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    default: return 0;
+    }
+}
+
+DWORD GetCurrentThreadId() { return 1; }
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapseMs, TIMERPROC proc) {
+    if (hwnd && !FindRec(hwnd)) return 0;
+    State& s = S();
+    UINT interval = std::max<UINT>(elapseMs, 10);
+    uint64_t due = rt::NowMs() + interval;
+    auto existing = [&](UINT_PTR id) -> Timer* {
+        for (auto& t : s.timers)
+            if (t.hwnd == hwnd && t.id == id) return &t;
+        return nullptr;
+    };
+    if (idEvent) {
+        if (Timer* t = existing(idEvent)) {
+            t->interval = interval;
+            t->due = due;
+            t->proc = proc;
+            return idEvent;
+        }
+    }
+    UINT_PTR id = idEvent;
+    if (!hwnd || !id) {
+        // A thread timer, or a window timer asked without an identifier: one of our own.
+        do id = s.nextTimerId++;
+        while (id == 0 || existing(id));
+    }
+    s.timers.push_back(Timer{hwnd, id, interval, due, proc, ++s.timerSerial});
+    return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR idEvent) {
+    auto& t = S().timers;
+    auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == idEvent; });
+    if (it == t.end()) return FALSE;
+    t.erase(it);
+    return TRUE;
+}

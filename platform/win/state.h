@@ -1,0 +1,97 @@
+#pragma once
+// The window system's state (one thread): window records, the queue, timers, focus. Private to
+// platform/win.
+#include "win/winsys.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rt::win::detail {
+
+struct Record {
+    HWND hwnd = nullptr;
+    std::string className;
+    std::string text;
+    DWORD style = 0; // WS_VISIBLE, WS_DISABLED and WS_MINIMIZE say the window's state
+    DWORD exStyle = 0;
+    HWND parent = nullptr; // the parent of a child, the owner of a popup
+    int ctrlId = 0;
+    RECT rect{}; // children: in the parent's client coordinates; others: on the screen
+    WNDPROC proc = nullptr;
+    void* userData = nullptr;
+    bool destroying = false;
+    bool invalid = false;
+    bool erase = false;
+    RECT update{};
+    uint64_t z = 0; // stacking: higher is above
+};
+
+struct Timer {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT interval = 0;
+    uint64_t due = 0;
+    TIMERPROC proc = nullptr;
+    uint64_t serial = 0;
+};
+
+struct Input {
+    UINT vk = 0;
+    unsigned char ch = 0;
+    bool down = true;
+};
+
+// A frame of the call stack of the window system: a message being sent or dispatched, or a
+// named loop.
+struct Frame {
+    std::string label;
+    HWND hwnd = nullptr;
+    UINT msg = 0;
+};
+
+struct State {
+    std::map<uintptr_t, std::shared_ptr<Record>> windows;
+    uintptr_t nextHandle = 0x100;
+    std::deque<MSG> posted;
+    std::deque<Input> input;
+    std::vector<Timer> timers;
+    uint64_t timerSerial = 0;
+    UINT_PTR nextTimerId = 0x1000;
+    bool quit = false;
+    int quitCode = 0;
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    uint64_t zCounter = 0;
+    std::vector<Frame> frames;
+    uint64_t messagesTaken = 0;
+    int screenWidth = 1024;
+    int screenHeight = 768;
+};
+
+State& S();
+std::shared_ptr<Record> FindRec(HWND hwnd);
+bool IsChildStyle(const Record& r);
+bool IsVisibleRec(const Record& r);
+// The window itself when it is not a child, else its first ancestor that is not.
+HWND TopLevelOf(HWND hwnd);
+// True when `inner` is `outer` or lies inside it (children, and popups it owns).
+bool IsWithin(HWND inner, HWND outer);
+void Invalidate(Record& r, const RECT* area, bool erase);
+void ValidateAll(Record& r);
+void RemoveTimersOf(HWND hwnd);
+
+class FrameGuard {
+public:
+    FrameGuard(std::string label, HWND hwnd, UINT msg) { S().frames.push_back(Frame{std::move(label), hwnd, msg}); }
+    ~FrameGuard() { S().frames.pop_back(); }
+    FrameGuard(const FrameGuard&) = delete;
+    FrameGuard& operator=(const FrameGuard&) = delete;
+};
+
+std::string MessageName(UINT msg);
+
+} // namespace rt::win::detail

@@ -1,0 +1,641 @@
+// Window records: creation and destruction, placement, visibility, activation and focus.
+#include "runtime/display.h"
+#include "runtime/text.h"
+#include "win/state.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rt::win::detail {
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::shared_ptr<Record> FindRec(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    auto& w = S().windows;
+    auto it = w.find(reinterpret_cast<uintptr_t>(hwnd));
+    return it == w.end() ? nullptr : it->second;
+}
+
+bool IsChildStyle(const Record& r) { return (r.style & WS_CHILD) != 0; }
+
+bool IsVisibleRec(const Record& r) {
+    if (!(r.style & WS_VISIBLE) || (r.style & WS_MINIMIZE)) return false;
+    if (!IsChildStyle(r)) return true;
+    auto parent = FindRec(r.parent);
+    return parent && IsVisibleRec(*parent);
+}
+
+HWND TopLevelOf(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    while (r && IsChildStyle(*r)) {
+        auto p = FindRec(r->parent);
+        if (!p) break;
+        r = p;
+    }
+    return r ? r->hwnd : nullptr;
+}
+
+bool IsWithin(HWND inner, HWND outer) {
+    for (auto r = FindRec(inner); r; r = FindRec(r->parent))
+        if (r->hwnd == outer) return true;
+    return false;
+}
+
+namespace {
+
+int FrameWidth(DWORD style) {
+    if (style & WS_THICKFRAME) return 4;
+    if (style & (WS_BORDER | WS_DLGFRAME)) return 1;
+    return 0;
+}
+
+int CaptionHeight(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? 20 : 0; }
+
+RECT ClientArea(const Record& r) {
+    int f = FrameWidth(r.style);
+    int w = r.rect.right - r.rect.left - 2 * f;
+    int h = r.rect.bottom - r.rect.top - 2 * f - CaptionHeight(r.style);
+    return RECT{0, 0, std::max(0, w), std::max(0, h)};
+}
+
+// The screen position of a window's client area.
+POINT ClientOrigin(const Record& r) {
+    POINT p{r.rect.left, r.rect.top};
+    if (IsChildStyle(r)) {
+        if (auto parent = FindRec(r.parent)) {
+            POINT o = ClientOrigin(*parent);
+            p.x += o.x;
+            p.y += o.y;
+        }
+    }
+    int f = FrameWidth(r.style);
+    p.x += f;
+    p.y += f + CaptionHeight(r.style);
+    return p;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+std::vector<std::shared_ptr<Record>> ChildrenOf(HWND hwnd, bool popups) {
+    std::vector<std::shared_ptr<Record>> out;
+    for (auto& [id, r] : S().windows)
+        if (r->parent == hwnd && IsChildStyle(*r) != popups) out.push_back(r);
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a->z < b->z; });
+    return out;
+}
+
+void InvalidateTree(Record& r) {
+    Invalidate(r, nullptr, true);
+    for (auto& c : ChildrenOf(r.hwnd, false)) InvalidateTree(*c);
+}
+
+// Brings a window and the popups it owns to the top.
+void Raise(Record& r) {
+    r.z = ++S().zCounter;
+    for (auto& p : ChildrenOf(r.hwnd, true))
+        if (p->style & WS_VISIBLE) Raise(*p);
+}
+
+// Makes a top-level window the active one, without touching the focus.
+void MakeActive(HWND top) {
+    auto r = FindRec(top);
+    if (!r) return;
+    Raise(*r);
+    if (S().active == top) return;
+    HWND previous = S().active;
+    S().active = top;
+    if (FindRec(previous)) SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
+    if (FindRec(top)) SendMessageA(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+}
+
+void Activate(HWND top) {
+    MakeActive(top);
+    if (S().active == top && !IsWithin(S().focus, top)) SetFocus(top);
+}
+
+bool CanActivate(const Record& r, HWND excluded) {
+    return !r.destroying && r.hwnd != excluded && !IsChildStyle(r) && IsVisibleRec(r) &&
+           !(r.style & WS_DISABLED) && !IsWithin(r.hwnd, excluded);
+}
+
+// After a window went away or was hidden: its owner when it can take it, else the topmost
+// window that can.
+void ActivateNext(HWND excluded) {
+    auto gone = FindRec(excluded);
+    HWND next = nullptr;
+    if (gone && !IsChildStyle(*gone)) {
+        auto owner = FindRec(gone->parent);
+        if (owner && CanActivate(*owner, excluded)) next = owner->hwnd;
+    }
+    if (!next) {
+        uint64_t best = 0;
+        for (auto& [id, r] : S().windows)
+            if (CanActivate(*r, excluded) && r->z >= best) {
+                best = r->z;
+                next = r->hwnd;
+            }
+    }
+    if (next) {
+        Activate(next);
+    } else {
+        S().active = nullptr;
+        if (IsWithin(S().focus, excluded)) SetFocus(nullptr);
+    }
+}
+
+} // namespace
+
+void Invalidate(Record& r, const RECT* area, bool erase) {
+    RECT client = ClientArea(r);
+    RECT part = area ? Intersect(*area, client) : client;
+    if (Empty(part)) return;
+    if (r.invalid) {
+        r.update = RECT{std::min(r.update.left, part.left), std::min(r.update.top, part.top),
+                        std::max(r.update.right, part.right), std::max(r.update.bottom, part.bottom)};
+    } else {
+        r.update = part;
+        r.invalid = true;
+    }
+    r.erase = r.erase || erase;
+    if (DisplayBackend* b = GetDisplayBackend()) b->WindowInvalidated(r.hwnd);
+}
+
+void ValidateAll(Record& r) {
+    r.invalid = false;
+    r.erase = false;
+    r.update = RECT{};
+}
+
+} // namespace rt::win::detail
+
+using namespace rt::win::detail;
+
+namespace rt::win {
+
+HWND CreateWindowRecord(const WindowSpec& spec) {
+    if (spec.parent && !FindRec(spec.parent)) return nullptr;
+    auto r = std::make_shared<Record>();
+    uintptr_t handle = S().nextHandle++;
+    r->hwnd = reinterpret_cast<HWND>(handle);
+    r->className = spec.className;
+    r->text = spec.text;
+    r->style = spec.style & ~(WS_VISIBLE | WS_MINIMIZE);
+    r->exStyle = spec.exStyle;
+    r->parent = spec.parent;
+    r->ctrlId = spec.id;
+    r->rect = RECT{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
+    r->proc = spec.proc;
+    r->userData = spec.userData;
+    r->z = ++S().zCounter;
+    S().windows[handle] = r;
+    return r->hwnd;
+}
+
+void* GetWindowUserData(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r ? r->userData : nullptr;
+}
+
+void SetWindowUserData(HWND hwnd, void* data) {
+    if (auto r = FindRec(hwnd)) r->userData = data;
+}
+
+std::string GetClassName(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r ? r->className : std::string();
+}
+
+void SetParent(HWND hwnd, HWND parent) {
+    auto r = FindRec(hwnd);
+    if (!r || (parent && !FindRec(parent)) || IsWithin(parent, hwnd)) return;
+    r->parent = parent;
+    if (IsVisibleRec(*r)) InvalidateTree(*r);
+}
+
+std::vector<HWND> VisibleWindowsInOrder() {
+    std::vector<HWND> out;
+    auto addTree = [&](auto& self, Record& r) -> void {
+        out.push_back(r.hwnd);
+        for (auto& c : ChildrenOf(r.hwnd, false))
+            if (c->style & WS_VISIBLE) self(self, *c);
+    };
+    std::vector<std::shared_ptr<Record>> tops;
+    for (auto& [id, r] : S().windows)
+        if (!IsChildStyle(*r) && IsVisibleRec(*r)) tops.push_back(r);
+    std::sort(tops.begin(), tops.end(), [](auto& a, auto& b) { return a->z < b->z; });
+    for (auto& t : tops) addTree(addTree, *t);
+    return out;
+}
+
+HWND TopWindow() {
+    if (auto a = FindRec(S().active); a && IsVisibleRec(*a)) return a->hwnd;
+    HWND top = nullptr;
+    uint64_t best = 0;
+    for (auto& [id, r] : S().windows)
+        if (!IsChildStyle(*r) && IsVisibleRec(*r) && r->z >= best) {
+            best = r->z;
+            top = r->hwnd;
+        }
+    return top;
+}
+
+HWND KeyTarget() {
+    if (FindRec(S().focus)) return S().focus;
+    if (FindRec(S().active)) return S().active;
+    return nullptr;
+}
+
+bool TakeUpdate(HWND hwnd, RECT& rect, bool& erase) {
+    auto r = FindRec(hwnd);
+    if (!r || !r->invalid) return false;
+    rect = r->update;
+    erase = r->erase;
+    ValidateAll(*r);
+    return true;
+}
+
+void SetScreenSize(int width, int height) {
+    S().screenWidth = width;
+    S().screenHeight = height;
+}
+
+} // namespace rt::win
+
+BOOL IsWindow(HWND hwnd) { return FindRec(hwnd) ? TRUE : FALSE; }
+
+BOOL DestroyWindow(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    if (!r || r->destroying) return FALSE;
+    r->destroying = true;
+    for (auto& p : ChildrenOf(hwnd, true)) DestroyWindow(p->hwnd);
+    bool wasVisible = IsVisibleRec(*r);
+    r->style &= ~WS_VISIBLE;
+    if (wasVisible && IsChildStyle(*r))
+        if (auto parent = FindRec(r->parent)) Invalidate(*parent, nullptr, true);
+    if (IsWithin(S().focus, hwnd)) SetFocus(nullptr);
+    if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
+    SendMessageA(hwnd, WM_DESTROY, 0, 0);
+    for (auto& c : ChildrenOf(hwnd, false)) DestroyWindow(c->hwnd);
+    SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
+    RemoveTimersOf(hwnd);
+    auto& q = S().posted;
+    q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }), q.end());
+    S().windows.erase(reinterpret_cast<uintptr_t>(hwnd));
+    if (S().focus == hwnd) S().focus = nullptr;
+    if (S().active == hwnd) S().active = nullptr;
+    return TRUE;
+}
+
+HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
+    HWND found = nullptr;
+    uint64_t best = 0;
+    for (auto& [id, r] : S().windows) {
+        if (IsChildStyle(*r) || r->destroying) continue;
+        if (className && !rt::EqualNoCase(r->className, className)) continue;
+        if (windowName && !rt::EqualNoCase(r->text, windowName)) continue;
+        if (r->z >= best) {
+            best = r->z;
+            found = r->hwnd;
+        }
+    }
+    return found;
+}
+
+HWND GetParent(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r && FindRec(r->parent) ? r->parent : nullptr;
+}
+
+HWND GetDlgItem(HWND parent, int id) {
+    for (auto& c : ChildrenOf(parent, false))
+        if (c->ctrlId == id) return c->hwnd;
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r ? r->ctrlId : 0;
+}
+
+BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    bool wasVisible = (r->style & WS_VISIBLE) != 0;
+    if (cmdShow == SW_HIDE) {
+        if (!wasVisible) return FALSE;
+        r->style &= ~WS_VISIBLE;
+        SendMessageA(hwnd, WM_SHOWWINDOW, FALSE, 0);
+        if (IsChildStyle(*r)) {
+            if (auto parent = FindRec(r->parent)) Invalidate(*parent, nullptr, true);
+        }
+        if (IsWithin(S().focus, hwnd)) SetFocus(nullptr);
+        if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
+        return TRUE;
+    }
+    if (cmdShow == SW_MINIMIZE || cmdShow == SW_SHOWMINIMIZED) {
+        r->style |= WS_VISIBLE | WS_MINIMIZE;
+        if (S().active == hwnd) ActivateNext(hwnd);
+        return wasVisible ? TRUE : FALSE;
+    }
+    bool wasMinimized = (r->style & WS_MINIMIZE) != 0;
+    r->style |= WS_VISIBLE;
+    if (cmdShow == SW_RESTORE || cmdShow == SW_SHOWNORMAL) r->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (cmdShow == SW_MAXIMIZE) {
+        r->style &= ~WS_MINIMIZE;
+        r->style |= WS_MAXIMIZE;
+        if (IsChildStyle(*r)) {
+            if (auto parent = FindRec(r->parent)) r->rect = ClientArea(*parent);
+        } else {
+            r->rect = RECT{0, 0, S().screenWidth, S().screenHeight};
+        }
+        RECT c = ClientArea(*r);
+        SendMessageA(hwnd, WM_SIZE, 0, static_cast<LPARAM>((c.bottom << 16) | (c.right & 0xFFFF)));
+    }
+    if (!wasVisible) SendMessageA(hwnd, WM_SHOWWINDOW, TRUE, 0);
+    if (auto again = FindRec(hwnd); again && (!wasVisible || wasMinimized || cmdShow == SW_MAXIMIZE))
+        InvalidateTree(*again);
+    bool activate = cmdShow != SW_SHOWNA && cmdShow != SW_SHOWNOACTIVATE;
+    if (auto again = FindRec(hwnd); again && activate && !IsChildStyle(*again) && !(again->style & WS_DISABLED))
+        Activate(hwnd);
+    return wasVisible ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r && IsVisibleRec(*r) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r && (r->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL OpenIcon(HWND hwnd) { return IsWindow(hwnd) ? (ShowWindow(hwnd, SW_RESTORE), TRUE) : FALSE; }
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    bool wasDisabled = (r->style & WS_DISABLED) != 0;
+    if (enable)
+        r->style &= ~WS_DISABLED;
+    else
+        r->style |= WS_DISABLED;
+    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+    if (!enable && IsWithin(S().focus, hwnd)) SetFocus(nullptr);
+    SendMessageA(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r && !(r->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    if (r->invalid && IsVisibleRec(*r)) {
+        SendMessageA(hwnd, WM_PAINT, 0, 0);
+        if (auto again = FindRec(hwnd)) ValidateAll(*again);
+    }
+    return TRUE;
+}
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+    if (!hwnd) {
+        for (auto& [id, r] : S().windows) Invalidate(*r, nullptr, erase != FALSE);
+        return TRUE;
+    }
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    Invalidate(*r, rect, erase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT*) {
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    ValidateAll(*r);
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
+    auto r = FindRec(hwnd);
+    if (!r || !r->invalid) {
+        if (rect) *rect = RECT{};
+        return FALSE;
+    }
+    if (rect) *rect = r->update;
+    return TRUE;
+}
+
+HWND SetFocus(HWND hwnd) {
+    HWND previous = S().focus;
+    if (hwnd && !FindRec(hwnd)) return nullptr;
+    if (hwnd == previous) return previous;
+    if (FindRec(previous)) SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd && !FindRec(hwnd)) return FindRec(previous) ? previous : nullptr;
+    S().focus = hwnd;
+    if (hwnd) {
+        HWND top = TopLevelOf(hwnd);
+        if (top && S().active != top) MakeActive(top);
+        if (FindRec(hwnd)) SendMessageA(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
+    return FindRec(previous) ? previous : nullptr;
+}
+
+HWND GetFocus() { return FindRec(S().focus) ? S().focus : nullptr; }
+
+HWND SetActiveWindow(HWND hwnd) {
+    HWND previous = GetActiveWindow();
+    auto r = FindRec(hwnd);
+    if (!r) return nullptr;
+    HWND top = TopLevelOf(hwnd);
+    Activate(top);
+    return previous;
+}
+
+HWND GetActiveWindow() { return FindRec(S().active) ? S().active : nullptr; }
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    RECT before = r->rect;
+    if (!(flags & SWP_NOMOVE)) {
+        int w = r->rect.right - r->rect.left;
+        int h = r->rect.bottom - r->rect.top;
+        r->rect = RECT{x, y, x + w, y + h};
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        r->rect.right = r->rect.left + std::max(0, cx);
+        r->rect.bottom = r->rect.top + std::max(0, cy);
+    }
+    bool moved = std::memcmp(&before, &r->rect, sizeof(RECT)) != 0;
+    bool resized = (before.right - before.left) != (r->rect.right - r->rect.left) ||
+                   (before.bottom - before.top) != (r->rect.bottom - r->rect.top);
+    if (!(flags & SWP_NOZORDER)) {
+        if (insertAfter == HWND_BOTTOM)
+            r->z = 0;
+        else
+            Raise(*r);
+    }
+    if (moved && !(flags & SWP_NOREDRAW) && IsVisibleRec(*r)) {
+        InvalidateTree(*r);
+        if (IsChildStyle(*r))
+            if (auto parent = FindRec(r->parent)) Invalidate(*parent, nullptr, true);
+    }
+    if (resized) {
+        RECT c = ClientArea(*r);
+        SendMessageA(hwnd, WM_SIZE, 0, static_cast<LPARAM>((c.bottom << 16) | (c.right & 0xFFFF)));
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+    if (!(flags & (SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW)) && insertAfter == HWND_TOP)
+        if (auto again = FindRec(hwnd); again && !IsChildStyle(*again) && IsVisibleRec(*again)) Activate(hwnd);
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+    auto r = FindRec(hwnd);
+    if (!r || !rect) return FALSE;
+    *rect = r->rect;
+    if (IsChildStyle(*r))
+        if (auto parent = FindRec(r->parent)) {
+            POINT o = ClientOrigin(*parent);
+            rect->left += o.x;
+            rect->right += o.x;
+            rect->top += o.y;
+            rect->bottom += o.y;
+        }
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+    auto r = FindRec(hwnd);
+    if (!r || !rect) return FALSE;
+    *rect = ClientArea(*r);
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+    auto r = FindRec(hwnd);
+    if (!r || !point) return FALSE;
+    POINT o = ClientOrigin(*r);
+    point->x += o.x;
+    point->y += o.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+    auto r = FindRec(hwnd);
+    if (!r || !point) return FALSE;
+    POINT o = ClientOrigin(*r);
+    point->x -= o.x;
+    point->y -= o.y;
+    return TRUE;
+}
+
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+    if (!rect) return FALSE;
+    int f = FrameWidth(style);
+    rect->left -= f;
+    rect->right += f;
+    rect->top -= f + CaptionHeight(style) + (menu ? 20 : 0);
+    rect->bottom += f;
+    return TRUE;
+}
+
+BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {
+    auto r = FindRec(hwnd);
+    if (!r) return FALSE;
+    r->text = text ? text : "";
+    return TRUE;
+}
+
+int GetWindowTextA(HWND hwnd, LPSTR buffer, int maxCount) {
+    auto r = FindRec(hwnd);
+    if (!buffer || maxCount <= 0) return 0;
+    if (!r) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    int n = std::min(static_cast<int>(r->text.size()), maxCount - 1);
+    std::memcpy(buffer, r->text.data(), static_cast<size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+int GetWindowTextLengthA(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r ? static_cast<int>(r->text.size()) : 0;
+}
+
+LONG GetWindowLongA(HWND hwnd, int index) {
+    auto r = FindRec(hwnd);
+    if (!r) return 0;
+    switch (index) {
+    case GWL_STYLE: return static_cast<LONG>(r->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(r->exStyle);
+    case GWL_ID: return r->ctrlId;
+    default: return 0;
+    }
+}
+
+LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
+    auto r = FindRec(hwnd);
+    if (!r) return 0;
+    LONG old = GetWindowLongA(hwnd, index);
+    switch (index) {
+    case GWL_STYLE: {
+        // The state bits stay the window system's.
+        DWORD state = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE;
+        r->style = (static_cast<DWORD>(value) & ~state) | (r->style & state);
+        break;
+    }
+    case GWL_EXSTYLE: r->exStyle = static_cast<DWORD>(value); break;
+    case GWL_ID: r->ctrlId = value; break;
+    default: break;
+    }
+    return old;
+}
+
+int GetSystemMetrics(int index) {
+    switch (index) {
+    case SM_CXSCREEN: return S().screenWidth;
+    case SM_CYSCREEN: return S().screenHeight;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 16;
+    case SM_CYCAPTION: return 20;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    default: return 0;
+    }
+}
+
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
+    if (!rect) return FALSE;
+    *rect = RECT{left, top, right, bottom};
+    return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* rect) { return !rect || Empty(*rect) ? TRUE : FALSE; }
+
+BOOL PtInRect(const RECT* rect, POINT p) {
+    return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom ? TRUE : FALSE;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The window system as the framework and the display backends see it: creating window
+// records, feeding input, the wait, and the descriptions used when a loop cannot go on.
+#include "win/winuser.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt::win {
+
+// What the framework gives to create a window. The procedure receives every message of the
+// window; userData is the framework's object.
+struct WindowSpec {
+    std::string className;
+    std::string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    HWND parent = nullptr;
+    int id = 0;
+    WNDPROC proc = nullptr;
+    void* userData = nullptr;
+};
+
+// Creates a window record (hidden, whatever the style says: the caller shows it) and returns
+// its handle. A parent that is not a window gives no window (null).
+HWND CreateWindowRecord(const WindowSpec& spec);
+void* GetWindowUserData(HWND hwnd);
+// Detaches the framework's object: later messages take the default processing.
+void SetWindowUserData(HWND hwnd, void* data);
+std::string GetClassName(HWND hwnd);
+// Changes the parent (the frame takes its client); the window keeps its size.
+void SetParent(HWND hwnd, HWND parent);
+
+// Windows in drawing order: top-level windows from bottom to top, each followed by its
+// visible descendants (children from bottom to top). Only visible windows.
+std::vector<HWND> VisibleWindowsInOrder();
+// The window the user sees on top: the active window when there is one, else the topmost
+// visible top-level window; null when nothing is shown.
+HWND TopWindow();
+// The window that receives the keys now (the focus, else the active window).
+HWND KeyTarget();
+// The part of a window that needs painting; false when it is valid. Taking it validates it.
+bool TakeUpdate(HWND hwnd, RECT& rect, bool& erase);
+
+// Input from the display backend. The key goes to the window that has the focus when it is
+// taken from the queue; `ch` is the character TranslateMessage makes of the key-down (0: none).
+void PostKeyInput(UINT vk, unsigned char ch, bool down);
+// The character a key gives when typed alone ('\r' for Enter, 'a' for A, 0 for F1 ...).
+unsigned char DefaultCharOfKey(UINT vk);
+// The key that types a character ('A' for 'a' and 'A', VK_RETURN for '\r' ...).
+UINT KeyOfChar(unsigned char ch);
+
+// The screen size of GetSystemMetrics (the backend sets it).
+void SetScreenSize(int width, int height);
+
+// When the next timer is due on the platform clock (kNoDeadline when none runs).
+uint64_t NextTimerDue();
+
+// Names a modal or local message loop while it runs; the descriptions list them.
+class LoopScope {
+public:
+    explicit LoopScope(std::string label, HWND window = nullptr);
+    ~LoopScope();
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+};
+
+// Text descriptions for the failure of a loop that cannot go on.
+std::string DescribeWindows();
+std::string DescribeLoops();
+std::string DescribeWindow(HWND hwnd);
+// How many messages the queue has handed out since the last reset.
+uint64_t MessagesTaken();
+// True once the quit message has been posted (it stays set).
+bool QuitPosted();
+
+// Back to a fresh start: no windows, no messages, no timers, no quit (tests).
+void ResetWindowSystem();
+
+} // namespace rt::win

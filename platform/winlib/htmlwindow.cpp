@@ -1,0 +1,88 @@
+#include "winlib/htmlwindow.h"
+
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+
+namespace {
+constexpr UINT kTakeFocusBack = WM_USER + 0x7A0;
+TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
+} // namespace
+
+CHtmlWindow::CHtmlWindow(TWindow* parent, const std::string& title, const std::string& leftSubtitle,
+                         const std::string& rightSubtitle, const std::string& help)
+    : TT2KWindow(parent, title, leftSubtitle), m_sLeft(leftSubtitle), m_sRight(rightSubtitle) {
+    SetHelpText(help);
+    updateRightHeader(rightSubtitle);
+}
+
+CHtmlWindow::~CHtmlWindow() = default;
+
+void CHtmlWindow::setTitre(const std::string& text) { SetTitles(text, m_sLeft); }
+
+void CHtmlWindow::setSSTitreGauche(const std::string& text) {
+    m_sLeft = text;
+    SetTitles(GetTitle(), text);
+}
+
+void CHtmlWindow::setSSTitreDroite(const std::string& text) {
+    m_sRight = text;
+    updateRightHeader(text);
+}
+
+void CHtmlWindow::setAide(const std::string& text) { SetHelpText(text); }
+
+void CHtmlWindow::createHTMLControl() {
+    if (m_pView || !GetHandle()) return;
+    m_pView = rt::CreateHtmlView(GetHandle());
+    TRect area = getClientArea();
+    m_pView->Place(rt::CanvasRect{area.left, area.top, area.right, area.bottom});
+}
+
+void CHtmlWindow::showWindow(int show) { ShowWindow(show ? SW_SHOW : SW_HIDE); }
+
+void CHtmlWindow::refreshData() {
+    if (!GetHandle()) return;
+    Invalidate(true);
+    if (m_pView) {
+        TRect area = getClientArea();
+        m_pView->Place(rt::CanvasRect{area.left, area.top, area.right, area.bottom});
+    }
+}
+
+int CHtmlWindow::openFile(const std::string& path) {
+    if (!m_pView) createHTMLControl();
+    if (!m_pView) return 0;
+    if (!m_pView->Open(path)) return 0;
+    m_sFile = path;
+    return 1;
+}
+
+void CHtmlWindow::refreshHTML() {
+    if (m_pView) m_pView->Reload();
+}
+
+void CHtmlWindow::executeScript(const std::string& script, const std::string& language) {
+    if (m_pView) m_pView->RunScript(script, language);
+}
+
+int CHtmlWindow::printHTMLFile() { return m_pView && !m_sFile.empty() && m_pView->Print() ? 1 : 0; }
+
+bool CHtmlWindow::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {
+        OnKillFocus<&CHtmlWindow::EvKillFocus>(),
+        OnMessage<kTakeFocusBack, &CHtmlWindow::EvTakeFocusBack>(),
+    };
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void CHtmlWindow::EvKillFocus(HWND) {
+    DefaultProcessing();
+    if (m_bKeepFocus) PostMessageA(kTakeFocusBack);
+}
+
+LRESULT CHtmlWindow::EvTakeFocusBack(WPARAM, LPARAM) {
+    if (m_bKeepFocus && IsWindowVisible() && IsWindowEnabled()) SetFocus();
+    return 0;
+}
+
+void CHtmlWindow::PaintZonePrincipale(TDC& dc) { dc.FillRect(getClientArea(), TBrush(Color(3))); }

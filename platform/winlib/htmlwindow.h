@@ -1,0 +1,48 @@
+#pragma once
+// The HTML screen of the window library: the title band and the key bar of the screens, and an
+// HTML view of the display backend in the main zone (headless: it records the pages opened and
+// the scripts run).
+#include "forms/t2kwindow.h"
+#include "runtime/display.h"
+
+#include <memory>
+#include <string>
+
+class CHtmlWindow : public TT2KWindow {
+public:
+    CHtmlWindow(TWindow* parent, const std::string& title, const std::string& leftSubtitle,
+                const std::string& rightSubtitle, const std::string& help);
+    ~CHtmlWindow() override;
+
+    void setTitre(const std::string& text);
+    void setSSTitreGauche(const std::string& text);
+    void setSSTitreDroite(const std::string& text);
+    void setAide(const std::string& text);
+
+    // Makes the HTML view of the main zone (the window must exist).
+    void createHTMLControl();
+    void showWindow(int show);
+    // Redraws the title band and the help with the texts set.
+    void refreshData();
+    // While on, the window takes the keyboard back whenever it loses it.
+    void setKeepFocus(int on) { m_bKeepFocus = on != 0; }
+    int getKeepFocus() const { return m_bKeepFocus; }
+    // Loads a page (a Windows path text); non-zero when it was opened.
+    int openFile(const std::string& path);
+    const std::string& getFile() const { return m_sFile; }
+    void refreshHTML();
+    void executeScript(const std::string& script, const std::string& language);
+    int printHTMLFile();
+
+    bool Find(TEventInfo& info) override;
+    void EvKillFocus(HWND getFocus);
+    LRESULT EvTakeFocusBack(WPARAM, LPARAM);
+    void PaintZonePrincipale(TDC& dc) override;
+
+private:
+    std::string m_sLeft;
+    std::string m_sRight;
+    std::string m_sFile;
+    bool m_bKeepFocus = false;
+    std::unique_ptr<rt::HtmlView> m_pView;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The selection list of the window library: lines of two texts, one selected; Up and Down move
+// the selection. A line without text shows the default label and counts as empty.
+#include "forms/t2kwindow.h"
+
+#include <string>
+#include <vector>
+
+class TT2KSelectionMemoWindow : public TT2KWindow {
+public:
+    TT2KSelectionMemoWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                            const std::string& legend);
+
+    // The number of lines (lines beyond are dropped, new ones are empty).
+    void Set_nb_item(int count);
+    int Get_nb_item() const { return static_cast<int>(m_Items.size()); }
+    // Sets a line: its text, its second text, its state, how it is shown and its mark.
+    void SetItem(int index, const std::string& text, const std::string& second, int state, int kind, int mark);
+    const std::string& GetItem(int index) const;
+    int GetSelIndex() const { return m_iSelected; }
+    void SetSelIndex(int index);
+    // Empties every line.
+    void ClearList();
+    // True when the selected line has no text (or nothing is selected).
+    bool EntreeActiveVide() const;
+    void SetLibelleParDefaut(const std::string& label);
+    void SetNonMarquer(int index);
+
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void PaintZonePrincipale(TDC& dc) override;
+
+private:
+    struct Item {
+        std::string text;
+        std::string second;
+        int state = 0;
+        int kind = 0;
+        int mark = 0;
+    };
+    std::vector<Item> m_Items;
+    std::string m_sLegend;
+    std::string m_sDefault;
+    int m_iSelected = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The text and message screens of the window library.
+#include "forms/dialogs.h"
+#include "forms/t2kwindow.h"
+
+#include <string>
+
+// A screen that shows a heading, a message, a prompt and a last text, one under the other;
+// each may be empty and may hold phrase markup, expanded when shown.
+class TStandardTextWindow : public TT2KWindow {
+public:
+    TStandardTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                        const std::string& heading, const std::string& message, const std::string& prompt,
+                        const std::string& lastText);
+
+    // How the texts are laid out: centred (first value 1) and framed (second value 1).
+    void ConfigureMessage(int centred, int framed);
+    // Replaces the texts of the window.
+    void SetText(const std::string& heading, const std::string& message, const std::string& prompt, int centred,
+                 int framed);
+    // Repaints the main zone now.
+    void RePaintZonePrincipale();
+
+    const std::string& GetHeading() const { return m_sHeading; }
+    const std::string& GetMessage() const { return m_sMessage; }
+    const std::string& GetPrompt() const { return m_sPrompt; }
+
+    void PaintZonePrincipale(TDC& dc) override;
+
+private:
+    std::string m_sHeading;
+    std::string m_sMessage;
+    std::string m_sPrompt;
+    std::string m_sLast;
+    int m_bCentred = 0;
+    int m_bFramed = 0;
+};
+
+// A modal box over the parent: title, subtitle, heading, message and help text, a picture,
+// and the keys of a layout (see eTouchesDispo). Answers the key pressed (114 is F3), or 27 when
+// the message loops end first. The last value is not used here.
+int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& subtitle,
+                  const std::string& heading, const std::string& message, const std::string& help,
+                  eTouchesDispo layout, const std::string& picture, int value);

@@ -1,0 +1,162 @@
+// The headless display as the user: the script, the virtual clock, the budget, the failures.
+#include "runtime/clock.h"
+#include "support/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Clock : public TWindow {
+public:
+    Clock() : TWindow(nullptr, "horloge") {
+        Attr.Style = WS_POPUP | WS_VISIBLE;
+        Attr.W = 100;
+        Attr.H = 100;
+    }
+    bool Find(TEventInfo& info) override {
+        static const TResponseTableEntry table[] = {OnTimer<&Clock::EvTimer>()};
+        return SearchTable(table, info) || TWindow::Find(info);
+    }
+    void EvTimer(UINT) { ++ticks; }
+    int ticks = 0;
+};
+
+class HeadlessTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        Display().SetFailureHandler([this](const std::string& text) { failures.push_back(text); });
+    }
+    // The outermost message loop of a program.
+    static void Loop() {
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    std::vector<std::string> failures;
+};
+
+TEST_F(HeadlessTest, StepsRunInTurnAndTimersRunMeanwhile) {
+    Clock clock;
+    clock.Create();
+    clock.SetTimer(1, 100);
+    uint64_t start = rt::NowMs();
+    std::vector<std::string> seen;
+    Display().Idle(250);
+    Display().Do("note", [&] { seen.push_back("ticks " + std::to_string(clock.ticks)); });
+    Display().WaitFor("five ticks", [&] { return clock.ticks >= 5; });
+    Display().Check("still five", [&] { return clock.ticks == 5; });
+    Display().Do("end", [&] {
+        seen.push_back("at " + std::to_string(rt::NowMs() - start));
+        PostQuitMessage(0);
+    });
+    Loop();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ticks 2", "at 500"}));
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(HeadlessTest, WaitingForNothingFailsWithTheWindowsAndTheLoops) {
+    Clock clock;
+    clock.Create();
+    Display().Do("nested", [] {
+        rt::win::LoopScope named("the screen loop");
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    });
+    Loop();
+    ASSERT_EQ(failures.size(), 1u);
+    const std::string& f = failures[0];
+    EXPECT_NE(f.find("the script has none left and no timer runs"), std::string::npos) << f;
+    EXPECT_NE(f.find("loop the screen loop"), std::string::npos) << f;
+    EXPECT_NE(f.find("Clock \"horloge\""), std::string::npos) << f;
+    EXPECT_TRUE(Display().HasFailed());
+    MSG msg;
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0)) << "every loop ends";
+}
+
+TEST_F(HeadlessTest, AFailedCheckOrAnImpossibleWaitFails) {
+    struct Case {
+        const char* name;
+        std::function<void(HeadlessDisplay&)> script;
+        const char* expected;
+    } cases[] = {
+        {"check", [](HeadlessDisplay& d) { d.Check("two and two", [] { return false; }); },
+         "check failed: two and two"},
+        {"wait", [](HeadlessDisplay& d) { d.WaitFor("a window", [] { return false; }); },
+         "waiting for a window, but no input is scripted before it and no timer runs"},
+    };
+    for (const Case& c : cases) {
+        HeadlessDisplay display;
+        std::string failure;
+        display.SetFailureHandler([&](const std::string& f) { failure = f; });
+        rt::SetDisplayBackend(&display);
+        c.script(display);
+        Loop();
+        rt::win::ResetWindowSystem();
+        EXPECT_NE(failure.find(c.expected), std::string::npos) << c.name << ": " << failure;
+    }
+    rt::SetDisplayBackend(&Display());
+}
+
+TEST_F(HeadlessTest, TheBudgetsStopAProgramThatNeverStops) {
+    {
+        Clock clock;
+        clock.Create();
+        clock.SetTimer(1, 100);
+        Display().SetBudget(2000, 0);
+        Loop();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find("2000 ms of virtual time"), std::string::npos) << failures[0];
+        EXPECT_EQ(clock.ticks, 20);
+    }
+    rt::win::ResetWindowSystem();
+    HeadlessDisplay display;
+    display.SetFailureHandler([&](const std::string& f) { failures.push_back(f); });
+    rt::SetDisplayBackend(&display);
+    display.SetBudget(0, 50);
+    Clock clock;
+    clock.Create();
+    clock.PostMessageA(WM_USER);
+    // A window that posts itself a message for every message it gets never waits.
+    class Spinner : public TWindow {
+    public:
+        using TWindow::TWindow;
+        LRESULT WindowProc(UINT msg, WPARAM w, LPARAM l) override {
+            PostMessageA(WM_USER);
+            return TWindow::WindowProc(msg, w, l);
+        }
+    } spinner(nullptr, "spin");
+    spinner.Create();
+    spinner.PostMessageA(WM_USER);
+    Loop();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[1].find("50 messages"), std::string::npos) << failures[1];
+    rt::SetDisplayBackend(&Display());
+}
+
+TEST_F(HeadlessTest, TypedTextMakesKeysAndCharacters) {
+    class Typing : public TWindow {
+    public:
+        Typing() : TWindow(nullptr, "saisie") {
+            Attr.Style = WS_POPUP | WS_VISIBLE;
+            Attr.W = 100;
+            Attr.H = 100;
+        }
+        bool Find(TEventInfo& info) override {
+            static const TResponseTableEntry table[] = {OnKeyDown<&Typing::EvKeyDown>(), OnChar<&Typing::EvChar>()};
+            return SearchTable(table, info) || TWindow::Find(info);
+        }
+        void EvKeyDown(UINT key, UINT, UINT) { keys += static_cast<char>(key); }
+        void EvChar(UINT ch, UINT, UINT) { chars += static_cast<char>(ch); }
+        std::string keys, chars;
+    } w;
+    w.Create();
+    Type("aB9 é\n");
+    RunUntil([&] { return w.chars.size() == 6; }, 100);
+    EXPECT_EQ(w.chars, "aB9 é\r");
+    EXPECT_EQ(w.keys, std::string("AB9 ") + static_cast<char>(VK_OEM_8) + "\r");
+}
+
+} // namespace

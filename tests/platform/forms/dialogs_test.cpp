@@ -1,0 +1,157 @@
+// Boxes, the wait box, cursors, the global data and printing of the screen library.
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/fileutil.h"
+#include "forms/globaldata.h"
+#include "forms/print.h"
+#include "forms/setup.h"
+#include "support/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormsTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        main.Attr.Style = WS_POPUP | WS_VISIBLE;
+        main.Attr.W = 800;
+        main.Attr.H = 600;
+        ASSERT_TRUE(main.Create());
+    }
+    TWindow main{nullptr, "main"};
+};
+
+TEST_F(FormsTest, OuvreDialogue7AnswersYesOnF3AndNoOtherwise) {
+    struct Case {
+        std::vector<UINT> keys;
+        int answer;
+    } cases[] = {{{VK_F3}, 1}, {{VK_F4}, 0}, {{VK_F1, VK_RETURN, VK_F3}, 1}};
+    for (const Case& c : cases) {
+        std::string shown;
+        Display().WaitFor("question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Do("read", [&] { shown = ScreenText(); });
+        for (UINT k : c.keys) Press(k);
+        EXPECT_EQ(OuvreDialogue7("Impression", "Imprimer la page ?", "F1 pour revenir.", nullptr, &main), c.answer);
+        EXPECT_NE(shown.find("Imprimer la page ?"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("F3 Oui"), std::string::npos) << shown;
+        EXPECT_TRUE(main.IsWindowEnabled());
+    }
+}
+
+TEST_F(FormsTest, TheWaitBoxShowsOneTextAndLeavesTheKeyboardAlone) {
+    main.SetFocus();
+    OuvreDialogue2("", "Veuillez patienter");
+    TWindow* box = GetDialogue2();
+    ASSERT_NE(box, nullptr);
+    OuvreDialogue2("", "Encore un instant");
+    EXPECT_EQ(GetDialogue2(), box) << "a single wait box";
+    RunFor(10);
+    EXPECT_EQ(Display().WindowTexts(box->GetHandle()), std::vector<std::string>{"Encore un instant"});
+    EXPECT_EQ(GetFocus(), main.GetHandle());
+    FermeDialogue2();
+    EXPECT_EQ(GetDialogue2(), nullptr);
+    FermeDialogue2();
+}
+
+TEST_F(FormsTest, CursorsFollowTheLastCall) {
+    SourisAttente();
+    EXPECT_TRUE(IsWaitCursorShown());
+    SourisNormale();
+    EXPECT_FALSE(IsWaitCursorShown());
+    MontreSablier();
+    EXPECT_TRUE(IsWaitCursorShown());
+    CacheSablier();
+    EXPECT_FALSE(IsWaitCursorShown());
+}
+
+TEST_F(FormsTest, GlobalDataGivesSizesColoursTitleAndLastingFonts) {
+    auto* g = ZORVANE_GlobalExternalData::gObj();
+    CGDIDataServer* d = g->getDataServer();
+    EXPECT_EQ(d->getSize(7), 800);
+    EXPECT_EQ(d->getSize(8), 600);
+    EXPECT_EQ(d->getSize(999), 0);
+    EXPECT_EQ(d->getTColor(3), TColor::White);
+    EXPECT_EQ(d->getColor(999), TColor::Black.GetValue());
+    EXPECT_EQ(d->getToolTitle(), "RZ2000");
+    const TFont& normal = FontManager::GetNormal(0);
+    const TFont& selected = FontManager::GetNormal(1);
+    EXPECT_FALSE(normal.IsBold());
+    EXPECT_TRUE(selected.IsBold());
+    EXPECT_GT(FontManager::GetNormal(0, 1).GetHeight(), normal.GetHeight());
+    EXPECT_TRUE(FontManager::GetPrinterItalicBoldBig().IsItalic());
+    FontManager::clearPersistentFont();
+    EXPECT_EQ(&FontManager::GetNormal(0), &normal) << "fonts handed out stay valid";
+    g->setMainWindow(&main);
+    EXPECT_EQ(g->getMainWindow(), &main);
+    g->getContext()->SetIndependant(1);
+    EXPECT_EQ(g->getContext()->GetIndependant(), 1);
+}
+
+TEST_F(FormsTest, PrintHandsTheSetToTheDisplay) {
+    CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
+    c->SetVehiculeType("X61");
+    c->SetVIN("VF1XXXXXXXX000001");
+    CSetPrintElement set(&FontManager::GetPrinterNormal());
+    set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
+    set.Add(CPrintElement("Titre", &FontManager::GetPrinterBig(), 0x200));
+    set.AddInfosVehicule();
+    CPrintElement line;
+    line.SetTexte("ligne");
+    line.SetTexteFormatFlag(1);
+    line.SetTexteFormatFlag(16);
+    EXPECT_TRUE(line.IsTexteFormatFlag(16));
+    EXPECT_FALSE(line.IsTexteFormatFlag(32));
+    set.Add(line);
+    line = CPrintElement();
+    EXPECT_EQ(line.GetTexteFormatFlags(), 0u);
+    EXPECT_EQ(set.NbPrintElements(), 4);
+    EXPECT_EQ(Print(&main, set, "Diagnostic", "Moteur"), 1);
+    ASSERT_EQ(Display().PrintJobs().size(), 1u);
+    const rt::PrintJob& job = Display().PrintJobs()[0];
+    EXPECT_EQ(job.title, "Diagnostic");
+    EXPECT_EQ(job.header, "05/01/2026 08:00");
+    ASSERT_EQ(job.lines.size(), 4u);
+    EXPECT_EQ(job.lines[0].font.height, FontManager::GetPrinterBig().GetHeight());
+    EXPECT_EQ(job.lines[1].text, "Véhicule : X61");
+    EXPECT_EQ(job.lines[1].font.height, FontManager::GetPrinterNormal().GetHeight());
+    EXPECT_EQ(job.lines[3].flags, 17u);
+}
+
+TEST_F(FormsTest, ListBoxKeepsLinesWithTheirFormats) {
+    auto* list = new TT2KListBox(&main, 220, 0, 40, 400, 300);
+    list->Create();
+    list->AddItemsFormat(1, 0, 1, 0, TColor::LtRed);
+    list->AddString("Ligne un\nsuite");
+    list->AddOptions(1, 2);
+    list->AddItemsFormat(0, 1, 0, 0, TColor::Black);
+    EXPECT_EQ(list->AddString("Ligne deux"), 1);
+    int bold, italic, large, underline;
+    TColor color;
+    ASSERT_TRUE(list->GetFormat(0, bold, italic, large, underline, color));
+    EXPECT_EQ(bold + large, 2);
+    EXPECT_EQ(color, TColor::LtRed);
+    EXPECT_FALSE(list->GetFormat(2, bold, italic, large, underline, color));
+    std::string text;
+    EXPECT_EQ(list->GetString(text, 1), 10);
+    EXPECT_EQ(text, "Ligne deux");
+    EXPECT_EQ(list->SetSelIndex(1), 1);
+    EXPECT_EQ(list->SetSelIndex(5), -1);
+    EXPECT_EQ(list->GetSelIndex(), 1);
+    RunFor(10);
+    EXPECT_EQ(Display().WindowTexts(list->GetHandle()),
+              (std::vector<std::string>{"Ligne un", "suite", "Ligne deux"}));
+    list->ClearList();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(list->GetSelIndex(), -1);
+}
+
+TEST_F(FormsTest, FilesAndFoldersOfTheSetup) {
+    inst.WriteFile("C/TESK2000/a.txt", "x");
+    EXPECT_EQ(ExisteFichierB("C:\\TESK2000\\A.TXT"), 1);
+    EXPECT_EQ(ExisteFichierB("C:\\TESK2000"), 0) << "a folder is not a file";
+    EXPECT_EQ(CheckDir("C:\\TESK2000\\NEW\\DEEP\\"), 1);
+    EXPECT_TRUE(inst.Exists("C/TESK2000/NEW/DEEP"));
+}
+
+} // namespace

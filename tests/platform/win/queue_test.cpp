@@ -1,0 +1,209 @@
+// The message queue: order, sent and posted messages, quit, timers, input.
+#include "runtime/clock.h"
+#include "support/installation.h"
+#include "support/screen.h"
+#include "win/winsys.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+};
+
+std::vector<Seen> g_seen;
+std::function<void(HWND, UINT, WPARAM, LPARAM)> g_onMessage;
+
+LRESULT RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    g_seen.push_back(Seen{hwnd, msg, wParam});
+    if (g_onMessage) g_onMessage(hwnd, msg, wParam, lParam);
+    if (msg == WM_PAINT) return 0; // paints nothing and leaves the window invalid
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class QueueTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        g_seen.clear();
+        g_onMessage = nullptr;
+    }
+    void TearDown() override { g_onMessage = nullptr; }
+
+    static HWND MakeWindow(const char* title, bool show = true) {
+        rt::win::WindowSpec spec;
+        spec.className = "Test";
+        spec.text = title;
+        spec.style = WS_POPUP;
+        spec.width = 200;
+        spec.height = 100;
+        spec.proc = &RecordingProc;
+        HWND h = rt::win::CreateWindowRecord(spec);
+        if (show) ShowWindow(h, SW_SHOW);
+        return h;
+    }
+    static int Count(HWND hwnd, UINT msg) {
+        int n = 0;
+        for (auto& s : g_seen) n += s.hwnd == hwnd && s.msg == msg;
+        return n;
+    }
+};
+
+TEST_F(QueueTest, HandsOutPostedThenInputThenPaintThenTimers) {
+    HWND w = MakeWindow("order");
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg); // the first paint
+    SetTimer(w, 7, 50, nullptr);
+    rt::AdvanceClock(50);
+    InvalidateRect(w, nullptr, TRUE);
+    rt::win::PostKeyInput(VK_F1, 0, true);
+    PostMessageA(w, WM_USER + 5, 0, 0);
+
+    std::vector<UINT> order;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+        order.push_back(msg.message);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 5, WM_KEYDOWN, WM_PAINT, WM_TIMER}));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST_F(QueueTest, NestedLoopsAllEndAfterOneQuit) {
+    HWND w = MakeWindow("loops");
+    int innerEnded = 0;
+    g_onMessage = [&](HWND, UINT m, WPARAM depth, LPARAM) {
+        if (m != WM_USER) return;
+        if (depth < 2) {
+            PostMessageA(w, WM_USER, depth + 1, 0);
+            MSG inner;
+            while (GetMessageA(&inner, nullptr, 0, 0)) DispatchMessageA(&inner);
+            ++innerEnded;
+        } else {
+            PostQuitMessage(3);
+        }
+    };
+    PostMessageA(w, WM_USER, 0, 0);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    EXPECT_EQ(innerEnded, 2);
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+    // The quit stays: every later loop ends at once, and peeking never takes it.
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        EXPECT_NE(msg.message, WM_QUIT);
+        DispatchMessageA(&msg);
+    }
+}
+
+TEST_F(QueueTest, SendFromATimerHandlerReachesItsWindowAtOnce) {
+    HWND clock = MakeWindow("clock");
+    HWND target = MakeWindow("target");
+    LRESULT answer = 0;
+    int seenByTargetBeforeReturn = -1;
+    g_onMessage = [&](HWND h, UINT m, WPARAM, LPARAM) {
+        if (h == clock && m == WM_TIMER) {
+            answer = SendMessageA(target, WM_USER + 1000, 0, 0);
+            seenByTargetBeforeReturn = Count(target, WM_USER + 1000);
+            PostQuitMessage(0);
+        }
+    };
+    SetTimer(clock, 1, 100, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    EXPECT_EQ(seenByTargetBeforeReturn, 1);
+    EXPECT_EQ(answer, 0);
+}
+
+TEST_F(QueueTest, ThreadTimerEndsAWaitWithoutBeingDispatched) {
+    HWND w = MakeWindow("clock");
+    SetTimer(w, 1, 100, nullptr);
+    uint64_t start = rt::NowMs();
+    UINT_PTR id = SetTimer(nullptr, 21, 1000, nullptr);
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, 21u) << "a thread timer gets an identifier of its own";
+    MSG msg;
+    bool ended = false;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && msg.wParam == id) {
+            ended = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, id);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(rt::NowMs() - start, 1000u);
+    EXPECT_EQ(Count(w, WM_TIMER), 10) << "the window timer due at the same moment was set first";
+    for (auto& s : g_seen) {
+        EXPECT_FALSE(s.msg == WM_TIMER && s.wParam == id);
+    }
+}
+
+TEST_F(QueueTest, WindowTimerOf100MsFiresTenTimesInOneSecond) {
+    HWND w = MakeWindow("clock");
+    UINT_PTR id = SetTimer(w, 0, 100, nullptr);
+    EXPECT_NE(id, 0u) << "the returned identifier is the one that counts";
+    screen::RunFor(1000);
+    EXPECT_EQ(Count(w, WM_TIMER), 10);
+    for (auto& s : g_seen) {
+        if (s.msg == WM_TIMER) {
+            EXPECT_EQ(s.wParam, id);
+        }
+    }
+    EXPECT_TRUE(KillTimer(w, id));
+    EXPECT_FALSE(KillTimer(w, id));
+}
+
+TEST_F(QueueTest, TimersOfADestroyedWindowStop) {
+    HWND w = MakeWindow("clock");
+    SetTimer(w, 5, 100, nullptr);
+    DestroyWindow(w);
+    EXPECT_EQ(rt::win::NextTimerDue(), rt::kNoDeadline);
+}
+
+TEST_F(QueueTest, TranslateMessageMakesTheCharacterOfAKey) {
+    HWND w = MakeWindow("keys");
+    rt::win::PostKeyInput('A', 'a', true);
+    rt::win::PostKeyInput(VK_F1, 0, true);
+    MSG msg;
+    std::vector<std::pair<UINT, WPARAM>> got;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+        got.emplace_back(msg.message, msg.wParam);
+        EXPECT_EQ(msg.hwnd, w);
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'A'}, {WM_CHAR, 'a'}, {WM_KEYDOWN, VK_F1}}));
+}
+
+TEST_F(QueueTest, InvalidWindowsGetOnePaintAndHiddenOnesNone) {
+    HWND shown = MakeWindow("shown");
+    HWND hidden = MakeWindow("hidden", false);
+    InvalidateRect(hidden, nullptr, TRUE);
+    screen::RunFor(10);
+    EXPECT_EQ(Count(shown, WM_PAINT), 1) << "a window left invalid by its handler is not asked again";
+    EXPECT_EQ(Count(hidden, WM_PAINT), 0);
+    ShowWindow(hidden, SW_SHOW);
+    screen::RunFor(10);
+    EXPECT_EQ(Count(hidden, WM_PAINT), 1);
+}
+
+TEST_F(QueueTest, PeekingWithoutRemovingLeavesTheMessage) {
+    HWND w = MakeWindow("peek");
+    PostMessageA(w, WM_USER, 1, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x7FFFFFF), WM_USER, 0, 0)) << "no such window";
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// Window records: activation and focus, visibility, placement, text, timers by identifier.
+#include "support/installation.h"
+#include "win/winsys.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+LRESULT FocusProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+    char title[64];
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (msg == WM_SETFOCUS) g_log.push_back(std::string("+") + title);
+    if (msg == WM_KILLFOCUS) g_log.push_back(std::string("-") + title);
+    return 0;
+}
+
+class WindowTest : public InstallationTest {
+protected:
+    void SetUp() override { g_log.clear(); }
+    static HWND Make(const char* title, DWORD style, HWND parent = nullptr, RECT r = {10, 20, 210, 120}) {
+        rt::win::WindowSpec spec;
+        spec.className = "Test";
+        spec.text = title;
+        spec.style = style;
+        spec.parent = parent;
+        spec.x = r.left;
+        spec.y = r.top;
+        spec.width = r.right - r.left;
+        spec.height = r.bottom - r.top;
+        spec.proc = &FocusProc;
+        return rt::win::CreateWindowRecord(spec);
+    }
+};
+
+TEST_F(WindowTest, ShowingActivatesAndHidingOrDestroyingGivesTheKeyboardBack) {
+    HWND main = Make("main", WS_POPUP);
+    ShowWindow(main, SW_SHOW);
+    HWND screen = Make("screen", WS_POPUP, main);
+    ShowWindow(screen, SW_SHOW);
+    EXPECT_EQ(GetActiveWindow(), screen);
+    EXPECT_EQ(rt::win::TopWindow(), screen);
+    HWND box = Make("box", WS_POPUP, screen);
+    ShowWindow(box, SW_SHOWNA);
+    EXPECT_EQ(GetFocus(), screen) << "shown without activation";
+    ShowWindow(box, SW_HIDE);
+    ShowWindow(screen, SW_HIDE);
+    EXPECT_EQ(GetFocus(), main);
+    ShowWindow(screen, SW_SHOW);
+    DestroyWindow(screen);
+    EXPECT_FALSE(IsWindow(box)) << "owned windows go with their owner";
+    EXPECT_EQ(GetFocus(), main);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"+main", "-main", "+screen", "-screen", "+main", "-main", "+screen",
+                                               "-screen", "+main"}));
+}
+
+TEST_F(WindowTest, ADisabledWindowCannotTakeTheKeyboardBack) {
+    HWND main = Make("main", WS_POPUP);
+    ShowWindow(main, SW_SHOW);
+    HWND dialog = Make("dialog", WS_POPUP, main);
+    EnableWindow(main, FALSE);
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(rt::win::KeyTarget(), dialog);
+    EXPECT_FALSE(IsWindowEnabled(main));
+    EnableWindow(main, TRUE);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(WindowTest, ChildrenLieInTheirParentsClientArea) {
+    HWND frame = Make("frame", WS_OVERLAPPEDWINDOW, nullptr, {100, 50, 508, 378});
+    HWND child = Make("child", WS_CHILD, frame, {5, 6, 55, 36});
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 300);
+    RECT adjusted{0, 0, 400, 300};
+    AdjustWindowRect(&adjusted, WS_OVERLAPPEDWINDOW, FALSE);
+    EXPECT_EQ(adjusted.right - adjusted.left, 408);
+    EXPECT_EQ(adjusted.bottom - adjusted.top, 328);
+    POINT p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(p.x, 100 + 4 + 5);
+    EXPECT_EQ(p.y, 50 + 4 + 20 + 6);
+    ScreenToClient(child, &p);
+    EXPECT_EQ(p.x, 0);
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 109);
+    SetWindowPos(child, nullptr, 0, 0, 70, 40, SWP_NOMOVE | SWP_NOZORDER);
+    GetClientRect(child, &r);
+    EXPECT_EQ(r.right, 70);
+    EXPECT_EQ(GetParent(child), frame);
+    EXPECT_FALSE(IsWindowVisible(child));
+    ShowWindow(child, SW_SHOWNA);
+    EXPECT_FALSE(IsWindowVisible(child)) << "its parent is hidden";
+    ShowWindow(frame, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_EQ(GetDlgItem(frame, 0), child);
+    ShowWindow(frame, SW_MAXIMIZE);
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+}
+
+TEST_F(WindowTest, TextAndStyleOfAWindow) {
+    HWND w = Make("avant", WS_POPUP | WS_CAPTION);
+    SetWindowTextA(w, "après");
+    char buf[4];
+    EXPECT_EQ(GetWindowTextA(w, buf, sizeof buf), 3);
+    EXPECT_STREQ(buf, "apr");
+    EXPECT_EQ(GetWindowTextLengthA(w), 5);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE)) & WS_CAPTION, WS_CAPTION);
+    SetWindowLongA(w, GWL_STYLE, static_cast<LONG>(WS_CHILD | WS_VISIBLE));
+    EXPECT_FALSE(IsWindowVisible(w)) << "the style does not show a window";
+}
+
+TEST_F(WindowTest, TimersAreKnownByTheIdentifierSetTimerReturned) {
+    HWND w = Make("w", WS_POPUP);
+    EXPECT_EQ(SetTimer(w, 7, 100, nullptr), 7u) << "a window timer keeps the identifier asked";
+    EXPECT_EQ(SetTimer(w, 7, 50, nullptr), 7u) << "asked again, it is set again";
+    UINT_PTR a = SetTimer(nullptr, 21, 1000, nullptr);
+    UINT_PTR b = SetTimer(nullptr, 21, 1000, nullptr);
+    EXPECT_NE(a, b) << "thread timers get identifiers of their own";
+    EXPECT_EQ(SetTimer(nullptr, a, 500, nullptr), a) << "its own identifier sets it again";
+    EXPECT_EQ(SetTimer(reinterpret_cast<HWND>(0x7FFFFFF), 1, 10, nullptr), 0u);
+    EXPECT_FALSE(KillTimer(nullptr, 21));
+    EXPECT_TRUE(KillTimer(nullptr, a));
+    EXPECT_TRUE(KillTimer(nullptr, b));
+    EXPECT_TRUE(KillTimer(w, 7));
+    EXPECT_EQ(GetTickCount(), static_cast<DWORD>(rt::NowMs()));
+}
+
+} // namespace
