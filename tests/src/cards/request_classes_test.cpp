@@ -1,6 +1,7 @@
 // Every request class against the table of request codes: the code a new request reports, what
 // NewEmpty, NewDefault and Clone give, and copies that share nothing with their source.
 #include "cards/DownloadRequests.h"
+#include "cards/GlobalTestRequests.h"
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/MDiagRequests.h"
@@ -106,6 +107,8 @@ std::vector<Row> Table() {
         WithDefault<ParamLectureParam>(12, "ParamLectureParam", 104),
         WithDefault<ParamTestActionneurs>(13, "ParamTestActionneurs", 101),
         WithDefault<ParamLectureZiFlash>(14, "ParamLectureZiFlash", 105),
+        Plain<ParamTestGlobal>(16, "ParamTestGlobal", [] { return new ParamTestGlobal(nullptr); }),
+        Plain<ParamAffLectureDef>(18, "ParamAffLectureDef"),
         Plain<ParamMemoTEP>(19, "ParamMemoTEP"),
         WithCode<ParamTraceEvoluee>(20, "ParamTraceEvoluee", [] { return new ParamTraceEvoluee(20, "T.TXT"); }),
         WithCode<ParamTraceEvoluee>(21, "ParamTraceEvoluee", [] { return new ParamTraceEvoluee(21, "T.TXT"); }),
@@ -164,6 +167,7 @@ std::vector<Row> Table() {
         Plain<ParamGetRefHard_Soft_MMC>(73, "ParamGetRefHard_Soft_MMC"),
         Plain<ParamMPMGraphiques>(106, "ParamMPMGraphiques"),
         WithDefault<ParamExecFuncAppli>(107, "ParamExecFuncAppli", -1),
+        Plain<ParamTestGlobalPVN>(108, "ParamTestGlobalPVN"),
         Plain<ParamPVNContact>(109, "ParamPVNContact"),
     };
 }
