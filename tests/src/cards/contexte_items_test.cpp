@@ -1,4 +1,6 @@
 #include "cards/ContexteItems.h"
+#include "cards/ScreenRequests.h"
+#include "support/installation.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -194,3 +196,38 @@ TEST(ContexteItemsTest, AdditionCopiesOwnTheirPartsAndApplicabilitiesCopyReverse
     EXPECT_EQ(unload.IsNotEmpty(), 1);
 }
 
+class ContexteItemsRequestTest : public InstallationTest {};
+
+TEST_F(ContexteItemsRequestTest, WindowTextsItemsCopiesAndPrint) {
+    inst.WriteFile("DICO/THESAUFR.DBZ", "110001\tsaisir le * du véhicule*\r\n"
+                                        "46937\tType de véhicule\r\n"
+                                        "46966\tValider\r\n"
+                                        "1742\tAnnuler\r\n");
+    ParamContexteItems request;
+    EXPECT_EQ(request.code, IdCard::_CONTEXTEITEM);
+    EXPECT_EQ(request.text_1, "Saisir le 4 du véhicule") << "\"4\" in place of the first star, the other stars removed";
+    EXPECT_EQ(request.text_2, "Type de véhicule");
+    EXPECT_EQ(request.text_3, "Valider");
+    EXPECT_EQ(request.text_4, "Annuler");
+    EXPECT_EQ(request.message_option, -1);
+    EXPECT_EQ(request.spare, 0);
+    EXPECT_TRUE(request.items.IsEmpty());
+
+    request.items = Items({"BERLINE", "BREAK"}, 0);
+    request.message_option = 2;
+    const ParamContexteItems copy(request);
+    request.items[0]->name = "changed";
+    ASSERT_EQ(copy.items.GetItemsInContainer(), 2);
+    EXPECT_EQ(copy.items[0]->name, "BERLINE");
+    EXPECT_EQ(copy.message_option, 2);
+    EXPECT_EQ(copy.text_1, request.text_1);
+
+    std::ostringstream os;
+    copy.Print(os);
+    EXPECT_EQ(os.str(), "Function called 11\nCONTEXTE ITEM\nBERLINE Selected 1\nBREAK Selected 0\n");
+
+    std::unique_ptr<GivenParam> empty(copy.NewEmpty());
+    auto* fresh = dynamic_cast<ParamContexteItems*>(empty.get());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->items.IsEmpty());
+}
