@@ -1,12 +1,7 @@
 #include "cards/FaultText.h"
 
-#include "base/SGMLTextMultiLine.h"
-#include "phrases/phrases.h"
+#include "tree/TreeTextualMethods.h"
 
-int FaultTextToSheet(const SGMLTextMultiLine& p_Paragraphe, TDictionnaire**, ListString& p_Lignes) {
-    for (int i = 0; i < p_Paragraphe.GetNbLines(); ++i) {
-        const char* line = p_Paragraphe.GetLine(i);
-        p_Lignes.Add(CSentenceExpander::Expand(line ? line : ""));
-    }
-    return 1;
+int FaultTextToSheet(const SGMLTextMultiLine& p_Paragraphe, TDictionnaire** p_ppDico, ListString& p_Lignes) {
+    return Tree_Textual_Methods::ParTextual_To_Sheet(p_Paragraphe, p_ppDico, p_Lignes);
 }

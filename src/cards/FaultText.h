@@ -6,7 +6,6 @@
 class SGMLTextMultiLine;
 class TDictionnaire;
 
-// Appends the lines of the paragraph to the list; 1, or -1 when the paragraph cannot be read.
-// Until the tree's paragraph reader is there, each line of the paragraph becomes one line of
-// the list, expanded through the phrase dictionary.
+// Appends the paragraph's display line and raw line to the list; 1, or -1 (nothing appended)
+// when the paragraph cannot be read.
 int FaultTextToSheet(const SGMLTextMultiLine& p_Paragraphe, TDictionnaire** p_ppDico, ListString& p_Lignes);

@@ -157,7 +157,8 @@ TEST_F(FaultRecordTest, AssociatedVariablesAreOwnedAndLimited) {
 }
 
 TEST_F(FaultRecordTest, CopiesOwnTheirTextsAndSentences) {
-    auto buffer = std::make_unique<Buffer>(std::vector<std::string>{"<par>", "@P950010-THESAU", "</par>"});
+    auto buffer =
+        std::make_unique<Buffer>(std::vector<std::string>{"<par>", "<phrase code=950010>", "</phrase>", "</par>"});
     auto source = std::make_unique<CodeDefault>();
     source->SetValues("12", "A", "", -1, 0, "", "", 0);
     source->AddTexte(buffer->block);
@@ -172,13 +173,14 @@ TEST_F(FaultRecordTest, CopiesOwnTheirTextsAndSentences) {
     buffer.reset();
 
     const ListString* sentences = source->GetSentences();
-    EXPECT_EQ(Lines(*sentences), (std::vector<std::string>{"<par>", "Capteur de pression", "</par>"}));
+    EXPECT_EQ(Lines(*sentences), std::vector<std::string>{"Capteur de pression."});
+    EXPECT_EQ(RawLines(*sentences), std::vector<std::string>{"$PH$950010"});
 
     rt::StartDebugCapture();
     CodeDefault copy(*source);
     EXPECT_NE(rt::DebugCaptured().find("CodeDefault::CodeDefault => Constructeur de recopie\n"), std::string::npos);
     CodeDefault assigned;
-    Buffer own({"<par>", "own text", "</par>"});
+    Buffer own({"<par>", "<phrase code=58257>", "</phrase>", "</par>"});
     assigned.AddTexte(own.block);
     assigned = *source;
     source.reset();
@@ -192,11 +194,11 @@ TEST_F(FaultRecordTest, CopiesOwnTheirTextsAndSentences) {
         EXPECT_EQ(fault->GetTempsExecution(), 250);
         EXPECT_EQ(fault->GetFormat(), (TFormat{0, 1, 1, 0, TColor::LtRed}));
         EXPECT_EQ(fault->HasTexte(), 1);
-        EXPECT_EQ(Lines(*fault->GetSentences()), (std::vector<std::string>{"<par>", "Capteur de pression", "</par>"}));
+        EXPECT_EQ(Lines(*fault->GetSentences()), std::vector<std::string>{"Capteur de pression."});
         SGMLTextMultiLine text;
         fault->GetTexte(text);
-        ASSERT_EQ(text.GetNbLines(), 3);
-        EXPECT_STREQ(text.GetLine(1), "@P950010-THESAU");
+        ASSERT_EQ(text.GetNbLines(), 4);
+        EXPECT_STREQ(text.GetLine(1), "<phrase code=950010>");
     }
 
     // Assigning a fault without text keeps the target's text; its sentences are replaced.
@@ -209,14 +211,14 @@ TEST_F(FaultRecordTest, CopiesOwnTheirTextsAndSentences) {
     withText = bare;
     SGMLTextMultiLine kept;
     withText.GetTexte(kept);
-    ASSERT_EQ(kept.GetNbLines(), 3);
-    EXPECT_STREQ(kept.GetLine(1), "own text");
+    ASSERT_EQ(kept.GetNbLines(), 4);
+    EXPECT_STREQ(kept.GetLine(1), "<phrase code=58257>");
     EXPECT_EQ(Lines(*withText.GetSentences()), std::vector<std::string>{"Bare"});
 
     // A source without sentences leaves none: they are built again from the kept text.
     const CodeDefault noSentences;
     withText = noSentences;
-    EXPECT_EQ(Lines(*withText.GetSentences()), (std::vector<std::string>{"<par>", "own text", "</par>"}));
+    EXPECT_EQ(Lines(*withText.GetSentences()), std::vector<std::string>{"Court-circuit."});
 }
 
 TEST_F(FaultRecordTest, SentencesOfALabelOfACellTextAndOfAnAbsoluteCode) {
@@ -239,10 +241,21 @@ TEST_F(FaultRecordTest, SentencesOfALabelOfACellTextAndOfAnAbsoluteCode) {
     CodeDefault absolute;
     absolute.SetValues("123", "", "A123", 0, 0, "A123", "", 0);
     absolute.SetTypeLibelle(LIBELLE_DEF_ABSOLU);
-    Buffer text({"Lève-vitre"});
+    Buffer text({"<par>", "<textlibr>Lève-vitre", "</textlibr>", "<sep>:", "</sep>", "<phrase code=127858>",
+                 "</phrase>", "</par>"});
     absolute.AddTexte(text.block);
     EXPECT_EQ(Lines(*absolute.GetSentences()),
-              (std::vector<std::string>{"Lève-vitre", "Court-circuit.Vu par un autre calculateur."}));
+              (std::vector<std::string>{"Lève-vitre : Défaut non répertorié.",
+                                        "Court-circuit.Vu par un autre calculateur."}));
+    EXPECT_EQ(RawLines(*absolute.GetSentences()), std::vector<std::string>{"$TL$Lève-vitre.$TL$:$PH$127858"});
+    // A cell text that is no paragraph gives no line.
+    CodeDefault unreadable;
+    unreadable.SetValues("123", "", "A123", 0, 0, "A123", "", 0);
+    unreadable.SetTypeLibelle(LIBELLE_DEF_ABSOLU);
+    Buffer broken({"<par>", "Lève-vitre", "</par>"});
+    unreadable.AddTexte(broken.block);
+    EXPECT_EQ(Lines(*unreadable.GetSentences()),
+              std::vector<std::string>{"Court-circuit.Vu par un autre calculateur."});
     // Without a usable code, the line has nothing of the code.
     CodeDefault none;
     none.SetTypeLibelle(LIBELLE_DEF_ABSOLU);
