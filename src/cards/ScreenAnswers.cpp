@@ -20,6 +20,24 @@ void StatusDisplayUsualCells::Print(std::ostream& os) const {
     PrintSynoptique(os, derouler_descriptif_synoptique, textes_fonction);
 }
 
+StatusContexteItems::StatusContexteItems(const StatusContexteItems& other)
+    : Status(other), items(other.items), prise_16_voies(other.prise_16_voies) {}
+
+StatusContexteItems& StatusContexteItems::operator=(const StatusContexteItems& other) {
+    if (this == &other) return *this;
+    Status::operator=(other);
+    items = other.items;
+    spare = 0;
+    prise_16_voies = other.prise_16_voies;
+    return *this;
+}
+
+void StatusContexteItems::Print(std::ostream& os) const {
+    Status::Print(os);
+    items.Print(os);
+    os << (prise_16_voies == 1 ? "Prise 16 voies présente" : "Prise 16 voies non présente") << std::endl;
+}
+
 void StatusAffLectureDef::Print(std::ostream& os) const {
     PrintObjectOpening(os, *this, "StatusAffLectureDef");
     os << "Contenu hit_key" << std::endl;

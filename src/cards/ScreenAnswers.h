@@ -4,6 +4,7 @@
 // pages and the auxiliary options.
 #include "base/Key.h"
 #include "cards/Answers.h"
+#include "cards/ContexteItems.h"
 
 #include <cstdint>
 #include <ostream>
@@ -78,6 +79,25 @@ public:
     std::string texte1;
     std::string texte2;
     std::string texte3;
+};
+
+// Code 11: the vehicle type chosen.
+class StatusContexteItems : public Status {
+public:
+    StatusContexteItems() { code = IdCard::_CONTEXTEITEM; }
+    // The copies leave spare at 0.
+    StatusContexteItems(const StatusContexteItems& other);
+    StatusContexteItems& operator=(const StatusContexteItems& other);
+
+    StatusContexteItems* NewEmpty() const override { return new StatusContexteItems; }
+    StatusContexteItems* Clone() const override { return new StatusContexteItems(*this); }
+    // "OK Status\n", the items, then "Prise 16 voies présente" or "Prise 16 voies non présente"
+    // and a line end.
+    void Print(std::ostream& os) const override;
+
+    SetOfContexte_Items items; // the engine pushes the first into the context
+    int spare = 0;
+    int prise_16_voies = 0; // 1 with the 16-way diagnostic socket; the screen always sets it
 };
 
 // Code 18: the fault-result screen.

@@ -197,6 +197,22 @@ std::vector<Row> Table() {
                 EXPECT_EQ(a.numero2, 5);
                 EXPECT_EQ(a.texte1 + a.texte2 + a.texte3, "undeuxtrois");
             }),
+        Of<StatusContexteItems>(
+            11, "StatusContexteItems",
+            [](StatusContexteItems& a) {
+                a.items.Add(new Contexte_Items("B9 HDi", 1));
+                a.items[0]->selected = 1;
+                a.spare = 5;
+                a.prise_16_voies = 1;
+            },
+            [](const StatusContexteItems& a) {
+                ASSERT_EQ(a.items.GetItemsInContainer(), 1);
+                EXPECT_EQ(a.items[0]->name, "B9 HDi");
+                EXPECT_EQ(a.items[0]->selected, 1);
+                EXPECT_EQ(a.items[0]->category, 1);
+                EXPECT_EQ(a.spare, 0) << "copies leave spare at 0";
+                EXPECT_EQ(a.prise_16_voies, 1);
+            }),
         Of<StatusTestActionneurs>(
             13, "StatusTestActionneurs",
             [](StatusTestActionneurs& a) {

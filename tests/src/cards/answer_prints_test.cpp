@@ -84,6 +84,16 @@ TEST(AnswerPrints, ScreenAnswers) {
     const std::string empty = "derouler_descriptif_synoptique=\ntextes_fonction=\n";
     ExpectPrints({
         {"StatusTitleTree", New<StatusTitleTree>(), kOk},
+        {"StatusContexteItems without the socket", With<StatusContexteItems>([](StatusContexteItems& a) {
+             a.items.Add(new Contexte_Items("B9"));
+             a.items.Add(new Contexte_Items("B9 HDi"));
+             a.items[1]->selected = 1;
+             a.prise_16_voies = 0;
+         }),
+         kOk + "B9 Selected 0\nB9 HDi Selected 1\nPrise 16 voies non présente\n"},
+        {"StatusContexteItems with the socket",
+         With<StatusContexteItems>([](StatusContexteItems& a) { a.prise_16_voies = 1; }),
+         kOk + "Prise 16 voies présente\n"},
         {"StatusSaisie", With<StatusSaisie>([](StatusSaisie& a) { a.numero = 12; }), kOk},
         {"StatusTraceEvoluee", [] { return new StatusTraceEvoluee(20); }, kOk},
         {"StatusDisplayMenu", With<StatusDisplayMenu>([](StatusDisplayMenu& a) {
