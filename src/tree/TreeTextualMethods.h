@@ -81,11 +81,13 @@ public:
     // An "<mltitre" into the menu's title.
     int LoadMenuTitle(MenuOne& p_Menu, TDictionnaire** p_ppDico);
 
-private:
+protected:
     int LineCount() const { return m_pBlock ? m_pBlock->GetNbLines() : 0; }
     const char* CurrentLine() const { return m_pBlock ? m_pBlock->GetLine(m_iIndex) : nullptr; }
     int Starts(const char* prefix) const { return m_pBlock ? m_pBlock->LineStartsWith(m_iIndex, prefix) : 0; }
     int Check(const char* tag) { return m_pBlock && CheckTag(*m_pBlock, m_iIndex, tag) ? 1 : 0; }
+
+private:
     // Reads paragraph elements into T and D up to the line beginning with `end`; -1 at a faulty
     // element or at the end of the block.
     int LoadElementsUpTo(const char* end, std::string& T, std::string& D, TDictionnaire** p_ppDico);

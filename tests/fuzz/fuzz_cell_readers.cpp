@@ -1,11 +1,15 @@
 // The text of a cell is written by people: any lines must go through the paragraph, list,
-// image, help, launch and menu readers without a crash or a read past the block, and every
-// reader must give one of its results.
+// image, help, launch, menu, parameter, value, test and harness readers without a crash or a read past the block, and
+// every reader must give one of its results.
 #include "base/Dictionnaire.h"
+#include "base/Harness.h"
 #include "base/SGMLTextMultiLine.h"
+#include "base/Value.h"
+#include "cards/LectPar.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "tree/CellContent.h"
+#include "tree/ExecTextualMethods.h"
 #include "tree/MenuOne.h"
 #include "tree/TreeTextualMethods.h"
 
@@ -121,6 +125,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         menu.Print(os);
         MenuDisplay display;
         menu.FillMenuDisplay(display, 1, from);
+    }
+    const auto exec = [&block](int index) {
+        auto r = std::make_unique<Exec_Textual_Methods>();
+        r->SetBlock(&block);
+        r->SetIndex(index);
+        return r;
+    };
+    for (int from = 0; from < count && from < 4; ++from) {
+        FullParam value;
+        TestFromDoc test;
+        Faisceau faisceau;
+        VoieTot voie;
+        int32_t number = 0;
+        for (int32_t kind = 0; kind < 4; ++kind) {
+            LectPar payload;
+            payload.m_eTypeOperation = kind;
+            auto r = exec(from);
+            ok(*r, r->LoadLectureParam(&payload));
+        }
+        auto r = exec(from);
+        ok(*r, r->LoadValeur(&value));
+        r = exec(from);
+        ok(*r, r->LoadTestValeur(&value));
+        r = exec(from);
+        ok(*r, r->LoadType(&value));
+        r = exec(from);
+        ok(*r, r->LoadTestVal(&test));
+        r = exec(from);
+        ok(*r, r->LoadTestValExecFunc(&test));
+        r = exec(from);
+        ok(*r, r->LoadFaisceau(&faisceau));
+        r = exec(from);
+        ok(*r, r->LoadVoieA(&voie));
+        r = exec(from);
+        ok(*r, r->LoadVoieB(&voie));
+        r = exec(from);
+        ok(*r, r->LoadTolerance(number));
     }
     ListString out;
     const int whole = Tree_Textual_Methods::ParTextual_To_Sheet(block, &dico, out);
