@@ -22,10 +22,11 @@ WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
     g_signal_connect(m_pView, "load-failed", G_CALLBACK(&WebHtmlView::OnLoadFailed), this);
     // The keys belong to the platform's windows: the view never takes them.
     gtk_widget_set_can_focus(GTK_WIDGET(m_pView), FALSE);
-    gtk_widget_set_halign(GTK_WIDGET(m_pView), GTK_ALIGN_START);
-    gtk_widget_set_valign(GTK_WIDGET(m_pView), GTK_ALIGN_START);
     gtk_widget_set_no_show_all(GTK_WIDGET(m_pView), TRUE);
-    if (m_pLayer->overlay) gtk_overlay_add_overlay(m_pLayer->overlay, GTK_WIDGET(m_pView));
+    if (m_pLayer->overlay) {
+        gtk_overlay_add_overlay(m_pLayer->overlay, GTK_WIDGET(m_pView));
+        g_signal_connect(m_pLayer->overlay, "get-child-position", G_CALLBACK(&WebHtmlView::OnChildPosition), this);
+    }
     m_pLayer->views.push_back(this);
 }
 
@@ -33,8 +34,18 @@ WebHtmlView::~WebHtmlView() {
     auto& views = m_pLayer->views;
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     g_signal_handlers_disconnect_by_data(m_pView, this);
-    if (m_pLayer->overlay) gtk_widget_destroy(GTK_WIDGET(m_pView));
+    if (m_pLayer->overlay) {
+        g_signal_handlers_disconnect_by_data(m_pLayer->overlay, this);
+        gtk_widget_destroy(GTK_WIDGET(m_pView));
+    }
     g_object_unref(m_pView);
+}
+
+gboolean WebHtmlView::OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* place, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    if (widget != GTK_WIDGET(v->m_pView)) return FALSE;
+    *place = v->m_Place;
+    return TRUE;
 }
 
 void WebHtmlView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
@@ -126,11 +137,11 @@ void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
         if (gtk_widget_get_visible(w)) gtk_widget_hide(w);
         return;
     }
-    if (gtk_widget_get_margin_start(w) != x) gtk_widget_set_margin_start(w, x);
-    if (gtk_widget_get_margin_top(w) != y) gtk_widget_set_margin_top(w, y);
-    int cw = 0, ch = 0;
-    gtk_widget_get_size_request(w, &cw, &ch);
-    if (cw != width || ch != height) gtk_widget_set_size_request(w, width, height);
+    // The overlay asks where the view goes (get-child-position): exactly there.
+    if (m_Place.x != x || m_Place.y != y || m_Place.width != width || m_Place.height != height) {
+        m_Place = GdkRectangle{x, y, width, height};
+        gtk_widget_queue_resize(w);
+    }
     if (!gtk_widget_get_visible(w)) gtk_widget_show(w);
 }
 

@@ -47,12 +47,14 @@ public:
 private:
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
+    static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* widget, GdkRectangle* place, gpointer self);
     void RunNow(const std::string& utf8Script);
 
     HWND m_hHost;
     std::shared_ptr<ViewLayer> m_pLayer;
     WebKitWebView* m_pView;
     rt::CanvasRect m_Area;
+    GdkRectangle m_Place{0, 0, 0, 0};
     bool m_bLoading = false;
     bool m_bLoaded = false;
     std::vector<std::string> m_Pending;

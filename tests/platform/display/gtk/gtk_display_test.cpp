@@ -200,9 +200,23 @@ TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
     EXPECT_EQ(window.clicks, (std::vector<std::pair<int, int>>{{20, 500}}));
 }
 
+TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
+    InputWindow window;
+    ASSERT_TRUE(window.Create());
+    ASSERT_TRUE(display->Present(kWaitMs));
+    // The keys reach the box once it waits for them: F1 is not one of its keys, F4 answers no.
+    int xdotool = StartXdotool({"key", "F1", "F4"});
+    ASSERT_GT(xdotool, 0);
+    EXPECT_EQ(MessageBoxA(window.GetHandle(), "Continuer ?", "Question", MB_YESNO), IDNO);
+    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
+    EXPECT_TRUE(window.IsWindowEnabled());
+    EXPECT_EQ(GetActiveWindow(), window.GetHandle());
+}
+
 TEST_F(GtkDisplayTest, TheHtmlWindowRunsItsPageInTheView) {
     inst.WriteFile("PAGES/mesure.htm",
-                   "<html><head><meta charset=\"windows-1252\"></head><body><p id=\"p\">...</p><script>\n"
+                   "<html><head><meta charset=\"windows-1252\"></head><body style=\"background:#00C000\">"
+                   "<p id=\"p\">...</p><script>\n"
                    "window.rzValue = 6 * 7;\n"
                    "document.getElementById('p').textContent = 'Mesure prête';\n"
                    "</script></body></html>\n");
@@ -223,6 +237,23 @@ TEST_F(GtkDisplayTest, TheHtmlWindowRunsItsPageInTheView) {
     page->refreshHTML();
     ASSERT_TRUE(display->EvaluateScript(page->GetHandle(), "String(window.rzValue)", value, kWaitMs));
     EXPECT_EQ(value, "42");
+
+    // The page covers the main zone of the window, between its title band and its key bar.
+    rt::Picture shot;
+    TRect zone = page->getClientArea();
+    auto green = [](uint32_t p) { return Near(p, 0x00C000); };
+    uint64_t deadline = rt::NowMs() + kWaitMs;
+    int shown = 0;
+    while (rt::NowMs() < deadline) {
+        ASSERT_TRUE(display->Present(kWaitMs));
+        ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-html.png"));
+        shown = CountPixels(shot, zone.left, zone.top, zone.right, zone.bottom, green);
+        if (shown > zone.Width() * zone.Height() * 9 / 10) break;
+        screen::RunUntil([] { return false; }, 50);
+    }
+    EXPECT_GT(shown, zone.Width() * zone.Height() * 9 / 10);
+    EXPECT_EQ(CountPixels(shot, 0, 0, 800, zone.top, green), 0);
+    EXPECT_EQ(CountPixels(shot, 0, zone.bottom, 800, 600, green), 0);
     delete page;
 }
 
