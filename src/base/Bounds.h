@@ -14,6 +14,8 @@
 #include <ostream>
 #include <string>
 
+class Contexte;
+
 class TAbstDate {
 public:
     enum State { FINITE = 0, MINUS_INFINITE = 1, PLUS_INFINITE = 2 };
@@ -125,6 +127,9 @@ public:
     int Copy(const StringArray* source);
     void Add(const std::string& text) { StringArray::Add(new std::string(text)); }
 
+    // 1 when the set is empty or every descriptor is one of the context's.
+    int IsSatisfiedBy(const Contexte* context) const;
+
     // 1 when both hold as many strings and each of this set is in the other (case switch).
     int IsSameSet(const StringArray& other) const;
     // Same count and equal strings at the same places.
@@ -151,6 +156,8 @@ public:
     // Takes ownership of the period.
     int Add(Period* period) { return TIArrayAsVector<Period>::Add(period); }
 
+    // 1 when the set is empty or a period contains the serial number of the context.
+    int IsSatisfiedBy(const Contexte* context) const;
     // 1 when the set is empty or a period contains the bound.
     int ContainsDate(const TAbstDate& value) const;
     // 1 when either set is empty or a period of the other set lies inside a period of this one.

@@ -7,6 +7,28 @@
 // reference to it; the last Release deletes it.
 class GivenParam {
 public:
+    // The remote service that a branch, Internet-access or code-entry request is about.
+    // "_SS_NET" marks the variant without Internet connection.
+    enum Fonctionnalite {
+        TELECODAGE_AUTO = 1,                          // automatic coding
+        MAJ_DISTANCE = 2,                             // remote update
+        TCHGT_CALC_DISTANCE = 3,                      // remote ECU download
+        TCHGT_CALC_DISTANCE_REFONTE = 4,              // remote ECU download, reworked procedure
+        TCHGT_CALC_DISTANCE_REFONTE_SS_NET = 5,       // the same without Internet
+        GESTION_COMP = 6,                             // component-compatibility management
+        GESTION_COMP_SS_NET = 7,                      // the same without Internet
+        GESTION_COMP_PART2 = 8,                       // its second part
+        GESTION_COMP_PART2_SS_NET = 9,                // the same without Internet
+        SUREQUIPEMENT = 10,                           // over-equipment
+        TCHGT_CALC_VIERGE = 11,                       // no remote service: download of a blank ECU
+        TCHGT_CALC_DISTANCE_REFONTE_MMC = 12,         // remote ECU download for MMC ECUs
+        TCHGT_CALC_DISTANCE_REFONTE_MMC_SS_NET = 13,  // the same without Internet
+        TELECODAGE_AUTO_MMC = 14,                     // automatic coding of MMC ECUs
+        TELECODAGE_AUTO_MMC_SS_NET = 15,              // the same without Internet
+        TCHGT_CALC_DISTANCE_REFONTE_FIAT = 16,        // remote ECU download for FIAT ECUs
+        TCHGT_CALC_DISTANCE_REFONTE_FIAT_SS_NET = 17, // the same without Internet
+    };
+
     GivenParam() = default;
     // A copy is a new request that nobody shares yet.
     GivenParam(const GivenParam& other) : code(other.code) {}

@@ -129,3 +129,20 @@ void ParamMemoTEP::Print(std::ostream& os) const {
     GivenParam::Print(os);
     os << "MEMOTEP\n";
 }
+
+ParamContexteItems::ParamContexteItems() {
+    std::string aide = "4";
+    SubstituerAvecPhrase(aide, GetDicoPhrase(110001));
+    strip_etoiles_and_capitalize(aide);
+    text_1 = aide;
+    text_2 = GetDicoPhrase(46937);
+    text_3 = GetDicoPhrase(46966);
+    text_4 = GetDicoPhrase(1742);
+    code = IdCard::_CONTEXTEITEM;
+}
+
+void ParamContexteItems::Print(std::ostream& os) const {
+    GivenParam::Print(os);
+    os << "CONTEXTE ITEM\n";
+    items.Print(os);
+}

@@ -7,6 +7,7 @@
 #include "base/ListString.h"
 #include "base/SetOfKeyWithTools.h"
 #include "base/UsualDisplay.h"
+#include "cards/ContexteItems.h"
 #include "cards/CopyStrings.h"
 #include "cards/IdCard.h"
 
@@ -191,4 +192,20 @@ public:
     void Print(std::ostream& os) const override;
 
     SetOfKeyWithTools keys;
+};
+
+// Code 11: the choice of one context item (a vehicle type, a type-approval variant).
+class ParamContexteItems : public GivenParam, public AddedWinText {
+public:
+    // text_1 is phrase 110001 with "4" in place of its star, without its stars and capitalised;
+    // text_2, text_3 and text_4 are phrases 46937, 46966 and 1742.
+    ParamContexteItems();
+
+    ParamContexteItems* NewEmpty() const override { return new ParamContexteItems; }
+    // Base line, "CONTEXTE ITEM", the items.
+    void Print(std::ostream& os) const override;
+
+    SetOfContexte_Items items; // the screen answers with the chosen one selected
+    int spare = 0;
+    int message_option = -1; // the last argument of the screen's confirmation box
 };

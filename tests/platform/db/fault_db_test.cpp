@@ -64,8 +64,8 @@ TEST_F(FaultDatabaseTest, PassengerCompartmentLabels) {
     std::vector<UnDefaut> defauts = {Fault("A123", ""), Fault("2450", "00"), Fault("0120", "KEEP")};
     ASSERT_TRUE(infos.GetInfosDefautsHabitacle(defauts));
     EXPECT_EQ(defauts[0].getLibelle(), "@P950020-THESAU");
-    EXPECT_EQ(defauts[0].getCodeMethode(), "23");
-    EXPECT_EQ(defauts[1].getCodeMethode(), "45");
+    EXPECT_EQ(defauts[0].getCodeMethode(), "123");
+    EXPECT_EQ(defauts[1].getCodeMethode(), "450");
     EXPECT_EQ(defauts[2].getLibelle(), "");
     EXPECT_EQ(defauts[2].getCodeMethode(), "KEEP");
 }

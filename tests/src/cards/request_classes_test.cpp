@@ -1,8 +1,12 @@
 // Every request class against the table of request codes: the code a new request reports, what
-// NewEmpty and NewDefault give, and copies that share nothing with their source.
+// NewEmpty, NewDefault and Clone give, and copies that share nothing with their source.
+#include "cards/DownloadRequests.h"
+#include "cards/GlobalTestRequests.h"
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/MDiagRequests.h"
+#include "cards/PreparationRequests.h"
+#include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/VehicleRequests.h"
 #include "dispatch/Trace.h"
@@ -40,12 +44,16 @@ struct Row {
     int answer_type; // -1: the class expects no generic answer
     std::function<GivenParam*(const GivenParam&)> copy;
     std::function<GivenParam*(const GivenParam&)> new_default; // null unless PlainBase
+    std::function<GivenParam*(const GivenParam&)> clone = nullptr;
+    int type_returned = -1; // the expected generic answer of the classes that hold it themselves
 };
 
-template <class T> Row Plain(int code, const char* name) {
+template <class T>
+Row Plain(
+    int code, const char* name, std::function<GivenParam*()> make = [] { return new T; }) {
     return {code,
             name,
-            [] { return new T; },
+            std::move(make),
             Empty::OwnClass,
             -1,
             [](const GivenParam& p) { return new T(dynamic_cast<const T&>(p)); },
@@ -60,6 +68,19 @@ template <class T> Row WithDefault(int code, const char* name, int answerType) {
             answerType,
             [](const GivenParam& p) { return new T(dynamic_cast<const T&>(p)); },
             [](const GivenParam& p) { return dynamic_cast<const T&>(p).NewDefault(); }};
+}
+
+// The download requests: NewDefault and Clone.
+template <class T> Row WithClone(int code, const char* name, int typeReturned = -1) {
+    return {code,
+            name,
+            [] { return new T; },
+            Empty::PlainBase,
+            -1,
+            [](const GivenParam& p) { return new T(dynamic_cast<const T&>(p)); },
+            [](const GivenParam& p) { return dynamic_cast<const T&>(p).NewDefault(); },
+            [](const GivenParam& p) { return dynamic_cast<const T&>(p).Clone(); },
+            typeReturned};
 }
 
 template <class T> Row WithCode(int code, const char* name, std::function<GivenParam*()> make) {
@@ -86,6 +107,8 @@ std::vector<Row> Table() {
         WithDefault<ParamLectureParam>(12, "ParamLectureParam", 104),
         WithDefault<ParamTestActionneurs>(13, "ParamTestActionneurs", 101),
         WithDefault<ParamLectureZiFlash>(14, "ParamLectureZiFlash", 105),
+        Plain<ParamTestGlobal>(16, "ParamTestGlobal", [] { return new ParamTestGlobal(nullptr); }),
+        Plain<ParamAffLectureDef>(18, "ParamAffLectureDef"),
         Plain<ParamMemoTEP>(19, "ParamMemoTEP"),
         WithCode<ParamTraceEvoluee>(20, "ParamTraceEvoluee", [] { return new ParamTraceEvoluee(20, "T.TXT"); }),
         WithCode<ParamTraceEvoluee>(21, "ParamTraceEvoluee", [] { return new ParamTraceEvoluee(21, "T.TXT"); }),
@@ -107,12 +130,54 @@ std::vector<Row> Table() {
         Plain<ParamIdentificationVehicule>(42, "ParamIdentificationVehicule"),
         Plain<ParamOptionsAuxiliaires>(43, "ParamOptionsAuxiliaires"),
         Plain<ParamInet>(44, "ParamInet"),
+        Plain<ParamSaisieCodesPR>(45, "ParamSaisieCodesPR"),
+        Plain<ParamTelecodagePR>(46, "ParamTelecodagePR"),
+        Plain<ParamTelecodageConfig>(47, "ParamTelecodageConfig"),
         Plain<ParamLireJDD>(48, "ParamLireJDD"),
         Plain<ParamAfficherJDD>(49, "ParamAfficherJDD"),
+        Plain<ParamEcranBranchement>(50, "ParamEcranBranchement"),
+        Plain<ParamInternet>(51, "ParamInternet"),
+        WithClone<ParamTelechargementCalc>(52, "ParamTelechargementCalc", 104),
+        WithClone<ParamCalcGetInfo>(53, "ParamCalcGetInfo"),
+        Plain<ParamInfoIdPdv>(54, "ParamInfoIdPdv"),
+        Plain<ParamInfoIdClient>(55, "ParamInfoIdClient",
+                                 [] {
+                                     auto* entry = new ParamInfoIdClient;
+                                     entry->info_client = std::make_unique<InfoClient>();
+                                     return entry;
+                                 }),
+        WithClone<ParamGestionComp>(56, "ParamGestionComp", 104),
+        WithClone<ParamTelechargementCalcMultiple>(57, "ParamTelechargementCalcMultiple", 104),
+        Plain<ParamDemandeAssistance>(58, "ParamDemandeAssistance",
+                                      [] { return new ParamDemandeAssistance("VF1", "1200", 42, 1, 5, "B9"); }),
+        Plain<ParamFicheQualite>(59, "ParamFicheQualite", [] { return new ParamFicheQualite("saisie", "VF1"); }),
+        WithClone<ParamMAJNomInterneCOM>(60, "ParamMAJNomInterneCOM"),
+        Plain<ParamTchgtFileDownload>(61, "ParamTchgtFileDownload"),
+        WithClone<ParamTchgtCalc>(62, "ParamTchgtCalc"),
+        Plain<ParamGetRefHard_Soft>(63, "ParamGetRefHard_Soft"),
         Plain<ParamSessionVCI>(64, "ParamSessionVCI"),
+        Plain<ParamPVN>(65, "ParamPVN"),
         WithDefault<ParamTelecodage>(66, "ParamTelecodage", 101),
+        WithClone<ParamTelechargementCalcFIAT>(67, "ParamTelechargementCalcFIAT", 104),
+        WithClone<ParamCalcGetInfoFIAT>(68, "ParamCalcGetInfoFIAT"),
+        Plain<ParamTestBatterie>(69, "ParamTestBatterie"),
+        WithClone<ParamCalcGetInfoMMC>(70, "ParamCalcGetInfoMMC"),
+        WithClone<ParamTelechargementCalcMMC>(71, "ParamTelechargementCalcMMC", 104),
+        Plain<ParamTelecodagePR_MMC>(72, "ParamTelecodagePR_MMC"),
+        Plain<ParamGetRefHard_Soft_MMC>(73, "ParamGetRefHard_Soft_MMC"),
+        Plain<ParamMPMGraphiques>(106, "ParamMPMGraphiques"),
         WithDefault<ParamExecFuncAppli>(107, "ParamExecFuncAppli", -1),
+        Plain<ParamTestGlobalPVN>(108, "ParamTestGlobalPVN"),
+        Plain<ParamPVNContact>(109, "ParamPVNContact"),
     };
+}
+
+// The expected generic answer of the download classes that hold it in a field of their own.
+int TypeReturnedOf(const GivenParam& request) {
+    if (const auto* p = dynamic_cast<const ParamTelechargementCalc*>(&request)) return p->TypeReturned;
+    if (const auto* p = dynamic_cast<const ParamGestionComp*>(&request)) return p->TypeReturned;
+    if (const auto* p = dynamic_cast<const ParamTelechargementCalcMultiple*>(&request)) return p->TypeReturned;
+    return -1;
 }
 
 int AnswerTypeOf(const GivenParam& request) {
@@ -130,6 +195,7 @@ TEST_F(RequestClassesTest, EveryRequestReportsItsCodeAndMakesItsKindOfNewRequest
         EXPECT_EQ(request->code, row.code);
         EXPECT_EQ(request->ref_count, 1);
         EXPECT_EQ(AnswerTypeOf(*request), row.answer_type);
+        EXPECT_EQ(TypeReturnedOf(*request), row.type_returned);
 
         std::unique_ptr<GivenParam> empty(request->NewEmpty());
         EXPECT_EQ(empty->ref_count, 1);
@@ -152,6 +218,16 @@ TEST_F(RequestClassesTest, EveryRequestReportsItsCodeAndMakesItsKindOfNewRequest
             EXPECT_EQ(fresh->code, row.code);
             EXPECT_EQ(fresh->ref_count, 1);
             EXPECT_EQ(AnswerTypeOf(*fresh), row.answer_type);
+            EXPECT_EQ(TypeReturnedOf(*fresh), row.type_returned);
+            if (row.clone) {
+                GivenParam::AddRef(request.get());
+                std::unique_ptr<GivenParam> clone(row.clone(*request));
+                GivenParam::Release(request.get());
+                EXPECT_EQ(typeid(*clone), typeid(*request));
+                EXPECT_EQ(clone->code, row.code);
+                EXPECT_EQ(clone->ref_count, 1);
+                EXPECT_EQ(PrintOf(*clone), PrintOf(*request));
+            }
             break;
         }
         }
@@ -168,6 +244,7 @@ TEST_F(RequestClassesTest, CopiesAreNewRequestsOfTheSameClass) {
         EXPECT_EQ(copy->code, row.code);
         EXPECT_EQ(copy->ref_count, 1) << "nobody shares a copy yet";
         EXPECT_EQ(AnswerTypeOf(*copy), row.answer_type);
+        EXPECT_EQ(TypeReturnedOf(*copy), row.type_returned);
         EXPECT_EQ(PrintOf(*copy), PrintOf(*request));
         GivenParam::Release(request.get());
     }

@@ -1,6 +1,9 @@
 // What the requests write to the debug output and the session trace, and the window texts that
 // the requests take from the dictionary.
+#include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
+#include "cards/PreparationRequests.h"
+#include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/VehicleRequests.h"
 
@@ -293,6 +296,76 @@ TEST(ScreenRequests, CountryChoiceAndPageHoldTheirOwnCopies) {
     ASSERT_EQ(titleTarget.title_lines.GetItemsInContainer(), 1);
     EXPECT_EQ(*titleTarget.title_lines[0], "Injection");
     EXPECT_EQ(titleTarget.title_lines.GetRawStrings().GetItemsInContainer(), 1) << "the raw lines stay";
+}
+
+TEST(RequestPrints, RemoteServiceDownloadAndPreparationRequests) {
+    const std::string calcGetInfo =
+        "---------------------\nOutput debug ParamCalcGetInfo =\nOutput debug GivenParam ancester =\n";
+    const PrintCase cases[] = {
+        {"ParamEcranBranchement", [] { return new ParamEcranBranchement; }, "Function called 50\n"},
+        {"ParamInternet", [] { return new ParamInternet; }, "Function called 51\n"},
+        {"ParamTchgtFileDownload", [] { return new ParamTchgtFileDownload; }, "Function called 61\n"},
+        {"ParamSaisieCodesPR", [] { return new ParamSaisieCodesPR; }, ""},
+        {"ParamTelecodageConfig", [] { return new ParamTelecodageConfig; }, "ParamTelecodageConfig\n"},
+        {"ParamCalcGetInfo", [] { return new ParamCalcGetInfo; }, "Function called 53\n" + calcGetInfo},
+        {"ParamCalcGetInfoFIAT", [] { return new ParamCalcGetInfoFIAT; },
+         "Function called 68\n" + calcGetInfo + "---------------------\nOutput debug ParamCalcGetInfoFIAT =\n"},
+        {"ParamCalcGetInfoMMC", [] { return new ParamCalcGetInfoMMC; },
+         "Function called 70\n" + calcGetInfo + "---------------------\nOutput debug ParamCalcGetInfoMMC =\n"},
+        {"ParamTelechargementCalc",
+         [] {
+             auto* request = new ParamTelechargementCalc;
+             request->FamillyCalculo = "INJ";
+             return request;
+         },
+         "Function called 52\nParamTelechargementCalc : FamillyCalculo =\nINJ\n"
+         "ParamTelechargementCalc : TypeReturned =\n104\n"},
+        {"new ParamTelechargementCalcMMC", [] { return new ParamTelechargementCalcMMC; },
+         "Function called 71\nParamTelechargementCalc : FamillyCalculo =\n\n"
+         "ParamTelechargementCalc : TypeReturned =\n104\n"},
+        {"ParamTelechargementCalcFIAT", [] { return new ParamTelechargementCalcFIAT; },
+         "Function called 67\nParamTelechargementCalc : FamillyCalculo =\n\n"
+         "ParamTelechargementCalc : TypeReturned =\n104\n"},
+        {"ParamTchgtCalc", [] { return new ParamTchgtCalc; }, "Function called 62\n"},
+        {"ParamGestionComp",
+         [] {
+             auto* request = new ParamGestionComp;
+             request->m_bSTCErrorCode = "S:MSD852";
+             request->m_iNbFamilles = 2;
+             request->familles = {"INJ", "ABS"};
+             return request;
+         },
+         "Function called 56\nParamGestionComp : m_bSTCErrorCode =\nS:MSD852\nParamGestionComp : m_iNbFamilles =\n2\n"
+         "ParamGestionComp : TypeReturned =\n104\n"},
+        {"ParamTelechargementCalcMultiple", [] { return new ParamTelechargementCalcMultiple; },
+         "Function called 57\nParamTelechargementCalcMultiple : TypeReturned =\n104\n"},
+        {"ParamMAJNomInterneCOM",
+         [] {
+             auto* request = new ParamMAJNomInterneCOM;
+             request->nom_interne_ = "X9";
+             return request;
+         },
+         "Function called 60\nParamMAJNomInterneCOM : nom_interne_ =\nX9\n"},
+        {"ParamTelecodagePR", [] { return new ParamTelecodagePR; }, ""},
+        {"ParamTelecodagePR_MMC", [] { return new ParamTelecodagePR_MMC; }, ""},
+        {"ParamGetRefHard_Soft", [] { return new ParamGetRefHard_Soft; }, ""},
+        {"ParamGetRefHard_Soft_MMC", [] { return new ParamGetRefHard_Soft_MMC; }, ""},
+        {"ParamPVN", [] { return new ParamPVN; }, "ParamPVN\n"},
+        {"ParamTestBatterie", [] { return new ParamTestBatterie; }, "ParamTestBatterie\n"},
+        {"ParamPVNContact", [] { return new ParamPVNContact; }, "ParamPVNContact\n"},
+        {"ParamMPMGraphiques", [] { return new ParamMPMGraphiques; }, "ParamMPMGraphiques\n"},
+        {"ParamDemandeAssistance", [] { return new ParamDemandeAssistance; },
+         "Function called 58\nParamDemandeAssistance\n"},
+        {"ParamFicheQualite", [] { return new ParamFicheQualite("acces", "VF1"); },
+         "Function called 59\nFicheQualite\n"},
+        {"ParamInfoIdPdv", [] { return new ParamInfoIdPdv; }, "Function called 54\nSAISIEINFOIDPDV\n"},
+        {"ParamInfoIdClient", [] { return new ParamInfoIdClient; }, "Function called 55\nSAISIEINFOIDCLIENT\n"},
+    };
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GivenParam> request(c.make());
+        EXPECT_EQ(PrintOf(*request), c.expected);
+    }
 }
 
 class InputTextsTest : public InstallationTest {};

@@ -1,0 +1,129 @@
+// The text of a cell is written by people: any lines must go through the paragraph, list,
+// image, help, launch and menu readers without a crash or a read past the block, and every
+// reader must give one of its results.
+#include "base/Dictionnaire.h"
+#include "base/SGMLTextMultiLine.h"
+#include "phrases/phrases.h"
+#include "runtime/paths.h"
+#include "tree/CellContent.h"
+#include "tree/MenuOne.h"
+#include "tree/TreeTextualMethods.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::string Root() {
+    static std::string root = [] {
+        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        return std::string(made ? made : "/tmp");
+    }();
+    return root;
+}
+
+// Phrases with and without placeholders.
+class FuzzDico : public TDictionnaire {
+public:
+    std::string GetPhrase(long number) override {
+        switch (number % 4) {
+        case 0:
+            return "";
+        case 1:
+            return "*";
+        case 2:
+            return "the * is * ";
+        default:
+            return "* check *the fuse*";
+        }
+    }
+};
+
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+void Expect(bool condition) {
+    if (!condition) std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rt::SetInstallRoot(Root());
+    if (size == 0) return 0;
+    // The first byte chooses the writing direction.
+    LEXA_GlobalExternalData::gObj()->setLangue((data[0] & 1) ? "AR" : "FR");
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    SGMLTextMultiLine block;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
+        if (i < text.size()) text[i] = '\0';
+        block.AddLine(__FILE__, __LINE__, text.data() + start);
+        start = i + 1;
+    }
+    const int count = block.GetNbLines();
+
+    FuzzDico dictionnaire;
+    TDictionnaire* dico = &dictionnaire;
+    const auto reader = [&block](int index) {
+        auto r = std::make_unique<Tree_Textual_Methods>();
+        r->SetBlock(&block);
+        r->SetIndex(index);
+        return r;
+    };
+    const auto ok = [count](const Tree_Textual_Methods& r, int result) {
+        Expect(result == 1 || result == -1);
+        Expect(r.GetIndex() >= 0 && r.GetIndex() <= count);
+    };
+
+    for (int from = 0; from < count && from < 4; ++from) {
+        TFormatSheet sheet;
+        ListString lines;
+        MenuOne menu;
+        Lance lance;
+        std::string help, T, D;
+        StringArray names;
+
+        auto r = reader(from);
+        ok(*r, r->LoadParSheet(sheet, &dico));
+        r = reader(from);
+        ok(*r, r->LoadLis(sheet, &dico));
+        r = reader(from);
+        ok(*r, r->LoadMlTitre(lines, &dico));
+        r = reader(from);
+        ok(*r, r->LoadParElement(T, D, &dico));
+        r = reader(from);
+        ok(*r, r->LoadAide(help));
+        r = reader(from);
+        ok(*r, r->LoadLance(lance));
+        r = reader(from);
+        ok(*r, r->LoadMultiLien(menu, &dico));
+        r = reader(from);
+        ok(*r, r->LoadLiaison(menu, &dico));
+        r = reader(from);
+        ok(*r, r->LoadLegend(lines, &dico));
+        r = reader(from);
+        ok(*r, r->LoadFonct(names));
+        r = reader(from);
+        const std::unique_ptr<Image> image(r->LoadImg(&dico));
+        Expect(r->GetIndex() <= count);
+        Expect(sheet.GetNbFormats() >= 0);
+
+        NullBuffer nothing;
+        std::ostream os(&nothing);
+        menu.Print(os);
+        MenuDisplay display;
+        menu.FillMenuDisplay(display, 1, from);
+    }
+    ListString out;
+    const int whole = Tree_Textual_Methods::ParTextual_To_Sheet(block, &dico, out);
+    Expect(whole == 1 || whole == -1);
+    return 0;
+}
