@@ -131,6 +131,9 @@ int ShowSystemBox(HWND owner, const std::string& text, const std::string& captio
         }
     }
     lines.push_back(line);
+    // The box stands over the owner's top-level window, which it disables meanwhile.
+    while (owner && (static_cast<DWORD>(GetWindowLongA(owner, GWL_STYLE)) & WS_CHILD) && GetParent(owner))
+        owner = GetParent(owner);
     TWindow* parent = TWindow::FromHandle(owner);
     if (parent && !parent->GetHandle()) parent = nullptr;
     // The owner deletes the windows it owns: the box is on the heap and freed here only while it lives.

@@ -54,13 +54,22 @@ TEST_F(FormsTest, SystemBoxesAreBoxesOfTheLibraryAnsweredByKeys) {
         {MB_RETRYCANCEL, {VK_F3}, IDRETRY, "F3 Réessayer"},
         {MB_ABORTRETRYIGNORE, {VK_F4}, IDIGNORE, "F1 Abandonner"},
     };
+    // Owned by a control of the main window: the box stands over the main window, disabled meanwhile.
+    auto* control = new TWindow(&main, "control");
+    ASSERT_TRUE(control->Create());
     for (const Case& c : cases) {
         std::string shown;
+        bool mainEnabled = true;
         Display().WaitFor("box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
-        Display().Do("read", [&] { shown = ScreenText(); });
+        Display().Do("read", [&] {
+            shown = ScreenText();
+            mainEnabled = main.IsWindowEnabled();
+        });
         for (UINT k : c.keys)
             Press(k);
-        EXPECT_EQ(ShowSystemBox(main.GetHandle(), "Première ligne\r\nSeconde ligne", "Attention", c.type), c.answer);
+        EXPECT_EQ(ShowSystemBox(control->GetHandle(), "Première ligne\r\nSeconde ligne", "Attention", c.type),
+                  c.answer);
+        EXPECT_FALSE(mainEnabled);
         EXPECT_NE(shown.find("Attention"), std::string::npos) << shown;
         EXPECT_NE(shown.find("Seconde ligne"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.keyText), std::string::npos) << shown;
