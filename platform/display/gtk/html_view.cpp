@@ -61,6 +61,8 @@ void WebHtmlView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer 
 
 gboolean WebHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
     auto* v = static_cast<WebHtmlView*>(self);
+    // A load that a newer one (another page, a reload) replaced: the newer one goes on.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
     DebugStream::acqFlux("CHtmlWindow") << "the page " << (uri ? uri : "")
                                         << " did not load: " << (error ? error->message : "") << "\n";
     v->m_bLoading = false;

@@ -78,7 +78,8 @@ UINT VirtualKeyOf(const GdkEventKey& event) {
     if (UINT k = NamedKey(event.keyval)) return k;
     if (UINT k = LetterOrDigit(event.keyval)) return k;
     // The other symbols of the same key: a digit or a letter there names the key.
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event.window));
+    GdkKeymap* keymap =
+        gdk_keymap_get_for_display(event.window ? gdk_window_get_display(event.window) : gdk_display_get_default());
     guint* keyvals = nullptr;
     gint count = 0;
     UINT found = 0;
