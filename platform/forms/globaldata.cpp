@@ -92,11 +92,11 @@ struct FontSpec {
 };
 
 // The fonts handed out: never destroyed, so that references stay valid.
-TFont& Persistent(const std::string& key, const FontSpec& spec, const TFont* face = nullptr) {
+TFont& Persistent(const std::string& key, const FontSpec& shape, const TFont* face = nullptr) {
     static std::map<std::string, std::unique_ptr<TFont>> fonts;
     std::string name = face ? face->GetFaceName() : "Sans";
     auto& f = fonts[key + "/" + name];
-    TFont made(name.c_str(), spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, 0, spec.italic, spec.underline);
+    TFont made(name.c_str(), shape.height, 0, 0, 0, shape.bold ? FW_BOLD : FW_NORMAL, 0, shape.italic, shape.underline);
     if (!f)
         f = std::make_unique<TFont>(made);
     else if (!(*f == made))

@@ -71,28 +71,28 @@ bool TWindow::Create() {
         parentHandle = m_pParent->m_hWnd;
         if (!parentHandle) return false;
     }
-    rt::win::WindowSpec spec;
-    spec.className = GetClassName();
-    spec.text = m_sTitle;
-    spec.style = Attr.Style;
-    spec.exStyle = Attr.ExStyle;
+    rt::win::WindowSpec shape;
+    shape.className = GetClassName();
+    shape.text = m_sTitle;
+    shape.style = Attr.Style;
+    shape.exStyle = Attr.ExStyle;
     bool child = (Attr.Style & WS_CHILD) != 0;
     if (!child && (Attr.X == CW_USEDEFAULT || Attr.W == CW_USEDEFAULT || Attr.W <= 0 || Attr.H <= 0)) {
-        spec.x = Attr.X == CW_USEDEFAULT ? 0 : Attr.X;
-        spec.y = Attr.Y == CW_USEDEFAULT ? 0 : Attr.Y;
-        spec.width = Attr.W > 0 ? Attr.W : 640;
-        spec.height = Attr.H > 0 ? Attr.H : 480;
+        shape.x = Attr.X == CW_USEDEFAULT ? 0 : Attr.X;
+        shape.y = Attr.Y == CW_USEDEFAULT ? 0 : Attr.Y;
+        shape.width = Attr.W > 0 ? Attr.W : 640;
+        shape.height = Attr.H > 0 ? Attr.H : 480;
     } else {
-        spec.x = Attr.X;
-        spec.y = Attr.Y;
-        spec.width = Attr.W;
-        spec.height = Attr.H;
+        shape.x = Attr.X;
+        shape.y = Attr.Y;
+        shape.width = Attr.W;
+        shape.height = Attr.H;
     }
-    spec.parent = parentHandle;
-    spec.id = Attr.Id;
-    spec.proc = &TWindow::StdWndProc;
-    spec.userData = this;
-    m_hWnd = rt::win::CreateWindowRecord(spec);
+    shape.parent = parentHandle;
+    shape.id = Attr.Id;
+    shape.proc = &TWindow::StdWndProc;
+    shape.userData = this;
+    m_hWnd = rt::win::CreateWindowRecord(shape);
     if (!m_hWnd) return false;
     auto life = m_pLife;
     SetupWindow();

@@ -181,20 +181,20 @@ using namespace rt::win::detail;
 
 namespace rt::win {
 
-HWND CreateWindowRecord(const WindowSpec& spec) {
-    if (spec.parent && !FindRec(spec.parent)) return nullptr;
+HWND CreateWindowRecord(const WindowSpec& shape) {
+    if (shape.parent && !FindRec(shape.parent)) return nullptr;
     auto r = std::make_shared<Record>();
     uintptr_t handle = S().nextHandle++;
     r->hwnd = reinterpret_cast<HWND>(handle);
-    r->className = spec.className;
-    r->text = spec.text;
-    r->style = spec.style & ~(WS_VISIBLE | WS_MINIMIZE);
-    r->exStyle = spec.exStyle;
-    r->parent = spec.parent;
-    r->ctrlId = spec.id;
-    r->rect = RECT{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
-    r->proc = spec.proc;
-    r->userData = spec.userData;
+    r->className = shape.className;
+    r->text = shape.text;
+    r->style = shape.style & ~(WS_VISIBLE | WS_MINIMIZE);
+    r->exStyle = shape.exStyle;
+    r->parent = shape.parent;
+    r->ctrlId = shape.id;
+    r->rect = RECT{shape.x, shape.y, shape.x + std::max(0, shape.width), shape.y + std::max(0, shape.height)};
+    r->proc = shape.proc;
+    r->userData = shape.userData;
     r->z = ++S().zCounter;
     S().windows[handle] = r;
     return r->hwnd;

@@ -28,7 +28,7 @@ struct WindowSpec {
 
 // Creates a window record (hidden, whatever the style says: the caller shows it) and returns
 // its handle. A parent that is not a window gives no window (null).
-HWND CreateWindowRecord(const WindowSpec& spec);
+HWND CreateWindowRecord(const WindowSpec& shape);
 void* GetWindowUserData(HWND hwnd);
 // Detaches the framework's object: later messages take the default processing.
 void SetWindowUserData(HWND hwnd, void* data);

@@ -35,14 +35,14 @@ protected:
     void TearDown() override { g_onMessage = nullptr; }
 
     static HWND MakeWindow(const char* title, bool show = true) {
-        rt::win::WindowSpec spec;
-        spec.className = "Test";
-        spec.text = title;
-        spec.style = WS_POPUP;
-        spec.width = 200;
-        spec.height = 100;
-        spec.proc = &RecordingProc;
-        HWND h = rt::win::CreateWindowRecord(spec);
+        rt::win::WindowSpec shape;
+        shape.className = "Test";
+        shape.text = title;
+        shape.style = WS_POPUP;
+        shape.width = 200;
+        shape.height = 100;
+        shape.proc = &RecordingProc;
+        HWND h = rt::win::CreateWindowRecord(shape);
         if (show) ShowWindow(h, SW_SHOW);
         return h;
     }

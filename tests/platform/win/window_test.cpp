@@ -22,17 +22,17 @@ class WindowTest : public InstallationTest {
 protected:
     void SetUp() override { g_log.clear(); }
     static HWND Make(const char* title, DWORD style, HWND parent = nullptr, RECT r = {10, 20, 210, 120}) {
-        rt::win::WindowSpec spec;
-        spec.className = "Test";
-        spec.text = title;
-        spec.style = style;
-        spec.parent = parent;
-        spec.x = r.left;
-        spec.y = r.top;
-        spec.width = r.right - r.left;
-        spec.height = r.bottom - r.top;
-        spec.proc = &FocusProc;
-        return rt::win::CreateWindowRecord(spec);
+        rt::win::WindowSpec shape;
+        shape.className = "Test";
+        shape.text = title;
+        shape.style = style;
+        shape.parent = parent;
+        shape.x = r.left;
+        shape.y = r.top;
+        shape.width = r.right - r.left;
+        shape.height = r.bottom - r.top;
+        shape.proc = &FocusProc;
+        return rt::win::CreateWindowRecord(shape);
     }
 };
 

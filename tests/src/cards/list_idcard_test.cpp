@@ -18,18 +18,18 @@ struct CardSpec {
     int addressee = IdCard::SCREEN;
 };
 
-IdCard* MakeCard(const CardSpec& spec) {
+IdCard* MakeCard(const CardSpec& shape) {
     auto* card = new IdCard;
-    card->caller = spec.caller;
-    card->addressee = spec.addressee;
-    if (spec.code) card->request = new CountedRequest(spec.code);
-    if (spec.answered) card->answer = std::make_unique<TextAnswer>(std::to_string(spec.code));
+    card->caller = shape.caller;
+    card->addressee = shape.addressee;
+    if (shape.code) card->request = new CountedRequest(shape.code);
+    if (shape.answered) card->answer = std::make_unique<TextAnswer>(std::to_string(shape.code));
     return card;
 }
 
 void Fill(List_IdCard& list, const std::vector<CardSpec>& specs) {
-    for (const CardSpec& spec : specs)
-        ASSERT_EQ(list.Add(MakeCard(spec)), 1);
+    for (const CardSpec& shape : specs)
+        ASSERT_EQ(list.Add(MakeCard(shape)), 1);
 }
 
 // The list as "code+" (answered) and "code-" (pending) words, "_" for an empty slot.
