@@ -73,7 +73,9 @@ std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {
         w.setFTextKey(1, "Mémoriser", 1);
         w.setFTextKey(4, "Imprimer", 1);
         return {VK_F1, VK_F2, VK_F5};
-    default: w.affichageValid(1); return {T2K_KEY_ENTER};
+    default:
+        w.affichageValid(1);
+        return {T2K_KEY_ENTER};
     }
 }
 
@@ -84,6 +86,74 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
     auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", lines, Text(picture));
     std::vector<int> keys = ShowKeyLayout(*box, 1);
     return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
+}
+
+int ShowSystemBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    struct Choice {
+        int position; // on the bar (0 is F1), -1 for Enter
+        const char* label;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    int unanswered = IDCANCEL;
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        choices = {{-1, "", IDOK}, {0, "Annuler", IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        choices = {{0, "Abandonner", IDABORT}, {2, "Réessayer", IDRETRY}, {3, "Ignorer", IDIGNORE}};
+        unanswered = IDABORT;
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{2, "Oui", IDYES}, {3, "Non", IDNO}, {0, "Annuler", IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{2, "Oui", IDYES}, {3, "Non", IDNO}};
+        unanswered = IDNO;
+        break;
+    case MB_RETRYCANCEL:
+        choices = {{2, "Réessayer", IDRETRY}, {0, "Annuler", IDCANCEL}};
+        break;
+    default:
+        choices = {{-1, "", IDOK}};
+        unanswered = IDOK;
+        break;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    // The box stands over the owner's top-level window, which it disables meanwhile.
+    while (owner && (static_cast<DWORD>(GetWindowLongA(owner, GWL_STYLE)) & WS_CHILD) && GetParent(owner))
+        owner = GetParent(owner);
+    TWindow* parent = TWindow::FromHandle(owner);
+    if (parent && !parent->GetHandle()) parent = nullptr;
+    // The owner deletes the windows it owns: the box is on the heap and freed here only while it lives.
+    auto* box = new TT2KBoxWindow(parent, caption, "", lines, "");
+    auto life = box->LifeToken();
+    std::vector<int> keys;
+    for (const Choice& c : choices) {
+        if (c.position < 0) {
+            box->affichageValid(1);
+            keys.push_back(T2K_KEY_ENTER);
+        } else {
+            box->setFTextKey(c.position, c.label, 1);
+            keys.push_back(static_cast<int>(VK_F1) + c.position);
+        }
+    }
+    int key = box->RunUntilKey(keys);
+    if (*life) delete box;
+    for (const Choice& c : choices)
+        if (key == (c.position < 0 ? T2K_KEY_ENTER : static_cast<int>(VK_F1) + c.position)) return c.answer;
+    return unanswered;
 }
 
 TT2KBoxWindow::TT2KBoxWindow(TWindow* parent, const std::string& title, const std::string& subtitle,

@@ -22,8 +22,7 @@ TWindow* GetDialogue2();
 
 // A yes/no question (F3 yes, F4 no) over the parent; non-zero for yes. Null texts are empty;
 // the picture names a file of the library's pictures.
-int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture,
-                   TWindow* parent);
+int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture, TWindow* parent);
 
 // The key layouts of the library's boxes:
 //   1 F3 yes, F4 no; 2 and 4 and 5 Enter; 3 F1 back, F3 yes, F4 no; 6 F1 back, Enter;
@@ -31,6 +30,13 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
 using eTouchesDispo = int;
 // Puts a layout's keys on the bar of a window; answers the keys that end the box.
 std::vector<int> ShowKeyLayout(TT2KWindow& window, eTouchesDispo layout);
+
+// A system message box (MessageBoxA's texts and MB_ type) shown as a box of the library over the
+// owner's window, answered by keys: MB_OK Enter; MB_OKCANCEL Enter, F1 cancel; MB_YESNO F3 yes,
+// F4 no; MB_YESNOCANCEL F3 yes, F4 no, F1 cancel; MB_RETRYCANCEL F3 retry, F1 cancel;
+// MB_ABORTRETRYIGNORE F1 abort, F3 retry, F4 ignore. Answers IDOK .. IDNO; when the message loops
+// end before a key, the answer that commits to nothing (cancel, no, abort; OK for MB_OK).
+int ShowSystemBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
 
 // A box of the library: lines of text and a picture in the main zone, keys on the bar.
 class TT2KBoxWindow : public TT2KWindow {

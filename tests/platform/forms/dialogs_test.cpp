@@ -31,12 +31,63 @@ TEST_F(FormsTest, OuvreDialogue7AnswersYesOnF3AndNoOtherwise) {
         std::string shown;
         Display().WaitFor("question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
         Display().Do("read", [&] { shown = ScreenText(); });
-        for (UINT k : c.keys) Press(k);
+        for (UINT k : c.keys)
+            Press(k);
         EXPECT_EQ(OuvreDialogue7("Impression", "Imprimer la page ?", "F1 pour revenir.", nullptr, &main), c.answer);
         EXPECT_NE(shown.find("Imprimer la page ?"), std::string::npos) << shown;
         EXPECT_NE(shown.find("F3 Oui"), std::string::npos) << shown;
         EXPECT_TRUE(main.IsWindowEnabled());
     }
+}
+
+TEST_F(FormsTest, SystemBoxesAreBoxesOfTheLibraryAnsweredByKeys) {
+    struct Case {
+        UINT type;
+        std::vector<UINT> keys;
+        int answer;
+        const char* keyText;
+    } cases[] = {
+        {MB_OK, {VK_F3, VK_RETURN}, IDOK, "Entrée Valider"},
+        {MB_OKCANCEL, {VK_F1}, IDCANCEL, "F1 Annuler"},
+        {MB_YESNO | MB_ICONQUESTION, {VK_RETURN, VK_F4}, IDNO, "F3 Oui"},
+        {MB_YESNOCANCEL, {VK_F3}, IDYES, "F4 Non"},
+        {MB_RETRYCANCEL, {VK_F3}, IDRETRY, "F3 Réessayer"},
+        {MB_ABORTRETRYIGNORE, {VK_F4}, IDIGNORE, "F1 Abandonner"},
+    };
+    // Owned by a control of the main window: the box stands over the main window, disabled meanwhile.
+    auto* control = new TWindow(&main, "control");
+    ASSERT_TRUE(control->Create());
+    for (const Case& c : cases) {
+        std::string shown;
+        bool mainEnabled = true;
+        Display().WaitFor("box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Do("read", [&] {
+            shown = ScreenText();
+            mainEnabled = main.IsWindowEnabled();
+        });
+        for (UINT k : c.keys)
+            Press(k);
+        EXPECT_EQ(ShowSystemBox(control->GetHandle(), "Première ligne\r\nSeconde ligne", "Attention", c.type),
+                  c.answer);
+        EXPECT_FALSE(mainEnabled);
+        EXPECT_NE(shown.find("Attention"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Seconde ligne"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.keyText), std::string::npos) << shown;
+        EXPECT_TRUE(main.IsWindowEnabled());
+        EXPECT_EQ(screen::TopWindowAs<TT2KBoxWindow>(), nullptr);
+    }
+}
+
+TEST_F(FormsTest, SystemBoxesLeftUnansweredCommitToNothing) {
+    struct Case {
+        UINT type;
+        int answer;
+    } cases[] = {{MB_OK, IDOK}, {MB_YESNO, IDNO}, {MB_OKCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE, IDABORT}};
+    // Once the quit message is posted, every message loop ends at once.
+    PostQuitMessage(0);
+    for (const Case& c : cases)
+        EXPECT_EQ(ShowSystemBox(nullptr, "Texte", "", c.type), c.answer);
+    EXPECT_EQ(screen::TopWindowAs<TT2KBoxWindow>(), nullptr);
 }
 
 TEST_F(FormsTest, TheWaitBoxShowsOneTextAndLeavesTheKeyboardAlone) {
@@ -139,8 +190,7 @@ TEST_F(FormsTest, ListBoxKeepsLinesWithTheirFormats) {
     EXPECT_EQ(list->SetSelIndex(5), -1);
     EXPECT_EQ(list->GetSelIndex(), 1);
     RunFor(10);
-    EXPECT_EQ(Display().WindowTexts(list->GetHandle()),
-              (std::vector<std::string>{"Ligne un", "suite", "Ligne deux"}));
+    EXPECT_EQ(Display().WindowTexts(list->GetHandle()), (std::vector<std::string>{"Ligne un", "suite", "Ligne deux"}));
     list->ClearList();
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(list->GetSelIndex(), -1);

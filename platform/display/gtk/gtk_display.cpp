@@ -1,0 +1,477 @@
+#include "display/gtk/gtk_display.h"
+
+#include "display/gtk/cairo_canvas.h"
+#include "display/gtk/html_view.h"
+#include "display/gtk/keys.h"
+#include "forms/dialogs.h"
+#include "runtime/clock.h"
+#include "runtime/text.h"
+#include "win/winsys.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+using namespace gtkdisplay;
+
+namespace {
+
+constexpr int kDefaultWidth = 800;
+constexpr int kDefaultHeight = 600;
+constexpr uint32_t kDesktopColor = 0x00403830;
+constexpr uint32_t kFrameColor = 0x00A09890;
+constexpr uint32_t kCaptionColor = 0x00844800;
+constexpr const char* kProgramTitle = "RZ2000";
+
+// What a window's painting left: its client area, kept between paints.
+struct Backing {
+    Backing(int w, int h) : width(w), height(h), surface(NewWhiteSurface(w, h)) {}
+    ~Backing() { cairo_surface_destroy(surface); }
+    Backing(const Backing&) = delete;
+    Backing& operator=(const Backing&) = delete;
+    int width;
+    int height;
+    cairo_surface_t* surface;
+};
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool IsChild(HWND hwnd) { return (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_CHILD) != 0; }
+
+// A window's client area on the screen.
+RECT ClientOnScreen(HWND hwnd) {
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    POINT o{0, 0};
+    ClientToScreen(hwnd, &o);
+    return RECT{o.x, o.y, o.x + c.right, o.y + c.bottom};
+}
+
+// The part of the screen a window may show: its rectangle inside its parents' client areas.
+RECT VisibleRect(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    for (HWND w = hwnd; IsChild(w);) {
+        HWND parent = GetParent(w);
+        if (!parent) break;
+        r = Intersect(r, ClientOnScreen(parent));
+        w = parent;
+    }
+    return r;
+}
+
+std::string CaptionOf(HWND hwnd) {
+    char buffer[512];
+    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+} // namespace
+
+struct GtkDisplay::Impl {
+    GtkWidget* window = nullptr;
+    GtkWidget* overlay = nullptr;
+    GtkWidget* area = nullptr;
+    std::shared_ptr<ViewLayer> layer = std::make_shared<ViewLayer>();
+    std::map<HWND, std::shared_ptr<Backing>> backings;
+    // Set by the canvases when they draw: the window is shown again at the next wait.
+    std::shared_ptr<bool> drawn = std::make_shared<bool>(false);
+    std::string scene;
+    std::string title;
+    uint64_t drawsAsked = 1;
+    uint64_t drawsDone = 0;
+    bool closeAsked = false;
+    HWND pressedOn = nullptr;
+
+    // --- Showing the platform's windows ---
+    void Sync();
+    void PlaceViews(const std::vector<HWND>& order);
+    void AskDraw() {
+        ++drawsAsked;
+        if (area) gtk_widget_queue_draw(area);
+    }
+    void Compose(cairo_t* cr);
+    void PaintFrame(cairo_t* cr, HWND hwnd);
+
+    // --- Input ---
+    HWND WindowAt(int x, int y) const;
+    void Click(UINT msg, int x, int y);
+    void CloseAsked();
+
+    // --- GTK signals ---
+    static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+    static void OnDestroy(GtkWidget*, gpointer self);
+    static void OnSize(GtkWidget*, GdkRectangle* allocation, gpointer self);
+};
+
+void GtkDisplay::Impl::Sync() {
+    if (!window) return;
+    for (auto it = backings.begin(); it != backings.end();) {
+        if (IsWindow(it->first))
+            ++it;
+        else
+            it = backings.erase(it);
+    }
+    std::vector<HWND> order = rt::win::VisibleWindowsInOrder();
+    std::ostringstream scene;
+    std::string frameTitle;
+    for (HWND hwnd : order) {
+        RECT r = VisibleRect(hwnd);
+        scene << reinterpret_cast<uintptr_t>(hwnd) << ':' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom
+              << ';';
+        if (!IsChild(hwnd)) {
+            std::string caption = CaptionOf(hwnd);
+            scene << caption << ';';
+            if (frameTitle.empty()) frameTitle = caption;
+        }
+    }
+    if (scene.str() != this->scene || *drawn) {
+        this->scene = scene.str();
+        *drawn = false;
+        AskDraw();
+    }
+    if (frameTitle.empty()) frameTitle = kProgramTitle;
+    if (frameTitle != title) {
+        title = frameTitle;
+        gtk_window_set_title(GTK_WINDOW(window), rt::Cp1252ToUtf8(title).c_str());
+    }
+    PlaceViews(order);
+}
+
+void GtkDisplay::Impl::PlaceViews(const std::vector<HWND>& order) {
+    for (WebHtmlView* view : layer->views) {
+        HWND host = view->Host();
+        if (!IsWindowVisible(host)) {
+            view->Show(false, 0, 0, 0, 0);
+            continue;
+        }
+        RECT client = ClientOnScreen(host);
+        const rt::CanvasRect& a = view->Area();
+        RECT place{client.left + a.left, client.top + a.top, client.left + a.right, client.top + a.bottom};
+        place = Intersect(place, VisibleRect(host));
+        // The view lies above every window drawn by the platform: it steps aside while a window
+        // over its own covers any of it.
+        HWND top = host;
+        while (IsChild(top) && GetParent(top))
+            top = GetParent(top);
+        bool covered = false;
+        auto at = std::find(order.begin(), order.end(), top);
+        if (at != order.end())
+            for (auto it = std::next(at); it != order.end(); ++it)
+                if (!IsChild(*it) && !IsEmpty(Intersect(VisibleRect(*it), place))) covered = true;
+        view->Show(!covered && !IsEmpty(place), place.left, place.top, place.right - place.left,
+                   place.bottom - place.top);
+    }
+}
+
+void GtkDisplay::Impl::PaintFrame(cairo_t* cr, HWND hwnd) {
+    RECT w{};
+    GetWindowRect(hwnd, &w);
+    RECT c = ClientOnScreen(hwnd);
+    if (w.left == c.left && w.top == c.top && w.right == c.right && w.bottom == c.bottom) return;
+    SetSourceColor(cr, kFrameColor);
+    cairo_rectangle(cr, w.left, w.top, w.right - w.left, w.bottom - w.top);
+    cairo_fill(cr);
+    auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    if ((style & WS_CAPTION) != WS_CAPTION) return;
+    int inset = c.left - w.left;
+    int top = w.top + inset;
+    int height = c.top - top;
+    SetSourceColor(cr, kCaptionColor);
+    cairo_rectangle(cr, c.left, top, c.right - c.left, height);
+    cairo_fill(cr);
+    rt::CanvasFont font;
+    font.height = std::max(8, height - 4);
+    font.bold = true;
+    DrawText(cr, c.left + 6, top + 2, CaptionOf(hwnd), font, 0x00FFFFFF);
+}
+
+void GtkDisplay::Impl::Compose(cairo_t* cr) {
+    SetSourceColor(cr, kDesktopColor);
+    cairo_paint(cr);
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder()) {
+        RECT visible = VisibleRect(hwnd);
+        if (IsEmpty(visible)) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top);
+        cairo_clip(cr);
+        if (!IsChild(hwnd)) PaintFrame(cr, hwnd);
+        RECT client = ClientOnScreen(hwnd);
+        cairo_rectangle(cr, client.left, client.top, client.right - client.left, client.bottom - client.top);
+        auto b = backings.find(hwnd);
+        if (b != backings.end()) {
+            cairo_set_source_surface(cr, b->second->surface, client.left, client.top);
+        } else {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+        }
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+}
+
+HWND GtkDisplay::Impl::WindowAt(int x, int y) const {
+    std::vector<HWND> order = rt::win::VisibleWindowsInOrder();
+    POINT p{x, y};
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        RECT r = VisibleRect(*it);
+        if (PtInRect(&r, p)) return *it;
+    }
+    return nullptr;
+}
+
+void GtkDisplay::Impl::Click(UINT msg, int x, int y) {
+    HWND target = msg == WM_LBUTTONUP ? pressedOn : WindowAt(x, y);
+    if (msg != WM_LBUTTONUP) pressedOn = target;
+    if (!IsWindow(target)) return;
+    // A disabled window, or one whose top-level window is disabled (under a modal box), takes
+    // no click.
+    for (HWND w = target; w; w = IsChild(w) ? GetParent(w) : nullptr)
+        if (!IsWindowEnabled(w)) return;
+    POINT p{x, y};
+    ScreenToClient(target, &p);
+    RECT c{};
+    GetClientRect(target, &c);
+    if (msg != WM_LBUTTONUP && !PtInRect(&c, p)) return;
+    auto lParam = static_cast<LPARAM>((static_cast<uint32_t>(p.y & 0xFFFF) << 16) | (p.x & 0xFFFF));
+    PostMessageA(target, msg, msg == WM_LBUTTONUP ? 0 : 1, lParam);
+}
+
+void GtkDisplay::Impl::CloseAsked() {
+    closeAsked = true;
+    // The window at the bottom is the frame of the program: it decides whether to close.
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder()) {
+        if (IsChild(hwnd)) continue;
+        if (IsWindowEnabled(hwnd))
+            PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        else
+            gdk_display_beep(gdk_display_get_default());
+        return;
+    }
+}
+
+gboolean GtkDisplay::Impl::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->Compose(cr);
+    impl->drawsDone = impl->drawsAsked;
+    return TRUE;
+}
+
+gboolean GtkDisplay::Impl::OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
+    UINT vk = VirtualKeyOf(*event);
+    if (!vk) return TRUE;
+    bool down = event->type == GDK_KEY_PRESS;
+    rt::win::PostKeyInput(vk, down ? TypedCharOf(*event) : 0, down);
+    return TRUE;
+}
+
+gboolean GtkDisplay::Impl::OnButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+    if (event->button != GDK_BUTTON_PRIMARY) return TRUE;
+    UINT msg = 0;
+    switch (event->type) {
+    case GDK_BUTTON_PRESS:
+        msg = WM_LBUTTONDOWN;
+        break;
+    case GDK_2BUTTON_PRESS:
+        msg = WM_LBUTTONDBLCLK;
+        break;
+    case GDK_BUTTON_RELEASE:
+        msg = WM_LBUTTONUP;
+        break;
+    default:
+        return TRUE;
+    }
+    static_cast<Impl*>(self)->Click(msg, static_cast<int>(event->x), static_cast<int>(event->y));
+    return TRUE;
+}
+
+gboolean GtkDisplay::Impl::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<Impl*>(self)->CloseAsked();
+    return TRUE;
+}
+
+void GtkDisplay::Impl::OnDestroy(GtkWidget*, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->window = impl->overlay = impl->area = nullptr;
+    impl->layer->overlay = nullptr;
+}
+
+void GtkDisplay::Impl::OnSize(GtkWidget*, GdkRectangle* allocation, gpointer) {
+    rt::win::SetScreenSize(allocation->width, allocation->height);
+}
+
+GtkDisplay::GtkDisplay() : m_pImpl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
+    if (!gtk_init_check(nullptr, nullptr)) {
+        error = "no display can be opened (DISPLAY or WAYLAND_DISPLAY names none that answers)";
+        return nullptr;
+    }
+    std::unique_ptr<GtkDisplay> display(new GtkDisplay());
+    Impl& d = *display->m_pImpl;
+    d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(d.window), kProgramTitle);
+    gtk_window_set_default_size(GTK_WINDOW(d.window), kDefaultWidth, kDefaultHeight);
+    gtk_window_move(GTK_WINDOW(d.window), 0, 0);
+    d.overlay = gtk_overlay_new();
+    d.area = gtk_drawing_area_new();
+    gtk_widget_add_events(d.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+    gtk_container_add(GTK_CONTAINER(d.overlay), d.area);
+    gtk_container_add(GTK_CONTAINER(d.window), d.overlay);
+    d.layer->overlay = GTK_OVERLAY(d.overlay);
+    g_signal_connect(d.area, "draw", G_CALLBACK(&Impl::OnDraw), &d);
+    g_signal_connect(d.area, "button-press-event", G_CALLBACK(&Impl::OnButton), &d);
+    g_signal_connect(d.area, "button-release-event", G_CALLBACK(&Impl::OnButton), &d);
+    g_signal_connect(d.area, "size-allocate", G_CALLBACK(&Impl::OnSize), &d);
+    g_signal_connect(d.window, "key-press-event", G_CALLBACK(&Impl::OnKey), &d);
+    g_signal_connect(d.window, "key-release-event", G_CALLBACK(&Impl::OnKey), &d);
+    g_signal_connect(d.window, "delete-event", G_CALLBACK(&Impl::OnDelete), &d);
+    g_signal_connect(d.window, "destroy", G_CALLBACK(&Impl::OnDestroy), &d);
+    rt::win::SetScreenSize(kDefaultWidth, kDefaultHeight);
+    gtk_widget_show_all(d.window);
+    return display;
+}
+
+GtkDisplay::~GtkDisplay() {
+    Impl& d = *m_pImpl;
+    if (d.window) {
+        g_signal_handlers_disconnect_by_data(d.area, &d);
+        g_signal_handlers_disconnect_by_data(d.window, &d);
+        gtk_widget_destroy(d.window);
+        d.window = d.overlay = d.area = nullptr;
+    }
+    d.layer->overlay = nullptr;
+    // What the destruction left for the main loop, without waiting.
+    for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i)
+        g_main_context_iteration(nullptr, FALSE);
+}
+
+int GtkDisplay::SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    return ShowSystemBox(owner, text, caption, type);
+}
+
+void GtkDisplay::Beep(UINT) {
+    if (GdkDisplay* display = gdk_display_get_default()) gdk_display_beep(display);
+}
+
+bool GtkDisplay::WaitForInput(uint64_t deadlineMs) {
+    Impl& d = *m_pImpl;
+    d.Sync();
+    if (!d.window) return false;
+    // The window was asked to close and nothing of the program is left on it.
+    if (d.closeAsked) {
+        bool any = false;
+        for (HWND hwnd : rt::win::VisibleWindowsInOrder())
+            any = any || !IsChild(hwnd);
+        if (!any) return false;
+    }
+    uint64_t now = rt::NowMs();
+    if (deadlineMs != rt::kNoDeadline && deadlineMs <= now) return true;
+    bool fired = false;
+    guint timer = 0;
+    if (deadlineMs != rt::kNoDeadline) {
+        auto ms = static_cast<guint>(std::min<uint64_t>(deadlineMs - now, 24ULL * 3600 * 1000));
+        timer = g_timeout_add(
+            ms,
+            [](gpointer f) -> gboolean {
+                *static_cast<bool*>(f) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &fired);
+    }
+    g_main_context_iteration(nullptr, TRUE);
+    if (timer && !fired) g_source_remove(timer);
+    // A virtual clock moves with the waits of the display.
+    if (fired && rt::IsVirtualClock() && rt::NowMs() < deadlineMs) rt::AdvanceClock(deadlineMs - rt::NowMs());
+    return true;
+}
+
+std::unique_ptr<rt::Canvas> GtkDisplay::CreateWindowCanvas(HWND hwnd) {
+    RECT c{};
+    if (!GetClientRect(hwnd, &c)) return rt::MakeNullCanvas();
+    auto& b = m_pImpl->backings[hwnd];
+    if (!b || b->width != c.right || b->height != c.bottom) b = std::make_shared<Backing>(c.right, c.bottom);
+    auto drawn = m_pImpl->drawn;
+    return std::make_unique<CairoCanvas>(b->surface, [drawn] { *drawn = true; });
+}
+
+std::unique_ptr<rt::Canvas> GtkDisplay::CreateBitmapCanvas(int width, int height) {
+    cairo_surface_t* surface = NewWhiteSurface(width, height);
+    auto canvas = std::make_unique<CairoCanvas>(surface, nullptr);
+    cairo_surface_destroy(surface);
+    return canvas;
+}
+
+std::unique_ptr<rt::HtmlView> GtkDisplay::CreateHtmlView(HWND host) {
+    return std::make_unique<WebHtmlView>(host, m_pImpl->layer);
+}
+
+bool GtkDisplay::Present(uint64_t timeoutMs) {
+    Impl& d = *m_pImpl;
+    uint64_t deadline = RealMs() + timeoutMs;
+    d.Sync();
+    while (d.window && (d.drawsDone < d.drawsAsked || !gtk_widget_get_mapped(d.window)) && RealMs() < deadline) {
+        bool fired = false;
+        guint timer = g_timeout_add(
+            static_cast<guint>(std::min<uint64_t>(deadline - RealMs(), 1000)),
+            [](gpointer f) -> gboolean {
+                *static_cast<bool*>(f) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &fired);
+        g_main_context_iteration(nullptr, TRUE);
+        if (!fired) g_source_remove(timer);
+    }
+    if (!d.window || d.drawsDone < d.drawsAsked) return false;
+    gdk_display_sync(gdk_display_get_default());
+    while (g_main_context_pending(nullptr) && RealMs() < deadline)
+        g_main_context_iteration(nullptr, FALSE);
+    return true;
+}
+
+bool GtkDisplay::Screenshot(rt::Picture& picture, const std::string& pngPath) {
+    Impl& d = *m_pImpl;
+    if (!d.window) return false;
+    GdkWindow* w = gtk_widget_get_window(d.window);
+    if (!w) return false;
+    int width = gdk_window_get_width(w);
+    int height = gdk_window_get_height(w);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(w, 0, 0, width, height);
+    if (!pixbuf) return false;
+    int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    picture.width = gdk_pixbuf_get_width(pixbuf);
+    picture.height = gdk_pixbuf_get_height(pixbuf);
+    picture.pixels.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height), 0);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const guchar* p = pixels + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * channels;
+            picture.pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)] =
+                (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        }
+    picture.name = pngPath;
+    bool ok = true;
+    if (!pngPath.empty()) {
+        GError* error = nullptr;
+        ok = gdk_pixbuf_save(pixbuf, pngPath.c_str(), "png", &error, nullptr) != FALSE;
+        g_clear_error(&error);
+    }
+    g_object_unref(pixbuf);
+    return ok;
+}
+
+bool GtkDisplay::EvaluateScript(HWND host, const std::string& script, std::string& value, uint64_t timeoutMs) {
+    for (WebHtmlView* view : m_pImpl->layer->views)
+        if (view->Host() == host) return view->Evaluate(rt::Cp1252ToUtf8(script), value, RealMs() + timeoutMs);
+    return false;
+}

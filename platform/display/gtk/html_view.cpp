@@ -1,0 +1,207 @@
+#include "display/gtk/html_view.h"
+
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace gtkdisplay {
+
+uint64_t RealMs() { return static_cast<uint64_t>(g_get_monotonic_time() / 1000); }
+
+WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
+    : m_hHost(host), m_pLayer(std::move(layer)), m_pView(WEBKIT_WEB_VIEW(webkit_web_view_new())) {
+    g_object_ref_sink(m_pView);
+    WebKitSettings* settings = webkit_web_view_get_settings(m_pView);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    // The pages are local files that load the scripts and pictures beside them.
+    webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
+    g_signal_connect(m_pView, "load-changed", G_CALLBACK(&WebHtmlView::OnLoadChanged), this);
+    g_signal_connect(m_pView, "load-failed", G_CALLBACK(&WebHtmlView::OnLoadFailed), this);
+    // The keys belong to the platform's windows: the view never takes them.
+    gtk_widget_set_can_focus(GTK_WIDGET(m_pView), FALSE);
+    gtk_widget_set_no_show_all(GTK_WIDGET(m_pView), TRUE);
+    if (m_pLayer->overlay) {
+        gtk_overlay_add_overlay(m_pLayer->overlay, GTK_WIDGET(m_pView));
+        g_signal_connect(m_pLayer->overlay, "get-child-position", G_CALLBACK(&WebHtmlView::OnChildPosition), this);
+    }
+    m_pLayer->views.push_back(this);
+}
+
+WebHtmlView::~WebHtmlView() {
+    auto& views = m_pLayer->views;
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+    g_signal_handlers_disconnect_by_data(m_pView, this);
+    if (m_pLayer->overlay) {
+        g_signal_handlers_disconnect_by_data(m_pLayer->overlay, this);
+        gtk_widget_destroy(GTK_WIDGET(m_pView));
+    }
+    g_object_unref(m_pView);
+}
+
+gboolean WebHtmlView::OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* place, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    if (widget != GTK_WIDGET(v->m_pView)) return FALSE;
+    *place = v->m_Place;
+    return TRUE;
+}
+
+void WebHtmlView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    if (event != WEBKIT_LOAD_FINISHED || !v->m_bLoading) return;
+    v->m_bLoading = false;
+    v->m_bLoaded = true;
+    std::vector<std::string> pending;
+    pending.swap(v->m_Pending);
+    for (const std::string& s : pending)
+        v->RunNow(s);
+}
+
+gboolean WebHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    // A load that a newer one (another page, a reload) replaced: the newer one goes on.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
+    DebugStream::acqFlux("CHtmlWindow") << "the page " << (uri ? uri : "")
+                                        << " did not load: " << (error ? error->message : "") << "\n";
+    v->m_bLoading = false;
+    v->m_bLoaded = false;
+    v->m_Pending.clear();
+    // The load-changed signal still brings WEBKIT_LOAD_FINISHED: it finds nothing loading.
+    return FALSE;
+}
+
+bool WebHtmlView::Open(const std::string& winPath) {
+    if (!rt::FileExists(winPath)) return false;
+    std::string path = rt::RealPath(winPath);
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+    if (!uri) {
+        g_clear_error(&error);
+        return false;
+    }
+    m_bLoading = true;
+    m_bLoaded = false;
+    m_Pending.clear();
+    webkit_web_view_load_uri(m_pView, uri);
+    g_free(uri);
+    return true;
+}
+
+void WebHtmlView::Reload() {
+    if (!webkit_web_view_get_uri(m_pView)) return;
+    m_bLoading = true;
+    m_bLoaded = false;
+    webkit_web_view_reload(m_pView);
+}
+
+void WebHtmlView::RunNow(const std::string& utf8Script) {
+    webkit_web_view_evaluate_javascript(m_pView, utf8Script.c_str(), static_cast<gssize>(utf8Script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+}
+
+void WebHtmlView::RunScript(const std::string& script, const std::string& language) {
+    if (!language.empty() && !rt::EqualNoCase(language, "javascript") && !rt::EqualNoCase(language, "jscript")) {
+        DebugStream::acqFlux("CHtmlWindow") << "script of the language " << language << " not run\n";
+        return;
+    }
+    std::string utf8 = rt::Cp1252ToUtf8(script);
+    if (m_bLoading)
+        m_Pending.push_back(utf8);
+    else
+        RunNow(utf8);
+}
+
+namespace {
+void OperationFinished(WebKitPrintOperation* operation, gpointer) { g_object_unref(operation); }
+void OperationFailed(WebKitPrintOperation*, GError* error, gpointer) {
+    DebugStream::acqFlux("CHtmlWindow") << "printing failed: " << (error ? error->message : "") << "\n";
+}
+} // namespace
+
+bool WebHtmlView::Print() {
+    if (!webkit_web_view_get_uri(m_pView)) return false;
+    // Printed on the default printer without a dialog; the operation frees itself when done.
+    WebKitPrintOperation* operation = webkit_print_operation_new(m_pView);
+    g_signal_connect(operation, "finished", G_CALLBACK(&OperationFinished), nullptr);
+    g_signal_connect(operation, "failed", G_CALLBACK(&OperationFailed), nullptr);
+    webkit_print_operation_print(operation);
+    return true;
+}
+
+void WebHtmlView::Place(const rt::CanvasRect& area) { m_Area = area; }
+
+void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
+    GtkWidget* w = GTK_WIDGET(m_pView);
+    if (!m_pLayer->overlay) return;
+    if (!visible || width <= 0 || height <= 0) {
+        if (gtk_widget_get_visible(w)) gtk_widget_hide(w);
+        return;
+    }
+    // The overlay asks where the view goes (get-child-position): exactly there.
+    if (m_Place.x != x || m_Place.y != y || m_Place.width != width || m_Place.height != height) {
+        m_Place = GdkRectangle{x, y, width, height};
+        gtk_widget_queue_resize(w);
+    }
+    if (!gtk_widget_get_visible(w)) gtk_widget_show(w);
+}
+
+namespace {
+struct Answer {
+    bool done = false;
+    bool ok = false;
+    std::string value;
+};
+
+void ScriptDone(GObject* source, GAsyncResult* result, gpointer data) {
+    // The callback holds the answer until it comes, even when the waiter gave up.
+    std::unique_ptr<std::shared_ptr<Answer>> holder(static_cast<std::shared_ptr<Answer>*>(data));
+    Answer* answer = holder->get();
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) {
+        gchar* text = jsc_value_to_string(value);
+        answer->value = text ? text : "";
+        answer->ok = true;
+        g_free(text);
+        g_object_unref(value);
+    } else {
+        DebugStream::acqFlux("CHtmlWindow") << "script failed: " << (error ? error->message : "") << "\n";
+    }
+    g_clear_error(&error);
+    answer->done = true;
+}
+
+// One iteration of the main loop that returns by the deadline at the latest.
+void IterateUntil(uint64_t deadline) {
+    uint64_t now = RealMs();
+    if (now >= deadline) return;
+    bool fired = false;
+    guint timer = g_timeout_add(
+        static_cast<guint>(std::min<uint64_t>(deadline - now, 1000)),
+        [](gpointer f) -> gboolean {
+            *static_cast<bool*>(f) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &fired);
+    g_main_context_iteration(nullptr, TRUE);
+    if (!fired) g_source_remove(timer);
+}
+} // namespace
+
+bool WebHtmlView::Evaluate(const std::string& utf8Script, std::string& value, uint64_t deadline) {
+    while (m_bLoading && RealMs() < deadline)
+        IterateUntil(deadline);
+    if (!m_bLoaded) return false;
+    auto answer = std::make_shared<Answer>();
+    webkit_web_view_evaluate_javascript(m_pView, utf8Script.c_str(), static_cast<gssize>(utf8Script.size()), nullptr,
+                                        nullptr, nullptr, &ScriptDone, new std::shared_ptr<Answer>(answer));
+    while (!answer->done && RealMs() < deadline)
+        IterateUntil(deadline);
+    if (!answer->ok) return false;
+    value = answer->value;
+    return true;
+}
+
+} // namespace gtkdisplay

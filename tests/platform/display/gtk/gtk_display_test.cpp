@@ -1,0 +1,260 @@
+// The GTK display on an X server of the test's own: keys pressed through the server reach the
+// screens, the screens show on it, and the HTML windows run their pages in WebKit.
+#include "display/gtk/gtk_display.h"
+#include "forms/dialogs.h"
+#include "runtime/clock.h"
+#include "runtime/process.h"
+#include "runtime/text.h"
+#include "support/installation.h"
+#include "support/screen.h"
+#include "winlib/htmlwindow.h"
+#include "xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+// Real time allowed to each wait on the server, the page or xdotool.
+constexpr uint64_t kWaitMs = 20000;
+
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(m_Server.Start(static_cast<int>(kWaitMs), error)) << error;
+        ::setenv("DISPLAY", m_Server.Display().c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("GDK_BACKEND", "x11", 1);
+    }
+    void TearDown() override { m_Server.Stop(5000); }
+
+private:
+    XvfbServer m_Server;
+};
+
+[[maybe_unused]] ::testing::Environment* const g_xvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+class GtkDisplayTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        // The display server runs on the real clock: every wait below has a deadline.
+        rt::UseVirtualClock(false);
+        std::string error;
+        display = GtkDisplay::Open(error);
+        ASSERT_TRUE(display) << error;
+        rt::SetDisplayBackend(display.get());
+    }
+    void TearDown() override {
+        rt::SetDisplayBackend(nullptr);
+        display.reset();
+    }
+
+    // Gives our top-level window the keyboard and sends these xdotool commands to the server.
+    int StartXdotool(const std::vector<std::string>& commands) {
+        std::vector<std::string> argv{
+            "timeout", std::to_string(kWaitMs / 1000), "xdotool", "search",      "--sync", "--onlyvisible",
+            "--pid",   std::to_string(::getpid()),     ".",       "windowfocus", "--sync"};
+        argv.insert(argv.end(), commands.begin(), commands.end());
+        return rt::StartProcess(argv);
+    }
+
+    std::unique_ptr<GtkDisplay> display;
+};
+
+// A window of the size of the display that keeps its keys, characters and clicks.
+class InputWindow : public TWindow {
+public:
+    InputWindow() : TWindow(nullptr, "input") {
+        Attr.Style = WS_POPUP | WS_VISIBLE;
+        Attr.W = 800;
+        Attr.H = 600;
+    }
+    bool Find(TEventInfo& info) override {
+        static const TResponseTableEntry table[] = {
+            OnMessage<WM_KEYDOWN, &InputWindow::Key>(),
+            OnMessage<WM_CHAR, &InputWindow::Char>(),
+            OnMessage<WM_LBUTTONDOWN, &InputWindow::Click>(),
+        };
+        return SearchTable(table, info) || TWindow::Find(info);
+    }
+    LRESULT Key(WPARAM vk, LPARAM) {
+        if (vk != VK_SHIFT && vk != VK_CONTROL) keys.push_back(static_cast<UINT>(vk));
+        return 0;
+    }
+    LRESULT Char(WPARAM ch, LPARAM) {
+        chars += static_cast<char>(ch);
+        return 0;
+    }
+    LRESULT Click(WPARAM, LPARAM lp) {
+        clicks.push_back({static_cast<int>(lp & 0xFFFF), static_cast<int>((lp >> 16) & 0xFFFF)});
+        return 0;
+    }
+    std::vector<UINT> keys;
+    std::string chars;
+    std::vector<std::pair<int, int>> clicks;
+};
+
+class ClickedChild : public InputWindow {
+public:
+    explicit ClickedChild(TWindow* parent) {
+        SetParent(parent);
+        Attr.Style = WS_CHILD | WS_VISIBLE;
+        Attr.X = 100;
+        Attr.Y = 50;
+        Attr.W = 200;
+        Attr.H = 100;
+        EnableAutoCreate(true);
+    }
+};
+
+bool Near(uint32_t pixel, uint32_t rgb) {
+    auto channel = [](uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
+    for (int shift : {0, 8, 16})
+        if (std::abs(channel(pixel, shift) - channel(rgb, shift)) > 8) return false;
+    return true;
+}
+
+// Pixels of a rectangle of the picture that match a colour, and light ones (text on dark).
+int CountPixels(const rt::Picture& p, int left, int top, int right, int bottom,
+                const std::function<bool(uint32_t)>& f) {
+    int n = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, p.height); ++y)
+        for (int x = std::max(0, left); x < std::min(right, p.width); ++x)
+            if (f(p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)])) ++n;
+    return n;
+}
+
+bool IsLight(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 170 && ((pixel >> 8) & 0xFF) > 170 && (pixel & 0xFF) > 170;
+}
+
+TEST_F(GtkDisplayTest, TheScreenShowsItsKeyBarAndTakesF2FromTheServer) {
+    auto* screen =
+        new TT2KBoxWindow(nullptr, "Contrôle des clés", "Sous-titre", {"Appuyez sur F2 pour continuer."}, "");
+    screen->Attr.X = screen->Attr.Y = 0;
+    screen->Attr.W = 800;
+    screen->Attr.H = 600;
+    screen->affichagePrev(1);
+    screen->setFTextKey(1, "Suivant", 1);
+    screen->setFTextKey(2, "Oui", 1);
+    ASSERT_TRUE(screen->Create());
+    screen->ShowWindow(SW_SHOW);
+    screen->UpdateWindow();
+    ASSERT_TRUE(display->Present(kWaitMs));
+
+    int xdotool = StartXdotool({"key", "F2"});
+    ASSERT_GT(xdotool, 0);
+    int key = T2K_NO_KEY;
+    EXPECT_TRUE(screen::RunUntil(
+        [&] {
+            if (key == T2K_NO_KEY) key = screen->getKey();
+            return key != T2K_NO_KEY;
+        },
+        kWaitMs));
+    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
+    EXPECT_EQ(key, 113);
+
+    ASSERT_TRUE(display->Present(kWaitMs));
+    rt::Picture shot;
+    ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-keybar.png"));
+    ASSERT_EQ(shot.width, 800);
+    ASSERT_EQ(shot.height, 600);
+    // The title band on top, the white main zone, and the dark key bar along the bottom whose
+    // cells of F1, F2 and F3 hold their labels and whose other cells are empty.
+    EXPECT_GT(CountPixels(shot, 0, 0, 800, 20, [](uint32_t p) { return Near(p, 0x004884); }), 800 * 20 / 2);
+    EXPECT_GT(CountPixels(shot, 0, 100, 800, 500, [](uint32_t p) { return Near(p, 0xFFFFFF); }), 800 * 400 / 2);
+    constexpr int barTop = 600 - 36;
+    EXPECT_GT(CountPixels(shot, 0, barTop, 800, 600, [](uint32_t p) { return Near(p, 0x30343C); }), 800 * 36 / 2);
+    int cell = 800 / 13;
+    for (int i = 0; i < 12; ++i) {
+        int light = CountPixels(shot, i * cell + 3, barTop + 3, (i + 1) * cell - 3, 600 - 3, IsLight);
+        if (i < 3)
+            EXPECT_GT(light, 20) << "the label of F" << i + 1;
+        else
+            EXPECT_EQ(light, 0) << "F" << i + 1 << " is not on the bar";
+    }
+    delete screen;
+}
+
+TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
+    InputWindow window;
+    auto* child = new ClickedChild(&window);
+    ASSERT_TRUE(window.Create());
+    window.SetFocus();
+    ASSERT_TRUE(display->Present(kWaitMs));
+    int xdotool = StartXdotool({"key",  "F1",        "F12",     "Return", "Escape",    "Left", "Up", "Right",
+                                "Down", "a",         "shift+b", "5",      "mousemove", "150",  "80", "click",
+                                "1",    "mousemove", "20",      "500",    "click",     "1"});
+    ASSERT_GT(xdotool, 0);
+    EXPECT_TRUE(screen::RunUntil([&] { return window.clicks.size() == 1 && child->clicks.size() == 1; }, kWaitMs));
+    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
+    screen::RunUntil([] { return false; }, 100);
+    std::vector<UINT> expected{112, 123, 13, 27, 37, 38, 39, 40, 65, 66, 53};
+    EXPECT_EQ(window.keys, expected);
+    EXPECT_EQ(window.chars, "\r\x1b"
+                            "aB5");
+    EXPECT_EQ(child->clicks, (std::vector<std::pair<int, int>>{{50, 30}}));
+    EXPECT_EQ(window.clicks, (std::vector<std::pair<int, int>>{{20, 500}}));
+}
+
+TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
+    InputWindow window;
+    ASSERT_TRUE(window.Create());
+    ASSERT_TRUE(display->Present(kWaitMs));
+    // The keys reach the box once it waits for them: F1 is not one of its keys, F4 answers no.
+    int xdotool = StartXdotool({"key", "F1", "F4"});
+    ASSERT_GT(xdotool, 0);
+    EXPECT_EQ(MessageBoxA(window.GetHandle(), "Continuer ?", "Question", MB_YESNO), IDNO);
+    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
+    EXPECT_TRUE(window.IsWindowEnabled());
+    EXPECT_EQ(GetActiveWindow(), window.GetHandle());
+}
+
+TEST_F(GtkDisplayTest, TheHtmlWindowRunsItsPageInTheView) {
+    inst.WriteFile("PAGES/mesure.htm",
+                   "<html><head><meta charset=\"windows-1252\"></head><body style=\"background:#00C000\">"
+                   "<p id=\"p\">...</p><script>\n"
+                   "window.rzValue = 6 * 7;\n"
+                   "document.getElementById('p').textContent = 'Mesure prête';\n"
+                   "</script></body></html>\n");
+    auto* page = new CHtmlWindow(nullptr, "Mesures", "gauche", "droite", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    EXPECT_EQ(page->openFile("PAGES\\absente.htm"), 0);
+    ASSERT_EQ(page->openFile("PAGES\\MESURE.HTM"), 1);
+    // Scripts asked for while the page loads run once it has loaded.
+    page->executeScript("window.rzValue += 1;", "javascript");
+    std::string value;
+    ASSERT_TRUE(display->EvaluateScript(page->GetHandle(), "String(window.rzValue)", value, kWaitMs));
+    EXPECT_EQ(value, "43");
+    ASSERT_TRUE(display->EvaluateScript(page->GetHandle(), "document.getElementById('p').textContent", value, kWaitMs));
+    EXPECT_EQ(value, rt::Cp1252ToUtf8("Mesure prête"));
+    page->executeScript("window.rzValue = 'vb';", "vbscript");
+    page->refreshHTML();
+    ASSERT_TRUE(display->EvaluateScript(page->GetHandle(), "String(window.rzValue)", value, kWaitMs));
+    EXPECT_EQ(value, "42");
+
+    // The page covers the main zone of the window, between its title band and its key bar.
+    rt::Picture shot;
+    TRect zone = page->getClientArea();
+    auto green = [](uint32_t p) { return Near(p, 0x00C000); };
+    uint64_t deadline = rt::NowMs() + kWaitMs;
+    int shown = 0;
+    while (rt::NowMs() < deadline) {
+        ASSERT_TRUE(display->Present(kWaitMs));
+        ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-html.png"));
+        shown = CountPixels(shot, zone.left, zone.top, zone.right, zone.bottom, green);
+        if (shown > zone.Width() * zone.Height() * 9 / 10) break;
+        screen::RunUntil([] { return false; }, 50);
+    }
+    EXPECT_GT(shown, zone.Width() * zone.Height() * 9 / 10);
+    EXPECT_EQ(CountPixels(shot, 0, 0, 800, zone.top, green), 0);
+    EXPECT_EQ(CountPixels(shot, 0, zone.bottom, 800, 600, green), 0);
+    delete page;
+}
+
+} // namespace
