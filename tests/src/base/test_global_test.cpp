@@ -2,20 +2,14 @@
 
 #include "runtime/debug.h"
 
+#include "support/strings.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 ListString Lines(const Strings& texts) {
     ListString l;

@@ -1,6 +1,7 @@
 #include "cards/ContexteItems.h"
 #include "cards/ScreenRequests.h"
 #include "support/installation.h"
+#include "support/strings.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 std::vector<int> Codes(const SetOfKey& keys) {
     std::vector<int> out;

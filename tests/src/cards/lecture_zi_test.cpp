@@ -2,6 +2,8 @@
 
 #include "runtime/text.h"
 
+#include "support/strings.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -9,14 +11,6 @@
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 ListString Lines(const Strings& texts) {
     ListString l;

@@ -6,6 +6,7 @@
 #include "base/TEOutput.h"
 #include "shell/CModeRZ2000.h"
 #include "support/installation.h"
+#include "support/strings.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 SetOfDescrs Descrs(const Strings& texts) {
     SetOfDescrs d;

@@ -6,6 +6,7 @@
 #include "runtime/text.h"
 #include "shell/CModeRZ2000.h"
 #include "support/installation.h"
+#include "support/strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 SetOfDescrs Descrs(const Strings& texts) {
     SetOfDescrs d;

@@ -3,20 +3,14 @@
 #include "base/Key.h"
 #include "base/UsualDisplay.h"
 
+#include "support/strings.h"
+
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 std::vector<int> Codes(const SetOfKey& keys) {
     std::vector<int> out;

@@ -3,6 +3,7 @@
 #include "base/Dictionnaire.h"
 #include "phrases/phrases.h"
 #include "support/installation.h"
+#include "support/strings.h"
 #include "tree/CellContent.h"
 #include "tree/MenuOne.h"
 
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
-
-Strings Texts(const StringArray& a) {
-    Strings out;
-    for (int i = 0; i < a.GetItemsInContainer(); ++i)
-        out.push_back(a[i] ? *a[i] : "<null>");
-    return out;
-}
 
 // The phrases of the tests.
 class TestDico : public TDictionnaire {
