@@ -54,6 +54,12 @@ const char* Exec_Textual_Methods::Line() const {
     return line ? line : "";
 }
 
+int Exec_Textual_Methods::Advance() {
+    if (m_iIndex >= LineCount()) return 0;
+    ++m_iIndex;
+    return 1;
+}
+
 int Exec_Textual_Methods::NextCheck(const char* tag) {
     if (m_iIndex >= LineCount()) return 0;
     ++m_iIndex;
@@ -125,6 +131,25 @@ int Exec_Textual_Methods::LoadFamille(TypeOfCalculo* p_pType) {
         return -1;
     }
     p_pType->Familly = value;
+    ++m_iIndex;
+    return 1;
+}
+
+int Exec_Textual_Methods::LoadSysteme(TypeOfCalculo* p_pType) {
+    std::string value;
+    const int placed = TagTextElement("</systeme", value);
+    p_pType->AccurateType = value;
+    if (!placed) return -1;
+    ++m_iIndex;
+    return 1;
+}
+
+int Exec_Textual_Methods::LoadTypeMoteur(TypeOfCalculo* p_pType) {
+    if (!Check("<typemoteur")) return -1;
+    std::string value;
+    const int placed = TagTextElement("</typemoteur", value);
+    p_pType->TypeMoteur = value;
+    if (!placed) return -1;
     ++m_iIndex;
     return 1;
 }
