@@ -151,6 +151,8 @@ protected:
 private:
     int LoadValeurParts(FullParam* p_pValue, bool p_bUnitAndMode);
     int LoadVoie(VoieTot* p_pChannel, const char* end);
+    // The "<par" paragraphs of a state text appended to the list, then its closing line `end`.
+    int LoadEtatTexte(ListString* p_pList, TDictionnaire** p_ppDico, const char* end);
 };
 
 // The reader that callers build: the whole dispatch of Exec_Textual_Methods.
