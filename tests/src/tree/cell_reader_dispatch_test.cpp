@@ -248,6 +248,20 @@ TEST_F(CellReaderDispatchTest, SectionsAreKeptOrSkippedByTheirApplicability) {
                       "WARNING THE DOCUMENTATION IS FALSE|");
 }
 
+TEST_F(CellReaderDispatchTest, AnExecutionBlockReplacesTheEarlierPayloads) {
+    const Strings zone = {"<exec>", "<lecturezi>", "<famille>INJ", "</famille>", "</lecturezi>", "</exec>"};
+    EXPECT_EQ(Load(Act(Cat({LectureParam("<lectureparam>", "</lectureparam>", "1"), zone, Paragraph(12)}))), 1);
+    EXPECT_FALSE(content->ExecDatas.LectPar) << "emptied by the execution block";
+    ASSERT_TRUE(content->ExecDatas.LectureZi);
+    EXPECT_EQ(content->ExecDatas.LectureZi->calculo.Familly, "INJ");
+    EXPECT_EQ(content->Texte.Lines.GetItemsInContainer(), 1);
+
+    // A faulty execution block fails the body, with what was read before kept.
+    EXPECT_EQ(Load(Act(Cat({Paragraph(12), {"<exec>", "<lecturezi>", "</exec>"}}))), -1);
+    EXPECT_TRUE(content->ExecDatas.LectureZi);
+    EXPECT_EQ(content->Texte.Lines.GetItemsInContainer(), 0) << "the text is kept only for a body read whole";
+}
+
 TEST_F(CellReaderDispatchTest, ParameterReadingsFollowTheDtdVersion) {
     const Strings lectureParam = LectureParam("<lectureparam>", "</lectureparam>", "1");
     const Strings mpm = LectureParam("<mpm>", "</mpm>", "1");
