@@ -5,6 +5,9 @@
 #include "base/Exec.h"
 #include "base/SGMLTextMultiLine.h"
 #include "base/TEOutput.h"
+#include "base/TestAct.h"
+#include "base/UsualDisplay.h"
+#include "cards/ContexteItems.h"
 #include "cards/LectPar.h"
 #include "shell/CModeRZ2000.h"
 #include "support/installation.h"
@@ -260,6 +263,60 @@ TEST_F(CellReaderDispatchTest, AnExecutionBlockReplacesTheEarlierPayloads) {
     EXPECT_EQ(Load(Act(Cat({Paragraph(12), {"<exec>", "<lecturezi>", "</exec>"}}))), -1);
     EXPECT_TRUE(content->ExecDatas.LectureZi);
     EXPECT_EQ(content->Texte.Lines.GetItemsInContainer(), 0) << "the text is kept only for a body read whole";
+}
+
+TEST_F(CellReaderDispatchTest, IndependentMeasurementSection) {
+    EXPECT_EQ(Load(Act(PartDiag(true, {"<mesuautonome>", "</mesuautonome>"}))), 1);
+    ASSERT_TRUE(content->ExecDatas.MesuAutonome);
+    // Only the section's end may follow the measurement.
+    EXPECT_EQ(Load(Act(PartDiag(true, {"<mesuautonome>", "</mesuautonome>", "<vide>", "</vide>"}))), -1);
+    // A section that does not apply reads nothing of it.
+    EXPECT_EQ(Load(Act(PartDiag(false, {"<mesuautonome>", "</mesuautonome>"}))), 1);
+    EXPECT_FALSE(content->ExecDatas.MesuAutonome);
+}
+
+TEST_F(CellReaderDispatchTest, SinglePayloadElements) {
+    const Strings learning = {"<apprentissage>", "<type>APP_VANNE", "</type>",
+                              "<famille>INJ",    "</famille>",      "</apprentissage>"};
+    const Strings manual = {"<telecodagemanuel>", "<type>TLCD_X", "</type>",
+                            "<famille>INJ",       "</famille>",   "</telecodagemanuel>"};
+    inst.WriteSetup("DtdVersion=DTD_FINALE");
+    EXPECT_EQ(Load(Act(learning)), 1);
+    ASSERT_TRUE(content->ExecDatas.ExecFuncAppli);
+    EXPECT_EQ(content->ExecDatas.ExecFuncAppli->kind, 2);
+    // One application function a body.
+    RecordErrors();
+    EXPECT_EQ(Load(Act(Cat({learning, manual}))), -1);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(content->ExecDatas.ExecFuncAppli->kind, 2);
+
+    // A symptom-state actuator test reads in a result cell only; the function name is checked
+    // against the families that belong to other tags.
+    const Strings symptom = {"<testactionneur>",      "<type>PURGE_CANISTER", "</type>",
+                             "<famille>ETATSYMPTOME", "</famille>",           "</testactionneur>"};
+    EXPECT_EQ(Load(Act(symptom), 0), -1);
+    const std::string before = inst.Debug();
+    EXPECT_EQ(Load(Act(symptom), 1), 1);
+    EXPECT_NE(inst.Debug().substr(before.size()).find("Possible mauvaise utilisation de la balise <testactionneur>"),
+              std::string::npos);
+    ASSERT_TRUE(content->ExecDatas.TestAct);
+    EXPECT_EQ(content->ExecDatas.TestAct->ecu_test, 1);
+
+    // Two coding environments: the warnings, then the second is read into the first.
+    inst.WriteSetup("");
+    errors.clear();
+    const Strings coding = {"<telecodage>", "<type>TLCD",       "</type>",    "<famille>BSI",
+                            "</famille>",   "<systeme>BSI2004", "</systeme>", "</telecodage>"};
+    EXPECT_EQ(Load(Act(Cat({coding, coding}))), 1);
+    EXPECT_EQ(errors, "SGML PART MANY TELECODAGE WITH CORRECT APPL|THE FORMER TELECODAGE AVAILABLE IS DESTROYED|"
+                      "WARNING THE DOCUMENTATION IS FALSE|");
+    // The context addition of a vehicle choice.
+    EXPECT_EQ(
+        Load(Act({"<ajoutcontexte>", "<listetype>", "<typetourisme>", "<type>A", "</type>", "</typetourisme>",
+                  "<typeutilitaire>", "<type>B", "</type>", "</typeutilitaire>", "</listetype>", "</ajoutcontexte>"})),
+        1);
+    ASSERT_TRUE(content->AjoutContexte.liste_type);
+    EXPECT_EQ(content->AjoutContexte.liste_type->GetItemsInContainer(), 2);
 }
 
 TEST_F(CellReaderDispatchTest, ParameterReadingsFollowTheDtdVersion) {
