@@ -103,34 +103,27 @@ int Exec_Textual_Methods::LoadExec(Exec* p_pExec, TDictionnaire** p_ppDico) {
 // ---------------------------------------------------------------- identification zones
 
 int Exec_Textual_Methods::LoadLectureZi(LectureZi* p_pPayload, TDictionnaire** p_ppDico) {
-    if (!Advance()) return -1;
-    while (Starts("<par"))
-        if (LoadParLines(p_pPayload->text, p_ppDico) <= 0) return -1;
-    if (Starts("<etat") && LoadEtat(&p_pPayload->etat, p_ppDico) <= 0) return -1;
-    if (Starts("<famille")) {
-        if (LoadFamille(&p_pPayload->calculo) <= 0) return -1;
-    } else {
-        p_pPayload->calculo.Familly = "TOUS";
-    }
-    if (Starts("<systeme") && LoadSysteme(&p_pPayload->calculo) <= 0) return -1;
-    if (Starts("<typemoteur") && LoadTypeMoteur(&p_pPayload->calculo) <= 0) return -1;
-    if (!Check("</lecturezi")) return -1;
-    ++m_iIndex;
-    return 1;
+    return LoadZoneReading(p_pPayload->text, &p_pPayload->etat, p_pPayload->calculo, p_ppDico, "</lecturezi");
 }
 
 int Exec_Textual_Methods::LoadLectureZiFlash(LectureZiFlash* p_pPayload, TDictionnaire** p_ppDico) {
+    return LoadZoneReading(p_pPayload->text, nullptr, p_pPayload->calculo, p_ppDico, "</lectureziflash");
+}
+
+int Exec_Textual_Methods::LoadZoneReading(ListString& p_Text, Etat* p_pEtat, TypeOfCalculo& p_Calculo,
+                                          TDictionnaire** p_ppDico, const char* end) {
     if (!Advance()) return -1;
     while (Starts("<par"))
-        if (LoadParLines(p_pPayload->text, p_ppDico) <= 0) return -1;
+        if (LoadParLines(p_Text, p_ppDico) <= 0) return -1;
+    if (p_pEtat && Starts("<etat") && LoadEtat(p_pEtat, p_ppDico) <= 0) return -1;
     if (Starts("<famille")) {
-        if (LoadFamille(&p_pPayload->calculo) <= 0) return -1;
+        if (LoadFamille(&p_Calculo) <= 0) return -1;
     } else {
-        p_pPayload->calculo.Familly = "TOUS";
+        p_Calculo.Familly = "TOUS";
     }
-    if (Starts("<systeme") && LoadSysteme(&p_pPayload->calculo) <= 0) return -1;
-    if (Starts("<typemoteur") && LoadTypeMoteur(&p_pPayload->calculo) <= 0) return -1;
-    if (!Check("</lectureziflash")) return -1;
+    if (Starts("<systeme") && LoadSysteme(&p_Calculo) <= 0) return -1;
+    if (Starts("<typemoteur") && LoadTypeMoteur(&p_Calculo) <= 0) return -1;
+    if (!Check(end)) return -1;
     ++m_iIndex;
     return 1;
 }

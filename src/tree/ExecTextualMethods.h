@@ -151,6 +151,10 @@ protected:
 private:
     int LoadValeurParts(FullParam* p_pValue, bool p_bUnitAndMode);
     int LoadVoie(VoieTot* p_pChannel, const char* end);
+    // A zone reading from its opening line: paragraphs, its states (without a state list, none are
+    // read), its ECU type (family "TOUS" when none is given), then its closing line `end`.
+    int LoadZoneReading(ListString& p_Text, Etat* p_pEtat, TypeOfCalculo& p_Calculo, TDictionnaire** p_ppDico,
+                        const char* end);
     // The "<par" paragraphs of a state text appended to the list, then its closing line `end`.
     int LoadEtatTexte(ListString* p_pList, TDictionnaire** p_ppDico, const char* end);
     // The closing line of an element whose end tag depends on the DTD version: `oldTag` under the
