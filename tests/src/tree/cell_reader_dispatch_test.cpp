@@ -11,6 +11,7 @@
 #include "cards/LectPar.h"
 #include "shell/CModeRZ2000.h"
 #include "support/installation.h"
+#include "support/sgml.h"
 #include "support/strings.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
@@ -33,27 +34,6 @@ public:
         return found == phrases.end() ? std::string() : found->second;
     }
 };
-
-// Everything the error output receives.
-class RecordingSink : public TEOutput {
-public:
-    explicit RecordingSink(std::string& text) : m_Text(text) {}
-    int Write(const std::string& text) override {
-        m_Text += text + "|";
-        return 1;
-    }
-    void Print(const std::string& text) override { m_Text += text + "|"; }
-
-private:
-    std::string& m_Text;
-};
-
-Strings Cat(std::initializer_list<Strings> parts) {
-    Strings all;
-    for (const Strings& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 // A cell body between "<act ...>" and "</act>".
 Strings Act(const Strings& body) { return Cat({{"<act poslig=1 poscol=2 destl=2 destc=2>"}, body, {"</act>"}}); }
@@ -83,15 +63,12 @@ protected:
 
     // Reads the body into a fresh content; the lines stay alive with the fixture.
     int Load(const Strings& lines, int isRES = 0) {
-        m_Lines = lines;
-        m_Block = std::make_unique<SGMLTextMultiLine>();
-        for (std::string& line : m_Lines)
-            m_Block->AddLine(__FILE__, __LINE__, line.data());
+        m_Block = std::make_unique<SgmlBlock>(lines);
         content = std::make_unique<TCellContent>();
         if (!m_pContexte) m_pContexte = std::make_unique<Contexte>();
         Textual_Methods reader;
         reader.SetIndex(0);
-        reader.SetBlock(m_Block.get());
+        reader.SetBlock(m_Block->get());
         const int result = reader.Load(content.get(), m_pContexte.get(), &dico, isRES);
         index = reader.GetIndex();
         return result;
@@ -99,21 +76,20 @@ protected:
 
     // Records the error output while the test runs.
     void RecordErrors() {
-        m_pKeepSink = std::make_unique<TEOutput>();
-        g_pTEOutputSink = new RecordingSink(errors);
+        m_pCapture.reset();
+        m_pCapture = std::make_unique<ErrorCapture>();
     }
+    const std::string& Errors() const { return m_pCapture->text; }
 
     std::unique_ptr<TCellContent> content;
     int index = 0;
-    std::string errors;
     TestDico dictionnaire;
     TDictionnaire* dico = &dictionnaire;
 
 private:
-    Strings m_Lines;
-    std::unique_ptr<SGMLTextMultiLine> m_Block;
+    std::unique_ptr<SgmlBlock> m_Block;
     std::unique_ptr<Contexte> m_pContexte;
-    std::unique_ptr<TEOutput> m_pKeepSink; // the sink goes with the last other output
+    std::unique_ptr<ErrorCapture> m_pCapture;
 };
 } // namespace
 
@@ -147,7 +123,7 @@ TEST_F(CellReaderDispatchTest, EndOfBodyEmptyBodyAndMenus) {
 TEST_F(CellReaderDispatchTest, UnknownLinesAreReportedAndSkipped) {
     RecordErrors();
     EXPECT_EQ(Load(Act(Cat({{"<inconnu x=1>"}, Paragraph(12)}))), 1);
-    EXPECT_EQ(errors, "Marker: <inconnu x=1> unknown. \n|");
+    EXPECT_EQ(Errors(), "Marker: <inconnu x=1> unknown. \n");
     EXPECT_EQ(content->Texte.Lines.GetItemsInContainer(), 1);
 }
 
@@ -247,8 +223,8 @@ TEST_F(CellReaderDispatchTest, SectionsAreKeptOrSkippedByTheirApplicability) {
               1);
     ASSERT_TRUE(content->ExecDatas.LectPar);
     EXPECT_FLOAT_EQ(content->ExecDatas.LectPar->value.value, 2.0f);
-    EXPECT_EQ(errors, "SGML PART MANY LECT PAR WITH CORRECT APPL|THE FORMER LECT PAR AVAILABLE IS DESTROYED|"
-                      "WARNING THE DOCUMENTATION IS FALSE|");
+    EXPECT_EQ(Errors(), "SGML PART MANY LECT PAR WITH CORRECT APPLTHE FORMER LECT PAR AVAILABLE IS DESTROYED"
+                        "WARNING THE DOCUMENTATION IS FALSE");
 }
 
 TEST_F(CellReaderDispatchTest, AnExecutionBlockReplacesTheEarlierPayloads) {
@@ -287,7 +263,7 @@ TEST_F(CellReaderDispatchTest, SinglePayloadElements) {
     // One application function a body.
     RecordErrors();
     EXPECT_EQ(Load(Act(Cat({learning, manual}))), -1);
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Errors(), "");
     EXPECT_EQ(content->ExecDatas.ExecFuncAppli->kind, 2);
 
     // A symptom-state actuator test reads in a result cell only; the function name is checked
@@ -304,12 +280,12 @@ TEST_F(CellReaderDispatchTest, SinglePayloadElements) {
 
     // Two coding environments: the warnings, then the second is read into the first.
     inst.WriteSetup("");
-    errors.clear();
+    RecordErrors();
     const Strings coding = {"<telecodage>", "<type>TLCD",       "</type>",    "<famille>BSI",
                             "</famille>",   "<systeme>BSI2004", "</systeme>", "</telecodage>"};
     EXPECT_EQ(Load(Act(Cat({coding, coding}))), 1);
-    EXPECT_EQ(errors, "SGML PART MANY TELECODAGE WITH CORRECT APPL|THE FORMER TELECODAGE AVAILABLE IS DESTROYED|"
-                      "WARNING THE DOCUMENTATION IS FALSE|");
+    EXPECT_EQ(Errors(), "SGML PART MANY TELECODAGE WITH CORRECT APPLTHE FORMER TELECODAGE AVAILABLE IS DESTROYED"
+                        "WARNING THE DOCUMENTATION IS FALSE");
     // The context addition of a vehicle choice.
     EXPECT_EQ(
         Load(Act({"<ajoutcontexte>", "<listetype>", "<typetourisme>", "<type>A", "</type>", "</typetourisme>",

@@ -8,6 +8,7 @@
 #include "base/UsualDisplay.h"
 #include "cards/ContexteItems.h"
 #include "support/installation.h"
+#include "support/sgml.h"
 #include "support/strings.h"
 #include "tree/CellContent.h"
 #include "tree/MesureAutonome.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 namespace {
+using Reader = ReaderOn<Exec_Textual_Methods>;
 
 // The phrases of the tests.
 class TestDico : public TDictionnaire {
@@ -33,56 +35,6 @@ public:
 
 // A paragraph of one phrase: "Check the fuse." for 12, "Then the relay." for 13.
 Strings Par(int code) { return {"<par>", "<phrase code=" + std::to_string(code) + ">", "</phrase>", "</par>"}; }
-
-Strings Cat(std::initializer_list<Strings> parts) {
-    Strings all;
-    for (const Strings& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
-// A block and a reader on its first line; the lines live as long as the block.
-class Reader {
-public:
-    explicit Reader(const Strings& lines) : m_Lines(lines) {
-        for (auto& line : m_Lines)
-            m_Block.AddLine(__FILE__, __LINE__, line.data());
-        r.SetBlock(&m_Block);
-        r.SetIndex(0);
-    }
-    int Count() const { return m_Block.GetNbLines(); }
-    Exec_Textual_Methods r;
-
-private:
-    Strings m_Lines;
-    SGMLTextMultiLine m_Block;
-};
-
-// What the error output receives while it lives.
-class ErrorCapture {
-public:
-    ErrorCapture() { g_pTEOutputSink = new Sink(text); }
-    ~ErrorCapture() { delete g_pTEOutputSink; }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    std::string text;
-
-private:
-    class Sink : public TEOutput {
-    public:
-        explicit Sink(std::string& text) : m_Text(text) {}
-        int Write(const std::string& text) override {
-            m_Text += text;
-            return 1;
-        }
-
-    private:
-        std::string& m_Text;
-    };
-    // The sink goes with the last other output: this one keeps it alive beside the readers.
-    const TEOutput m_Keep;
-};
 
 class ActionReadersTest : public InstallationTest {
 protected:

@@ -12,6 +12,7 @@
 #include "faults/cLectureDefauts.h"
 #include "runtime/text.h"
 #include "support/installation.h"
+#include "support/sgml.h"
 #include "support/strings.h"
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include <vector>
 
 namespace {
+using Reader = ReaderOn<Exec_Textual_Methods>;
 
 // Phrase n reads "phrase n".
 class TestDico : public TDictionnaire {
@@ -29,61 +31,17 @@ public:
     std::string GetPhrase(long number) override { return "phrase " + std::to_string(number); }
 };
 
-class RecordingSink : public TEOutput {
-public:
-    explicit RecordingSink(std::string& text) : m_Text(text) {}
-    int Write(const std::string& text) override {
-        m_Text += text;
-        return 1;
-    }
-    void Print(const std::string& text) override { m_Text += text; }
-
-private:
-    std::string& m_Text;
-};
-
-// A block and a reader on its first line; the lines live as long as the block.
-class Reader {
-public:
-    explicit Reader(const Strings& lines) : m_Lines(lines) {
-        for (auto& line : m_Lines)
-            m_Block.AddLine(__FILE__, __LINE__, line.data());
-        r.SetBlock(&m_Block);
-        r.SetIndex(0);
-    }
-    int Count() const { return m_Block.GetNbLines(); }
-    bool AtEnd() const { return r.GetIndex() == Count(); }
-    Exec_Textual_Methods r;
-
-private:
-    Strings m_Lines;
-    SGMLTextMultiLine m_Block;
-};
-
 // A paragraph of phrase n: displayed "Phrase n.", raw "$PH$n".
 Strings Par(int n) { return {"<par>", "<phrase code=" + std::to_string(n) + ">", "</phrase>", "</par>"}; }
 std::string Shown(int n) { return "Phrase " + std::to_string(n) + "."; }
 std::string Raw(int n) { return "$PH$" + std::to_string(n); }
 
-Strings Cat(std::initializer_list<Strings> parts) {
-    Strings all;
-    for (const Strings& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 class ExecBlockReadersTest : public InstallationTest {
 protected:
-    ExecBlockReadersTest() { g_pTEOutputSink = new RecordingSink(errors); }
-    void TearDown() override { delete g_pTEOutputSink; }
-
     TestDico dictionnaire;
     TDictionnaire* dico = &dictionnaire;
-    std::string errors;
-
-private:
-    // The sink goes with the last other output: one stays alive beside the readers.
-    TEOutput m_KeepSink;
+    ErrorCapture capture;
+    std::string& errors = capture.text;
 };
 
 using Call = std::function<int(Exec_Textual_Methods&, TDictionnaire**)>;
