@@ -3,7 +3,7 @@
 <cel>
 <debut poslig=1 poscol=1 destl=2 destc=1>
 <par>
-<phrase code=950020>
+<phrase code=960011>
 </phrase>
 </par>
 </debut>

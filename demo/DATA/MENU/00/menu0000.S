@@ -3,23 +3,21 @@
 <arbdiag numfich=menu0000>
 <tarb>
 <par>
-<phrase code=950012>
+<phrase code=960003>
 </phrase>
 </par>
 </tarb>
 <cel>
 <debut poslig=1 poscol=1 destl=2 destc=1>
 <par>
-<phrase code=950010>
+<phrase code=960001>
 </phrase>
 </par>
 </debut>
 <mlien poslig=2 poscol=1>
 <mltitre>
-<par>
-<phrase code=950012>
+<phrase code=960003>
 </phrase>
-</par>
 </mltitre>
 <mitemcell destl=3 destc=1>
 <par>
@@ -29,7 +27,7 @@
 </mitemcell>
 <mitemcell destl=3 destc=2>
 <par>
-<phrase code=950011>
+<phrase code=960002>
 </phrase>
 </par>
 </mitemcell>

@@ -3,7 +3,7 @@
 <cel>
 <debut poslig=1 poscol=1 destl=2 destc=1>
 <par>
-<phrase code=950013>
+<phrase code=960004>
 </phrase>
 </par>
 </debut>
@@ -16,20 +16,20 @@
 </appl>
 <act poslig=2 poscol=1 destl=3 destc=1>
 <par>
-<phrase code=950021>
+<phrase code=960012>
 </phrase>
 </par>
 </act>
 </partdiag>
 <act poslig=2 poscol=1 destl=3 destc=1>
 <par>
-<phrase code=950014>
+<phrase code=960005>
 </phrase>
 </par>
 </act>
 <test poslig=3 poscol=1 destouil=4 destouic=1 destnonl=4 destnonc=2>
 <par>
-<phrase code=950015>
+<phrase code=960006>
 </phrase>
 </par>
 </test>
@@ -39,7 +39,7 @@
 </lien>
 <result poslig=5 poscol=1>
 <par>
-<phrase code=950019>
+<phrase code=960010>
 </phrase>
 </par>
 </result>

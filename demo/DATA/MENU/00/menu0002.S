@@ -3,13 +3,13 @@
 <cel>
 <debut poslig=1 poscol=1 destl=2 destc=1>
 <par>
-<phrase code=950016>
+<phrase code=960007>
 </phrase>
 </par>
 </debut>
 <act poslig=2 poscol=1 destl=2 destc=2>
 <par>
-<phrase code=950017>
+<phrase code=960008>
 </phrase>
 </par>
 </act>
@@ -19,7 +19,7 @@
 </act>
 <result poslig=3 poscol=1>
 <par>
-<phrase code=950018>
+<phrase code=960009>
 </phrase>
 </par>
 </result>
