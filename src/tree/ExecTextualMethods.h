@@ -151,6 +151,17 @@ protected:
 private:
     int LoadValeurParts(FullParam* p_pValue, bool p_bUnitAndMode);
     int LoadVoie(VoieTot* p_pChannel, const char* end);
+    // A zone reading from its opening line: paragraphs, its states (without a state list, none are
+    // read), its ECU type (family "TOUS" when none is given), then its closing line `end`.
+    int LoadZoneReading(ListString& p_Text, Etat* p_pEtat, TypeOfCalculo& p_Calculo, TDictionnaire** p_ppDico,
+                        const char* end);
+    // The "<par" paragraphs of a state text appended to the list, then its closing line `end`.
+    int LoadEtatTexte(ListString* p_pList, TDictionnaire** p_ppDico, const char* end);
+    // The closing line of an element whose end tag depends on the DTD version: `oldTag` under the
+    // old DTD, `finalTag` under the final one, either (the old first) under the mixed one.
+    int CheckClosingByDtd(const char* oldTag, const char* finalTag);
+    // The entries of a vehicle-type list up to its closing line `end`, each of the category.
+    int LoadTypeItems(SetOfContexte_Items* p_pList, const char* end, int32_t p_iCategory);
 };
 
 // The reader that callers build: the whole dispatch of Exec_Textual_Methods.

@@ -1,6 +1,7 @@
 // The text of a cell is written by people: any lines must go through the paragraph, list,
-// image, help, launch, menu, parameter, value, test and harness readers without a crash or a read past the block, and
-// every reader must give one of its results.
+// image, help, launch, menu, parameter, value, test and harness readers, and through the whole
+// dispatch of a cell body, without a crash or a read past the block, and every reader must give
+// one of its results.
 #include "base/Dictionnaire.h"
 #include "base/Harness.h"
 #include "base/SGMLTextMultiLine.h"
@@ -8,7 +9,9 @@
 #include "cards/LectPar.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "shell/CModeRZ2000.h"
 #include "tree/CellContent.h"
+#include "tree/Contexte.h"
 #include "tree/ExecTextualMethods.h"
 #include "tree/MenuOne.h"
 #include "tree/TreeTextualMethods.h"
@@ -163,6 +166,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r = exec(from);
         ok(*r, r->LoadTolerance(number));
     }
+    // The whole body, as a cell reads it, in a result cell and in another.
+    for (int isRES = 0; isRES < 2; ++isRES) {
+        Contexte context;
+        TCellContent content;
+        Textual_Methods r;
+        r.SetBlock(&block);
+        r.SetIndex(0);
+        const int result = r.Load(&content, &context, &dico, isRES);
+        Expect(result == 1 || result == 0 || result == -1);
+        Expect(r.GetIndex() >= 0 && r.GetIndex() <= count);
+    }
+    CModeRZ2000::FreeInstance();
+
     ListString out;
     const int whole = Tree_Textual_Methods::ParTextual_To_Sheet(block, &dico, out);
     Expect(whole == 1 || whole == -1);

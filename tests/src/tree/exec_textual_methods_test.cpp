@@ -5,6 +5,7 @@
 #include "base/Value.h"
 #include "cards/LectPar.h"
 #include "support/installation.h"
+#include "support/sgml.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,24 +13,8 @@
 #include <vector>
 
 namespace {
-using Strings = std::vector<std::string>;
+using Reader = ReaderOn<Exec_Textual_Methods>;
 
-// A block and a reader on its first line; the lines live as long as the block.
-class Reader {
-public:
-    explicit Reader(const Strings& lines) : m_Lines(lines) {
-        for (auto& line : m_Lines)
-            m_Block.AddLine(__FILE__, __LINE__, line.data());
-        r.SetBlock(&m_Block);
-        r.SetIndex(0);
-    }
-    int Count() const { return m_Block.GetNbLines(); }
-    Exec_Textual_Methods r;
-
-private:
-    Strings m_Lines;
-    SGMLTextMultiLine m_Block;
-};
 } // namespace
 
 using ExecTextualMethodsTest = InstallationTest;

@@ -1,0 +1,61 @@
+<!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
+<!-- Arbre racine de la démonstration -->
+<arbdiag numfich=menu0000>
+<tarb>
+<par>
+<phrase code=950012>
+</phrase>
+</par>
+</tarb>
+<cel>
+<debut poslig=1 poscol=1 destl=2 destc=1>
+<par>
+<phrase code=950010>
+</phrase>
+</par>
+</debut>
+<mlien poslig=2 poscol=1>
+<mltitre>
+<par>
+<phrase code=950012>
+</phrase>
+</par>
+</mltitre>
+<mitemcell destl=3 destc=1>
+<par>
+<phrase code=1742>
+</phrase>
+</par>
+</mitemcell>
+<mitemcell destl=3 destc=2>
+<par>
+<phrase code=950011>
+</phrase>
+</par>
+</mitemcell>
+</mlien>
+<act poslig=3 poscol=1 destl=4 destc=1>
+<par>
+<phrase code=46966>
+</phrase>
+</par>
+<ajoutcontexte>
+<listetype>
+<typetourisme>
+<type>DEMO BERLINE
+</type>
+<type>DEMO BREAK
+</type>
+</typetourisme>
+<typeutilitaire>
+<type>DEMO FOURGON
+</type>
+</typeutilitaire>
+</listetype>
+</ajoutcontexte>
+</act>
+<lien poslig=4 poscol=1 numfich=menu0001>
+</lien>
+<lien poslig=3 poscol=2 numfich=menu0001>
+</lien>
+</cel>

@@ -1,0 +1,46 @@
+<!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
+<arbdiag numfich=menu0001>
+<cel>
+<debut poslig=1 poscol=1 destl=2 destc=1>
+<par>
+<phrase code=950013>
+</phrase>
+</par>
+</debut>
+<partdiag>
+<appl>
+<pour>
+<descr>ABS
+</descr>
+</pour>
+</appl>
+<act poslig=2 poscol=1 destl=3 destc=1>
+<par>
+<phrase code=950021>
+</phrase>
+</par>
+</act>
+</partdiag>
+<act poslig=2 poscol=1 destl=3 destc=1>
+<par>
+<phrase code=950014>
+</phrase>
+</par>
+</act>
+<test poslig=3 poscol=1 destouil=4 destouic=1 destnonl=4 destnonc=2>
+<par>
+<phrase code=950015>
+</phrase>
+</par>
+</test>
+<sarbre poslig=4 poscol=1 numfich=menu0002 destl=5 destc=1>
+</sarbre>
+<lien poslig=4 poscol=2 numfich=more0001>
+</lien>
+<result poslig=5 poscol=1>
+<par>
+<phrase code=950019>
+</phrase>
+</par>
+</result>
+</cel>
