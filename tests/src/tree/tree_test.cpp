@@ -1,5 +1,6 @@
 #include "tree/Tree.h"
 
+#include "base/Dictionnaire.h"
 #include "base/VoqBuffer.h"
 #include "runtime/paths.h"
 #include "support/gzip.h"
@@ -371,6 +372,78 @@ TEST_F(TreeLoaderTest, LoadingTheContentMarksEntryCellsEvenWhenItFails) {
         EXPECT_EQ(cell.First_Cell, c.first) << c.type;
         EXPECT_EQ(cell.Menu_Cell, 0) << c.type;
         EXPECT_NE(cell.Content, nullptr) << c.type; // the partly filled content stays
+    }
+}
+
+TEST_F(TreeLoaderTest, ASuccessfulLoadMarksMenusAndFaultReadings) {
+    const Loaded l = LoadText(TreeLines({
+        "<arbdiag numfich=menu0001>",
+        "<cel>",
+        "<mlien poslig=1 poscol=1>",
+        "<mitemcell destl=2 destc=1>",
+        "<par>",
+        "<phrase code=1>",
+        "</phrase>",
+        "</par>",
+        "</mitemcell>",
+        "</mlien>",
+        "<act poslig=2 poscol=1>",
+        "<exec>",
+        "<lecturedef>",
+        "<typelecturedef>ABSOLU",
+        "</typelecturedef>",
+        "<def typedef=12 caract=A famille=INJ numfich=F1>",
+        "<par>",
+        "<phrase code=2>",
+        "</phrase>",
+        "</par>",
+        "</def>",
+        "</lecturedef>",
+        "</exec>",
+        "</act>",
+        "<debut poslig=3 poscol=1>",
+        "<par>",
+        "<phrase code=3>",
+        "</phrase>",
+        "</par>",
+        "</debut>",
+        "<act poslig=4 poscol=1>",
+        "</act>",
+        "</cel>",
+    }));
+    ASSERT_EQ(l.result, 1);
+    Contexte context;
+    TDictionnaire dictionnaire;
+    TDictionnaire* dico = &dictionnaire;
+    const struct {
+        int boxe;
+        int first, menu;
+    } cases[] = {{0, 0, 1}, {1, 0, 1}, {2, 1, 0}, {3, 0, 0}};
+    for (const auto& c : cases) {
+        TreeCell* cell = CellAt(*l.tree, c.boxe, 0);
+        EXPECT_EQ(cell->LoadContent(&context, &dico, 0), 1) << cell->Type_Of_Cell;
+        EXPECT_EQ(cell->First_Cell, c.first) << cell->Type_Of_Cell;
+        EXPECT_EQ(cell->Menu_Cell, c.menu) << cell->Type_Of_Cell;
+        ASSERT_NE(cell->Content, nullptr);
+    }
+    EXPECT_NE(CellAt(*l.tree, 0, 0)->Content->Menu, nullptr);
+    // The plain load reads the same content without touching the marks.
+    TreeCell* menu = CellAt(*l.tree, 0, 0);
+    menu->Menu_Cell = 0;
+    EXPECT_EQ(menu->DynamicPart::LoadContent(&context, &dico, 0), 1);
+    EXPECT_EQ(menu->Menu_Cell, 0);
+}
+
+TEST_F(TreeLoaderTest, TheDemoTreesLoadWithAnEntryCell) {
+    inst.CopyDemo();
+    Contexte context;
+    for (const char* name : {"menu0000", "menu0001", "menu0002", "more0001"}) {
+        Tree root;
+        std::unique_ptr<Tree> tree(root.BuildTree(name, 0));
+        ASSERT_NE(tree, nullptr) << name;
+        EXPECT_EQ(tree->Name, name);
+        EXPECT_GT(tree->Boxes.GetItemsInContainer(), 1) << name;
+        EXPECT_NE(tree->SearchFirstCell(&context), nullptr) << name;
     }
 }
 
