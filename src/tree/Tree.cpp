@@ -77,9 +77,29 @@ int Tree::FindBoxe(const CellPosition* p_pPosition) const {
     return -1;
 }
 
+namespace {
+int64_t PositionKey(const CellPosition& p_Position) {
+    return (static_cast<int64_t>(p_Position.column) << 32) ^ static_cast<uint32_t>(p_Position.line);
+}
+} // namespace
+
+int Tree::LastBoxeAt(const CellPosition& p_Position) {
+    if (m_iIndexedBoxes != Boxes.GetItemsInContainer()) {
+        m_LastBoxe.clear();
+        for (int i = 0; i < Boxes.GetItemsInContainer(); ++i)
+            m_LastBoxe[PositionKey(Boxes[i]->Position)] = i;
+        m_iIndexedBoxes = Boxes.GetItemsInContainer();
+    }
+    const auto found = m_LastBoxe.find(PositionKey(p_Position));
+    if (found == m_LastBoxe.end()) return -1;
+    // A box moved or changed by hand: the plain search answers.
+    if (!(Boxes[found->second]->Position == p_Position)) return FindBoxe(&p_Position);
+    return found->second;
+}
+
 int Tree::AddCell(TreeCell* p_pCell) {
     p_pCell->Owner_Tree = this;
-    const int index = FindBoxe(&p_pCell->Position);
+    const int index = LastBoxeAt(p_pCell->Position);
     if (index >= 0) {
         Boxes[index]->Cells.Add(p_pCell);
         return 1;
@@ -88,6 +108,8 @@ int Tree::AddCell(TreeCell* p_pCell) {
     boxe->Position = p_pCell->Position;
     boxe->Cells.Add(p_pCell);
     Boxes.Add(boxe.release());
+    m_LastBoxe[PositionKey(p_pCell->Position)] = Boxes.GetItemsInContainer() - 1;
+    m_iIndexedBoxes = Boxes.GetItemsInContainer();
     return 1;
 }
 

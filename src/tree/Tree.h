@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 
 class Boxe;
 class Contexte;
@@ -146,6 +147,12 @@ private:
     Boxe* DestinationBoxe(const CellPosition* p_pDestination) const;
     // NextCell's follow-through of linked trees and called sub-trees.
     static TreeCell* FollowThrough(TreeCell* p_pCell, Contexte* p_pContexte);
+    // FindBoxe for the loader, which adds every cell: the last box of each position, kept while
+    // the boxes are only appended; looked up again whenever their number changed otherwise.
+    int LastBoxeAt(const CellPosition& p_Position);
+
+    std::unordered_map<int64_t, int> m_LastBoxe;
+    int m_iIndexedBoxes = 0;
 };
 
 // ---------------------------------------------------------------- boxes

@@ -345,6 +345,10 @@ TEST_F(TreeLoaderTest, BoxesAreFoundFromTheLast) {
     EXPECT_EQ(tree.FindBoxe(nullptr), -1);
     const CellPosition nowhere(5, 5);
     EXPECT_EQ(tree.FindBoxe(&nowhere), -1);
+    // A cell added afterwards joins the later box.
+    tree.AddCell(cell(1, 1));
+    EXPECT_EQ(tree.Boxes[2]->Cells.GetItemsInContainer(), 2);
+    EXPECT_EQ(tree.Boxes[0]->Cells.GetItemsInContainer(), 0);
 
     Boxe a, b;
     EXPECT_EQ(a == b, 0);
@@ -354,6 +358,13 @@ TEST_F(TreeLoaderTest, BoxesAreFoundFromTheLast) {
     EXPECT_EQ(tree.RemoveCellBoxe(second->Cells[0]), 0); // the later box at (1, 1)
     EXPECT_EQ(tree.Boxes.GetItemsInContainer(), 2);
     EXPECT_EQ(tree.RemoveBoxe(tree.Boxes[1]), 0);
+    // With the boxes removed, a cell opens a box of its own again.
+    tree.AddCell(cell(1, 2));
+    ASSERT_EQ(tree.Boxes.GetItemsInContainer(), 2);
+    EXPECT_EQ(tree.Boxes[1]->Cells.GetItemsInContainer(), 1);
+    tree.FlushBoxes();
+    tree.AddCell(cell(1, 1));
+    EXPECT_EQ(tree.Boxes.GetItemsInContainer(), 1);
     tree.FlushBoxes();
     EXPECT_EQ(tree.GetBoxe(nullptr), nullptr);
     Boxe lone;
