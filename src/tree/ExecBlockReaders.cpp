@@ -345,28 +345,7 @@ int Exec_Textual_Methods::LoadEffacementDef(ClearDef* p_pPayload, TDictionnaire*
     if (LoadRetour(p_pPayload, p_ppDico) < 1) return -1;
 
     // The closing line belongs to the tag generation of the DTD; the mixed one takes either.
-    switch (GetDtdVersion()) {
-    case 1:
-        if (!Check("</effdef")) {
-            Trace("Pb check  : Balise </effdef>");
-            return -1;
-        }
-        break;
-    case 2:
-        if (!Check("</effacementdef") && !Check("</effdef")) {
-            Trace("Pb check  : Balise </effacementdef> </effdef>");
-            return -1;
-        }
-        break;
-    default:
-        if (!Check("</effacementdef")) {
-            Trace("Pb check  : Balise </effacementdef>");
-            return -1;
-        }
-        break;
-    }
-    ++m_iIndex;
-    return 1;
+    return CheckClosingByDtd("</effacementdef", "</effdef");
 }
 
 int Exec_Textual_Methods::LoadRetour(ClearDef* p_pPayload, TDictionnaire** p_ppDico) {
