@@ -57,6 +57,16 @@ int StartsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0 ? 1 : 0;
 }
 
+bool ClosingTagOf(const char* line, std::string& closing) {
+    if (!line) return false;
+    std::string tag(line);
+    const size_t end = tag.find_first_of(" \t>");
+    if (end != std::string::npos && end > 0) tag.resize(end);
+    if (tag.empty()) return false;
+    closing = tag.substr(0, 1) + "/" + tag.substr(1) + ">";
+    return true;
+}
+
 void TagToNodeType(const char* line, std::string& type) {
     static const struct {
         const char* tag;

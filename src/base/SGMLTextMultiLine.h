@@ -48,6 +48,10 @@ private:
 int StartsWith(const char* text, const char* prefix);
 // "ACT", "RES", "FIRST", "MULTI", "LIEN", "SOUS ARBRE", "TEST", "TITRE ARBRE" or "NOTYPE".
 void TagToNodeType(const char* line, std::string& type);
+// The closing tag of an element opened by the line: its tag (up to its first blank or ">"; the
+// whole line when that character comes first or not at all) with "/" after its first character,
+// and ">". False, `closing` untouched, for a line that gives no tag (empty or null).
+bool ClosingTagOf(const char* line, std::string& closing);
 // The text as a string, in one process-wide result that the next call overwrites.
 const std::string& CharToString(const char* text);
 

@@ -22,15 +22,6 @@
 namespace {
 void Trace(const std::string& text) { DebugPrintf("%s\n", text.c_str()); }
 
-// The closing text of a body: its opening tag with "/" after the "<", and ">". Empty when the
-// first line has no tag (such a body is read to the end of its block).
-std::string ClosingText(const char* first) {
-    const std::string line = first ? first : "";
-    const std::string tag = line.substr(0, line.find_first_of(" >"));
-    if (tag.empty()) return std::string();
-    return tag.substr(0, 1) + "/" + tag.substr(1) + ">";
-}
-
 // Reading the body one tag at a time; the collected sheet receives the paragraphs and lists.
 class BodyReader {
 public:
@@ -339,7 +330,9 @@ int BodyReader::Element() {
 int Exec_Textual_Methods::Load(TCellContent* p_pContent, Contexte* p_pContexte, TDictionnaire** p_ppDico,
                                int p_iIsRES) {
     if (!p_pContent || !m_pBlock || m_pBlock->GetNbLines() < 1) return -1;
-    const std::string closing = ClosingText(m_pBlock->GetLine(m_iIndex));
+    // A first line without a tag has no closing line: the body is read to the end of its block.
+    std::string closing;
+    ClosingTagOf(m_pBlock->GetLine(m_iIndex), closing);
     if (Starts("<mlien")) {
         p_pContent->Menu = std::make_unique<MenuOne>();
         return LoadMultiLien(*p_pContent->Menu, p_ppDico) > 0 ? 1 : 0;
@@ -347,7 +340,7 @@ int Exec_Textual_Methods::Load(TCellContent* p_pContent, Contexte* p_pContexte, 
     const int count = m_pBlock->GetNbLines();
     BodyReader body(*this, *p_pContent, p_pContexte, p_ppDico, p_iIsRES);
     ++m_iIndex;
-    while (m_iIndex < count && !(!closing.empty() && Starts(closing.c_str()))) {
+    while (m_iIndex < count && (closing.empty() || !Starts(closing.c_str()))) {
         const int result = body.Element();
         if (result < 0) return -1;
         if (result == 0) {

@@ -26,20 +26,6 @@
 #include <string>
 
 namespace {
-bool IsTagEnd(char c) { return c == ' ' || c == '\t' || c == '>'; }
-
-// The closing tag of a block opened by `line`; false when the line gives no tag (an empty line).
-bool ClosingTag(const char* line, std::string& closing) {
-    std::string tag(line);
-    size_t end = 0;
-    while (end < tag.size() && !IsTagEnd(tag[end]))
-        ++end;
-    if (end > 0 && end < tag.size()) tag.resize(end);
-    if (tag.empty()) return false;
-    closing = tag.substr(0, 1) + "/" + tag.substr(1) + ">";
-    return true;
-}
-
 // A tree-level block ("<appl", "<tarb", "<fonct") opened by `line` into `slot`; false when it
 // has no closing line.
 bool ReadTreeBlock(VoqBuffer& buffer, char* line, std::unique_ptr<SGMLTextMultiLine>& slot) {
@@ -117,7 +103,7 @@ int ParseTree(Tree& tree) {
 
 int ReadSgmlBlock(void*, VoqBuffer* p_pBuffer, SGMLTextMultiLine* p_pBlock, char* p_pLine) {
     std::string closing;
-    if (!p_pBuffer || !p_pBlock || !p_pLine || !ClosingTag(p_pLine, closing)) return 0;
+    if (!p_pBuffer || !p_pBlock || !p_pLine || !ClosingTagOf(p_pLine, closing)) return 0;
     for (char* line = p_pLine; line; line = p_pBuffer->GetNextLine()) {
         p_pBlock->AddLine(__FILE__, __LINE__, line);
         if (StartsWith(line, closing.c_str())) return 1;

@@ -28,6 +28,27 @@ TEST(SGMLTextMultiLine, TagToNodeTypeNamesTheCellType) {
     }
 }
 
+TEST(SGMLTextMultiLine, ClosingTagOfAnOpeningLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<appl x=1>", "</appl>"},
+        {"<debut poslig=2 poscol=3>", "</debut>"},
+        {"<vide>", "</vide>"},
+        {"<act\tposlig=1>", "</act>"},
+        {"<cel", "</cel>"},
+        {" <act>", " /<act>>"},
+        {">x", ">/x>"},
+    };
+    for (const auto& [line, closing] : cases) {
+        std::string out;
+        EXPECT_TRUE(ClosingTagOf(line, out)) << line;
+        EXPECT_EQ(out, closing) << line;
+    }
+    std::string untouched = "kept";
+    EXPECT_FALSE(ClosingTagOf("", untouched));
+    EXPECT_FALSE(ClosingTagOf(nullptr, untouched));
+    EXPECT_EQ(untouched, "kept");
+}
+
 TEST(SGMLTextMultiLine, LinesAreBorrowedAndTestedByPrefix) {
     char open[] = "<lien poslig=2>", body[] = "<vide>", close[] = "</lien>";
     SGMLTextMultiLine block;
