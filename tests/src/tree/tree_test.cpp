@@ -303,6 +303,33 @@ TEST_F(TreeLoaderTest, TheEntryCellIsTheFirstFirstCellThatApplies) {
     EXPECT_EQ(none.tree->SearchFirstCell(&context), nullptr);
 }
 
+TEST_F(TreeLoaderTest, WithoutAContextOnlyCellsWithoutClausesAreChosen) {
+    const std::string emptyClause = TreeLines({"<appl>", "<pour>", "</pour>", "</appl>"});
+    const Loaded l = LoadText(
+        TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<partdiag>"}) + kApplies +
+        TreeLines({"<debut poslig=1 poscol=1>", "</debut>", "</partdiag>", "<partdiag>"}) + emptyClause +
+        TreeLines({"<debut poslig=2 poscol=1>", "</debut>", "</partdiag>", "<debut poslig=3 poscol=1>", "</debut>",
+                   "<partdiag>"}) +
+        kApplies +
+        TreeLines({"<act poslig=4 poscol=1>", "</act>", "</partdiag>", "<act poslig=4 poscol=1>", "</act>",
+                   "<partdiag>"}) +
+        kApplies + TreeLines({"<act poslig=5 poscol=1>", "</act>", "</partdiag>", "</cel>"}));
+    ASSERT_EQ(l.result, 1);
+    Tree& tree = *l.tree;
+    EXPECT_EQ(tree.SearchFirstCell(nullptr), CellAt(tree, 2, 0));
+    EXPECT_EQ(tree.Boxes[3]->SelectCell(nullptr), CellAt(tree, 3, 1));
+    EXPECT_EQ(tree.Boxes[4]->SelectCell(nullptr), nullptr);
+    // With a context the clauses hold as usual.
+    Contexte context;
+    EXPECT_EQ(tree.SearchFirstCell(&context), CellAt(tree, 0, 0));
+    EXPECT_EQ(tree.Boxes[4]->SelectCell(&context), CellAt(tree, 4, 0));
+
+    const Loaded only = LoadText(TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<partdiag>"}) + kApplies +
+                                 TreeLines({"<debut poslig=1 poscol=1>", "</debut>", "</partdiag>", "</cel>"}));
+    ASSERT_EQ(only.result, 1);
+    EXPECT_EQ(only.tree->SearchFirstCell(nullptr), nullptr);
+}
+
 // ---------------------------------------------------------------- the model
 
 TEST_F(TreeLoaderTest, ANewCellIsBlank) {
