@@ -5,6 +5,8 @@
 #include "tree/ExecTextualMethods.h"
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 int Tree::RetourArriere = 0;
 
@@ -67,8 +69,30 @@ int TreeTextualData::SetFonctText(const SGMLTextMultiLine* p_pBlock) { return Sh
 
 BasicTree::~BasicTree() = default;
 
-// The boxes go before the buffer their cells borrow from (the members die before the bases).
-Tree::~Tree() { Boxes.Flush(); }
+namespace {
+// Moves the trees that the cells of `tree` loaded into `pending`.
+void TakeSubTrees(Tree& tree, std::vector<std::unique_ptr<Tree>>& pending) {
+    for (int b = 0; b < tree.Boxes.GetItemsInContainer(); ++b) {
+        Boxe& boxe = *tree.Boxes[b];
+        for (int c = 0; c < boxe.Cells.GetItemsInContainer(); ++c)
+            if (boxe.Cells[c]->Sub_Tree) pending.push_back(std::move(boxe.Cells[c]->Sub_Tree));
+    }
+}
+} // namespace
+
+// The nested trees are taken out of their cells and destroyed one after the other, each once its
+// own nested trees are out: a chain of sub-trees thousands deep costs no stack. The boxes go
+// before the buffer their cells borrow from (the members die before the bases).
+Tree::~Tree() {
+    std::vector<std::unique_ptr<Tree>> pending;
+    TakeSubTrees(*this, pending);
+    while (!pending.empty()) {
+        const std::unique_ptr<Tree> tree = std::move(pending.back());
+        pending.pop_back();
+        TakeSubTrees(*tree, pending);
+    }
+    Boxes.Flush();
+}
 
 int Tree::FindBoxe(const CellPosition* p_pPosition) const {
     if (!p_pPosition) return -1;

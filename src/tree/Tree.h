@@ -79,6 +79,7 @@ class LinkWithOthers {};
 class Tree : public BasicTree, public LinkWithOthers, public TEOutput {
 public:
     Tree() = default;
+    // Also destroys the trees loaded by its cells, however deep they nest, without recursion.
     ~Tree() override;
 
     // 1 while the engine's current cell was reached by a step back, 0 after a step forward.
@@ -153,6 +154,9 @@ private:
 
     std::unordered_map<int64_t, int> m_LastBoxe;
     int m_iIndexedBoxes = 0;
+    // How many sub-tree calls this tree lies under: 0 for a tree loaded by the engine, the
+    // caller's plus one for a called sub-tree, the linking tree's for a linked tree.
+    int m_iCallDepth = 0;
 };
 
 // ---------------------------------------------------------------- boxes
