@@ -149,11 +149,16 @@ private:
     // NextCell's follow-through of linked trees and called sub-trees.
     static TreeCell* FollowThrough(TreeCell* p_pCell, Contexte* p_pContexte);
     // FindBoxe for the loader, which adds every cell: the last box of each position, kept while
-    // the boxes are only appended; looked up again whenever their number changed otherwise.
+    // AddCell only appends boxes, and built again after any other change of the box list.
     int LastBoxeAt(const CellPosition& p_Position);
+    // The box list changed otherwise than by AddCell: the memory of the last boxes is stale.
+    void ForgetLastBoxes() { m_iIndexedBoxes = -1; }
 
     std::unordered_map<int64_t, int> m_LastBoxe;
+    // The list the memory was built for: its length, its last box and that box's position.
     int m_iIndexedBoxes = 0;
+    const Boxe* m_pIndexedLast = nullptr;
+    CellPosition m_IndexedLastPosition;
     // How many sub-tree calls this tree lies under: 0 for a tree loaded by the engine, the
     // caller's plus one for a called sub-tree, the linking tree's for a linked tree.
     int m_iCallDepth = 0;

@@ -2,12 +2,15 @@
 
 #include "base/Dictionnaire.h"
 #include "base/VoqBuffer.h"
+#include "files/decode.h"
 #include "runtime/paths.h"
 #include "support/gzip.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree_support.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -396,6 +399,54 @@ TEST_F(TreeLoaderTest, BoxesAreFoundFromTheLast) {
     EXPECT_EQ(tree.GetBoxe(nullptr), nullptr);
     Boxe lone;
     EXPECT_EQ(tree.RemoveBoxe(&lone), -1);
+}
+
+TEST_F(TreeLoaderTest, ACellJoinsTheLastBoxOfItsPositionAfterAnyChangeOfTheBoxes) {
+    auto cell = [](int column) {
+        auto* c = new TreeCell;
+        c->Position = CellPosition(0, column);
+        return c;
+    };
+    auto boxe = [](int column) {
+        auto* b = new Boxe;
+        b->Position = CellPosition(0, column);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change; // on a tree with boxes at columns 0, 1 and 2
+        int boxes;                          // after a cell at column 7 was added
+        int cellsAt7;                       // in the last box at column 7
+    };
+    const std::vector<Case> cases = {
+        {"box removed, box added", [&](Tree& t) { t.RemoveBoxe(t.Boxes[0]), t.AddBoxe(boxe(7)); }, 3, 1},
+        {"cell's box removed, box added", [&](Tree& t) { t.RemoveCellBoxe(t.Boxes[1]->Cells[0]), t.AddBoxe(boxe(7)); },
+         3, 1},
+        {"boxes cleared, three added",
+         [&](Tree& t) { t.FlushBoxes(), t.AddBoxe(boxe(3)), t.AddBoxe(boxe(7)), t.AddBoxe(boxe(4)); }, 3, 1},
+        {"box replaced by hand",
+         [&](Tree& t) { t.Boxes.Detach(2, TShouldDelete::Delete), t.Boxes.Add(boxe(7)); }, 3, 1},
+        {"box added", [&](Tree& t) { t.AddBoxe(boxe(7)); }, 4, 1},
+        {"nothing changed", [](Tree&) {}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        for (int column : {0, 1, 2})
+            tree.AddCell(cell(column));
+        c.change(tree);
+        TreeCell* added = cell(7);
+        tree.AddCell(added);
+        EXPECT_EQ(tree.Boxes.GetItemsInContainer(), c.boxes) << c.what;
+        const CellPosition at7(0, 7);
+        const int index = tree.FindBoxe(&at7);
+        ASSERT_GE(index, 0) << c.what;
+        EXPECT_EQ(tree.Boxes[index]->Cells.GetItemsInContainer(), c.cellsAt7) << c.what;
+        EXPECT_EQ(tree.GetBoxe(added), tree.Boxes[index]) << c.what;
+        EXPECT_EQ(added->Owner_Tree, &tree);
+        // A further cell at an old position still joins its box.
+        tree.AddCell(cell(7));
+        EXPECT_EQ(tree.Boxes[index]->Cells.GetItemsInContainer(), c.cellsAt7 + 1) << c.what;
+    }
 }
 
 TEST_F(TreeLoaderTest, LoadingTheContentMarksEntryCellsEvenWhenItFails) {
