@@ -307,7 +307,10 @@ public:
 
 // Reads the opened tree file into the tree: 1 when the whole file up to "</cel>" was read, else 0
 // (the tree then holds what was read and must not be used). An encoded file is decoded into a
-// private temporary file, which is removed whatever the outcome. The owner is not used.
+// private temporary file, which is removed whatever the outcome. A text longer than any tree
+// (kMaxTreeTextLength, plain or decoded) is refused before it is read, and so is a tree of more
+// cells than any: the memory of a load stays within a small multiple of that length. The owner
+// is not used.
 int LoadSgmlTree(void* p_pOwner, File_Sgml* p_pFile, Tree* p_pTree);
 // Appends to the block the opening line and the following lines of the buffer through the first
 // line that begins with the closing tag: 1, or 0 when the text ends first or the opening line

@@ -257,6 +257,52 @@ TEST_F(TreeLoaderTest, EncodedTreesLoadThroughATemporaryFileThatIsAlwaysRemoved)
     }
 }
 
+TEST_F(TreeLoaderTest, ATreeFileLongerThanAnyTreeIsRefusedBeforeItIsRead) {
+    const std::string tree =
+        TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<debut poslig=1 poscol=1>", "</debut>", "</cel>"});
+    // A file that claims the longest text and one byte more: made sparse, it costs no disc and,
+    // refused before it is read, no memory.
+    const struct {
+        const char* what;
+        long long length;
+        int loads;
+    } cases[] = {{"tree", static_cast<long long>(tree.size()), 1}, {"over the limit", kMaxTreeTextLength + 1, 0}};
+    for (const auto& c : cases) {
+        WriteTree("menu0001", tree);
+        std::filesystem::resize_file(rt::RealPath("DATA\\MENU\\00\\menu0001.S"), static_cast<uintmax_t>(c.length));
+        Tree caller;
+        std::unique_ptr<Tree> loaded(caller.BuildTree("menu0001", 0));
+        EXPECT_EQ(loaded != nullptr, c.loads == 1) << c.what;
+    }
+}
+
+TEST_F(TreeLoaderTest, AnEncodedTreeThatDecodesPastTheLimitIsRefused) {
+    // Line ends one byte past the longest text shrink to about a hundred kilobytes.
+    std::string text = TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<debut poslig=1 poscol=1>", "</debut>"});
+    text.resize(static_cast<size_t>(kMaxTreeTextLength) + 1, '\n');
+    inst.WriteFile("DATA/TEP/menu0001.S", GzipText(text));
+    text.clear();
+    text.shrink_to_fit();
+    const std::vector<std::string> before = rt::ListFolder("");
+    Tree caller;
+    EXPECT_EQ(std::unique_ptr<Tree>(caller.BuildTree("tepmenu0001", 0)), nullptr);
+    EXPECT_EQ(rt::ListFolder(""), before);
+}
+
+TEST_F(TreeLoaderTest, ATreeOfMoreCellsThanAnyTreeIsRefused) {
+    // The shortest cells: two short lines each, but some hundred bytes each once loaded.
+    const auto tree = [](int cells) {
+        std::string text = "<arbdiag numfich=menu0001>\n<cel>\n";
+        for (int i = 0; i < cells; ++i)
+            text += "a\na/>\n";
+        return text + "</cel>\n";
+    };
+    const Loaded most = LoadText(tree(1 << 16));
+    EXPECT_EQ(most.result, 1);
+    EXPECT_EQ(most.tree->Boxes[0]->Cells.GetItemsInContainer(), 1 << 16);
+    EXPECT_EQ(LoadText(tree((1 << 16) + 1)).result, 0);
+}
+
 TEST_F(TreeLoaderTest, BuildTreeCarriesTheCallersTitles) {
     WriteTree("menu0002", TreeLines({"<arbdiag numfich=menu0002>", "<cel>", "</cel>"}));
     Tree caller;
