@@ -393,8 +393,8 @@ TreeCell* Tree::CallSubTree(TreeCell*& p_rpCell, Contexte* p_pContexte) {
     Boxe* back = own->DestinationBoxe(destination.get());
     if (!back) return nullptr;
     if (own->m_iCallDepth >= kMaxCallDepth) {
-        DebugStream::acqFlux("../Src/Moteur/WCELL")
-            << "Tree::CallSubTree ==> " << name << " : plus de " << kMaxCallDepth << " sous-arbres imbriqués, appel refusé\n";
+        DebugStream::acqFlux("../Src/Moteur/WCELL") << "Tree::CallSubTree ==> " << name << " : plus de "
+                                                    << kMaxCallDepth << " sous-arbres imbriqués, appel refusé\n";
         Write("Fail to create new tree. ");
         return nullptr;
     }

@@ -169,9 +169,9 @@ TEST_F(PileContexteTest, GrowsPastTwentyAndTracesEachPushBeyond) {
         rt::StartDebugCapture();
         ASSERT_EQ(pile.Push(Element(ContexteEtat::PVN, "T" + std::to_string(i))), 1);
         const std::string trace = inst.Debug();
-        EXPECT_NE(trace.find("----- PileContexte::Push : pile au-delà de 20 éléments (" + std::to_string(i + 1) +
-                             ")\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            trace.find("----- PileContexte::Push : pile au-delà de 20 éléments (" + std::to_string(i + 1) + ")\n"),
+            std::string::npos);
         EXPECT_NE(trace.find("----- TypeCommercial : T" + std::to_string(i) + "\n"), std::string::npos);
     }
     ASSERT_EQ(pile.Count(), 25);

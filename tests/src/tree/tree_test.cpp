@@ -354,15 +354,15 @@ TEST_F(TreeLoaderTest, TheEntryCellIsTheFirstFirstCellThatApplies) {
 
 TEST_F(TreeLoaderTest, WithoutAContextOnlyCellsWithoutClausesAreChosen) {
     const std::string emptyClause = TreeLines({"<appl>", "<pour>", "</pour>", "</appl>"});
-    const Loaded l = LoadText(
-        TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<partdiag>"}) + kApplies +
-        TreeLines({"<debut poslig=1 poscol=1>", "</debut>", "</partdiag>", "<partdiag>"}) + emptyClause +
-        TreeLines({"<debut poslig=2 poscol=1>", "</debut>", "</partdiag>", "<debut poslig=3 poscol=1>", "</debut>",
-                   "<partdiag>"}) +
-        kApplies +
-        TreeLines({"<act poslig=4 poscol=1>", "</act>", "</partdiag>", "<act poslig=4 poscol=1>", "</act>",
-                   "<partdiag>"}) +
-        kApplies + TreeLines({"<act poslig=5 poscol=1>", "</act>", "</partdiag>", "</cel>"}));
+    const Loaded l =
+        LoadText(TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<partdiag>"}) + kApplies +
+                 TreeLines({"<debut poslig=1 poscol=1>", "</debut>", "</partdiag>", "<partdiag>"}) + emptyClause +
+                 TreeLines({"<debut poslig=2 poscol=1>", "</debut>", "</partdiag>", "<debut poslig=3 poscol=1>",
+                            "</debut>", "<partdiag>"}) +
+                 kApplies +
+                 TreeLines({"<act poslig=4 poscol=1>", "</act>", "</partdiag>", "<act poslig=4 poscol=1>", "</act>",
+                            "<partdiag>"}) +
+                 kApplies + TreeLines({"<act poslig=5 poscol=1>", "</act>", "</partdiag>", "</cel>"}));
     ASSERT_EQ(l.result, 1);
     Tree& tree = *l.tree;
     EXPECT_EQ(tree.SearchFirstCell(nullptr), CellAt(tree, 2, 0));
@@ -461,8 +461,8 @@ TEST_F(TreeLoaderTest, ACellJoinsTheLastBoxOfItsPositionAfterAnyChangeOfTheBoxes
     struct Case {
         const char* what;
         std::function<void(Tree&)> change; // on a tree with boxes at columns 0, 1 and 2
-        int boxes;                          // after a cell at column 7 was added
-        int cellsAt7;                       // in the last box at column 7
+        int boxes;                         // after a cell at column 7 was added
+        int cellsAt7;                      // in the last box at column 7
     };
     const std::vector<Case> cases = {
         {"box removed, box added", [&](Tree& t) { t.RemoveBoxe(t.Boxes[0]), t.AddBoxe(boxe(7)); }, 3, 1},
@@ -470,8 +470,8 @@ TEST_F(TreeLoaderTest, ACellJoinsTheLastBoxOfItsPositionAfterAnyChangeOfTheBoxes
          3, 1},
         {"boxes cleared, three added",
          [&](Tree& t) { t.FlushBoxes(), t.AddBoxe(boxe(3)), t.AddBoxe(boxe(7)), t.AddBoxe(boxe(4)); }, 3, 1},
-        {"box replaced by hand",
-         [&](Tree& t) { t.Boxes.Detach(2, TShouldDelete::Delete), t.Boxes.Add(boxe(7)); }, 3, 1},
+        {"box replaced by hand", [&](Tree& t) { t.Boxes.Detach(2, TShouldDelete::Delete), t.Boxes.Add(boxe(7)); }, 3,
+         1},
         {"box added", [&](Tree& t) { t.AddBoxe(boxe(7)); }, 4, 1},
         {"nothing changed", [](Tree&) {}, 4, 1},
     };
