@@ -94,7 +94,11 @@ protected:
     static void GoToRootMenu(VOQ_Manager& voq) {
         TreeCell*& cell = voq.m_oMoteurSGML.Current_Cell;
         ASSERT_TRUE(cell);
-        ASSERT_TRUE(cell->Owner_Tree->NextCell(cell, voq.m_oMoteurSGML.m_pContexte, ""));
+        MoteurSGML& engine = voq.m_oMoteurSGML;
+        ASSERT_EQ(cell->LoadContent(engine.m_pContexte, &engine.m_pDico, 0), 1);
+        TreeCell* next = cell->Owner_Tree->NextCell(cell, engine.m_pContexte, "");
+        ASSERT_TRUE(next);
+        cell = next;
         ASSERT_EQ(cell->Type_Of_Cell, "MULTI");
     }
 
