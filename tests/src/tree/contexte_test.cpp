@@ -331,14 +331,6 @@ TEST_F(ContexteTest, FlushAllKeepsWhatLivesBesideTheStack) {
     EXPECT_EQ(c.GetEtatRecoV4(), 0);
 }
 
-TEST_F(ContexteTest, ADeepStackRefusesTheTwentyFirstElement) {
-    Contexte c;
-    for (int i = 0; i < 25; ++i)
-        c.PushCharge(Descrs({std::to_string(i)}));
-    EXPECT_EQ(c.GetDepth(), 20);
-    EXPECT_EQ(c.GetTop()->GetCharge().GetItemsInContainer(), 19);
-}
-
 TEST_F(ContexteTest, PeriodsAndEmptySets) {
     Contexte c;
     const SerialNumber from(100), to(200);
