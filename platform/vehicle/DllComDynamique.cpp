@@ -48,9 +48,20 @@ void Unload() {
     g_driver = Driver{};
 }
 
+// The loader's last error; asking again releases the text the loader keeps for the thread.
+std::string TakeLoaderError() {
+    const char* why = dlerror();
+    std::string text = why ? why : "";
+    dlerror();
+    return text;
+}
+
 template <class F> bool Lookup(F& fn, const char* name) {
     fn = reinterpret_cast<F>(dlsym(g_driver.library, name));
-    if (!fn) DebugStream::acqFlux("Veholink").Format("Driver lacks %s\n", name);
+    if (!fn) {
+        std::string why = TakeLoaderError();
+        DebugStream::acqFlux("Veholink").Format("Driver lacks %s: %s\n", name, why.c_str());
+    }
     return fn != nullptr;
 }
 
@@ -78,8 +89,8 @@ bool Load() {
     std::string path = rt::RealPath(ContexteCom::NomDllCom);
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        const char* why = dlerror();
-        DebugStream::acqFlux("Veholink").Format("Driver %s not loaded: %s\n", path.c_str(), why ? why : "");
+        std::string why = TakeLoaderError();
+        DebugStream::acqFlux("Veholink").Format("Driver %s not loaded: %s\n", path.c_str(), why.c_str());
         return false;
     }
     g_driver.library = library;
