@@ -121,9 +121,11 @@ TEST_F(TransformTest, ExternalEntitiesAndDtdsAreNotRead) {
 }
 
 TEST_F(TransformTest, FailuresWriteNoPageAndKeepTheFormerOne) {
-    inst.WriteFile("XML/ecrit.xsl", R"XSL(<xsl:stylesheet version="1.1" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
-  <xsl:template match="/"><xsl:document href="OUT/vol.txt" method="text">x</xsl:document><p/></xsl:template>
-</xsl:stylesheet>)XSL");
+    // A sheet that would write a file of its own beside the page.
+    inst.WriteFile("XML/ecrit.xsl", "<xsl:stylesheet version='1.1' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                                    "<xsl:template match='/'><xsl:document href='" +
+                                        inst.Root() + "/OUT/vol.txt' method='text'>x</xsl:document><p/></xsl:template>"
+                                        "</xsl:stylesheet>");
     inst.WriteFile("XML/casse.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>");
     inst.WriteFile("XML/erreur.xsl", R"XSL(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:template match="/"><xsl:message terminate="yes">stop</xsl:message></xsl:template>
