@@ -1,0 +1,4 @@
+#include "dispatch/VOQ_Manager.h"
+
+VOQ_Manager::VOQ_Manager() = default;
+VOQ_Manager::~VOQ_Manager() = default;
