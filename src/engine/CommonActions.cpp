@@ -172,5 +172,10 @@ void Action_Do::CopyPreviousTitles() {
 int Action_Do::ReadCurrentContent() {
     if (!Current_Cell) return -1;
     if (Current_Cell->Content) return 1;
-    return Current_Cell->LoadContent(Context, &Dico, Current_Cell->Type_Of_Cell == PrimitivCell::CteTypeRES ? 1 : 0);
+    const int read =
+        Current_Cell->LoadContent(Context, &Dico, Current_Cell->Type_Of_Cell == PrimitivCell::CteTypeRES ? 1 : 0);
+    // A half-read content is never built on: the cell stays without one and the next step reads
+    // it again.
+    if (read < 1) Current_Cell->Content.reset();
+    return read;
 }

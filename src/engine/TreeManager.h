@@ -170,6 +170,7 @@ protected:
     // Copies the title lines of the previous cell's tree into the current cell's tree.
     void CopyPreviousTitles();
     // Reads the current cell's content when it has none: the loader's result, 1 when it had one.
+    // A content that fails to read is dropped, so that the next step tries again.
     int ReadCurrentContent();
 };
 
