@@ -163,7 +163,9 @@ int EngineDispatcherDouble::RunScript(int p_iMaxTicks) {
     while (ticks < p_iMaxTicks) {
         const TickRecord& record = Tick();
         ++ticks;
-        if (m_Script.empty() && record.cards.empty() && record.served.empty()) break;
+        // Done when nothing is left to press and the engine waits on a card of its own.
+        const bool idle = record.cards.empty() && record.served.empty();
+        if (m_Script.empty() && idle && m_Cards.Card_Without_Status_Inside(IdCard::ENGINE, 1) == 1) break;
     }
     return ticks;
 }

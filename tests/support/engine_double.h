@@ -65,8 +65,9 @@ public:
 
     // One engine step, then the cards served; the record of the tick.
     const TickRecord& Tick();
-    // Ticks until the script is used up and a tick brought no new card and served nothing, or
-    // `p_iMaxTicks` ticks were made; the number of ticks made.
+    // Ticks until the script is used up and the engine waits on one of its cards (a tick that
+    // brought no new card and served nothing), or `p_iMaxTicks` ticks were made; the number of
+    // ticks made.
     int RunScript(int p_iMaxTicks = 200);
 
     const std::vector<TickRecord>& Ticks() const { return m_Ticks; }
