@@ -47,12 +47,12 @@ public:
     // afterwards: the caller sets a new one.
     void PopAllTrees();
 
-    TreeCell* Current_Cell = nullptr;     // the cell the engine stands on
-    class Contexte* Context = nullptr;    // the diagnosis context
-    SetOfCalculo Calculos;                // the vehicle's ECUs
-    TDictionnaire* Dico = nullptr;        // the phrase dictionary
-    class Trace* Trace = nullptr;         // TRACE.TXT
-    TypeOfCalculo Current_Calculo;        // the ECU the cells work on
+    TreeCell* Current_Cell = nullptr;  // the cell the engine stands on
+    class Contexte* Context = nullptr; // the diagnosis context
+    SetOfCalculo Calculos;             // the vehicle's ECUs
+    TDictionnaire* Dico = nullptr;     // the phrase dictionary
+    class Trace* Trace = nullptr;      // TRACE.TXT
+    TypeOfCalculo Current_Calculo;     // the ECU the cells work on
     // The tree at the bottom of the stack; every other loaded tree belongs to one of its cells
     // (or to a cell of a tree that does). Null when the engine loaded nothing.
     Tree* Root_Tree = nullptr;

@@ -345,7 +345,8 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
             }
             // The content of the cell reached: the card stays when it cannot be read.
             if (ReadCurrentContent() < 1) return -1;
-            if (Current_Cell->Content->ExecDatas.MesuAutonome) Current_Cell->Content->ExecDatas.MesuAutonome->m_bLance = 0;
+            if (Current_Cell->Content->ExecDatas.MesuAutonome)
+                Current_Cell->Content->ExecDatas.MesuAutonome->m_bLance = 0;
         }
         break;
     case Key::_PREV:
@@ -449,9 +450,9 @@ int Action_React::React_To_DisplayMenu(List_IdCard* p_pList) {
                         // An item that jumps to a cell of this tree.
                         if (!Current_Cell->Owner_Tree) {
                             engine::DebugText("RefTree");
-                        } else if (TreeCell* next = Current_Cell->Owner_Tree->GotoCell(
-                                       engine::ToInt(item->dest_col), engine::ToInt(item->dest_line), Current_Cell,
-                                       Context)) {
+                        } else if (TreeCell* next = Current_Cell->Owner_Tree->GotoCell(engine::ToInt(item->dest_col),
+                                                                                       engine::ToInt(item->dest_line),
+                                                                                       Current_Cell, Context)) {
                             Current_Cell = next;
                             FacadeClientHistoric().Push(1, engine::JoinLines(lines), MenuLockOf(file));
                         }

@@ -65,11 +65,8 @@ TEST_F(EngineDatabaseTest, MenuLocks) {
         const char* arbre;
         int locked;
     } cases[] = {
-        {"MENU0001", 1},
-        {"menu0001", 1}, // tree names are compared without regard to case
-        {"menu0000", 0},
-        {"", 0},
-        {"menu0001' OR '1'='1", 0},
+        {"MENU0001", 1}, {"menu0001", 1}, // tree names are compared without regard to case
+        {"menu0000", 0}, {"", 0},         {"menu0001' OR '1'='1", 0},
     };
     BdD_Menu_Lock bdd;
     ASSERT_EQ(bdd.open(""), 1);

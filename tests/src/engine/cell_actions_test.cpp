@@ -9,13 +9,38 @@
 namespace {
 
 const std::initializer_list<std::string> kCells = {
-    "<debut poslig=1 poscol=1 destl=2 destc=1>", "<par>", "<phrase code=960001>", "</phrase>", "</par>", "</debut>",
-    "<test poslig=2 poscol=1 destouil=3 destouic=1 destnonl=3 destnonc=1>", "<par>", "<phrase code=960006>",
-    "</phrase>", "</par>", "</test>",
-    "<act poslig=3 poscol=1 destl=4 destc=1>", "<par>", "<phrase code=960005>", "</phrase>", "</par>",
-    "<desactiv>", "</desactiv>", "</act>",
-    "<act poslig=4 poscol=1 destl=5 destc=1>", "<par>", "<phrase code=960008>", "</phrase>", "</par>", "</act>",
-    "<result poslig=5 poscol=1>", "<par>", "<phrase code=960009>", "</phrase>", "</par>", "</result>"};
+    "<debut poslig=1 poscol=1 destl=2 destc=1>",
+    "<par>",
+    "<phrase code=960001>",
+    "</phrase>",
+    "</par>",
+    "</debut>",
+    "<test poslig=2 poscol=1 destouil=3 destouic=1 destnonl=3 destnonc=1>",
+    "<par>",
+    "<phrase code=960006>",
+    "</phrase>",
+    "</par>",
+    "</test>",
+    "<act poslig=3 poscol=1 destl=4 destc=1>",
+    "<par>",
+    "<phrase code=960005>",
+    "</phrase>",
+    "</par>",
+    "<desactiv>",
+    "</desactiv>",
+    "</act>",
+    "<act poslig=4 poscol=1 destl=5 destc=1>",
+    "<par>",
+    "<phrase code=960008>",
+    "</phrase>",
+    "</par>",
+    "</act>",
+    "<result poslig=5 poscol=1>",
+    "<par>",
+    "<phrase code=960009>",
+    "</phrase>",
+    "</par>",
+    "</result>"};
 
 class CellActionsTest : public EngineTest {
 protected:
@@ -44,8 +69,8 @@ TEST_F(CellActionsTest, TheUsualScreenOffersTheKeysOfItsCell) {
         std::vector<int> keys;
     } cases[] = {
         // restart 8, print 21, ZAVUZEV 12, help 5 (once), F5 9 and F2 18 in a root tree
-        {1, 1, {5, 7, 8, 9, 12, 18, 21}},     // FIRST: valid instead of next
-        {1, 0, {5, 8, 9, 12, 18, 21}},        // without the answer keys
+        {1, 1, {5, 7, 8, 9, 12, 18, 21}},       // FIRST: valid instead of next
+        {1, 0, {5, 8, 9, 12, 18, 21}},          // without the answer keys
         {2, 1, {1, 2, 4, 5, 8, 9, 12, 18, 21}}, // TEST: yes, no, previous
         {2, 0, {4, 5, 8, 9, 12, 18, 21}},
     };
@@ -107,8 +132,7 @@ TEST_F(CellActionsTest, AMenuTreeIsOneOpenFurtherBackInTheHistory) {
         bool sameTreeCell;
         int expected;
     } cases[] = {
-        {"menu0211", "menu0211", false, false, 1},
-        {"menu0211", "MENU0211", false, false, 1},
+        {"menu0211", "menu0211", false, false, 1}, {"menu0211", "MENU0211", false, false, 1},
         {"menu0311", "menu0311", false, false, 0}, // not a menu level
         {"menu0211", "menu0211", true, false, 0},  // a step back is pending
         {"menu0211", "menu0211", false, true, 0},  // the cell is in the tree of the cell before
@@ -193,11 +217,8 @@ TEST_F(CellActionsTest, TheRootMenuAndThePortalMenuHaveTheirOwnModes) {
         bool portal;
         int mode; // 1: exit and language keys; 2: neither those nor previous; 0: previous
     } cases[] = {
-        {"menu0000", false, 1},
-        {"menu0000", true, 0},
-        {"menu0100", true, 2},
-        {"menu0100", false, 0},
-        {"menu9912", false, 0},
+        {"menu0000", false, 1}, {"menu0000", true, 0},  {"menu0100", true, 2},
+        {"menu0100", false, 0}, {"menu9912", false, 0},
     };
     for (const auto& c : cases) {
         CModeRZ2000::GetInstance()->SetAppelViaBureau(c.portal ? 1 : 0);

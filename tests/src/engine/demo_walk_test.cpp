@@ -26,7 +26,9 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
         const char* reached;
         const char* shown; // a card of the tick that shows the cell reached
     } steps[] = {
-        {{Key::_VALID, 0, {}, {}}, "menu0000 2,1", "#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.]"},
+        {{Key::_VALID, 0, {}, {}},
+         "menu0000 2,1",
+         "#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.]"},
         {{Key::_VALID, 1, {}, {}}, "menu0001 1,1", "#4 usual FIRST"},
         {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"},
         {{Key::_VALID, 0, {}, {}}, "menu0001 3,1", "#4 usual TEST"},
@@ -77,25 +79,26 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
     EXPECT_EQ(Current()->Previous_Cell, nullptr);
     EXPECT_EQ(Engine().Last_Tree_Name, "menu0000");
 
-    EXPECT_TRUE(InOrder(TraceTxt(), {
-                                        "$PH$61109",
-                                        "$PH$960002",
-                                        "$TECH$$FCT$$FET$$TL$menu0001",
-                                        "$FCT$$FPT$$PH$61111$FES$10$PH$473",
-                                        "$TECH$$FCT$$FET$$TL$menu0002",
-                                        "$PH$61112",
-                                        "$FCT$$FPT$$PH$61111$FES$10$PH$14053",
-                                        "$TECH$$FCT$$FET$$TL$more0001",
-                                        "$TECH$$FCT$$FET$$TL$MORE0000",
-                                        "$TECH$$FCT$$FET$$TL$more0002",
-                                        "$PH$61109",
-                                        "$TECH$$FCT$$FET$$TL$more0001",
-                                        "$PH$61109",
-                                        "$PH$61112",
-                                        "$PH$61109",
-                                        "$PH$962303",
-                                        "$TECH$$FCT$$FET$$TL$menu0000",
-                                    }))
+    EXPECT_TRUE(InOrder(TraceTxt(),
+                        {
+                            "$PH$61109",
+                            "$PH$960002",
+                            "$TECH$$FCT$$FET$$TL$menu0001",
+                            "$FCT$$FPT$$PH$61111$FES$10$PH$473",
+                            "$TECH$$FCT$$FET$$TL$menu0002",
+                            "$PH$61112",
+                            "$FCT$$FPT$$PH$61111$FES$10$PH$14053",
+                            "$TECH$$FCT$$FET$$TL$more0001",
+                            "$TECH$$FCT$$FET$$TL$MORE0000",
+                            "$TECH$$FCT$$FET$$TL$more0002",
+                            "$PH$61109",
+                            "$TECH$$FCT$$FET$$TL$more0001",
+                            "$PH$61109",
+                            "$PH$61112",
+                            "$PH$61109",
+                            "$PH$962303",
+                            "$TECH$$FCT$$FET$$TL$menu0000",
+                        }))
         << TraceTxt();
 }
 

@@ -12,9 +12,9 @@ namespace {
 const std::initializer_list<std::string> kWalk = {
     "<debut poslig=1 poscol=1 destl=2 destc=1>", "<par>", "<phrase code=960001>", "</phrase>", "</par>", "</debut>",
     "<test poslig=2 poscol=1 destouil=3 destouic=1 destnonl=3 destnonc=2>", "<par>", "<phrase code=960006>",
-    "</phrase>", "</par>", "</test>",
-    "<act poslig=3 poscol=1 destl=4 destc=1>", "<par>", "<phrase code=960005>", "</phrase>", "</par>", "</act>",
-    "<act poslig=3 poscol=2 destl=5 destc=1>", "<par>", "<phrase code=960008>", "</phrase>", "</par>", "</act>",
+    "</phrase>", "</par>", "</test>", "<act poslig=3 poscol=1 destl=4 destc=1>", "<par>", "<phrase code=960005>",
+    "</phrase>", "</par>", "</act>", "<act poslig=3 poscol=2 destl=5 destc=1>", "<par>", "<phrase code=960008>",
+    "</phrase>", "</par>", "</act>",
     // an empty cell that leads nowhere
     "<act poslig=4 poscol=1>", "<vide>", "</vide>", "</act>",
     // a cell whose content cannot be read
@@ -56,8 +56,10 @@ TEST_F(EngineStepTest, ReactsToEveryAnsweredCodeInTheTableOrderAndOnlyTheFirstOf
         {{47, 73, 72}, {"React_To_TelecodagePR_MMC"}, {"React_To_GetRefHard_Soft_MMC", "React_To_TelecodageConfig"}},
         {{49, 48}, {"React_To_LireJDD"}, {"React_To_AfficherJDD"}},
         {{41, 39, 40}, {"React_To_ZAVUZEV"}, {}},
-        {{106, 31, 13, 12, 7}, {"React_To_LectureZi", "React_To_LectureParam", "React_To_TestAct",
-                                "React_To_Notification", "React_To_LanceMPMGraphiques"}, {}},
+        {{106, 31, 13, 12, 7},
+         {"React_To_LectureZi", "React_To_LectureParam", "React_To_TestAct", "React_To_Notification",
+          "React_To_LanceMPMGraphiques"},
+         {}},
         {{2, 1, 3}, {"React_To_DisplayTreeTitle", "React_To_DisplayBigTitle", "React_To_DisplayMenu"}, {}},
     };
     for (const auto& c : cases) {
@@ -97,10 +99,9 @@ TEST_F(EngineStepTest, AnUnansweredEngineCardStopsForwardBuildingButNotTheBackBr
 }
 
 TEST_F(EngineStepTest, ACellReachedBackPopsTheHistoryOfItsKindAndForwardPopsNothing) {
-    WriteTree("menu9902", {"<debut poslig=1 poscol=1 destl=2 destc=1>", "<par>", "<phrase code=960001>",
-                           "</phrase>", "</par>", "</debut>", "<mlien poslig=2 poscol=1>",
-                           "<mitemcell destl=1 destc=1>", "<par>", "<phrase code=1742>", "</phrase>", "</par>",
-                           "</mitemcell>", "</mlien>"});
+    WriteTree("menu9902", {"<debut poslig=1 poscol=1 destl=2 destc=1>", "<par>", "<phrase code=960001>", "</phrase>",
+                           "</par>", "</debut>", "<mlien poslig=2 poscol=1>", "<mitemcell destl=1 destc=1>", "<par>",
+                           "<phrase code=1742>", "</phrase>", "</par>", "</mitemcell>", "</mlien>"});
     const struct {
         int line;
         bool back;
@@ -179,12 +180,28 @@ TEST_F(EngineStepTest, AnEngineWithoutTreeIsNotReady) {
 }
 
 TEST_F(EngineStepTest, TheLaunchOfATfaFunctionTakesTheNoBranch) {
-    WriteTree("menu9903", {"<debut poslig=1 poscol=1 destl=2 destc=1>", "<par>", "<phrase code=960001>",
-                           "</phrase>", "</par>", "</debut>",
-                           "<test poslig=2 poscol=1 destouil=3 destouic=1 destnonl=3 destnonc=2>", "<lance type=LAUNCH>",
-                           "</lance>", "</test>", "<act poslig=3 poscol=1>", "<par>", "<phrase code=960005>",
-                           "</phrase>", "</par>", "</act>", "<act poslig=3 poscol=2>", "<par>", "<phrase code=960008>",
-                           "</phrase>", "</par>", "</act>"});
+    WriteTree("menu9903", {"<debut poslig=1 poscol=1 destl=2 destc=1>",
+                           "<par>",
+                           "<phrase code=960001>",
+                           "</phrase>",
+                           "</par>",
+                           "</debut>",
+                           "<test poslig=2 poscol=1 destouil=3 destouic=1 destnonl=3 destnonc=2>",
+                           "<lance type=LAUNCH>",
+                           "</lance>",
+                           "</test>",
+                           "<act poslig=3 poscol=1>",
+                           "<par>",
+                           "<phrase code=960005>",
+                           "</phrase>",
+                           "</par>",
+                           "</act>",
+                           "<act poslig=3 poscol=2>",
+                           "<par>",
+                           "<phrase code=960008>",
+                           "</phrase>",
+                           "</par>",
+                           "</act>"});
     const struct {
         const char* type;
         int target;
