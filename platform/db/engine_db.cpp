@@ -1,6 +1,7 @@
 #include "db/engine_db.h"
 
 #include "db/settings.h"
+#include "runtime/text.h"
 
 Requete_BdD::Requete_BdD() = default;
 
@@ -47,4 +48,20 @@ int BdD_Famille::getLibelleFamille(const std::string& famille, std::string& libe
 int BdD_Famille::getNomBmpTGFromFamille(const std::string& famille, std::string& nomBmp) {
     return QueryText(connexion(), "SELECT COALESCE(NOM_BMP_TG, '') FROM FAMILLE WHERE CODE_FAMILLE = ?", {famille},
                      nomBmp);
+}
+
+int BdD_IntName::getNomInterneViaDAM(const std::string& typeCommercial, int numeroSerie, std::string& nomInterne) {
+    nomInterne.clear();
+    if (!connexion().IsOpen()) return -1;
+    rt::db::Statement query(connexion(), "SELECT NOM_INTERNE FROM NOM_INTERNE_DAM "
+                                         "WHERE TYPE_COMMERCIAL = ? AND DAM_DEBUT <= ? AND DAM_FIN >= ? "
+                                         "ORDER BY DAM_DEBUT DESC");
+    if (!query.IsPrepared()) return -1;
+    query.Bind(0, typeCommercial);
+    query.Bind(1, static_cast<int64_t>(numeroSerie));
+    query.Bind(2, static_cast<int64_t>(numeroSerie));
+    if (!query.Execute()) return -1;
+    if (!query.Fetch()) return query.Failed() ? -1 : 0;
+    nomInterne = rt::TrimAll(query.GetString(0));
+    return 1;
 }
