@@ -7,16 +7,14 @@
 #include <climits>
 
 const char* const COM_File::MotsCles[NB_MOTS_CLES] = {
-    "Famille=",      "LectureZi=",        "Vehicule=",         "Motorisation=", "Calculateur=", "DescripteursBrenvik=",
-    "VariantesOptions=", "DefautsDistants=", "LectureDef=",    "Parametre=",    "Effacement=",  "LectureZIFLASH=",
+    "Famille=",          "LectureZi=",       "Vehicule=",   "Motorisation=", "Calculateur=", "DescripteursBrenvik=",
+    "VariantesOptions=", "DefautsDistants=", "LectureDef=", "Parametre=",    "Effacement=",  "LectureZIFLASH=",
 };
 
 namespace {
 
 bool Contient(const std::string& p_sMot, const char* p_sCle) { return p_sMot.find(p_sCle) != std::string::npos; }
-bool Contient(const std::string& p_sMot, const std::string& p_sCle) {
-    return p_sMot.find(p_sCle) != std::string::npos;
-}
+bool Contient(const std::string& p_sMot, const std::string& p_sCle) { return p_sMot.find(p_sCle) != std::string::npos; }
 
 bool EstBlanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 

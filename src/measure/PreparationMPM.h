@@ -13,8 +13,7 @@ int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& c
                 const std::string& nomCalculateur, const std::string& familleCalculateur, MPMEcran& ecran);
 // Shows the live values of a prepared screen until the technician leaves: 1 shown, 0 failed;
 // the closing key (0, 13, 112 or 118) goes to *p_piTouche.
-int OuvrirNewFenetreParam(const std::string& nomFonction, int* p_piTouche, int ecuHandle,
-                          const std::string& vehicule, const std::string& nomCalculateur,
-                          const std::string& famille, MPMEcran& ecran);
+int OuvrirNewFenetreParam(const std::string& nomFonction, int* p_piTouche, int ecuHandle, const std::string& vehicule,
+                          const std::string& nomCalculateur, const std::string& famille, MPMEcran& ecran);
 // Clears the vehicle of the measurement context.
 void ResetMPM();

@@ -95,8 +95,12 @@ TEST_F(EngineDatabaseTest, InternalNameBySerialNumber) {
         int result;
         const char* nom;
     } cases[] = {
-        {"DEMO BERLINE", 0, 1, "X7"},   {"DEMO FOURGON", 19999, 1, "X7"}, {"DEMO FOURGON", 20000, 1, "X7U"},
-        {"DEMO FOURGON", -1, 0, ""},    {"INCONNU", 5, 0, ""},           {"demo berline", 5, 0, ""},
+        {"DEMO BERLINE", 0, 1, "X7"},
+        {"DEMO FOURGON", 19999, 1, "X7"},
+        {"DEMO FOURGON", 20000, 1, "X7U"},
+        {"DEMO FOURGON", -1, 0, ""},
+        {"INCONNU", 5, 0, ""},
+        {"demo berline", 5, 0, ""},
         {"DEMO BERLINE' OR '1'='1", 5, 0, ""},
     };
     BdD_IntName bdd;

@@ -9,8 +9,8 @@ namespace {
 TEST(CCalcSignature, CrcAndSavedSignature) {
     struct Case {
         const char* texte;
-        unsigned long crc;     // the register, before the complement
-        unsigned long sauvee;  // what the download dialog gets
+        unsigned long crc;    // the register, before the complement
+        unsigned long sauvee; // what the download dialog gets
     } cases[] = {
         {"", 0xB704CE, 0x48FB31},
         {"123456789", 0x21CF02, 0xDE30FD},

@@ -98,27 +98,40 @@ TEST_F(ConfigComTest, ZoneListsOfUnusualShape) {
         std::vector<std::string> descrs;
     } cases[] = {
         {"empty vehicle list",
-         "Famille= BSI LectureZi= Vehicule= Motorisation= M1 DescripteursBrenvik= D1 LectureDef= Effacement= 0", "BSI", 1,
+         "Famille= BSI LectureZi= Vehicule= Motorisation= M1 DescripteursBrenvik= D1 LectureDef= Effacement= 0",
+         "BSI",
+         1,
          {"", "$M$M1", "$PD$D1"}},
         // The engine list ends only at the ECU or descriptor list: the file's end comes first.
-        {"engine list without its stop word", "Famille= BSI LectureZi= Motorisation= M1 LectureDef= Effacement= 0",
-         "BSI", 0, {}},
+        {"engine list without its stop word",
+         "Famille= BSI LectureZi= Motorisation= M1 LectureDef= Effacement= 0",
+         "BSI",
+         0,
+         {}},
         {"family word not followed by LectureZi=", "Famille= BSI Vehicule= 1 LectureDef= Effacement= 0", "BSI", 0, {}},
         {"stray word in the zone part (skipped)",
-         "Famille= BSI LectureZi= perdu Vehicule= 1 Calculateur= C1 autre DescripteursBrenvik= D1 LectureDef=", "BSI",
-         1, {"$PV$1", "$C$C1|autre", "$PD$D1"}},
+         "Famille= BSI LectureZi= perdu Vehicule= 1 Calculateur= C1 autre DescripteursBrenvik= D1 LectureDef=",
+         "BSI",
+         1,
+         {"$PV$1", "$C$C1|autre", "$PD$D1"}},
         {"lists left out between others",
-         "Famille= BSI LectureZi= Vehicule= 1 DescripteursBrenvik= D1 VariantesOptions= O1 LectureDef=", "BSI", 1,
+         "Famille= BSI LectureZi= Vehicule= 1 DescripteursBrenvik= D1 VariantesOptions= O1 LectureDef=",
+         "BSI",
+         1,
          {"$PV$1", "$PD$D1", "$PO$O1"}},
         {"remote faults keep two first and the last character",
          "Famille= BSI LectureZi= DescripteursBrenvik= D1 DefautsDistants= 12AB7 9 45C VariantesOptions= LectureDef=",
-         "BSI", 1, {"$PD$D1", "$DD$127||45C", ""}},
+         "BSI",
+         1,
+         {"$PD$D1", "$DD$127||45C", ""}},
         {"end of file inside a list", "Famille= BSI LectureZi= Vehicule= 1 2", "BSI", 0, {}},
         {"end of file after a stray word", "Famille= BSI LectureZi= perdu", "BSI", 0, {}},
         {"an earlier word containing the family wins",
          "Famille= ABS2 LectureZi= DescripteursBrenvik= 2 LectureDef= Famille= ABS LectureZi= DescripteursBrenvik= 1 "
          "LectureDef=",
-         "ABS", 1, {"$PD$2"}},
+         "ABS",
+         1,
+         {"$PD$2"}},
         {"unknown family", "Famille= BSI LectureZi= Vehicule= 1 LectureDef=", "CLIM", 0, {}},
     };
     for (const Case& c : cases) {
@@ -239,7 +252,7 @@ TEST(ComFileFaultWords, HalvesAtTheFirstLowerCaseX) {
         const char* mot;
         const char* avant;
         const char* apres;
-    } cases[] = {{"12x3", "12", "3"}, {"45", "45", "45"}, {"x12", "", ""}, {"7x", "7", ""},
+    } cases[] = {{"12x3", "12", "3"},   {"45", "45", "45"},    {"x12", "", ""}, {"7x", "7", ""},
                  {"1x2x3", "1", "2x3"}, {"1X2", "1X2", "1X2"}, {"", "", ""}};
     for (const Case& c : cases) {
         EXPECT_EQ(COM_File::AvantX(c.mot), c.avant) << c.mot;
@@ -278,8 +291,8 @@ TEST_F(SimTgTest, FirstLineThatBeginsWithTheKey) {
     struct Case {
         const char* cle;
         const char* valeur;
-    } cases[] = {{"K1", "A|B"},        {"K1=", "Z"},          {"K2", " avec blancs "}, {"K3", "a=b"},
-                 {"K4", ""},           {"K5", "fin sans saut"}, {"K9", ""},          {"K1 sans", ""}};
+    } cases[] = {{"K1", "A|B"},           {"K1=", "Z"}, {"K2", " avec blancs "}, {"K3", "a=b"}, {"K4", ""},
+                 {"K5", "fin sans saut"}, {"K9", ""},   {"K1 sans", ""}};
     for (const Case& c : cases)
         EXPECT_EQ(COM_Manager_SIMU::ValeurSimTG("SIMU\\simtg.ini", c.cle), c.valeur) << c.cle;
     EXPECT_EQ(COM_Manager_SIMU::ValeurSimTG("SIMU\\absent.ini", "K1"), "");
