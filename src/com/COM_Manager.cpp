@@ -60,11 +60,3 @@ void COM_Manager_REEL::GetFamillesTestGlobal(const std::string&, int, int, std::
 }
 
 void COM_Manager_REEL::Run(List_IdCard*) {}
-
-void COM_Manager_SIMU::GetFamillesTestGlobal(const std::string&, int, int, std::string& p_sFamilles,
-                                             std::string& p_sCodeDiag, int) {
-    p_sFamilles = "ERREUR";
-    p_sCodeDiag = "ERREUR";
-}
-
-void COM_Manager_SIMU::Run(List_IdCard*) {}
