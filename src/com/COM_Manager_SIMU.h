@@ -29,40 +29,40 @@ public:
     void Run(List_IdCard* p_pListe) override;
     int IsModeSimu() override { return 1; }
 
-    virtual void runComPvn(List_IdCard* p_pListe);           // 65
-    virtual void runLectureZI(List_IdCard* p_pListe);        // 7
-    virtual void runLectureZIFlash(List_IdCard* p_pListe);   // 14
-    virtual void runLectureDef(List_IdCard* p_pListe);       // 8
-    virtual void runEffDef(List_IdCard* p_pListe);           // 9
-    virtual void runLectPar(List_IdCard* p_pListe);          // 12
-    virtual void runTestAct(List_IdCard* p_pListe);          // 13
-    virtual void runExecFuncAppli(List_IdCard* p_pListe);    // 107
-    virtual void runVariableAssociee(List_IdCard* p_pListe); // 24
-    virtual void runChgtVehicule(List_IdCard* p_pListe);     // 37
-    virtual void runFermerCalculo(List_IdCard* p_pListe);    // 38
-    virtual void runIdentification(List_IdCard* p_pListe);   // 42
-    virtual void runLancerGestComp(List_IdCard* p_pListe);   // 56
-    virtual void runLancerTchgtCalc(List_IdCard* p_pListe);  // 52
-    virtual void runLancerTelechargementCalcVeh(int p_iVariante, IdCard* p_pCard);
-    virtual void runLancerTelechargementCalcFiat(List_IdCard* p_pListe); // 67
-    virtual void runLancerTelechargementCalcMMC(List_IdCard* p_pListe);  // 71
-    virtual void runGetRefHardSoftMMC(List_IdCard* p_pListe);            // 73
-    virtual void runRunTelecodagePRMMC(List_IdCard* p_pListe);           // 72
-    virtual void runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, ParamCalcGetInfo* p_pParam,
-                                   StatusCalcGetInfo* p_pStatus);
-    virtual void runCalcGetInfoMMC(List_IdCard* p_pListe);          // 70
-    virtual void runCalcGetInfoFIAT(List_IdCard* p_pListe);         // 68
-    virtual void runTchgtCalcVierge(List_IdCard* p_pListe);         // 62
-    virtual void runLancerMajNomInterneCom(List_IdCard* p_pListe);  // 60
-    virtual void runLancerTchgtCalcMultiple(List_IdCard* p_pListe); // 57
-    virtual void runCalcGetInfo(List_IdCard* p_pListe);             // 53
-    virtual void runTelecodagePR(List_IdCard* p_pListe);            // 46
-    virtual void runGetRefHardSoft(List_IdCard* p_pListe);          // 63
-    virtual void runLireJDD(List_IdCard* p_pListe);                 // 48
-    virtual void runSessionVCI(List_IdCard* p_pListe);              // 64
-    virtual void runLanceTelecodage(List_IdCard* p_pListe);         // 66
-    virtual void runLectureParamGraphique(List_IdCard* p_pListe);   // 106, "acquisition" only
-    virtual void runPVNContact(List_IdCard* p_pListe);              // 109
+    void runComPvn(List_IdCard* p_pListe) override;           // 65
+    void runLectureZI(List_IdCard* p_pListe) override;        // 7
+    void runLectureZIFlash(List_IdCard* p_pListe) override;   // 14
+    void runLectureDef(List_IdCard* p_pListe) override;       // 8
+    void runEffDef(List_IdCard* p_pListe) override;           // 9
+    void runLectPar(List_IdCard* p_pListe) override;          // 12
+    void runTestAct(List_IdCard* p_pListe) override;          // 13
+    void runExecFuncAppli(List_IdCard* p_pListe) override;    // 107
+    void runVariableAssociee(List_IdCard* p_pListe) override; // 24
+    void runChgtVehicule(List_IdCard* p_pListe) override;     // 37
+    void runFermerCalculo(List_IdCard* p_pListe) override;    // 38
+    void runIdentification(List_IdCard* p_pListe) override;   // 42
+    void runLancerGestComp(List_IdCard* p_pListe) override;   // 56
+    void runLancerTchgtCalc(List_IdCard* p_pListe) override;  // 52
+    void runLancerTelechargementCalcVeh(int p_iVariante, IdCard* p_pCard) override;
+    void runLancerTelechargementCalcFiat(List_IdCard* p_pListe) override; // 67
+    void runLancerTelechargementCalcMMC(List_IdCard* p_pListe) override;  // 71
+    void runGetRefHardSoftMMC(List_IdCard* p_pListe) override;            // 73
+    void runRunTelecodagePRMMC(List_IdCard* p_pListe) override;           // 72
+    void runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, ParamCalcGetInfo* p_pParam,
+                           StatusCalcGetInfo* p_pStatus) override;
+    void runCalcGetInfoMMC(List_IdCard* p_pListe) override;          // 70
+    void runCalcGetInfoFIAT(List_IdCard* p_pListe) override;         // 68
+    void runTchgtCalcVierge(List_IdCard* p_pListe) override;         // 62
+    void runLancerMajNomInterneCom(List_IdCard* p_pListe) override;  // 60
+    void runLancerTchgtCalcMultiple(List_IdCard* p_pListe) override; // 57
+    void runCalcGetInfo(List_IdCard* p_pListe) override;             // 53
+    void runTelecodagePR(List_IdCard* p_pListe) override;            // 46
+    void runGetRefHardSoft(List_IdCard* p_pListe) override;          // 63
+    void runLireJDD(List_IdCard* p_pListe) override;                 // 48
+    void runSessionVCI(List_IdCard* p_pListe) override;              // 64
+    void runLanceTelecodage(List_IdCard* p_pListe) override;         // 66
+    void runLectureParamGraphique(List_IdCard* p_pListe) override;   // 106, "acquisition" only
+    void runPVNContact(List_IdCard* p_pListe) override;              // 109
 
     // Lets the thread's messages run for p_uiMs milliseconds (a thread timer ends the wait), or
     // until the message loops end after PostQuitMessage.
@@ -79,8 +79,4 @@ public:
     std::string fichier_config_; // config.com
     std::string fichier_simtg_;  // simtg.ini
     std::string fichier_tchgt_;  // TCHGT.INI, also read by the download automata
-
-private:
-    // One pass over the request codes in the manager's fixed order.
-    void ServirCartes(List_IdCard* p_pListe);
 };

@@ -93,44 +93,6 @@ public:
     CurseurAttente& operator=(const CurseurAttente&) = delete;
 };
 
-// The value behind a descriptor of an identification text, up to the next "$" or the end,
-// without its outer blanks; false (value emptied) when the descriptor is not there.
-bool ValeurDescripteur(const std::string& p_sDescripteur, const std::string& p_sTexte, std::string& p_sValeur) {
-    p_sValeur.clear();
-    size_t l_nDebut = p_sTexte.find(p_sDescripteur);
-    if (l_nDebut == std::string::npos) return false;
-    l_nDebut += p_sDescripteur.size();
-    size_t l_nFin = p_sTexte.find('$', l_nDebut);
-    p_sValeur = rt::Trim(std::string_view(p_sTexte).substr(l_nDebut, l_nFin == std::string::npos ? std::string::npos
-                                                                                                 : l_nFin - l_nDebut));
-    return true;
-}
-
-// The tokens of a families text (cut at "|" and blanks) that name one of the requested families
-// (compared without regard to case), as the text spells them.
-std::vector<std::string> FamillesConnues(const std::string& p_sFamilles, const std::vector<std::string>& p_tConnues,
-                                         int p_iNb) {
-    std::vector<std::string> l_tTrouvees;
-    std::string l_sJeton;
-    auto l_Garder = [&] {
-        const int l_iNb = std::min<int>(p_iNb, static_cast<int>(p_tConnues.size()));
-        for (int i = 0; !l_sJeton.empty() && i < l_iNb; ++i)
-            if (rt::EqualNoCase(l_sJeton, p_tConnues[static_cast<size_t>(i)])) {
-                l_tTrouvees.push_back(l_sJeton);
-                break;
-            }
-        l_sJeton.clear();
-    };
-    for (char c : p_sFamilles) {
-        if (c == '|' || c == ' ' || c == '\t')
-            l_Garder();
-        else
-            l_sJeton += c;
-    }
-    l_Garder();
-    return l_tTrouvees;
-}
-
 // The fault journal every simulated ECU keeps.
 JDD_Data JournalSimule() {
     struct Ligne {
@@ -185,7 +147,7 @@ void COM_Manager_SIMU::Run(List_IdCard* p_pListe) {
     DEBUG_SCOPE("void COM_Manager_SIMU::Run()");
     assert(p_pListe != nullptr && "pList_Of_Request != NULL");
     Wait(1000);
-    ServirCartes(p_pListe);
+    CardManagement(p_pListe);
 }
 
 void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
@@ -353,7 +315,14 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
     auto l_pStatus = std::make_unique<StatusGestionComp>();
     int l_bOk = 1;
     const std::string l_sFamilles = LireTexte(fichier_tchgt_, S, "GETFAMILLESTESTGLOBAL", "", 1024);
-    const std::vector<std::string> L = FamillesConnues(l_sFamilles, l_pParam->familles, l_pParam->m_iNbFamilles);
+    ListString l_Trouvees;
+    int l_bBMF = 0;
+    ExtractGCFamily(l_sFamilles, l_pParam->familles,
+                    std::min<int>(l_pParam->m_iNbFamilles, static_cast<int>(l_pParam->familles.size())), l_Trouvees,
+                    l_bBMF);
+    std::vector<std::string> L;
+    for (int i = 0; i < l_Trouvees.GetItemsInContainer(); ++i)
+        if (l_Trouvees[i]) L.push_back(*l_Trouvees[i]);
 
     // The identification of each family found, then its software data.
     std::vector<std::string> l_tRefHard, l_tRefSoft, l_tNom;
@@ -362,13 +331,13 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
         const std::string l_sIdent = LireTexte(fichier_tchgt_, S, "IDENTIF_GC_" + L[i], "", 1024);
         std::string l_sNom, l_sRefHard, l_sRefSoft;
         int16_t l_iEtat = 0;
-        if (ValeurDescripteur("$C$", l_sIdent, l_sNom)) {
-            if (!ValeurDescripteur("$RH$", l_sIdent, l_sRefHard)) {
+        if (ExtractTag("$C$", l_sIdent, l_sNom)) {
+            if (!ExtractTag("$RH$", l_sIdent, l_sRefHard)) {
                 l_iEtat = 2;
                 l_bOk = 0;
                 l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
             }
-            if (!ValeurDescripteur("$RS$", l_sIdent, l_sRefSoft) || l_sRefSoft.size() != 10) l_sRefSoft = "$RS$ABSENT";
+            if (!ExtractTag("$RS$", l_sIdent, l_sRefSoft) || l_sRefSoft.size() != 10) l_sRefSoft = "$RS$ABSENT";
         }
         l_tRefHard.push_back(l_sRefHard);
         l_tRefSoft.push_back(l_sRefSoft);
@@ -687,62 +656,6 @@ void COM_Manager_SIMU::runPVNContact(List_IdCard* p_pListe) {
         l_pStatus->contact = 1;
         l_pCard->answer = std::move(l_pStatus);
     }
-}
-
-void COM_Manager_SIMU::ServirCartes(List_IdCard* p_pListe) {
-    struct Entree {
-        int code;
-        const char* nom;
-        void (COM_Manager_SIMU::*run)(List_IdCard*);
-    };
-    static const Entree kTable[] = {
-        {IdCard::_LECTUREZI, "_LECTUREZI", &COM_Manager_SIMU::runLectureZI},
-        {IdCard::_LECTUREZIFLASH, "_LECTUREZIFLASH", &COM_Manager_SIMU::runLectureZIFlash},
-        {IdCard::_LECTUREDEF, "_LECTUREDEF", &COM_Manager_SIMU::runLectureDef},
-        {IdCard::_EFFDEF, "_EFFDEF", &COM_Manager_SIMU::runEffDef},
-        {IdCard::_LECTPAR, "_LECTPAR", &COM_Manager_SIMU::runLectPar},
-        {IdCard::_TESTACT, "_TESTACT", &COM_Manager_SIMU::runTestAct},
-        {IdCard::_EXEC_FUNC_APPLI, "_EXEC_FUNC_APPLI", &COM_Manager_SIMU::runExecFuncAppli},
-        {IdCard::_VARIABLE_ASSOCIEE, "_VARIABLE_ASSOCIEE", &COM_Manager_SIMU::runVariableAssociee},
-        {IdCard::_CHGT_VEHICULE, "_CHGT_VEHICULE", &COM_Manager_SIMU::runChgtVehicule},
-        {IdCard::_FERMER_CALCULO, "_FERMER_CALCULO", &COM_Manager_SIMU::runFermerCalculo},
-        {IdCard::_IDENTIFICATION, "_IDENTIFICATION", &COM_Manager_SIMU::runIdentification},
-        {IdCard::_LANCER_GEST_COMP, "_LANCER_GEST_COMP", &COM_Manager_SIMU::runLancerGestComp},
-        {IdCard::_LANCER_TCHGTCALC, "_LANCER_TCHGTCALC", &COM_Manager_SIMU::runLancerTchgtCalc},
-        {IdCard::_LANCER_TCHGTCALC_FIAT, "_LANCER_TCHGTCALC_FIAT", &COM_Manager_SIMU::runLancerTelechargementCalcFiat},
-        {IdCard::_LANCER_TCHGTCALC_MMC, "_LANCER_TCHGTCALC_MMC", &COM_Manager_SIMU::runLancerTelechargementCalcMMC},
-        {IdCard::_TCHGT_CALC, "_TCHGT_CALC", &COM_Manager_SIMU::runTchgtCalcVierge},
-        {IdCard::_LANCER_MAJNOMINTERNE_COM, "_LANCER_MAJNOMINTERNE_COM", &COM_Manager_SIMU::runLancerMajNomInterneCom},
-        {IdCard::_LANCER_TCHGTCALC_MULTIPLE, "_LANCER_TCHGTCALC_MULTIPLE",
-         &COM_Manager_SIMU::runLancerTchgtCalcMultiple},
-        {IdCard::_CALCGETINFO, "_CALCGETINFO", &COM_Manager_SIMU::runCalcGetInfo},
-        {IdCard::_CALCGETINFO_FIAT, "_CALCGETINFO_FIAT", &COM_Manager_SIMU::runCalcGetInfoFIAT},
-        {IdCard::_CALCGETINFO_MMC, "_CALCGETINFO_MMC", &COM_Manager_SIMU::runCalcGetInfoMMC},
-        {IdCard::_TELECODAGEPR, "_TELECODAGEPR", &COM_Manager_SIMU::runTelecodagePR},
-        {IdCard::_TELECODAGEPR_MMC, "_TELECODAGEPR_MMC", &COM_Manager_SIMU::runRunTelecodagePRMMC},
-        {IdCard::_GETREFHARD_SOFT, "_GETREFHARD_SOFT", &COM_Manager_SIMU::runGetRefHardSoft},
-        {IdCard::_GETREFHARD_SOFT_MMC, "_GETREFHARD_SOFT_MMC", &COM_Manager_SIMU::runGetRefHardSoftMMC},
-        {IdCard::_LIRE_JDD, "_LIRE_JDD", &COM_Manager_SIMU::runLireJDD},
-        {IdCard::_SESSION_VCI, "_SESSION_VCI", &COM_Manager_SIMU::runSessionVCI},
-        {IdCard::_LANCE_TELECODAGE, "_LANCE_TELECODAGE", &COM_Manager_SIMU::runLanceTelecodage},
-        {IdCard::_LANCE_MPM_GRAPHIQUES, "_LANCE_MPM_GRAPHIQUES", &COM_Manager_SIMU::runLectureParamGraphique},
-        {IdCard::_LANCE_PVN, "_LANCE_PVN", &COM_Manager_SIMU::runComPvn},
-        {IdCard::_PVN_CONTACT, "_PVN_CONTACT", &COM_Manager_SIMU::runPVNContact},
-    };
-    Trace() << "COM_Manager::CardManagement ==> Begin\n";
-    for (const Entree& e : kTable) {
-        if (!p_pListe->Given_Card_Inside(e.code, 0) || p_pListe->Given_Card_Inside(e.code, List_IdCard::_STATUS))
-            continue;
-        Trace() << "IdCard::" << e.nom << " ==> Begin\n";
-        bool l_bServir = true;
-        if (e.code == IdCard::_LANCE_MPM_GRAPHIQUES) {
-            auto* l_pParam = dynamic_cast<ParamMPMGraphiques*>(p_pListe->Get_Card(e.code)->request);
-            l_bServir = l_pParam && l_pParam->commande == "acquisition";
-        }
-        if (l_bServir) (this->*e.run)(p_pListe);
-        Trace() << "IdCard::" << e.nom << " ==> End\n";
-    }
-    Trace() << "COM_Manager::CardManagement ==> End\n";
 }
 
 std::string COM_Manager_SIMU::ValeurSimTG(const std::string& p_sFichier, const std::string& p_sCle) {
