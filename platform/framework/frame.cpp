@@ -30,6 +30,10 @@ TWindow* TFrameWindow::SetClientWindow(TWindow* clientWnd) {
     return previous;
 }
 
+void TFrameWindow::ChildRemoved(TWindow* child) {
+    if (child == m_pClient) m_pClient = nullptr;
+}
+
 void TFrameWindow::SetupWindow() {
     TWindow::SetupWindow();
     if (m_pClient && !m_pClient->GetHandle()) m_pClient->Create();
