@@ -122,6 +122,16 @@ TEST_F(MainWindowTest, APictureLessPopUpPaintsNothingAndGivesTheFocusBack) {
     EXPECT_EQ(GetFocus(), main->GetHandle());
 }
 
+TEST_F(MainWindowTest, EndingTheWindowQuitsOnlyWhenTheQuitFlagIsSet) {
+    for (int quit : {0, 1}) {
+        if (!frame) SetUp();
+        main->m_bQuit = quit;
+        delete frame;
+        frame = nullptr;
+        EXPECT_EQ(rt::win::QuitPosted(), quit == 1) << quit;
+    }
+}
+
 // A main window that ends itself inside its key handler, as a confirmed exit does.
 class SelfEndingMainWindow : public TEvMainWindow {
 public:
