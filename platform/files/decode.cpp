@@ -11,9 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The largest text a tree file may hold (the text buffer refuses more).
-constexpr long long kMaxDecodedLength = 1LL << 30;
-
 // Writes the whole chunk; false on any failure.
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
@@ -26,8 +23,8 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // Decompresses the gzip file into the open descriptor; false when the input is not one whole,
-// sound gzip stream (a plain file is refused too) or decodes to too much.
-bool Inflate(const std::string& source, int fd) {
+// sound gzip stream (a plain file is refused too) or decodes to more than `maxLength` bytes.
+bool Inflate(const std::string& source, int fd, long long maxLength) {
     gzFile in = ::gzopen(source.c_str(), "rb");
     if (!in) return false;
     char chunk[16384];
@@ -41,7 +38,7 @@ bool Inflate(const std::string& source, int fd) {
             break;
         } else {
             total += n;
-            ok = total <= kMaxDecodedLength && WriteAll(fd, chunk, static_cast<size_t>(n));
+            ok = total <= maxLength && WriteAll(fd, chunk, static_cast<size_t>(n));
         }
         // zlib passes a file that is not gzip through unchanged: that is no encoded tree.
         if (ok && ::gzdirect(in)) ok = false;
@@ -54,7 +51,7 @@ bool Inflate(const std::string& source, int fd) {
 }
 } // namespace
 
-int DecodeFichier(const std::string& encodedPath, std::string& decodedPath) {
+int DecodeFichier(const std::string& encodedPath, std::string& decodedPath, long long maxLength) {
     decodedPath.clear();
     const std::string source = rt::RealPath(encodedPath);
     std::string folder = (fs::path(rt::InstallRoot()) / ".decode-XXXXXX").string();
@@ -63,7 +60,7 @@ int DecodeFichier(const std::string& encodedPath, std::string& decodedPath) {
     const int fd = ::mkstemp(file.data());
     bool ok = fd >= 0;
     if (ok) {
-        ok = Inflate(source, fd);
+        ok = Inflate(source, fd, maxLength);
         if (::close(fd) != 0) ok = false;
     }
     if (!ok) {

@@ -127,7 +127,8 @@ public:
     int Copy(const StringArray* source);
     void Add(const std::string& text) { StringArray::Add(new std::string(text)); }
 
-    // 1 when the set is empty or every descriptor is one of the context's.
+    // 1 when the set is empty or every descriptor is one of the context's; 0 for a set without
+    // a context to test.
     int IsSatisfiedBy(const Contexte* context) const;
 
     // 1 when both hold as many strings and each of this set is in the other (case switch).
@@ -156,7 +157,8 @@ public:
     // Takes ownership of the period.
     int Add(Period* period) { return TIArrayAsVector<Period>::Add(period); }
 
-    // 1 when the set is empty or a period contains the serial number of the context.
+    // 1 when the set is empty or a period contains the serial number of the context; 0 for a set
+    // without a context to test.
     int IsSatisfiedBy(const Contexte* context) const;
     // 1 when the set is empty or a period contains the bound.
     int ContainsDate(const TAbstDate& value) const;

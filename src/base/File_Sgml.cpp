@@ -40,6 +40,15 @@ bool Join(std::string& out, const std::string& folder, std::initializer_list<std
 
 bool IsZ(char c) { return c == 'z' || c == 'Z'; }
 
+// The folder a tree path is built from: in capitals when, so written, it lies on the data disc
+// (`onDisc` then set), so that the path is recognised and rewritten to the real disc; as written
+// otherwise. The shared folder value keeps its own case.
+std::string DiscFolder(const std::string& folder, bool& onDisc) {
+    std::string upper = rt::Upper(folder);
+    onDisc = rt::StartsWith(upper, Path_File::PATH_CDROM);
+    return onDisc ? upper : folder;
+}
+
 } // namespace
 
 bool JoinPlainPath(std::string& out, const std::string& folder, const std::string& relative) {
@@ -141,14 +150,14 @@ int File_Sgml::Open(const std::string& p_sName, int p_iCD) {
     } else if (more) {
         ok = Join(p, PATH_MORE + "\\", {}, n);
     } else if (dia) {
-        ok = Join(p, PATH_SYMPTOME, {}, n);
-        onCD = rt::StartsWith(rt::Upper(PATH_SYMPTOME), PATH_CDROM);
+        const std::string folder = DiscFolder(PATH_SYMPTOME, onCD);
+        ok = Join(p, folder, {}, n);
     } else if (std::string code; theCodification.CodeFromVIN(n, code)) {
         if (tep) {
             ok = Join(p, PATH_TEP, {}, n);
         } else {
-            ok = JoinPlainPath(p, PATH_DEF, theCodification.FolderPath(n));
-            onCD = !PATH_DEF.empty() && rt::StartsWith(rt::Upper(PATH_DEF), PATH_CDROM);
+            const std::string folder = PATH_DEF.empty() ? PATH_DEF : DiscFolder(PATH_DEF, onCD);
+            ok = JoinPlainPath(p, folder, theCodification.FolderPath(n));
         }
     } else {
         ok = Join(p, PATH_NAME, {}, n);

@@ -2,8 +2,6 @@
 
 #include "tree/Contexte.h"
 
-#include <cassert>
-
 // ---------------------------------------------------------------- Except
 
 // The lists' own copies take the source's entries from the last to the first.
@@ -17,7 +15,7 @@ Except& Except::operator=(const Except& other) {
 }
 
 int Except::IsSatisfiedBy(const Contexte* context) const {
-    assert(context && "a context to test against");
+    if (!context) return 0;
     if (!m_Descrs.IsEmpty() && !m_Descrs.IsSatisfiedBy(context)) return 0;
     if (m_Descrs.IsEmpty() && m_Periods.IsEmpty()) return 0;
     return m_Periods.IsSatisfiedBy(context);
@@ -90,7 +88,8 @@ int For::AddExcept(Except* except) {
 }
 
 int For::IsSatisfiedBy(const Contexte* context) const {
-    assert(context && "a context to test against");
+    // Without a context nothing can be established: a clause holds for no vehicle.
+    if (!context) return 0;
     if (m_Excepts.IsSatisfiedBy(context)) return 0;
     if (!m_Descrs.IsEmpty() && !m_Descrs.IsSatisfiedBy(context)) return 0;
     if (m_Periods.IsEmpty()) return 1;
@@ -125,6 +124,7 @@ void Applic::AppendReversed(const Applic& source) {
 
 int Applic::IsSatisfiedBy(const Contexte* context) const {
     if (IsEmpty()) return 1;
+    if (!context) return 0;
     for (int i = GetItemsInContainer() - 1; i >= 0; --i)
         if (const For* clause = (*this)[i]; clause && clause->IsSatisfiedBy(context)) return 1;
     return 0;

@@ -74,7 +74,7 @@ public:
     int AddExcept(Except* except);
 
     // No exception holds, every descriptor is present, and the serial number lies in a
-    // period (or there is none).
+    // period (or there is none). Never without a context.
     int IsSatisfiedBy(const Contexte* context) const;
 
     void Print(std::ostream& os) const;
@@ -105,7 +105,8 @@ public:
     // Takes ownership of the clause.
     int AddFor(For* clause) { return TIArrayAsVector<For>::Add(clause); }
 
-    // 1 without clauses, or when any clause is satisfied; else 0.
+    // 1 without clauses, or when any clause is satisfied; else 0. Without a context, a block
+    // with clauses never applies.
     int IsSatisfiedBy(const Contexte* context) const;
     // Empties the list; -1 without clauses; else appends the first clause's descriptors, 1.
     int GetFirstStrings(StringArray& descrs) const;

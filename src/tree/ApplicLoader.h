@@ -52,7 +52,7 @@ private:
 class ApplicEvaluator {
 public:
     // 1 the block applies (or has no line), 0 it does not, -1 the block is faulty (a faulty
-    // block never applies).
+    // block never applies). Without a context, a block with clauses does not apply.
     int Evaluate(SGMLTextMultiLine* block, const Contexte* context);
     // The same for a block of these lines; -1 without lines, 1 for a count of 0.
     int Evaluate(int count, char** lines, const Contexte* context);

@@ -310,8 +310,9 @@ int Contexte::HasDescr(const std::string& descr) const {
 int Contexte::IsInPeriods(const Period& period) const { return period.Contains(SerialNumber(GetSerialNumber())); }
 
 int SetOfParams::IsSatisfiedBy(const Contexte* context) const {
-    assert(context && "a context to test against");
-    if (IsEmpty() || !context->IsValid()) return 1;
+    if (IsEmpty()) return 1;
+    if (!context) return 0;
+    if (!context->IsValid()) return 1;
     for (int i = 0; i < GetItemsInContainer(); ++i) {
         const std::string* descr = (*this)[i];
         if (!context->HasDescr(descr ? *descr : std::string())) return 0;
@@ -320,8 +321,8 @@ int SetOfParams::IsSatisfiedBy(const Contexte* context) const {
 }
 
 int SetOfPeriods::IsSatisfiedBy(const Contexte* context) const {
-    assert(context && "a context to test against");
     if (IsEmpty()) return 1;
+    if (!context) return 0;
     for (int i = 0; i < GetItemsInContainer(); ++i)
         if (const Period* period = (*this)[i]; period && context->IsInPeriods(*period)) return 1;
     return 0;

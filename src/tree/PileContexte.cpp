@@ -25,9 +25,9 @@ PileContexte::PileContexte(const PileContexte& other) { *this = other; }
 PileContexte& PileContexte::operator=(const PileContexte& other) {
     if (this == &other) return *this;
     Flush();
-    for (int i = 0; i < other.m_nCount; ++i) {
-        auto* copy = new ContexteEtat(*other.m_Elements[i]);
-        copy->SetEltType(other.m_Elements[i]->GetEltType());
+    for (const ContexteEtat* source : other.m_Elements) {
+        auto* copy = new ContexteEtat(*source);
+        copy->SetEltType(source->GetEltType());
         Push(copy);
     }
     return *this;
@@ -36,13 +36,9 @@ PileContexte& PileContexte::operator=(const PileContexte& other) {
 int PileContexte::Push(ContexteEtat* element) {
     assert(element && "an element to push");
     Flux() << "----- PileContexte::Push => Begin -----\n";
-    if (m_nCount >= kCapacity) {
-        Flux() << "----- PileContexte::Push : pile pleine (" << kCapacity << " éléments), élément refusé\n";
-        delete element;
-        Flux() << "----- PileContexte::Push => End -------\n";
-        return 0;
-    }
-    m_Elements[m_nCount++] = element;
+    m_Elements.push_back(element);
+    if (Count() > kUsualDepth)
+        Flux() << "----- PileContexte::Push : pile au-delà de " << kUsualDepth << " éléments (" << Count() << ")\n";
     TraceContexte();
     Flux() << "----- PileContexte::Push => End -------\n";
     return 1;
@@ -51,9 +47,9 @@ int PileContexte::Push(ContexteEtat* element) {
 ContexteEtat* PileContexte::Pop() {
     Flux() << "----- PileContexte::Pop => Begin -----\n";
     ContexteEtat* top = nullptr;
-    if (m_nCount > 0) {
-        top = m_Elements[--m_nCount];
-        m_Elements[m_nCount] = nullptr;
+    if (!m_Elements.empty()) {
+        top = m_Elements.back();
+        m_Elements.pop_back();
     }
     TraceContexte();
     Flux() << "----- PileContexte::Pop => End -------\n";
@@ -61,9 +57,9 @@ ContexteEtat* PileContexte::Pop() {
 }
 
 void PileContexte::Flush() {
-    while (m_nCount > 0) {
-        delete m_Elements[--m_nCount];
-        m_Elements[m_nCount] = nullptr;
+    while (!m_Elements.empty()) {
+        delete m_Elements.back();
+        m_Elements.pop_back();
     }
 }
 

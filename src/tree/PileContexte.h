@@ -1,13 +1,16 @@
 #pragma once
-// The stack of context elements under the diagnosis context. It holds at most 20 elements, owns
-// them, and writes the new top element to the debug trace after every push and pop.
+// The stack of context elements under the diagnosis context. It owns its elements and writes the
+// new top element to the debug trace after every push and pop. It grows as far as the cells push,
+// so that every pop of a step back matches the push of its cell; beyond 20 elements, a depth no
+// usual tree reaches, each push says so in the trace.
 #include "tree/ContexteEtat.h"
 
-#include <array>
+#include <vector>
 
 class PileContexte {
 public:
-    static constexpr int kCapacity = 20;
+    // The depth beyond which a push is traced as unusual.
+    static constexpr int kUsualDepth = 20;
 
     PileContexte() = default;
     // Copies of the source's elements, pushed from the bottom up with their types.
@@ -15,14 +18,13 @@ public:
     PileContexte& operator=(const PileContexte& other);
     ~PileContexte() { Flush(); }
 
-    // Takes ownership of the element and puts it on top; 1. A full stack refuses it: the element
-    // is destroyed, a trace line says so, the stack stays as it was, and the result is 0.
+    // Takes ownership of the element and puts it on top; 1.
     int Push(ContexteEtat* element);
     // Removes the top element and hands it to the caller; null when the stack is empty.
     ContexteEtat* Pop();
     // The top element, null when the stack is empty.
-    ContexteEtat* Top() const { return m_nCount > 0 ? m_Elements[m_nCount - 1] : nullptr; }
-    int Count() const { return m_nCount; }
+    ContexteEtat* Top() const { return m_Elements.empty() ? nullptr : m_Elements.back(); }
+    int Count() const { return static_cast<int>(m_Elements.size()); }
     // Destroys every element.
     void Flush();
 
@@ -30,6 +32,5 @@ public:
     void TraceContexte() const;
 
 private:
-    std::array<ContexteEtat*, kCapacity> m_Elements{};
-    int m_nCount = 0;
+    std::vector<ContexteEtat*> m_Elements; // owned, bottom first
 };

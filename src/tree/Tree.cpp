@@ -5,6 +5,8 @@
 #include "tree/ExecTextualMethods.h"
 
 #include <iostream>
+#include <memory>
+#include <vector>
 
 int Tree::RetourArriere = 0;
 
@@ -67,8 +69,30 @@ int TreeTextualData::SetFonctText(const SGMLTextMultiLine* p_pBlock) { return Sh
 
 BasicTree::~BasicTree() = default;
 
-// The boxes go before the buffer their cells borrow from (the members die before the bases).
-Tree::~Tree() { Boxes.Flush(); }
+namespace {
+// Moves the trees that the cells of `tree` loaded into `pending`.
+void TakeSubTrees(Tree& tree, std::vector<std::unique_ptr<Tree>>& pending) {
+    for (int b = 0; b < tree.Boxes.GetItemsInContainer(); ++b) {
+        Boxe& boxe = *tree.Boxes[b];
+        for (int c = 0; c < boxe.Cells.GetItemsInContainer(); ++c)
+            if (boxe.Cells[c]->Sub_Tree) pending.push_back(std::move(boxe.Cells[c]->Sub_Tree));
+    }
+}
+} // namespace
+
+// The nested trees are taken out of their cells and destroyed one after the other, each once its
+// own nested trees are out: a chain of sub-trees thousands deep costs no stack. The boxes go
+// before the buffer their cells borrow from (the members die before the bases).
+Tree::~Tree() {
+    std::vector<std::unique_ptr<Tree>> pending;
+    TakeSubTrees(*this, pending);
+    while (!pending.empty()) {
+        const std::unique_ptr<Tree> tree = std::move(pending.back());
+        pending.pop_back();
+        TakeSubTrees(*tree, pending);
+    }
+    Boxes.Flush();
+}
 
 int Tree::FindBoxe(const CellPosition* p_pPosition) const {
     if (!p_pPosition) return -1;
@@ -84,15 +108,20 @@ int64_t PositionKey(const CellPosition& p_Position) {
 } // namespace
 
 int Tree::LastBoxeAt(const CellPosition& p_Position) {
-    if (m_iIndexedBoxes != Boxes.GetItemsInContainer()) {
+    const int count = Boxes.GetItemsInContainer();
+    const Boxe* last = count > 0 ? Boxes[count - 1] : nullptr;
+    // A list changed by the tree's own operations, or by hand, is indexed afresh.
+    if (m_iIndexedBoxes != count || m_pIndexedLast != last || (last && !(last->Position == m_IndexedLastPosition))) {
         m_LastBoxe.clear();
-        for (int i = 0; i < Boxes.GetItemsInContainer(); ++i)
+        for (int i = 0; i < count; ++i)
             m_LastBoxe[PositionKey(Boxes[i]->Position)] = i;
-        m_iIndexedBoxes = Boxes.GetItemsInContainer();
+        m_iIndexedBoxes = count;
+        m_pIndexedLast = last;
+        if (last) m_IndexedLastPosition = last->Position;
     }
     const auto found = m_LastBoxe.find(PositionKey(p_Position));
     if (found == m_LastBoxe.end()) return -1;
-    // A box moved or changed by hand: the plain search answers.
+    // A box whose position was changed by hand: the plain search answers.
     if (!(Boxes[found->second]->Position == p_Position)) return FindBoxe(&p_Position);
     return found->second;
 }
@@ -107,6 +136,8 @@ int Tree::AddCell(TreeCell* p_pCell) {
     auto boxe = std::make_unique<Boxe>();
     boxe->Position = p_pCell->Position;
     boxe->Cells.Add(p_pCell);
+    m_pIndexedLast = boxe.get();
+    m_IndexedLastPosition = boxe->Position;
     Boxes.Add(boxe.release());
     m_LastBoxe[PositionKey(p_pCell->Position)] = Boxes.GetItemsInContainer() - 1;
     m_iIndexedBoxes = Boxes.GetItemsInContainer();
@@ -117,6 +148,7 @@ int Tree::AddBoxe(Boxe* p_pBoxe) {
     const int index = FindBoxe(&p_pBoxe->Position);
     if (index >= 0) Boxes[index]->Cells.Flush();
     Boxes.Add(p_pBoxe);
+    ForgetLastBoxes();
     return 1;
 }
 
@@ -125,12 +157,16 @@ Boxe* Tree::GetBoxe(const TreeCell* p_pCell) const {
     return index >= 0 ? Boxes[index] : nullptr;
 }
 
-void Tree::FlushBoxes() { Boxes.Flush(); }
+void Tree::FlushBoxes() {
+    Boxes.Flush();
+    ForgetLastBoxes();
+}
 
 int Tree::RemoveBoxe(const Boxe* p_pBoxe) {
     const int index = p_pBoxe ? FindBoxe(&p_pBoxe->Position) : -1;
     if (index < 0) return -1;
     Boxes.Detach(index, TShouldDelete::Delete);
+    ForgetLastBoxes();
     return 0;
 }
 
@@ -138,6 +174,7 @@ int Tree::RemoveCellBoxe(const TreeCell* p_pCell) {
     const int index = p_pCell ? FindBoxe(&p_pCell->Position) : -1;
     if (index < 0) return -1;
     Boxes.Detach(index, TShouldDelete::Delete);
+    ForgetLastBoxes();
     return 0;
 }
 

@@ -79,6 +79,7 @@ class LinkWithOthers {};
 class Tree : public BasicTree, public LinkWithOthers, public TEOutput {
 public:
     Tree() = default;
+    // Also destroys the trees loaded by its cells, however deep they nest, without recursion.
     ~Tree() override;
 
     // 1 while the engine's current cell was reached by a step back, 0 after a step forward.
@@ -148,11 +149,19 @@ private:
     // NextCell's follow-through of linked trees and called sub-trees.
     static TreeCell* FollowThrough(TreeCell* p_pCell, Contexte* p_pContexte);
     // FindBoxe for the loader, which adds every cell: the last box of each position, kept while
-    // the boxes are only appended; looked up again whenever their number changed otherwise.
+    // AddCell only appends boxes, and built again after any other change of the box list.
     int LastBoxeAt(const CellPosition& p_Position);
+    // The box list changed otherwise than by AddCell: the memory of the last boxes is stale.
+    void ForgetLastBoxes() { m_iIndexedBoxes = -1; }
 
     std::unordered_map<int64_t, int> m_LastBoxe;
+    // The list the memory was built for: its length, its last box and that box's position.
     int m_iIndexedBoxes = 0;
+    const Boxe* m_pIndexedLast = nullptr;
+    CellPosition m_IndexedLastPosition;
+    // How many sub-tree calls this tree lies under: 0 for a tree loaded by the engine, the
+    // caller's plus one for a called sub-tree, the linking tree's for a linked tree.
+    int m_iCallDepth = 0;
 };
 
 // ---------------------------------------------------------------- boxes
@@ -298,7 +307,10 @@ public:
 
 // Reads the opened tree file into the tree: 1 when the whole file up to "</cel>" was read, else 0
 // (the tree then holds what was read and must not be used). An encoded file is decoded into a
-// private temporary file, which is removed whatever the outcome. The owner is not used.
+// private temporary file, which is removed whatever the outcome. A text longer than any tree
+// (kMaxTreeTextLength, plain or decoded) is refused before it is read, and so is a tree of more
+// cells than any: the memory of a load stays within a small multiple of that length. The owner
+// is not used.
 int LoadSgmlTree(void* p_pOwner, File_Sgml* p_pFile, Tree* p_pTree);
 // Appends to the block the opening line and the following lines of the buffer through the first
 // line that begins with the closing tag: 1, or 0 when the text ends first or the opening line

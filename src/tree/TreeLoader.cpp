@@ -26,6 +26,10 @@
 #include <string>
 
 namespace {
+// The most cells a tree may hold: many times the largest real tree, it bounds what a file of short
+// lines can make the loader keep (a cell takes some hundred bytes however short its text).
+constexpr int kMaxCells = 1 << 16;
+
 // A tree-level block ("<appl", "<tarb", "<fonct") opened by `line` into `slot`; false when it
 // has no closing line.
 bool ReadTreeBlock(VoqBuffer& buffer, char* line, std::unique_ptr<SGMLTextMultiLine>& slot) {
@@ -78,6 +82,7 @@ int ParseTree(Tree& tree) {
     if (!StartsWith(line, "<cel")) return 0;
 
     line = buffer.GetNextLine();
+    int cells = 0;
     while (line && !StartsWith(line, "</cel>")) {
         if (StartsWith(line, "</partdiag")) {
             line = buffer.GetNextLine();
@@ -94,6 +99,10 @@ int ParseTree(Tree& tree) {
             if (!line) return 0;
         }
         if (!ReadCell(buffer, line, *cell)) return 0;
+        if (++cells > kMaxCells) {
+            tree.Write("TOO MANY CELLS IN TREE");
+            return 0;
+        }
         tree.AddCell(cell.release());
         line = buffer.GetNextLine();
     }
@@ -111,8 +120,26 @@ int ReadSgmlBlock(void*, VoqBuffer* p_pBuffer, SGMLTextMultiLine* p_pBlock, char
     return 0;
 }
 
+namespace {
+// The length of the opened file, -1 when it cannot be told; the stream is left at its start.
+long long OpenedLength(File_Sgml& file) {
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    file.clear();
+    file.seekg(0, std::ios::beg);
+    return length < 0 ? -1 : static_cast<long long>(length);
+}
+} // namespace
+
 int LoadSgmlTree(void*, File_Sgml* p_pFile, Tree* p_pTree) {
     if (!p_pFile || !p_pTree) return 0;
+    // No tree is that long: a longer file is refused before it is read.
+    const long long length = OpenedLength(*p_pFile);
+    if (length < 0 || length > kMaxTreeTextLength) {
+        p_pTree->Write("TREE FILE TOO LONG: " + p_pFile->path);
+        return 0;
+    }
     if (p_pFile->plain == 0) {
         // An encoded tree: its text goes through a private temporary file, which does not outlive
         // the reading whatever happens.

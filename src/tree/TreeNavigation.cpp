@@ -28,6 +28,10 @@
 #include <string>
 
 namespace {
+// The deepest nesting of sub-tree calls: far beyond any real tree, it stops a tree that calls
+// itself before it takes the memory of the machine.
+constexpr int kMaxCallDepth = 256;
+
 void DebugLine(const char* text) { DebugStream::acqFlux("../Src/Moteur/WCELL") << text << "\n"; }
 
 // The opening tag line of the cell (null for an empty block).
@@ -361,6 +365,7 @@ TreeCell* Tree::LoadLinkedTree(const std::string& p_sName, TreeCell* p_pCell, Co
     if (!tree) return nullptr;
     tree->AttachContexte(p_pContexte);
     tree->Kind = Kind;
+    tree->m_iCallDepth = (p_pCell->Owner_Tree ? p_pCell->Owner_Tree : this)->m_iCallDepth;
     TreeCell* first = tree->SearchFirstCell(p_pContexte);
     if (first) {
         p_pCell->First_Cell = 1;
@@ -387,6 +392,12 @@ TreeCell* Tree::CallSubTree(TreeCell*& p_rpCell, Contexte* p_pContexte) {
     const std::unique_ptr<CellPosition> destination(pStringTripperParams->GetDestination(OpeningLine(*cell)));
     Boxe* back = own->DestinationBoxe(destination.get());
     if (!back) return nullptr;
+    if (own->m_iCallDepth >= kMaxCallDepth) {
+        DebugStream::acqFlux("../Src/Moteur/WCELL") << "Tree::CallSubTree ==> " << name << " : plus de "
+                                                    << kMaxCallDepth << " sous-arbres imbriqués, appel refusé\n";
+        Write("Fail to create new tree. ");
+        return nullptr;
+    }
     std::unique_ptr<Tree> tree(BuildTree(name, cd));
     Write("Gosub to be done.");
     if (!tree) {
@@ -397,6 +408,7 @@ TreeCell* Tree::CallSubTree(TreeCell*& p_rpCell, Contexte* p_pContexte) {
     trace.AddLigne("$TECH$$FCT$$FET$$TL$" + name);
     trace.AddLigne("");
     tree->Kind = Kind;
+    tree->m_iCallDepth = own->m_iCallDepth + 1;
     TreeCell* first = tree->SearchFirstCell(p_pContexte);
     if (!first) return nullptr;
     cell->Gosub_Return = back;

@@ -22,6 +22,15 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
+// A phrase into the display text of its paragraph, in place: after the text, or before it when
+// the language reads from right to left.
+void AddToDisplay(std::string& D, const std::string& F, int bidi) {
+    if (bidi)
+        D.insert(0, F);
+    else
+        D += F;
+}
+
 // The two texts of a paragraph or a list line as the next line of the list.
 void AddLine(ListString& p_Out, const std::string& D, const std::string& T) {
     p_Out.StringArray::Add(new std::string(D));
@@ -153,7 +162,7 @@ int Tree_Textual_Methods::LoadPhrase(std::string& T, std::string& D, TDictionnai
             m_iSentence = 0;
         }
         if (m_iSentence == 0) CapitalizeFirstLetter(F);
-        D = bidi ? F + D : D + F;
+        AddToDisplay(D, F, bidi);
         return 1;
     }
 
@@ -171,7 +180,7 @@ int Tree_Textual_Methods::LoadPhrase(std::string& T, std::string& D, TDictionnai
         m_iSentence = 0;
         T += ". ";
     }
-    D = bidi ? F + D : D + F;
+    AddToDisplay(D, F, bidi);
     return 1;
 }
 

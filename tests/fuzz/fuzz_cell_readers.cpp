@@ -7,6 +7,7 @@
 #include "base/SGMLTextMultiLine.h"
 #include "base/Value.h"
 #include "cards/LectPar.h"
+#include "fuzz_options.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "shell/CModeRZ2000.h"
@@ -20,9 +21,11 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 std::string Root() {
@@ -60,6 +63,34 @@ void Expect(bool condition) {
     if (!condition) std::abort();
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The tags of the cell readers, and the pieces of their attributes.
+    static const char* const kTags =
+        "</aide </ajoutcontext </charge </choixpays </def </descr </eli </eltmin </encodedtext </etat "
+        "</etatsymptome </exec </faisceau </famcontexte </fonct </fonction </formattexte </frequence </htm "
+        "</identification </img </lance </lecturedef </lecturedefGPC </legend </liaison </lis </listemin "
+        "</listetype </mltitre </mode </optionaux </param </rapport </retour </saisie </sep "
+        "</tchgtcalcdistance </testglobal </testval </textlibr </tli </touchezavuzev </type </unit </val "
+        "</valeur </zavuzev <SaisieIdClient <SaisieIdPDV <aide <ajoutcontexte <appl <apprentissage <arret "
+        "<charge <choixpays <configtelecodageauto <confpvn <decharge <def <demandeassistance <desactiv "
+        "<descr <ecraninfo <effacementdef <effdef <eli <eltmin <encodedtext <erreur <etat <etatsymptome "
+        "<exec <faisceau <famcontexte <famille <fichequalite <fonction <formattexte <frequence <htm "
+        "<identification <img <imprim <inet <lance <langue <lecturedef <lecturedefGPC <lectureparam "
+        "<lecturezi <lectureziflash <legend <liaison <lis <listemin <listetype <majdistance <memoris "
+        "<mesuautonome <mitem <mitemcell <mlien <mltitre <mode <moins <mpm <mpmgraphiques <nonreco "
+        "<operationspecifique <optionaux <par <partdiag <phrase <plus <pvn <rapport <saisie <sep "
+        "<surequipement <systeme <tchgtcalcdistance <tchgtcalclocal <telecodage <telecodageauto "
+        "<telecodagemanuel <test_batterie <testactionneur <testactionneurs <testglobal <testglobalPVN "
+        "<testval <textlibr <tgfamille <tli <tolerance <touchezavuzev <trace <trig <type <typelecturedef "
+        "<typemoteur <unit <val <valeur <vehinterne <vide <visumemotep <voie <voiea <voieb <zavuzev ";
+    std::vector<std::string> tokens{">", "\r\n", "code=1", "nomfich=", "poslig=1", "poscol=2", "type=", "NON_MUX"};
+    std::istringstream tags(kTags);
+    for (std::string tag; tags >> tag;)
+        tokens.push_back(tag);
+    AddFuzzOptions(argc, argv, Root() + "/cells.dict", tokens, 64 * 1024);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rt::SetInstallRoot(Root());

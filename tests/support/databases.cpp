@@ -60,6 +60,6 @@ const std::string& DemoDatabasesFolder() {
 void InstallDemoDatabases(const TestInstallation& installation) {
     const fs::path target = fs::path(installation.Root()) / "BASES";
     fs::create_directories(target);
-    for (const char* name : {"GPC2.FDB", "RUNKITDB.FDB"})
+    for (const char* name : {"GPC2.FDB", "RUNKITDB.FDB", "MDIAG.FDB"})
         fs::copy_file(fs::path(DemoDatabasesFolder()) / name, target / name, fs::copy_options::overwrite_existing);
 }

@@ -16,7 +16,8 @@ void UseTestEngineFolder();
 const std::string& DemoDatabasesFolder();
 
 // Copies the demo databases into the installation where the demo setup looks for them:
-// BASES\GPC2.FDB (PATH_CBDPARAM=BASES\) and BASES\RUNKITDB.FDB (PathBdDMoteur=BASES).
+// BASES\GPC2.FDB (PATH_CBDPARAM=BASES\), BASES\RUNKITDB.FDB (PathBdDMoteur=BASES) and
+// BASES\MDIAG.FDB (PATH_BD_MDIAG=BASES\).
 void InstallDemoDatabases(const TestInstallation& installation);
 // The setup lines that name them.
-inline constexpr const char* kDemoDatabaseSetup = "PATH_CBDPARAM=BASES\\\nPathBdDMoteur=BASES\n";
+inline constexpr const char* kDemoDatabaseSetup = "PATH_CBDPARAM=BASES\\\nPathBdDMoteur=BASES\nPATH_BD_MDIAG=BASES\\\n";

@@ -18,12 +18,12 @@ protected:
         std::string text;
         bool leftOver = true; // the root holds more after the removal than before the decoding
     };
-    Decoded Decode(const std::string& content) {
+    Decoded Decode(const std::string& content, long long maxLength = kMaxTreeTextLength) {
         inst.WriteFile("DATA/TEP/tree.S", content);
         const std::vector<std::string> before = rt::ListFolder("");
         Decoded d;
         std::string path;
-        d.result = DecodeFichier("DATA\\TEP\\tree.S", path);
+        d.result = DecodeFichier("DATA\\TEP\\tree.S", path, maxLength);
         if (d.result == 1) {
             EXPECT_FALSE(path.empty());
             EXPECT_TRUE(rt::ReadWholeFile(path, d.text)) << path;
@@ -79,3 +79,22 @@ TEST_F(DecodeTest, AMissingFileDecodesToNothing) {
 }
 
 } // namespace
+
+TEST_F(DecodeTest, AStreamThatDecodesToMoreThanTheLimitIsRefused) {
+    // A few megabytes of line ends shrink to a few kilobytes.
+    const std::string lineEnds(4 << 20, '\n');
+    const std::string gzip = GzipText(lineEnds);
+    ASSERT_LT(gzip.size(), 64u << 10);
+    const long long length = static_cast<long long>(lineEnds.size());
+    const struct {
+        long long limit;
+        int result;
+    } cases[] = {{length, 1}, {length - 1, 0}, {1 << 20, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        const Decoded d = Decode(gzip, c.limit);
+        EXPECT_EQ(d.result, c.result) << c.limit;
+        EXPECT_EQ(d.text.size(), c.result ? lineEnds.size() : 0u) << c.limit;
+        EXPECT_FALSE(d.leftOver) << c.limit;
+    }
+    EXPECT_EQ(kMaxTreeTextLength, 64LL << 20);
+}

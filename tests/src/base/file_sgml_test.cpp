@@ -205,22 +205,41 @@ TEST_F(FileSgmlTest, CutsMenuNamesIntoFourFolderLevelsAtMost) {
     EXPECT_NE(inst.Debug().find("Path Menu1 : a\\b\\c\\d\\\n"), std::string::npos);
 }
 
-TEST_F(FileSgmlTest, RewritesPathsOnTheDataDiscAndLeavesTheSharedFoldersAsTheyAre) {
-    inst.WriteSetup(std::string("PATH_SYMPTOME=CDROM\\SYMPTOME\\\nPATH_DEF=cdrom\\def\\\n") +
-                    "PathCDROMReel=MEDIA\\DISC\\\n" + kSetup);
-    inst.WriteFile("MEDIA/DISC/SYMPTOME/dia1.S", "on the disc");
-    inst.WriteFile("CDROM/DEF/PEU/AB/12/VF3AB12XYZ.S", "lower-case folder");
-    Opened o = Open("dia1", 1);
-    EXPECT_EQ(o.result, 1);
-    EXPECT_EQ(o.path, "MEDIA\\DISC\\SYMPTOME\\dia1.S");
-    EXPECT_EQ(o.content, "on the disc");
-
-    // The folder is recognised as on the disc in capitals, but keeps its own case.
-    o = Open("VF3AB12XYZ");
-    EXPECT_EQ(o.result, 1);
-    EXPECT_EQ(o.path, "cdrom\\def\\PEU\\AB\\12\\VF3AB12XYZ.S");
-    EXPECT_EQ(Path_File::PATH_DEF, "cdrom\\def\\");
-    EXPECT_EQ(Path_File::PATH_SYMPTOME, "CDROM\\SYMPTOME\\");
+TEST_F(FileSgmlTest, RewritesPathsOnTheDataDiscInAnyCaseAndLeavesTheSharedFoldersAsTheyAre) {
+    struct Case {
+        const char* symptoms;
+        const char* definitions;
+        const char* name;
+        const char* file; // where the tree lies under the installation root
+        const char* path;
+    };
+    const Case cases[] = {
+        {"CDROM\\SYMP\\", "DATA\\DEF\\", "dia1", "MEDIA/SYMP/dia1.S", "MEDIA\\SYMP\\dia1.S"},
+        {"cdrom\\symp\\", "DATA\\DEF\\", "dia1", "MEDIA/SYMP/dia1.S", "MEDIA\\SYMP\\dia1.S"},
+        {"CdRom\\Symp\\", "DATA\\DEF\\", "dia1", "MEDIA/SYMP/dia1.S", "MEDIA\\SYMP\\dia1.S"},
+        {"DATA\\SYMPTOME\\", "cdrom\\def\\", "VF3ABCDEFG", "MEDIA/DEF/PEU/AB/CD/VF3ABCDEFG.S",
+         "MEDIA\\DEF\\PEU\\AB\\CD\\VF3ABCDEFG.S"},
+        {"DATA\\SYMPTOME\\", "CDROM\\DEF\\", "VF3ABCDEFG", "MEDIA/DEF/PEU/AB/CD/VF3ABCDEFG.S",
+         "MEDIA\\DEF\\PEU\\AB\\CD\\VF3ABCDEFG.S"},
+        // Off the disc, a folder keeps its own case in the path.
+        {"data\\symp\\", "DATA\\DEF\\", "dia1", "DATA/SYMP/dia1.S", "data\\symp\\dia1.S"},
+        {"DATA\\SYMPTOME\\", "data\\def\\", "VF3ABCDEFG", "DATA/DEF/PEU/AB/CD/VF3ABCDEFG.S",
+         "data\\def\\PEU\\AB\\CD\\VF3ABCDEFG.S"},
+    };
+    for (const Case& c : cases) {
+        inst.WriteSetup(std::string("PATH_SYMPTOME=") + c.symptoms + "\nPATH_DEF=" + c.definitions +
+                        "\nPathCDROMReel=MEDIA\\\n" + kSetup);
+        inst.WriteFile(c.file, c.name);
+        // A copy of the tree under the folder as written: it must not be the one opened.
+        inst.WriteFile("CDROM/SYMP/dia1.S", "unmapped");
+        inst.WriteFile("CDROM/DEF/PEU/AB/CD/VF3ABCDEFG.S", "unmapped");
+        Opened o = Open(c.name, 1);
+        EXPECT_EQ(o.result, 1) << c.symptoms << " " << c.definitions;
+        EXPECT_EQ(o.path, c.path) << c.symptoms << " " << c.definitions;
+        EXPECT_EQ(o.content, c.name) << c.symptoms << " " << c.definitions;
+        EXPECT_EQ(Path_File::PATH_SYMPTOME, c.symptoms);
+        EXPECT_EQ(Path_File::PATH_DEF, c.definitions);
+    }
 }
 
 TEST_F(FileSgmlTest, PlainOpenersUnderTheDefaultFolder) {

@@ -106,10 +106,11 @@ protected:
         return c;
     }
 
-    static int Evaluate(const Strings& lines, const Contexte& context) {
+    static int Evaluate(const Strings& lines, const Contexte* context) {
         Block block(lines);
-        return ApplicEvaluator().Evaluate(block.get(), &context);
+        return ApplicEvaluator().Evaluate(block.get(), context);
     }
+    static int Evaluate(const Strings& lines, const Contexte& context) { return Evaluate(lines, &context); }
 };
 } // namespace
 
@@ -315,4 +316,36 @@ TEST_F(ApplicTest, EvaluateALineArray) {
     EXPECT_EQ(evaluator.Evaluate(3, lines, context.get()), -1);
     const auto withAbs = Context(0, {"ABS"});
     EXPECT_EQ(evaluator.Evaluate(6, lines, withAbs.get()), 1);
+}
+
+TEST_F(ApplicTest, WithoutAContextOnlyABlockWithoutClausesApplies) {
+    const Strings period = Periode("100", "200");
+    struct Case {
+        const char* what;
+        Strings lines;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty block", {}, 1},
+        {"no clause", Appl({}), 1},
+        {"empty clause", Appl({Pour({})}), 0},
+        {"descriptor", Appl({Pour(Descr("NON_MUX"))}), 0},
+        {"period", Appl({Pour(period)}), 0},
+        {"exception only", Appl({Pour(Sauf(Descr("X")))}), 0},
+        {"two clauses", Appl({Pour(Descr("ESP")), Pour({})}), 0},
+        {"faulty block", {"<appl>", "<autre>", "</appl>"}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Evaluate(c.lines, nullptr), c.expected) << c.what;
+
+    // The pieces of a clause answer alike when asked directly.
+    For clause;
+    EXPECT_EQ(clause.IsSatisfiedBy(nullptr), 0);
+    Except except;
+    except.AddDescr("X");
+    EXPECT_EQ(except.IsSatisfiedBy(nullptr), 0);
+    SetOfParams none, one;
+    one.Add("X");
+    EXPECT_EQ(none.IsSatisfiedBy(nullptr), 1);
+    EXPECT_EQ(one.IsSatisfiedBy(nullptr), 0);
 }

@@ -438,3 +438,33 @@ TEST_F(ContexteTest, MileageTracesAndPrint) {
                         "Dernière modif du contexte: <ZI>\n"
                         "Défauts distants sur le calculo actuel : 12Z 34A\n");
 }
+
+TEST_F(ContexteTest, EveryStepBackUndoesItsOwnCellPastTwentyElements) {
+    // Cells pushing countries and type-approval descriptors in turn, deeper than twenty, then the
+    // steps back: each pop takes the element of its own cell and nothing else.
+    Contexte c;
+    std::vector<std::string> countries{""};
+    for (int i = 0; i < 30; ++i) {
+        if (i % 2) {
+            c.PushMineDescrs(Descrs({"M" + std::to_string(i)})); // carries no country
+            countries.push_back("");
+        } else {
+            c.PushPays("P" + std::to_string(i));
+            countries.push_back("P" + std::to_string(i));
+        }
+    }
+    EXPECT_EQ(c.GetDepth(), 31);
+    EXPECT_EQ(c.GetTop()->GetEltType(), ContexteEtat::MINE_DESCRS);
+    for (int i = 29; i >= 0; --i) {
+        if (i % 2) {
+            EXPECT_EQ(Texts(c.GetTop()->GetMin()), Strings{"M" + std::to_string(i)});
+            c.PopMinDescrs();
+        } else {
+            EXPECT_EQ(c.GetPays(), "P" + std::to_string(i));
+            c.PopPaysDescr();
+        }
+        EXPECT_EQ(c.GetDepth(), i + 1);
+        EXPECT_EQ(c.GetPays(), countries[static_cast<size_t>(i)]);
+    }
+    EXPECT_STREQ(c.GetTop()->GetEltTypeName(), "<AUCUNE>");
+}

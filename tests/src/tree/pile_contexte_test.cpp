@@ -4,6 +4,7 @@
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -159,22 +160,31 @@ TEST_F(PileContexteTest, PopHandsOverTheTopAndTracesTheNextOne) {
     EXPECT_EQ(pile.Top(), nullptr);
 }
 
-TEST_F(PileContexteTest, TheTwentyFirstPushIsRefused) {
+TEST_F(PileContexteTest, GrowsPastTwentyAndTracesEachPushBeyond) {
     PileContexte pile;
-    for (int i = 0; i < PileContexte::kCapacity; ++i)
+    for (int i = 0; i < PileContexte::kUsualDepth; ++i)
         ASSERT_EQ(pile.Push(Element(ContexteEtat::CHARGE, "T" + std::to_string(i))), 1);
-    rt::StartDebugCapture();
-
-    EXPECT_EQ(pile.Push(Element(ContexteEtat::PVN, "extra")), 0);
-    EXPECT_EQ(pile.Count(), 20);
-    EXPECT_EQ(pile.Top()->GetTypeCommercial(), "T19");
-    EXPECT_EQ(inst.Debug(), "----- PileContexte::Push => Begin -----\n"
-                            "----- PileContexte::Push : pile pleine (20 éléments), élément refusé\n"
-                            "----- PileContexte::Push => End -------\n");
-
-    delete pile.Pop();
-    EXPECT_EQ(pile.Push(Element(ContexteEtat::PVN, "again")), 1);
-    EXPECT_EQ(pile.Top()->GetTypeCommercial(), "again");
+    EXPECT_EQ(inst.Debug().find("au-delà"), std::string::npos);
+    for (int i = PileContexte::kUsualDepth; i < 25; ++i) {
+        rt::StartDebugCapture();
+        ASSERT_EQ(pile.Push(Element(ContexteEtat::PVN, "T" + std::to_string(i))), 1);
+        const std::string trace = inst.Debug();
+        EXPECT_NE(
+            trace.find("----- PileContexte::Push : pile au-delà de 20 éléments (" + std::to_string(i + 1) + ")\n"),
+            std::string::npos);
+        EXPECT_NE(trace.find("----- TypeCommercial : T" + std::to_string(i) + "\n"), std::string::npos);
+    }
+    ASSERT_EQ(pile.Count(), 25);
+    // Every pop hands back the element of its own push.
+    for (int i = 24; i >= 0; --i) {
+        std::unique_ptr<ContexteEtat> popped(pile.Pop());
+        ASSERT_NE(popped, nullptr);
+        EXPECT_EQ(popped->GetTypeCommercial(), "T" + std::to_string(i));
+    }
+    EXPECT_EQ(pile.Count(), 0);
+    // A deep stack still frees what it holds.
+    for (int i = 0; i < 30; ++i)
+        pile.Push(Element(ContexteEtat::ZI));
 }
 
 TEST_F(PileContexteTest, CopiesKeepTheTypesAndOwnTheirElements) {

@@ -268,6 +268,67 @@ TEST_F(TreeNavigationTest, AFailedSubTreeCallLeavesNoPendingReturn) {
     EXPECT_EQ(result->HasPendingGosub(), 0);
 }
 
+TEST_F(TreeNavigationTest, ATreeThatCallsItselfIsRefusedBeyondTheDeepestNesting) {
+    std::unique_ptr<Tree> root =
+        Load("menu0001",
+             Tree_("menu0001", TreeLines({"<debut poslig=1 poscol=1 destl=1 destc=2>", "</debut>",
+                                          "<sarbre poslig=1 poscol=2 numfich=menu0001 destl=1 destc=3>", "</sarbre>",
+                                          "<result poslig=1 poscol=3>", "</result>"})),
+             2);
+    ASSERT_NE(root, nullptr);
+    TreeCell* current = root->SearchFirstCell(&context);
+    ASSERT_NE(current, nullptr);
+    int calls = 0;
+    while (TreeCell* next = current->Owner_Tree->NextCell(current, &context, "Not used")) {
+        ASSERT_LE(++calls, 256);
+        ASSERT_EQ(next->Owner_Tree, next->Previous_Cell->Sub_Tree.get());
+        current = next;
+    }
+    EXPECT_EQ(calls, 256);
+    // The call one level too deep fails as a call fails: nothing loaded, no return pending.
+    TreeCell* refused = At(*current->Owner_Tree, 1, 2);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->Change, "GOSUB");
+    EXPECT_EQ(refused->Sub_Tree, nullptr);
+    EXPECT_EQ(refused->Gosub_Return, nullptr);
+    EXPECT_NE(inst.Debug().find("Tree::CallSubTree ==> menu0001 : plus de 256 sous-arbres imbriqués, appel refusé\n"),
+              std::string::npos);
+
+    // Back out of one level: the tree it leaves can call again.
+    TreeCell* slot = current;
+    TreeCell* back = current->Owner_Tree->FormerCell(slot, &context, 0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Type_Of_Cell, "FIRST");
+    EXPECT_EQ(back->Owner_Tree->NextCell(back, &context, "Not used")->Type_Of_Cell, "FIRST");
+}
+
+TEST_F(TreeNavigationTest, NestedTreesTensOfThousandsDeepAreDestroyedWithoutRecursion) {
+    constexpr int kDepth = 20000;
+    // A chain of trees, each loaded by the one cell of the tree above.
+    const auto chain = [](Tree& top) {
+        Tree* tree = &top;
+        for (int i = 0; i < kDepth; ++i) {
+            auto* cell = new TreeCell;
+            cell->Position = CellPosition(1, 1);
+            tree->AddCell(cell);
+            cell->Sub_Tree = std::make_unique<Tree>();
+            tree = cell->Sub_Tree.get();
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void(std::unique_ptr<Tree>&)>>> ends = {
+        {"the tree destroyed", [](std::unique_ptr<Tree>& top) { top.reset(); }},
+        {"its cell's tree unloaded", [](std::unique_ptr<Tree>& top) { top->Boxes[0]->Cells[0]->Sub_Tree.reset(); }},
+        {"its box removed", [](std::unique_ptr<Tree>& top) { EXPECT_EQ(top->RemoveBoxe(top->Boxes[0]), 0); }},
+    };
+    for (const auto& [what, end] : ends) {
+        auto top = std::make_unique<Tree>();
+        chain(*top);
+        end(top);
+        SCOPED_TRACE(what);
+        if (top) EXPECT_TRUE(top->Boxes.GetItemsInContainer() == 0 || !top->Boxes[0]->Cells[0]->Sub_Tree);
+    }
+}
+
 TEST_F(TreeNavigationTest, StepsBackOverCellsTheUserDidNotSee) {
     std::unique_ptr<Tree> tree = Load("menu0001",
                                       Tree_("menu0001", TreeLines({"<act poslig=1 poscol=1 destl=1 destc=2>", "</act>",

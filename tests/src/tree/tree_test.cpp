@@ -2,12 +2,15 @@
 
 #include "base/Dictionnaire.h"
 #include "base/VoqBuffer.h"
+#include "files/decode.h"
 #include "runtime/paths.h"
 #include "support/gzip.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree_support.h"
 
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -254,6 +257,52 @@ TEST_F(TreeLoaderTest, EncodedTreesLoadThroughATemporaryFileThatIsAlwaysRemoved)
     }
 }
 
+TEST_F(TreeLoaderTest, ATreeFileLongerThanAnyTreeIsRefusedBeforeItIsRead) {
+    const std::string tree =
+        TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<debut poslig=1 poscol=1>", "</debut>", "</cel>"});
+    // A file that claims the longest text and one byte more: made sparse, it costs no disc and,
+    // refused before it is read, no memory.
+    const struct {
+        const char* what;
+        long long length;
+        int loads;
+    } cases[] = {{"tree", static_cast<long long>(tree.size()), 1}, {"over the limit", kMaxTreeTextLength + 1, 0}};
+    for (const auto& c : cases) {
+        WriteTree("menu0001", tree);
+        std::filesystem::resize_file(rt::RealPath("DATA\\MENU\\00\\menu0001.S"), static_cast<uintmax_t>(c.length));
+        Tree caller;
+        std::unique_ptr<Tree> loaded(caller.BuildTree("menu0001", 0));
+        EXPECT_EQ(loaded != nullptr, c.loads == 1) << c.what;
+    }
+}
+
+TEST_F(TreeLoaderTest, AnEncodedTreeThatDecodesPastTheLimitIsRefused) {
+    // Line ends one byte past the longest text shrink to about a hundred kilobytes.
+    std::string text = TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<debut poslig=1 poscol=1>", "</debut>"});
+    text.resize(static_cast<size_t>(kMaxTreeTextLength) + 1, '\n');
+    inst.WriteFile("DATA/TEP/menu0001.S", GzipText(text));
+    text.clear();
+    text.shrink_to_fit();
+    const std::vector<std::string> before = rt::ListFolder("");
+    Tree caller;
+    EXPECT_EQ(std::unique_ptr<Tree>(caller.BuildTree("tepmenu0001", 0)), nullptr);
+    EXPECT_EQ(rt::ListFolder(""), before);
+}
+
+TEST_F(TreeLoaderTest, ATreeOfMoreCellsThanAnyTreeIsRefused) {
+    // The shortest cells: two short lines each, but some hundred bytes each once loaded.
+    const auto tree = [](int cells) {
+        std::string text = "<arbdiag numfich=menu0001>\n<cel>\n";
+        for (int i = 0; i < cells; ++i)
+            text += "a\na/>\n";
+        return text + "</cel>\n";
+    };
+    const Loaded most = LoadText(tree(1 << 16));
+    EXPECT_EQ(most.result, 1);
+    EXPECT_EQ(most.tree->Boxes[0]->Cells.GetItemsInContainer(), 1 << 16);
+    EXPECT_EQ(LoadText(tree((1 << 16) + 1)).result, 0);
+}
+
 TEST_F(TreeLoaderTest, BuildTreeCarriesTheCallersTitles) {
     WriteTree("menu0002", TreeLines({"<arbdiag numfich=menu0002>", "<cel>", "</cel>"}));
     Tree caller;
@@ -301,6 +350,33 @@ TEST_F(TreeLoaderTest, TheEntryCellIsTheFirstFirstCellThatApplies) {
                                             "<result>", "</result>", "</cel>"}));
     ASSERT_EQ(none.result, 1);
     EXPECT_EQ(none.tree->SearchFirstCell(&context), nullptr);
+}
+
+TEST_F(TreeLoaderTest, WithoutAContextOnlyCellsWithoutClausesAreChosen) {
+    const std::string emptyClause = TreeLines({"<appl>", "<pour>", "</pour>", "</appl>"});
+    const Loaded l =
+        LoadText(TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<partdiag>"}) + kApplies +
+                 TreeLines({"<debut poslig=1 poscol=1>", "</debut>", "</partdiag>", "<partdiag>"}) + emptyClause +
+                 TreeLines({"<debut poslig=2 poscol=1>", "</debut>", "</partdiag>", "<debut poslig=3 poscol=1>",
+                            "</debut>", "<partdiag>"}) +
+                 kApplies +
+                 TreeLines({"<act poslig=4 poscol=1>", "</act>", "</partdiag>", "<act poslig=4 poscol=1>", "</act>",
+                            "<partdiag>"}) +
+                 kApplies + TreeLines({"<act poslig=5 poscol=1>", "</act>", "</partdiag>", "</cel>"}));
+    ASSERT_EQ(l.result, 1);
+    Tree& tree = *l.tree;
+    EXPECT_EQ(tree.SearchFirstCell(nullptr), CellAt(tree, 2, 0));
+    EXPECT_EQ(tree.Boxes[3]->SelectCell(nullptr), CellAt(tree, 3, 1));
+    EXPECT_EQ(tree.Boxes[4]->SelectCell(nullptr), nullptr);
+    // With a context the clauses hold as usual.
+    Contexte context;
+    EXPECT_EQ(tree.SearchFirstCell(&context), CellAt(tree, 0, 0));
+    EXPECT_EQ(tree.Boxes[4]->SelectCell(&context), CellAt(tree, 4, 0));
+
+    const Loaded only = LoadText(TreeLines({"<arbdiag numfich=menu0001>", "<cel>", "<partdiag>"}) + kApplies +
+                                 TreeLines({"<debut poslig=1 poscol=1>", "</debut>", "</partdiag>", "</cel>"}));
+    ASSERT_EQ(only.result, 1);
+    EXPECT_EQ(only.tree->SearchFirstCell(nullptr), nullptr);
 }
 
 // ---------------------------------------------------------------- the model
@@ -369,6 +445,54 @@ TEST_F(TreeLoaderTest, BoxesAreFoundFromTheLast) {
     EXPECT_EQ(tree.GetBoxe(nullptr), nullptr);
     Boxe lone;
     EXPECT_EQ(tree.RemoveBoxe(&lone), -1);
+}
+
+TEST_F(TreeLoaderTest, ACellJoinsTheLastBoxOfItsPositionAfterAnyChangeOfTheBoxes) {
+    auto cell = [](int column) {
+        auto* c = new TreeCell;
+        c->Position = CellPosition(0, column);
+        return c;
+    };
+    auto boxe = [](int column) {
+        auto* b = new Boxe;
+        b->Position = CellPosition(0, column);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change; // on a tree with boxes at columns 0, 1 and 2
+        int boxes;                         // after a cell at column 7 was added
+        int cellsAt7;                      // in the last box at column 7
+    };
+    const std::vector<Case> cases = {
+        {"box removed, box added", [&](Tree& t) { t.RemoveBoxe(t.Boxes[0]), t.AddBoxe(boxe(7)); }, 3, 1},
+        {"cell's box removed, box added", [&](Tree& t) { t.RemoveCellBoxe(t.Boxes[1]->Cells[0]), t.AddBoxe(boxe(7)); },
+         3, 1},
+        {"boxes cleared, three added",
+         [&](Tree& t) { t.FlushBoxes(), t.AddBoxe(boxe(3)), t.AddBoxe(boxe(7)), t.AddBoxe(boxe(4)); }, 3, 1},
+        {"box replaced by hand", [&](Tree& t) { t.Boxes.Detach(2, TShouldDelete::Delete), t.Boxes.Add(boxe(7)); }, 3,
+         1},
+        {"box added", [&](Tree& t) { t.AddBoxe(boxe(7)); }, 4, 1},
+        {"nothing changed", [](Tree&) {}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        for (int column : {0, 1, 2})
+            tree.AddCell(cell(column));
+        c.change(tree);
+        TreeCell* added = cell(7);
+        tree.AddCell(added);
+        EXPECT_EQ(tree.Boxes.GetItemsInContainer(), c.boxes) << c.what;
+        const CellPosition at7(0, 7);
+        const int index = tree.FindBoxe(&at7);
+        ASSERT_GE(index, 0) << c.what;
+        EXPECT_EQ(tree.Boxes[index]->Cells.GetItemsInContainer(), c.cellsAt7) << c.what;
+        EXPECT_EQ(tree.GetBoxe(added), tree.Boxes[index]) << c.what;
+        EXPECT_EQ(added->Owner_Tree, &tree);
+        // A further cell at an old position still joins its box.
+        tree.AddCell(cell(7));
+        EXPECT_EQ(tree.Boxes[index]->Cells.GetItemsInContainer(), c.cellsAt7 + 1) << c.what;
+    }
 }
 
 TEST_F(TreeLoaderTest, LoadingTheContentMarksEntryCellsEvenWhenItFails) {

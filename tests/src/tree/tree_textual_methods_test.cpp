@@ -7,6 +7,7 @@
 #include "tree/CellContent.h"
 #include "tree/MenuOne.h"
 
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -110,6 +111,34 @@ TEST_F(CellTextTest, ParagraphsLeftToRight) {
     }
     EXPECT_NE(inst.Debug().find("Tree_Textual_Methods::ParTextual_To_Sheet => str_raw_tmp = '$PH$12'"),
               std::string::npos);
+}
+
+TEST_F(CellTextTest, AParagraphIsReadInTimeLinearInItsPhrases) {
+    // The processor time of reading one paragraph of that many phrases, the least of three runs.
+    const auto readingTime = [this](int phrases) {
+        Strings lines{"<par>"};
+        for (int i = 0; i < phrases; ++i) {
+            lines.push_back("<phrase code=12>");
+            lines.push_back("</phrase>");
+        }
+        lines.push_back("</par>");
+        Block block(lines);
+        std::clock_t least = 0;
+        for (int run = 0; run < 3; ++run) {
+            ListString out;
+            const std::clock_t start = std::clock();
+            EXPECT_EQ(Reader(block).LoadParLines(out, &dico), 1);
+            const std::clock_t spent = std::clock() - start;
+            if (run == 0 || spent < least) least = spent;
+            EXPECT_EQ(out[0]->size(), std::string("Check the fuse. ").size() * static_cast<size_t>(phrases) - 1);
+        }
+        return static_cast<double>(least) + 1.0;
+    };
+    const double few = readingTime(5000);
+    const double many = readingTime(50000);
+    // Ten times the phrases: about ten times the work; a reading that copies the text built so
+    // far for every phrase takes about a hundred times.
+    EXPECT_LT(many, 35.0 * few) << "5,000 phrases: " << few << " ticks, 50,000 phrases: " << many;
 }
 
 TEST_F(CellTextTest, ElementsAddToBothTexts) {

@@ -1,0 +1,135 @@
+// The running session trace: every text reads back byte for byte, the file is a whole document
+// after every store, and the reader refuses what is not a trace.
+#include "runtime/paths.h"
+#include "support/installation.h"
+#include "tracelib/tracelib.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::tracelib::Record;
+using rt::tracelib::TraceFile;
+
+class TraceFileTest : public InstallationTest {
+protected:
+    void SetUp() override { inst.WriteSetup("PathTraceMemorise=TRACES\\\n"); }
+    void TearDown() override { EndTrace(0); }
+
+    TraceFile Read() {
+        TraceFile file;
+        EXPECT_TRUE(rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), file))
+            << inst.ReadFile("TRACES/TraceCourante.xml");
+        return file;
+    }
+};
+
+TEST_F(TraceFileTest, EveryTextReadsBackByteForByteAfterEveryStore) {
+    const std::vector<std::string> texts = {
+        "DEBUT",
+        "",
+        "Véhicule à l'arrêt, ça va ? €",
+        "<cel> & </cel> \"quoted\" 'single'",
+        "a#b##c#",
+        std::string("ctl\x01\x02\x1F\x7F", 7),
+        "line\r\nnext\ttab",
+        std::string("nul\0inside", 10),
+        "\x81\x8D\x8F\x90\x9D undefined in the code page",
+        "  blanks kept  ",
+        "&amp; already escaped &#65;",
+        std::string(300, 'x'),
+    };
+    ASSERT_EQ(NewTrace(), 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // Store takes a C string: the text with a NUL inside is stored up to it.
+        ASSERT_EQ(Store(3, static_cast<int>(i), texts[i].c_str(), -1), 1);
+        const TraceFile file = Read();
+        ASSERT_EQ(file.records.size(), i + 1);
+        const std::string expected = texts[i].c_str();
+        EXPECT_EQ(file.records.back(), (Record{3, static_cast<int>(i), expected, ""})) << i;
+        EXPECT_FALSE(file.ended);
+    }
+}
+
+TEST_F(TraceFileTest, ContextRecordsKeepTheirTypeAndData) {
+    ASSERT_EQ(NewTrace(), 1);
+    ASSERT_EQ(StoreContexte("VIN<&>\x01", "VF1 AAA \"é\""), 1);
+    const TraceFile file = Read();
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.records[0], (Record{0, 0, "VF1 AAA \"é\"", "VIN<&>\x01"}));
+}
+
+TEST_F(TraceFileTest, EndTraceRecordsItsCodeAndClosesTheTrace) {
+    ASSERT_EQ(NewTrace(), 1);
+    ASSERT_EQ(Store(1, 9, "DEBUT", -1), 1);
+    ASSERT_EQ(EndTrace(1), 1);
+    TraceFile file = Read();
+    EXPECT_TRUE(file.ended);
+    EXPECT_EQ(file.endCode, 1);
+    EXPECT_EQ(file.records.size(), 1u);
+    // Nothing is open any more: stores and a second end answer 0 and leave the file alone.
+    EXPECT_EQ(Store(1, 9, "FIN", -1), 0);
+    EXPECT_EQ(StoreContexte("a", "b"), 0);
+    EXPECT_EQ(EndTrace(0), 0);
+    file = Read();
+    EXPECT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.endCode, 1);
+}
+
+TEST_F(TraceFileTest, NewTraceReplacesTheRunningTraceAndMakesItsFolder) {
+    EXPECT_FALSE(inst.Exists("TRACES"));
+    ASSERT_EQ(NewTrace(), 1);
+    ASSERT_EQ(Store(1, 1, "first", -1), 1);
+    ASSERT_EQ(NewTrace(), 1);
+    ASSERT_EQ(Store(1, 2, "second", -1), 1);
+    const TraceFile file = Read();
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.records[0].text, "second");
+}
+
+TEST_F(TraceFileTest, StoreWithoutATraceAnswersZero) {
+    EXPECT_EQ(Store(1, 1, "x", -1), 0);
+    EXPECT_FALSE(inst.Exists("TRACES/TraceCourante.xml"));
+}
+
+TEST_F(TraceFileTest, NoReplayIsAvailable) {
+    int value = 7;
+    char text[8] = "DEBUT";
+    EXPECT_EQ(Simulate("TraceS1.xml", "TRACES\\"), 0);
+    EXPECT_EQ(Play(TR_CARTE, value, text), 0);
+    EXPECT_EQ(value, 7);
+    EXPECT_STREQ(text, "DEBUT");
+    EXPECT_EQ(EndSimulate(), 0);
+}
+
+TEST(TraceReader, RefusesWhatIsNotATrace) {
+    const std::vector<std::string> bad = {
+        "",
+        "<trace>",
+        "<trace></trace>junk",
+        "<trace><r l=\"1\">x</r></trace>",
+        "<trace><r l=\"1\" c=\"x\">x</r></trace>",
+        "<trace><r l=\"1\" c=\"2\" x=\"1\">ABC</r></trace>",
+        "<trace><r l=\"1\" c=\"2\" x=\"1\">ZZ</r></trace>",
+        "<trace><r l=\"1\" c=\"2\">&nope;</r></trace>",
+        "<trace><r l=\"1\" c=\"2\">&#0;</r></trace>",
+        "<trace><r l=\"1\" c=\"2\">a<b</r></trace>",
+        "<trace><r l=\"1\" c=\"2\" q=\"3\">a</r></trace>",
+        "<trace><r l=\"99999999999\" c=\"2\">a</r></trace>",
+        "<trace><end c=\"0\"/><r l=\"1\" c=\"2\">a</r></trace>",
+        "<trace><r l=\"1\" c=\"2\">a</r>",
+    };
+    for (const std::string& text : bad) {
+        TraceFile file;
+        EXPECT_FALSE(rt::tracelib::ParseTrace(text, file)) << text;
+    }
+    TraceFile file;
+    EXPECT_TRUE(rt::tracelib::ParseTrace("<trace>\r\n<r l=\"-1\" c=\"2\">&#233;&#x41;</r>\r\n</trace>\r\n", file));
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.records[0], (Record{-1, 2, "éA", ""}));
+}
+
+} // namespace
