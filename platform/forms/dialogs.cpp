@@ -10,6 +10,24 @@ namespace {
 bool g_bWaitCursor = false;
 TT2KBoxWindow* g_pWaitBox = nullptr;
 
+// The box of OuvreDialogue5: Enter sets the caller's answer variable.
+class Dialogue5Window : public TT2KBoxWindow {
+public:
+    Dialogue5Window(const std::string& caption, std::vector<std::string> lines, const std::string& picture, int* answer)
+        : TT2KBoxWindow(nullptr, caption, "", std::move(lines), picture), m_pAnswer(answer) {
+        affichageValid(1);
+    }
+    void SetAnswer(int* answer) { m_pAnswer = answer; }
+    void ValidEvent() override {
+        if (m_pAnswer) *m_pAnswer = 1;
+    }
+
+private:
+    int* m_pAnswer;
+};
+
+Dialogue5Window* g_pDialogue5 = nullptr;
+
 int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
 TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 
@@ -52,6 +70,52 @@ void FermeDialogue2() {
 }
 
 TWindow* GetDialogue2() { return g_pWaitBox; }
+
+void OuvreDialogue5(int* answer, const char* caption, const char* text, const char* secondText, const char* picture) {
+    std::vector<std::string> lines{Text(text)};
+    if (secondText && *secondText) lines.push_back(secondText);
+    if (g_pDialogue5 && g_pDialogue5->IsWindow()) {
+        g_pDialogue5->SetTitles(Text(caption), "");
+        g_pDialogue5->SetLines(lines);
+        g_pDialogue5->SetAnswer(answer);
+        return;
+    }
+    delete g_pDialogue5;
+    g_pDialogue5 = new Dialogue5Window(Text(caption), lines, Text(picture), answer);
+    if (!g_pDialogue5->Create()) {
+        FermeDialogue5();
+        return;
+    }
+    g_pDialogue5->ShowWindow(SW_SHOW);
+    ::SetActiveWindow(g_pDialogue5->GetHandle());
+    ::SetFocus(g_pDialogue5->GetHandle());
+    g_pDialogue5->UpdateWindow();
+}
+
+void FermeDialogue5() {
+    Dialogue5Window* box = g_pDialogue5;
+    g_pDialogue5 = nullptr;
+    delete box;
+}
+
+TWindow* GetDialogue5() { return g_pDialogue5; }
+
+void ActiveMessage() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+bool AttendMessage() {
+    MSG msg;
+    if (!::GetMessageA(&msg, nullptr, 0, 0)) return false;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+    return true;
+}
 
 std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {
     switch (layout) {

@@ -20,6 +20,19 @@ void FermeDialogue2();
 // The wait box's window while it is open (null otherwise).
 TWindow* GetDialogue2();
 
+// The single box that asks the technician for something while the program goes on testing (the
+// interface to connect, the ignition to switch on): two texts and a picture, Enter as its key.
+// Each Enter sets *answer to 1; the caller reads and clears it between its tests. Opening it
+// again replaces its texts and answer variable.
+void OuvreDialogue5(int* answer, const char* caption, const char* text, const char* secondText, const char* picture);
+void FermeDialogue5();
+// The box's window while it is open (null otherwise).
+TWindow* GetDialogue5();
+// Handles the window messages already waiting, without waiting for more.
+void ActiveMessage();
+// Waits for the next window message and handles it; false once the message loops must end.
+bool AttendMessage();
+
 // A yes/no question (F3 yes, F4 no) over the parent; non-zero for yes. Null texts are empty;
 // the picture names a file of the library's pictures.
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture, TWindow* parent);

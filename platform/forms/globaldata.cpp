@@ -18,6 +18,11 @@ int CGDIDataServer::getTarget() const {
     return m_iTarget;
 }
 
+int CContext::GetIndependant() const {
+    if (m_iIndependant < 0) LoadSetupVar("ReseauIndependant=", 0, m_iIndependant);
+    return m_iIndependant;
+}
+
 ZORVANE_GlobalExternalData* ZORVANE_GlobalExternalData::gObj() {
     static ZORVANE_GlobalExternalData data;
     return &data;

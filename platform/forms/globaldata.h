@@ -37,14 +37,15 @@ public:
     const std::string& GetCalculatorType() const { return m_sCalculatorType; }
     const std::string& GetMotorType() const { return m_sMotorType; }
     int GetZIOk() const { return m_iZIOk; }
-    int GetIndependant() const { return m_iIndependant; }
+    // Read from the setup key "ReseauIndependant=" (default 0) until set.
+    int GetIndependant() const;
 
 private:
     std::string m_sVIN, m_sKM, m_sSilhouette, m_sNomInterne, m_sVehiculeType;
     long m_lNumChassis = 0;
     std::string m_sCalculatorFamilly, m_sCalculatorType, m_sMotorType;
     int m_iZIOk = 0;
-    int m_iIndependant = 0;
+    mutable int m_iIndependant = -1;
 };
 
 // The display data server. The target says what kind of tool this is: 0 is a tool without

@@ -34,7 +34,30 @@ void TFrameWindow::ChildRemoved(TWindow* child) {
     if (child == m_pClient) m_pClient = nullptr;
 }
 
+bool TFrameWindow::AssignMenu(int menuResId) {
+    m_iMenuResId = menuResId;
+    if (!GetHandle()) return true;
+    return SetMenu(MenuOfResource(menuResId));
+}
+
+bool TFrameWindow::SetMenu(HMENU menu) {
+    if (!GetHandle()) return false;
+    if (!menu) m_iMenuResId = 0;
+    return ::SetMenu(GetHandle(), menu) != FALSE;
+}
+
+HMENU TFrameWindow::GetMenu() const { return GetHandle() ? ::GetMenu(GetHandle()) : nullptr; }
+
+HMENU TFrameWindow::MenuOfResource(int resId) {
+    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(static_cast<unsigned>(resId)));
+}
+
+int TFrameWindow::ResourceOfMenu(HMENU menu) {
+    return static_cast<int>(static_cast<unsigned>(reinterpret_cast<uintptr_t>(menu)));
+}
+
 void TFrameWindow::SetupWindow() {
+    if (m_iMenuResId) ::SetMenu(GetHandle(), MenuOfResource(m_iMenuResId));
     TWindow::SetupWindow();
     if (m_pClient && !m_pClient->GetHandle()) m_pClient->Create();
     PlaceClient();

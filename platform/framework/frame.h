@@ -3,6 +3,14 @@
 // dialogs (modal through Execute, or modeless).
 #include "framework/window.h"
 
+// The description of a frame's menu: the menu resource it comes from (its items and their
+// drawing are the developer menu's own).
+struct TMenuDescr {
+    explicit TMenuDescr(int resId = 0, TModule* module = nullptr) : Id(resId), Module(module) {}
+    int Id;
+    TModule* Module;
+};
+
 class TFrameWindow : public TWindow {
 public:
     TFrameWindow(TWindow* parent, const char* title = nullptr, TWindow* clientWnd = nullptr,
@@ -14,6 +22,19 @@ public:
 
     void SetupWindow() override;
     bool Find(TEventInfo& info) override;
+
+    // --- The menu bar ---
+    // Gives the frame the menu of that resource (at once when it is on screen, else when it is
+    // created).
+    bool AssignMenu(int menuResId);
+    // Sets or (null) removes the menu bar of the frame on screen.
+    bool SetMenu(HMENU menu);
+    HMENU GetMenu() const;
+    void SetMenuDescr(const TMenuDescr& descr) { m_MenuDescr = descr; }
+    const TMenuDescr& GetMenuDescr() const { return m_MenuDescr; }
+    // The menu handle of a menu resource, and back.
+    static HMENU MenuOfResource(int resId);
+    static int ResourceOfMenu(HMENU menu);
 
     void EvSize(UINT sizeType, const TSize& size);
     // The focus goes on to the client.
@@ -28,6 +49,8 @@ private:
 
     TWindow* m_pClient = nullptr;
     bool m_bShrinkToClient;
+    int m_iMenuResId = 0;
+    TMenuDescr m_MenuDescr;
 };
 
 class TDialog : public TWindow {

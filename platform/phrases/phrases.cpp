@@ -23,11 +23,16 @@ Dictionaries& Dicos() {
 
 std::map<long, std::string> LoadDictionary(const std::string& file) {
     std::map<long, std::string> phrases;
-    std::string content;
-    if (!rt::ReadWholeFile(file, content)) {
+    if (!rt::ReadPhraseFile(file, phrases))
         DebugStream::acqFlux("phrases") << "Dictionnaire introuvable : " << file << "\n";
-        return phrases;
-    }
+    return phrases;
+}
+
+} // namespace
+
+bool rt::ReadPhraseFile(const std::string& file, std::map<long, std::string>& phrases) {
+    std::string content;
+    if (!rt::ReadWholeFile(file, content)) return false;
     size_t pos = 0;
     while (pos < content.size()) {
         size_t end = content.find('\n', pos);
@@ -42,8 +47,10 @@ std::map<long, std::string> LoadDictionary(const std::string& file) {
         if (stop != line.c_str() + tab) continue;
         phrases[n] = line.substr(tab + 1);
     }
-    return phrases;
+    return true;
 }
+
+namespace {
 
 // The real dictionary name: "THESAU" (any case) is the current language's.
 std::string DictionaryName(const std::string& dictionary) {
@@ -201,6 +208,12 @@ std::string TakeLiteral(const std::string& s, size_t& i) {
 } // namespace
 
 std::string CSentenceExpander::Expand(const std::string& s) {
+    return Expand(s, [](const std::string& dictionary, long number, std::string& text) {
+        return rt::FindPhrase(dictionary, number, text);
+    });
+}
+
+std::string CSentenceExpander::Expand(const std::string& s, const PhraseLookup& lookup) {
     std::string out;
     size_t lastPhrase = std::string::npos; // where the last phrase starts in `out`
     size_t i = 0;
@@ -225,7 +238,7 @@ std::string CSentenceExpander::Expand(const std::string& s) {
                 dico = s.substr(d, i - d);
             }
             std::string phrase;
-            rt::FindPhrase(dico, number, phrase);
+            lookup(dico, number, phrase);
             lastPhrase = out.size();
             out += phrase;
         } else { // "@\x", or "@*" and "@+" written without their backslash

@@ -6,6 +6,8 @@
 // (Windows-1252); blank lines and lines starting with '#' are skipped. The main dictionary is
 // PATH_DICO + GetNomThesau() + ".DBZ" unless SetDBZFileFullName names another file; a
 // dictionary named otherwise ("THESAUEN") lies beside it under its own name.
+#include <functional>
+#include <map>
 #include <string>
 
 // The phrase of that number in the current language; empty when there is none.
@@ -47,6 +49,8 @@ namespace rt {
 bool FindPhrase(const std::string& dictionary, long number, std::string& text);
 // Forgets the loaded dictionaries and the language (tests, language change).
 void ResetPhrases();
+// Reads a dictionary file of the format above; false when it cannot be read.
+bool ReadPhraseFile(const std::string& file, std::map<long, std::string>& phrases);
 } // namespace rt
 
 // Composes a text of phrase references and free text. The coded form ("raw data"):
@@ -77,6 +81,10 @@ public:
 
     // Expands a coded text.
     static std::string Expand(const std::string& coded);
+    // Expands a coded text taking each phrase from `lookup` (dictionary as written, number, text);
+    // a phrase the lookup does not find expands to nothing.
+    using PhraseLookup = std::function<bool(const std::string& dictionary, long number, std::string& text)>;
+    static std::string Expand(const std::string& coded, const PhraseLookup& lookup);
 
 private:
     int m_iFormat = 2;

@@ -1,6 +1,7 @@
 #include "runtime/clock.h"
 
 #include <chrono>
+#include <thread>
 
 namespace rt {
 
@@ -37,6 +38,13 @@ void AdvanceClock(uint64_t ms) { g_virtualMs += ms; }
 void SetVirtualWallTime(std::time_t t) {
     g_virtualWallBase = t;
     g_virtualWallAnchorMs = g_virtualMs;
+}
+
+void Pause(uint64_t ms) {
+    if (g_virtual)
+        AdvanceClock(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 } // namespace rt

@@ -25,6 +25,9 @@ bool IsVirtualClock();
 void AdvanceClock(uint64_t ms);
 // Sets the virtual wall time (the monotonic scale is left where it is).
 void SetVirtualWallTime(std::time_t t);
+// A pause of the calling thread on the platform clock: sleeps on the real clock, moves the
+// virtual clock forward on the virtual one.
+void Pause(uint64_t ms);
 
 } // namespace rt
 

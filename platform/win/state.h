@@ -28,6 +28,7 @@ struct Record {
     bool erase = false;
     RECT update{};
     uint64_t z = 0; // stacking: higher is above
+    HMENU menu = nullptr; // a menu bar takes the top of the client area
 };
 
 struct Timer {

@@ -55,10 +55,13 @@ int FrameWidth(DWORD style) {
 
 int CaptionHeight(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? 20 : 0; }
 
+// The menu bar's height (the height AdjustWindowRect counts).
+int MenuHeight(const Record& r) { return r.menu && !IsChildStyle(r) ? 20 : 0; }
+
 RECT ClientArea(const Record& r) {
     int f = FrameWidth(r.style);
     int w = r.rect.right - r.rect.left - 2 * f;
-    int h = r.rect.bottom - r.rect.top - 2 * f - CaptionHeight(r.style);
+    int h = r.rect.bottom - r.rect.top - 2 * f - CaptionHeight(r.style) - MenuHeight(r);
     return RECT{0, 0, std::max(0, w), std::max(0, h)};
 }
 
@@ -74,7 +77,7 @@ POINT ClientOrigin(const Record& r) {
     }
     int f = FrameWidth(r.style);
     p.x += f;
-    p.y += f + CaptionHeight(r.style);
+    p.y += f + CaptionHeight(r.style) + MenuHeight(r);
     return p;
 }
 
@@ -557,6 +560,20 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
     rect->top -= f + CaptionHeight(style) + (menu ? 20 : 0);
     rect->bottom += f;
     return TRUE;
+}
+
+BOOL SetMenu(HWND hwnd, HMENU menu) {
+    auto r = FindRec(hwnd);
+    if (!r || IsChildStyle(*r)) return FALSE;
+    r->menu = menu;
+    RECT c = ClientArea(*r);
+    SendMessageA(hwnd, WM_SIZE, 0, static_cast<LPARAM>((c.bottom << 16) | (c.right & 0xFFFF)));
+    return TRUE;
+}
+
+HMENU GetMenu(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    return r ? r->menu : nullptr;
 }
 
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text) {

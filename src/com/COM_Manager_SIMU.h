@@ -1,7 +1,8 @@
 #pragma once
 #include "com/COM_Manager.h"
 
-// The manager that answers every vehicle request from the simulation files.
+// The manager that answers every vehicle request from the simulation files. Until those answers
+// are built, it serves no card.
 class COM_Manager_SIMU : public COM_Manager {
 public:
     int Init() override { return 1; }

@@ -3,6 +3,7 @@
 #include "base/DebugPrintf.h"
 #include "cards/MDiagRequests.h"
 #include "cards/ScreenRequests.h"
+#include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
@@ -10,6 +11,7 @@
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "shell/CModeRZ2000.h"
+#include "shell/mirvanApp.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -21,7 +23,23 @@ int TEvMainWindow::s_iLastAttenteKey = T2K_NO_KEY;
 
 namespace {
 
-EngineClockLink* g_pEngineClockLink = nullptr;
+static_assert(WM_NOTIFY_REQUEST == WM_VOQ_LISTE, "the dispatcher and the main window speak the same message");
+
+// The program's link: the dispatcher and the main window that the application object holds.
+class ApplicationClockLink : public EngineClockLink {
+public:
+    TEvMainWindow* GetMainWindow() const override { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    void ForgetMainWindow(TEvMainWindow* window) override {
+        if (g_pMirvanApp && g_pMirvanApp->m_pEvMainWindow == window) g_pMirvanApp->m_pEvMainWindow = nullptr;
+    }
+    bool IsDispatcherReady() const override {
+        return g_pMirvanApp && g_pMirvanApp->m_pVoqManager && g_pMirvanApp->m_bVoqManagerReady;
+    }
+    void RunDispatcherCycle(TEvMainWindow* window) override { g_pMirvanApp->m_pVoqManager->OneRun(window); }
+};
+
+ApplicationClockLink g_ApplicationClockLink;
+EngineClockLink* g_pEngineClockLink = &g_ApplicationClockLink;
 
 ZORVANE_GlobalExternalData& Zorvane() { return *ZORVANE_GlobalExternalData::gObj(); }
 
@@ -71,7 +89,9 @@ void TPopUpDib::EvSetFocus(HWND) {
 
 // --- TEvMainWindow: life ---
 
-void TEvMainWindow::SetEngineClockLink(EngineClockLink* link) { g_pEngineClockLink = link; }
+void TEvMainWindow::SetEngineClockLink(EngineClockLink* link) {
+    g_pEngineClockLink = link ? link : &g_ApplicationClockLink;
+}
 EngineClockLink* TEvMainWindow::GetEngineClockLink() { return g_pEngineClockLink; }
 bool TEvMainWindow::IsRunInProgress() { return s_bRunInProgress != 0; }
 

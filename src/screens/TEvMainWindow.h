@@ -28,8 +28,9 @@ class TT2KListBox;
 // The screen-request message: wParam 0 with the dispatcher's card list, 1 or 2 with a path text.
 constexpr UINT WM_NOTIFY_REQUEST = WM_USER + 1000;
 
-// How the engine clock reaches the request dispatcher. The application object provides it: it
-// holds the dispatcher and the main window, and knows whether the dispatcher was initialised.
+// How the engine clock reaches the request dispatcher. The program's link goes through the
+// application object, which holds the dispatcher and the main window and records whether the
+// dispatcher was initialised; tests put a double in its place.
 class EngineClockLink {
 public:
     virtual ~EngineClockLink() = default;
@@ -66,7 +67,8 @@ public:
     TEvMainWindow(TFrameWindow* frame, const char* title);
     ~TEvMainWindow() override;
 
-    // The link of the engine clock (null: the clock runs no cycle).
+    // The link of the engine clock; null puts back the application object's (its dispatcher,
+    // once initialised, and its main window).
     static void SetEngineClockLink(EngineClockLink* link);
     static EngineClockLink* GetEngineClockLink();
     // True while a tick's dispatcher cycle runs.

@@ -30,11 +30,21 @@ int CModeRZ2000::WhichMode() {
         TraceLine("Mode Indépendant");
         flags |= INDEPENDANT;
     }
-    if (m_bAppelViaBureau) {
+    if (m_oInfoBurDiag.isAppelViaBureau()) {
         TraceLine("Mode Portail");
         flags |= MODE_PORTAIL;
     }
     return flags;
+}
+
+void CModeRZ2000::SetInfoBurDiag(const CInfoBurDiag& info) {
+    m_oInfoBurDiag = info;
+    m_oInfoBurDiag.dumpStruct();
+}
+
+void CModeRZ2000::GetInfoBurDiag(CInfoBurDiag& out) const {
+    out = m_oInfoBurDiag;
+    m_oInfoBurDiag.dumpStruct();
 }
 
 void CModeRZ2000::SetInfoVQI(const std::string& t1, const std::string& t2, const std::string& t3) {
@@ -57,6 +67,11 @@ int CFacadeModeRZ2000::WhichMode() {
     if (flags & CModeRZ2000::INDEPENDANT) TraceLine(" INDEPENDANT");
     if (flags & CModeRZ2000::MODE_PORTAIL) TraceLine(" MODE_PORTAIL");
     return flags;
+}
+
+void CFacadeModeRZ2000::GetInfoBurDiag(CInfoBurDiag& out) {
+    TraceLine("CFacadeModeRZ2000::GetInfoBurDiag");
+    CModeRZ2000::GetInstance()->GetInfoBurDiag(out);
 }
 
 void CFacadeModeRZ2000::GetInfoVQI(std::string& t1, std::string& t2, std::string& t3) {

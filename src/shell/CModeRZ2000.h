@@ -3,6 +3,8 @@
 // dealer network) and whether the program was started from the diagnostic desktop (portal
 // mode), and the three texts that describe the VCI. CModeRZ2000 is the single object that holds
 // them; CFacadeModeRZ2000 is the stateless facade that code builds on the stack to ask for them.
+#include "shell/CLignCom.h"
+
 #include <string>
 
 class CModeRZ2000 {
@@ -19,9 +21,11 @@ public:
     // the program was started from the diagnostic desktop.
     int WhichMode();
 
-    // Whether the program was started from the diagnostic desktop (the launcher gave a
-    // non-empty list).
-    void SetAppelViaBureau(int viaBureau) { m_bAppelViaBureau = viaBureau != 0; }
+    // Keeps a copy of the launcher's information (its items, its empty flag and the launcher's
+    // own language code); a non-empty list means portal mode.
+    void SetInfoBurDiag(const CInfoBurDiag& info);
+    // Copies the kept information out.
+    void GetInfoBurDiag(CInfoBurDiag& out) const;
 
     void SetInfoVQI(const std::string& t1, const std::string& t2, const std::string& t3);
     void GetInfoVQI(std::string& t1, std::string& t2, std::string& t3) const;
@@ -33,7 +37,7 @@ public:
 private:
     CModeRZ2000();
 
-    bool m_bAppelViaBureau = false;
+    CInfoBurDiag m_oInfoBurDiag;
     std::string m_sInfoVQI1;
     std::string m_sInfoVQI2;
     std::string m_sInfoVQI3;
@@ -47,6 +51,7 @@ public:
     virtual ~CFacadeModeRZ2000() = default;
 
     int WhichMode();
+    void GetInfoBurDiag(CInfoBurDiag& out);
     void GetInfoVQI(std::string& t1, std::string& t2, std::string& t3);
     void SetInfoVQI(const std::string& t1, const std::string& t2, const std::string& t3);
 };

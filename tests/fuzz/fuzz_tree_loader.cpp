@@ -44,6 +44,8 @@ void Install() {
     if (done) return;
     done = true;
     rt::SetInstallRoot(Root());
+    rt::CreateDirectories("DATA\\MENU\\00");
+    rt::CreateDirectories("DATA\\TEP");
     rt::WriteFileAtomic("setup.ini", "PATH_TEP=DATA\\TEP\\\nPATH_MENU=DATA\\MENU\\\nPATH_NAME=DATA\\NAME\\\n");
     rt::WriteFileAtomic("DATA/MENU/00/menu0002.S",
                         Lines({"<arbdiag numfich=menu0002>", "<cel>", "<debut poslig=1 poscol=1 destl=1 destc=2>",

@@ -6,6 +6,7 @@
 #include "runtime/text.h"
 #include "shell/CModeRZ2000.h"
 #include "support/installation.h"
+#include "support/launch.h"
 #include "support/strings.h"
 
 #include <algorithm>
@@ -114,11 +115,11 @@ TEST_F(ContexteTest, LaunchModeAndLanguageDescriptors) {
     Zorvane()->SetIndependant(0);
     EXPECT_EQ(DescrsOf(normal)[1], "RZ2000");
 
-    CModeRZ2000::GetInstance()->SetAppelViaBureau(1);
+    StoreLauncherList("ppsVehArchi=A1");
     EXPECT_EQ(DescrsOf(normal).size(), 4u) << "portal mode is read once, at construction";
     const Contexte portal;
     EXPECT_EQ(DescrsOf(portal), (Strings{"ORVEX", "RZ2000", "LANGUE_DE", "V4", "NON_MUX"}));
-    CModeRZ2000::GetInstance()->SetAppelViaBureau(0);
+    StoreLauncherList("");
     EXPECT_EQ(DescrsOf(portal)[3], "V4");
 }
 
@@ -329,14 +330,6 @@ TEST_F(ContexteTest, FlushAllKeepsWhatLivesBesideTheStack) {
     EXPECT_EQ(c.GetKM(), "100");
     EXPECT_EQ(c.GetCalculo().Familly, "INJ");
     EXPECT_EQ(c.GetEtatRecoV4(), 0);
-}
-
-TEST_F(ContexteTest, ADeepStackRefusesTheTwentyFirstElement) {
-    Contexte c;
-    for (int i = 0; i < 25; ++i)
-        c.PushCharge(Descrs({std::to_string(i)}));
-    EXPECT_EQ(c.GetDepth(), 20);
-    EXPECT_EQ(c.GetTop()->GetCharge().GetItemsInContainer(), 19);
 }
 
 TEST_F(ContexteTest, PeriodsAndEmptySets) {

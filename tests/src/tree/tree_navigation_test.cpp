@@ -325,7 +325,9 @@ TEST_F(TreeNavigationTest, NestedTreesTensOfThousandsDeepAreDestroyedWithoutRecu
         chain(*top);
         end(top);
         SCOPED_TRACE(what);
-        if (top) EXPECT_TRUE(top->Boxes.GetItemsInContainer() == 0 || !top->Boxes[0]->Cells[0]->Sub_Tree);
+        if (top) {
+            EXPECT_TRUE(top->Boxes.GetItemsInContainer() == 0 || !top->Boxes[0]->Cells[0]->Sub_Tree);
+        }
     }
 }
 

@@ -1,0 +1,317 @@
+#include "com/ComDllHandler.h"
+
+#include "cards/Answers.h"
+#include "cards/CalculoFlaws.h"
+#include "cards/CodeDefault.h"
+#include "cards/ServiceAnswers.h"
+#include "cards/VehicleAnswers.h"
+#include "forms/setup.h"
+#include "runtime/clock.h"
+#include "runtime/debug.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+ComDllHandler g_ComDllHandler;
+
+int ComDllHandler::Init() { return DllComDynamique::Init(); }
+void ComDllHandler::Reset() { DllComDynamique::Reset(false); }
+
+int32_t ComDllHandler::VehiculeOpen(const char* n, const char* s, const char* serie, T_TypePrise p) {
+    return DllComDynamique::VehiculeOpen(n, s, serie, p);
+}
+int32_t ComDllHandler::VehiculeClose(int32_t h) { return DllComDynamique::VehiculeClose(h); }
+int32_t ComDllHandler::CalcOpen(int32_t hv, const char* f, const char* n) {
+    return DllComDynamique::CalcOpen(hv, f, n);
+}
+int32_t ComDllHandler::CalcClose(int32_t h) { return DllComDynamique::CalcClose(h); }
+int32_t ComDllHandler::VehGetInfo(int32_t hv, T_COM_VehInfo item) { return DllComDynamique::VehGetInfo(hv, item); }
+int32_t ComDllHandler::FamilyGetList(int32_t hv) { return DllComDynamique::FamilyGetList(hv); }
+int32_t ComDllHandler::CalcGetInfo(int32_t hc, T_COM_CalcInfo item, const char* t, int n) {
+    return DllComDynamique::CalcGetInfo(hc, item, t, n);
+}
+int32_t ComDllHandler::CalcExecFunc(int32_t hc, const char* f, const void* p, int n) {
+    return DllComDynamique::CalcExecFunc(hc, f, p, n);
+}
+void ComDllHandler::GetStatus(int32_t h, T_COM_State* state, T_CMStats* stats, int* size, uint32_t waitMs) {
+    DllComDynamique::GetStatus(h, state, stats, size, waitMs);
+}
+int ComDllHandler::GetResult(int32_t h, void* buffer, int size) { return DllComDynamique::GetResult(h, buffer, size); }
+bool ComDllHandler::BoardGetInfo(int32_t, T_COM_BoardInfo item, char* buffer, int size) {
+    return DllComDynamique::BoardGetInfo(item, buffer, size) == 1;
+}
+bool ComDllHandler::OpenSession(T_CMStats* s) { return DllComDynamique::OpenSession(s) != 0; }
+bool ComDllHandler::CloseSession(T_CMStats* s) { return DllComDynamique::CloseSession(s) != 0; }
+bool ComDllHandler::Test_Tension_Batterie(T_CMStats* s) { return DllComDynamique::Test_Tension_Batterie(s) != 0; }
+bool ComDllHandler::Test_Tension_Plus_APC(T_CMStats* s) { return DllComDynamique::Test_Tension_Plus_APC(s) != 0; }
+void ComDllHandler::Initialise() { DllComDynamique::Initialise(); }
+bool ComDllHandler::Donne_Nb_Defauts(int* count) { return DllComDynamique::Donne_Nb_Defauts(count) != 0; }
+bool ComDllHandler::Donne_Defaut(char* b, int f, int s) { return DllComDynamique::Donne_Defaut(b, s, f) != 0; }
+bool ComDllHandler::Donne_CodeDefaut(char* b, int f, int s) { return DllComDynamique::Donne_CodeDefaut(b, s, f) != 0; }
+bool ComDllHandler::Donne_LocalisationDefaut(char* b, int f, int s) {
+    return DllComDynamique::Donne_LocalisationDefaut(b, s, f) != 0;
+}
+bool ComDllHandler::Donne_StatutDefaut(char* b, int f, int s) {
+    return DllComDynamique::Donne_StatutDefaut(b, s, f) != 0;
+}
+bool ComDllHandler::Defaut_Possede_VA(int f) { return DllComDynamique::Defaut_Possede_VA(f) != 0; }
+bool ComDllHandler::Donne_Nb_VA(int* count, int f) { return DllComDynamique::Donne_Nb_VA(count, f) != 0; }
+bool ComDllHandler::Donne_VA(char* v, char* l, char* u, int f, int i, int s) {
+    return DllComDynamique::Donne_VA(v, l, u, s, f, i) != 0;
+}
+void ComDllHandler::CloseSessionParam(int32_t h) { DllComDynamique::CloseSessionParam(h); }
+
+namespace {
+
+// One status query lets the library wait this long for the operation to end.
+constexpr uint64_t kStatusSliceMs = 100;
+
+DebugStream& Trace() { return DebugStream::acqFlux("ComDllHandler"); }
+
+void DumpBuffer(const unsigned char* buffer, int size) {
+    if (!DebugStream::IsActive()) return;
+    static const char digits[] = "0123456789ABCDEF";
+    std::string line;
+    for (int i = 0; i < size; ++i) {
+        line += digits[buffer[i] >> 4];
+        line += digits[buffer[i] & 15];
+        line += ' ';
+        if (i % 16 == 15 || i == size - 1) {
+            Trace() << line << "\n";
+            line.clear();
+        }
+    }
+}
+
+int8_t SignedByte(unsigned char b) { return static_cast<int8_t>(b); }
+
+// The text of a buffer: up to its first zero byte, never beyond size.
+std::string TextOf(const unsigned char* buffer, int size) {
+    if (!buffer || size <= 0) return {};
+    const void* zero = std::memchr(buffer, 0, static_cast<size_t>(size));
+    size_t n = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - buffer) : static_cast<size_t>(size);
+    return std::string(reinterpret_cast<const char*>(buffer), n);
+}
+
+template <class S> Status* Trans_Type_StatusValue(const unsigned char* buffer, int size, int& flag) {
+    auto* answer = new S;
+    if (buffer && size >= 1) {
+        answer->value = SignedByte(buffer[0]);
+        flag = 0;
+    } else {
+        flag = 1;
+    }
+    return answer;
+}
+
+Status* Trans_Type_StatusTestAct(const unsigned char* b, int s, int& flag) {
+    return Trans_Type_StatusValue<StatusTestActionneurs>(b, s, flag);
+}
+Status* Trans_Type_StatusStatus(const unsigned char* b, int s, int& flag) {
+    return Trans_Type_StatusValue<StatusStatus>(b, s, flag);
+}
+Status* Trans_Type_StatusExecFuncAppli(const unsigned char* b, int s, int& flag) {
+    return Trans_Type_StatusValue<StatusExecFuncAppli>(b, s, flag);
+}
+
+Status* Trans_Type_StatusFloat(const unsigned char* buffer, int size, int& flag) {
+    auto* answer = new StatusFloat;
+    static_assert(sizeof(answer->value) == 4);
+    if (buffer && size >= 4) {
+        std::memcpy(&answer->value, buffer, 4);
+        flag = 0;
+    } else {
+        flag = 1;
+    }
+    return answer;
+}
+
+Status* Trans_Type_StatusPVN(const unsigned char* buffer, int size, int& flag) {
+    auto* answer = new StatusPVN;
+    answer->m_sTypeActionPVN = "get_km";
+    if (buffer && size >= 4) {
+        uint32_t raw = static_cast<uint32_t>(buffer[0]) | static_cast<uint32_t>(buffer[1]) << 8 |
+                       static_cast<uint32_t>(buffer[2]) << 16 | static_cast<uint32_t>(buffer[3]) << 24;
+        answer->m_sKM = std::to_string(static_cast<int32_t>(raw));
+    } else {
+        Trace() << "Trans_Type_StatusPVN : Kilometrage non disponible\n";
+    }
+    flag = 0;
+    return answer;
+}
+
+Status* Trans_Type_StatusStrings(const unsigned char* buffer, int size, int& flag) {
+    auto* answer = new StatusStrings;
+    std::string text = TextOf(buffer, size);
+    answer->strings.Add(text.empty() ? std::string("ERREUR") : text);
+    flag = 0;
+    return answer;
+}
+
+Status* Trans_Type_StatusListe(const std::string& famille, const unsigned char* buffer, int size, int& flag) {
+    auto* answer = new StatusListe;
+    std::string text = TextOf(buffer, size);
+    if (text.empty()) {
+        flag = 1;
+        return answer;
+    }
+    // Control characters and every byte from 128 up (negative as signed bytes) become blanks.
+    for (char& c : text)
+        if (static_cast<signed char>(c) < 32) c = ' ';
+    auto calculo = std::make_unique<TypeOfCalculo>();
+    size_t pos = 0;
+    while ((pos = text.find('$', pos)) != std::string::npos) {
+        size_t end = text.find(' ', pos);
+        calculo->Other_Descrs.Add(new std::string(text.substr(pos, end == std::string::npos ? end : end - pos)));
+        if (end == std::string::npos) break;
+        pos = end;
+    }
+    calculo->Familly = famille;
+    calculo->AccurateType = text;
+    answer->calculos.Add(calculo.release());
+    flag = 0;
+    return answer;
+}
+
+Status* Trans_Type_StatusDoubleListe(const std::string& famille, const unsigned char* buffer, int size, int& flag) {
+    auto* answer = new StatusDoubleListe;
+    auto flaws = std::make_unique<CalculoFlaws>();
+    flaws->Familly = famille;
+    flaws->AccurateType = " A MODIFIER PAR LA SUITE 4/06/96";
+    if (!buffer || size < 5) {
+        flag = 1;
+        answer->defauts.Add(flaws.release());
+        return answer;
+    }
+    int nbDefauts = SignedByte(buffer[0]);
+    Trace().Format("Nombre d'octets de variables associees: %d\n", buffer[1]);
+    auto defaut = std::make_unique<CodeDefault>();
+    if (nbDefauts != 0)
+        defaut->SetValues(std::string(reinterpret_cast<const char*>(buffer + 2), 2),
+                          std::string(1, static_cast<char>(buffer[4])), "", 0, 0, "", "", 0);
+    else
+        defaut->SetValues("00", "Z", "", 0, 0, "", "", 0);
+    if (flaws->Add(defaut.get())) defaut.release();
+    answer->defauts.Add(flaws.release());
+    flag = 0;
+    return answer;
+}
+
+} // namespace
+
+int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
+    T_COM_State state = 0;
+    if (handle == 0) {
+        Trace() << "Erreur de la comm ; handle=0\n";
+        return 0;
+    }
+    int timeoutS = 1800;
+    LoadSetupVar("TimeoutCom=", 1800, timeoutS);
+    if (timeoutS < 0) timeoutS = 0;
+    uint64_t deadline = rt::NowMs() + static_cast<uint64_t>(timeoutS) * 1000;
+    int size = 0;
+    for (;;) {
+        uint64_t before = rt::NowMs();
+        g_ComDllHandler.GetStatus(handle, &state, &stats, &size, kStatusSliceMs);
+        if (state != 1) break;
+        uint64_t now = rt::NowMs();
+        if (now >= deadline) {
+            Trace().Format("Operation %d sans fin apres %d s\n", handle, timeoutS);
+            state = 0;
+            break;
+        }
+        // A library that answered before its time is given the rest of the slice.
+        if (now - before < kStatusSliceMs) rt::Pause(std::min(kStatusSliceMs - (now - before), deadline - now));
+    }
+    if (state != 0 && stats.general != 0) state = 0;
+    if (state == 0)
+        Trace().Format("Erreur de la comm ; general=%d com=%d\n", static_cast<int>(stats.general),
+                       static_cast<int>(stats.com));
+    if (resultSize) *resultSize = size;
+    return state;
+}
+
+Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,
+                             const void* params, int taille) {
+    const char* name = fonction ? fonction : "";
+    int32_t h;
+    if (taille != 0 && params) {
+        Trace().Format("Exécution de la fonction %s avec parametre %.*s\n", name, taille,
+                       static_cast<const char*>(params));
+        h = g_ComDllHandler.CalcExecFunc(handleCalculo, name, params, taille);
+    } else {
+        Trace().Format("Exécution de la fonction %s sans parametre\n", name);
+        h = g_ComDllHandler.CalcExecFunc(handleCalculo, name, nullptr, 0);
+    }
+    T_CMStats stats;
+    int resultSize = 0;
+    if (Attendre_Statut_Com(h, stats, &resultSize) == 0 || resultSize <= 0) return nullptr;
+    std::vector<unsigned char> buffer(static_cast<size_t>(resultSize) + 1, 0);
+    if (g_ComDllHandler.GetResult(h, buffer.data(), resultSize) == 0) {
+        Trace() << "handle == null\n";
+        return nullptr;
+    }
+    DumpBuffer(buffer.data(), resultSize + 1);
+    Status* answer = Trans_Type_Status(famille, typeRetour, buffer.data(), resultSize);
+    DumpBuffer(buffer.data(), resultSize + 1);
+    return answer;
+}
+
+Status* Trans_Type_Status(const std::string& famille, int typeRetour, const unsigned char* buffer, int size) {
+    int flag = 0;
+    Status* answer = nullptr;
+    switch (typeRetour) {
+    case IdCard::_TESTACT:
+        answer = Trans_Type_StatusTestAct(buffer, size, flag);
+        break;
+    case IdCard::_LANCE_PVN:
+        answer = Trans_Type_StatusPVN(buffer, size, flag);
+        break;
+    case IdCard::_STATUS:
+        answer = Trans_Type_StatusStatus(buffer, size, flag);
+        break;
+    case IdCard::_LISTE:
+        answer = Trans_Type_StatusListe(famille, buffer, size, flag);
+        break;
+    case IdCard::_DOUBLELISTE:
+        answer = Trans_Type_StatusDoubleListe(famille, buffer, size, flag);
+        break;
+    case IdCard::_FLOAT:
+        answer = Trans_Type_StatusFloat(buffer, size, flag);
+        break;
+    case IdCard::_STRINGS:
+        answer = Trans_Type_StatusStrings(buffer, size, flag);
+        break;
+    case IdCard::_EXEC_FUNC_APPLI:
+        answer = Trans_Type_StatusExecFuncAppli(buffer, size, flag);
+        break;
+    default:
+        answer = new Status;
+        flag = 1;
+        break;
+    }
+    int value = flag ? Status::_MISFUNCTION : Status::_NO_ERROR;
+    answer->status_1 = value;
+    answer->status_2 = value;
+    return answer;
+}
+
+StatusVariableAssociee* Lire_Variables_Associees(int fault) {
+    auto* answer = new StatusVariableAssociee;
+    int count = 0;
+    if (!g_ComDllHandler.Donne_Nb_VA(&count, fault)) return answer;
+    for (int i = 0; i < count; ++i) {
+        char value[256] = {};
+        char label[256] = {};
+        char unit[256] = {};
+        if (!g_ComDllHandler.Donne_VA(value, label, unit, fault, i)) {
+            answer->variables.clear();
+            answer->status_1 = Status::_MISFUNCTION;
+            answer->status_2 = Status::_MISFUNCTION;
+            return answer;
+        }
+        answer->variables.emplace_back(label, value, unit);
+    }
+    return answer;
+}

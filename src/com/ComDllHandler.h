@@ -1,0 +1,59 @@
+#pragma once
+// The one route into the vehicle-communication library: a facade with one operation per library
+// function the system uses, the wait for a started operation, the run of a named ECU function
+// and the conversion of its result buffer into an answer.
+#include "vehicle/DllComDynamique.h"
+
+#include <cstdint>
+#include <string>
+
+class Status;
+class StatusVariableAssociee;
+
+class ComDllHandler {
+public:
+    int Init();
+    void Reset();
+
+    int32_t VehiculeOpen(const char* nomInterne, const char* second, const char* serie, T_TypePrise prise);
+    int32_t VehiculeClose(int32_t handleVehicule);
+    int32_t CalcOpen(int32_t handleVehicule, const char* famille, const char* nomCalculateur);
+    int32_t CalcClose(int32_t handleCalculo);
+    int32_t VehGetInfo(int32_t handleVehicule, T_COM_VehInfo item);
+    int32_t FamilyGetList(int32_t handleVehicule);
+    int32_t CalcGetInfo(int32_t handleCalculo, T_COM_CalcInfo item, const char* texte, int taille);
+    int32_t CalcExecFunc(int32_t handleCalculo, const char* fonction, const void* params, int taille);
+    // waitMs: the longest the library may take to answer (0: at once).
+    void GetStatus(int32_t handle, T_COM_State* state, T_CMStats* stats, int* size, uint32_t waitMs = 0);
+    int GetResult(int32_t handle, void* buffer, int size);
+    // True only when the library answers exactly 1; the board handle is not passed on.
+    bool BoardGetInfo(int32_t handleCarte, T_COM_BoardInfo item, char* buffer, int size);
+    bool OpenSession(T_CMStats* stats);
+    bool CloseSession(T_CMStats* stats);
+    bool Test_Tension_Batterie(T_CMStats* stats);
+    bool Test_Tension_Plus_APC(T_CMStats* stats);
+    void Initialise();
+    bool Donne_Nb_Defauts(int* count);
+    // Text buffers of 256 bytes unless a size is given.
+    bool Donne_Defaut(char* buffer, int fault, int size = 256);
+    bool Donne_CodeDefaut(char* buffer, int fault, int size = 256);
+    bool Donne_LocalisationDefaut(char* buffer, int fault, int size = 256);
+    bool Donne_StatutDefaut(char* buffer, int fault, int size = 256);
+    bool Defaut_Possede_VA(int fault);
+    bool Donne_Nb_VA(int* count, int fault);
+    bool Donne_VA(char* value, char* label, char* unit, int fault, int variable, int size = 256);
+    void CloseSessionParam(int32_t handleSession);
+};
+
+extern ComDllHandler g_ComDllHandler;
+
+// Waits for a started operation: its final state, 0 on failure (handle 0, a general error, the
+// library's state 0, or no end before the deadline of the setup's "TimeoutCom=" seconds).
+int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
+// Runs a named ECU function and converts its result; null on failure. The caller owns the answer.
+Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,
+                             const void* params, int taille);
+// Converts a result buffer of `size` bytes by result type; never reads beyond size.
+Status* Trans_Type_Status(const std::string& famille, int typeRetour, const unsigned char* buffer, int size);
+// The associated variables of one fault.
+StatusVariableAssociee* Lire_Variables_Associees(int fault);

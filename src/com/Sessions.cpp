@@ -1,0 +1,293 @@
+// The vehicle and ECU sessions of the real manager, the voltage checks before an ECU session and
+// the ECU families of a vehicle.
+#include "cards/IdCard.h"
+#include "com/CCOMBoardSession.h"
+#include "com/COM_Manager_REEL.h"
+#include "com/ComDllHandler.h"
+#include "forms/dialogs.h"
+#include "forms/setup.h"
+#include "phrases/phrases.h"
+#include "runtime/clock.h"
+#include "runtime/debug.h"
+#include "runtime/text.h"
+#include "win/winuser.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+DebugStream& Trace() { return DebugStream::acqFlux("COM_Manager"); }
+
+// Between two voltage tests while the technician is asked to switch the ignition on.
+constexpr UINT kIntervalleTensionMs = 250;
+
+// The text of a result buffer (up to its first zero byte).
+std::string Resultat(int32_t handle, int taille) {
+    std::string buffer(static_cast<size_t>(taille) + 1, '\0');
+    g_ComDllHandler.GetResult(handle, buffer.data(), taille);
+    return std::string(buffer.c_str());
+}
+
+bool EstEspEbc440(const TypeOfCalculo& calculo) {
+    return (calculo.Familly == "TELE_ABRASR" || calculo.Familly == "ABRASR") && calculo.AccurateType == "ESP_EBC_440";
+}
+
+// The vehicles whose ignition is checked through the battery only: "VehiculesBatterieSeule=".
+bool BatterieSeule(const std::string& nomInterne) {
+    std::string liste;
+    LoadSetupVar("VehiculesBatterieSeule=", "", liste);
+    size_t debut = 0;
+    while (debut <= liste.size()) {
+        size_t fin = liste.find(',', debut);
+        std::string nom = liste.substr(debut, fin == std::string::npos ? fin : fin - debut);
+        size_t b = nom.find_first_not_of(" \t");
+        size_t e = nom.find_last_not_of(" \t");
+        if (b != std::string::npos && rt::EqualNoCase(nom.substr(b, e - b + 1), nomInterne)) return true;
+        if (fin == std::string::npos) break;
+        debut = fin + 1;
+    }
+    return false;
+}
+
+bool TensionAPC() {
+    T_CMStats stats;
+    return g_ComDllHandler.Test_Tension_Plus_APC(&stats);
+}
+
+bool TensionBatterie() {
+    T_CMStats stats;
+    return g_ComDllHandler.Test_Tension_Batterie(&stats);
+}
+
+} // namespace
+
+int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_b16Voies, int p_bFermeture) {
+    Trace().Format("EtablirSessionVehicule: courant '%s' (%d), demande '%s' (%d), ouvert '%s', NomInterne '%s', "
+                   "fermeture %d\n",
+                   vehicule_courant_.NameOf.c_str(), vehicule_courant_.SerialNumber, p_Vehicule.NameOf.c_str(),
+                   p_Vehicule.SerialNumber, opened_vehicule_.c_str(), NomInterne.c_str(), p_bFermeture);
+    if (p_bFermeture != 1 && !(vehicule_courant_ != p_Vehicule) && opened_vehicule_ == NomInterne) return 1;
+
+    vehicule_courant_ = p_Vehicule;
+    T_CMStats stats;
+    if (handle_calculo_ != 0) {
+        int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
+        handle_calculo_ = 0;
+        calculo_courant_ = TypeOfCalculo();
+        Attendre_Statut_Com(h, stats, nullptr);
+    }
+    if (handle_vehicule_ != 0) {
+        int32_t h = g_ComDllHandler.VehiculeClose(handle_vehicule_);
+        handle_vehicule_ = 0;
+        Trace() << "VehiculeClose\n";
+        Attendre_Statut_Com(h, stats, nullptr);
+        if (p_bFermeture == 0 && opened_vehicule_ == NomInterne) {
+            vehicule_courant_ = TypeOfCar();
+            opened_vehicule_.clear();
+        }
+    }
+    familles_testglobal_.clear();
+    code_diag_.clear();
+    if (vehicule_courant_.NameOf.empty()) return 1;
+    if (NomInterne.empty()) NomInterne = vehicule_courant_.NameOf;
+
+    std::string serie = std::to_string(static_cast<uint32_t>(vehicule_courant_.SerialNumber));
+    Trace().Format("Etablir session véhicule '%s' / '%s'\n", NomInterne.c_str(), serie.c_str());
+    opened_vehicule_ = NomInterne;
+    handle_vehicule_ = g_ComDllHandler.VehiculeOpen(opened_vehicule_.c_str(), "", serie.c_str(), p_b16Voies ? 1 : 4);
+    if (Attendre_Statut_Com(handle_vehicule_, stats, nullptr)) {
+        Trace().Format("VehiculeOpen OK => 0x%d\n", handle_vehicule_);
+    } else {
+        Trace() << "VehiculeOpen KO\n";
+        handle_vehicule_ = 0;
+    }
+    calculo_courant_ = TypeOfCalculo();
+    if (handle_vehicule_ == 0) {
+        vehicule_courant_ = TypeOfCar();
+        return 0;
+    }
+    return 1;
+}
+
+int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int& p_bChange, int p_bForce) {
+    p_bChange = p_bForce == 1 ? 1 : (calculo_courant_ != p_Calculo ? 1 : 0);
+    Trace().Format("EtablirSessionCalculo: calculo_courant_= %s\n", calculo_courant_.AccurateType.c_str());
+    Trace().Format("EtablirSessionCalculo: calculo= %s\n", p_Calculo.AccurateType.c_str());
+    if (p_bChange == 0) {
+        if (EstEspEbc440(calculo_courant_)) {
+            Trace() << "Pas changement de calculo\n";
+            TestPlusAPC();
+        }
+        return 1;
+    }
+
+    etat_jdd_ = 2;
+    jdd_lu_ = 0;
+    T_CMStats stats;
+    if (handle_calculo_ != 0) {
+        Trace() << "EtablirSessionCalculo: CalcClose\n";
+        int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
+        handle_calculo_ = 0;
+        calculo_courant_ = TypeOfCalculo();
+        if (Attendre_Statut_Com(h, stats, nullptr) == 0)
+            Trace() << "Erreur lors de la fermeture session calculo\n";
+        else
+            Trace() << "Pas d'erreur, fin AttendreFinCOM\n";
+    }
+    if (!board_session_->ControlerCarteVCI()) {
+        Trace() << "Sortie EtablirSessionCalculo VCI invalide\n";
+        return 0;
+    }
+    calculo_courant_ = p_Calculo;
+    handle_calculo_ = 0;
+    if (calculo_courant_.Familly.empty()) {
+        Trace() << "Sortie EtablirSessionCalculo calculo vide\n";
+        return 1;
+    }
+    const std::string& type = calculo_courant_.AccurateType;
+    bool avecNom = !type.empty() && type != TypeOfCalculo::UNDEFINED;
+    std::string nom = avecNom ? type : std::string();
+    TestPlusAPC();
+
+    Trace() << "Appel COM : \n";
+    Trace().Format("      veh handle => %d\n", handle_vehicule_);
+    Trace().Format("      famille    => %s\n", calculo_courant_.Familly.c_str());
+    Trace().Format("      calculo    => %s\n", nom.c_str());
+    handle_calculo_ =
+        g_ComDllHandler.CalcOpen(handle_vehicule_, calculo_courant_.Familly.c_str(), avecNom ? nom.c_str() : nullptr);
+    Trace().Format("Handle retourne: %d\n", handle_calculo_);
+    if (Attendre_Statut_Com(handle_calculo_, stats, nullptr) == 0) {
+        Trace().Format("Erreur ouverture session calculo: general: %u\ncom: %u\n", stats.general, stats.com);
+        handle_calculo_ = 0;
+        calculo_courant_ = TypeOfCalculo();
+        return 0;
+    }
+    if (!avecNom) {
+        std::string texte = Resultat(handle_calculo_, 127);
+        Trace().Format("Result Calc_Open: %s\n", texte.c_str());
+        std::string nomLu;
+        if (size_t deuxPoints = texte.find(':'); deuxPoints != std::string::npos) {
+            Trace() << "Passage deux point\n";
+            nomLu = texte.substr(0, deuxPoints);
+        } else if (texte.find("NEW_VERSION") != std::string::npos) {
+            Trace() << "New_Version\n";
+            nomLu = texte;
+        } else {
+            Trace() << "Extract $C$\n";
+            if (size_t c = texte.find("$C$"); c != std::string::npos) {
+                size_t debut = c + 3;
+                size_t fin = texte.find('$', debut);
+                nomLu = texte.substr(debut, fin == std::string::npos ? fin : fin - debut);
+                size_t b = nomLu.find_first_not_of(' ');
+                nomLu = b == std::string::npos ? std::string() : nomLu.substr(b, nomLu.find_last_not_of(' ') - b + 1);
+            }
+        }
+        Trace().Format("Nom calc avant: '%s'\n", calculo_courant_.AccurateType.c_str());
+        calculo_courant_.AccurateType = nomLu;
+        Trace().Format("Nom calc apres: '%s'\n", calculo_courant_.AccurateType.c_str());
+    }
+    return 1;
+}
+
+bool COM_Manager_REEL::AttendreTension(bool (*test)()) {
+    bool espEbc = test == &TensionAPC && EstEspEbc440(calculo_courant_);
+    CSentenceExpander premier;
+    premier.setTextFormat(2);
+    premier.concatCodeAndSymbol(1068, ':');
+    premier.goToLine(2);
+    premier.concatFreeText("- ");
+    premier.concatCodeAndSymbol(125089, '.');
+    premier.goToLine(1);
+    premier.concatFreeText("- ");
+    premier.concatCodeAndSymbol(1784, '.');
+    CSentenceExpander second;
+    second.setTextFormat(2);
+    second.concatCode(124356);
+    CSentenceExpander titre;
+    titre.setTextFormat(2);
+    titre.concatCode(62882);
+    std::string t1 = premier.getText(), t2 = second.getText(), t0 = titre.getText();
+
+    int reponse = 0;
+    OuvreDialogue5(&reponse, t0.c_str(), t1.c_str(), t2.c_str(), "contact.bmp");
+    int timeoutS = 1800;
+    LoadSetupVar("TimeoutCom=", 1800, timeoutS);
+    uint64_t echeance = rt::NowMs() + static_cast<uint64_t>(std::max(timeoutS, 0)) * 1000;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, kIntervalleTensionMs, nullptr);
+    bool present = false;
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
+            present = test();
+            if (present) break;
+            // For this ECU only the voltage ends the wait (or the communication deadline).
+            if (espEbc && rt::NowMs() >= echeance) break;
+            if (reponse == 1 && !espEbc) break;
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    ::KillTimer(nullptr, timer);
+    FermeDialogue5();
+    ActiveMessage();
+    SourisAttente();
+    return present;
+}
+
+bool COM_Manager_REEL::TestPlusAPC() {
+    Trace() << "EtablirSessionCalculo ==> TestPlusAPC\n";
+    if (BatterieSeule(NomInterne)) return TestPlusBAT();
+    if (TensionAPC()) return true;
+    return AttendreTension(&TensionAPC);
+}
+
+bool COM_Manager_REEL::TestPlusBAT() {
+    Trace() << "EtablirSessionCalculo ==> TestPlusBAT\n";
+    if (TensionBatterie()) return true;
+    return AttendreTension(&TensionBatterie);
+}
+
+void COM_Manager_REEL::GetFamillesTestGlobal(const std::string& p_sNomVehicule, int p_iNumeroSerie, int p_b16Voies,
+                                             std::string& p_sFamilles, std::string& p_sCodeDiag, int p_bReset) {
+    Trace() << "COM_Manager_REEL::GetFamillesTestGlobal\n";
+    if (p_bReset == 1) {
+        code_diag_.clear();
+        familles_testglobal_.clear();
+    }
+    if (!board_session_->EtablirSessionVCI(__FILE__, __LINE__, 1)) {
+        Trace() << "Echec ouverture session\n";
+        p_sFamilles = p_sCodeDiag = "ERREUR";
+        return;
+    }
+    TypeOfCar vehicule(p_iNumeroSerie, p_sNomVehicule);
+    if (!EtablirSessionVehicule(vehicule, p_b16Voies, 0)) {
+        Trace() << " erreur ouverture session véhicule\n";
+        p_sFamilles = p_sCodeDiag = "ERREUR";
+        board_session_->FermerSessionVCI();
+        return;
+    }
+    T_CMStats stats;
+    if (familles_testglobal_.empty()) {
+        int change = 0;
+        EtablirSessionCalculo(TypeOfCalculo(), change, 0);
+        int32_t h = g_ComDllHandler.FamilyGetList(handle_vehicule_);
+        if (Attendre_Statut_Com(h, stats, nullptr)) {
+            familles_testglobal_ = Resultat(h, 1023);
+            if (familles_testglobal_.empty()) familles_testglobal_ = "VIDE";
+        }
+        Trace().Format(" familles_testglobal_= %s\n", familles_testglobal_.c_str());
+    }
+    p_sFamilles = familles_testglobal_ == "VIDE" ? std::string() : familles_testglobal_;
+    if (code_diag_.empty()) {
+        int32_t h = g_ComDllHandler.VehGetInfo(handle_vehicule_, 1);
+        if (Attendre_Statut_Com(h, stats, nullptr)) {
+            code_diag_ = Resultat(h, 1023);
+            if (code_diag_.empty()) code_diag_ = "VIDE";
+        }
+        if (code_diag_.empty()) code_diag_ = "ERREUR";
+    }
+    p_sCodeDiag = code_diag_ == "VIDE" || code_diag_ == "ERREUR" ? p_sFamilles : code_diag_;
+    board_session_->FermerSessionVCI();
+}

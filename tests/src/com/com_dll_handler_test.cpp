@@ -1,0 +1,155 @@
+#include "cards/Answers.h"
+#include "cards/VehicleAnswers.h"
+#include "com/ComDllHandler.h"
+#include "fake_driver.h"
+#include "runtime/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class ComDllHandlerTest : public InstallationTest {};
+
+TEST_F(ComDllHandlerTest, WaitingOnNoHandleAsksTheLibraryNothing) {
+    FakeDriver driver(inst, "");
+    ASSERT_GT(driver.Load(), 0);
+    T_CMStats stats;
+    int size = -5;
+    EXPECT_EQ(Attendre_Statut_Com(0, stats, &size), 0);
+    EXPECT_EQ(driver.Count("status "), 0);
+    EXPECT_EQ(driver.Count("result "), 0);
+    EXPECT_NE(inst.Debug().find("Erreur de la comm ; handle=0"), std::string::npos);
+}
+
+TEST_F(ComDllHandlerTest, WaitEndsWithTheOperationOrItsFailure) {
+    FakeDriver driver(inst, "CalcExecFunc(*,SLOW) : polls=3 text=ok\n"
+                            "CalcExecFunc(*,BROKEN) : general=7 com=3 text=x\n"
+                            "CalcExecFunc(*,DEAD) : state=0\n");
+    ASSERT_GT(driver.Load(), 0);
+    struct Case {
+        const char* function;
+        int ended;
+        int size;
+    } cases[] = {{"SLOW", 2, 2}, {"BROKEN", 0, 1}, {"DEAD", 0, 0}};
+    for (const Case& c : cases) {
+        int32_t h = g_ComDllHandler.CalcExecFunc(5, c.function, nullptr, 0);
+        T_CMStats stats;
+        int size = 0;
+        EXPECT_EQ(Attendre_Statut_Com(h, stats, &size), c.ended) << c.function;
+        if (c.ended) {
+            EXPECT_EQ(size, c.size) << c.function;
+        }
+    }
+    EXPECT_EQ(driver.Count("status 1"), 4); // three "running" answers, then the end
+    EXPECT_NE(inst.Debug().find("Erreur de la comm ; general=7 com=3"), std::string::npos);
+}
+
+TEST_F(ComDllHandlerTest, AnOperationThatNeverEndsFailsAtTheDeadline) {
+    inst.WriteSetup("TimeoutCom=3\n");
+    FakeDriver driver(inst, "CalcExecFunc(*,HANG) : never\n");
+    ASSERT_GT(driver.Load(), 0);
+    uint64_t start = rt::NowMs();
+    std::unique_ptr<Status> answer(Execute_Fonction_Com(5, "INJ", "HANG", IdCard::_STATUS, nullptr, 0));
+    EXPECT_EQ(answer, nullptr);
+    uint64_t waited = rt::NowMs() - start;
+    EXPECT_GE(waited, 3000u);
+    EXPECT_LT(waited, 3200u);
+    // The wait went by slices on the clock, not by spinning on the library.
+    EXPECT_LE(driver.Count("status "), 31);
+    EXPECT_EQ(driver.Count("result "), 0);
+}
+
+TEST_F(ComDllHandlerTest, ANamedFunctionRunsOnTheEcuSessionAndIsConverted) {
+    FakeDriver driver(inst, "CalcExecFunc(9,EFFDEF,PARAM) : hex=01\n"
+                            "CalcExecFunc(9,LECTUREZI) : text=$M$A $C$B\n"
+                            "CalcExecFunc(9,EMPTY) : answer=1\n"
+                            "CalcExecFunc(9,NORESULT) : answer=0 text=abc\n");
+    ASSERT_GT(driver.Load(), 0);
+    std::unique_ptr<Status> effdef(Execute_Fonction_Com(9, "INJ", "EFFDEF", IdCard::_STATUS, "PARAM", 5));
+    ASSERT_NE(effdef, nullptr);
+    EXPECT_EQ(dynamic_cast<StatusStatus&>(*effdef).value, 1);
+    std::unique_ptr<Status> zi(Execute_Fonction_Com(9, "INJ", "LECTUREZI", IdCard::_LISTE, nullptr, 0));
+    ASSERT_NE(zi, nullptr);
+    EXPECT_EQ(dynamic_cast<StatusListe&>(*zi).calculos[0]->AccurateType, "$M$A $C$B");
+    // An empty result and a result the library does not give are failures.
+    EXPECT_EQ(Execute_Fonction_Com(9, "INJ", "EMPTY", IdCard::_STATUS, nullptr, 0), nullptr);
+    EXPECT_EQ(Execute_Fonction_Com(9, "INJ", "NORESULT", IdCard::_STATUS, nullptr, 0), nullptr);
+    std::vector<std::string> expected{"CalcExecFunc(9,EFFDEF,PARAM)", "CalcExecFunc(9,LECTUREZI)",
+                                      "CalcExecFunc(9,EMPTY)", "CalcExecFunc(9,NORESULT)"};
+    EXPECT_EQ(driver.Requests(), expected);
+}
+
+TEST_F(ComDllHandlerTest, AssociatedVariablesOfAFault) {
+    std::string va = std::string("12.5") + '\0' + "Tension" + '\0' + "V";
+    std::string hex;
+    for (unsigned char c : va) {
+        static const char d[] = "0123456789ABCDEF";
+        hex += d[c >> 4];
+        hex += d[c & 15];
+    }
+    FakeDriver driver(inst, "Donne_Nb_VA(2) : text=2\n"
+                            "Donne_VA(2,*) : hex=" +
+                                hex +
+                                "\n"
+                                "Donne_Nb_VA(3) : text=2\n"
+                                "once Donne_VA(3,0) : text=1\n"
+                                "Donne_VA(3,1) : answer=0\n"
+                                "Donne_Nb_VA(4) : answer=0\n");
+    ASSERT_GT(driver.Load(), 0);
+    std::unique_ptr<StatusVariableAssociee> ok(Lire_Variables_Associees(2));
+    ASSERT_EQ(ok->variables.size(), 2u);
+    EXPECT_EQ(ok->variables[1].GetLibelle(), "Tension");
+    EXPECT_EQ(ok->variables[1].GetValeur(), "12.5");
+    EXPECT_EQ(ok->variables[1].GetUnite(), "V");
+    EXPECT_EQ(ok->status_1, 1);
+    std::unique_ptr<StatusVariableAssociee> broken(Lire_Variables_Associees(3));
+    EXPECT_TRUE(broken->variables.empty());
+    EXPECT_EQ(broken->status_1, -1);
+    EXPECT_EQ(broken->status_2, -1);
+    std::unique_ptr<StatusVariableAssociee> none(Lire_Variables_Associees(4));
+    EXPECT_TRUE(none->variables.empty());
+    EXPECT_EQ(none->status_1, 1);
+}
+
+TEST_F(ComDllHandlerTest, DriversThatCannotServeAreNotLoaded) {
+    {
+        FakeDriver driver(inst, "rzvc_open : answer=-3\n");
+        EXPECT_EQ(driver.Load(), -3);
+    }
+    struct Case {
+        std::string name;
+    } cases[] = {{"missing_driver.so"}, {"libm.so.6"}, {""}};
+    for (const Case& c : cases) {
+        ContexteCom::SetNomDllCom(c.name);
+        ContexteCom::SetParametresDllCom("");
+        EXPECT_EQ(DllComDynamique::Init(), 0) << c.name;
+        EXPECT_FALSE(DllComDynamique::IsLoaded());
+        // Without a driver every operation fails quietly.
+        EXPECT_EQ(g_ComDllHandler.VehiculeOpen("X", "", "1", 4), 0);
+        T_CMStats stats;
+        EXPECT_FALSE(g_ComDllHandler.OpenSession(&stats));
+        EXPECT_NE(stats.general, 0u);
+    }
+    ContexteCom::SetNomDllCom("");
+}
+
+TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
+    inst.WriteSetup("PATH_NAME=APP\\\n");
+    std::filesystem::create_directories(inst.Root() + "/APP");
+    std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/APP/veh.so");
+    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() +
+                                           "/scn.txt|" + inst.Root() + "/ini.log\r\n");
+    inst.WriteFile("scn.txt", "");
+    ContexteCom::SetNomDllCom("");
+    ContexteCom::SetParametresDllCom("");
+    EXPECT_GT(DllComDynamique::Init(), 0);
+    EXPECT_TRUE(inst.Exists("ini.log"));
+    DllComDynamique::Reset(false);
+    ContexteCom::SetNomDllCom("");
+    ContexteCom::SetParametresDllCom("");
+}
+
+} // namespace

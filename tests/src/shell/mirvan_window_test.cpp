@@ -1,0 +1,117 @@
+#include "shell/mirvanWindow.h"
+
+#include "support/installation.h"
+#include "win/winsys.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A client that keeps the VCI notifications it receives.
+class Client : public TWindow {
+public:
+    Client() : TWindow(nullptr, "client") {}
+    bool Find(TEventInfo& info) override {
+        static const TResponseTableEntry table[] = {OnMessage<0x807, &Client::EvSession>()};
+        return SearchTable(table, info) || TWindow::Find(info);
+    }
+    LRESULT EvSession(WPARAM wParam, LPARAM lParam) {
+        received.push_back({wParam, lParam});
+        return 0;
+    }
+    std::vector<std::pair<WPARAM, LPARAM>> received;
+};
+
+class MirvanWindowTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        inst.WriteSetup("PathPreservedFiles=SAVE\\\n");
+        rt::win::SetScreenSize(1024, 768);
+        std::filesystem::create_directories(inst.Root() + "/SAVE");
+    }
+    std::unique_ptr<mirvanWindow> Placed() {
+        auto frame = std::make_unique<mirvanWindow>(nullptr, "0.1", nullptr, false);
+        EXPECT_TRUE(frame->Create());
+        return frame;
+    }
+};
+
+} // namespace
+
+TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
+    struct Case {
+        const char* file; // null: no SVGDATA.INI
+        int x, y;
+    };
+    const Case cases[] = {
+        {nullptr, 50, 50},
+        {"[Window]\r\nX=120\r\nY=80\r\nW=300\r\nH=200\r\n", 120, 80},
+        {"[Window]\r\nX=1024\r\nY=768\r\n", 50, 50},
+        {"[Window]\r\nX=1023\r\nY=767\r\n", 1023, 767},
+        {"[Window]\r\nX=-10\r\nY=-5\r\n", -10, -5},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
+        if (c.file) inst.WriteFile("SAVE/SVGDATA.INI", c.file);
+        auto frame = Placed();
+        TRect r = frame->GetWindowRect();
+        EXPECT_EQ(r.left, c.x) << (c.file ? c.file : "none");
+        EXPECT_EQ(r.top, c.y) << (c.file ? c.file : "none");
+        EXPECT_EQ(r.Width(), 800) << "W and H of the file never size the frame";
+        EXPECT_EQ(r.Height(), 600);
+    }
+}
+
+TEST_F(MirvanWindowTest, OnlyAPlacedFrameSavesItsPlacement) {
+    {
+        auto frame = Placed();
+        frame->MoveWindow(30, 40, 800, 600);
+    }
+    EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), "[Window]\r\nW=800\r\nH=600\r\nX=30\r\nY=40\r\n");
+
+    std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
+    {
+        mirvanWindow frame(nullptr, "0.1", nullptr, true);
+        ASSERT_TRUE(frame.Create());
+        TRect r = frame.GetWindowRect();
+        EXPECT_EQ(r, TRect(0, 0, 1024, 768)) << "maximised";
+    }
+    EXPECT_FALSE(inst.Exists("SAVE/SVGDATA.INI"));
+}
+
+TEST_F(MirvanWindowTest, TheFrameIgnoresClosingAndPassesTheVciSession) {
+    auto frame = Placed();
+    auto* client = new Client();
+    frame->SetClientWindow(client);
+    frame->SendMessageA(WM_CLOSE);
+    EXPECT_TRUE(frame->IsWindow());
+    EXPECT_EQ(frame->SendMessageA(0x806, 1, 77), 0);
+    frame->SendMessageA(0x806, 0, 0);
+    EXPECT_EQ(client->received, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 77}, {0, 0}}));
+}
+
+TEST_F(MirvanWindowTest, TheDeveloperMenuComesAndGoesAroundTheSameClientArea) {
+    auto frame = Placed();
+    const TRect client = frame->GetClientRect();
+    const TRect outer = frame->GetWindowRect();
+    TPoint origin(0, 0);
+    frame->ClientToScreen(origin);
+
+    EXPECT_EQ(frame->SendMessageA(0x784), 0);
+    ASSERT_NE(frame->GetMenu(), nullptr);
+    EXPECT_EQ(frame->GetMenuDescr().Id, 100);
+    EXPECT_EQ(frame->GetClientRect(), client);
+    EXPECT_EQ(frame->GetWindowRect().Height(), outer.Height() + 20) << "the frame grows by the menu bar";
+    EXPECT_EQ(frame->GetWindowRect().top, outer.top);
+
+    frame->SendMessageA(0x784);
+    EXPECT_EQ(frame->GetMenu(), nullptr);
+    EXPECT_EQ(frame->GetClientRect(), client);
+    EXPECT_EQ(frame->GetWindowRect(), outer);
+    TPoint again(0, 0);
+    frame->ClientToScreen(again);
+    EXPECT_EQ(again, origin);
+}

@@ -1,0 +1,245 @@
+// A vehicle-communication driver for the tests: it answers from a scenario file and writes every
+// call to a log file. It is opened with the settings "<scenario file>|<log file>".
+//
+// Scenario lines (blank lines and lines starting with '#' are skipped):
+//   [once] <op>[(<pattern>,<pattern>...)] [: <key>=<value> ...]
+// The first rule whose operation and patterns match a request serves it ('*' and '?' are
+// wildcards; arguments beyond the patterns are not looked at); a "once" rule serves one request
+// only. Keys: answer=<n> (the value of rzvc_result, default 1), state=<n> (the final state,
+// default 2), general=<n> and com=<n> (error codes), polls=<n> (answers "running" that many times
+// first), never (runs for ever), nohandle (the request is not started), hex=<bytes>, and
+// text=<the rest of the line> (a result text). A request no rule serves ends at once, empty.
+//
+// Log lines: "open <settings>", "close", "<op>(<arg>,<arg>...) -> <handle>", "status <handle>",
+// "result <handle>". The operations that talk to the vehicle are numbered 1, 2, 3 ...; direct
+// queries from 1000001 on.
+#include "vehicle/rzvc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fnmatch.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Rule {
+    std::string op;
+    std::vector<std::string> patterns;
+    bool once = false;
+    bool used = false;
+    int32_t answer = 1;
+    int32_t state = 2;
+    uint32_t general = 0;
+    uint32_t com = 0;
+    int polls = 0;
+    bool never = false;
+    bool nohandle = false;
+    std::string result;
+};
+
+struct Operation {
+    Rule rule;
+    int pollsLeft = 0;
+};
+
+std::vector<Rule> g_rules;
+std::map<uint32_t, Operation> g_operations;
+std::string g_logFile;
+uint32_t g_nextHandle = 0;
+// Direct queries (sessions, board, voltages, fault data) take handles of their own range, so that
+// the handles of the operations that talk to the vehicle follow each other.
+constexpr uint32_t kDirectHandles = 1000000;
+uint32_t g_nextDirectHandle = kDirectHandles;
+
+bool IsVehicleOperation(const std::string& op) {
+    static const char* const ops[] = {"VehiculeOpen", "VehiculeClose", "CalcOpen",    "CalcClose",
+                                      "VehGetInfo",   "FamilyGetList", "CalcGetInfo", "CalcExecFunc"};
+    for (const char* o : ops)
+        if (op == o) return true;
+    return false;
+}
+
+void Log(const std::string& line) {
+    if (g_logFile.empty()) return;
+    std::ofstream out(g_logFile, std::ios::app | std::ios::binary);
+    out << line << "\n";
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep))
+        parts.push_back(part);
+    if (!text.empty() && text.back() == sep) parts.emplace_back();
+    return parts;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::string Hex(const std::string& digits) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes += static_cast<char>(std::strtoul(digits.substr(i, 2).c_str(), nullptr, 16));
+    return bytes;
+}
+
+bool ParseRule(std::string line, Rule& rule) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') return false;
+    if (line.rfind("once ", 0) == 0) {
+        rule.once = true;
+        line = Trim(line.substr(5));
+    }
+    std::string head = line;
+    std::string tail;
+    size_t colon = std::string::npos;
+    size_t close = line.find(')');
+    colon = line.find(':', close == std::string::npos ? 0 : close);
+    if (colon != std::string::npos) {
+        head = Trim(line.substr(0, colon));
+        tail = Trim(line.substr(colon + 1));
+    }
+    size_t open = head.find('(');
+    if (open != std::string::npos) {
+        rule.op = Trim(head.substr(0, open));
+        std::string inside = head.substr(open + 1, head.rfind(')') - open - 1);
+        rule.patterns = Split(inside, ',');
+    } else {
+        rule.op = head;
+    }
+    while (!tail.empty()) {
+        size_t space = tail.find(' ');
+        std::string word = tail.substr(0, space);
+        if (word.rfind("text=", 0) == 0) {
+            rule.result = tail.substr(5);
+            break;
+        }
+        size_t eq = word.find('=');
+        std::string key = word.substr(0, eq);
+        std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
+        if (key == "answer")
+            rule.answer = std::atoi(value.c_str());
+        else if (key == "state")
+            rule.state = std::atoi(value.c_str());
+        else if (key == "general")
+            rule.general = static_cast<uint32_t>(std::atoi(value.c_str()));
+        else if (key == "com")
+            rule.com = static_cast<uint32_t>(std::atoi(value.c_str()));
+        else if (key == "polls")
+            rule.polls = std::atoi(value.c_str());
+        else if (key == "never")
+            rule.never = true;
+        else if (key == "nohandle")
+            rule.nohandle = true;
+        else if (key == "hex")
+            rule.result = Hex(value);
+        tail = space == std::string::npos ? "" : Trim(tail.substr(space + 1));
+    }
+    return true;
+}
+
+Rule Match(const std::string& op, const std::vector<std::string>& args) {
+    for (Rule& r : g_rules) {
+        if (r.used || r.op != op) continue;
+        bool ok = true;
+        for (size_t i = 0; i < r.patterns.size() && ok; ++i) {
+            const std::string arg = i < args.size() ? args[i] : std::string();
+            ok = fnmatch(r.patterns[i].c_str(), arg.c_str(), 0) == 0;
+        }
+        if (!ok) continue;
+        if (r.once) r.used = true;
+        return r;
+    }
+    Rule none;
+    none.op = op;
+    return none;
+}
+
+} // namespace
+
+extern "C" {
+
+int32_t rzvc_abi_version(void) { return RZVC_ABI_VERSION; }
+
+int32_t rzvc_open(const char* settings) {
+    std::string s = settings ? settings : "";
+    size_t bar = s.find('|');
+    std::string scenario = s.substr(0, bar);
+    g_logFile = bar == std::string::npos ? "" : s.substr(bar + 1);
+    Log("open " + s);
+    g_rules.clear();
+    g_operations.clear();
+    g_nextHandle = 0;
+    g_nextDirectHandle = kDirectHandles;
+    std::ifstream in(scenario, std::ios::binary);
+    if (!in) return -1;
+    std::string line;
+    while (std::getline(in, line)) {
+        Rule r;
+        if (ParseRule(line, r)) g_rules.push_back(r);
+    }
+    Rule open = Match("rzvc_open", {});
+    return open.answer;
+}
+
+void rzvc_close(void) {
+    Log("close");
+    g_rules.clear();
+    g_operations.clear();
+}
+
+uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, const void* data, uint32_t size) {
+    std::vector<std::string> args;
+    for (int32_t i = 0; i < argc; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
+    if (data && size) args.emplace_back(static_cast<const char*>(data), size);
+    Rule r = Match(op ? op : "", args);
+    uint32_t handle = r.nohandle ? 0 : IsVehicleOperation(r.op) ? ++g_nextHandle : ++g_nextDirectHandle;
+    std::string line = std::string(op ? op : "") + "(";
+    for (size_t i = 0; i < args.size(); ++i)
+        line += (i ? "," : "") + args[i];
+    Log(line + ") -> " + std::to_string(handle));
+    if (handle) g_operations[handle] = Operation{r, r.polls};
+    return handle;
+}
+
+int32_t rzvc_status(uint32_t handle, uint32_t, int32_t* state, uint32_t errors[2], uint32_t* size) {
+    Log("status " + std::to_string(handle));
+    auto it = g_operations.find(handle);
+    if (it == g_operations.end()) return -1;
+    Operation& o = it->second;
+    errors[0] = errors[1] = 0;
+    *size = 0;
+    if (o.rule.never || o.pollsLeft > 0) {
+        if (o.pollsLeft > 0) --o.pollsLeft;
+        *state = 1;
+        return 0;
+    }
+    *state = o.rule.state;
+    errors[0] = o.rule.general;
+    errors[1] = o.rule.com;
+    *size = static_cast<uint32_t>(o.rule.result.size());
+    return 0;
+}
+
+int32_t rzvc_result(uint32_t handle, void* buffer, uint32_t size) {
+    Log("result " + std::to_string(handle));
+    auto it = g_operations.find(handle);
+    if (it == g_operations.end()) return 0;
+    const std::string& result = it->second.rule.result;
+    std::memcpy(buffer, result.data(), result.size() < size ? result.size() : size);
+    return it->second.rule.answer;
+}
+
+} // extern "C"
