@@ -48,3 +48,11 @@ int BdD_Famille::getNomBmpTGFromFamille(const std::string& famille, std::string&
     return QueryText(connexion(), "SELECT COALESCE(NOM_BMP_TG, '') FROM FAMILLE WHERE CODE_FAMILLE = ?", {famille},
                      nomBmp);
 }
+
+int BdD_Menu_Lock::isLock(const std::string& arbre) {
+    std::string verrou;
+    if (QueryText(connexion(), "SELECT CAST(VERROU AS VARCHAR(8)) FROM MENU_LOCK WHERE UPPER(NOM_ARBRE) = UPPER(?)",
+                  {arbre}, verrou) != 1)
+        return 0;
+    return verrou == "1" ? 1 : 0;
+}

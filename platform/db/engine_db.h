@@ -40,3 +40,10 @@ public:
     // The picture file name of a family in the global test; 1, 0 (name emptied) or -1 as above.
     int getNomBmpTGFromFamille(const std::string& famille, std::string& nomBmp);
 };
+
+// The menu trees whose entry locks the VCI session state of the client history.
+class BdD_Menu_Lock : public Requete_BdD {
+public:
+    // 1 when the tree is locked, 0 when it is not or is unknown (or the query failed).
+    int isLock(const std::string& arbre);
+};

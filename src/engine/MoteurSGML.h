@@ -1,49 +1,35 @@
 #pragma once
-// The action engine as the dispatcher sees it: the engine context (current cell, diagnosis
-// context, dictionary, TRACE.TXT writer), the root tree's loading and the engine step. This
-// form loads the root tree and stands on its first cell; its step builds no request.
-#include <memory>
+// The action engine: loads the root tree, then makes one step per clock tick over the card
+// list: it reacts to the answered cards, which may move the current cell, then builds the
+// requests of the current cell.
+//
+// The engine owns what LoadTree made (the diagnosis context, the dictionary, the TRACE.TXT
+// writer and the trees); a second LoadTree frees the first one's, the destructor frees them all.
+// An engine made on a copy of another engine's context owns nothing.
+#include "base/TEOutput.h"
+#include "engine/TreeManager.h"
+
 #include <string>
 
-class Contexte;
 class List_IdCard;
-class TDictionnaire;
-class Trace;
-class Tree;
-class TreeCell;
 
-class MContexte {
+class MoteurSGML : public TreeManager, public TEOutput {
 public:
-    MContexte() = default;
-    MContexte(const MContexte&) = delete;
-    MContexte& operator=(const MContexte&) = delete;
+    explicit MoteurSGML(int p_iFlag = 0);
+    MoteurSGML(const MContexte& p_Contexte, int p_iFlag);
+    ~MoteurSGML() override;
+    MoteurSGML(const MoteurSGML&) = delete;
+    MoteurSGML& operator=(const MoteurSGML&) = delete;
 
-    TreeCell* Current_Cell = nullptr; // the cell the engine stands on; null until a tree is loaded
-    Contexte* m_pContexte = nullptr;
-    TDictionnaire* m_pDico = nullptr;
-    Trace* m_pTrace = nullptr;
-};
-
-class Action_Do : public virtual MContexte {
-public:
-    std::string m_sLastTreeName; // the logical name of the tree loaded last
-};
-
-class MoteurSGML : public Action_Do {
-public:
-    MoteurSGML();
-    ~MoteurSGML();
-
-    // Makes the context, the dictionary, the TRACE.TXT writer and the tree of that logical name,
-    // and stands on its first applicable cell (null when none applies). 1, or -1 when the tree
-    // cannot be opened or read.
+    // Loads the root tree of that logical name: 1 (the current cell may be null when no cell
+    // applies), -1 when an object cannot be made or the tree cannot be opened or read.
     int LoadTree(const std::string& p_sName);
-    // One engine step over the card list: 1, or -1 when the engine is not ready.
+    // One engine step: 1 done, 0 interrupted (content unreadable, a reaction or the builder
+    // failed, or the program is quitting), -1 engine not ready.
     int OneRun(List_IdCard* p_pList);
 
 private:
-    std::unique_ptr<Contexte> m_oContexte;
-    std::unique_ptr<TDictionnaire> m_oDico;
-    std::unique_ptr<Trace> m_oTrace;
-    std::unique_ptr<Tree> m_oRootTree;
+    void FreeObjects();
+
+    bool m_bOwner = true;
 };

@@ -29,7 +29,7 @@ int g_bTraceDialog = 0;
 
 namespace {
 
-DebugStream& Trace() { return DebugStream::acqFlux("MIRVNAPP"); }
+DebugStream& Debug() { return DebugStream::acqFlux("MIRVNAPP"); }
 
 rt::FileLock& InstanceLock() {
     static rt::FileLock lock;
@@ -53,7 +53,7 @@ void MirvanOutOfMemory() {
 }
 
 bool CheckSingleInstance(const char* title) {
-    Trace().Format("CheckSingleInstance('%s')\n", title ? title : "");
+    Debug().Format("CheckSingleInstance('%s')\n", title ? title : "");
     if (InstanceLock().TryLock(kLockFile)) return true;
     CFacadeModeRZ2000 facade;
     const char* text = (facade.WhichMode() & CModeRZ2000::INDEPENDANT) ? "RZ2000 Ri is already running"
@@ -76,18 +76,18 @@ mirvanApp::mirvanApp(bool fullScreen, const char* name) : TApplication(name), m_
     const std::string line(50, '-');
     std::string runtime, applicatif;
     GetRevision(runtime, applicatif);
-    Trace() << line << "\n";
-    Trace() << "VSOFT               = " << getVersionSoft() << "\n";
-    Trace() << "VSOFTVISU           = " << GetVersionVisu() << "\n";
-    Trace() << "REVISION_RUNTIME    = " << runtime << "\n";
-    Trace() << "REVISION_APPLICATIF = " << applicatif << "\n";
-    Trace() << line << "\n";
+    Debug() << line << "\n";
+    Debug() << "VSOFT               = " << getVersionSoft() << "\n";
+    Debug() << "VSOFTVISU           = " << GetVersionVisu() << "\n";
+    Debug() << "REVISION_RUNTIME    = " << runtime << "\n";
+    Debug() << "REVISION_APPLICATIF = " << applicatif << "\n";
+    Debug() << line << "\n";
 
     Tesk2000Langue* langue_courante = LEXA_GlobalExternalData::gObj()->getLangue();
     assert(langue_courante != NULL && "the phrase library has a current language");
     Path_File folders;
     const std::string l_sMainDico = Path_File::PATH_DICO + langue_courante->GetNomThesau() + ".DBZ";
-    Trace() << "l_sMainDico = " << l_sMainDico << "\n";
+    Debug() << "l_sMainDico = " << l_sMainDico << "\n";
     SetDBZFileFullName(l_sMainDico);
 }
 
@@ -115,10 +115,10 @@ void mirvanApp::InitInstance() {
 }
 
 int mirvanApp::VerifieInfoPdv() {
-    Trace() << "mirvanApp::VerifieInfoPdv\n";
+    Debug() << "mirvanApp::VerifieInfoPdv\n";
     CInfoBurDiag info;
     CModeRZ2000::GetInstance()->GetInfoBurDiag(info);
-    Trace().Format("Langue: %s\n", info.getLangueOrigine().c_str());
+    Debug().Format("Langue: %s\n", info.getLangueOrigine().c_str());
     C_InfosUtilisateurVORI user(info.getLangueOrigine());
     user.Charger();
     if (user.CodeClient.empty() || user.Adresse.empty() || user.ComplementAdresse.empty() ||
@@ -147,7 +147,7 @@ int OwlMain(int argc, char* argv[]) {
             } else l_sInfo = arg;
         }
     }
-    Trace() << "Argument : " << l_sInfo << "\n";
+    Debug() << "Argument : " << l_sInfo << "\n";
 
     // Whatever way the run ends, nothing of it stays behind for a next run in this process.
     struct Cleanup {
@@ -169,7 +169,7 @@ int OwlMain(int argc, char* argv[]) {
 
     mirvanApp* app = new mirvanApp(fullScreen, title.c_str());
     g_pMirvanApp = app;
-    Trace().Format("app.MainWindow: %p -- app.hPrevInstance: %p\n", static_cast<void*>(app->GetMainWindow()),
+    Debug().Format("app.MainWindow: %p -- app.hPrevInstance: %p\n", static_cast<void*>(app->GetMainWindow()),
                    static_cast<void*>(nullptr));
 
     UpdateTeleIni(app);

@@ -60,6 +60,23 @@ TEST_F(EngineDatabaseTest, FamilyPictures) {
     }
 }
 
+TEST_F(EngineDatabaseTest, MenuLocks) {
+    const struct {
+        const char* arbre;
+        int locked;
+    } cases[] = {
+        {"MENU0001", 1}, {"menu0001", 1}, // tree names are compared without regard to case
+        {"menu0000", 0}, {"", 0},         {"menu0001' OR '1'='1", 0},
+    };
+    BdD_Menu_Lock bdd;
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const auto& c : cases)
+        EXPECT_EQ(bdd.isLock(c.arbre), c.locked) << c.arbre;
+    bdd.close();
+    // Closed, every tree reads as unlocked.
+    EXPECT_EQ(bdd.isLock("MENU0001"), 0);
+}
+
 TEST_F(EngineDatabaseTest, OpensByNameAndClosesAgain) {
     BdD_Famille bdd;
     EXPECT_EQ(bdd.open("BASES\\RUNKITDB.FDB"), 1);

@@ -95,8 +95,8 @@ protected:
         TreeCell*& cell = voq.m_oMoteurSGML.Current_Cell;
         ASSERT_TRUE(cell);
         MoteurSGML& engine = voq.m_oMoteurSGML;
-        ASSERT_EQ(cell->LoadContent(engine.m_pContexte, &engine.m_pDico, 0), 1);
-        TreeCell* next = cell->Owner_Tree->NextCell(cell, engine.m_pContexte, "");
+        ASSERT_EQ(cell->LoadContent(engine.Context, &engine.Dico, 0), 1);
+        TreeCell* next = cell->Owner_Tree->NextCell(cell, engine.Context, "");
         ASSERT_TRUE(next);
         cell = next;
         ASSERT_EQ(cell->Type_Of_Cell, "MULTI");

@@ -1,0 +1,43 @@
+<!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
+<!-- Menu complémentaire, ouvert par la touche F5 -->
+<arbdiag numfich=more0000>
+<cel>
+<debut poslig=1 poscol=1 destl=2 destc=1>
+<par>
+<phrase code=962302>
+</phrase>
+</par>
+<aide nomfich=more0002>
+</aide>
+</debut>
+<mlien poslig=2 poscol=1>
+<mltitre>
+<phrase code=962301>
+</phrase>
+</mltitre>
+<mitem nomfich=more0001>
+<par>
+<phrase code=960011>
+</phrase>
+</par>
+</mitem>
+<mitemcell destl=3 destc=1>
+<par>
+<phrase code=962306>
+</phrase>
+</par>
+</mitemcell>
+<mitem nomfich=menu0000>
+<par>
+<phrase code=962303>
+</phrase>
+</par>
+</mitem>
+</mlien>
+<result poslig=3 poscol=1>
+<par>
+<phrase code=962306>
+</phrase>
+</par>
+</result>
+</cel>

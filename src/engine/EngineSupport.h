@@ -1,0 +1,44 @@
+#pragma once
+// What the engine's builders and reactions share inside src/engine.
+#include "cards/IdCard.h"
+#include "cards/List_IdCard.h"
+#include "runtime/debug.h"
+
+#include <string>
+
+class ListString;
+class TreeCell;
+
+namespace engine {
+
+// Appends a card of the engine (caller 1) to the addressee with the request; the list owns the
+// card. 1, or 0 when the list cannot grow (the card is then freed).
+int AppendCard(List_IdCard* p_pList, GivenParam* p_pRequest, int p_iAddressee);
+
+// The engine's texts in the debug stream.
+void DebugText(const std::string& p_sText);
+
+// The lines of the list joined with "_" between them.
+std::string JoinLines(const ListString& p_Lines);
+
+// A decimal text as an integer: 0 for a text that is not a number (or is out of range).
+int ToInt(const std::string& p_sText);
+
+// The history of a cell, nearest first, each cell once: a history that loops (a malformed tree)
+// ends after its cells have come once.
+class History {
+public:
+    explicit History(TreeCell* p_pStart) : m_pAhead(p_pStart), m_pBehind(p_pStart) {}
+    TreeCell* Next();
+
+private:
+    TreeCell* m_pAhead;
+    TreeCell* m_pBehind;
+    long m_nSteps = 0;
+    bool m_bLooped = false;
+};
+
+} // namespace engine
+
+// The " => Begin" / " => End" lines of a builder or reaction.
+#define ENGINE_SCOPE(name) DEBUG_SCOPE(name)

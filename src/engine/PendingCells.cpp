@@ -1,0 +1,559 @@
+// The builders and reactions of the cell kinds whose turn has not come yet: a builder builds
+// nothing and fails, a reaction leaves the card list alone. Each says so in the debug stream.
+#include "engine/EngineSupport.h"
+#include "engine/TreeManager.h"
+
+int Action_Do::Exec_Treat_LectureZiFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiFirst");
+    return -1;
+}
+
+int Action_Do::Exec_TreatDefFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatDefFirst");
+    return -1;
+}
+
+int Action_Do::Exec_TreatEffDefFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatEffDefFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LectureZiFlashFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiFlashFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LectureParamFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureParamFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TestActFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TestActFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_ExecFuncAppliFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_ExecFuncAppliFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TelecodageFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TelecodageFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TestGlobalFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TestGlobalPVNFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalPVNFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_IdentificationFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_IdentificationFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_MesureAutonomeFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeFirst");
+    return -1;
+}
+
+int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatTelecodagePR");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TchgtCalcDistance(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistance");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LectureZiSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatDefSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatDefSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatEffDefSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatEffDefSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TestGlobalSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TestGlobalPVNSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalPVNSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_IdentificationSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_IdentificationSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_MesureAutonomeSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TestActSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TestActSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_ExecFuncAppliSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_ExecFuncAppliSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TelecodageSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TelecodageSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LectureParamSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureParamSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistanceSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatAjoutContexte(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatAjoutContexte");
+    return -1;
+}
+
+int Action_Do::Exec_TreatTrace(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatTrace");
+    return -1;
+}
+
+int Action_Do::Exec_TreatImprimTrace(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatImprimTrace");
+    return -1;
+}
+
+int Action_Do::Exec_TreatLangueTrace(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatLangueTrace");
+    return -1;
+}
+
+int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatVisuMemoTEP");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceZAVUZEVFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceInet(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInet");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LancePVN(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVN");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceTestBatterie(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceTestBatterie");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_MAJNomInterneCOM(List_IdCard*, const std::string&) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_MAJNomInterneCOM");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_Majdistance(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_Majdistance");
+    return -1;
+}
+
+int Action_Do::Exec_TreatSaisieIdPDV(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdPDV");
+    return -1;
+}
+
+int Action_Do::Exec_TreatSaisieIdClient(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdClient");
+    return -1;
+}
+
+int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysFirst");
+    return -1;
+}
+
+int Action_Do::Exec_TreatHTMLFileFirst(List_IdCard*, const CHtmlFile*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileFirst");
+    return -1;
+}
+
+int Action_Do::Exec_TreatDemandeAssistance(List_IdCard*, const std::string&) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatDemandeAssistance");
+    return -1;
+}
+
+int Action_Do::Exec_TreatFicheQualiteSaisie(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteSaisie");
+    return -1;
+}
+
+int Action_Do::Exec_TreatFicheQualiteAcces(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteAcces");
+    return -1;
+}
+
+int Action_Do::Exec_TreatSurequipement(List_IdCard*, const std::string&, const std::string&) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatSurequipement");
+    return -1;
+}
+
+int Action_Do::Exec_TreatEcranInfo(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatEcranInfo");
+    return -1;
+}
+
+int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatTelecodageConfig");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceMPMGraphiques(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiques");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceZAVUZEVSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInetSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LancePVNSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVNSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceMPMGraphiquesSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiquesSecond");
+    return -1;
+}
+
+int Action_Do::Exec_Treat_LanceTestBatterieSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceTestBatterieSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatEcranInfoSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatEcranInfoSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatTelecodageConfigSecond(List_IdCard*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatTelecodageConfigSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatChoixPaysSecond(List_IdCard*, const StringArray&) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysSecond");
+    return -1;
+}
+
+int Action_Do::Exec_TreatHTMLFileSecond(List_IdCard*, const CHtmlFile*) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileSecond");
+    return -1;
+}
+
+int Action_React::React_To_Saisie(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_Saisie");
+    return -1;
+}
+
+int Action_React::React_To_ContexteItemsMin(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_ContexteItemsMin");
+    return -1;
+}
+
+int Action_React::React_To_ContexteItemsType(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_ContexteItemsType");
+    return -1;
+}
+
+int Action_React::React_To_LectureZi(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LectureZi");
+    return -1;
+}
+
+int Action_React::React_To_LectureZiFlash(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LectureZiFlash");
+    return -1;
+}
+
+int Action_React::React_To_LectureParam(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LectureParam");
+    return -1;
+}
+
+int Action_React::React_To_TestAct(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TestAct");
+    return -1;
+}
+
+int Action_React::React_To_ExecFuncAppli(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_ExecFuncAppli");
+    return -1;
+}
+
+int Action_React::React_To_Telecodage(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_Telecodage");
+    return -1;
+}
+
+int Action_React::React_To_ZAVUZEV(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_ZAVUZEV");
+    return -1;
+}
+
+int Action_React::React_To_LanceInet(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LanceInet");
+    return -1;
+}
+
+int Action_React::React_To_LancePVN(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LancePVN");
+    return -1;
+}
+
+int Action_React::React_To_LanceTestBatterie(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LanceTestBatterie");
+    return -1;
+}
+
+int Action_React::React_To_Branchement(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_Branchement");
+    return -1;
+}
+
+int Action_React::React_To_Internet(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_Internet");
+    return -1;
+}
+
+int Action_React::React_To_TchgtFileDownload(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TchgtFileDownload");
+    return -1;
+}
+
+int Action_React::React_To_TelechargementCalc(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelechargementCalc");
+    return -1;
+}
+
+int Action_React::React_To_TelechargementCalcFIAT(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelechargementCalcFIAT");
+    return -1;
+}
+
+int Action_React::React_To_TelechargementCalcMMC(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelechargementCalcMMC");
+    return -1;
+}
+
+int Action_React::React_To_TchgtCalc(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TchgtCalc");
+    return -1;
+}
+
+int Action_React::React_To_TelechargementCalcMult(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelechargementCalcMult");
+    return -1;
+}
+
+int Action_React::React_To_MAJNomInterneCOM(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_MAJNomInterneCOM");
+    return -1;
+}
+
+int Action_React::React_To_GestionComp(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_GestionComp");
+    return -1;
+}
+
+int Action_React::React_To_CalcGetInfo(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_CalcGetInfo");
+    return -1;
+}
+
+int Action_React::React_To_CalcGetInfoMMC(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_CalcGetInfoMMC");
+    return -1;
+}
+
+int Action_React::React_To_CalcGetInfoFIAT(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_CalcGetInfoFIAT");
+    return -1;
+}
+
+int Action_React::React_To_LectDef(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LectDef");
+    return -1;
+}
+
+int Action_React::React_To_EffDef(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_EffDef");
+    return -1;
+}
+
+int Action_React::React_To_MemoTrace(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_MemoTrace");
+    return -1;
+}
+
+int Action_React::React_To_EvolPrintTrace(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_EvolPrintTrace");
+    return -1;
+}
+
+int Action_React::React_To_SaisieInfoIdPdv(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdPdv");
+    return -1;
+}
+
+int Action_React::React_To_SaisieInfoIdClient(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdClient");
+    return -1;
+}
+
+int Action_React::React_To_DemandeAssistance(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_DemandeAssistance");
+    return -1;
+}
+
+int Action_React::React_To_FicheQualite(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_FicheQualite");
+    return -1;
+}
+
+int Action_React::React_To_TraceLangue(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TraceLangue");
+    return -1;
+}
+
+int Action_React::React_To_ChoixPays(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_ChoixPays");
+    return -1;
+}
+
+int Action_React::React_To_HTMLFile(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_HTMLFile");
+    return -1;
+}
+
+int Action_React::React_To_TestGlobal(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TestGlobal");
+    return -1;
+}
+
+int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TestGlobalPvn");
+    return -1;
+}
+
+int Action_React::React_To_AffLectureDef(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_AffLectureDef");
+    return -1;
+}
+
+int Action_React::React_To_AffMemoTEP(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_AffMemoTEP");
+    return -1;
+}
+
+int Action_React::React_To_IdentificationVehicule(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_IdentificationVehicule");
+    return -1;
+}
+
+int Action_React::React_To_OptionsAuxiliaires(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_OptionsAuxiliaires");
+    return -1;
+}
+
+int Action_React::React_To_SaisieInfosPR(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_SaisieInfosPR");
+    return -1;
+}
+
+int Action_React::React_To_TelecodagePR(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelecodagePR");
+    return -1;
+}
+
+int Action_React::React_To_TelecodagePR_MMC(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelecodagePR_MMC");
+    return -1;
+}
+
+int Action_React::React_To_GetRefHard_Soft(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_GetRefHard_Soft");
+    return -1;
+}
+
+int Action_React::React_To_GetRefHard_Soft_MMC(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_GetRefHard_Soft_MMC");
+    return -1;
+}
+
+int Action_React::React_To_TelecodageConfig(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_TelecodageConfig");
+    return -1;
+}
+
+int Action_React::React_To_LireJDD(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LireJDD");
+    return -1;
+}
+
+int Action_React::React_To_AfficherJDD(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_AfficherJDD");
+    return -1;
+}
+
+int Action_React::React_To_Notification(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_Notification");
+    return -1;
+}
+
+int Action_React::React_To_LanceMPMGraphiques(List_IdCard*) {
+    ENGINE_SCOPE("Action_React::React_To_LanceMPMGraphiques");
+    return -1;
+}

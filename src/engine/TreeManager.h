@@ -1,0 +1,266 @@
+#pragma once
+// The action engine's parts, from its context to its step. One engine is one MoteurSGML
+// (engine/MoteurSGML.h): MContexte and Action_Do are virtual bases, so every builder and every
+// reaction of an engine sees the same current cell, context, dictionary and trace.
+//
+//   MContexte     the engine context: the current cell (head of the walk's history), the
+//                 diagnosis context, the vehicle's ECUs, the dictionary, TRACE.TXT, the ECU
+//   Action_Do     the request builders of every kind of cell and the common cell actions
+//   Action_React  the reactions to the answered cards, one per request code
+//   TreeManager   the two dispatch tables: answered code -> reaction, cell content -> builder
+//
+// Builders and reactions return 1 when done and -1 on failure. Each writes its name and
+// " => Begin" (and " => End") to the debug stream. The builders and reactions of the cell kinds
+// that are not built yet return -1 (builders) or leave the list alone (reactions).
+//
+// A malformed tree (a move that needs an owner tree, a next or a previous cell that is not
+// there) never stops the program: the engine keeps its current cell, writes the broken rule
+// ("RefTree", "CelluleSuivante", "CellulePrecedente") to the debug stream and goes on.
+#include "base/Dictionnaire.h"
+#include "base/ListString.h"
+#include "base/VehicleTypes.h"
+
+#include <string>
+
+class CHtmlFile;
+class Contexte;
+class IdCard;
+class List_IdCard;
+class Trace;
+class Tree;
+class TreeCell;
+
+class MContexte {
+public:
+    // The flag of the engine's constructors: 0 for the most derived object (it builds the
+    // virtual bases), anything else when they are built already. C++ builds a virtual base once
+    // whatever the flag says; it is kept so that callers read as everywhere in the engine.
+    explicit MContexte(int p_iFlag = 0);
+    // A copy shares the four pointers (and the root tree) and copies the ECUs and the ECU type.
+    MContexte(const MContexte& other) = default;
+    MContexte& operator=(const MContexte& other) = default;
+    // Destroys the two value members only: the pointed objects belong to the engine that loaded
+    // them (MoteurSGML::LoadTree).
+    virtual ~MContexte();
+
+    // Steps back along the whole history, then deletes the root tree. The current cell is null
+    // afterwards: the caller sets a new one.
+    void PopAllTrees();
+
+    TreeCell* Current_Cell = nullptr;  // the cell the engine stands on
+    class Contexte* Context = nullptr; // the diagnosis context
+    SetOfCalculo Calculos;             // the vehicle's ECUs
+    TDictionnaire* Dico = nullptr;     // the phrase dictionary
+    class Trace* Trace = nullptr;      // TRACE.TXT
+    TypeOfCalculo Current_Calculo;     // the ECU the cells work on
+    // The tree at the bottom of the stack; every other loaded tree belongs to one of its cells
+    // (or to a cell of a tree that does). Null when the engine loaded nothing.
+    Tree* Root_Tree = nullptr;
+
+protected:
+    // Moves that keep the current cell when the tree does not allow them; each writes the
+    // broken rule to the debug stream. The cell reached becomes the current cell.
+    //   forward with the answer given ("Not used" when the cell asks none)
+    TreeCell* MoveNext(const std::string& p_sAnswer);
+    //   one step back (over the cells passed unseen); null when the cell has no previous cell
+    TreeCell* MoveBack();
+    // Writes a line and an empty line to TRACE.TXT.
+    void TraceLine(const std::string& p_sLine);
+};
+
+class Action_Do : public virtual MContexte {
+public:
+    explicit Action_Do(int p_iFlag = 0);
+    ~Action_Do() override;
+
+    // ------------------------------------------------------------ common cell actions
+
+    // Appends a tree-title card with a copy of the lines: 1, -1 without current cell.
+    int PushTitleCard(List_IdCard* p_pList, const ListString& p_Titles);
+    // The type and the answer of the last question cell of the history: 1 found, 0 none.
+    int GetPreviousAnswer(std::string& p_sType, std::string& p_sAnswer);
+    // 1 when the name is a menu tree already open further back in the history.
+    int IsMenuCell(const std::string& p_sTreeName, const TreeCell* p_pCell);
+    // Unwinds every tree; the given cell (first cell of a new root tree) becomes the current cell.
+    void ReplaceTreeStack(TreeCell* p_pFirst);
+    // Loads the tree as the only tree; without applicable first cell the stack stays.
+    void LoadSubTree(const std::string& p_sName, int p_iOpenFlag);
+    // Loads the tree under the current cell and enters it: 1, -1 on failure.
+    int LoadTreeFile(const std::string& p_sName, int p_iKind);
+
+    // The name of the last tree loaded by the engine (root tree, menu trees, tree files).
+    std::string Last_Tree_Name;
+
+    // ------------------------------------------------------------ usual, title and menu cells
+    int Usual_TreatFirst(List_IdCard* p_pList, int p_bWithKeys, int p_bKeepAnswerKeys);
+    int Usual_TreatSecond();
+    int Menu_TreatFirst(List_IdCard* p_pList);
+    int Menu_TreatSecond(List_IdCard* p_pList);
+
+    // ------------------------------------------------------------ builders of the other cells
+    int Exec_Treat_LectureZiFirst(List_IdCard* p_pList);
+    int Exec_TreatDefFirst(List_IdCard* p_pList);
+    int Exec_TreatEffDefFirst(List_IdCard* p_pList);
+    int Exec_Treat_LectureZiFlashFirst(List_IdCard* p_pList);
+    int Exec_Treat_LectureParamFirst(List_IdCard* p_pList);
+    int Exec_Treat_TestActFirst(List_IdCard* p_pList);
+    int Exec_Treat_ExecFuncAppliFirst(List_IdCard* p_pList);
+    int Exec_Treat_TelecodageFirst(List_IdCard* p_pList);
+    int Exec_Treat_TestGlobalFirst(List_IdCard* p_pList);
+    int Exec_Treat_TestGlobalPVNFirst(List_IdCard* p_pList);
+    int Exec_Treat_IdentificationFirst(List_IdCard* p_pList);
+    int Exec_Treat_MesureAutonomeFirst(List_IdCard* p_pList);
+    int Exec_TreatTelecodagePR(List_IdCard* p_pList);
+    int Exec_Treat_TchgtCalcDistance(List_IdCard* p_pList);
+
+    int Exec_Treat_LectureZiSecond(List_IdCard* p_pList);
+    int Exec_TreatDefSecond(List_IdCard* p_pList);
+    int Exec_TreatEffDefSecond(List_IdCard* p_pList);
+    int Exec_Treat_TestGlobalSecond(List_IdCard* p_pList);
+    int Exec_Treat_TestGlobalPVNSecond(List_IdCard* p_pList);
+    int Exec_Treat_IdentificationSecond(List_IdCard* p_pList);
+    int Exec_Treat_MesureAutonomeSecond(List_IdCard* p_pList);
+    int Exec_Treat_TestActSecond(List_IdCard* p_pList);
+    int Exec_Treat_ExecFuncAppliSecond(List_IdCard* p_pList);
+    int Exec_Treat_TelecodageSecond(List_IdCard* p_pList);
+    int Exec_Treat_LectureParamSecond(List_IdCard* p_pList);
+    int Exec_Treat_TchgtCalcDistanceSecond(List_IdCard* p_pList);
+
+    int Exec_TreatAjoutContexte(List_IdCard* p_pList);
+    int Exec_TreatTrace(List_IdCard* p_pList);
+    int Exec_TreatImprimTrace(List_IdCard* p_pList);
+    int Exec_TreatLangueTrace(List_IdCard* p_pList);
+    int Exec_TreatVisuMemoTEP(List_IdCard* p_pList);
+    int Exec_Treat_LanceZAVUZEVFirst(List_IdCard* p_pList);
+    int Exec_Treat_EtatSymptomeZAVUZEVFirst(List_IdCard* p_pList);
+    int Exec_Treat_LanceInet(List_IdCard* p_pList);
+    int Exec_Treat_LancePVN(List_IdCard* p_pList);
+    int Exec_Treat_LanceTestBatterie(List_IdCard* p_pList);
+    int Exec_Treat_MAJNomInterneCOM(List_IdCard* p_pList, const std::string& p_sNomInterne);
+    int Exec_Treat_Majdistance(List_IdCard* p_pList);
+    int Exec_TreatSaisieIdPDV(List_IdCard* p_pList);
+    int Exec_TreatSaisieIdClient(List_IdCard* p_pList);
+    int Exec_TreatChoixPaysFirst(List_IdCard* p_pList, const StringArray& p_Pays);
+    int Exec_TreatHTMLFileFirst(List_IdCard* p_pList, const CHtmlFile* p_pPage);
+    int Exec_TreatDemandeAssistance(List_IdCard* p_pList, const std::string& p_sType);
+    int Exec_TreatFicheQualiteSaisie(List_IdCard* p_pList);
+    int Exec_TreatFicheQualiteAcces(List_IdCard* p_pList);
+    int Exec_TreatSurequipement(List_IdCard* p_pList, const std::string& p_sOperation, const std::string& p_sLcdv);
+    int Exec_TreatEcranInfo(List_IdCard* p_pList);
+    int Exec_TreatTelecodageConfig(List_IdCard* p_pList);
+    int Exec_Treat_LanceMPMGraphiques(List_IdCard* p_pList);
+
+    int Exec_Treat_LanceZAVUZEVSecond(List_IdCard* p_pList);
+    int Exec_Treat_LanceInetSecond(List_IdCard* p_pList);
+    int Exec_Treat_LancePVNSecond(List_IdCard* p_pList);
+    int Exec_Treat_LanceMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_LanceTestBatterieSecond(List_IdCard* p_pList);
+    int Exec_TreatEcranInfoSecond(List_IdCard* p_pList);
+    int Exec_TreatTelecodageConfigSecond(List_IdCard* p_pList);
+    int Exec_TreatChoixPaysSecond(List_IdCard* p_pList, const StringArray& p_Pays);
+    int Exec_TreatHTMLFileSecond(List_IdCard* p_pList, const CHtmlFile* p_pPage);
+
+protected:
+    // The menu-return check after a move: when the new cell's tree is a menu tree open further
+    // back, a title card with no line and that menu loaded afresh as the only tree. 1 when it
+    // reloaded, else 0.
+    int MenuReturnCheck(List_IdCard* p_pList, int p_iOpenFlag);
+    // The menu-level open flag: 1 when the current cell's tree is of kind 6 or 7.
+    int MenuLevelFlag() const;
+    // Copies the title lines of the previous cell's tree into the current cell's tree.
+    void CopyPreviousTitles();
+    // Reads the current cell's content when it has none: the loader's result, 1 when it had one.
+    // A content that fails to read is dropped, so that the next step tries again.
+    int ReadCurrentContent();
+};
+
+class Action_React : public virtual Action_Do, public virtual MContexte {
+public:
+    explicit Action_React(int p_iFlag = 0);
+    ~Action_React() override;
+
+    int React_To_DisplayTreeTitle(List_IdCard* p_pList);
+    int React_To_DisplayBigTitle(List_IdCard* p_pList);
+    int React_To_DisplayUsualCells(List_IdCard* p_pList);
+    int React_To_DisplayMenu(List_IdCard* p_pList);
+
+    int React_To_Saisie(List_IdCard* p_pList);
+    int React_To_ContexteItemsMin(List_IdCard* p_pList);
+    int React_To_ContexteItemsType(List_IdCard* p_pList);
+    int React_To_LectureZi(List_IdCard* p_pList);
+    int React_To_LectureZiFlash(List_IdCard* p_pList);
+    int React_To_LectureParam(List_IdCard* p_pList);
+    int React_To_TestAct(List_IdCard* p_pList);
+    int React_To_ExecFuncAppli(List_IdCard* p_pList);
+    int React_To_Telecodage(List_IdCard* p_pList);
+    int React_To_ZAVUZEV(List_IdCard* p_pList);
+    int React_To_LanceInet(List_IdCard* p_pList);
+    int React_To_LancePVN(List_IdCard* p_pList);
+    int React_To_LanceTestBatterie(List_IdCard* p_pList);
+    int React_To_Branchement(List_IdCard* p_pList);
+    int React_To_Internet(List_IdCard* p_pList);
+    int React_To_TchgtFileDownload(List_IdCard* p_pList);
+    int React_To_TelechargementCalc(List_IdCard* p_pList);
+    int React_To_TelechargementCalcFIAT(List_IdCard* p_pList);
+    int React_To_TelechargementCalcMMC(List_IdCard* p_pList);
+    int React_To_TchgtCalc(List_IdCard* p_pList);
+    int React_To_TelechargementCalcMult(List_IdCard* p_pList);
+    int React_To_MAJNomInterneCOM(List_IdCard* p_pList);
+    int React_To_GestionComp(List_IdCard* p_pList);
+    int React_To_CalcGetInfo(List_IdCard* p_pList);
+    int React_To_CalcGetInfoMMC(List_IdCard* p_pList);
+    int React_To_CalcGetInfoFIAT(List_IdCard* p_pList);
+    int React_To_LectDef(List_IdCard* p_pList);
+    int React_To_EffDef(List_IdCard* p_pList);
+    int React_To_MemoTrace(List_IdCard* p_pList);
+    int React_To_EvolPrintTrace(List_IdCard* p_pList);
+    int React_To_SaisieInfoIdPdv(List_IdCard* p_pList);
+    int React_To_SaisieInfoIdClient(List_IdCard* p_pList);
+    int React_To_DemandeAssistance(List_IdCard* p_pList);
+    int React_To_FicheQualite(List_IdCard* p_pList);
+    int React_To_TraceLangue(List_IdCard* p_pList);
+    int React_To_ChoixPays(List_IdCard* p_pList);
+    int React_To_HTMLFile(List_IdCard* p_pList);
+    int React_To_TestGlobal(List_IdCard* p_pList);
+    int React_To_TestGlobalPvn(List_IdCard* p_pList);
+    int React_To_AffLectureDef(List_IdCard* p_pList);
+    int React_To_AffMemoTEP(List_IdCard* p_pList);
+    int React_To_IdentificationVehicule(List_IdCard* p_pList);
+    int React_To_OptionsAuxiliaires(List_IdCard* p_pList);
+    int React_To_SaisieInfosPR(List_IdCard* p_pList);
+    int React_To_TelecodagePR(List_IdCard* p_pList);
+    int React_To_TelecodagePR_MMC(List_IdCard* p_pList);
+    int React_To_GetRefHard_Soft(List_IdCard* p_pList);
+    int React_To_GetRefHard_Soft_MMC(List_IdCard* p_pList);
+    int React_To_TelecodageConfig(List_IdCard* p_pList);
+    int React_To_LireJDD(List_IdCard* p_pList);
+    int React_To_AfficherJDD(List_IdCard* p_pList);
+    int React_To_Notification(List_IdCard* p_pList);
+    int React_To_LanceMPMGraphiques(List_IdCard* p_pList);
+
+protected:
+    // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card
+    // (code 20) with its restart flag set.
+    void PushRestartCard(List_IdCard* p_pList);
+};
+
+class TreeManager : public Action_React {
+public:
+    explicit TreeManager(int p_iFlag = 0);
+    // Starts an engine on a copy of another engine's context.
+    TreeManager(const MContexte& p_Contexte, int p_iFlag);
+    ~TreeManager() override;
+
+    // Runs the reaction of every answered request code, in the table's order: 1, 0 when the
+    // content of the (new) current cell cannot be read, -1 without current cell.
+    int React_To_Status(List_IdCard* p_pList);
+    // Builds the requests of the current cell: the chosen builder's result, or 1 / -1.
+    int Do_Cell(List_IdCard* p_pList);
+    // Moves on from a cell that builds nothing: forward, else one step back. 1 moved, -1 not.
+    int SkipToNextCell();
+
+private:
+    int DoCellForward(List_IdCard* p_pList);
+    int DoCellBack(List_IdCard* p_pList);
+    int Launch(List_IdCard* p_pList);
+};

@@ -1,0 +1,105 @@
+// The demo installation walked by the engine through the dispatcher double, as a technician
+// would: the root menu, the vehicle tree with its question, called sub-tree, link and result
+// cells, F5 into the more-menu, its help tree, a menu item that loads another tree file, a jump
+// inside the menu's tree, and the menu item that brings the root menu back.
+#include "engine_support.h"
+
+namespace {
+
+class DemoWalkTest : public EngineTest {};
+
+// Whether the lines come in this order in the text (other lines between them).
+::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = text.find(line + "\r\n", at);
+        if (found == std::string::npos) return ::testing::AssertionFailure() << "missing in order: " << line;
+        at = found + line.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
+    ASSERT_EQ(dispatcher.Load("menu0000"), 1);
+    const struct {
+        EngineDispatcherDouble::ScreenKey key;
+        const char* reached;
+        const char* shown; // a card of the tick that shows the cell reached
+    } steps[] = {
+        {{Key::_VALID, 0, {}, {}},
+         "menu0000 2,1",
+         "#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.]"},
+        {{Key::_VALID, 1, {}, {}}, "menu0001 1,1", "#4 usual FIRST"},
+        {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"},
+        {{Key::_VALID, 0, {}, {}}, "menu0001 3,1", "#4 usual TEST"},
+        {{Key::_YES, 0, {}, {}}, "menu0002 1,1", "[Contrôle du circuit d'injection.]"},
+        {{Key::_VALID, 0, {}, {}}, "menu0002 2,1", "[Vérifiez le fusible de l'injection.] after FIRST NEXT"},
+        // the empty cell is passed
+        {{Key::_VALID, 0, {}, {}}, "menu0002 3,1", "#4 usual RES"},
+        // out of the called sub-tree to its return cell
+        {{Key::_VALID, 0, {}, {}}, "menu0001 5,1", "[Contrôle terminé.]"},
+        // back over the sub-tree call to the question
+        {{Key::_PREV, 0, {}, {}}, "menu0001 3,1", "#1 title"},
+        {{Key::_NO, 0, {}, {}}, "more0001 1,1", "[Le voyant moteur ne signale aucun défaut.]"},
+        {{Key::_VALID, 0, {}, {}}, "more0001 2,1", "[Aucun défaut.]"},
+        {{Key::_F5, 0, {}, {}}, "more0000 1,1", "[Informations complémentaires sur le véhicule.]"},
+        {{Key::_HELP, 0, {}, {}}, "more0002 1,1", "[Aide : vérifiez le branchement de l'outil.]"},
+        {{Key::_VALID, 0, {}, {}}, "more0002 2,1", "[Fin de l'aide.]"},
+        // the end of the help tree comes back to the cell that asked for it
+        {{Key::_VALID, 0, {}, {}}, "more0000 1,1", "[Informations complémentaires sur le véhicule.]"},
+        {{Key::_VALID, 0, {}, {}}, "more0000 2,1", "#3 menu"},
+        // an item that loads another tree file
+        {{Key::_VALID, 0, {}, {}}, "more0001 1,1", "[Le voyant moteur ne signale aucun défaut.]"},
+        {{Key::_VALID, 0, {}, {}}, "more0001 2,1", "[Aucun défaut.]"},
+        // its result cell returns to the menu
+        {{Key::_VALID, 0, {}, {}}, "more0000 2,1", "#3 menu [Le voyant moteur ne signale aucun défaut.]"},
+        // an item that jumps to a cell of the menu's tree
+        {{Key::_VALID, 1, {}, {}}, "more0000 3,1", "[Fin des informations complémentaires.]"},
+        {{Key::_PREV, 0, {}, {}}, "more0000 2,1", "#3 menu"},
+        // the root menu, already open further back, is loaded afresh as the only tree
+        {{Key::_VALID, 2, {}, {}}, "menu0000 1,1", "#4 usual FIRST"},
+    };
+    for (const auto& step : steps) {
+        const size_t before = dispatcher.Ticks().size();
+        dispatcher.Push(step.key);
+        dispatcher.RunScript(20);
+        ASSERT_EQ(Position(), step.reached) << "after key " << step.key.key << "\n" << dispatcher.Log();
+        std::string shown;
+        for (size_t t = before; t < dispatcher.Ticks().size(); ++t)
+            shown += dispatcher.Ticks()[t].Text();
+        EXPECT_NE(shown.find(step.shown), std::string::npos) << step.reached << "\n" << shown;
+        // The engine waits on the screen of the cell reached.
+        const IdCard* screen = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);
+        if (!screen) screen = dispatcher.Pending(IdCard::_DISPLAYMENU);
+        ASSERT_NE(screen, nullptr) << step.reached;
+        EXPECT_EQ(screen->answer, nullptr);
+    }
+    // One tree is left: the root menu, with its first cell as the whole history.
+    EXPECT_EQ(Engine().Root_Tree, Current()->Owner_Tree);
+    EXPECT_EQ(Current()->Previous_Cell, nullptr);
+    EXPECT_EQ(Engine().Last_Tree_Name, "menu0000");
+
+    EXPECT_TRUE(InOrder(TraceTxt(),
+                        {
+                            "$PH$61109",
+                            "$PH$960002",
+                            "$TECH$$FCT$$FET$$TL$menu0001",
+                            "$FCT$$FPT$$PH$61111$FES$10$PH$473",
+                            "$TECH$$FCT$$FET$$TL$menu0002",
+                            "$PH$61112",
+                            "$FCT$$FPT$$PH$61111$FES$10$PH$14053",
+                            "$TECH$$FCT$$FET$$TL$more0001",
+                            "$TECH$$FCT$$FET$$TL$MORE0000",
+                            "$TECH$$FCT$$FET$$TL$more0002",
+                            "$PH$61109",
+                            "$TECH$$FCT$$FET$$TL$more0001",
+                            "$PH$61109",
+                            "$PH$61112",
+                            "$PH$61109",
+                            "$PH$962303",
+                            "$TECH$$FCT$$FET$$TL$menu0000",
+                        }))
+        << TraceTxt();
+}
+
+} // namespace
