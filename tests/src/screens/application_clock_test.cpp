@@ -44,7 +44,7 @@ TEST(ApplicationClockTest, TicksRunTheDispatcherOnlyOnceItsInitialisationSucceed
 
     ASSERT_EQ(app->m_pVoqManager->Init(), 1);
     app->m_bVoqManagerReady = 1;
-    screen::RunFor(300);
+    screen::RunFor(350); // off the ticks: a cycle may run the waiting messages, the deadline with them
     std::string debug = inst.Debug();
     EXPECT_NE(debug.find("TEvMainWindow::NotifyRequest ("), std::string::npos) << "the root menu reaches the screen";
 
