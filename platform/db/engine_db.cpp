@@ -1,6 +1,7 @@
 #include "db/engine_db.h"
 
 #include "db/settings.h"
+#include "runtime/text.h"
 
 Requete_BdD::Requete_BdD() = default;
 
@@ -55,4 +56,20 @@ int BdD_Menu_Lock::isLock(const std::string& arbre) {
                   {arbre}, verrou) != 1)
         return 0;
     return verrou == "1" ? 1 : 0;
+}
+
+int BdD_IntName::getNomInterneViaDAM(const std::string& typeCommercial, int numeroSerie, std::string& nomInterne) {
+    nomInterne.clear();
+    if (!connexion().IsOpen()) return -1;
+    rt::db::Statement query(connexion(), "SELECT NOM_INTERNE FROM NOM_INTERNE_DAM "
+                                         "WHERE TYPE_COMMERCIAL = ? AND DAM_DEBUT <= ? AND DAM_FIN >= ? "
+                                         "ORDER BY DAM_DEBUT DESC");
+    if (!query.IsPrepared()) return -1;
+    query.Bind(0, typeCommercial);
+    query.Bind(1, static_cast<int64_t>(numeroSerie));
+    query.Bind(2, static_cast<int64_t>(numeroSerie));
+    if (!query.Execute()) return -1;
+    if (!query.Fetch()) return query.Failed() ? -1 : 0;
+    nomInterne = rt::TrimAll(query.GetString(0));
+    return 1;
 }

@@ -47,3 +47,12 @@ public:
     // 1 when the tree is locked, 0 when it is not or is unknown (or the query failed).
     int isLock(const std::string& arbre);
 };
+
+// Internal vehicle names: the internal name of a commercial type for a serial number (the
+// vehicle's "DAM"), from the ranges of serial numbers the engine database gives each name.
+class BdD_IntName : public Requete_BdD {
+public:
+    // 1 and the name of the range that holds the serial number (the latest range when several
+    // do), 0 when none does (name emptied), -1 when the query failed.
+    int getNomInterneViaDAM(const std::string& typeCommercial, int numeroSerie, std::string& nomInterne);
+};

@@ -188,14 +188,3 @@ void COM_Manager::ExtractGCFamily(const std::string& p_sFamilles, const std::vec
         debut = fin + 1;
     }
 }
-
-// The simulated manager answers from the simulation files; until it does, it serves no card and
-// the family list reads as a failure.
-
-void COM_Manager_SIMU::GetFamillesTestGlobal(const std::string&, int, int, std::string& p_sFamilles,
-                                             std::string& p_sCodeDiag, int) {
-    p_sFamilles = "ERREUR";
-    p_sCodeDiag = "ERREUR";
-}
-
-void COM_Manager_SIMU::Run(List_IdCard*) {}

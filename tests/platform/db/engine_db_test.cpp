@@ -102,3 +102,35 @@ TEST_F(EngineDatabaseTest, AMissingDatabaseDoesNotOpen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineDatabaseTest, InternalNameBySerialNumber) {
+    struct Case {
+        const char* type;
+        int serie;
+        int result;
+        const char* nom;
+    } cases[] = {
+        {"DEMO BERLINE", 0, 1, "X7"},
+        {"DEMO FOURGON", 19999, 1, "X7"},
+        {"DEMO FOURGON", 20000, 1, "X7U"},
+        {"DEMO FOURGON", -1, 0, ""},
+        {"INCONNU", 5, 0, ""},
+        {"demo berline", 5, 0, ""},
+        {"DEMO BERLINE' OR '1'='1", 5, 0, ""},
+    };
+    BdD_IntName bdd;
+    std::string nom = "before";
+    EXPECT_EQ(bdd.getNomInterneViaDAM("DEMO BERLINE", 0, nom), -1); // not open
+    EXPECT_EQ(nom, "");
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const Case& c : cases) {
+        nom = "before";
+        EXPECT_EQ(bdd.getNomInterneViaDAM(c.type, c.serie, nom), c.result) << c.type << " " << c.serie;
+        EXPECT_EQ(nom, c.nom) << c.type << " " << c.serie;
+    }
+    bdd.close();
+}
+
+} // namespace

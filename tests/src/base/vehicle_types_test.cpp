@@ -206,11 +206,15 @@ TEST_F(FamillesCalculateursTest, SplitsTheManagersAnswerIntoFamilies) {
     EXPECT_EQ(empty.InfosVehicule, "");
 }
 
-TEST_F(FamillesCalculateursTest, TheSimulatedManagerAnswersAnError) {
-    inst.WriteSetup("ModeSIMU=1\n");
+TEST_F(FamillesCalculateursTest, TheSimulatedManagerAnswersFromItsFile) {
+    inst.WriteSetup("ModeSIMU=1\nPathFichSimu=SIMU\\\n");
+    inst.WriteFile("SIMU/simtg.ini", "307=INJ|ABS BSI\ncode_diag:307=D7\n");
     FamillesCalculateurs familles("307", 1234, 0, 1);
-    EXPECT_EQ(Lines(familles), std::vector<std::string>{"ERREUR"});
-    EXPECT_EQ(familles.InfosVehicule, "ERREUR");
+    EXPECT_EQ(Lines(familles), (std::vector<std::string>{"INJ", "ABS", "BSI"}));
+    EXPECT_EQ(familles.InfosVehicule, "D7");
+    FamillesCalculateurs inconnu("308", 1234, 0, 1);
+    EXPECT_EQ(inconnu.GetItemsInContainer(), 0);
+    EXPECT_EQ(inconnu.InfosVehicule, "");
 }
 
 } // namespace

@@ -130,6 +130,8 @@ TEST_F(VOQ_ManagerTest, InitFailures) {
 
 TEST_F(VOQ_ManagerTest, TheMainWindowGetsTheListOnEveryRunAndTheManagerOnlyForItsCards) {
     auto voq = Started();
+    // The engine stands still here (no current cell), so the list holds only the test's cards.
+    voq->m_oMoteurSGML.Current_Cell = nullptr;
     voq->OneRun(&window);
     EXPECT_EQ(window.sizes, std::vector<int>{0});
     EXPECT_EQ(com->runs, 0);

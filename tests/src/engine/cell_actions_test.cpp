@@ -1,5 +1,6 @@
 // The common cell actions and the usual and menu screens: the keys offered, the last answer
 // shown, the menu-tree test, tree loading, the menu modes and the menu's jumps.
+#include "support/launch.h"
 #include "cards/ScreenRequests.h"
 #include "engine_support.h"
 #include "runtime/text.h"
@@ -221,7 +222,7 @@ TEST_F(CellActionsTest, TheRootMenuAndThePortalMenuHaveTheirOwnModes) {
         {"menu0100", false, 0}, {"menu9912", false, 0},
     };
     for (const auto& c : cases) {
-        CModeRZ2000::GetInstance()->SetAppelViaBureau(c.portal ? 1 : 0);
+        StoreLauncherList(c.portal ? "ppsVehArchi=A1" : "");
         ASSERT_EQ(dispatcher.Load(c.tree), 1);
         dispatcher.Cards().Flush();
         StandOn(At(2, 1));

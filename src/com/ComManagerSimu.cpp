@@ -1,0 +1,692 @@
+#include "com/COM_Manager_SIMU.h"
+
+#include "base/ListString.h"
+#include "cards/Answers.h"
+#include "cards/DownloadRequests.h"
+#include "cards/List_IdCard.h"
+#include "cards/PreparationRequests.h"
+#include "cards/ServiceAnswers.h"
+#include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
+#include "com/SimulationFiles.h"
+#include "db/MPMEcran.h"
+#include "db/engine_db.h"
+#include "download/CCalcGetInfo.h"
+#include "download/CTelechargementVeh.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "forms/setup.h"
+#include "measure/PreparationMPM.h"
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+#include "runtime/profile.h"
+#include "runtime/text.h"
+#include "win/winuser.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kSource = "ComManagerSimu";
+
+DebugStream& Trace() { return DebugStream::acqFlux(kSource); }
+
+// A text key of TCHGT.INI read into a buffer of p_iTaille characters: the value keeps at most
+// p_iTaille - 1 of them.
+std::string LireTexte(const std::string& p_sFichier, const char* p_sSection, const std::string& p_sCle,
+                      const char* p_sDefaut, DWORD p_iTaille) {
+    std::vector<char> l_Tampon(p_iTaille, '\0');
+    GetPrivateProfileStringA(p_sSection, p_sCle.c_str(), p_sDefaut, l_Tampon.data(), p_iTaille, p_sFichier.c_str());
+    return l_Tampon.data();
+}
+
+// The leading hexadecimal digits of a text (an "0x" prefix accepted), 0 when none; 32 bits.
+uint32_t Hexa(const std::string& p_sTexte) {
+    size_t i = 0;
+    while (i < p_sTexte.size() && (p_sTexte[i] == ' ' || p_sTexte[i] == '\t'))
+        ++i;
+    if (i + 1 < p_sTexte.size() && p_sTexte[i] == '0' && (p_sTexte[i + 1] == 'x' || p_sTexte[i + 1] == 'X')) i += 2;
+    uint32_t l_uValeur = 0;
+    for (; i < p_sTexte.size(); ++i) {
+        char c = p_sTexte[i];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (d < 0) break;
+        l_uValeur = (l_uValeur << 4) | static_cast<uint32_t>(d);
+    }
+    return l_uValeur;
+}
+
+// The request of a card as its class; a card whose request is of another class gets a failed
+// plain answer, so that no caller waits on it.
+template <class P> P* Requete(IdCard* p_pCard) {
+    P* l_pParam = dynamic_cast<P*>(p_pCard->request);
+    if (!l_pParam) {
+        Trace() << "COM_Manager_SIMU: requête de classe inattendue, code "
+                << (p_pCard->request ? p_pCard->request->code : -1) << "\n";
+        auto l_pStatus = std::make_unique<Status>();
+        l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+        p_pCard->answer = std::move(l_pStatus);
+    }
+    return l_pParam;
+}
+
+// The card of a code that a run-method answers only when it is addressed to the manager.
+IdCard* CarteAdresseeAuManager(List_IdCard* p_pListe, int p_iCode) {
+    IdCard* l_pCard = p_pListe->Get_Card(p_iCode);
+    return l_pCard && l_pCard->addressee == IdCard::COMMUNICATION ? l_pCard : nullptr;
+}
+
+// The wait cursor for the life of the object.
+class CurseurAttente {
+public:
+    CurseurAttente() { SourisAttente(); }
+    ~CurseurAttente() { SourisNormale(); }
+    CurseurAttente(const CurseurAttente&) = delete;
+    CurseurAttente& operator=(const CurseurAttente&) = delete;
+};
+
+// The fault journal every simulated ECU keeps.
+JDD_Data JournalSimule() {
+    struct Ligne {
+        const char* code;
+        int apparition;
+        uint32_t km;
+    };
+    static const Ligne kLignes[] = {{"0JZ", 1, 42000}, {"0MZ", 1, 42998}, {"12Z", 0, 44003}, {"16Z", 1, 44022},
+                                    {"1AZ", 0, 45311}, {"1BZ", 1, 46000}, {"1SZ", 1, 1000},  {"1TZ", 1, 5000},
+                                    {"1UZ", 1, 10000}, {"1VZ", 1, 7890}};
+    JDD_Data l_Journal;
+    l_Journal.m_jddplein = 0;
+    l_Journal.m_kmtotal = 56762;
+    for (const Ligne& l : kLignes) {
+        JDD_Defaut d;
+        std::snprintf(d.m_codedef, sizeof d.m_codedef, "%s", l.code);
+        d.m_fam = "D6J";
+        d.m_apparition = l.apparition;
+        d.m_kmapparition = l.km;
+        d.m_nbva = 4;
+        for (int i = 0; i < 4; ++i) {
+            d.m_tVarAss[static_cast<size_t>(i)].m_type = 1;
+            d.m_tVarAss[static_cast<size_t>(i)].m_valeur = {0, 0, 0, 0};
+        }
+        l_Journal.m_pDefauts.push_back(d);
+    }
+    l_Journal.m_nbdefauts = static_cast<uint32_t>(l_Journal.m_pDefauts.size());
+    return l_Journal;
+}
+
+} // namespace
+
+COM_Manager_SIMU::COM_Manager_SIMU() {
+    std::string l_sDossier;
+    LoadSetupPath("PathFichSimu=", "", l_sDossier);
+    fichier_simtg_ = l_sDossier + "simtg.ini";
+    fichier_tchgt_ = l_sDossier + "TCHGT.INI";
+    fichier_config_ = l_sDossier + "config.com";
+}
+
+COM_Manager_SIMU::~COM_Manager_SIMU() = default;
+
+void COM_Manager_SIMU::GetFamillesTestGlobal(const std::string& p_sNomVehicule, int, int, std::string& p_sFamilles,
+                                             std::string& p_sCodeDiag, int) {
+    DEBUG_SCOPE("COM_Manager_SIMU::GetFamillesTestGlobal");
+    p_sFamilles = ValeurSimTG(fichier_simtg_, p_sNomVehicule);
+    p_sCodeDiag = ValeurSimTG(fichier_simtg_, "code_diag:" + p_sNomVehicule);
+    if (p_sCodeDiag.empty()) p_sCodeDiag = p_sFamilles;
+}
+
+void COM_Manager_SIMU::Run(List_IdCard* p_pListe) {
+    DEBUG_SCOPE("void COM_Manager_SIMU::Run()");
+    assert(p_pListe != nullptr && "pList_Of_Request != NULL");
+    Wait(1000);
+    CardManagement(p_pListe);
+}
+
+void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
+    Trace() << "Tempo (ms) : " << p_uiMs << "\n";
+    if (p_uiMs == 0) return;
+    const UINT_PTR l_uiTimer = SetTimer(nullptr, 0, p_uiMs, nullptr);
+    MSG l_Msg;
+    while (GetMessageA(&l_Msg, nullptr, 0, 0)) {
+        if (l_Msg.message == WM_TIMER && l_Msg.hwnd == nullptr && l_Msg.wParam == l_uiTimer) break;
+        TranslateMessage(&l_Msg);
+        DispatchMessageA(&l_Msg);
+    }
+    KillTimer(nullptr, l_uiTimer);
+}
+
+void COM_Manager_SIMU::runComPvn(List_IdCard* p_pListe) {
+    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_PVN))
+        l_pCard->answer = std::make_unique<StatusPVN>();
+}
+
+void COM_Manager_SIMU::runLectureZI(List_IdCard* p_pListe) {
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREZI);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamLectureZi>(l_pCard);
+    if (!l_pParam) return;
+    COM_File l_Fichier(fichier_config_);
+    l_pCard->answer = l_Fichier.LireZi(l_pParam->m_Calculo.Familly);
+}
+
+void COM_Manager_SIMU::runLectureZIFlash(List_IdCard* p_pListe) {
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREZIFLASH);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamLectureZiFlash>(l_pCard);
+    if (!l_pParam) return;
+    COM_File l_Fichier(fichier_config_);
+    auto l_pStatus = l_Fichier.LireZiFlash(l_pParam->m_Calculo.Familly);
+    l_pStatus->status_1 = l_pStatus->status_2 = Status::_NO_ERROR;
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runLectureDef(List_IdCard* p_pListe) {
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREDEF);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamLectureDef>(l_pCard);
+    if (!l_pParam) return;
+    COM_File l_Fichier(fichier_config_);
+    l_pCard->answer = l_Fichier.LireDef(l_pParam->m_Calculo.Familly);
+}
+
+void COM_Manager_SIMU::runEffDef(List_IdCard* p_pListe) {
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_EFFDEF);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamEffDef>(l_pCard);
+    if (!l_pParam) return;
+    COM_File l_Fichier(fichier_config_);
+    l_pCard->answer = l_Fichier.LireEffacement(l_pParam->m_Calculo.Familly);
+}
+
+void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LECTPAR);
+    assert(l_pCard != nullptr && "a card of code 12 is in the list");
+    auto l_pStatus = std::make_unique<StatusFloat>();
+    if (l_pCard->addressee != IdCard::COMMUNICATION) {
+        l_pStatus->value = 200000.0f;
+        l_pStatus->sans_afficher_valeur = 0;
+        l_pCard->answer = std::move(l_pStatus);
+        return;
+    }
+    auto* l_pParam = Requete<ParamLectureParam>(l_pCard);
+    if (!l_pParam) return;
+    const std::string& l_sNom = l_pParam->param.text;
+    l_pStatus->value = 200000.0f;
+    l_pStatus->sans_afficher_valeur = 1;
+    if (l_sNom.compare(0, 15, "MESUREPARAMETRE") == 0 || l_sNom.compare(0, 14, "IDENTIFICATION") == 0) {
+        MPMEcran l_Ecran(-1);
+        const std::string& l_sVehicule = l_pParam->m_Car.NameOf;
+        const std::string& l_sCalculo = l_pParam->m_Calculo.AccurateType;
+        if (PreparerMPM(l_sNom, 0, l_sVehicule, l_sCalculo, "BMF", l_Ecran) != MPM_CR_ID_SCREEN_NOT_FOUND) {
+            int l_iTouche = 0;
+            const int l_iResultat =
+                OuvrirNewFenetreParam(l_sNom, &l_iTouche, 0, l_sVehicule, l_sCalculo, "BMF", l_Ecran);
+            l_pStatus = std::make_unique<StatusFloat>();
+            if (l_iTouche == 112) l_pStatus->SetHitKey(Key(Key::_NEXT));
+            if (l_iTouche == 118) l_pStatus->SetHitKey(Key(Key::_RESTART));
+            l_pStatus->sans_afficher_valeur = 1;
+            if (l_iResultat == 0) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+            ResetMPM();
+        }
+    }
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runTestAct(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TESTACT);
+    if (l_pCard && (l_pCard->addressee == IdCard::COMMUNICATION || l_pCard->addressee == IdCard::MEASURING_TOOL))
+        l_pCard->answer = std::make_unique<StatusTestActionneurs>();
+}
+
+void COM_Manager_SIMU::runExecFuncAppli(List_IdCard* p_pListe) {
+    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_EXEC_FUNC_APPLI))
+        l_pCard->answer = std::make_unique<StatusExecFuncAppli>();
+}
+
+void COM_Manager_SIMU::runVariableAssociee(List_IdCard* p_pListe) {
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_VARIABLE_ASSOCIEE);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamVariableAssociee>(l_pCard);
+    if (!l_pParam) return;
+    COM_File l_Fichier(fichier_config_);
+    l_pCard->answer = l_Fichier.VariablesAssociees(l_pParam->index_defaut);
+}
+
+void COM_Manager_SIMU::runChgtVehicule(List_IdCard* p_pListe) {
+    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_CHGT_VEHICULE)) {
+        auto l_pStatus = std::make_unique<StatusStatus>();
+        l_pStatus->value = 1;
+        l_pCard->answer = std::move(l_pStatus);
+    }
+}
+
+void COM_Manager_SIMU::runFermerCalculo(List_IdCard* p_pListe) {
+    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_FERMER_CALCULO)) {
+        auto l_pStatus = std::make_unique<StatusStatus>();
+        l_pStatus->value = 1;
+        l_pCard->answer = std::move(l_pStatus);
+    }
+}
+
+void COM_Manager_SIMU::runIdentification(List_IdCard* p_pListe) {
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_IDENTIFICATION);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamIdentificationVehicule>(l_pCard);
+    if (!l_pParam) return;
+    const std::string& N = l_pParam->m_Car.NameOf;
+    auto* l_pStatus = new StatusIdentificationVehicule;
+    l_pCard->answer.reset(l_pStatus);
+    const std::string l_sSystemes = ValeurSimTG(fichier_simtg_, "systemes:" + N);
+    if (l_sSystemes.empty()) {
+        l_pStatus->systemes.Add("NON_MUX");
+        return;
+    }
+    const std::string l_sOptions = ValeurSimTG(fichier_simtg_, "options:" + N);
+    DecouperListe(l_pStatus->systemes, rt::Upper(l_sSystemes), '|');
+    DecouperListe(l_pStatus->options, rt::Upper(l_sOptions), '|');
+    l_pStatus->moteur = rt::Upper(ValeurSimTG(fichier_simtg_, "moteur:" + N));
+    l_pStatus->vin = ValeurSimTG(fichier_simtg_, "VIN:" + N);
+    l_pStatus->km = ValeurSimTG(fichier_simtg_, "KM:" + N);
+    l_pStatus->NomInterne = ValeurSimTG(fichier_simtg_, "PV:" + N);
+    if (l_pStatus->NomInterne.empty()) {
+        BdD_IntName l_BdD;
+        if (l_BdD.open("")) {
+            l_BdD.getNomInterneViaDAM(N, l_pParam->m_Car.SerialNumber, l_pStatus->NomInterne);
+            l_BdD.close();
+        }
+    }
+}
+
+void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamGestionComp>(l_pCard);
+    if (!l_pParam) return;
+    CurseurAttente l_Curseur;
+    const char* S = "GEST_COMP";
+    auto l_pStatus = std::make_unique<StatusGestionComp>();
+    int l_bOk = 1;
+    const std::string l_sFamilles = LireTexte(fichier_tchgt_, S, "GETFAMILLESTESTGLOBAL", "", 1024);
+    ListString l_Trouvees;
+    int l_bBMF = 0;
+    ExtractGCFamily(l_sFamilles, l_pParam->familles,
+                    std::min<int>(l_pParam->m_iNbFamilles, static_cast<int>(l_pParam->familles.size())), l_Trouvees,
+                    l_bBMF);
+    std::vector<std::string> L;
+    for (int i = 0; i < l_Trouvees.GetItemsInContainer(); ++i)
+        if (l_Trouvees[i]) L.push_back(*l_Trouvees[i]);
+
+    // The identification of each family found, then its software data.
+    std::vector<std::string> l_tRefHard, l_tRefSoft, l_tNom;
+    std::vector<int16_t> l_tEtat;
+    for (size_t i = 0; i < L.size() && l_bOk; ++i) {
+        const std::string l_sIdent = LireTexte(fichier_tchgt_, S, "IDENTIF_GC_" + L[i], "", 1024);
+        std::string l_sNom, l_sRefHard, l_sRefSoft;
+        int16_t l_iEtat = 0;
+        if (ExtractTag("$C$", l_sIdent, l_sNom)) {
+            if (!ExtractTag("$RH$", l_sIdent, l_sRefHard)) {
+                l_iEtat = 2;
+                l_bOk = 0;
+                l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+            }
+            if (!ExtractTag("$RS$", l_sIdent, l_sRefSoft) || l_sRefSoft.size() != 10) l_sRefSoft = "$RS$ABSENT";
+        }
+        l_tRefHard.push_back(l_sRefHard);
+        l_tRefSoft.push_back(l_sRefSoft);
+        l_tEtat.push_back(l_iEtat);
+        l_tNom.push_back(l_sNom);
+    }
+    std::vector<std::string> l_tLogiciel[5];
+    static const char* const kCles[5] = {"FOUR_", "SYST_", "APLI_", "VERS_", "EDIT_"};
+    for (size_t i = 0; i < L.size() && l_bOk; ++i)
+        for (int k = 0; k < 5; ++k)
+            l_tLogiciel[k].push_back(l_tRefSoft[i] != "$RS$ABSENT" ? LireTexte(fichier_tchgt_, S, kCles[k] + L[i],
+                                                                               k == 4 ? "0000" : "00", k == 4 ? 5 : 3)
+                                                                   : "-1");
+
+    auto Entree = [](const std::vector<std::string>& t, size_t i) { return i < t.size() ? t[i] : std::string(); };
+    auto Index = [&](const std::string& p_sFamille) -> int {
+        for (size_t i = 0; i < L.size(); ++i)
+            if (L[i] == p_sFamille) return static_cast<int>(i);
+        return -1;
+    };
+    const bool l_bMultiple = l_pParam->m_bSTCErrorCode != "S:MSD852";
+    const int l_iNbDemandes = std::min<int>(l_pParam->m_iNbFamilles, static_cast<int>(l_pParam->familles.size()));
+    for (int d = 0; d < l_iNbDemandes; ++d) {
+        const int i = Index(l_pParam->familles[static_cast<size_t>(d)]);
+        const size_t u = static_cast<size_t>(i);
+        if (!l_bOk) {
+            l_pStatus->codes.push_back(i < 0 ? 3 : u < l_tEtat.size() ? l_tEtat[u] : 0);
+            continue;
+        }
+        auto& c = l_pStatus->colonnes;
+        if (i < 0) {
+            for (auto& l_Colonne : c)
+                l_Colonne.push_back("");
+            l_pStatus->codes.push_back(3);
+            continue;
+        }
+        for (int k = 0; k < 5; ++k)
+            c[static_cast<size_t>(StatusGestionComp::FOURNISSEUR + k)].push_back(Entree(l_tLogiciel[k], u));
+        c[StatusGestionComp::REF_HARD].push_back(Entree(l_tRefHard, u));
+        c[StatusGestionComp::REF_SOFT].push_back(Entree(l_tRefSoft, u));
+        c[StatusGestionComp::NOM_CALCULO].push_back(Entree(l_tNom, u));
+        l_pStatus->codes.push_back(u < l_tEtat.size() ? l_tEtat[u] : 0);
+    }
+    if (l_bOk)
+        l_pStatus->multiple = l_bMultiple && L.size() > 1 ? 1 : 0;
+    else
+        l_pStatus->multiple = l_bMultiple ? 1 : 0;
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runLancerTchgtCalc(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC);
+    if (!l_pCard) return;
+    auto l_pStatus = std::make_unique<StatusFloat>();
+    l_pStatus->status_1 = static_cast<int>(GetPrivateProfileIntA("TCHGT_CALC", "STATUS", 0, fichier_tchgt_.c_str()));
+    l_pStatus->value = static_cast<float>(GetPrivateProfileIntA("TCHGT_CALC", "VALUE", 0, fichier_tchgt_.c_str()));
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runLancerTelechargementCalcVeh(int p_iVariante, IdCard* p_pCard) {
+    CurseurAttente l_Curseur;
+    auto* l_pParam = Requete<ParamTelechargementCalc>(p_pCard);
+    if (!l_pParam) return;
+    const char* S = p_iVariante == 1 ? "TCHGT_CALC_FIAT" : "TCHGT_CALC_MMC";
+    auto* l_pStatus = new StatusFloat;
+    p_pCard->answer.reset(l_pStatus);
+    const std::string l_sStatut = LireTexte(fichier_tchgt_, S, "STATUS", "0", 255);
+    l_pStatus->value = static_cast<float>(GetPrivateProfileIntA(S, "VALUE", 0, fichier_tchgt_.c_str()));
+    if (l_sStatut != "1") {
+        l_pStatus->status_1 = Status::_MISFUNCTION;
+    } else {
+        CCalcData l_Data;
+        l_Data.setNom(l_pParam->m_Calculo.AccurateType);
+        l_Data.setNomFamille(l_pParam->FamillyCalculo);
+        const std::string& l_sTitre = ZORVANE_GlobalExternalData::gObj()->getDataServer()->getToolTitle();
+        std::unique_ptr<CTelechargementVeh> l_pAutomate;
+        if (p_iVariante == 1) {
+            l_pAutomate = std::make_unique<CTelechargementVehFIAT>(l_sTitre, "");
+            l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_FIAT);
+        } else {
+            l_pAutomate = std::make_unique<CTelechargementVehMMC>(l_sTitre, "");
+            l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_MMC);
+        }
+        const int r = l_pAutomate->execute(0, l_pParam->m_Calculo, l_Data, l_pParam->m_Car.m_sInternalName);
+        const int l_iTouche = l_pAutomate->getToucheSortie();
+        if (l_iTouche == 112) l_pStatus->SetHitKey(Key(Key::_NEXT));
+        if (l_iTouche == 118) l_pStatus->SetHitKey(Key(Key::_RESTART));
+        l_pAutomate.reset();
+        if (r == CTelechargementVeh::GENERAL_OK || r == CTelechargementVeh::FICHIER_ECU_OK) l_pStatus->value = 1.0f;
+        l_pStatus->status_1 = Status::_NO_ERROR;
+    }
+    Wait(3000);
+}
+
+void COM_Manager_SIMU::runLancerTelechargementCalcFiat(List_IdCard* p_pListe) {
+    CurseurAttente l_Curseur;
+    if (IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC_FIAT))
+        runLancerTelechargementCalcVeh(1, l_pCard);
+}
+
+void COM_Manager_SIMU::runLancerTelechargementCalcMMC(List_IdCard* p_pListe) {
+    CurseurAttente l_Curseur;
+    if (IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC_MMC)) runLancerTelechargementCalcVeh(2, l_pCard);
+}
+
+void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamGetRefHard_Soft_MMC>(l_pCard);
+    if (!l_pParam) return;
+    CurseurAttente l_Curseur;
+    const char* S = "GETREFHARD_SOFT_MMC";
+    auto l_pStatus = std::make_unique<StatusGetRefHard_Soft_MMC>();
+    if (LireTexte(fichier_tchgt_, S, "STATUS", "0", 255) != "1") {
+        l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+    } else {
+        l_pParam->part_number = LireTexte(fichier_tchgt_, S, "PartNumber", "0000000000", 255);
+        if (l_pParam->part_number.size() == 10) {
+            l_pParam->m_sRefHard = l_pParam->part_number.substr(0, 8);
+            l_pParam->m_sRefSoft = l_pParam->part_number.substr(8, 2);
+            l_pParam->vin_calculo = LireTexte(fichier_tchgt_, S, "VIN", "VF123456789012345", 255);
+            if (l_pParam->vin_calculo.size() != 17) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+        } else {
+            l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+        }
+    }
+    l_pCard->answer = std::move(l_pStatus);
+    Wait(1000);
+}
+
+void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamTelecodagePR_MMC>(l_pCard);
+    if (!l_pParam) return;
+    const char* S = "TELECODAGEPR_MMC";
+    auto l_pStatus = std::make_unique<StatusFloat>();
+    if (l_pParam->fichier_kon.empty()) {
+        l_pParam->resultats.I0 = 0xFFFF;
+    } else if (LireTexte(fichier_tchgt_, S, "STATUS", "0", 255) != "1") {
+        l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+    } else {
+        ParamTelecodagePR_MMC::Resultats& r = l_pParam->resultats;
+        r.I0 = Hexa(LireTexte(fichier_tchgt_, S, "I0", "0000", 255));
+        r.I1 = Hexa(LireTexte(fichier_tchgt_, S, "I1", "0000", 255));
+        r.I2 = Hexa(LireTexte(fichier_tchgt_, S, "I2", "0000", 255));
+        r.I3 = Hexa(LireTexte(fichier_tchgt_, S, "I3", "0000", 255));
+        r.I4 = Hexa(LireTexte(fichier_tchgt_, S, "I4", "0000", 255));
+        l_pParam->trame = LireTexte(fichier_tchgt_, S, "TRAME", "", 255);
+    }
+    l_pCard->answer = std::move(l_pStatus);
+    Wait(3000);
+}
+
+void COM_Manager_SIMU::runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, ParamCalcGetInfo* p_pParam,
+                                         StatusCalcGetInfo* p_pStatus) {
+    CurseurAttente l_Curseur;
+    std::unique_ptr<CCalcGetInfo> l_pLecteur;
+    const std::string l_sFamille = p_pParam->m_Calculo.Familly;
+    const std::string l_sCalculo = p_pParam->m_Calculo.AccurateType;
+    if (p_iVariante == 1)
+        l_pLecteur = std::make_unique<CCalcGetInfoFIAT>(0, p_pParam->m_Car.m_sInternalName, l_sFamille, l_sCalculo);
+    else
+        l_pLecteur = std::make_unique<CCalcGetInfoMMC>(0, p_pParam->m_Car.m_sInternalName, l_sFamille, l_sCalculo);
+    const int l_iResultat = l_pLecteur->execute(p_pStatus->calc_data);
+    l_pLecteur.reset();
+    p_pStatus->status_1 = p_pStatus->status_2 = l_iResultat == 0 ? Status::_NO_ERROR : Status::_MISFUNCTION;
+    p_pCard->answer.reset(p_pStatus);
+    Wait(1000);
+}
+
+void COM_Manager_SIMU::runCalcGetInfoMMC(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC);
+    if (!l_pCard) return;
+    if (auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard))
+        runCalcGetInfoVeh(2, l_pCard, l_pParam, new StatusCalcGetInfoMMC);
+}
+
+void COM_Manager_SIMU::runCalcGetInfoFIAT(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT);
+    if (!l_pCard) return;
+    if (auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard))
+        runCalcGetInfoVeh(1, l_pCard, l_pParam, new StatusCalcGetInfoFIAT);
+}
+
+void COM_Manager_SIMU::runTchgtCalcVierge(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TCHGT_CALC);
+    if (!l_pCard) return;
+    CurseurAttente l_Curseur;
+    auto l_pStatus = std::make_unique<StatusTchgtCalc>();
+    l_pStatus->status_1 = static_cast<int>(GetPrivateProfileIntA("TCHGT_CALC", "STATUS", 0, fichier_tchgt_.c_str()));
+    l_pStatus->resultat = static_cast<int>(GetPrivateProfileIntA("TCHGT_CALC", "VALUE", 0, fichier_tchgt_.c_str()));
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runLancerMajNomInterneCom(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_MAJNOMINTERNE_COM);
+    if (!l_pCard) return;
+    if (auto* l_pParam = dynamic_cast<ParamMAJNomInterneCOM*>(l_pCard->request))
+        Trace() << "COM_Manager_SIMU::runLancerMajNomInterneCom : " << l_pParam->nom_interne_ << "\n";
+    l_pCard->answer = std::make_unique<Status>();
+}
+
+void COM_Manager_SIMU::runLancerTchgtCalcMultiple(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC_MULTIPLE);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamTelechargementCalcMultiple>(l_pCard);
+    if (!l_pParam) return;
+    auto l_pStatus = std::make_unique<StatusTchgtCalcMultiple>();
+    for (int i = 0; i < l_pParam->nb_familles; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        Trace() << "COM_Manager_SIMU::runLancerTchgtCalcMultiple " << i << " : "
+                << (u < l_pParam->noms.size() ? l_pParam->noms[u] : std::string()) << "\n";
+        char l_szCle[32];
+        std::snprintf(l_szCle, sizeof l_szCle, "STATUS%d", i);
+        l_pStatus->resultats.push_back(
+            static_cast<int16_t>(GetPrivateProfileIntA("TCHGT_CALC_MULT", l_szCle, 0, fichier_tchgt_.c_str())));
+    }
+    l_pStatus->status_1 = Status::_NO_ERROR;
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runCalcGetInfo(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard);
+    if (!l_pParam) return;
+    const char* S = "CALC_GET_INFO";
+    auto l_pStatus = std::make_unique<StatusCalcGetInfo>();
+    CCalcData& d = l_pStatus->calc_data;
+    d.setFournisseur(LireTexte(fichier_tchgt_, S, "FOUR", "00", 3));
+    d.setSysteme(LireTexte(fichier_tchgt_, S, "SYST", "00", 3));
+    d.setApplication(LireTexte(fichier_tchgt_, S, "APLI", "00", 3));
+    d.setVersion(LireTexte(fichier_tchgt_, S, "VERS", "00", 3));
+    d.setEdition(LireTexte(fichier_tchgt_, S, "EDIT", "0000", 5));
+    d.setNbTchgt(static_cast<int>(Hexa(LireTexte(fichier_tchgt_, S, "NBTCHGT", "00", 3))));
+    if (l_pParam->mode_etendu) {
+        d.setRefHard("RefHard");
+        d.setRefSoft("RefSoft");
+    }
+    l_pStatus->status_1 =
+        LireTexte(fichier_tchgt_, S, "STATUS", "1", 3) == "1" ? Status::_NO_ERROR : Status::_MISFUNCTION;
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runTelecodagePR(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TELECODAGEPR);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamTelecodagePR>(l_pCard);
+    if (!l_pParam) return;
+    for (TlcdAuto_MnemoInfo& m : l_pParam->mnemos)
+        if (m.getMnemoStatus() == 0) m.setMnemoStatus(1);
+    if (l_pParam->mnemos.size() < 7) l_pParam->mnemos.resize(7);
+    l_pParam->mnemos[5].setMnemoStatus(2);
+    l_pCard->answer = std::make_unique<Status>();
+}
+
+void COM_Manager_SIMU::runGetRefHardSoft(List_IdCard* p_pListe) {
+    CurseurAttente l_Curseur;
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamGetRefHard_Soft>(l_pCard);
+    if (!l_pParam) return;
+    l_pParam->m_sRefHard = "RefHard";
+    l_pParam->m_sRefSoft = "RefSoft";
+    auto l_pStatus = std::make_unique<StatusGetRefHard_Soft>();
+    if (l_pParam->mode_etendu) {
+        const char* S = "CALC_GET_INFO";
+        CCalcData& d = l_pStatus->calc_data;
+        d.setFournisseur(LireTexte(fichier_tchgt_, S, "FOUR", "00", 3));
+        d.setSysteme(LireTexte(fichier_tchgt_, S, "SYST", "00", 3));
+        d.setApplication(LireTexte(fichier_tchgt_, S, "APLI", "00", 3));
+        d.setVersion(LireTexte(fichier_tchgt_, S, "VERS", "00", 3));
+        d.setEdition(LireTexte(fichier_tchgt_, S, "EDIT", "0000", 5));
+    }
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runLireJDD(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LIRE_JDD);
+    if (!l_pCard) return;
+    auto l_pStatus = std::make_unique<StatusLireJDD>();
+    l_pStatus->m_journal = JournalSimule();
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runSessionVCI(List_IdCard*) {}
+
+void COM_Manager_SIMU::runLanceTelecodage(List_IdCard* p_pListe) {
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCE_TELECODAGE);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamTelecodage>(l_pCard);
+    if (!l_pParam) return;
+    auto l_pStatus = std::make_unique<StatusTelecodage>();
+    l_pStatus->calculo_name = l_pParam->environnement.calculo_systeme.AccurateType;
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runLectureParamGraphique(List_IdCard* p_pListe) {
+    // Recording needs a vehicle: the acquisition is refused at once, so that the engine moves
+    // back instead of waiting on a screen that no key leaves.
+    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES);
+    if (!l_pCard) return;
+    auto* l_pParam = Requete<ParamMPMGraphiques>(l_pCard);
+    if (!l_pParam) return;
+    auto l_pStatus = std::make_unique<StatusMPMGraphiques>();
+    l_pStatus->commande = l_pParam->commande;
+    l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+    l_pStatus->SetHitKey(Key(Key::_PREV));
+    l_pCard->answer = std::move(l_pStatus);
+}
+
+void COM_Manager_SIMU::runPVNContact(List_IdCard* p_pListe) {
+    if (IdCard* l_pCard = p_pListe->Get_Card(IdCard::_PVN_CONTACT)) {
+        auto l_pStatus = std::make_unique<StatusPVNContact>();
+        l_pStatus->contact = 1;
+        l_pCard->answer = std::move(l_pStatus);
+    }
+}
+
+std::string COM_Manager_SIMU::ValeurSimTG(const std::string& p_sFichier, const std::string& p_sCle) {
+    constexpr size_t kLongueurMax = 1023;
+    std::string l_sContenu;
+    if (!rt::ReadWholeFile(p_sFichier, l_sContenu)) return {};
+    size_t l_nDebut = 0;
+    while (l_nDebut < l_sContenu.size()) {
+        size_t l_nFin = l_sContenu.find('\n', l_nDebut);
+        size_t l_nSuivant = l_nFin == std::string::npos ? l_sContenu.size() : l_nFin + 1;
+        if (l_nFin == std::string::npos) l_nFin = l_sContenu.size();
+        if (l_nFin > l_nDebut && l_sContenu[l_nFin - 1] == '\r') --l_nFin;
+        std::string_view l_sLigne(l_sContenu.data() + l_nDebut, l_nFin - l_nDebut);
+        if (l_sLigne.size() > kLongueurMax) return {};
+        if (l_sLigne.substr(0, p_sCle.size()) == p_sCle) {
+            size_t l_nEgal = l_sLigne.find('=');
+            if (l_nEgal != std::string_view::npos) return std::string(l_sLigne.substr(l_nEgal + 1));
+        }
+        l_nDebut = l_nSuivant;
+    }
+    return {};
+}
+
+void COM_Manager_SIMU::DecouperListe(ListString& p_Liste, const std::string& p_sTexte, char p_cSeparateur) {
+    size_t l_nDebut = 0;
+    for (;;) {
+        size_t l_nFin = p_sTexte.find(p_cSeparateur, l_nDebut);
+        std::string l_sMorceau = rt::Trim(std::string_view(p_sTexte).substr(
+            l_nDebut, l_nFin == std::string::npos ? std::string::npos : l_nFin - l_nDebut));
+        if (!l_sMorceau.empty()) p_Liste.Add(l_sMorceau);
+        if (l_nFin == std::string::npos) break;
+        l_nDebut = l_nFin + 1;
+    }
+}

@@ -1,0 +1,258 @@
+#include "com/SimulationFiles.h"
+
+#include "cards/CodeDefault.h"
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+
+#include <climits>
+
+const char* const COM_File::MotsCles[NB_MOTS_CLES] = {
+    "Famille=",          "LectureZi=",       "Vehicule=",   "Motorisation=", "Calculateur=", "DescripteursBrenvik=",
+    "VariantesOptions=", "DefautsDistants=", "LectureDef=", "Parametre=",    "Effacement=",  "LectureZIFLASH=",
+};
+
+namespace {
+
+bool Contient(const std::string& p_sMot, const char* p_sCle) { return p_sMot.find(p_sCle) != std::string::npos; }
+bool Contient(const std::string& p_sMot, const std::string& p_sCle) { return p_sMot.find(p_sCle) != std::string::npos; }
+
+bool EstBlanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The identification-zone lists: key, tag of the item, stop words (in the order the file
+// must give them).
+struct ListeZi {
+    COM_File::MotCle cle;
+    const char* balise;
+    COM_File::MotCle arrets[3];
+    int nbArrets;
+};
+
+constexpr ListeZi kListesZi[] = {
+    {COM_File::VEHICULE, "$PV$", {COM_File::MOTORISATION, COM_File::CALCULATEUR, COM_File::DESCRIPTEURS_BRENVIK}, 3},
+    {COM_File::MOTORISATION, "$M$", {COM_File::CALCULATEUR, COM_File::DESCRIPTEURS_BRENVIK}, 2},
+    {COM_File::CALCULATEUR, "$C$", {COM_File::DESCRIPTEURS_BRENVIK}, 1},
+    {COM_File::DESCRIPTEURS_BRENVIK,
+     "$PD$",
+     {COM_File::LECTURE_DEF, COM_File::DEFAUTS_DISTANTS, COM_File::VARIANTES_OPTIONS},
+     3},
+    {COM_File::DEFAUTS_DISTANTS, "$DD$", {COM_File::VARIANTES_OPTIONS, COM_File::LECTURE_DEF}, 2},
+    {COM_File::VARIANTES_OPTIONS, "$PO$", {COM_File::LECTURE_DEF}, 1},
+};
+
+bool EstArret(const ListeZi& p_Liste, const std::string& p_sMot) {
+    for (int i = 0; i < p_Liste.nbArrets; ++i)
+        if (Contient(p_sMot, COM_File::MotsCles[p_Liste.arrets[i]])) return true;
+    return false;
+}
+
+// A remote-fault word keeps its first two characters and its last one; shorter words give nothing.
+std::string ValeurDistante(const std::string& p_sMot) {
+    if (p_sMot.size() < 3) return {};
+    return p_sMot.substr(0, 2) + p_sMot.back();
+}
+
+// Leading decimal digits (with an optional sign), 0 when there are none; clamped to int.
+int EntierDecimal(const std::string& p_sMot) {
+    size_t i = 0;
+    bool negatif = false;
+    if (i < p_sMot.size() && (p_sMot[i] == '+' || p_sMot[i] == '-')) negatif = p_sMot[i++] == '-';
+    long long valeur = 0;
+    for (; i < p_sMot.size() && p_sMot[i] >= '0' && p_sMot[i] <= '9'; ++i) {
+        valeur = valeur * 10 + (p_sMot[i] - '0');
+        if (valeur > static_cast<long long>(INT_MAX) + 1) valeur = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negatif) valeur = -valeur;
+    if (valeur > INT_MAX) valeur = INT_MAX;
+    return static_cast<int>(valeur);
+}
+
+} // namespace
+
+COM_File::COM_File(const std::string& p_sChemin) { m_bBon = rt::ReadWholeFile(p_sChemin, m_sContenu); }
+
+bool COM_File::LireMot(std::string& p_sMot) {
+    while (m_nPos < m_sContenu.size() && EstBlanc(m_sContenu[m_nPos]))
+        ++m_nPos;
+    if (m_nPos >= m_sContenu.size()) return false;
+    size_t debut = m_nPos;
+    while (m_nPos < m_sContenu.size() && !EstBlanc(m_sContenu[m_nPos]))
+        ++m_nPos;
+    p_sMot.assign(m_sContenu, debut, m_nPos - debut);
+    return true;
+}
+
+bool COM_File::ChercherMot(const std::string& p_sTexte, std::string& p_sMot) {
+    while (LireMot(p_sMot))
+        if (Contient(p_sMot, p_sTexte)) return true;
+    return false;
+}
+
+std::unique_ptr<StatusListe> COM_File::LireZi(const std::string& p_sFamille) {
+    DEBUG_SCOPE("COM_File::LireZi");
+    return Contient(p_sFamille, "TOUS") ? LireZiTous() : LireZiFamille(p_sFamille);
+}
+
+std::unique_ptr<StatusListe> COM_File::LireZiFamille(const std::string& p_sFamille) {
+    auto l_pReponse = std::make_unique<StatusListe>();
+    if (!good()) return l_pReponse;
+    Rembobiner();
+    std::string l_sMot;
+    if (!ChercherMot(p_sFamille, l_sMot)) return l_pReponse;
+    auto l_pCalculo = std::make_unique<TypeOfCalculo>();
+    l_pCalculo->Familly = l_sMot;
+    if (!LireMot(l_sMot) || !Contient(l_sMot, MotsCles[LECTURE_ZI])) return l_pReponse;
+    if (!LireMot(l_sMot)) return l_pReponse;
+    while (!Contient(l_sMot, MotsCles[LECTURE_DEF])) {
+        bool l_bCleTrouvee = false;
+        for (const ListeZi& l_Liste : kListesZi) {
+            if (!Contient(l_sMot, MotsCles[l_Liste.cle])) continue;
+            l_bCleTrouvee = true;
+            std::string l_sItem;
+            bool l_bPremier = true;
+            for (;;) {
+                // The end of the file inside a list: the unfinished ECU type is not answered.
+                if (!LireMot(l_sMot)) return l_pReponse;
+                if (EstArret(l_Liste, l_sMot)) break;
+                if (!l_bPremier) l_sItem += '|';
+                l_sItem += l_Liste.cle == DEFAUTS_DISTANTS ? ValeurDistante(l_sMot) : l_sMot;
+                l_bPremier = false;
+            }
+            if (!l_bPremier) l_sItem.insert(0, l_Liste.balise);
+            l_pCalculo->Other_Descrs.Add(new std::string(l_sItem));
+        }
+        // A word that opens no list is skipped.
+        if (!l_bCleTrouvee && !LireMot(l_sMot)) return l_pReponse;
+    }
+    l_pReponse->calculos.Add(l_pCalculo.release());
+    return l_pReponse;
+}
+
+std::unique_ptr<StatusListe> COM_File::LireZiTous() {
+    auto l_pReponse = std::make_unique<StatusListe>();
+    if (!good()) return l_pReponse;
+    Rembobiner();
+    std::string l_sMot;
+    while (ChercherMot(MotsCles[FAMILLE], l_sMot)) {
+        if (!LireMot(l_sMot)) break;
+        auto l_pCalculo = std::make_unique<TypeOfCalculo>();
+        l_pCalculo->Familly = l_sMot;
+        if (!LireMot(l_sMot) || !Contient(l_sMot, MotsCles[LECTURE_ZI])) break;
+        bool l_bComplet = false;
+        while (LireMot(l_sMot)) {
+            if (Contient(l_sMot, MotsCles[LECTURE_DEF])) {
+                l_bComplet = true;
+                break;
+            }
+            l_pCalculo->Other_Descrs.Add(new std::string(l_sMot));
+        }
+        if (!l_bComplet) break;
+        l_pReponse->calculos.Add(l_pCalculo.release());
+    }
+    return l_pReponse;
+}
+
+std::unique_ptr<StatusStrings> COM_File::LireZiFlash(const std::string& p_sFamille) {
+    DEBUG_SCOPE("COM_File::LireZiFlash");
+    auto l_pReponse = std::make_unique<StatusStrings>();
+    if (!good()) return l_pReponse;
+    Rembobiner();
+    std::string l_sMot;
+    if (!ChercherMot(p_sFamille, l_sMot)) return l_pReponse;
+    if (!ChercherMot(MotsCles[LECTURE_ZI_FLASH], l_sMot)) return l_pReponse;
+    if (LireMot(l_sMot)) l_pReponse->strings.Add(l_sMot);
+    return l_pReponse;
+}
+
+std::string COM_File::AvantX(const std::string& p_sMot) {
+    size_t x = p_sMot.find('x');
+    return x == std::string::npos ? p_sMot : p_sMot.substr(0, x);
+}
+
+std::string COM_File::ApresX(const std::string& p_sMot) {
+    size_t x = p_sMot.find('x');
+    if (x == std::string::npos) return p_sMot;
+    if (x == 0) return {};
+    return p_sMot.substr(x + 1);
+}
+
+int COM_File::LireDefauts(const std::string& p_sFamille, int p_iParite, std::unique_ptr<CalculoFlaws>& p_pListe) {
+    std::string l_sMot;
+    if (!ChercherMot(MotsCles[LECTURE_DEF], l_sMot) || !LireMot(l_sMot)) return -1;
+    if (Contient(l_sMot, MotsCles[EFFACEMENT])) return 0;
+    auto l_pListe = std::make_unique<CalculoFlaws>();
+    l_pListe->Familly = p_sFamille;
+    for (int i = 0;; ++i) {
+        auto l_pDefaut = std::make_unique<CodeDefault>();
+        l_pDefaut->SetValues(AvantX(l_sMot), ApresX(l_sMot), "", i, (i % 2) == p_iParite ? 1 : 0, "", "", 0);
+        l_pListe->Add(l_pDefaut.release());
+        if (!LireMot(l_sMot)) return -1;
+        if (Contient(l_sMot, MotsCles[EFFACEMENT])) break;
+    }
+    p_pListe = std::move(l_pListe);
+    return 1;
+}
+
+std::unique_ptr<StatusDoubleListe> COM_File::LireDef(const std::string& p_sFamille) {
+    DEBUG_SCOPE("COM_File::LireDef");
+    return Contient(p_sFamille, "TOUS") ? LireDefTous() : LireDefFamille(p_sFamille);
+}
+
+std::unique_ptr<StatusDoubleListe> COM_File::LireDefFamille(const std::string& p_sFamille) {
+    auto l_pReponse = std::make_unique<StatusDoubleListe>();
+    if (!good()) return l_pReponse;
+    Rembobiner();
+    std::string l_sFamille;
+    if (!ChercherMot(p_sFamille, l_sFamille)) return l_pReponse;
+    std::unique_ptr<CalculoFlaws> l_pListe;
+    if (LireDefauts(l_sFamille, 1, l_pListe) != 1) return l_pReponse;
+    l_pReponse->defauts.Add(l_pListe.release());
+    l_pReponse->m_jdd_present = 1;
+    return l_pReponse;
+}
+
+std::unique_ptr<StatusDoubleListe> COM_File::LireDefTous() {
+    auto l_pReponse = std::make_unique<StatusDoubleListe>();
+    if (!good()) return l_pReponse;
+    Rembobiner();
+    std::string l_sMot;
+    while (ChercherMot(MotsCles[FAMILLE], l_sMot)) {
+        std::string l_sFamille;
+        if (!LireMot(l_sFamille)) break;
+        // A family without faults is skipped; one cut by the end of the file ends the reading.
+        std::unique_ptr<CalculoFlaws> l_pListe;
+        int l_iLu = LireDefauts(l_sFamille, 0, l_pListe);
+        if (l_iLu < 0) break;
+        if (l_iLu > 0) l_pReponse->defauts.Add(l_pListe.release());
+    }
+    return l_pReponse;
+}
+
+std::unique_ptr<StatusStatus> COM_File::LireEffacement(const std::string& p_sFamille) {
+    DEBUG_SCOPE("COM_File::LireEffacement");
+    auto l_pReponse = std::make_unique<StatusStatus>();
+    if (!good()) return l_pReponse;
+    Rembobiner();
+    std::string l_sMot;
+    if (!ChercherMot(p_sFamille, l_sMot) || !ChercherMot(MotsCles[EFFACEMENT], l_sMot) || !LireMot(l_sMot))
+        return l_pReponse;
+    l_pReponse->value = EntierDecimal(l_sMot);
+    return l_pReponse;
+}
+
+std::unique_ptr<StatusVariableAssociee> COM_File::VariablesAssociees(int p_iIndexDefaut) {
+    static const VariableAssociee kVariables[] = {
+        {"@Ttemperature", "2000", "@T°C"},
+        {"@P65535-THESAU@\\+@Tles gens@\\n", "-20", "@Tkm/h"},
+        {"@Tsfdfsjfsdfksdfljksdfjklsfd", "20", "@Tss"},
+        {"@P2000-THESAU", "0", "@TF"},
+        {"@P1101-THESAU@\\+@P35000-THESAU@\\*QLM@T.", "25", "@T$"},
+        {"@TPrix", "01è3", "@TFG"},
+        {"@TJHiou IUuiaz", "11", "@TLL"},
+        {"@TAsjdgefgf", "10", "@TQuibblotron"},
+    };
+    const int l_iNombre = p_iIndexDefaut < 2 ? 2 : p_iIndexDefaut == 2 ? 5 : 8;
+    auto l_pReponse = std::make_unique<StatusVariableAssociee>();
+    for (int i = 0; i < l_iNombre; ++i)
+        l_pReponse->variables.push_back(kVariables[i]);
+    return l_pReponse;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The ECU identity readers: they read the identity of one ECU (software references, homologation
+// codes, download counts, VINs) into the remote-services library's ECU data, before and after a
+// download. In simulated mode the identity comes from the sections "CALCGETINFO_FIAT" and
+// "CALCGETINFO_MMC" of TCHGT.INI.
+#include "remote/CCalcData.h"
+
+#include <cstdint>
+#include <string>
+
+class CCalcGetInfo {
+public:
+    // Results of execute.
+    enum { LU = 0, ERR_LECTUREZI = 1, ERR_CALCGETINFO = 2, INCONNU = 3 };
+
+    CCalcGetInfo(int p_hHandleCalculo, const std::string& p_sVehicule, const std::string& p_sFamille,
+                 const std::string& p_sCalculateur);
+    virtual ~CCalcGetInfo() = default;
+    CCalcGetInfo(const CCalcGetInfo&) = delete;
+    CCalcGetInfo& operator=(const CCalcGetInfo&) = delete;
+
+    // Fills the identity fields of the data: 0 read, 1 flash zone unreadable, 2 identity
+    // unreadable, 3 unknown.
+    virtual int execute(CCalcData& p_Data) = 0;
+
+protected:
+    // The key "RETOUR" of the section: "ERR_LECTUREZI" 1, "ERR_CALCGETINFO" 2, "UNKNOWN" 3, else 0.
+    int lireRetourSimu(const char* p_sSection);
+    // A text key of the simulation file (cut to 254 characters).
+    std::string lireSimu(const char* p_sSection, const char* p_sCle, const char* p_sDefaut);
+
+    std::string m_strFichierSimu;
+    int32_t m_hHandleCalculo;
+    std::string m_strVehicule;
+    std::string m_strNomFamille;
+    std::string m_strNomCalculateur;
+};
+
+class CCalcGetInfoFIAT : public CCalcGetInfo {
+public:
+    using CCalcGetInfo::CCalcGetInfo;
+    int execute(CCalcData& p_Data) override;
+};
+
+class CCalcGetInfoMMC : public CCalcGetInfo {
+public:
+    using CCalcGetInfo::CCalcGetInfo;
+    int execute(CCalcData& p_Data) override;
+};

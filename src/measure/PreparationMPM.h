@@ -1,0 +1,19 @@
+#pragma once
+// Preparing and closing a measurement of an ECU's parameters, and the live parameter window.
+// Until the measurement screens exist, no screen is ever prepared and no window opens.
+#include <string>
+
+class MPMEcran;
+
+// Results of PreparerMPM.
+enum { MPM_CR_AUCUN_ECRAN = 0, MPM_CR_PREPARE = 1, MPM_CR_ID_SCREEN_NOT_FOUND = 2 };
+
+// Prepares the measurement screen of a function: 1 prepared, 2 not prepared, 0 nothing asked.
+int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& codeVehicule,
+                const std::string& nomCalculateur, const std::string& familleCalculateur, MPMEcran& ecran);
+// Shows the live values of a prepared screen until the technician leaves: 1 shown, 0 failed;
+// the closing key (0, 13, 112 or 118) goes to *p_piTouche.
+int OuvrirNewFenetreParam(const std::string& nomFonction, int* p_piTouche, int ecuHandle, const std::string& vehicule,
+                          const std::string& nomCalculateur, const std::string& famille, MPMEcran& ecran);
+// Clears the vehicle of the measurement context.
+void ResetMPM();
