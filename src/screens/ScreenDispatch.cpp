@@ -138,7 +138,7 @@ void ScreenDispatch::RecordPath(int kind, const std::string& text) {
 // --- The dispatch ---
 
 LRESULT ScreenDispatch::NotifyRequest(WPARAM wParam, LPARAM lParam) {
-    DebugPrintf("ScreenDispatch::NotifyRequest (%d, %p)\n", static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    DebugPrintf("TEvMainWindow::NotifyRequest (%d, %p)\n", static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
     if (wParam == 1 || wParam == 2) {
         if (const auto* text = reinterpret_cast<const std::string*>(lParam))
             RecordPath(static_cast<int>(wParam), *text);
@@ -161,7 +161,7 @@ LRESULT ScreenDispatch::NotifyRequest(WPARAM wParam, LPARAM lParam) {
         m_rWindow.InNotifyRequest() = 0;
         screenCards.Flush(List_IdCard::NoDelete);
     }
-    DebugPrintf("ScreenDispatch::NotifyRequest End\n");
+    DebugPrintf("TEvMainWindow::NotifyRequest End\n");
     return 0;
 }
 
