@@ -157,6 +157,9 @@ void CGestionSTC::showEcranTransfert() {
     Entree e("CGestionSTC::showEcranTransfert");
     OuvrirEcran(Texte({{135669, '.'}}), Touches::Aucune);
     const UINT_PTR timer = SetTimer(nullptr, kTimerTempo, kTempoMs, nullptr);
+    // A loop nested in a handler (an engine tick) may take the timer's message: the second is
+    // also over once it has passed.
+    const DWORD debut = GetTickCount();
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0)) {
         if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
@@ -167,6 +170,10 @@ void CGestionSTC::showEcranTransfert() {
         DispatchMessageA(&msg);
         if (msg.message == WM_PAINT) {
             Debug() << "Sortie de la tempo, cause PAINT\n";
+            break;
+        }
+        if (GetTickCount() - debut >= kTempoMs) {
+            Debug() << "Sortie de la tempo, cause TIMER\n";
             break;
         }
     }

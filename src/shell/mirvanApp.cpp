@@ -17,6 +17,7 @@
 #include "runtime/instance_lock.h"
 #include "runtime/profile.h"
 #include "runtime/text.h"
+#include "screens/TEvMainWindow.h"
 #include "shell/CGestionSTC.h"
 #include "shell/CLignCom.h"
 #include "shell/CModeRZ2000.h"
@@ -352,9 +353,23 @@ void mirvanApp::InitInstance() {
     WritePrivateProfileStringA("Application", "APPLI", "KASTORIN", FichierInter().c_str());
 }
 
-void mirvanApp::CreerFenetrePrincipale() {}
+void mirvanApp::CreerFenetrePrincipale() {
+    if (m_pEvMainWindow) return;
+    TFrameWindow* frame = GetMainWindow();
+    const std::string title = getVersionVisu();
+    auto* window = new TEvMainWindow(frame, title.c_str());
+    RECT place{window->Attr.X, window->Attr.Y, window->Attr.X + window->Attr.W, window->Attr.Y + window->Attr.H};
+    AdjustWindowRect(&place, frame->Attr.Style, FALSE);
+    frame->SetWindowPos(nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    window->Create();
+    frame->SetClientWindow(window);
+    m_pEvMainWindow = window;
+}
 
-void mirvanApp::DemarrerHorloge() {}
+void mirvanApp::DemarrerHorloge() {
+    if (m_pEvMainWindow) m_pEvMainWindow->InitTimer();
+}
 
 int mirvanApp::VerifieInfoPdv() {
     Debug() << "mirvanApp::VerifieInfoPdv\n";

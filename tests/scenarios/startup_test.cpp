@@ -3,10 +3,12 @@
 #include "shell/mirvanApp.h"
 
 #include "com/COM_Manager_SIMU.h"
+#include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/dialogs.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "screens/TEvMainWindow.h"
 #include "shell/CGestionSTC.h"
 #include "support/databases.h"
 #include "support/screen.h"
@@ -90,6 +92,18 @@ protected:
         });
     }
 
+    // The card of a screen request of that code, waiting in the dispatcher's list.
+    static IdCard* PendingScreenCard(int code) {
+        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
+        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
+        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
+            IdCard* card = list[i];
+            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code && !card->answer)
+                return card;
+        }
+        return nullptr;
+    }
+
     // Reads the lines of the box on top when it shows, then presses a key.
     void AnswerBox(UINT key) {
         Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
@@ -148,6 +162,24 @@ TEST_F(StartupTest, ADemoStartReachesTheLoopWithEverythingInPlace) {
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
+// The root tree opens on a usual cell: its card waits for the screen.
+TEST_F(StartupTest, TheEngineRunsUpToTheRootTreesFirstCellThenTheProgramQuits) {
+    bool shown = false;
+    Display().WaitFor("the root tree's first card",
+                      [] { return PendingScreenCard(IdCard::_DISPLAYUSUALCELLS) != nullptr; });
+    Display().Do("check and quit", [&] {
+        shown = g_pMirvanApp->m_pEvMainWindow != nullptr &&
+                g_pMirvanApp->GetMainWindow()->GetClientWindow() == static_cast<TWindow*>(g_pMirvanApp->m_pEvMainWindow) &&
+                g_pMirvanApp->m_pEvMainWindow->GetTimerId() != 0;
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(shown) << "the main window is the frame's client, its clock running";
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
 TEST_F(StartupTest, TheLoginIsTracedThePasswordNever) {
     AddSetup("LoginCBDParam=SYSDBA\\\nMdpCBDParam=Xq7-secret\n");
     QuitOnceStarted();
@@ -158,10 +190,15 @@ TEST_F(StartupTest, TheLoginIsTracedThePasswordNever) {
 
 TEST_F(StartupTest, AMissingRootTreeEndsTheStartBeforeAnyCycle) {
     ASSERT_TRUE(rt::RemoveFile("DATA\\MENU\\00\\menu0000.S"));
+    Display().WaitFor("the box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Idle(1000); // ten ticks of the clock while the box waits
+    int cards = -1;
+    Display().Do("count the cards", [&] { cards = g_pMirvanApp->m_pVoqManager->m_oListIdCard.GetItemsInContainer(); });
     AnswerBox(VK_RETURN);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"ERROR ENGINE PART\n\nBAD INIT RZ2000|"});
     EXPECT_FALSE(m_bReady);
+    EXPECT_EQ(cards, 0) << "no engine cycle ran";
     EXPECT_TRUE(DebugHas("Sortie ligne 771"));
     EXPECT_EQ(Ini("DATA\\NAME\\INTER.INI", "Application", "APPLI"), "<missing>") << "the start-up ended there";
 }
