@@ -1,6 +1,8 @@
 // The start-up on a copy of the demo installation: the program entry called as the diagnostic
-// desktop calls it, headless on the virtual clock, until the message loop first waits with the
-// dispatcher initialised; the run then quits.
+// desktop calls it, headless on the virtual clock, until the root tree's first screen card waits
+// in the dispatcher's list; the run then quits.
+#include "cards/IdCard.h"
+#include "dispatch/VOQ_Manager.h"
 #include "display/headless/headless_display.h"
 #include "forms/setup.h"
 #include "phrases/phrases.h"
@@ -53,7 +55,7 @@ public:
     std::string list;
 };
 
-void BM_StartUpToTheLoop(benchmark::State& state) {
+void BM_StartUpToTheFirstScreenCard(benchmark::State& state) {
     Installation installation;
     std::string program = "rz2000";
     std::string trace = "noTrace";
@@ -61,16 +63,24 @@ void BM_StartUpToTheLoop(benchmark::State& state) {
     for (auto _ : state) {
         rt::win::ResetWindowSystem();
         rt::ReloadSetup();
+        ready = false;
+        installation.display.WaitFor("the first screen card", [] {
+            if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return false;
+            List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
+            for (int i = 0; i < list.GetItemsInContainer(); ++i)
+                if (list[i] && list[i]->addressee == IdCard::SCREEN && !list[i]->answer) return true;
+            return false;
+        });
         installation.display.Do("started", [&ready] {
             ready = g_pMirvanApp && g_pMirvanApp->m_bVoqManagerReady;
             PostQuitMessage(0);
         });
         std::string list = installation.list;
         char* argv[] = {program.data(), list.data(), trace.data(), nullptr};
-        if (OwlMain(3, argv) != 0 || !ready) state.SkipWithError("the start-up did not reach the loop");
+        if (OwlMain(3, argv) != 0 || !ready) state.SkipWithError("the start-up did not reach the first screen card");
     }
 }
-BENCHMARK(BM_StartUpToTheLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToTheFirstScreenCard)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
