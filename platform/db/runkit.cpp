@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 void Rt16Plateform::RT16_getPlateform(char* buffer, int size) const {
@@ -18,3 +19,52 @@ void Rt16Plateform::RT16_getPlateform(char* buffer, int size) const {
 Rt16Plateform* WrapperRunkit32::creerInstanceRunkit32(const char*) { return new Rt16Plateform; }
 
 void WrapperRunkit32::detruireInstanceRunkit32(Rt16Plateform* instance) { delete instance; }
+
+namespace {
+
+std::unique_ptr<Rt16Contexte>& ContexteInstance() {
+    static std::unique_ptr<Rt16Contexte> instance;
+    return instance;
+}
+
+std::vector<std::string>& Cles() {
+    static std::vector<std::string> cles;
+    return cles;
+}
+
+} // namespace
+
+Rt16Contexte* Rt16Contexte::getInstance() {
+    std::unique_ptr<Rt16Contexte>& instance = ContexteInstance();
+    if (!instance) instance.reset(new Rt16Contexte());
+    return instance.get();
+}
+
+void Rt16Contexte::releaseInstance() { ContexteInstance().reset(); }
+
+bool Rt16Contexte::setFirebirdInfos(const std::string& dossier, const std::string& fichier, const std::string& login,
+                                    const std::string& motDePasse) {
+    if (dossier.empty() || fichier.empty()) return false;
+    m_sDossier = dossier;
+    m_sFichier = fichier;
+    m_sLogin = login;
+    m_sMotDePasse = motDePasse;
+    return true;
+}
+
+bool Rt16ContexteGlobal::AjouterCleAutorisee(const std::string& cle) {
+    if (!m_bInstance) return false;
+    if (!cle.empty() && std::find(Cles().begin(), Cles().end(), cle) == Cles().end()) Cles().push_back(cle);
+    return true;
+}
+
+const std::vector<std::string>& Rt16ContexteGlobal::ClesAutorisees() { return Cles(); }
+
+void Rt16ContexteGlobal::Effacer() { Cles().clear(); }
+
+int WrapperRunkit32::creerInstanceRunkit32(Rt16ContexteGlobal& contexte) {
+    contexte.m_bInstance = true;
+    return 1;
+}
+
+void WrapperRunkit32::detruireInstanceRunkit32(Rt16ContexteGlobal& contexte) { contexte.m_bInstance = false; }

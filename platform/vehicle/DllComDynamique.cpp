@@ -13,6 +13,21 @@
 
 std::string ContexteCom::NomDllCom;
 std::string ContexteCom::ParametresDllCom;
+std::string ContexteCom::CheminBasesCom;
+std::string ContexteCom::NomBasesCom;
+std::string ContexteCom::LoginBasesCom;
+std::string ContexteCom::MdpBasesCom;
+bool ContexteCom::ModeCommunicationSimulee = false;
+bool ContexteCom::Ouvert = false;
+
+void ContexteCom::CtxOpen() { Ouvert = true; }
+
+void ContexteCom::CtxClose() { Ouvert = false; }
+
+void ContexteCom::InitContexteCom() {
+    DebugStream::acqFlux("Veholink")
+        .Format("InitContexteCom: %s mode\n", ModeCommunicationSimulee ? "simulated" : "real");
+}
 
 VeholinkIni::VeholinkIni(const std::string& folder) {
     std::string file = folder + "Veholink.ini";

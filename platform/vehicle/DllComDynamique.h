@@ -25,13 +25,32 @@ using T_COM_VehInfo = int32_t;
 using T_COM_BoardInfo = int32_t;
 
 // The communication context of the library: the driver to load and the settings it is opened with.
+// It also keeps the communication database's parameters and the communication mode that the
+// start-up hands to the library; opening and closing the context succeed or fail silently, and a
+// close without an open is harmless.
 class ContexteCom {
 public:
     static void SetNomDllCom(const std::string& name) { NomDllCom = name; }
     static void SetParametresDllCom(const std::string& settings) { ParametresDllCom = settings; }
 
+    static void SetCheminBasesCom(const std::string& folder) { CheminBasesCom = folder; }
+    static void SetNomBasesCom(const std::string& file) { NomBasesCom = file; }
+    static void SetLoginBasesCom(const std::string& login) { LoginBasesCom = login; }
+    static void SetMdpBasesCom(const std::string& password) { MdpBasesCom = password; }
+    static void SetModeCommunicationSimulee(bool simulated) { ModeCommunicationSimulee = simulated; }
+    static void CtxOpen();
+    static void CtxClose();
+    static void InitContexteCom();
+    static bool IsOpen() { return Ouvert; }
+
     static std::string NomDllCom;
     static std::string ParametresDllCom;
+    static std::string CheminBasesCom;
+    static std::string NomBasesCom;
+    static std::string LoginBasesCom;
+    static std::string MdpBasesCom;
+    static bool ModeCommunicationSimulee;
+    static bool Ouvert;
 };
 
 // The library's ini file: "Veholink.ini" in the program folder, section "General", keys

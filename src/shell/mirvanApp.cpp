@@ -1,26 +1,39 @@
 #include "shell/mirvanApp.h"
 
+#include "com/CCalcSignature.h"
 #include "com/COM_Manager.h"
 #include "db/fault_db.h"
+#include "db/mesuro.h"
+#include "db/runkit.h"
 #include "dispatch/VOQ_Manager.h"
+#include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
 #include "forms/fileutil.h"
 #include "forms/setup.h"
 #include "phrases/phrases.h"
+#include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
 #include "runtime/instance_lock.h"
+#include "runtime/profile.h"
 #include "runtime/text.h"
+#include "screens/TEvMainWindow.h"
+#include "shell/CGestionSTC.h"
 #include "shell/CLignCom.h"
 #include "shell/CModeRZ2000.h"
 #include "shell/UpdateTeleIni.h"
 #include "shell/mirvanWindow.h"
+#include "tracelib/saisie_pdv.h"
+#include "tree/DtdVersion.h"
+#include "vehicle/DllComDynamique.h"
+#include "winlib/textwindow.h"
 #include "winlib/userinfo.h"
 #include "winlib/version.h"
 
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -56,8 +69,8 @@ bool CheckSingleInstance(const char* title) {
     Debug().Format("CheckSingleInstance('%s')\n", title ? title : "");
     if (InstanceLock().TryLock(kLockFile)) return true;
     CFacadeModeRZ2000 facade;
-    const char* text = (facade.WhichMode() & CModeRZ2000::INDEPENDANT) ? "RZ2000 Ri is already running"
-                                                                        : "RZ2000 is already running";
+    const char* text =
+        (facade.WhichMode() & CModeRZ2000::INDEPENDANT) ? "RZ2000 Ri is already running" : "RZ2000 is already running";
     MessageBoxA(nullptr, text, "Erreur", MB_OK | MB_ICONERROR);
     return false;
 }
@@ -94,7 +107,14 @@ mirvanApp::mirvanApp(bool fullScreen, const char* name) : TApplication(name), m_
 mirvanApp::~mirvanApp() {
     OutputDebugStringA("******** DESINSTALLING CUSTOMIZED NEW HANDLER ********\n");
     std::set_new_handler(nullptr);
+    ContexteCom::CtxClose();
+    ContexteMpm::CtxClose();
     ContexteFDB::releaseInstance();
+    Rt16ContexteGlobal outil;
+    WrapperRunkit32::detruireInstanceRunkit32(outil);
+    OutputDebugStringA("RZ2000->Release Runkit16.dll\n");
+    Rt16Contexte::releaseInstance();
+    CApiIhmTlcdPVN::DeleteInstance();
     // The frame (and its client) go with the framework's base.
 }
 
@@ -102,16 +122,253 @@ void mirvanApp::InitMainWindow() {
     SetMainWindow(new mirvanWindow(nullptr, GetName().c_str(), nullptr, m_bFullScreen != 0));
 }
 
-void mirvanApp::InitInstance() {
-    TApplication::InitInstance();
-    // The start-up sequence is not there yet: the frame says so and the program ends on F1.
-    TT2KBoxWindow screen(GetMainWindow(), "RZ2000", "",
-                         {"Le programme ne peut pas encore démarrer.",
-                          "La séquence de démarrage n'existe pas encore : F1 termine le programme."},
-                         "");
-    screen.affichagePrevOut(1);
-    screen.RunUntilKey({VK_F1});
+namespace {
+
+// A value of the setup without its trailing backslashes.
+std::string SansBackslashFinal(std::string value) {
+    while (!value.empty() && value.back() == '\\')
+        value.pop_back();
+    return value;
+}
+
+// The folder of INTER.INI, from SRVDIST.INI of the program folder.
+std::string FichierInter() {
+    char folder[1024] = {};
+    const std::string srvdist = Path_File::PATH_NAME + "SRVDIST.INI";
+    GetPrivateProfileStringA("MajNet", "PathFichierMaJDist", "", folder, sizeof folder, srvdist.c_str());
+    return std::string(folder) + "\\INTER.INI";
+}
+
+} // namespace
+
+void mirvanApp::ShowFrame() {
+    if (TFrameWindow* frame = GetMainWindow(); frame && frame->GetHandle()) frame->ShowWindow(nCmdShow);
+}
+
+int mirvanApp::Box(const std::string& text, int layout, const std::string& picture) {
+    ShowFrame();
+    return MessageBoxT2K(GetMainWindow(), getVersionVisu(), "", "", text, "", layout, picture, -1);
+}
+
+void mirvanApp::Quit(int line) {
+    Debug().Format("Sortie ligne %d\n", line);
     PostQuitMessage(0);
+}
+
+void mirvanApp::InitInstance() {
+    Debug() << "mirvanApp::InitInstance()\n";
+    Debug().Format("Version de DTD : %d\n", GetDtdVersion());
+
+    InitMainWindow();
+
+    // The databases of the maker's libraries.
+    Path_File::LoadFolders();
+    std::string login, password, file, moteur;
+    LoadSetupVar("LoginCBDParam=", "", login);
+    LoadSetupVar("MdpCBDParam=", "", password);
+    LoadSetupVar("FichierCBDParam=", "GPC2.FDB", file);
+    LoadSetupVar("PathBdDMoteur=", "C:\\APP\\KASTORIN\\EXE\\BaseMotr", moteur);
+    const std::string folder = SansBackslashFinal(Path_File::PATH_CBDPARAM);
+    login = SansBackslashFinal(login);
+    password = SansBackslashFinal(password);
+    file = SansBackslashFinal(file);
+    if (!moteur.empty()) moteur = SansBackslashFinal(moteur);
+
+    ContexteCom::SetCheminBasesCom(folder);
+    ContexteCom::SetNomBasesCom(file);
+    ContexteCom::SetLoginBasesCom(login);
+    ContexteCom::SetMdpBasesCom(password);
+    ContexteCom::CtxOpen();
+
+    ContexteFDB::getInstance()->setAttributes(folder, file, login, password);
+    Debug() << "RZ2000->setAttributes\n";
+
+    if (Rt16Contexte::getInstance()->setFirebirdInfos(moteur, "RUNKITDB.FDB", login, password))
+        Debug() << "RZ2000->Rt16Contexte::getInstance OK\n";
+    else
+        Debug() << "RZ2000->Rt16Contexte::getInstance ERRORERRORERRORERROR\n";
+
+    Rt16ContexteGlobal outil;
+    if (WrapperRunkit32::creerInstanceRunkit32(outil) == 1 && CApiIhmTlcdPVN::CreateInstance() != 0) {
+        for (int index = 0; index < CApiIhmTlcdPVN::kNbContextes; ++index) {
+            char cle[256] = {};
+            if (CApiIhmTlcdPVN::GetInstance()->GetContextKey(index, cle)) outil.AjouterCleAutorisee(cle);
+        }
+        CApiIhmTlcdPVN::DeleteInstance();
+    }
+
+    const bool simu = COM_Manager_Factory::getInstance()->IsModeSimu();
+    Debug() << (simu ? "version simulée\n" : "version réelle\n");
+    ContexteCom::SetModeCommunicationSimulee(simu);
+    Debug() << "PreparerMPM : Apres ContexteCom::SetModeCommunicationSimulee\n";
+    Debug().Format("TestMPM:chemin base : %s\n", folder.c_str());
+    Debug().Format("TestMPM:nom base : %s\n", file.c_str());
+    Debug().Format("TestMPM:login base : %s\n", login.c_str());
+    Debug() << "PreparerMPM : Apres ContexteCom::SetCheminBasesCom\n";
+
+    ContexteMpm::SetPathBase(folder);
+    ContexteMpm::SetNomBase(file);
+    ContexteMpm::SetLoginBase(login);
+    ContexteMpm::SetMdpBase(password);
+    ContexteMpm::CtxOpen();
+    Debug() << "PreparerMPM : Apres ContexteMpm::SetPathBase\n";
+    ContexteMpm::SetModeCommunicationSimulee(simu ? 1 : 0);
+    Debug() << "PreparerMPM : Apres ContexteMpm::SetModeCommunicationSimulee\n";
+
+    ContexteCom::InitContexteCom();
+    Debug() << "PreparerMPM : Apres ContexteCom::InitContexteCom\n";
+
+    Debug().Format("Lecture du fichier %s Veholink.ini\n", Path_File::PATH_NAME.c_str());
+    VeholinkIni veholink(Path_File::PATH_NAME);
+    ContexteCom::SetNomDllCom(veholink.general_NomDllCom);
+    Debug().Format("DLL de COM à charger : %s\n", ContexteCom::NomDllCom.c_str());
+
+    std::string stcHome, stcData;
+    LoadSetupPath("PathStcApiHome=", "C:\\", stcHome);
+    LoadSetupPath("PathStcApiData=", "C:\\", stcData);
+    {
+        auto stc = std::make_unique<StcApiInit>();
+        stc->initStcApi(stcHome, stcData);
+    }
+
+    TFrameWindow* frame = GetMainWindow();
+    assert(frame && "InitMainWindow made the frame");
+    frame->Create();
+
+    m_pVoqManager = new VOQ_Manager();
+
+    CreerFenetrePrincipale();
+
+    if (!simu) {
+        const std::string inter = FichierInter();
+        for (const char* key : {"PROXY", "USER_PROXY", "PSWD_PROXY"})
+            WritePrivateProfileStringA("Communication", key, "", inter.c_str());
+    }
+
+    CInfoBurDiag info;
+    CModeRZ2000::GetInstance()->GetInfoBurDiag(info);
+    if (!simu) {
+        Debug() << "Mode non simulé\n";
+        Debug().Format("Langue: '%s'\n", info.getLangueOrigine().c_str());
+    } else {
+        Debug() << "Mode simulé";
+        Debug() << "Langue:" << info.getLangueOrigine();
+    }
+    C_InfosUtilisateurVORI user(info.getLangueOrigine());
+    user.Charger();
+    CCalcSignature().calcCodeSignature(user.CodeClient);
+
+    const std::string infocs = Path_File::PATH_NAME + "INFOCS.INI";
+    if (GetPrivateProfileIntA("General", "MAJ", 1, infocs.c_str()) != 0) {
+        ShowFrame();
+        TEvSaisieIdPdv form(nullptr, "", "", 0, 0, 1);
+        form.Execute();
+        WritePrivateProfileStringA("General", "MAJ", "0", infocs.c_str());
+    }
+
+    CFacadeModeRZ2000 mode;
+    if (mode.WhichMode() & CModeRZ2000::INDEPENDANT) {
+        CSentenceExpander e;
+        e.setTextFormat(2);
+        e.concatCodeAndSymbol(129435, '.');
+        e.goToLine(1);
+        e.concatCodeAndSymbol(129436, '.');
+        e.goToLine(1);
+        e.concatCodeAndSymbol(128146, '.');
+        e.goToLine(2);
+        e.concatCodeAndSymbol(128147, '.');
+        if (Box(e.getText(), 1, "") == VK_F4) {
+            Quit(666);
+            return;
+        }
+    }
+
+    DemarrerHorloge();
+    ShowFrame();
+
+    if (!(mode.WhichMode() & CModeRZ2000::MODE_PORTAIL)) {
+        CSentenceExpander e;
+        e.setTextFormat(2);
+        e.concatFreeText("Les données du portail sont erronées");
+        e.goToLine(1);
+        Box(e.getText(), 4, "");
+        Quit(697);
+        return;
+    }
+
+    const int init = m_pVoqManager->Init();
+    if (init > 0) {
+        m_bVoqManagerReady = 1;
+    } else {
+        if (init == -1) {
+            const std::string star = "Brenvik Sorbel Interface";
+            CSentenceExpander e;
+            e.setTextFormat(2);
+            e.concatCodeStarAndSymbol(
+                125090,
+                (mode.WhichMode() & CModeRZ2000::INDEPENDANT) ? "Brenvik Sorbel 2000 Ri" : "Brenvik Sorbel 2000", ' ');
+            e.goToLine(2);
+            e.concatFreeText("- ");
+            e.concatCodeStarAndSymbol(125091, star, '.');
+            e.goToLine(1);
+            e.concatFreeText("- ");
+            e.concatCodeStarAndSymbol(125092, star, '.');
+            e.goToLine(2);
+            e.concatCodeStarAndSymbol(125093, star, '.');
+            Box(e.getText(), 4, "vqi.bmp");
+        } else if (init == -2) {
+            Box("ERROR ENGINE PART\n\nBAD INIT RZ2000", 4, "");
+        } else {
+            ShowFrame();
+        }
+        Quit(771);
+        return;
+    }
+
+    if (Basket::isOverFlow()) {
+        Debug() << "Basket OverFlow\n";
+        ShowFrame();
+        CGestionSTC* stc = CGestionSTC::getInstance();
+        stc->showDemandeConnexionDemarrage();
+        if (stc->getTouche() == VK_F3) {
+            Debug() << "Ouverture de connexion internet\n";
+            if (stc->ouvrirConnexionInternet()) {
+                Debug() << "Connexion internet correctement ouverte -> transfert des données\n";
+                stc->showEcranTransfert();
+                Basket::execute();
+                stc->hideEcranTransfert();
+                stc->showFinTransfert();
+                stc->fermerConnexionInternet();
+            }
+        } else {
+            Debug() << "Refus de la remontée par l'utilisateur";
+        }
+    }
+
+    if (g_bTraceDialog == 1 && m_pVoqManager->m_pTrace) {
+        char name[1024] = {};
+        m_pVoqManager->m_pTrace->OpenTraceDialog(0, name);
+    }
+
+    WritePrivateProfileStringA("Application", "APPLI", "KASTORIN", FichierInter().c_str());
+}
+
+void mirvanApp::CreerFenetrePrincipale() {
+    if (m_pEvMainWindow) return;
+    TFrameWindow* frame = GetMainWindow();
+    const std::string title = getVersionVisu();
+    auto* window = new TEvMainWindow(frame, title.c_str());
+    RECT place{window->Attr.X, window->Attr.Y, window->Attr.X + window->Attr.W, window->Attr.Y + window->Attr.H};
+    AdjustWindowRect(&place, frame->Attr.Style, FALSE);
+    frame->SetWindowPos(nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    window->Create();
+    frame->SetClientWindow(window);
+    m_pEvMainWindow = window;
+}
+
+void mirvanApp::DemarrerHorloge() {
+    if (m_pEvMainWindow) m_pEvMainWindow->InitTimer();
 }
 
 int mirvanApp::VerifieInfoPdv() {
@@ -121,8 +378,8 @@ int mirvanApp::VerifieInfoPdv() {
     Debug().Format("Langue: %s\n", info.getLangueOrigine().c_str());
     C_InfosUtilisateurVORI user(info.getLangueOrigine());
     user.Charger();
-    if (user.CodeClient.empty() || user.Adresse.empty() || user.ComplementAdresse.empty() ||
-        user.Telephone.empty() || user.Contact.empty())
+    if (user.CodeClient.empty() || user.Adresse.empty() || user.ComplementAdresse.empty() || user.Telephone.empty() ||
+        user.Contact.empty())
         return 1;
     if (user.Langue.empty()) return 2;
     return 0;
@@ -141,10 +398,12 @@ int OwlMain(int argc, char* argv[]) {
     if (argc <= 3) {
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i] ? argv[i] : "";
-            if (rt::EqualNoCase(arg, "cfgScreen")) fullScreen = false;
+            if (rt::EqualNoCase(arg, "cfgScreen"))
+                fullScreen = false;
             else if (rt::EqualNoCase(arg, "noTrace")) {
                 if (comManager->IsModeSimu()) g_bTraceDialog = 0;
-            } else l_sInfo = arg;
+            } else
+                l_sInfo = arg;
         }
     }
     Debug() << "Argument : " << l_sInfo << "\n";
@@ -184,6 +443,7 @@ int OwlMain(int argc, char* argv[]) {
     g_pMirvanApp = nullptr;
     delete app->m_pVoqManager;
     app->m_pVoqManager = nullptr;
+    CGestionSTC::freeInstance();
     CModeRZ2000::GetInstance();
     CModeRZ2000::FreeInstance();
     delete app;

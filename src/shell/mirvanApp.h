@@ -5,6 +5,8 @@
 // runs the start-up, and owns the request dispatcher and the main client window.
 #include "framework/application.h"
 
+#include <string>
+
 class VOQ_Manager;
 class TEvMainWindow;
 
@@ -23,6 +25,18 @@ public:
     // telephone number or a contact; else 2 when they have no language; else 0.
     int VerifieInfoPdv();
 
+private:
+    // Shows the frame with the application's show command.
+    void ShowFrame();
+    // A box of the start-up over the frame, titled with the visible version; answers the key.
+    int Box(const std::string& text, int layout, const std::string& picture);
+    // Ends the start-up: the line goes to the debug stream, the quit message is posted.
+    void Quit(int line);
+    // The main window as the frame's client, and its engine clock.
+    void CreerFenetrePrincipale();
+    void DemarrerHorloge();
+
+public:
     VOQ_Manager* m_pVoqManager = nullptr;
     TEvMainWindow* m_pEvMainWindow = nullptr;
     // 1 once VOQ_Manager::Init has answered 1 (set by the start-up): the engine clock runs no

@@ -37,15 +37,15 @@ protected:
         return texts;
     }
 
-    // Reads a value of the launch mode when the program waits for F1, then presses F1.
+    // Reads a value of the launch mode when the program first waits, then ends the run.
     void ReadLauncherThenQuit(const char* label) {
         m_sSeen = "<not run>";
         inst.Display().Do("launch mode", [this, label] {
             CInfoBurDiag info;
             CFacadeModeRZ2000().GetInfoBurDiag(info);
             m_sSeen = info.getValue(label);
+            PostQuitMessage(0);
         });
-        inst.Display().PressKey(VK_F1);
     }
     std::string m_sSeen;
 };
@@ -54,11 +54,7 @@ protected:
 
 TEST_F(OwlMainTest, InvalidLauncherListsAreRefused) {
     const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"ppsVehArchi=A1", "cfgScreen", "noTrace"},
-        {"ppsVehArchi="},
-        {"noTrace", "cfgScreen"},
-        {"shtLangue=FR"},
+        {}, {"ppsVehArchi=A1", "cfgScreen", "noTrace"}, {"ppsVehArchi="}, {"noTrace", "cfgScreen"}, {"shtLangue=FR"},
     };
     for (const auto& args : cases) {
         inst.Display().Clear();
@@ -79,12 +75,11 @@ TEST_F(OwlMainTest, AValidListRunsTheLoopAndShutsDownInOrder) {
         during = g_pMirvanApp;
         handler = std::get_new_handler();
         screen = inst.Display().ScreenText();
+        PostQuitMessage(0);
     });
-    inst.Display().PressKey(VK_F1);
     EXPECT_EQ(Run({"ppsVehArchi=A1,shtLangue=FR"}), 0);
     EXPECT_NE(during, nullptr);
     EXPECT_EQ(handler, &MirvanOutOfMemory);
-    EXPECT_NE(screen.find("Le programme ne peut pas encore démarrer."), std::string::npos) << screen;
     EXPECT_NE(screen.find("0.1 démo"), std::string::npos) << "the frame is titled with the visible version";
     EXPECT_EQ(g_pMirvanApp, nullptr);
     EXPECT_EQ(std::get_new_handler(), nullptr);

@@ -1,0 +1,22 @@
+#pragma once
+// The coding-screen interface of the new-vehicle preparation: one instance at a time, and the
+// names of the seven types of context it is given (0 country, 1 ECU, 2 parameters, 3 VIN,
+// 4 OPR number, 5 engine type, 6 mileage).
+class CApiIhmTlcdPVN {
+public:
+    static constexpr int kNbContextes = 7;
+
+    // Makes the instance when there is none; non-zero when one exists afterwards.
+    static int CreateInstance();
+    // The instance, null when none.
+    static CApiIhmTlcdPVN* GetInstance();
+    // Deletes the instance; harmless when there is none.
+    static void DeleteInstance();
+
+    // Copies the key naming the context type `index` (0 to 6) into buffer, NUL-ended (a buffer of
+    // at least 32 bytes); non-zero on success, 0 for another index or no buffer.
+    int GetContextKey(int index, char* buffer);
+
+private:
+    CApiIhmTlcdPVN() = default;
+};

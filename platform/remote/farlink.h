@@ -1,0 +1,90 @@
+#pragma once
+// The remote-services library: the records that go back to the maker's server, the service
+// objects of the remote operations, and the provider's internet connection. The maker's servers
+// are out of reach here: the connection answers "not connected" unless a test installs a
+// connection of its own, and the service objects hold nothing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The acknowledgement sent back to the server (109 bytes): a NUL-ended code of at most six
+// characters, a status letter ('E' error, 'I' information, or the writer's own) and a NUL-ended
+// comment of at most 100 characters.
+struct T_ACK_INFO {
+    char code[7];
+    char statut;
+    char commentaire[101];
+};
+static_assert(sizeof(T_ACK_INFO) == 109, "the acknowledgement record is 109 bytes");
+static_assert(offsetof(T_ACK_INFO, statut) == 7 && offsetof(T_ACK_INFO, commentaire) == 8);
+
+// The ECU's traceability data sent with an acknowledgement (44 bytes, in the library's layout).
+struct T_PHOTO_INFO {
+    uint8_t donnees[44];
+};
+static_assert(sizeof(T_PHOTO_INFO) == 44, "the ECU photo record is 44 bytes");
+
+// Fills an acknowledgement: the code and the comment are cut to what the record holds.
+void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const std::string& commentaire);
+
+// Service objects of the remote operations. Each belongs to the link while its operation runs.
+class TelecodageAutoMnemoFinder {
+public:
+    virtual ~TelecodageAutoMnemoFinder() = default;
+};
+class CTeledistribution {
+public:
+    virtual ~CTeledistribution() = default;
+};
+// Compatibility management: holds a handle on the server's session until releaseGdCHandle.
+class GdCHandler {
+public:
+    virtual ~GdCHandler() = default;
+    virtual void releaseGdCHandle() { m_bHandle = false; }
+    bool HasHandle() const { return m_bHandle; }
+
+protected:
+    bool m_bHandle = true;
+};
+class CDisplayCalcViergeProcess {
+public:
+    virtual ~CDisplayCalcViergeProcess() = default;
+};
+class CTlchV7V8 {
+public:
+    virtual ~CTlchV7V8() = default;
+};
+class CTlcdV7V8 {
+public:
+    virtual ~CTlcdV7V8() = default;
+};
+class CTlchFIAT {
+public:
+    virtual ~CTlchFIAT() = default;
+};
+
+// The way out to the provider. The default one cannot connect; a test installs its own.
+class ProviderConnection {
+public:
+    virtual ~ProviderConnection() = default;
+    // Non-zero when the connection is open.
+    virtual int Open(const std::string& message) = 0;
+    virtual void Close() = 0;
+};
+
+class TWindow;
+
+class UtilInternet {
+public:
+    // Opens the provider's connection: non-zero when open, 0 when not connected. The texts are
+    // what the library shows while it connects; the status word and the proxy data are the
+    // library's (the status word is set to 0 here).
+    static int EtablirConnexionFournisseur(TWindow* parent, const char* texte1, const char* texte2, const char* texte3,
+                                           const char* texte4, const char* texte5, int* statut, void* proxy,
+                                           int option);
+    // Closes the provider's connection, when one is open.
+    static void CouperConnexionFournisseur();
+
+    // Installs a connection of the caller (not owned); null puts back the offline one.
+    static void SetConnexion(ProviderConnection* connexion);
+};
