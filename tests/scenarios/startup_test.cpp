@@ -244,7 +244,7 @@ TEST_F(StartupTest, AMissingUpdateFlagAsksForThePointOfSaleOnce) {
     QuitOnceStarted();
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(Ini("DATA\\NAME\\INFOCS.INI", "General", "MAJ"), "0");
-    EXPECT_EQ(Ini("DATA\\NAME\\INFOPDV.INI", "PDV", "CODE_CLIENT"), "PDV7");
+    EXPECT_EQ(Ini("DATA\\NAME\\INFOPDV.INI", "INFOPDV", "CodeClient"), "PDV7");
     EXPECT_TRUE(m_bReady);
 
     QuitOnceStarted(); // the next start asks nothing
