@@ -95,7 +95,7 @@ void TT2KWindow::affichageRestart(const char* sourceFile, int line, int visible,
 }
 
 void TT2KWindow::resetKeys() {
-    for (Key& k : m_Keys) k = Key();
+    for (BarKey& k : m_Keys) k = BarKey();
     m_bValidVisible = false;
 }
 

@@ -102,7 +102,7 @@ protected:
     TRect HelpArea() const;
 
 private:
-    struct Key {
+    struct BarKey {
         std::string label;
         bool visible = false;
     };
@@ -112,7 +112,7 @@ private:
     std::string m_sSubtitle;
     std::string m_sRightHeader;
     std::string m_sHelp;
-    Key m_Keys[kKeyCount];
+    BarKey m_Keys[kKeyCount];
     bool m_bValidVisible = false;
     int m_iKey = T2K_NO_KEY;
     TFrameWindow* m_pFrame = nullptr;

@@ -30,6 +30,10 @@ TWindow* TFrameWindow::SetClientWindow(TWindow* clientWnd) {
     return previous;
 }
 
+void TFrameWindow::ChildRemoved(TWindow* child) {
+    if (child == m_pClient) m_pClient = nullptr;
+}
+
 bool TFrameWindow::AssignMenu(int menuResId) {
     m_iMenuResId = menuResId;
     if (!GetHandle()) return true;

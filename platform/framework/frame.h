@@ -40,6 +40,10 @@ public:
     // The focus goes on to the client.
     void EvSetFocus(HWND lostFocus);
 
+protected:
+    // A client that is deleted (or moved elsewhere) is forgotten: the frame never touches it again.
+    void ChildRemoved(TWindow* child) override;
+
 private:
     void PlaceClient();
 

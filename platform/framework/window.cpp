@@ -34,6 +34,7 @@ TWindow* TWindow::FromHandle(HWND hwnd) { return static_cast<TWindow*>(rt::win::
 
 void TWindow::RemoveChild(TWindow* child) {
     m_Children.erase(std::remove(m_Children.begin(), m_Children.end(), child), m_Children.end());
+    ChildRemoved(child);
 }
 
 void TWindow::SetParent(TWindow* parent) {

@@ -150,6 +150,8 @@ public:
     std::shared_ptr<const bool> LifeToken() const { return m_pLife; }
 
 protected:
+    // A child window left this window (deleted, or moved under another parent).
+    virtual void ChildRemoved(TWindow* child) { (void)child; }
     // Searches one class's entries; sets the object and the entry when found.
     bool SearchEntries(const TResponseTableEntry* entries, size_t count, TEventInfo& info);
     template <size_t N> bool SearchTable(const TResponseTableEntry (&table)[N], TEventInfo& info) {

@@ -16,6 +16,14 @@ TStandardTextWindow::TStandardTextWindow(TWindow* parent, const std::string& tit
     : TT2KWindow(parent, title, subtitle), m_sHeading(heading), m_sMessage(message), m_sPrompt(prompt),
       m_sLast(lastText) {}
 
+TStandardTextWindow::TStandardTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                         const std::string& heading, const TIArrayAsVector<std::string>& lines,
+                                         const std::string& prompt, const std::string& lastText)
+    : TT2KWindow(parent, title, subtitle), m_sHeading(heading), m_sPrompt(prompt), m_sLast(lastText) {
+    for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+        if (const std::string* line = lines[i]) m_Lines.push_back(*line);
+}
+
 void TStandardTextWindow::ConfigureMessage(int centred, int framed) {
     m_bCentred = centred;
     m_bFramed = framed;
@@ -55,6 +63,18 @@ void TStandardTextWindow::PaintZonePrincipale(TDC& dc) {
         {&m_sLast, &FontManager::GetNormal(0)},
     };
     for (const Part& p : parts) {
+        if (p.text == &m_sMessage && !m_Lines.empty()) {
+            dc.SelectObject(FontManager::GetNormal(0));
+            for (const std::string& line : m_Lines) {
+                std::string shown = CSentenceExpander::Expand(line);
+                TRect measured = text;
+                int h = dc.DrawText(shown.empty() ? std::string(" ") : shown, -1, measured, align | DT_CALCRECT);
+                dc.DrawText(shown, -1, text, align);
+                text.top += h;
+            }
+            text.top += margin;
+            continue;
+        }
         if (p.text->empty()) continue;
         std::string shown = CSentenceExpander::Expand(*p.text);
         dc.SelectObject(*p.font);

@@ -2,8 +2,10 @@
 // The text and message screens of the window library.
 #include "forms/dialogs.h"
 #include "forms/t2kwindow.h"
+#include "framework/containers.h"
 
 #include <string>
+#include <vector>
 
 // A screen that shows a heading, a message, a prompt and a last text, one under the other;
 // each may be empty and may hold phrase markup, expanded when shown.
@@ -12,6 +14,10 @@ public:
     TStandardTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                         const std::string& heading, const std::string& message, const std::string& prompt,
                         const std::string& lastText);
+    // The list form: the lines, one under the other, in place of the message.
+    TStandardTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                        const std::string& heading, const TIArrayAsVector<std::string>& lines,
+                        const std::string& prompt, const std::string& lastText);
 
     // How the texts are laid out: centred (first value 1) and framed (second value 1).
     void ConfigureMessage(int centred, int framed);
@@ -24,6 +30,7 @@ public:
     const std::string& GetHeading() const { return m_sHeading; }
     const std::string& GetMessage() const { return m_sMessage; }
     const std::string& GetPrompt() const { return m_sPrompt; }
+    const std::vector<std::string>& GetLines() const { return m_Lines; }
 
     void PaintZonePrincipale(TDC& dc) override;
 
@@ -32,6 +39,7 @@ private:
     std::string m_sMessage;
     std::string m_sPrompt;
     std::string m_sLast;
+    std::vector<std::string> m_Lines;
     int m_bCentred = 0;
     int m_bFramed = 0;
 };

@@ -25,6 +25,9 @@ public:
 
     VOQ_Manager* m_pVoqManager = nullptr;
     TEvMainWindow* m_pEvMainWindow = nullptr;
+    // 1 once VOQ_Manager::Init has answered 1 (set by the start-up): the engine clock runs no
+    // dispatcher cycle before.
+    int m_bVoqManagerReady = 0;
     int m_bFullScreen;
 };
 

@@ -1,0 +1,366 @@
+#include "screens/TEvMainWindow.h"
+
+#include "base/DebugPrintf.h"
+#include "cards/MDiagRequests.h"
+#include "cards/ScreenRequests.h"
+#include "dispatch/VOQ_Manager.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "framework/application.h"
+#include "phrases/phrases.h"
+#include "runtime/text.h"
+#include "shell/CModeRZ2000.h"
+#include "shell/mirvanApp.h"
+#include "winlib/htmlwindow.h"
+#include "winlib/textwindow.h"
+#include "winlib/zavuzev.h"
+
+#include <cassert>
+
+int TEvMainWindow::s_bRunInProgress = 0;
+int TEvMainWindow::s_iLastAttenteKey = T2K_NO_KEY;
+
+namespace {
+
+static_assert(WM_NOTIFY_REQUEST == WM_VOQ_LISTE, "the dispatcher and the main window speak the same message");
+
+// The program's link: the dispatcher and the main window that the application object holds.
+class ApplicationClockLink : public EngineClockLink {
+public:
+    TEvMainWindow* GetMainWindow() const override { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    void ForgetMainWindow(TEvMainWindow* window) override {
+        if (g_pMirvanApp && g_pMirvanApp->m_pEvMainWindow == window) g_pMirvanApp->m_pEvMainWindow = nullptr;
+    }
+    bool IsDispatcherReady() const override {
+        return g_pMirvanApp && g_pMirvanApp->m_pVoqManager && g_pMirvanApp->m_bVoqManagerReady;
+    }
+    void RunDispatcherCycle(TEvMainWindow* window) override { g_pMirvanApp->m_pVoqManager->OneRun(window); }
+};
+
+ApplicationClockLink g_ApplicationClockLink;
+EngineClockLink* g_pEngineClockLink = &g_ApplicationClockLink;
+
+ZORVANE_GlobalExternalData& Zorvane() { return *ZORVANE_GlobalExternalData::gObj(); }
+
+template <class T> void ReleaseRequest(T*& request) {
+    GivenParam::Release(request);
+    request = nullptr;
+}
+
+} // namespace
+
+// --- TPopUpDib ---
+
+TPopUpDib::TPopUpDib(TWindow* parent, const char* title, TModule* module) : TWindow(parent, title, module) {
+    Attr.Style = (Attr.Style & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP | WS_CAPTION;
+}
+
+TPopUpDib::~TPopUpDib() {
+    if (m_hDib) DeleteObject(m_hDib);
+    m_hDib = nullptr;
+    Destroy(0);
+}
+
+void TPopUpDib::SetDib(HBITMAP bitmap) {
+    if (m_hDib && m_hDib != bitmap) DeleteObject(m_hDib);
+    m_hDib = bitmap;
+}
+
+void TPopUpDib::Paint(TDC& dc, bool, TRect&) {
+    if (!m_hDib) return;
+    TBitmap bitmap(m_hDib);
+    if (!bitmap.IsOK()) return;
+    TMemoryDC memory(dc);
+    memory.SelectObject(bitmap);
+    dc.StretchBlt(GetClientRect(), memory, TRect(0, 0, bitmap.Width(), bitmap.Height()), SRCCOPY);
+    memory.RestoreBitmap();
+}
+
+bool TPopUpDib::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {OnSetFocus<&TPopUpDib::EvSetFocus>()};
+    return SearchTable(table, info) || TWindow::Find(info);
+}
+
+void TPopUpDib::EvSetFocus(HWND) {
+    DefaultProcessing();
+    if (TWindow* parent = GetParentO()) parent->SetFocus();
+}
+
+// --- TEvMainWindow: life ---
+
+void TEvMainWindow::SetEngineClockLink(EngineClockLink* link) {
+    g_pEngineClockLink = link ? link : &g_ApplicationClockLink;
+}
+EngineClockLink* TEvMainWindow::GetEngineClockLink() { return g_pEngineClockLink; }
+bool TEvMainWindow::IsRunInProgress() { return s_bRunInProgress != 0; }
+
+TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title)
+    : TT2KWindow(frame, title ? title : "", "") {
+    // Each main window starts the clock and the ZAVUZEV wait afresh.
+    s_bRunInProgress = 0;
+    s_iLastAttenteKey = T2K_NO_KEY;
+    DebugPrintf("TEvMainWindow::TEvMainWindow\n");
+    Attr.Style = WS_POPUP;
+    setFrameWindow(frame);
+    Zorvane().setMainWindow(this);
+    TRect place(0, 0, 640, 480);
+    if (TWindow* parent = GetParentO(); parent && parent->GetHandle()) {
+        TRect client = parent->GetClientRect();
+        TPoint corner(client.left, client.top);
+        parent->ClientToScreen(corner);
+        place = TRect(corner.x, corner.y, corner.x + client.Width(), corner.y + client.Height());
+    }
+    Attr.X = place.left;
+    Attr.Y = place.top;
+    Attr.W = place.Width();
+    Attr.H = place.Height();
+    initChildWindows(title ? title : "");
+    SetBkgndColor(Zorvane().getDataServer()->getTColor(3));
+    m_pPopUpDib = new TPopUpDib(this, nullptr, nullptr);
+    m_pListBox = new TT2KListBox(this, 220, 0, 0, 0, 0);
+    int mode = CFacadeModeRZ2000().WhichMode();
+    Zorvane().getContext()->SetIndependant(mode & CModeRZ2000::INDEPENDANT ? 1 : 0);
+    SetIsPortail(mode & CModeRZ2000::MODE_PORTAIL ? 1 : 0);
+    SetExit(0);
+    m_bRightToLeft = LEXA_GlobalExternalData::gObj()->getBidi() ? 1 : 0;
+    SetCaption(Zorvane().getDataServer()->getToolTitle());
+}
+
+TEvMainWindow::~TEvMainWindow() {
+    DebugPrintf("TEvMainWindow::~TEvMainWindow\n");
+    DetruireWinOverMainWin();
+    if (g_pEngineClockLink && g_pEngineClockLink->GetMainWindow() == this) g_pEngineClockLink->ForgetMainWindow(this);
+    if (Zorvane().getMainWindow() == this) Zorvane().setMainWindow(nullptr);
+    ReleaseRequest(m_pTreeTitleRequest);
+    ReleaseRequest(m_pBigTitleRequest);
+    ReleaseRequest(m_pUsualRequest);
+    ReleaseRequest(m_pMenuRequest);
+    m_oScreenCards.Flush(List_IdCard::NoDelete);
+    m_pPendingCard = nullptr;
+    m_pAttenteCard = nullptr;
+    delete m_pPopUpDib;
+    m_pPopUpDib = nullptr;
+    delete m_pListBox;
+    m_pListBox = nullptr;
+    DeleteTextWindow();
+    delete m_pHtmlWindow;
+    m_pHtmlWindow = nullptr;
+    DeleteAttenteWindow();
+    Destroy(0);
+}
+
+void TEvMainWindow::SetupWindow() {
+    DebugPrintf("TEvMainWindow::SetupWindow\n");
+    TT2KWindow::SetupWindow();
+}
+
+bool TEvMainWindow::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {
+        OnTimer<&TEvMainWindow::EvTimer>(),
+        OnDestroy<&TEvMainWindow::EvDestroy>(),
+        OnMessage<WM_NOTIFY_REQUEST, &TEvMainWindow::NotifyRequest>(),
+    };
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void TEvMainWindow::Destroy(int retVal) {
+    DebugPrintf("TEvMainWindow::Destroy\n");
+    TApplication* app = GetApplication();
+    if (m_bQuit) {
+        if (app) app->PumpWaitingMessages();
+        ::PostQuitMessage(0);
+    } else if (app && app->GetMainWindow()) {
+        app->GetMainWindow()->ShowWindow(SW_SHOW);
+    }
+    SourisAttente();
+    TT2KWindow::Destroy(retVal);
+    SourisAttente();
+}
+
+void TEvMainWindow::EvDestroy() {
+    DebugPrintf("TEvMainWindow::EvDestroy\n");
+    TWindow::EvDestroy();
+    SourisAttente();
+    if (m_uTimerId) {
+        ::KillTimer(GetHandle(), m_uTimerId);
+        m_uTimerId = 0;
+    }
+}
+
+// --- The engine clock ---
+
+void TEvMainWindow::InitTimer() {
+    DebugPrintf("TEvMainWindow::InitTimer\n");
+    for (UINT_PTR id = 0; id < 15; ++id) {
+        m_uTimerId = ::SetTimer(GetHandle(), id, 100, nullptr);
+        if (m_uTimerId) break;
+    }
+}
+
+void TEvMainWindow::EvTimer(UINT) {
+    DefaultProcessing();
+    if (s_bRunInProgress) return;
+    PollAttente();
+    if (m_bWaitingForKey || m_bInNotifyRequest) return;
+    s_bRunInProgress = 1;
+    EngineClockLink* link = g_pEngineClockLink;
+    if (link && link->IsDispatcherReady()) {
+        if (TEvMainWindow* window = link->GetMainWindow()) {
+            if (Zorvane().getShowWaitCursor()) SourisAttente();
+            // The cycle may delete this window (a confirmed exit): only the statics are touched after.
+            link->RunDispatcherCycle(window);
+            SourisNormale();
+        }
+    }
+    s_bRunInProgress = 0;
+}
+
+// --- The window over the main window ---
+
+int TEvMainWindow::NouveauWinOverMainWin(TWindow* window) {
+    DebugPrintf("TEvMainWindow::SetWinOverMainWin\n");
+    if (!window) {
+        DebugPrintf("TEvMainWindow::NouveauWinOverMainWin() : nouv_win=NULL ; destruction de la précédente\n");
+        return DetruireWinOverMainWin();
+    }
+    // The window registered already stays as it is.
+    if (window == m_pWinOverMainWin) return 1;
+    if (m_pWinOverMainWin) {
+        DebugPrintf("TEvMainWindow::NouveauWinOverMainWin() : pas détruit la précédente\n");
+        DetruireWinOverMainWin();
+        m_pWinOverMainWin = window;
+        return 0;
+    }
+    m_pWinOverMainWin = window;
+    return 1;
+}
+
+int TEvMainWindow::DetruireWinOverMainWin() {
+    DebugPrintf("TEvMainWindow::DetruireWinOverMainWin\n");
+    if (m_pWinOverMainWin) {
+        TWindow* window = m_pWinOverMainWin;
+        m_pWinOverMainWin = nullptr;
+        delete window;
+    }
+    return 1;
+}
+
+void TEvMainWindow::DeleteAttenteWindow() {
+    TAttenteWindow* window = m_pAttenteWindow;
+    m_pAttenteWindow = nullptr;
+    if (window == m_pWinOverMainWin) m_pWinOverMainWin = nullptr;
+    delete window;
+}
+
+void TEvMainWindow::DeleteTextWindow() {
+    TStandardTextWindow* window = m_pTextWindow;
+    m_pTextWindow = nullptr;
+    if (window == m_pWinOverMainWin) m_pWinOverMainWin = nullptr;
+    delete window;
+}
+
+// --- Titles ---
+
+int TEvMainWindow::GetScreenTitle(std::string& title) {
+    title.clear();
+    CGDIDataServer* server = Zorvane().getDataServer();
+    if (server->getTarget() != 0) {
+        title = server->getToolTitle();
+    } else if (m_pBigTitleRequest) {
+        const std::string& first = m_pBigTitleRequest->title;
+        const std::string& second = m_pBigTitleRequest->min_type;
+        title = m_bRightToLeft ? second + " " + first : first + " " + second;
+    }
+    if (!title.empty()) title = rt::Trim(title);
+    return title.empty() ? 0 : 1;
+}
+
+int TEvMainWindow::GetScreenSubtitle(std::string& subtitle) {
+    subtitle.clear();
+    if (Zorvane().getDataServer()->getTarget() == 0 && m_pTreeTitleRequest) {
+        JoinTitleLines(m_pTreeTitleRequest->title_lines, subtitle);
+        if (!subtitle.empty()) subtitle = rt::Trim(subtitle);
+    }
+    return subtitle.empty() ? 0 : 1;
+}
+
+int TEvMainWindow::GetScreenTitles(std::string& title, std::string& subtitle) {
+    int hasTitle = GetScreenTitle(title);
+    int hasSubtitle = GetScreenSubtitle(subtitle);
+    return hasTitle && hasSubtitle ? 1 : 0;
+}
+
+void TEvMainWindow::JoinTitleLines(const ListString& lines, std::string& out) {
+    for (int i = 0; i < lines.GetItemsInContainer(); ++i) {
+        if (i > 0) out += ' ';
+        if (const std::string* line = lines[i]) out += *line;
+    }
+}
+
+void TEvMainWindow::ShowTreeTitle(const ListString& lines) {
+    std::string text;
+    JoinTitleLines(lines, text);
+    updateRightHeader(text);
+}
+
+void TEvMainWindow::UpdateRightHeader(const std::string& text) { updateRightHeader(text); }
+
+// --- Screen requests ---
+
+void TEvMainWindow::ForgetLostAttenteCard(const List_IdCard& cards) {
+    if (!m_pAttenteCard) return;
+    for (int i = 0; i < cards.GetItemsInContainer(); ++i)
+        if (cards[i] == m_pAttenteCard) return;
+    DebugPrintf("TEvMainWindow::NotifyRequest : carte d'attente retirée\n");
+    m_pAttenteCard = nullptr;
+    s_iLastAttenteKey = T2K_NO_KEY;
+}
+
+LRESULT TEvMainWindow::NotifyRequest(WPARAM wParam, LPARAM lParam) {
+    DebugPrintf("TEvMainWindow::NotifyRequest (%d, %p)\n", static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+    if (wParam != 0) return 0;
+    auto* list = reinterpret_cast<List_IdCard*>(lParam);
+    assert(list != nullptr && "pList_Of_Request != NULL");
+    if (!list) return 0;
+    ForgetLostAttenteCard(*list);
+    list->Select_Cards_For(m_oScreenCards, IdCard::SCREEN);
+    if (m_oScreenCards.GetItemsInContainer() > 0) {
+        auto life = LifeToken();
+        m_bInNotifyRequest = 1;
+        for (int i = 0; i < m_oScreenCards.GetItemsInContainer(); ++i) {
+            IdCard* card = m_oScreenCards[i];
+            if (!card || !card->request) continue;
+            std::string title, subtitle;
+            switch (card->request->code) {
+            case IdCard::_ZAVUZEV_ATTENTE:
+                DebugPrintf("ZAVUZEV_ATTENTE\n");
+                GetScreenTitles(title, subtitle);
+                DisplayAttente(card, title, subtitle);
+                break;
+            case IdCard::_IFC_NOTIFICATION:
+                DebugPrintf("ZAVUZEV_NOTIFICATION\n");
+                GetScreenTitles(title, subtitle);
+                DisplayNotification(card, title, subtitle);
+                break;
+            case IdCard::_ZAVUZEV_SYMPTOMES:
+                DebugPrintf("ZAVUZEV_SYMPTOMES\n");
+                GetScreenTitles(title, subtitle);
+                DisplayListeSymptomes(card, title, subtitle);
+                break;
+            case IdCard::_ZAVUZEV_FAMILLE_TROUVEE:
+                DebugPrintf("ZAVUZEV_FAMILLE_TROUVEE\n");
+                GetScreenTitles(title, subtitle);
+                DisplayFamilleTrouvee(card, title, subtitle);
+                break;
+            default: break;
+            }
+            // A screen may have ended the program's window (a confirmed exit).
+            if (!*life) return 0;
+        }
+        m_bInNotifyRequest = 0;
+        m_oScreenCards.Flush(List_IdCard::NoDelete);
+    }
+    DebugPrintf("TEvMainWindow::NotifyRequest End\n");
+    return 0;
+}

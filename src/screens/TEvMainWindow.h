@@ -1,0 +1,163 @@
+#pragma once
+// The main window: the frame's client on which every diagnostic screen is shown. It owns the
+// 100 ms engine clock, whose every tick runs one cycle of the request dispatcher unless a cycle
+// runs already, the window waits for the technician's key or a dispatch of screen cards is in
+// progress; the dispatcher hands it the screen cards by window message 0x7E8.
+#include "base/Key.h"
+#include "base/ListString.h"
+#include "cards/List_IdCard.h"
+#include "forms/t2kwindow.h"
+#include "framework/frame.h"
+#include "framework/window.h"
+
+#include <string>
+
+class CDlgTele;
+class CHtmlWindow;
+class IdCard;
+class ParamBigTitle;
+class ParamDisplayMenu;
+class ParamDisplayUsualCells;
+class ParamTitleTree;
+class TAttenteWindow;
+class TEvMainWindow;
+class TEvText;
+class TStandardTextWindow;
+class TT2KListBox;
+
+// The screen-request message: wParam 0 with the dispatcher's card list, 1 or 2 with a path text.
+constexpr UINT WM_NOTIFY_REQUEST = WM_USER + 1000;
+
+// How the engine clock reaches the request dispatcher. The program's link goes through the
+// application object, which holds the dispatcher and the main window and records whether the
+// dispatcher was initialised; tests put a double in its place.
+class EngineClockLink {
+public:
+    virtual ~EngineClockLink() = default;
+    // The application's main window (null before start-up has made it, and once it is gone).
+    virtual TEvMainWindow* GetMainWindow() const = 0;
+    // The main window is being deleted: the application forgets it.
+    virtual void ForgetMainWindow(TEvMainWindow* window) = 0;
+    // True once the dispatcher's initialisation has succeeded.
+    virtual bool IsDispatcherReady() const = 0;
+    // One dispatcher cycle (it may send WM_NOTIFY_REQUEST to the window).
+    virtual void RunDispatcherCycle(TEvMainWindow* window) = 0;
+};
+
+// The picture pop-up window over the main window. It owns its bitmap.
+class TPopUpDib : public TWindow {
+public:
+    TPopUpDib(TWindow* parent, const char* title = nullptr, TModule* module = nullptr);
+    ~TPopUpDib() override;
+
+    // Stores a bitmap handle; the pop-up owns it from then on (a previous one is freed).
+    void SetDib(HBITMAP bitmap);
+    HBITMAP GetDib() const { return m_hDib; }
+
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    bool Find(TEventInfo& info) override;
+    void EvSetFocus(HWND lostFocus);
+
+private:
+    HBITMAP m_hDib = nullptr;
+};
+
+class TEvMainWindow : public TT2KWindow {
+public:
+    TEvMainWindow(TFrameWindow* frame, const char* title);
+    ~TEvMainWindow() override;
+
+    // The link of the engine clock; null puts back the application object's (its dispatcher,
+    // once initialised, and its main window).
+    static void SetEngineClockLink(EngineClockLink* link);
+    static EngineClockLink* GetEngineClockLink();
+    // True while a tick's dispatcher cycle runs.
+    static bool IsRunInProgress();
+
+    // --- Framework overrides ---
+    void Destroy(int retVal = 0) override;
+    void SetupWindow() override;
+    bool Find(TEventInfo& info) override;
+
+    // --- Engine clock ---
+    void InitTimer();
+    void EvTimer(UINT timerId);
+    void EvDestroy();
+    UINT_PTR GetTimerId() const { return m_uTimerId; }
+
+    // --- The window shown over the main window ---
+    int NouveauWinOverMainWin(TWindow* window);
+    int DetruireWinOverMainWin();
+    TWindow* GetWinOverMainWin() const { return m_pWinOverMainWin; }
+
+    // --- Titles ---
+    int GetScreenTitle(std::string& title);
+    int GetScreenSubtitle(std::string& subtitle);
+    int GetScreenTitles(std::string& title, std::string& subtitle);
+    void JoinTitleLines(const ListString& lines, std::string& out);
+    void ShowTreeTitle(const ListString& lines);
+    void UpdateRightHeader(const std::string& text);
+
+    // --- Screen requests ---
+    LRESULT NotifyRequest(WPARAM wParam, LPARAM lParam);
+
+    // --- System-diagnosis (ZAVUZEV) screens ---
+    void DisplayAttente(IdCard* card, const std::string& title, const std::string& subtitle);
+    void DisplayNotification(IdCard* card, const std::string& title, const std::string& subtitle);
+    void DisplayListeSymptomes(IdCard* card, const std::string& title, const std::string& subtitle);
+    void DisplayFamilleTrouvee(IdCard* card, const std::string& title, const std::string& subtitle);
+    void PollAttente();
+    void FinInterfaceAttente(int timeout);
+    TAttenteWindow* GetAttenteWindow() const { return m_pAttenteWindow; }
+    IdCard* GetAttenteCard() const { return m_pAttenteCard; }
+    TStandardTextWindow* GetTextWindow() const { return m_pTextWindow; }
+
+    // --- The wait box ---
+    // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on
+    // a thread timer (a negative delay returns at once, the box staying open), then closes the
+    // box when closeAfter is set and gives the focus to focusWindow.
+    static void DisplayWaitMessage(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow);
+    static void DisplayWaitMessage(long phraseNumber, int delayMs, int closeAfter, TWindow* focusWindow);
+    static void DisplayWaitMessageEx(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow);
+    static void DeleteWaitMessage(TWindow* focusWindow);
+
+    // --- Fields ---
+    IdCard* m_pPendingCard = nullptr;
+    List_IdCard m_oScreenCards{List_IdCard::Borrowing};
+    ParamTitleTree* m_pTreeTitleRequest = nullptr;
+    ParamBigTitle* m_pBigTitleRequest = nullptr;
+    ParamDisplayUsualCells* m_pUsualRequest = nullptr;
+    ParamDisplayMenu* m_pMenuRequest = nullptr;
+    UINT_PTR m_uTimerId = 0;
+    TWindow* m_pWinOverMainWin = nullptr;
+    int m_bImageShown = 0;
+    TPopUpDib* m_pPopUpDib = nullptr;
+    TT2KListBox* m_pListBox = nullptr;
+    TEvText* m_pText = nullptr;
+    StringArray m_oLanguageList{33, 0, 32};
+    int m_bWaitingForKey = 0;
+    int m_bInNotifyRequest = 0;
+    int m_iPendingKind = 0;
+    SetOfKey m_oCurrentKeys;
+    int m_bHelpAvailable = 0;
+    int m_bExitKeyShown = 0;
+    std::string m_sDicoName;
+    int m_bRightToLeft = 0;
+    int m_bQuit = 0;
+    TAttenteWindow* m_pAttenteWindow = nullptr;
+    IdCard* m_pAttenteCard = nullptr;
+    TStandardTextWindow* m_pTextWindow = nullptr;
+    CHtmlWindow* m_pHtmlWindow = nullptr;
+    CDlgTele* m_pIhmTelePvn = nullptr;
+
+private:
+    // 1 from the moment a tick starts a dispatcher cycle until the cycle returns.
+    static int s_bRunInProgress;
+    // The last key typed into the ZAVUZEV wait window (27: none).
+    static int s_iLastAttenteKey;
+
+    // A pending wait card that the dispatcher no longer holds is forgotten.
+    void ForgetLostAttenteCard(const List_IdCard& cards);
+    void DeleteAttenteWindow();
+    void DeleteTextWindow();
+};
