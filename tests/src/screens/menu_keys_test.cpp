@@ -1,5 +1,6 @@
 // Menus and usual cells in the main window, its keys, printing and the language choice.
 #include "cards/ScreenAnswers.h"
+#include "com/COM_Manager.h"
 #include "cards/ScreenRequests.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -44,6 +45,10 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         TEvMainWindow::ResetKeySequences();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        COM_Manager_Factory::freeInstance();
     }
     // Shows a menu through the dispatch; the card stays in the dispatcher's list.
     IdCard* ShowMenu(ParamDisplayMenu* request) {
@@ -243,6 +248,22 @@ TEST_F(MenuKeysTest, HiddenKeySequences) {
     }
     main->setFrameWindow(frame);
     delete counting;
+}
+
+TEST_F(MenuKeysTest, SimulatedModeSequences) {
+    inst.WriteSetup("ModeSIMU=1\n");
+    COM_Manager_Factory::freeInstance();
+    ASSERT_TRUE(COM_Manager_Factory::getInstance()->IsModeSimu());
+    // "KW" then "T": the simulated sequence is abandoned and "T" starts the exit sequence.
+    for (char ch : std::string("KWTAMRIXQ4")) main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
+    EXPECT_EQ(Count("RunExitConfirmation(1)"), 1);
+    EXPECT_EQ(main->m_bQuit, 0);
+    EXPECT_EQ(dispatcher.main, main);
+    // "KWZ" ends the program's window.
+    TEvMainWindow::ResetKeySequences();
+    for (char ch : std::string("KWZ")) main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
+    EXPECT_EQ(dispatcher.main, nullptr);
+    main = nullptr;
 }
 
 TEST_F(MenuKeysTest, PrintingAUsualCellAndAMenu) {
