@@ -266,6 +266,16 @@ TEST_F(MenuKeysTest, SimulatedModeSequences) {
     main = nullptr;
 }
 
+TEST_F(MenuKeysTest, APrinterErrorIsShownWithTheScreenTitles) {
+    std::string shown;
+    Display().WaitFor("the box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Do("read", [&] { shown = ScreenText(); });
+    Press(VK_RETURN);
+    EXPECT_EQ(main->SendMessageA(0x9E3, 0, 0), 0);
+    EXPECT_NE(shown.find("L'impression a échoué."), std::string::npos) << shown;
+    EXPECT_EQ(Count("TEvMainWindow::OnShowSpoolError"), 1);
+}
+
 TEST_F(MenuKeysTest, PrintingAUsualCellAndAMenu) {
     ShowUsual(Usual({"Première\rligne  ", "Seconde"}, {Key::_PREV}));
     main->EvKeyDown(VK_F8, 1, 0);
