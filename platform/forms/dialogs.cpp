@@ -143,6 +143,12 @@ std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {
     }
 }
 
+void OuvreDialogue1(const char* caption, const char* text) {
+    TWindow* parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
+    auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", std::vector<std::string>{Text(text)}, "");
+    box->RunUntilKey(ShowKeyLayout(*box, 2));
+}
+
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture,
                    TWindow* parent) {
     std::vector<std::string> lines{Text(text)};

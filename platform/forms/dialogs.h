@@ -32,6 +32,9 @@ TWindow* GetDialogue5();
 void ActiveMessage();
 // Waits for the next window message and handles it; false once the message loops must end.
 bool AttendMessage();
+// A message box over the main window (the global one of the library): a caption and a text,
+// closed by Enter.
+void OuvreDialogue1(const char* caption, const char* text);
 
 // A yes/no question (F3 yes, F4 no) over the parent; non-zero for yes. Null texts are empty;
 // the picture names a file of the library's pictures.

@@ -24,3 +24,5 @@ std::string GetStringInFile(const std::string& path, const std::string& key) {
     }
     return "";
 }
+
+std::string GetLabel(const std::string&) { return std::string(); }

@@ -9,3 +9,5 @@ int CheckDir(const std::string& path);
 // The value of "key=value" in a text file (the first such line, key without regard to case,
 // value trimmed); empty when the file or the key is missing.
 std::string GetStringInFile(const std::string& path, const std::string& key);
+// The volume label of a drive ("C:\"). Volumes have no labels here: always empty.
+std::string GetLabel(const std::string& drive);

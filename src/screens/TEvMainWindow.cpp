@@ -10,6 +10,7 @@
 #include "framework/application.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
+#include "screens/ScreenDispatch.h"
 #include "shell/CModeRZ2000.h"
 #include "shell/mirvanApp.h"
 #include "screens/TEvText.h"
@@ -96,8 +97,7 @@ void TEvMainWindow::SetEngineClockLink(EngineClockLink* link) {
 EngineClockLink* TEvMainWindow::GetEngineClockLink() { return g_pEngineClockLink; }
 bool TEvMainWindow::IsRunInProgress() { return s_bRunInProgress != 0; }
 
-TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title)
-    : TT2KWindow(frame, title ? title : "", "") {
+TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title) : TT2KWindow(frame, title ? title : "", "") {
     // Each main window starts the clock and the ZAVUZEV wait afresh.
     s_bRunInProgress = 0;
     s_iLastAttenteKey = T2K_NO_KEY;
@@ -324,51 +324,42 @@ void TEvMainWindow::ForgetLostAttenteCard(const List_IdCard& cards) {
 }
 
 LRESULT TEvMainWindow::NotifyRequest(WPARAM wParam, LPARAM lParam) {
-    DebugPrintf("TEvMainWindow::NotifyRequest (%d, %p)\n", static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
-    if (wParam != 0) return 0;
-    auto* list = reinterpret_cast<List_IdCard*>(lParam);
-    assert(list != nullptr && "pList_Of_Request != NULL");
-    if (!list) return 0;
-    ForgetLostAttenteCard(*list);
-    list->Select_Cards_For(m_oScreenCards, IdCard::SCREEN);
-    if (m_oScreenCards.GetItemsInContainer() > 0) {
-        auto life = LifeToken();
-        m_bInNotifyRequest = 1;
-        for (int i = 0; i < m_oScreenCards.GetItemsInContainer(); ++i) {
-            IdCard* card = m_oScreenCards[i];
-            if (!card || !card->request) continue;
-            std::string title, subtitle;
-            switch (card->request->code) {
-            case IdCard::_DISPLAYMENU: ShowMenuCard(card); break;
-            case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); break;
-            case IdCard::_ZAVUZEV_ATTENTE:
-                DebugPrintf("ZAVUZEV_ATTENTE\n");
-                GetScreenTitles(title, subtitle);
-                DisplayAttente(card, title, subtitle);
-                break;
-            case IdCard::_IFC_NOTIFICATION:
-                DebugPrintf("ZAVUZEV_NOTIFICATION\n");
-                GetScreenTitles(title, subtitle);
-                DisplayNotification(card, title, subtitle);
-                break;
-            case IdCard::_ZAVUZEV_SYMPTOMES:
-                DebugPrintf("ZAVUZEV_SYMPTOMES\n");
-                GetScreenTitles(title, subtitle);
-                DisplayListeSymptomes(card, title, subtitle);
-                break;
-            case IdCard::_ZAVUZEV_FAMILLE_TROUVEE:
-                DebugPrintf("ZAVUZEV_FAMILLE_TROUVEE\n");
-                GetScreenTitles(title, subtitle);
-                DisplayFamilleTrouvee(card, title, subtitle);
-                break;
-            default: break;
-            }
-            // A screen may have ended the program's window (a confirmed exit).
-            if (!*life) return 0;
-        }
-        m_bInNotifyRequest = 0;
-        m_oScreenCards.Flush(List_IdCard::NoDelete);
+    return ScreenDispatch(*this).NotifyRequest(wParam, lParam);
+}
+
+void TEvMainWindow::ForgetLostCards(const List_IdCard& cards) { ForgetLostAttenteCard(cards); }
+
+bool TEvMainWindow::DisplayScreen(IdCard* card) {
+    std::string title, subtitle;
+    switch (card->request->code) {
+    case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
+    case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
+    case IdCard::_ZAVUZEV_ATTENTE:
+        DebugPrintf("ZAVUZEV_ATTENTE\n");
+        GetScreenTitles(title, subtitle);
+        DisplayAttente(card, title, subtitle);
+        return true;
+    case IdCard::_IFC_NOTIFICATION:
+        DebugPrintf("ZAVUZEV_NOTIFICATION\n");
+        GetScreenTitles(title, subtitle);
+        DisplayNotification(card, title, subtitle);
+        return true;
+    case IdCard::_ZAVUZEV_SYMPTOMES:
+        DebugPrintf("ZAVUZEV_SYMPTOMES\n");
+        GetScreenTitles(title, subtitle);
+        DisplayListeSymptomes(card, title, subtitle);
+        return true;
+    case IdCard::_ZAVUZEV_FAMILLE_TROUVEE:
+        DebugPrintf("ZAVUZEV_FAMILLE_TROUVEE\n");
+        GetScreenTitles(title, subtitle);
+        DisplayFamilleTrouvee(card, title, subtitle);
+        return true;
+    default:
+        return false;
     }
-    DebugPrintf("TEvMainWindow::NotifyRequest End\n");
-    return 0;
+}
+
+int TEvMainWindow::DisplayDialogTeleAssist(const std::string&, const std::string&) {
+    DebugPrintf("TEvMainWindow::DisplayDialogTeleAssist\n");
+    return 118; // F7
 }

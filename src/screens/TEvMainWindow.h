@@ -9,6 +9,7 @@
 #include "forms/t2kwindow.h"
 #include "framework/frame.h"
 #include "framework/window.h"
+#include "screens/ScreenDispatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,7 +73,7 @@ private:
     HBITMAP m_hDib = nullptr;
 };
 
-class TEvMainWindow : public TT2KWindow {
+class TEvMainWindow : public TT2KWindow, public ScreenDispatchWindow {
 public:
     TEvMainWindow(TFrameWindow* frame, const char* title);
     ~TEvMainWindow() override;
@@ -97,19 +98,32 @@ public:
 
     // --- The window shown over the main window ---
     int NouveauWinOverMainWin(TWindow* window);
-    int DetruireWinOverMainWin();
+    int DetruireWinOverMainWin() override;
     TWindow* GetWinOverMainWin() const { return m_pWinOverMainWin; }
 
     // --- Titles ---
     int GetScreenTitle(std::string& title);
     int GetScreenSubtitle(std::string& subtitle);
-    int GetScreenTitles(std::string& title, std::string& subtitle);
+    int GetScreenTitles(std::string& title, std::string& subtitle) override;
     void JoinTitleLines(const ListString& lines, std::string& out);
-    void ShowTreeTitle(const ListString& lines);
-    void UpdateRightHeader(const std::string& text);
+    void ShowTreeTitle(const ListString& lines) override;
+    void UpdateRightHeader(const std::string& text) override;
 
-    // --- Screen requests ---
+    // --- Screen requests (ScreenDispatch) ---
     LRESULT NotifyRequest(WPARAM wParam, LPARAM lParam);
+    TT2KWindow& Window() override { return *this; }
+    void DeleteMessageWindow() override { DeleteTextWindow(); }
+    // Answers F7 (118); shows nothing.
+    int DisplayDialogTeleAssist(const std::string& title, const std::string& subtitle) override;
+    // The ZAVUZEV screens (codes 30 to 34).
+    bool DisplayScreen(IdCard* card) override;
+    void ForgetLostCards(const List_IdCard& cards) override;
+    ParamTitleTree*& TreeTitleRequest() override { return m_pTreeTitleRequest; }
+    ParamBigTitle*& BigTitleRequest() override { return m_pBigTitleRequest; }
+    List_IdCard& ScreenCards() override { return m_oScreenCards; }
+    int& InNotifyRequest() override { return m_bInNotifyRequest; }
+    int& WaitingForKey() override { return m_bWaitingForKey; }
+    int& Quit() override { return m_bQuit; }
 
     // --- Menus and usual cells (screen requests 3 and 4) ---
     // The dispatch of a menu card and of a usual-cell card.

@@ -10,6 +10,7 @@
 #include "runtime/text.h"
 #include "screens/TEvText.h"
 #include "winlib/languewindow.h"
+#include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -254,9 +255,15 @@ TEST_F(MenuKeysTest, SimulatedModeSequences) {
     inst.WriteSetup("ModeSIMU=1\n");
     COM_Manager_Factory::freeInstance();
     ASSERT_TRUE(COM_Manager_Factory::getInstance()->IsModeSimu());
-    // "KW" then "T": the simulated sequence is abandoned and "T" starts the exit sequence.
+    // "KW" then "T": the simulated sequence is abandoned and "T" starts the exit sequence, whose
+    // confirmation the technician refuses.
+    std::string shown;
+    Display().WaitFor("the exit screen", [] { return screen::TopWindowAs<TStandardTextWindow>() != nullptr; });
+    Display().Do("read", [&] { shown = ScreenText(); });
+    Press(VK_F4);
     for (char ch : std::string("KWTAMRIXQ4")) main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
-    EXPECT_EQ(Count("RunExitConfirmation(1)"), 1);
+    EXPECT_EQ(Count("ExitConfirmationProcess::execute"), 1);
+    EXPECT_FALSE(shown.empty());
     EXPECT_EQ(main->m_bQuit, 0);
     EXPECT_EQ(dispatcher.main, main);
     // "KWZ" ends the program's window.
