@@ -11,5 +11,5 @@
 // only closes it; a text without anything else still takes one line. `height` receives the
 // height used, which is also returned; `drawState` receives the number of wrapped lines. The
 // layout word of the phrase library is accepted for its callers; no layout of it is used here.
-int DrawTextInRect(TDC& dc, const std::string& text, const TRect& rect, int measureOnly, uint16_t layout,
-                   int& height, int& drawState, int rightToLeft);
+int DrawTextInRect(TDC& dc, const std::string& text, const TRect& rect, int measureOnly, uint16_t layout, int& height,
+                   int& drawState, int rightToLeft);

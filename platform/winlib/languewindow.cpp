@@ -15,7 +15,8 @@ bool IsDictionaryFile(const std::string& name) {
 
 std::string Code(const std::string& fileName) {
     std::string c = fileName.size() >= 8 ? fileName.substr(6, 2) : "";
-    for (char& ch : c) ch = rt::ToUpper(ch);
+    for (char& ch : c)
+        ch = rt::ToUpper(ch);
     return c;
 }
 
@@ -25,10 +26,10 @@ std::string LanguageNameOfDictionary(const std::string& fileName) {
     static const struct {
         const char* code;
         const char* name;
-    } kNames[] = {{"FR", "Français"},  {"GB", "English"},   {"EN", "English"},   {"DE", "Deutsch"},
-                  {"ES", "Español"},   {"IT", "Italiano"},  {"NL", "Nederlands"}, {"PT", "Português"},
-                  {"PL", "Polski"},    {"CZ", "Cesky"},   {"TR", "Türkçe"},     {"AR", "Arabic"},
-                  {"SE", "Svenska"},   {"DK", "Dansk"},     {"RU", "Russian"},    {"JP", "Japanese"}};
+    } kNames[] = {{"FR", "Français"}, {"GB", "English"},  {"EN", "English"},    {"DE", "Deutsch"},
+                  {"ES", "Español"},  {"IT", "Italiano"}, {"NL", "Nederlands"}, {"PT", "Português"},
+                  {"PL", "Polski"},   {"CZ", "Cesky"},    {"TR", "Türkçe"},     {"AR", "Arabic"},
+                  {"SE", "Svenska"},  {"DK", "Dansk"},    {"RU", "Russian"},    {"JP", "Japanese"}};
     std::string code = Code(fileName);
     for (const auto& n : kNames)
         if (code == n.code) return n.name;
@@ -43,7 +44,8 @@ TEvTraceLangue::TEvTraceLangue(TWindow* parent, const std::string& preselected, 
     for (const std::string& n : rt::ListFolder(Path_File::PATH_DICO))
         if (IsDictionaryFile(n)) names.push_back(n);
     Set_nb_item(static_cast<int>(names.size()));
-    std::string wanted = preselected.empty() ? LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau() : preselected;
+    std::string wanted =
+        preselected.empty() ? LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau() : preselected;
     if (auto dot = wanted.find('.'); dot != std::string::npos) wanted.resize(dot);
     int selected = 0;
     for (size_t i = 0; i < names.size(); ++i) {

@@ -79,19 +79,38 @@ void TEvMainWindow::ResetKeySequences() { g_Sequence = SequenceState(); }
 void TEvMainWindow::ToucheFonctionEvent(int key) {
     DebugPrintf("TEvMainWindow::ToucheFonctionEvent\n");
     switch (key) {
-    case VK_F1: activeSaisie(m_bExitKeyShown ? 14 : 1); break;
-    case VK_F2: activeSaisie(13); break;
-    case VK_F3: activeSaisie(3); break;
-    case VK_F4: activeSaisie(4); break;
-    case VK_F5: activeSaisie(5); break;
-    case VK_F6: activeSaisie(6); break;
+    case VK_F1:
+        activeSaisie(m_bExitKeyShown ? 14 : 1);
+        break;
+    case VK_F2:
+        activeSaisie(13);
+        break;
+    case VK_F3:
+        activeSaisie(3);
+        break;
+    case VK_F4:
+        activeSaisie(4);
+        break;
+    case VK_F5:
+        activeSaisie(5);
+        break;
+    case VK_F6:
+        activeSaisie(6);
+        break;
     case VK_F7:
         if (confirmGetBack()) activeSaisie(9);
         break;
-    case VK_F8: PrintScreen(); break;
-    case VK_F9: activeSaisie(12); break;
-    case VK_F11: activeSaisie(15); break;
-    default: break;
+    case VK_F8:
+        PrintScreen();
+        break;
+    case VK_F9:
+        activeSaisie(12);
+        break;
+    case VK_F11:
+        activeSaisie(15);
+        break;
+    default:
+        break;
     }
 }
 

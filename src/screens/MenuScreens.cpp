@@ -8,8 +8,6 @@
 #include "cards/ScreenRequests.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
-#include "shell/mirvanApp.h"
-#include "tree/Tree.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/fileutil.h"
@@ -20,6 +18,8 @@
 #include "runtime/text.h"
 #include "screens/TEvDialHelpArb.h"
 #include "screens/TEvText.h"
+#include "shell/mirvanApp.h"
+#include "tree/Tree.h"
 #include "winlib/cdrom.h"
 
 #include <memory>
@@ -29,10 +29,9 @@ namespace {
 ZORVANE_GlobalExternalData& Zorvane() { return *ZORVANE_GlobalExternalData::gObj(); }
 
 // Key slot of the keyboard events -> key code of the answer.
-constexpr int kSlotKeys[16] = {Key::_UNDEFINED, Key::_PREV,   Key::_NEXT,    Key::_YES,      Key::_NO,
-                               Key::_F5,        Key::_HELP,   Key::_UP,      Key::_DOWN,     Key::_RESTART,
-                               Key::_VALID,     Key::_ZAVUZEV, Key::_ACCESSCHEMA, Key::_F2, Key::_EXIT,
-                               Key::_LANGUE};
+constexpr int kSlotKeys[16] = {Key::_UNDEFINED,   Key::_PREV, Key::_NEXT, Key::_YES,     Key::_NO,    Key::_F5,
+                               Key::_HELP,        Key::_UP,   Key::_DOWN, Key::_RESTART, Key::_VALID, Key::_ZAVUZEV,
+                               Key::_ACCESSCHEMA, Key::_F2,   Key::_EXIT, Key::_LANGUE};
 
 constexpr UINT kMoveFlags = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 
@@ -195,7 +194,8 @@ void TEvMainWindow::PrepareUsualText(TFormatSheet& sheet) {
     int count = sheet.Lines.GetItemsInContainer();
     for (int i = 0; i < count; ++i) {
         std::string& line = *sheet.Lines[i];
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         if (i < count - 1) line += "\n";
     }
 }
@@ -208,24 +208,45 @@ void TEvMainWindow::afficheLesTouches(SetOfKey* keys) {
     int exitShown = 0;
     for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
         switch ((*keys)[i]->code) {
-        case Key::_YES: setFKey(2, 30, 1); break;
-        case Key::_NO: setFKey(3, 19, 1); break;
-        case Key::_NEXT: setFKey(1, 18, 1); break;
-        case Key::_PREV: affichagePrev(1); break;
+        case Key::_YES:
+            setFKey(2, 30, 1);
+            break;
+        case Key::_NO:
+            setFKey(3, 19, 1);
+            break;
+        case Key::_NEXT:
+            setFKey(1, 18, 1);
+            break;
+        case Key::_PREV:
+            affichagePrev(1);
+            break;
         case Key::_HELP:
             if (Zorvane().getDataServer()->getTarget() == 0) setFKey(5, 7, 1);
             break;
-        case Key::_VALID: affichageValid(1); break;
-        case Key::_RESTART: affichageRestart(__FILE__, 783, 1, 0); break;
-        case Key::_F5: setFKey(4, 16, 1); break;
-        case Key::_ACCESSCHEMA: setFKey(8, 8, 1); break;
-        case Key::_PRINT: affichagePrint(1); break;
-        case Key::_LANGUE: setFKey(10, 36, 1); break;
+        case Key::_VALID:
+            affichageValid(1);
+            break;
+        case Key::_RESTART:
+            affichageRestart(__FILE__, 783, 1, 0);
+            break;
+        case Key::_F5:
+            setFKey(4, 16, 1);
+            break;
+        case Key::_ACCESSCHEMA:
+            setFKey(8, 8, 1);
+            break;
+        case Key::_PRINT:
+            affichagePrint(1);
+            break;
+        case Key::_LANGUE:
+            setFKey(10, 36, 1);
+            break;
         case Key::_EXIT:
             setFKey(0, 28, 1);
             exitShown = 1;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     refreshKeys();
@@ -244,7 +265,9 @@ int TEvMainWindow::activeSaisie(int slot) {
         auto answer = std::make_unique<StatusDisplayUsualCells>();
         answer->SetHitKey(Key(code));
         switch (code) {
-        case Key::_ACCESSCHEMA: OpenWiringDiagram(); break;
+        case Key::_ACCESSCHEMA:
+            OpenWiringDiagram();
+            break;
         case Key::_HELP:
             if (afficheAideArbre() == 1 && *life) AnswerPending(std::move(answer));
             break;
@@ -257,7 +280,9 @@ int TEvMainWindow::activeSaisie(int slot) {
             FacadeClientHistoric().Push(6, HistoryText(), 0);
             AnswerPending(std::move(answer));
             break;
-        default: AnswerPending(std::move(answer)); break;
+        default:
+            AnswerPending(std::move(answer));
+            break;
         }
     } else if (m_iPendingKind == 2) {
         int sel = m_pListBox->GetSelIndex();
@@ -274,7 +299,9 @@ int TEvMainWindow::activeSaisie(int slot) {
             case Key::_PREV:
             case Key::_VALID:
             case Key::_RESTART:
-            case Key::_F2: AnswerPending(std::move(answer)); break;
+            case Key::_F2:
+                AnswerPending(std::move(answer));
+                break;
             case Key::_HELP:
                 if (afficheAideArbre() == 1 && *life) AnswerPending(std::move(answer));
                 break;
@@ -282,7 +309,9 @@ int TEvMainWindow::activeSaisie(int slot) {
                 AnswerPending(std::move(answer));
                 FacadeClientHistoric().Push(1, HistoryText(), 0);
                 break;
-            case Key::_ACCESSCHEMA: OpenWiringDiagram(); break;
+            case Key::_ACCESSCHEMA:
+                OpenWiringDiagram();
+                break;
             case Key::_LANGUE:
                 if (displayChoixLangue() == 1 && *life) {
                     answer->SetHitKey(Key(Key::_PREV));
@@ -301,8 +330,11 @@ int TEvMainWindow::activeSaisie(int slot) {
                     LBNCommentChange();
                 }
                 break;
-            case Key::_EXIT: deleteSelf = ConfirmExit(); break;
-            default: break;
+            case Key::_EXIT:
+                deleteSelf = ConfirmExit();
+                break;
+            default:
+                break;
             }
         }
     }
@@ -318,7 +350,8 @@ void TEvMainWindow::AnswerPending(std::unique_ptr<StatusWithHitKey> answer) {
 }
 
 bool TEvMainWindow::ConfirmExit() {
-    CTraceManager* trace = g_pMirvanApp && g_pMirvanApp->m_pVoqManager ? g_pMirvanApp->m_pVoqManager->m_pTrace : nullptr;
+    CTraceManager* trace =
+        g_pMirvanApp && g_pMirvanApp->m_pVoqManager ? g_pMirvanApp->m_pVoqManager->m_pTrace : nullptr;
     if (trace && trace->TraceIsLoaded()) return false;
     auto life = LifeToken();
     int quit = RunExitConfirmation(false);

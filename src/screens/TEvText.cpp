@@ -55,14 +55,14 @@ TRect TEvText::InnerRect() const {
 }
 
 std::unique_ptr<TFont> TEvText::MakeLineFont(const TFormat& format, TColor& color) const {
-    auto font = std::make_unique<TFont>(
-        FontManager::GetNormal(0, format.large, format.italic, format.bold, format.underline));
+    auto font =
+        std::make_unique<TFont>(FontManager::GetNormal(0, format.large, format.italic, format.bold, format.underline));
     color = format.colour.GetValue() != 0 ? format.colour : Data()->getTColor(30);
     return font;
 }
 
-void TEvText::DrawLines(TDC& dc, const TFormatSheet& sheet, TRect rect, int measureOnly, uint16_t layout,
-                        int& total, int& drawState) const {
+void TEvText::DrawLines(TDC& dc, const TFormatSheet& sheet, TRect rect, int measureOnly, uint16_t layout, int& total,
+                        int& drawState) const {
     if (sheet.IsEmpty()) return;
     int rtl = LEXA_GlobalExternalData::gObj()->getBidi();
     for (int i = 0; i < sheet.Lines.GetItemsInContainer(); ++i) {

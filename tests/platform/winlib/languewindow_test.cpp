@@ -28,11 +28,11 @@ TEST_F(LangueWindowTest, ListsTheDictionariesWithTheirLanguageAndAnswersTheSelec
         std::vector<UINT> keys;
         std::string answer;
     } cases[] = {
-        {"", {}, "THESAUFR.DBZ"},             // the current language's dictionary
-        {"THESAUGB", {}, "thesaugb.dbz"},     // the trace language, without extension
+        {"", {}, "THESAUFR.DBZ"},         // the current language's dictionary
+        {"THESAUGB", {}, "thesaugb.dbz"}, // the trace language, without extension
         {"THESAUGB.DBZ", {VK_UP}, "THESAUFR.DBZ"},
         {"THESAUFR", {VK_DOWN, VK_DOWN}, "thesaugb.dbz"}, // stays on the last line
-        {"THESAUZZ", {}, "THESAUFR.DBZ"},     // unknown: the first line
+        {"THESAUZZ", {}, "THESAUFR.DBZ"},                 // unknown: the first line
     };
     for (const Case& c : cases) {
         list.Flush();
@@ -42,7 +42,8 @@ TEST_F(LangueWindowTest, ListsTheDictionariesWithTheirLanguageAndAnswersTheSelec
         ASSERT_EQ(list.GetItemsInContainer(), 2);
         EXPECT_EQ(*list[0], "THESAUFR.DBZ");
         EXPECT_EQ(*list[1], "thesaugb.dbz");
-        for (UINT k : c.keys) w.EvKeyDown(k, 1, 0);
+        for (UINT k : c.keys)
+            w.EvKeyDown(k, 1, 0);
         EXPECT_EQ(w.GetLangueSelectionnee(), c.answer) << c.preselected;
         w.UpdateWindow();
         std::string shown = ScreenText();

@@ -68,7 +68,8 @@ TEST_F(DemoRootMenuTest, ArrowsLanguageAndPrinting) {
     // The welcome cell, then the root menu.
     ASSERT_TRUE(RunUntil([&] { return main->m_iPendingKind != 0; }, 10000));
     if (main->m_iPendingKind == 1) {
-        EXPECT_EQ(*main->GetTextZone()->GetSheet().Lines[0], "Bienvenue dans la démonstration de l'outil de diagnostic.");
+        EXPECT_EQ(*main->GetTextZone()->GetSheet().Lines[0],
+                  "Bienvenue dans la démonstration de l'outil de diagnostic.");
         main->EvKeyDown(VK_RETURN, 1, 0);
     }
     ASSERT_TRUE(RunUntil([&] { return MenuShown(); }, 10000));
@@ -103,7 +104,8 @@ TEST_F(DemoRootMenuTest, ArrowsLanguageAndPrinting) {
     main->EvKeyDown(VK_F8, 1, 0);
     ASSERT_FALSE(Display().PrintJobs().empty());
     bool printed = false;
-    for (const auto& line : Display().PrintJobs().back().lines) printed = printed || line.text.find(shown) == 0;
+    for (const auto& line : Display().PrintJobs().back().lines)
+        printed = printed || line.text.find(shown) == 0;
     EXPECT_TRUE(printed) << shown;
 }
 

@@ -1,19 +1,19 @@
 // Menus and usual cells in the main window, its keys, printing and the language choice.
 #include "cards/ScreenAnswers.h"
-#include "com/COM_Manager.h"
 #include "cards/ScreenRequests.h"
+#include "com/COM_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
-#include "screens/TEvDialHelpArb.h"
 #include "main_window_fixture.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
+#include "screens/TEvDialHelpArb.h"
 #include "screens/TEvText.h"
 #include "winlib/languewindow.h"
 #include "winlib/textwindow.h"
 
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,8 +34,10 @@ public:
 
 EltDisplay* Line(MenuDisplay& menu, std::vector<std::string> comments, std::vector<int> keys, int selected = 0) {
     auto* e = new EltDisplay;
-    for (auto& c : comments) e->comments.Add(c);
-    for (int k : keys) e->keys.Add(k);
+    for (auto& c : comments)
+        e->comments.Add(c);
+    for (int k : keys)
+        e->keys.Add(k);
     e->selected = selected;
     menu.Add(e);
     return e;
@@ -68,7 +70,8 @@ protected:
             r->display.formatted_text.Lines.Add(l);
             r->display.formatted_text.AddFormat(1, 0, 0, 0, TColor::Black);
         }
-        for (int k : keys) r->display.keys.Add(k);
+        for (int k : keys)
+            r->display.keys.Add(k);
         return r;
     }
     ParamDisplayMenu* ThreeLineMenu() {
@@ -102,9 +105,9 @@ TEST_F(MenuKeysTest, FunctionKeysAnswerTheUsualCellThroughTheSlotTable) {
         bool exitShown;
         int answer;
     } cases[] = {
-        {VK_F1, false, Key::_PREV}, {VK_F1, true, Key::_EXIT}, {VK_F2, false, Key::_F2},
-        {VK_F3, false, Key::_YES},  {VK_F4, false, Key::_NO},  {VK_F5, false, Key::_F5},
-        {VK_RETURN, false, Key::_VALID}, {VK_F10, false, -1}, {VK_F12, false, -1},
+        {VK_F1, false, Key::_PREV},      {VK_F1, true, Key::_EXIT}, {VK_F2, false, Key::_F2},
+        {VK_F3, false, Key::_YES},       {VK_F4, false, Key::_NO},  {VK_F5, false, Key::_F5},
+        {VK_RETURN, false, Key::_VALID}, {VK_F10, false, -1},       {VK_F12, false, -1},
     };
     for (const Case& c : cases) {
         Rearm(card, 1);
@@ -157,7 +160,7 @@ TEST_F(MenuKeysTest, MenuLinesKeysAndMoves) {
         int selected;
         bool exitShown;
     } steps[] = {
-        {VK_DOWN, 2, true}, {VK_DOWN, 2, true}, // down on the last line changes nothing
+        {VK_DOWN, 2, true}, {VK_DOWN, 2, true},                    // down on the last line changes nothing
         {VK_UP, 1, false},  {VK_UP, 0, false},  {VK_UP, 0, false}, // nor up on the first
     };
     for (const Step& s : steps) {
@@ -186,7 +189,8 @@ TEST_F(MenuKeysTest, MenuLinesKeysAndMoves) {
 TEST_F(MenuKeysTest, AMenuWithoutLinesShowsNoKeyAndAnswersLineZero) {
     IdCard* card = ShowMenu(new ParamDisplayMenu);
     EXPECT_EQ(main->m_pListBox->GetCount(), 0);
-    for (int p = 0; p < TT2KWindow::kKeyCount; ++p) EXPECT_TRUE(main->GetKeyText(p).empty()) << p;
+    for (int p = 0; p < TT2KWindow::kKeyCount; ++p)
+        EXPECT_TRUE(main->GetKeyText(p).empty()) << p;
     main->EvKeyDown(VK_RETURN, 1, 0);
     ASSERT_EQ(Hit(card), Key::_VALID);
     EXPECT_EQ(dynamic_cast<StatusDisplayMenu*>(card->answer.get())->item, 0);
@@ -202,10 +206,12 @@ TEST_F(MenuKeysTest, UsualCellTextPreparation) {
     };
     for (const Case& c : cases) {
         TFormatSheet sheet;
-        for (auto& l : c.in) sheet.Lines.Add(l);
+        for (auto& l : c.in)
+            sheet.Lines.Add(l);
         TEvMainWindow::PrepareUsualText(sheet);
         ASSERT_EQ(sheet.Lines.GetItemsInContainer(), static_cast<int>(c.out.size()));
-        for (size_t i = 0; i < c.out.size(); ++i) EXPECT_EQ(*sheet.Lines[static_cast<int>(i)], c.out[i]);
+        for (size_t i = 0; i < c.out.size(); ++i)
+            EXPECT_EQ(*sheet.Lines[static_cast<int>(i)], c.out[i]);
     }
 }
 
@@ -231,19 +237,20 @@ TEST_F(MenuKeysTest, HiddenKeySequences) {
         int developerRequests;
     } cases[] = {
         {"", "BRUNT", 1},
-        {"", "BRUNTBRUNT", 2},  // attached, then removed
-        {"", "brunt", 1},       // lower case typed: upper-case key codes
-        {"", "BRUXBRUNT", 1},   // "X" resets and starts nothing
-        {"", "BR-UNT", 1},      // a key that is no letter nor digit disturbs nothing
+        {"", "BRUNTBRUNT", 2}, // attached, then removed
+        {"", "brunt", 1},      // lower case typed: upper-case key codes
+        {"", "BRUXBRUNT", 1},  // "X" resets and starts nothing
+        {"", "BR-UNT", 1},     // a key that is no letter nor digit disturbs nothing
         {"SequenceMenuDeveloppeur=\n", "BRUNT", 0},
         {"SequenceMenuDeveloppeur=ab12\n", "AB12", 1},
-        {"", "KWZ", 0},         // real mode: nothing
+        {"", "KWZ", 0}, // real mode: nothing
     };
     for (const Case& c : cases) {
         inst.WriteSetup(c.setup);
         TEvMainWindow::ResetKeySequences();
         counting->requests = 0;
-        for (char ch : c.typed) main->EvKeyDown(static_cast<UINT>(rt::ToUpper(ch)), 1, 0);
+        for (char ch : c.typed)
+            main->EvKeyDown(static_cast<UINT>(rt::ToUpper(ch)), 1, 0);
         EXPECT_EQ(counting->requests, c.developerRequests) << c.typed;
         EXPECT_EQ(main->m_bQuit, 0) << c.typed;
     }
@@ -261,14 +268,16 @@ TEST_F(MenuKeysTest, SimulatedModeSequences) {
     Display().WaitFor("the exit screen", [] { return screen::TopWindowAs<TStandardTextWindow>() != nullptr; });
     Display().Do("read", [&] { shown = ScreenText(); });
     Press(VK_F4);
-    for (char ch : std::string("KWTAMRIXQ4")) main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
+    for (char ch : std::string("KWTAMRIXQ4"))
+        main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
     EXPECT_EQ(Count("ExitConfirmationProcess::execute"), 1);
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(main->m_bQuit, 0);
     EXPECT_EQ(dispatcher.main, main);
     // "KWZ" ends the program's window.
     TEvMainWindow::ResetKeySequences();
-    for (char ch : std::string("KWZ")) main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
+    for (char ch : std::string("KWZ"))
+        main->EvKeyDown(static_cast<UINT>(ch), 1, 0);
     EXPECT_EQ(dispatcher.main, nullptr);
     main = nullptr;
 }

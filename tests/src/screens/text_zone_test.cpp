@@ -26,7 +26,8 @@ TFormatSheet Sheet(const std::vector<Line>& lines) {
 // Ten lines of 20 pixels (large font) in a zone whose inner height is 160: 40 pixels too tall.
 std::vector<Line> TenLargeLines() {
     std::vector<Line> lines;
-    for (int i = 1; i <= 10; ++i) lines.push_back({"Ligne " + std::to_string(i) + (i < 10 ? "\n" : ""), 1});
+    for (int i = 1; i <= 10; ++i)
+        lines.push_back({"Ligne " + std::to_string(i) + (i < 10 ? "\n" : ""), 1});
     return lines;
 }
 
@@ -101,14 +102,11 @@ TEST_F(TextZoneTest, ATallTextScrollsByItsAverageLine) {
         int pos;
         int offset;
     } steps[] = {
-        {SB_LINEUP, 1, 0},        // up at the top changes nothing
-        {SB_LINEDOWN, 2, 20},     // one line down
-        {SB_PAGEDOWN, 2, 20},     // page and thumb change nothing
-        {SB_THUMBPOSITION, 2, 20},
-        {SB_LINEDOWN, 3, 40},
-        {SB_LINEDOWN, 4, 60},
-        {SB_LINEDOWN, 5, 80},
-        {SB_LINEDOWN, 5, 80},     // down at the maximum changes nothing
+        {SB_LINEUP, 1, 0},    // up at the top changes nothing
+        {SB_LINEDOWN, 2, 20}, // one line down
+        {SB_PAGEDOWN, 2, 20}, // page and thumb change nothing
+        {SB_THUMBPOSITION, 2, 20}, {SB_LINEDOWN, 3, 40}, {SB_LINEDOWN, 4, 60},
+        {SB_LINEDOWN, 5, 80},      {SB_LINEDOWN, 5, 80}, // down at the maximum changes nothing
         {SB_LINEUP, 4, 60},
     };
     for (const Step& s : steps) {
@@ -160,7 +158,8 @@ TEST_F(TextZoneTest, AZoneThatGrowsIsDrawnWhole) {
 TEST_F(TextZoneTest, LinesWrapIntoTheZoneAndLineFormatsHoldNoFlag) {
     // 16-pixel font: 8 pixels a character; 384 inner pixels hold 48 characters.
     std::string longLine;
-    for (int i = 0; i < 12; ++i) longLine += (i ? " mot" : "mot") + std::to_string(i % 10) + "xx";
+    for (int i = 0; i < 12; ++i)
+        longLine += (i ? " mot" : "mot") + std::to_string(i % 10) + "xx";
     zone->SetText(Sheet({{longLine + "\n"}, {"Fin"}}), 1);
     Paint();
     ASSERT_TRUE(Drawn("Fin"));
