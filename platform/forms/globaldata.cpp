@@ -82,7 +82,7 @@ COLORREF ColorOf(int tag) {
     case 17: return TColor(0, 0, 0);
     case 18: return TColor(0, 0, 0);
     case 19: return TColor(48, 52, 60);
-    case 30: return TColor(0, 0, 0);
+    case 30: return TColor(16, 24, 48);
     case 31: return TColor(0, 0, 128);
     case 32: return TColor(255, 252, 224);
     default: return TColor(0, 0, 0);

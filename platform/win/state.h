@@ -29,6 +29,9 @@ struct Record {
     RECT update{};
     uint64_t z = 0; // stacking: higher is above
     HMENU menu = nullptr; // a menu bar takes the top of the client area
+    int scrollMin = 0; // the vertical scroll bar: shown while scrollMin < scrollMax
+    int scrollMax = 0;
+    int scrollPos = 0;
 };
 
 struct Timer {

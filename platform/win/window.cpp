@@ -60,7 +60,7 @@ int MenuHeight(const Record& r) { return r.menu && !IsChildStyle(r) ? 20 : 0; }
 
 RECT ClientArea(const Record& r) {
     int f = FrameWidth(r.style);
-    int w = r.rect.right - r.rect.left - 2 * f;
+    int w = r.rect.right - r.rect.left - 2 * f - (r.scrollMin < r.scrollMax ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     int h = r.rect.bottom - r.rect.top - 2 * f - CaptionHeight(r.style) - MenuHeight(r);
     return RECT{0, 0, std::max(0, w), std::max(0, h)};
 }
@@ -655,4 +655,36 @@ BOOL IsRectEmpty(const RECT* rect) { return !rect || Empty(*rect) ? TRUE : FALSE
 
 BOOL PtInRect(const RECT* rect, POINT p) {
     return rect && p.x >= rect->left && p.x < rect->right && p.y >= rect->top && p.y < rect->bottom ? TRUE : FALSE;
+}
+
+int SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw) {
+    auto r = FindRec(hwnd);
+    if (!r || bar != SB_VERT) return FALSE;
+    r->scrollMin = minPos;
+    r->scrollMax = maxPos;
+    r->scrollPos = std::clamp(r->scrollPos, std::min(minPos, maxPos), std::max(minPos, maxPos));
+    if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+    return TRUE;
+}
+
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos) {
+    auto r = FindRec(hwnd);
+    if (!r || bar != SB_VERT || !minPos || !maxPos) return FALSE;
+    *minPos = r->scrollMin;
+    *maxPos = r->scrollMax;
+    return TRUE;
+}
+
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
+    auto r = FindRec(hwnd);
+    if (!r || bar != SB_VERT) return 0;
+    int old = r->scrollPos;
+    r->scrollPos = std::clamp(pos, std::min(r->scrollMin, r->scrollMax), std::max(r->scrollMin, r->scrollMax));
+    if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
+    return old;
+}
+
+int GetScrollPos(HWND hwnd, int bar) {
+    auto r = FindRec(hwnd);
+    return r && bar == SB_VERT ? r->scrollPos : 0;
 }

@@ -95,6 +95,9 @@ constexpr UINT SB_THUMBTRACK = 5;
 constexpr UINT SB_TOP = 6;
 constexpr UINT SB_BOTTOM = 7;
 constexpr UINT SB_ENDSCROLL = 8;
+// Scroll bars of a window.
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
 
 // Virtual keys.
 constexpr UINT VK_BACK = 0x08;
@@ -239,6 +242,13 @@ int GetWindowTextLengthA(HWND hwnd);
 LONG GetWindowLongA(HWND hwnd, int index);
 LONG SetWindowLongA(HWND hwnd, int index, LONG value);
 int GetSystemMetrics(int index);
+// The vertical scroll bar of a window (SB_VERT): shown while its range is not empty (min < max),
+// when it takes SM_CXVSCROLL pixels on the right of the client area. The position stays within
+// the range. Nothing else than SB_VERT is kept.
+int SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, int* minPos, int* maxPos);
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
 
 // Timers. A window timer is known by its window and the identifier SetTimer returned; a
 // thread timer (no window) gets an identifier of its own whatever was asked. The returned

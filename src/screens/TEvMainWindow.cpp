@@ -13,6 +13,7 @@
 #include "screens/ScreenDispatch.h"
 #include "shell/CModeRZ2000.h"
 #include "shell/mirvanApp.h"
+#include "screens/TEvText.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -100,6 +101,7 @@ TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title) : TT2KWindo
     // Each main window starts the clock and the ZAVUZEV wait afresh.
     s_bRunInProgress = 0;
     s_iLastAttenteKey = T2K_NO_KEY;
+    ResetKeySequences();
     DebugPrintf("TEvMainWindow::TEvMainWindow\n");
     Attr.Style = WS_POPUP;
     setFrameWindow(frame);
@@ -119,6 +121,7 @@ TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title) : TT2KWindo
     SetBkgndColor(Zorvane().getDataServer()->getTColor(3));
     m_pPopUpDib = new TPopUpDib(this, nullptr, nullptr);
     m_pListBox = new TT2KListBox(this, 220, 0, 0, 0, 0);
+    m_pText = new TEvText(this, 219, 0, 0, 0, 0);
     int mode = CFacadeModeRZ2000().WhichMode();
     Zorvane().getContext()->SetIndependant(mode & CModeRZ2000::INDEPENDANT ? 1 : 0);
     SetIsPortail(mode & CModeRZ2000::MODE_PORTAIL ? 1 : 0);
@@ -143,6 +146,8 @@ TEvMainWindow::~TEvMainWindow() {
     m_pPopUpDib = nullptr;
     delete m_pListBox;
     m_pListBox = nullptr;
+    delete m_pText;
+    m_pText = nullptr;
     DeleteTextWindow();
     delete m_pHtmlWindow;
     m_pHtmlWindow = nullptr;
@@ -160,6 +165,7 @@ bool TEvMainWindow::Find(TEventInfo& info) {
         OnTimer<&TEvMainWindow::EvTimer>(),
         OnDestroy<&TEvMainWindow::EvDestroy>(),
         OnMessage<WM_NOTIFY_REQUEST, &TEvMainWindow::NotifyRequest>(),
+        OnMessage<0x9E3, &TEvMainWindow::OnShowSpoolError>(),
     };
     return SearchTable(table, info) || TT2KWindow::Find(info);
 }
@@ -326,6 +332,8 @@ void TEvMainWindow::ForgetLostCards(const List_IdCard& cards) { ForgetLostAttent
 bool TEvMainWindow::DisplayScreen(IdCard* card) {
     std::string title, subtitle;
     switch (card->request->code) {
+    case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
+    case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
     case IdCard::_ZAVUZEV_ATTENTE:
         DebugPrintf("ZAVUZEV_ATTENTE\n");
         GetScreenTitles(title, subtitle);

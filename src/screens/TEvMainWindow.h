@@ -11,9 +11,19 @@
 #include "framework/window.h"
 #include "screens/ScreenDispatch.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CDlgTele;
+class CSetPrintElement;
+class EltDisplay;
+class MenuDisplay;
+class StatusWithHitKey;
+class TFormatSheet;
+class TMemoryDC;
+class UsualDisplay;
 class CHtmlWindow;
 class IdCard;
 class ParamBigTitle;
@@ -115,6 +125,41 @@ public:
     int& WaitingForKey() override { return m_bWaitingForKey; }
     int& Quit() override { return m_bQuit; }
 
+    // --- Menus and usual cells (screen requests 3 and 4) ---
+    // The dispatch of a menu card and of a usual-cell card.
+    void ShowMenuCard(IdCard* card);
+    void ShowUsualCellCard(IdCard* card);
+    void afficheDisplayMenu(MenuDisplay* menu, int mode);
+    void analyseDisplayUsualCells(UsualDisplay* usual, int mode);
+    // A usual cell's text: trailing blanks cut, "\n" at the end of every line but the last.
+    static void PrepareUsualText(TFormatSheet& sheet);
+    void afficheLesTouches(SetOfKey* keys);
+    // One key of the main window, by its slot (0 to 15); answers the pending card when it can.
+    int activeSaisie(int slot);
+    void LBNCommentChange();
+    int afficheAideArbre();
+    void PaintZonePrincipale(TDC& dc) override;
+    // The main zone, where the menu list and the text zone go.
+    TRect MainZoneRect() const;
+    TEvText* GetTextZone() const { return m_pText; }
+
+    // --- Keyboard, printing, language ---
+    void ToucheFonctionEvent(int key) override;
+    void ValidEvent() override;
+    void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    // Message 0x9E3 of the printing: the printer failed.
+    LRESULT OnShowSpoolError(WPARAM wParam, LPARAM lParam);
+    // F8: the screen on show to the printer.
+    void PrintScreen();
+    int impressionCellule(CSetPrintElement& set, TBitmap*& bitmap, TMemoryDC*& memory);
+    void impressionMenu(CSetPrintElement& set);
+    // The language choice of F11; 1 when a new dictionary was applied.
+    int displayChoixLangue();
+    // The hidden key sequences start afresh (each main window starts with them reset).
+    static void ResetKeySequences();
+
     // --- System-diagnosis (ZAVUZEV) screens ---
     void DisplayAttente(IdCard* card, const std::string& title, const std::string& subtitle);
     void DisplayNotification(IdCard* card, const std::string& title, const std::string& subtitle);
@@ -158,6 +203,8 @@ public:
     std::string m_sDicoName;
     int m_bRightToLeft = 0;
     int m_bQuit = 0;
+    // One mark per menu line: the line is done (greyed).
+    std::vector<uint16_t> m_oGreyMarks;
     TAttenteWindow* m_pAttenteWindow = nullptr;
     IdCard* m_pAttenteCard = nullptr;
     TStandardTextWindow* m_pTextWindow = nullptr;
@@ -174,4 +221,15 @@ private:
     void ForgetLostAttenteCard(const List_IdCard& cards);
     void DeleteAttenteWindow();
     void DeleteTextWindow();
+    // Attaches the answer to the pending card; the window waits no more.
+    void AnswerPending(std::unique_ptr<StatusWithHitKey> answer);
+    // The exit confirmation of key 707; true when the window is to be deleted.
+    bool ConfirmExit();
+    // The shell's exit confirmation over this window (the standard exit, or the exit through the
+    // installation test); answers the result of its execution (1: the program ends).
+    int RunExitConfirmation(bool installationTest);
+    // The wiring-diagram web page of the cell, in the browser.
+    void OpenWiringDiagram();
+    // "RTEPThesaurPath" of commveh.ini follows the dictionary chosen.
+    void UpdateThesaurPath(const std::string& dictionary);
 };

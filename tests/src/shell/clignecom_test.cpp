@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // A list of two labels, read as it stands.
@@ -138,6 +140,8 @@ TEST_F(DesktopLaunchTest, TheDesktopCodesAreTranslatedAndTheDictionarySwitched) 
 }
 
 TEST_F(DesktopLaunchTest, UnknownCodesAndBadNamesChangeNothing) {
+    // The demo has an English dictionary: without it, "EN" names a dictionary that is missing.
+    std::remove((inst.Root() + "/DICO/THESAUGB.DBZ").c_str());
     struct Case {
         const char* list;
         const char* langue;

@@ -21,12 +21,16 @@
 </mltitre>
 <mitemcell destl=3 destc=1>
 <par>
+<formattexte gras="oui" couleur="rouge">
+</formattexte>
 <phrase code=1742>
 </phrase>
 </par>
 </mitemcell>
 <mitemcell destl=3 destc=2>
 <par>
+<formattexte gras="non" italique="oui" couleur="bleu">
+</formattexte>
 <phrase code=960002>
 </phrase>
 </par>

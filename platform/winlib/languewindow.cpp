@@ -1,0 +1,70 @@
+#include "winlib/languewindow.h"
+
+#include "forms/setup.h"
+#include "phrases/phrases.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+namespace {
+
+// "THESAU" + two characters + ".DBZ", without regard to case.
+bool IsDictionaryFile(const std::string& name) {
+    return name.size() == 12 && rt::CompareNoCase(name.substr(0, 6), "THESAU") == 0 &&
+           rt::CompareNoCase(name.substr(8), ".DBZ") == 0;
+}
+
+std::string Code(const std::string& fileName) {
+    std::string c = fileName.size() >= 8 ? fileName.substr(6, 2) : "";
+    for (char& ch : c)
+        ch = rt::ToUpper(ch);
+    return c;
+}
+
+} // namespace
+
+std::string LanguageNameOfDictionary(const std::string& fileName) {
+    static const struct {
+        const char* code;
+        const char* name;
+    } kNames[] = {{"FR", "Français"}, {"GB", "English"},  {"EN", "English"},    {"DE", "Deutsch"},
+                  {"ES", "Español"},  {"IT", "Italiano"}, {"NL", "Nederlands"}, {"PT", "Português"},
+                  {"PL", "Polski"},   {"CZ", "Cesky"},    {"TR", "Türkçe"},     {"AR", "Arabic"},
+                  {"SE", "Svenska"},  {"DK", "Dansk"},    {"RU", "Russian"},    {"JP", "Japanese"}};
+    std::string code = Code(fileName);
+    for (const auto& n : kNames)
+        if (code == n.code) return n.name;
+    return code;
+}
+
+TEvTraceLangue::TEvTraceLangue(TWindow* parent, const std::string& preselected, TIArrayAsVector<std::string>& list,
+                               const std::string& title, const std::string& subtitle)
+    : TT2KSelectionMemoWindow(parent, title, subtitle, ""), m_List(list) {
+    Path_File::LoadFolders();
+    std::vector<std::string> names;
+    for (const std::string& n : rt::ListFolder(Path_File::PATH_DICO))
+        if (IsDictionaryFile(n)) names.push_back(n);
+    Set_nb_item(static_cast<int>(names.size()));
+    std::string wanted =
+        preselected.empty() ? LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau() : preselected;
+    if (auto dot = wanted.find('.'); dot != std::string::npos) wanted.resize(dot);
+    int selected = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        m_List.Add(new std::string(names[i]));
+        SetItem(static_cast<int>(i), LanguageNameOfDictionary(names[i]), names[i], 0, 0, 0);
+        if (rt::CompareNoCase(names[i].substr(0, 8), wanted) == 0) selected = static_cast<int>(i);
+    }
+    SetSelIndex(selected);
+}
+
+void TEvTraceLangue::SetupWindow() {
+    TT2KSelectionMemoWindow::SetupWindow();
+    affichagePrev(1);
+    affichageValid(1);
+    refreshKeys();
+}
+
+std::string TEvTraceLangue::GetLangueSelectionnee() const {
+    int i = GetSelIndex();
+    if (i < 0 || i >= m_List.GetItemsInContainer()) return "";
+    return *m_List[i];
+}
