@@ -25,7 +25,7 @@ public:
 
 } // namespace
 
-ProjectRCVersion::ProjectRCVersion(TModule* module) {
+ProjectRCVersion::ProjectRCVersion([[maybe_unused]] TModule* module) {
     assert(module != nullptr && "module != NULL");
     Path_File folders;
     const std::string& file = Path_File::FILE_VERSION_HD;
