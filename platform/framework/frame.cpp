@@ -26,6 +26,8 @@ TWindow* TFrameWindow::SetClientWindow(TWindow* clientWnd) {
     if (GetHandle()) {
         if (!clientWnd->GetHandle()) clientWnd->Create();
         PlaceClient();
+        // A frame holding the keyboard hands it to its new client, as it does on every focus.
+        if (::GetFocus() == GetHandle() && clientWnd->GetHandle() && clientWnd->IsWindowVisible()) clientWnd->SetFocus();
     }
     return previous;
 }

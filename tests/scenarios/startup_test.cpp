@@ -5,10 +5,12 @@
 #include "com/COM_Manager_SIMU.h"
 #include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
+#include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "screens/TEvMainWindow.h"
+#include "screens/TEvText.h"
 #include "shell/CGestionSTC.h"
 #include "support/databases.h"
 #include "support/screen.h"
@@ -309,4 +311,81 @@ TEST_F(StartupBasketTest, WithAConnectionTheBasketIsSentAndTheConnectionClosed) 
     EXPECT_TRUE(DebugHas("Basket::execute: no server can be reached"));
     EXPECT_EQ(connexion.opens, 1);
     EXPECT_EQ(connexion.closes, 1);
+}
+
+// A technician's first walk on the demo installation: the welcome cell, the root menu, the
+// vehicle tree, back to the root menu, and F1 there leaves the program.
+class StartupWalkTest : public StartupTest {
+protected:
+    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    static bool MenuShown() {
+        TEvMainWindow* w = Main();
+        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+    }
+    static bool UsualShown(const std::string& text) {
+        TEvMainWindow* w = Main();
+        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
+        const auto& lines = w->GetTextZone()->GetSheet().Lines;
+        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Records the lines of the menu on show.
+    void ReadMenu() {
+        Display().WaitFor("the root menu", [] { return MenuShown(); });
+        Display().Do("read the menu", [this] {
+            std::vector<std::string> lines;
+            for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+                std::string text;
+                Main()->m_pListBox->GetString(text, i);
+                lines.push_back(text);
+            }
+            m_Menus.push_back(lines);
+        });
+    }
+    // Waits for a usual cell showing the text, records that it was seen, then presses a key.
+    void SeeAndPress(const std::string& text, UINT key) {
+        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
+        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
+        Press(key);
+    }
+
+    std::vector<std::vector<std::string>> m_Menus;
+    std::vector<std::string> m_Seen;
+};
+
+TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F1);
+    SeeAndPress("Véhicule de démonstration.", VK_F1);
+    ReadMenu();
+    // Launched from the diagnostic desktop, the root menu steps back to its welcome cell, and the
+    // restart key there ends the session and the program.
+    Press(VK_F1);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_F7);
+    AnswerBox(VK_F3);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    const std::vector<std::string> root = {"Choix du type.", "Diagnostic du véhicule de démonstration."};
+    EXPECT_EQ(m_Menus, (std::vector<std::vector<std::string>>{root, root}));
+    EXPECT_EQ(m_Seen.size(), 5u);
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+
+    const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";
+    // The walk, in its order: welcome, menu choice, vehicle tree, its cells, the steps back.
+    size_t at = 0;
+    for (const char* line : {"$PH$960001", "$PH$61109", "$PH$960002", "$TECH$$FCT$$FET$$TL$menu0001", "$PH$960004",
+                             "$PH$960005", "$PH$61112", "$PH$960004", "$PH$61112", "$PH$61112", "$PH$960001"}) {
+        const size_t found = trace.find(std::string(line) + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in\n" << trace;
+        at = found + 1;
+    }
+    EXPECT_EQ(Ini("C:\\TESK2000\\APLAUNCH.INI", "APPLICATION", "SORTIE"), "TRUE");
+    EXPECT_EQ(Ini("DATA\\NAME\\INTER.INI", "Application", "APPLI"), "KASTORIN");
+    EXPECT_EQ(Ini("DATA\\NAME\\INFOCS.INI", "General", "MAJ"), "0");
 }

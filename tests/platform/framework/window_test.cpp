@@ -109,6 +109,35 @@ TEST_F(FrameworkTest, AParentDeletesItsChildrenAndCreatesThemWithItself) {
     EXPECT_FALSE(IsWindow(childHandle));
 }
 
+// A frame that holds the keyboard when its client comes hands the keys to the client; a frame
+// without the focus takes nothing from another window.
+TEST_F(FrameworkTest, AClientSetOnAFocusedFrameGetsTheKeys) {
+    int deleted = 0;
+    TFrameWindow frame(nullptr, "Atelier");
+    frame.Attr.W = 400;
+    frame.Attr.H = 300;
+    ASSERT_TRUE(frame.Create());
+    frame.ShowWindow(SW_SHOW);
+    frame.SetFocus();
+    ASSERT_EQ(GetFocus(), frame.GetHandle());
+    auto* client = new SelfDeleting(&frame, &deleted);
+    ASSERT_TRUE(client->Create());
+    frame.SetFocus();
+    frame.SetClientWindow(client);
+    EXPECT_EQ(GetFocus(), client->GetHandle());
+    Press(VK_F1);
+    EXPECT_TRUE(RunUntil([&] { return deleted == 1; }, 1000)) << "the key reached the client";
+
+    Base other;
+    ASSERT_TRUE(other.Create());
+    other.SetFocus();
+    auto* second = new SelfDeleting(&frame, &deleted);
+    ASSERT_TRUE(second->Create());
+    other.SetFocus();
+    frame.SetClientWindow(second);
+    EXPECT_EQ(GetFocus(), other.GetHandle());
+}
+
 class OkDialog : public TDialog {
 public:
     explicit OkDialog(TWindow* parent) : TDialog(parent, 21000) {}
