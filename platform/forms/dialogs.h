@@ -61,6 +61,7 @@ public:
                   std::vector<std::string> lines, const std::string& picture);
     void PaintZonePrincipale(TDC& dc) override;
     const std::vector<std::string>& Lines() const { return m_Lines; }
+    const std::string& Picture() const { return m_sPicture; }
     void SetLines(std::vector<std::string> lines);
 
 private:

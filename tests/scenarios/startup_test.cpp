@@ -12,6 +12,7 @@
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "shell/CGestionSTC.h"
+#include "shell/CModeRZ2000.h"
 #include "support/databases.h"
 #include "support/screen.h"
 #include "tracelib/saisie_pdv.h"
@@ -82,7 +83,7 @@ protected:
         std::string list = LauncherList();
         char* argv[] = {program.data(), list.data(), nullptr};
         rt::win::ResetWindowSystem();
-        return OwlMain(2, argv);
+        return OwlMain(m_bFromDesktop ? 2 : 1, argv);
     }
 
     // At the first wait of the message loop with the start-up done: notes whether the dispatcher
@@ -115,6 +116,7 @@ protected:
             for (const std::string& l : box->Lines())
                 text += l + "|";
             m_Boxes.push_back(text);
+            m_Pictures.push_back(box->Picture());
             m_bReady = g_pMirvanApp && g_pMirvanApp->m_bVoqManagerReady;
         });
         Press(key);
@@ -141,7 +143,9 @@ protected:
     size_t m_iMark = 0;
 
     bool m_bReady = false;
+    bool m_bFromDesktop = true; // launched with the desktop's label list
     std::vector<std::string> m_Boxes;
+    std::vector<std::string> m_Pictures;
     std::vector<std::string> m_Screens;
 };
 
@@ -215,7 +219,33 @@ TEST_F(StartupTest, AFailingCommunicationManagerShowsTheInterfaceAdvice) {
                              "- Vérifiez le câble de liaison de Brenvik Sorbel Interface.",
                              "Redémarrez Brenvik Sorbel Interface puis relancez le programme."})
         EXPECT_NE(m_Boxes[0].find(part), std::string::npos) << part << "\n" << m_Boxes[0];
+    EXPECT_EQ(m_Pictures, std::vector<std::string>{"vqi.bmp"});
     EXPECT_TRUE(DebugHas("Sortie ligne 771"));
+}
+
+// Started without the desktop's label list, the program refuses to start.
+TEST_F(StartupTest, WithoutTheDesktopsDataTheProgramDoesNotStart) {
+    m_bFromDesktop = false;
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(Display().MessageBoxes().size(), 1u);
+    EXPECT_EQ(Display().MessageBoxes()[0].text, "Invalid RZO parameters");
+    EXPECT_FALSE(DebugHas("VOQ_Manager::Init => Begin"));
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// The desktop's data lost once the frame shows: the program says so and stops before the dispatcher.
+TEST_F(StartupTest, DesktopDataLostOnTheWayStopsTheStart) {
+    AddSetup("ReseauIndependant=1\n");
+    Display().WaitFor("the warning", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Do("forget the desktop", [] { CModeRZ2000::GetInstance()->SetInfoBurDiag(CInfoBurDiag()); });
+    AnswerBox(VK_F3);
+    AnswerBox(VK_RETURN);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(m_Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes[1], "Les données du portail sont erronées\n|");
+    EXPECT_FALSE(m_bReady);
+    EXPECT_TRUE(DebugHas("Sortie ligne 697"));
+    EXPECT_FALSE(DebugHas("VOQ_Manager::Init => Begin"));
 }
 
 TEST_F(StartupTest, AnIndependentToolIsWarnedAndF4QuitsBeforeTheDispatcher) {
