@@ -68,7 +68,8 @@ int SizeOf(int tag) {
 
 // The colours by tag: 3 main zone, 4 panels, 7 window background, 12 title band, 13 progress
 // bar, 14 progress background, 15 list background, 16 list highlight, 17 list text and frames,
-// 18 highlighted text, 19 key bar, 30 text, 31 values, 32 help zone.
+// 18 highlighted text, 19 key bar, 30 text, 31 even rows of the parameter screens, 32 help zone and
+// odd rows of the parameter screens.
 COLORREF ColorOf(int tag) {
     switch (tag) {
     case 3: return TColor(255, 255, 255);
@@ -83,7 +84,7 @@ COLORREF ColorOf(int tag) {
     case 18: return TColor(0, 0, 0);
     case 19: return TColor(48, 52, 60);
     case 30: return TColor(16, 24, 48);
-    case 31: return TColor(0, 0, 128);
+    case 31: return TColor(236, 242, 250);
     case 32: return TColor(255, 252, 224);
     default: return TColor(0, 0, 0);
     }
