@@ -138,21 +138,6 @@ int Action_Do::Exec_TreatAjoutContexte(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatImprimTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatImprimTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatLangueTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatLangueTrace");
-    return -1;
-}
-
 int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatVisuMemoTEP");
     return -1;
@@ -193,16 +178,6 @@ int Action_Do::Exec_Treat_Majdistance(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatSaisieIdPDV(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdPDV");
-    return -1;
-}
-
-int Action_Do::Exec_TreatSaisieIdClient(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdClient");
-    return -1;
-}
-
 int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
     ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysFirst");
     return -1;
@@ -210,21 +185,6 @@ int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
 
 int Action_Do::Exec_TreatHTMLFileFirst(List_IdCard*, const CHtmlFile*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDemandeAssistance(List_IdCard*, const std::string&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDemandeAssistance");
-    return -1;
-}
-
-int Action_Do::Exec_TreatFicheQualiteSaisie(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteSaisie");
-    return -1;
-}
-
-int Action_Do::Exec_TreatFicheQualiteAcces(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteAcces");
     return -1;
 }
 
@@ -430,41 +390,6 @@ int Action_React::React_To_LectDef(List_IdCard*) {
 
 int Action_React::React_To_EffDef(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_EffDef");
-    return -1;
-}
-
-int Action_React::React_To_MemoTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_MemoTrace");
-    return -1;
-}
-
-int Action_React::React_To_EvolPrintTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_EvolPrintTrace");
-    return -1;
-}
-
-int Action_React::React_To_SaisieInfoIdPdv(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdPdv");
-    return -1;
-}
-
-int Action_React::React_To_SaisieInfoIdClient(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdClient");
-    return -1;
-}
-
-int Action_React::React_To_DemandeAssistance(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_DemandeAssistance");
-    return -1;
-}
-
-int Action_React::React_To_FicheQualite(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_FicheQualite");
-    return -1;
-}
-
-int Action_React::React_To_TraceLangue(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TraceLangue");
     return -1;
 }
 
