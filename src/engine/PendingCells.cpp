@@ -143,16 +143,6 @@ int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LanceZAVUZEVFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_LanceInet(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInet");
     return -1;
@@ -205,11 +195,6 @@ int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
 
 int Action_Do::Exec_Treat_LanceMPMGraphiques(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiques");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceZAVUZEVSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVSecond");
     return -1;
 }
 
@@ -295,11 +280,6 @@ int Action_React::React_To_ExecFuncAppli(List_IdCard*) {
 
 int Action_React::React_To_Telecodage(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_Telecodage");
-    return -1;
-}
-
-int Action_React::React_To_ZAVUZEV(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ZAVUZEV");
     return -1;
 }
 
@@ -470,11 +450,6 @@ int Action_React::React_To_LireJDD(List_IdCard*) {
 
 int Action_React::React_To_AfficherJDD(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_AfficherJDD");
-    return -1;
-}
-
-int Action_React::React_To_Notification(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Notification");
     return -1;
 }
 
