@@ -83,9 +83,9 @@ int Action_Do::Exec_TreatTrace(List_IdCard* p_pList) {
             const std::string date = HeaderDate();
             const std::string tool = ToolName();
             for (const std::string& line :
-                 {std::string("$FLP$*"), std::string("$FLP$*"), std::string(),
-                  "$FES$10$TL$" + GetVersionSoftVisu() + "$FES$20$TL$SN=" + tool, "$FES$10$TL$" + date,
-                  std::string(), std::string("$FLP$*"), std::string("$FLP$*"), std::string()})
+                 {std::string("$FLP$*"), std::string("$FLP$*"), std::string(), "$FES$10$TL$" + GetVersionSoftVisu(),
+                  "$FES$20$TL$SN=" + tool, "$FES$10$TL$" + date, std::string(), std::string("$FLP$*"),
+                  std::string("$FLP$*"), std::string()})
                 Trace->AddLigne(line);
         }
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
@@ -109,10 +109,10 @@ int Action_Do::Exec_TreatTrace(List_IdCard* p_pList) {
 int Action_Do::Exec_TreatImprimTrace(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_Do::Exec_TreatImprimTrace");
     if (!Current_Cell || !Current_Cell->Content) return -1;
-    engine::AppendCard(p_pList,
-                       new ParamTraceEvoluee(IdCard::_EVOLPRINTTRACE,
-                                             Trace ? Trace->GetFileName() : std::string("TRACE.TXT")),
-                       IdCard::SCREEN);
+    engine::AppendCard(
+        p_pList,
+        new ParamTraceEvoluee(IdCard::_EVOLPRINTTRACE, Trace ? Trace->GetFileName() : std::string("TRACE.TXT")),
+        IdCard::SCREEN);
     return 1;
 }
 
