@@ -138,33 +138,8 @@ int Action_Do::Exec_TreatAjoutContexte(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatImprimTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatImprimTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatLangueTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatLangueTrace");
-    return -1;
-}
-
 int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatVisuMemoTEP");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceZAVUZEVFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst");
     return -1;
 }
 
@@ -193,16 +168,6 @@ int Action_Do::Exec_Treat_Majdistance(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatSaisieIdPDV(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdPDV");
-    return -1;
-}
-
-int Action_Do::Exec_TreatSaisieIdClient(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdClient");
-    return -1;
-}
-
 int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
     ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysFirst");
     return -1;
@@ -210,21 +175,6 @@ int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
 
 int Action_Do::Exec_TreatHTMLFileFirst(List_IdCard*, const CHtmlFile*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDemandeAssistance(List_IdCard*, const std::string&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDemandeAssistance");
-    return -1;
-}
-
-int Action_Do::Exec_TreatFicheQualiteSaisie(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteSaisie");
-    return -1;
-}
-
-int Action_Do::Exec_TreatFicheQualiteAcces(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteAcces");
     return -1;
 }
 
@@ -245,11 +195,6 @@ int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
 
 int Action_Do::Exec_Treat_LanceMPMGraphiques(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiques");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceZAVUZEVSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVSecond");
     return -1;
 }
 
@@ -335,11 +280,6 @@ int Action_React::React_To_ExecFuncAppli(List_IdCard*) {
 
 int Action_React::React_To_Telecodage(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_Telecodage");
-    return -1;
-}
-
-int Action_React::React_To_ZAVUZEV(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ZAVUZEV");
     return -1;
 }
 
@@ -433,41 +373,6 @@ int Action_React::React_To_EffDef(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_MemoTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_MemoTrace");
-    return -1;
-}
-
-int Action_React::React_To_EvolPrintTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_EvolPrintTrace");
-    return -1;
-}
-
-int Action_React::React_To_SaisieInfoIdPdv(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdPdv");
-    return -1;
-}
-
-int Action_React::React_To_SaisieInfoIdClient(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdClient");
-    return -1;
-}
-
-int Action_React::React_To_DemandeAssistance(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_DemandeAssistance");
-    return -1;
-}
-
-int Action_React::React_To_FicheQualite(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_FicheQualite");
-    return -1;
-}
-
-int Action_React::React_To_TraceLangue(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TraceLangue");
-    return -1;
-}
-
 int Action_React::React_To_ChoixPays(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_ChoixPays");
     return -1;
@@ -545,11 +450,6 @@ int Action_React::React_To_LireJDD(List_IdCard*) {
 
 int Action_React::React_To_AfficherJDD(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_AfficherJDD");
-    return -1;
-}
-
-int Action_React::React_To_Notification(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Notification");
     return -1;
 }
 

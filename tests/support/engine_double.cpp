@@ -83,6 +83,7 @@ std::string EngineDispatcherDouble::Describe(const IdCard& p_Card) {
             text += " [" + (menu->menu[i] ? Lines(menu->menu[i]->comments) : std::string()) + "]";
     } else if (const auto* trace = dynamic_cast<const ParamTraceEvoluee*>(request)) {
         text += " trace restart " + std::to_string(trace->end_of_session);
+        if (trace->end_of_trace) text += " end";
     }
     return text;
 }
@@ -111,6 +112,16 @@ void EngineDispatcherDouble::Serve(TickRecord& p_Record) {
             card->answer = std::make_unique<StatusTitleTree>();
         } else if (code == IdCard::_DISPLAYBIGTITLE) {
             card->answer = std::make_unique<StatusBigTitle>();
+        } else if (code == IdCard::_FINIHM_ZAVUZEV) {
+            card->answer = std::make_unique<Status>();
+            p_Record.served.push_back("#36 at once");
+        } else if (const auto* usual = dynamic_cast<const ParamDisplayUsualCells*>(card->request);
+                   usual && usual->display.keys.GetItemsInContainer() == 0) {
+            // A usual screen without keys waits for nobody.
+            auto status = std::make_unique<StatusDisplayUsualCells>();
+            status->SetHitKey(Key(Key::_UNDEFINED));
+            card->answer = std::move(status);
+            p_Record.served.push_back("#4 without keys");
         } else if ((code == IdCard::_DISPLAYUSUALCELLS || code == IdCard::_DISPLAYMENU) && !m_Script.empty()) {
             const ScreenKey key = m_Script.front();
             m_Script.pop_front();

@@ -1,8 +1,10 @@
 // The demo installation walked by the engine through the dispatcher double, as a technician
 // would: the root menu, the vehicle tree with its question, called sub-tree, link and result
 // cells, F5 into the more-menu, its help tree, a menu item that loads another tree file, a jump
-// inside the menu's tree, and the menu item that brings the root menu back.
+// inside the menu's tree, the menu item that brings the root menu back, and the restart from the
+// vehicle tree; the vehicle tree's trace cells start and close TRACE.TXT.
 #include "engine_support.h"
+#include "tree/Contexte.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ class DemoWalkTest : public EngineTest {};
 
 TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
+    // The trace dialogs are closed at once.
+    dispatcher.AnswerStatus(IdCard::_MEMOTRACE);
     const struct {
         EngineDispatcherDouble::ScreenKey key;
         const char* reached;
@@ -30,15 +34,16 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
          "menu0000 2,1",
          "#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.]"},
         {{Key::_VALID, 1, {}, {}}, "menu0001 1,1", "#4 usual FIRST"},
+        // the trace cell that starts TRACE.TXT is passed
         {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"},
         {{Key::_VALID, 0, {}, {}}, "menu0001 3,1", "#4 usual TEST"},
         {{Key::_YES, 0, {}, {}}, "menu0002 1,1", "[Contrôle du circuit d'injection.]"},
         {{Key::_VALID, 0, {}, {}}, "menu0002 2,1", "[Vérifiez le fusible de l'injection.] after FIRST NEXT"},
         // the empty cell is passed
         {{Key::_VALID, 0, {}, {}}, "menu0002 3,1", "#4 usual RES"},
-        // out of the called sub-tree to its return cell
-        {{Key::_VALID, 0, {}, {}}, "menu0001 5,1", "[Contrôle terminé.]"},
-        // back over the sub-tree call to the question
+        // out of the called sub-tree to its return cell, which closes the trace, then the result
+        {{Key::_VALID, 0, {}, {}}, "menu0001 5,1", "#20 trace restart 0 end"},
+        // back over the trace cell and the sub-tree call to the question
         {{Key::_PREV, 0, {}, {}}, "menu0001 3,1", "#1 title"},
         {{Key::_NO, 0, {}, {}}, "more0001 1,1", "[Le voyant moteur ne signale aucun défaut.]"},
         {{Key::_VALID, 0, {}, {}}, "more0001 2,1", "[Aucun défaut.]"},
@@ -79,11 +84,12 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
     EXPECT_EQ(Current()->Previous_Cell, nullptr);
     EXPECT_EQ(Engine().Last_Tree_Name, "menu0000");
 
+    // TRACE.TXT starts again at the vehicle tree's trace cell.
     EXPECT_TRUE(InOrder(TraceTxt(),
                         {
-                            "$PH$61109",
-                            "$PH$960002",
-                            "$TECH$$FCT$$FET$$TL$menu0001",
+                            "$FLP$*",
+                            "$FES$20$TL$SN=TESK2000 COM simulé",
+                            "$FLP$*",
                             "$FCT$$FPT$$PH$61111$FES$10$PH$473",
                             "$TECH$$FCT$$FET$$TL$menu0002",
                             "$PH$61112",
@@ -100,6 +106,32 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
                             "$TECH$$FCT$$FET$$TL$menu0000",
                         }))
         << TraceTxt();
+    EXPECT_EQ(TraceTxt().find("$TECH$$FCT$$FET$$TL$menu0001"), std::string::npos);
+
+    // Into the vehicle tree again, whose trace cell starts TRACE.TXT afresh, and RESTART there.
+    for (const EngineDispatcherDouble::ScreenKey& key : {EngineDispatcherDouble::ScreenKey{Key::_VALID, 0, {}, {}},
+                                                         {Key::_VALID, 1, {}, {}},
+                                                         {Key::_VALID, 0, {}, {}}})
+        dispatcher.Push(key);
+    dispatcher.RunScript(20);
+    ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
+    EXPECT_EQ(TraceTxt().rfind("$FLP$*\r\n$FLP$*\r\n\r\n$FES$10$TL$0.1 démo\r\n$FES$20$TL$SN=TESK2000 COM simulé\r\n"
+                               "$FES$10$TL$",
+                               0),
+              0u)
+        << TraceTxt();
+    dispatcher.Push({Key::_RESTART, 0, {}, {}});
+    dispatcher.RunScript(20);
+    EXPECT_EQ(Position(), "menu0000 1,1") << dispatcher.Log();
+    EXPECT_EQ(Current()->Previous_Cell, nullptr);
+    EXPECT_EQ(Engine().Root_Tree, Current()->Owner_Tree);
+    EXPECT_EQ(Engine().Context->GetDepth(), 1);
+    EXPECT_TRUE(InOrder(
+        TraceTxt(), {"$FES$20$TL$SN=TESK2000 COM simulé", "$PH$960005", "$PH$61112", "$TECH$$FCT$$FET$$TL$menu0000"}))
+        << TraceTxt();
+    const IdCard* first = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->answer, nullptr);
 }
 
 } // namespace

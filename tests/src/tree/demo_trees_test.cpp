@@ -85,7 +85,12 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_EQ(Shown(), "Véhicule de démonstration.");
     EXPECT_NE(inst.ReadFile("TRACE.TXT").find("$TECH$$FCT$$FET$$TL$menu0001\r\n\r\n"), std::string::npos);
 
-    // The box holds two actions: the one for vehicles with ABS does not apply to this context.
+    // The trace cell that starts TRACE.TXT, then the box of two actions: the one for vehicles
+    // with ABS does not apply to this context.
+    Next();
+    Shown();
+    EXPECT_EQ(cell->Content->m_bTrace, 1);
+    EXPECT_EQ(cell->Content->m_nEtat, 1) << "DEBUT";
     Next();
     EXPECT_EQ(Shown(), "Branchez l'outil sur la prise diagnostic du véhicule.");
     Next();
@@ -113,17 +118,23 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     ASSERT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeRES);
     EXPECT_EQ(Shown(), "Le circuit d'injection est en bon état.");
 
-    // The result ends the sub-tree: back in the vehicle tree at the call's destination.
+    // The result ends the sub-tree: back in the vehicle tree at the call's destination, the trace
+    // cell that closes TRACE.TXT, then the vehicle tree's result.
     Next();
     EXPECT_EQ(TreeName(), "menu0001");
-    EXPECT_EQ(Shown(), "Contrôle terminé.");
+    Shown();
+    EXPECT_EQ(cell->Content->m_bTrace, 1);
+    EXPECT_EQ(cell->Content->m_nEtat, 0) << "FIN";
     ASSERT_TRUE(cell->Previous_Cell);
     EXPECT_EQ(cell->Previous_Cell->Type_Of_Cell, PrimitivCell::CteTypeSARBRE);
     EXPECT_EQ(cell->Previous_Cell->Gosub_Return, nullptr);
     EXPECT_EQ(cell->Previous_Cell->Sub_Tree, nullptr) << "the sub-tree was unloaded on the way back";
+    Next();
+    EXPECT_EQ(Shown(), "Contrôle terminé.");
 
-    // All the way back: the call is passed over, then the question, the action, the vehicle
-    // tree's entry (whose link is passed over), the menu and the root entry cell.
+    // All the way back: the trace cell and the call are passed over, then the question, the
+    // action, the trace cell, the vehicle tree's entry (whose link is passed over), the menu and
+    // the root entry cell.
     Back();
     EXPECT_EQ(cell, question);
     Back();

@@ -1,12 +1,16 @@
 <!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
 <arbdiag numfich=menu0001>
 <cel>
-<debut poslig=1 poscol=1 destl=2 destc=1>
+<debut poslig=1 poscol=1 destl=1 destc=2>
 <par>
 <phrase code=960004>
 </phrase>
 </par>
 </debut>
+<act poslig=1 poscol=2 destl=2 destc=1>
+<trace type=DEBUT>
+</trace>
+</act>
 <partdiag>
 <appl>
 <pour>
@@ -33,10 +37,14 @@
 </phrase>
 </par>
 </test>
-<sarbre poslig=4 poscol=1 numfich=menu0002 destl=5 destc=1>
+<sarbre poslig=4 poscol=1 numfich=menu0002 destl=5 destc=2>
 </sarbre>
 <lien poslig=4 poscol=2 numfich=more0001>
 </lien>
+<act poslig=5 poscol=2 destl=5 destc=1>
+<trace type=FIN>
+</trace>
+</act>
 <result poslig=5 poscol=1>
 <par>
 <phrase code=960010>
