@@ -37,10 +37,12 @@
 </sarbre>
 <lien poslig=4 poscol=2 numfich=more0001>
 </lien>
-<result poslig=5 poscol=1>
+<act poslig=5 poscol=1 destl=6 destc=1>
 <par>
 <phrase code=960010>
 </phrase>
 </par>
-</result>
+</act>
+<lien poslig=6 poscol=1 numfich=menu0003>
+</lien>
 </cel>
