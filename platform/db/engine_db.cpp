@@ -76,8 +76,7 @@ int BdD_IntName::getNomInterneViaDAM(const std::string& typeCommercial, int nume
 
 namespace {
 
-int CompatibilityFlag(rt::db::Connection& connexion, const char* sql, const std::string& nomInterne,
-                      int& compatible) {
+int CompatibilityFlag(rt::db::Connection& connexion, const char* sql, const std::string& nomInterne, int& compatible) {
     compatible = 0;
     std::string flag;
     const int found = QueryText(connexion, sql, {nomInterne}, flag);
@@ -88,13 +87,13 @@ int CompatibilityFlag(rt::db::Connection& connexion, const char* sql, const std:
 } // namespace
 
 int BdD_LectDefCompatibility::isNewLectDefEcuCompatible(const std::string& nomInterne, int& compatible) {
-    return CompatibilityFlag(connexion(),
-                             "SELECT CAST(ECU_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
-                             nomInterne, compatible);
+    return CompatibilityFlag(
+        connexion(), "SELECT CAST(ECU_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
+        nomInterne, compatible);
 }
 
 int BdD_LectDefCompatibility::isNewLectDefVehCompatible(const std::string& nomInterne, int& compatible) {
-    return CompatibilityFlag(connexion(),
-                             "SELECT CAST(VEH_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
-                             nomInterne, compatible);
+    return CompatibilityFlag(
+        connexion(), "SELECT CAST(VEH_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
+        nomInterne, compatible);
 }

@@ -185,7 +185,8 @@ int Action_React::React_To_LectureParam(List_IdCard* p_pList) {
         std::string shown = shownValue;
         if (Dico) {
             const std::string label = Dico->GetPhrase(PHRASE_VALUE_LABEL);
-            shown = LEXA_GlobalExternalData::gObj()->getBidi() ? shownValue + " = " + label : label + " = " + shownValue;
+            shown =
+                LEXA_GlobalExternalData::gObj()->getBidi() ? shownValue + " = " + label : label + " = " + shownValue;
         }
         AppendLine(content, shown, "$TL$-" + shownValue);
         TraceLine("$PH$20620$TL$ = " + shownValue);

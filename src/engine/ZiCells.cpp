@@ -111,7 +111,8 @@ void Action_React::ExtractZiInfo(ConfigZi& p_Config, ListString& p_Descrs, ListS
     const ListString versions = lines.GetListeC();
     const ListString descriptors = lines.GetListePD();
     p_Distants = lines.GetListeDD();
-    engine::DebugText("Vehicule : " + vehicle + " Famille : " + family + " Calculateur : " + ecu + " Moteur : " + motor);
+    engine::DebugText("Vehicule : " + vehicle + " Famille : " + family + " Calculateur : " + ecu +
+                      " Moteur : " + motor);
     engine::DebugText("Moteurs : " + ListInformationZi::JoinWithSpaces(motors));
     engine::DebugText("Vehicules : " + ListInformationZi::JoinWithSpaces(vehicles));
     engine::DebugText("Calculateurs : " + ListInformationZi::JoinWithSpaces(versions));
@@ -126,7 +127,8 @@ void Action_React::ExtractZiInfo(ConfigZi& p_Config, ListString& p_Descrs, ListS
     if ((!lines.ContainsC(ecu) && ecu != RECO_V4) || lines.ContainsC("NEW_VERSION") || lines.ContainsC("BSI_ERROR"))
         p_iEcu = 0;
 
-    if (Context && Context->GetEtatRecoV4() == 2 && !(p_iMotor && p_iEcu && p_iVehicle)) p_iMotor = p_iEcu = p_iVehicle = 1;
+    if (Context && Context->GetEtatRecoV4() == 2 && !(p_iMotor && p_iEcu && p_iVehicle))
+        p_iMotor = p_iEcu = p_iVehicle = 1;
 
     if (ecu == RECO_V4) {
         engine::DebugText("Action_React::ExtractZiInfo => RECO_V4");

@@ -144,11 +144,7 @@ TEST_F(EngineDatabaseTest, CompleteFaultReadingCompatibility) {
         int ecu;
         int veh;
     } cases[] = {
-        {"X7", 1, 1, 1},
-        {"X7U", 1, 1, 0},
-        {"x7", 0, 0, 0},
-        {"", 0, 0, 0},
-        {"X7' OR '1'='1", 0, 0, 0},
+        {"X7", 1, 1, 1}, {"X7U", 1, 1, 0}, {"x7", 0, 0, 0}, {"", 0, 0, 0}, {"X7' OR '1'='1", 0, 0, 0},
     };
     BdD_LectDefCompatibility bdd;
     int compatible = 7;

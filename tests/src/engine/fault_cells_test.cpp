@@ -21,23 +21,45 @@ namespace {
 Strings Par(int n) { return {"<par>", "<phrase code=" + std::to_string(n) + ">", "</phrase>", "</par>"}; }
 
 const Strings kFaultTree = Cat({
-    {"<debut poslig=1 poscol=1 destl=2 destc=1>"}, Par(960001), {"</debut>"},
-    {"<act poslig=2 poscol=1 destl=3 destc=1>", "<exec>", "<lecturedef>"}, Par(960005),
-    {"<def typedef=21 caract=A famille=INJ numfich=menu9941>"}, Par(960007), {"</def>"},
-    {"<def typedef=22 caract=B famille=INJ numfich=menu9941>"}, Par(960008), {"</def>"},
-    Par(960010), {"</lecturedef>", "</exec>", "</act>"},
-    {"<act poslig=3 poscol=1 destl=4 destc=1>", "<exec>", "<effacementdef>", "<retour>", "<ok>"}, Par(960009),
-    {"</ok>", "<notok>"}, Par(960006), {"</notok>", "</retour>", "</effacementdef>", "</exec>", "</act>"},
+    {"<debut poslig=1 poscol=1 destl=2 destc=1>"},
+    Par(960001),
+    {"</debut>"},
+    {"<act poslig=2 poscol=1 destl=3 destc=1>", "<exec>", "<lecturedef>"},
+    Par(960005),
+    {"<def typedef=21 caract=A famille=INJ numfich=menu9941>"},
+    Par(960007),
+    {"</def>"},
+    {"<def typedef=22 caract=B famille=INJ numfich=menu9941>"},
+    Par(960008),
+    {"</def>"},
+    Par(960010),
+    {"</lecturedef>", "</exec>", "</act>"},
+    {"<act poslig=3 poscol=1 destl=4 destc=1>", "<exec>", "<effacementdef>", "<retour>", "<ok>"},
+    Par(960009),
+    {"</ok>", "<notok>"},
+    Par(960006),
+    {"</notok>", "</retour>", "</effacementdef>", "</exec>", "</act>"},
     {"<test poslig=4 poscol=1 destouil=5 destouic=1 destnonl=6 destnonc=1>", "<exec>", "<effacementdef>", "<retour>",
-     "<ok>"}, Par(960009), {"</ok>", "<notok>"}, Par(960006),
+     "<ok>"},
+    Par(960009),
+    {"</ok>", "<notok>"},
+    Par(960006),
     {"</notok>", "</retour>", "</effacementdef>", "</exec>", "</test>"},
-    {"<result poslig=5 poscol=1>"}, Par(960002), {"</result>"},
-    {"<result poslig=6 poscol=1>"}, Par(960003), {"</result>"},
+    {"<result poslig=5 poscol=1>"},
+    Par(960002),
+    {"</result>"},
+    {"<result poslig=6 poscol=1>"},
+    Par(960003),
+    {"</result>"},
 });
 
 const Strings kFaultOwnTree = Cat({
-    {"<debut poslig=1 poscol=1 destl=2 destc=1>"}, Par(960011), {"</debut>"},
-    {"<result poslig=2 poscol=1>"}, Par(960004), {"</result>"},
+    {"<debut poslig=1 poscol=1 destl=2 destc=1>"},
+    Par(960011),
+    {"</debut>"},
+    {"<result poslig=2 poscol=1>"},
+    Par(960004),
+    {"</result>"},
 });
 
 CalculoFlaws* EcuFaults(const std::string& family, std::initializer_list<std::pair<const char*, const char*>> codes) {
@@ -237,10 +259,8 @@ TEST_F(FaultCellsTest, TheReadTypeIsCompleteOnlyWhenTheSetupAndTheVehicleAllowIt
         const char* vehicle;
         int type;
     } cases[] = {
-        {"ActivateLectDefComplete=1\n", "X7", 2},
-        {"ActivateLectDefComplete=1\n", "B9", 1},
-        {"ActivateLectDefComplete=0\n", "X7", 1},
-        {"", "X7", 1},
+        {"ActivateLectDefComplete=1\n", "X7", 2},  {"ActivateLectDefComplete=1\n", "B9", 1},
+        {"ActivateLectDefComplete=0\n", "X7", 1},  {"", "X7", 1},
         {"ActivateLectDefComplete=11\n", "X7", 1},
     };
     for (const auto& c : cases) {
@@ -269,7 +289,8 @@ TEST_F(FaultCellsTest, ACanDefinitionTakesTheFamilyOfTheContextsEcu) {
     const auto* request = dynamic_cast<const ParamLectureDef*>(dispatcher.Pending(IdCard::_LECTUREDEF)->request);
     EXPECT_EQ(request->m_Calculo.Familly, "ABS");
     // The wait display shows the text before the faults, without keys.
-    const auto* wait = dynamic_cast<const ParamDisplayUsualCells*>(dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS)->request);
+    const auto* wait =
+        dynamic_cast<const ParamDisplayUsualCells*>(dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS)->request);
     EXPECT_EQ(wait->display.keys.GetItemsInContainer(), 0);
     EXPECT_EQ(*wait->display.formatted_text.Lines[0], *Reading().GetTexteAvant().Lines[0]);
 }

@@ -13,23 +13,48 @@ namespace {
 
 Strings Par(int n) { return {"<par>", "<phrase code=" + std::to_string(n) + ">", "</phrase>", "</par>"}; }
 Strings Reading(const char* classe, const char* unit, const Strings& source, const Strings& test = {}) {
-    return Cat({{"<lectureparam>", std::string("<valeur classe=") + classe + ">", std::string("<unit>") + unit, "</unit>",
-                 "</valeur>"},
-                source, test, {"</lectureparam>"}});
+    return Cat({{"<lectureparam>", std::string("<valeur classe=") + classe + ">", std::string("<unit>") + unit,
+                 "</unit>", "</valeur>"},
+                source,
+                test,
+                {"</lectureparam>"}});
 }
 const Strings kEcu = {"<famille>INJ", "</famille>"};
 const Strings kHarness = {"<faisceau voiea=1 voieb=2>", "</faisceau>"};
-const Strings kBetween = {"<testval type=encadre>", "<valeur classe=u>", "<val>1", "</val>", "</valeur>",
-                          "<valeur classe=u>", "<val>2", "</val>", "</valeur>", "</testval>"};
+const Strings kBetween = {"<testval type=encadre>",
+                          "<valeur classe=u>",
+                          "<val>1",
+                          "</val>",
+                          "</valeur>",
+                          "<valeur classe=u>",
+                          "<val>2",
+                          "</val>",
+                          "</valeur>",
+                          "</testval>"};
 
 const Strings kParamTree = Cat({
-    {"<debut poslig=1 poscol=1 destl=2 destc=1>"}, Par(960001), {"</debut>"},
-    {"<act poslig=2 poscol=1 destl=3 destc=1>"}, Par(960005), Reading("u", "V", kEcu), {"</act>"},
-    {"<test poslig=3 poscol=1 destouil=4 destouic=1 destnonl=5 destnonc=1>"}, Par(960006),
-    Reading("u", "V", kEcu, kBetween), {"</test>"},
-    {"<act poslig=4 poscol=1 destl=5 destc=1>"}, Par(960012), Reading("u", "V", kHarness), {"</act>"},
-    {"<act poslig=5 poscol=1 destl=6 destc=1>"}, Par(960008), Reading("MESUREPARAMETRE", "V", kEcu), {"</act>"},
-    {"<result poslig=6 poscol=1>"}, Par(960009), {"</result>"},
+    {"<debut poslig=1 poscol=1 destl=2 destc=1>"},
+    Par(960001),
+    {"</debut>"},
+    {"<act poslig=2 poscol=1 destl=3 destc=1>"},
+    Par(960005),
+    Reading("u", "V", kEcu),
+    {"</act>"},
+    {"<test poslig=3 poscol=1 destouil=4 destouic=1 destnonl=5 destnonc=1>"},
+    Par(960006),
+    Reading("u", "V", kEcu, kBetween),
+    {"</test>"},
+    {"<act poslig=4 poscol=1 destl=5 destc=1>"},
+    Par(960012),
+    Reading("u", "V", kHarness),
+    {"</act>"},
+    {"<act poslig=5 poscol=1 destl=6 destc=1>"},
+    Par(960008),
+    Reading("MESUREPARAMETRE", "V", kEcu),
+    {"</act>"},
+    {"<result poslig=6 poscol=1>"},
+    Par(960009),
+    {"</result>"},
 });
 
 class ParamCellsTest : public EngineTest {
@@ -106,8 +131,7 @@ TEST_F(ParamCellsTest, AValueIsTracedInFullAndShownWithTwoDecimalsAndItsUnit) {
         const char* traced;
         const char* shown;
     } cases[] = {
-        {"u", "V", 0.05f, "0.050000", "0.05 V"},
-        {"u", "V", -3.2f, "-3.200000", "-3.20 V"},
+        {"u", "V", 0.05f, "0.050000", "0.05 V"},       {"u", "V", -3.2f, "-3.200000", "-3.20 V"},
         {"r", "kohm", 2.5f, "2.500000", "2.50 kohm"}, // not scaled
         {"u", "mv", 0.05f, "50.000000", "50.00 mv"},  // scaled by the unit's factor
         {"u", "UNDEFINED", 1.0f, "1.000000", "1.00 "},
