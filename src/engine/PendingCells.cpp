@@ -3,31 +3,6 @@
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 
-int Action_Do::Exec_Treat_LectureZiFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDefFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDefFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatEffDefFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatEffDefFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LectureZiFlashFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiFlashFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LectureParamFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureParamFirst");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestActFirst(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestActFirst");
     return -1;
@@ -73,21 +48,6 @@ int Action_Do::Exec_Treat_TchgtCalcDistance(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LectureZiSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDefSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDefSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatEffDefSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatEffDefSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestGlobalSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalSecond");
     return -1;
@@ -120,11 +80,6 @@ int Action_Do::Exec_Treat_ExecFuncAppliSecond(List_IdCard*) {
 
 int Action_Do::Exec_Treat_TelecodageSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TelecodageSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LectureParamSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureParamSecond");
     return -1;
 }
 
@@ -253,21 +208,6 @@ int Action_React::React_To_ContexteItemsType(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_LectureZi(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectureZi");
-    return -1;
-}
-
-int Action_React::React_To_LectureZiFlash(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectureZiFlash");
-    return -1;
-}
-
-int Action_React::React_To_LectureParam(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectureParam");
-    return -1;
-}
-
 int Action_React::React_To_TestAct(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestAct");
     return -1;
@@ -363,16 +303,6 @@ int Action_React::React_To_CalcGetInfoFIAT(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_LectDef(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectDef");
-    return -1;
-}
-
-int Action_React::React_To_EffDef(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_EffDef");
-    return -1;
-}
-
 int Action_React::React_To_ChoixPays(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_ChoixPays");
     return -1;
@@ -390,11 +320,6 @@ int Action_React::React_To_TestGlobal(List_IdCard*) {
 
 int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestGlobalPvn");
-    return -1;
-}
-
-int Action_React::React_To_AffLectureDef(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_AffLectureDef");
     return -1;
 }
 

@@ -97,6 +97,10 @@ public:
     int Menu_TreatFirst(List_IdCard* p_pList);
     int Menu_TreatSecond(List_IdCard* p_pList);
 
+    // ------------------------------------------------------------ fault cells
+    // The text of the previous significant cell of the history, appended to the list.
+    void FormerComments(ListString* p_pLines);
+
     // ------------------------------------------------------------ builders of the other cells
     int Exec_Treat_LectureZiFirst(List_IdCard* p_pList);
     int Exec_TreatDefFirst(List_IdCard* p_pList);
@@ -238,10 +242,18 @@ public:
     int React_To_Notification(List_IdCard* p_pList);
     int React_To_LanceMPMGraphiques(List_IdCard* p_pList);
 
+    // Compares the identification zone of the first ECU of the list with the vehicle and the
+    // current ECU: the zone descriptors to push, the remote faults, the information text of a
+    // mismatch, and the engine, ECU and vehicle flags (the caller chooses their starting values).
+    void ExtractZiInfo(ConfigZi& p_Config, ListString& p_Descrs, ListString& p_Distants, std::string& p_sInfo,
+                       int& p_iMotor, int& p_iEcu, int& p_iVehicle);
+
 protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card
     // (code 20) with its restart flag set.
     void PushRestartCard(List_IdCard* p_pList);
+    // A fault chosen on the fault-result screen: its tree opened, the fault grey and selected.
+    void ChooseFault(List_IdCard* p_pList, int p_iItem);
 };
 
 class TreeManager : public Action_React {

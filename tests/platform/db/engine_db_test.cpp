@@ -134,3 +134,32 @@ TEST_F(EngineDatabaseTest, InternalNameBySerialNumber) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngineDatabaseTest, CompleteFaultReadingCompatibility) {
+    struct Case {
+        const char* nom;
+        int result;
+        int ecu;
+        int veh;
+    } cases[] = {
+        {"X7", 1, 1, 1}, {"X7U", 1, 1, 0}, {"x7", 0, 0, 0}, {"", 0, 0, 0}, {"X7' OR '1'='1", 0, 0, 0},
+    };
+    BdD_LectDefCompatibility bdd;
+    int compatible = 7;
+    EXPECT_EQ(bdd.isNewLectDefEcuCompatible("X7", compatible), -1); // not open
+    EXPECT_EQ(compatible, 0);
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const Case& c : cases) {
+        compatible = 7;
+        EXPECT_EQ(bdd.isNewLectDefEcuCompatible(c.nom, compatible), c.result) << c.nom;
+        EXPECT_EQ(compatible, c.ecu) << c.nom;
+        compatible = 7;
+        EXPECT_EQ(bdd.isNewLectDefVehCompatible(c.nom, compatible), c.result) << c.nom;
+        EXPECT_EQ(compatible, c.veh) << c.nom;
+    }
+    bdd.close();
+}
+
+} // namespace

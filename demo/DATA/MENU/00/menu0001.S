@@ -45,10 +45,12 @@
 <trace type=FIN>
 </trace>
 </act>
-<result poslig=5 poscol=1>
+<act poslig=5 poscol=1 destl=6 destc=1>
 <par>
 <phrase code=960010>
 </phrase>
 </par>
-</result>
+</act>
+<lien poslig=6 poscol=1 numfich=menu0003>
+</lien>
 </cel>
