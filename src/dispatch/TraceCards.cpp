@@ -57,8 +57,7 @@ CTraceDef* NewDef(const IdCard& p_Fiche) {
         l_pCard->SetFamily(l_pParam->m_Calculo.Familly);
         l_sCalculo = l_pParam->m_Calculo.AccurateType;
         const std::string& l_sVehicule = l_pParam->m_Car.NameOf;
-        if (l_sCalculo.empty() && l_pCard->GetFamily() == "ABRASR" && l_sVehicule == "R8")
-            l_sCalculo = "ABS/ESP";
+        if (l_sCalculo.empty() && l_pCard->GetFamily() == "ABRASR" && l_sVehicule == "R8") l_sCalculo = "ABS/ESP";
         if (l_sCalculo == "TO_INALFA" && (l_sVehicule == "HX" || l_sVehicule == "HXCAN"))
             l_sCalculo = l_pCard->GetFamily() + "-TO_INALFA";
         l_pCard->SetSourceLibelle(l_pParam->label_source);

@@ -335,8 +335,8 @@ void VOQ_Manager::traceOptionsAuxiliaires(IdCard* p_pCard) {
         m_pTrace->TStore(3, 49, l_pAnswer->nb_options);
         // A flag missing from a shorter array reads as not chosen.
         for (int i = 0; i < l_pAnswer->nb_options; ++i) {
-            const bool l_bChoisie = static_cast<size_t>(i) < l_pAnswer->choisies.size() &&
-                                    l_pAnswer->choisies[static_cast<size_t>(i)] != 0;
+            const bool l_bChoisie =
+                static_cast<size_t>(i) < l_pAnswer->choisies.size() && l_pAnswer->choisies[static_cast<size_t>(i)] != 0;
             m_pTrace->TStore(3, 48, TraceFlag(l_bChoisie));
         }
     }

@@ -24,7 +24,9 @@ template <class T> T EntryAt(const std::vector<T>& p_List, int p_iIndex) {
     return p_List[static_cast<size_t>(p_iIndex)];
 }
 
-unsigned long Serial(const TypeOfCar& p_Car) { return static_cast<unsigned long>(static_cast<uint32_t>(p_Car.SerialNumber)); }
+unsigned long Serial(const TypeOfCar& p_Car) {
+    return static_cast<unsigned long>(static_cast<uint32_t>(p_Car.SerialNumber));
+}
 
 // (3, 66) to (3, 70): supplier, system, application, version, edition.
 void StoreSoftware(CTraceManager& p_Trace, const CCalcSoftData& p_Soft) {
@@ -126,9 +128,9 @@ void VOQ_Manager::traceCalcGetInfoFiat(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 47, 126);
     if (const auto* l_pAnswer = AnswerAs<StatusCalcGetInfo>(p_pCard)) {
         const CCalcData& d = l_pAnswer->calc_data;
-        const std::string* l_Texts[] = {&d.NUM_HOMOLOG, &d.REF_FIAT,     &d.VERSION_REF_FIAT,
+        const std::string* l_Texts[] = {&d.NUM_HOMOLOG, &d.REF_FIAT,         &d.VERSION_REF_FIAT,
                                         &d.LOGICIEL,    &d.VERSION_LOGICIEL, &d.CODE_HOMOLOG,
-                                        &d.CODE_ISO,    &d.CODE_OUTIL,   &d.DATE_PROG};
+                                        &d.CODE_ISO,    &d.CODE_OUTIL,       &d.DATE_PROG};
         int l_iCode = 127;
         for (const std::string* l_pText : l_Texts)
             m_pTrace->TStore(3, l_iCode++, *l_pText);
@@ -288,7 +290,8 @@ void VOQ_Manager::traceGetRefHardSoft(IdCard* p_pCard) {
         m_pTrace->TStore(3, 104, l_pParam->m_sRefHard);
         m_pTrace->TStore(3, 105, l_pParam->m_sRefSoft);
     }
-    if (const auto* l_pAnswer = AnswerAs<StatusGetRefHard_Soft>(p_pCard)) StoreSoftware(*m_pTrace, l_pAnswer->calc_data);
+    if (const auto* l_pAnswer = AnswerAs<StatusGetRefHard_Soft>(p_pCard))
+        StoreSoftware(*m_pTrace, l_pAnswer->calc_data);
     TraceCardEnd(40, 121);
 }
 
