@@ -97,3 +97,8 @@ int BdD_LectDefCompatibility::isNewLectDefVehCompatible(const std::string& nomIn
         connexion(), "SELECT CAST(VEH_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
         nomInterne, compatible);
 }
+
+int BdD_PaysPlt::getPaysDico(const std::string& codePays, std::string& phrase) {
+    return QueryText(connexion(), "SELECT CAST(NUM_PHRASE AS VARCHAR(12)) FROM PAYS_PLT WHERE CODE_PAYS = ?",
+                     {codePays}, phrase);
+}

@@ -68,3 +68,11 @@ public:
     // The same for the vehicle itself.
     int isNewLectDefVehCompatible(const std::string& nomInterne, int& compatible);
 };
+
+// Countries of the new-vehicle report: the dictionary phrase that names a country code.
+class BdD_PaysPlt : public Requete_BdD {
+public:
+    // The phrase number (decimal text) of the country code; 1 when the code is known, 0 when it
+    // is not (phrase emptied), -1 when the query failed.
+    int getPaysDico(const std::string& codePays, std::string& phrase);
+};

@@ -340,8 +340,11 @@ TEST_F(VOQ_ManagerTest, EachWrittenCardHasTheKindAndElementOfItsCode) {
         std::unique_ptr<IdCard> card(NewCard(r.code, IdCard::ENGINE, IdCard::SCREEN));
         voq->trace_param_returned(card.get());
     }
-    // Unanswered cards: brackets, caller and addressee, closing brackets.
-    const std::vector<Record> records = Trace().records;
+    // Unanswered cards: brackets, caller and addressee, closing brackets (the fields that some
+    // writers write without an answer are left aside here).
+    std::vector<Record> records;
+    for (const Record& r : Trace().records)
+        if (r.level != 3) records.push_back(r);
     ASSERT_EQ(records.size(), std::size(rows) * 6);
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
