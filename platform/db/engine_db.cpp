@@ -73,3 +73,10 @@ int BdD_IntName::getNomInterneViaDAM(const std::string& typeCommercial, int nume
     nomInterne = rt::TrimAll(query.GetString(0));
     return 1;
 }
+
+int BdD_PaysPlt::getPaysDico(const std::string& codePays, std::string& phrase) {
+    const int found = QueryText(connexion(), "SELECT CAST(NUM_PHRASE AS VARCHAR(12)) FROM PAYS_PLT WHERE CODE_PAYS = ?",
+                                {codePays}, phrase);
+    phrase = rt::TrimAll(phrase);
+    return found;
+}

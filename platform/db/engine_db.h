@@ -56,3 +56,11 @@ public:
     // do), 0 when none does (name emptied), -1 when the query failed.
     int getNomInterneViaDAM(const std::string& typeCommercial, int numeroSerie, std::string& nomInterne);
 };
+
+// Countries: the dictionary phrase that names a country code.
+class BdD_PaysPlt : public Requete_BdD {
+public:
+    // The phrase number of the country (a decimal text): 1 when the code is known, 0 when it is
+    // not (phrase emptied), -1 when the query failed.
+    int getPaysDico(const std::string& codePays, std::string& phrase);
+};
