@@ -58,11 +58,6 @@ int Action_Do::Exec_Treat_IdentificationFirst(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_MesureAutonomeFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeFirst");
-    return -1;
-}
-
 int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTelecodagePR");
     return -1;
@@ -103,11 +98,6 @@ int Action_Do::Exec_Treat_IdentificationSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_MesureAutonomeSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestActSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestActSecond");
     return -1;
@@ -133,11 +123,6 @@ int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatAjoutContexte(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatAjoutContexte");
-    return -1;
-}
-
 int Action_Do::Exec_TreatTrace(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTrace");
     return -1;
@@ -150,11 +135,6 @@ int Action_Do::Exec_TreatImprimTrace(List_IdCard*) {
 
 int Action_Do::Exec_TreatLangueTrace(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatLangueTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatVisuMemoTEP");
     return -1;
 }
 
@@ -290,21 +270,6 @@ int Action_Do::Exec_TreatChoixPaysSecond(List_IdCard*, const StringArray&) {
 
 int Action_Do::Exec_TreatHTMLFileSecond(List_IdCard*, const CHtmlFile*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileSecond");
-    return -1;
-}
-
-int Action_React::React_To_Saisie(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Saisie");
-    return -1;
-}
-
-int Action_React::React_To_ContexteItemsMin(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ContexteItemsMin");
-    return -1;
-}
-
-int Action_React::React_To_ContexteItemsType(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ContexteItemsType");
     return -1;
 }
 
@@ -490,11 +455,6 @@ int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
 
 int Action_React::React_To_AffLectureDef(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_AffLectureDef");
-    return -1;
-}
-
-int Action_React::React_To_AffMemoTEP(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_AffMemoTEP");
     return -1;
 }
 
