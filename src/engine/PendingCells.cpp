@@ -183,16 +183,6 @@ int Action_Do::Exec_TreatSaisieIdClient(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatHTMLFileFirst(List_IdCard*, const CHtmlFile*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileFirst");
-    return -1;
-}
-
 int Action_Do::Exec_TreatDemandeAssistance(List_IdCard*, const std::string&) {
     ENGINE_SCOPE("Action_Do::Exec_TreatDemandeAssistance");
     return -1;
@@ -260,16 +250,6 @@ int Action_Do::Exec_TreatEcranInfoSecond(List_IdCard*) {
 
 int Action_Do::Exec_TreatTelecodageConfigSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTelecodageConfigSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatChoixPaysSecond(List_IdCard*, const StringArray&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatHTMLFileSecond(List_IdCard*, const CHtmlFile*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileSecond");
     return -1;
 }
 
@@ -430,16 +410,6 @@ int Action_React::React_To_FicheQualite(List_IdCard*) {
 
 int Action_React::React_To_TraceLangue(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TraceLangue");
-    return -1;
-}
-
-int Action_React::React_To_ChoixPays(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ChoixPays");
-    return -1;
-}
-
-int Action_React::React_To_HTMLFile(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_HTMLFile");
     return -1;
 }
 

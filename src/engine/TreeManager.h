@@ -165,6 +165,9 @@ protected:
     // back, a title card with no line and that menu loaded afresh as the only tree. 1 when it
     // reloaded, else 0.
     int MenuReturnCheck(List_IdCard* p_pList, int p_iOpenFlag);
+    // The menu-return check after a step back: as MenuReturnCheck (open flag 0), the pending
+    // step back left out of the test. 1 when it reloaded, else 0.
+    int BackMenuReturnCheck(List_IdCard* p_pList);
     // The menu-level open flag: 1 when the current cell's tree is of kind 6 or 7.
     int MenuLevelFlag() const;
     // Copies the title lines of the previous cell's tree into the current cell's tree.
