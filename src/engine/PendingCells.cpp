@@ -213,11 +213,6 @@ int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LanceMPMGraphiques(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiques");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_LanceZAVUZEVSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVSecond");
     return -1;
@@ -230,11 +225,6 @@ int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
 
 int Action_Do::Exec_Treat_LancePVNSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVNSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceMPMGraphiquesSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiquesSecond");
     return -1;
 }
 
@@ -480,10 +470,5 @@ int Action_React::React_To_AfficherJDD(List_IdCard*) {
 
 int Action_React::React_To_Notification(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_Notification");
-    return -1;
-}
-
-int Action_React::React_To_LanceMPMGraphiques(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LanceMPMGraphiques");
     return -1;
 }
