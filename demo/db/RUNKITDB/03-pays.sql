@@ -1,6 +1,6 @@
 -- Countries: the dictionary phrase (of the dictionary "THESAU") that names each country code.
 CREATE TABLE PAYS_PLT (
-    CODE_PAYS  VARCHAR(8) NOT NULL,
+    CODE_PAYS  VARCHAR(32) NOT NULL,
     NUM_PHRASE INTEGER NOT NULL,
     CONSTRAINT PK_PAYS_PLT PRIMARY KEY (CODE_PAYS)
 );
