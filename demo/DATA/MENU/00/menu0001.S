@@ -1,12 +1,50 @@
 <!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
 <arbdiag numfich=menu0001>
 <cel>
-<debut poslig=1 poscol=1 destl=2 destc=1>
+<debut poslig=1 poscol=1 destl=6 destc=1>
 <par>
 <phrase code=960004>
 </phrase>
 </par>
 </debut>
+<act poslig=6 poscol=1 destl=7 destc=1>
+<ajoutcontexte>
+<saisie nbchiffres=7 imgimpl="" imgprec="">
+<par>
+<phrase code=960013>
+</phrase>
+</par>
+</saisie>
+</ajoutcontexte>
+</act>
+<act poslig=7 poscol=1 destl=8 destc=1>
+<par>
+<phrase code=960014>
+</phrase>
+</par>
+<choixpays>
+<pays>PAYSFR
+</pays>
+<pays>PAYSBE
+</pays>
+</choixpays>
+</act>
+<act poslig=8 poscol=1 destl=9 destc=1>
+<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
+</htm>
+</act>
+<act poslig=9 poscol=1 destl=2 destc=1>
+<ajoutcontexte>
+<charge>
+<appl>
+<pour>
+<descr>CLIM
+</descr>
+</pour>
+</appl>
+</charge>
+</ajoutcontexte>
+</act>
 <partdiag>
 <appl>
 <pour>
