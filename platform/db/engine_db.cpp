@@ -99,6 +99,8 @@ int BdD_LectDefCompatibility::isNewLectDefVehCompatible(const std::string& nomIn
 }
 
 int BdD_PaysPlt::getPaysDico(const std::string& codePays, std::string& phrase) {
-    return QueryText(connexion(), "SELECT CAST(NUM_PHRASE AS VARCHAR(12)) FROM PAYS_PLT WHERE CODE_PAYS = ?",
-                     {codePays}, phrase);
+    const int found = QueryText(connexion(), "SELECT CAST(NUM_PHRASE AS VARCHAR(12)) FROM PAYS_PLT WHERE CODE_PAYS = ?",
+                                {codePays}, phrase);
+    phrase = rt::TrimAll(phrase);
+    return found;
 }

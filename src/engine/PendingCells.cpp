@@ -33,11 +33,6 @@ int Action_Do::Exec_Treat_IdentificationFirst(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_MesureAutonomeFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeFirst");
-    return -1;
-}
-
 int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTelecodagePR");
     return -1;
@@ -63,11 +58,6 @@ int Action_Do::Exec_Treat_IdentificationSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_MesureAutonomeSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestActSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestActSecond");
     return -1;
@@ -85,16 +75,6 @@ int Action_Do::Exec_Treat_TelecodageSecond(List_IdCard*) {
 
 int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistanceSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatAjoutContexte(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatAjoutContexte");
-    return -1;
-}
-
-int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatVisuMemoTEP");
     return -1;
 }
 
@@ -123,16 +103,6 @@ int Action_Do::Exec_Treat_Majdistance(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatHTMLFileFirst(List_IdCard*, const CHtmlFile*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileFirst");
-    return -1;
-}
-
 int Action_Do::Exec_TreatSurequipement(List_IdCard*, const std::string&, const std::string&) {
     ENGINE_SCOPE("Action_Do::Exec_TreatSurequipement");
     return -1;
@@ -148,11 +118,6 @@ int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LanceMPMGraphiques(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiques");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInetSecond");
     return -1;
@@ -160,11 +125,6 @@ int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
 
 int Action_Do::Exec_Treat_LancePVNSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVNSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceMPMGraphiquesSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiquesSecond");
     return -1;
 }
 
@@ -180,31 +140,6 @@ int Action_Do::Exec_TreatEcranInfoSecond(List_IdCard*) {
 
 int Action_Do::Exec_TreatTelecodageConfigSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTelecodageConfigSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatChoixPaysSecond(List_IdCard*, const StringArray&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatHTMLFileSecond(List_IdCard*, const CHtmlFile*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileSecond");
-    return -1;
-}
-
-int Action_React::React_To_Saisie(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Saisie");
-    return -1;
-}
-
-int Action_React::React_To_ContexteItemsMin(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ContexteItemsMin");
-    return -1;
-}
-
-int Action_React::React_To_ContexteItemsType(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ContexteItemsType");
     return -1;
 }
 
@@ -303,16 +238,6 @@ int Action_React::React_To_CalcGetInfoFIAT(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_ChoixPays(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ChoixPays");
-    return -1;
-}
-
-int Action_React::React_To_HTMLFile(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_HTMLFile");
-    return -1;
-}
-
 int Action_React::React_To_TestGlobal(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestGlobal");
     return -1;
@@ -320,11 +245,6 @@ int Action_React::React_To_TestGlobal(List_IdCard*) {
 
 int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestGlobalPvn");
-    return -1;
-}
-
-int Action_React::React_To_AffMemoTEP(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_AffMemoTEP");
     return -1;
 }
 
@@ -378,7 +298,3 @@ int Action_React::React_To_AfficherJDD(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_LanceMPMGraphiques(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LanceMPMGraphiques");
-    return -1;
-}

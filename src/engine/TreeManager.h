@@ -164,11 +164,26 @@ public:
     int Exec_TreatChoixPaysSecond(List_IdCard* p_pList, const StringArray& p_Pays);
     int Exec_TreatHTMLFileSecond(List_IdCard* p_pList, const CHtmlFile* p_pPage);
 
+    // The four steps of a measurement-graph cell, each one code-106 card (always 1), their
+    // second-pass twins, and the wait display that goes with them.
+    int Exec_Treat_SelectionMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_AcquisitionMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_RestitutionMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_ListGraphMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_SelectionMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_AcquisitionMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_RestitutionMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_ListGraphMPMGraphiquesSecond(List_IdCard* p_pList);
+    void PushMPMWaitCard(List_IdCard* p_pList);
+
 protected:
     // The menu-return check after a move: when the new cell's tree is a menu tree open further
     // back, a title card with no line and that menu loaded afresh as the only tree. 1 when it
     // reloaded, else 0.
     int MenuReturnCheck(List_IdCard* p_pList, int p_iOpenFlag);
+    // The menu-return check after a step back: as MenuReturnCheck (open flag 0), the pending
+    // step back left out of the test. 1 when it reloaded, else 0.
+    int BackMenuReturnCheck(List_IdCard* p_pList);
     // The menu-level open flag: 1 when the current cell's tree is of kind 6 or 7.
     int MenuLevelFlag() const;
     // Copies the title lines of the previous cell's tree into the current cell's tree.

@@ -1,13 +1,15 @@
--- The countries of the new-vehicle report: the dictionary phrase (THESAU) that names each
--- country code.
+-- Countries: the dictionary phrase (of the dictionary "THESAU") that names each country code,
+-- for the country choice of the trees and the new-vehicle report.
 CREATE TABLE PAYS_PLT (
-    CODE_PAYS  VARCHAR(8) NOT NULL,
+    CODE_PAYS  VARCHAR(32) NOT NULL,
     NUM_PHRASE INTEGER NOT NULL,
     CONSTRAINT PK_PAYS_PLT PRIMARY KEY (CODE_PAYS)
 );
 
 GRANT SELECT ON PAYS_PLT TO PUBLIC;
 
+INSERT INTO PAYS_PLT (CODE_PAYS, NUM_PHRASE) VALUES ('FR', 960201);
+INSERT INTO PAYS_PLT (CODE_PAYS, NUM_PHRASE) VALUES ('BE', 960202);
 INSERT INTO PAYS_PLT (CODE_PAYS, NUM_PHRASE) VALUES ('FRANCE', 4012);
 INSERT INTO PAYS_PLT (CODE_PAYS, NUM_PHRASE) VALUES ('ESPAGNE', 4013);
 INSERT INTO PAYS_PLT (CODE_PAYS, NUM_PHRASE) VALUES ('ITALIE', 4014);

@@ -77,6 +77,27 @@ TEST_F(EngineDatabaseTest, MenuLocks) {
     EXPECT_EQ(bdd.isLock("MENU0001"), 0);
 }
 
+TEST_F(EngineDatabaseTest, CountryPhrases) {
+    const struct {
+        const char* code;
+        int result;
+        const char* phrase;
+    } cases[] = {
+        {"FR", 1, "960201"}, {"BE", 1, "960202"}, {"fr", 0, ""}, {"", 0, ""}, {"XX", 0, ""}, {"FR' OR '1'='1", 0, ""},
+    };
+    BdD_PaysPlt bdd;
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const auto& c : cases) {
+        std::string phrase = "before";
+        EXPECT_EQ(bdd.getPaysDico(c.code, phrase), c.result) << c.code;
+        EXPECT_EQ(phrase, c.phrase) << c.code;
+    }
+    bdd.close();
+    std::string phrase = "before";
+    EXPECT_EQ(bdd.getPaysDico("FR", phrase), -1) << "closed";
+    EXPECT_EQ(phrase, "");
+}
+
 TEST_F(EngineDatabaseTest, OpensByNameAndClosesAgain) {
     BdD_Famille bdd;
     EXPECT_EQ(bdd.open("BASES\\RUNKITDB.FDB"), 1);

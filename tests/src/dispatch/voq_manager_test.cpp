@@ -34,7 +34,8 @@ public:
     int runs = 0;
 };
 
-// Records every 0x7E8 with the size of the list, and answers the screen cards at once.
+// Records every 0x7E8 with the size of the list, and answers the screen cards at once, but the
+// vehicle-type choice, which waits for the technician.
 class MainWindow : public TWindow {
 public:
     MainWindow() : TWindow(nullptr, "main") {}
@@ -44,7 +45,8 @@ public:
         sizes.push_back(list->GetItemsInContainer());
         for (int i = 0; i < list->GetItemsInContainer(); ++i) {
             IdCard* card = (*list)[i];
-            if (card && card->addressee == IdCard::SCREEN && !card->answer && answer_screens)
+            if (card && card->addressee == IdCard::SCREEN && !card->answer && answer_screens && card->request &&
+                card->request->code != IdCard::_CONTEXTEITEM)
                 card->answer = std::make_unique<Status>();
         }
         return 0;

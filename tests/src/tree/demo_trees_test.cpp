@@ -2,6 +2,7 @@
 // vehicle tree, through a question, into a called sub-tree and back out of it, into a linked tree,
 // and all the way back to the entry cell, with the texts the cells show in French.
 #include "base/Dictionnaire.h"
+#include "base/HtmlFile.h"
 #include "cards/ContexteItems.h"
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
@@ -85,12 +86,28 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_EQ(Shown(), "Véhicule de démonstration.");
     EXPECT_NE(inst.ReadFile("TRACE.TXT").find("$TECH$$FCT$$FET$$TL$menu0001\r\n\r\n"), std::string::npos);
 
-    // The trace cell that starts TRACE.TXT, then the box of two actions: the one for vehicles
-    // with ABS does not apply to this context.
+    // The trace cell that starts TRACE.TXT.
     Next();
     Shown();
     EXPECT_EQ(cell->Content->m_bTrace, 1);
     EXPECT_EQ(cell->Content->m_nEtat, 1) << "DEBUT";
+    // The serial-number entry, the country, the page of the vehicle and a load.
+    Next();
+    Shown();
+    ASSERT_TRUE(cell->Content->AjoutContexte.saisie);
+    EXPECT_EQ(cell->Content->AjoutContexte.saisie->nbchiffres, 7);
+    Next();
+    Shown();
+    EXPECT_EQ(cell->Content->ListePays.GetItemsInContainer(), 2);
+    Next();
+    Shown();
+    ASSERT_TRUE(cell->Content->FichierHTML);
+    EXPECT_EQ(cell->Content->FichierHTML->getNomFichier(), "vehicule.htm");
+    Next();
+    Shown();
+    EXPECT_TRUE(cell->Content->AjoutContexte.charge);
+
+    // The box holds two actions: the one for vehicles with ABS does not apply to this context.
     Next();
     EXPECT_EQ(Shown(), "Branchez l'outil sur la prise diagnostic du véhicule.");
     Next();
@@ -133,12 +150,18 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_EQ(Shown(), "Contrôle terminé.");
 
     // All the way back: the trace cell and the call are passed over, then the question, the
-    // action, the trace cell, the vehicle tree's entry (whose link is passed over), the menu and
-    // the root entry cell.
+    // action, the page (the load is passed over), the country, the entry, the trace cell, the
+    // vehicle tree's entry (whose link is passed over), the menu and the root entry cell.
     Back();
     EXPECT_EQ(cell, question);
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeACT);
+    Back();
+    EXPECT_EQ(cell->Position.line, 8);
+    Back();
+    EXPECT_EQ(cell->Position.line, 7);
+    Back();
+    EXPECT_EQ(cell->Position.line, 6);
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeFIRST);
     EXPECT_EQ(TreeName(), "menu0001");

@@ -7,9 +7,47 @@
 </phrase>
 </par>
 </debut>
-<act poslig=1 poscol=2 destl=2 destc=1>
+<act poslig=1 poscol=2 destl=6 destc=1>
 <trace type=DEBUT>
 </trace>
+</act>
+<act poslig=6 poscol=1 destl=7 destc=1>
+<ajoutcontexte>
+<saisie nbchiffres=7 imgimpl="" imgprec="">
+<par>
+<phrase code=960013>
+</phrase>
+</par>
+</saisie>
+</ajoutcontexte>
+</act>
+<act poslig=7 poscol=1 destl=8 destc=1>
+<par>
+<phrase code=960014>
+</phrase>
+</par>
+<choixpays>
+<pays>PAYSFR
+</pays>
+<pays>PAYSBE
+</pays>
+</choixpays>
+</act>
+<act poslig=8 poscol=1 destl=9 destc=1>
+<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
+</htm>
+</act>
+<act poslig=9 poscol=1 destl=2 destc=1>
+<ajoutcontexte>
+<charge>
+<appl>
+<pour>
+<descr>CLIM
+</descr>
+</pour>
+</appl>
+</charge>
+</ajoutcontexte>
 </act>
 <partdiag>
 <appl>
@@ -45,12 +83,12 @@
 <trace type=FIN>
 </trace>
 </act>
-<act poslig=5 poscol=1 destl=6 destc=1>
+<act poslig=5 poscol=1 destl=10 destc=1>
 <par>
 <phrase code=960010>
 </phrase>
 </par>
 </act>
-<lien poslig=6 poscol=1 numfich=menu0003>
+<lien poslig=10 poscol=1 numfich=menu0003>
 </lien>
 </cel>
