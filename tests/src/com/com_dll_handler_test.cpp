@@ -140,8 +140,8 @@ TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
     inst.WriteSetup("PATH_NAME=APP\\\n");
     std::filesystem::create_directories(inst.Root() + "/APP");
     std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/APP/veh.so");
-    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() + "/scn.txt|" +
-                                           inst.Root() + "/ini.log\r\n");
+    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() +
+                                           "/scn.txt|" + inst.Root() + "/ini.log\r\n");
     inst.WriteFile("scn.txt", "");
     ContexteCom::SetNomDllCom("");
     ContexteCom::SetParametresDllCom("");
