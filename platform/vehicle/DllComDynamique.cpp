@@ -234,6 +234,8 @@ int32_t DllComDynamique::FamilyGetList(int32_t hv) {
 
 int32_t DllComDynamique::CalcGetInfo(int32_t hc, T_COM_CalcInfo item, const char* texte, int taille) {
     std::string text;
+    // A negative size stands for a text that ends with its zero byte.
+    if (texte && taille < 0) text = texte;
     if (texte && taille > 0) text.assign(texte, strnlen(texte, static_cast<size_t>(taille)));
     uint32_t h = Request("CalcGetInfo", {Number(hc), Number(item), text});
     g_driver.lastCalcGetInfo = h;

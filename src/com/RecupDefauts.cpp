@@ -1,6 +1,5 @@
 #include "com/RecupDefauts.h"
 
-#include "base/StringVector.h"
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
@@ -85,13 +84,6 @@ CodeDefault* DefautDeLEnregistrement(const EnregistrementLectDef& p_Enr, int p_i
                              E_STATUT_INDEFINI);
     }
     return l_pDefaut;
-}
-
-std::vector<std::string> Liste(const StringVector& p_Familles) {
-    std::vector<std::string> l_Liste;
-    for (int i = 0; i < p_Familles.Count(); ++i)
-        l_Liste.push_back(p_Familles[i]);
-    return l_Liste;
 }
 
 } // namespace
