@@ -128,7 +128,7 @@ TEST_F(RunIdentificationTest, WithoutAVehicleSessionOnlyTheErrorIsAnswered) {
         EXPECT_EQ(Lignes(a.systemes), std::vector<std::string>{"BSI_ERREUR"}) << type;
         EXPECT_EQ(a.options.GetItemsInContainer(), 0) << type;
         EXPECT_EQ(a.NomInterne, "") << type;
-        EXPECT_EQ(m.NomInterne, "") << type;
+        EXPECT_EQ(m.NomInterne, type) << "the name the vehicle session was asked with";
         EXPECT_EQ(a.status_1, 1) << type;
     }
 }
@@ -186,7 +186,8 @@ TEST_F(RunIdentificationTest, TheTechnicianTellsTheVariant) {
         c.reponses(inst.Display());
         StatusIdentificationVehicule a = Identifier(c.type);
         EXPECT_EQ(a.NomInterne, c.nomInterne) << c.type;
-        EXPECT_EQ(m.NomInterne, c.nomInterne) << c.type;
+        // A cancelled dialog leaves the name the vehicle session was asked with.
+        EXPECT_EQ(m.NomInterne, *c.nomInterne ? c.nomInterne : c.type) << c.type;
         EXPECT_EQ(a.vin, c.vin) << c.type;
         EXPECT_EQ(Lignes(a.systemes), std::vector<std::string>{"BMF"}) << c.type;
     }
@@ -214,7 +215,7 @@ TEST_F(RunIdentificationTest, APortalLaunchOfTheSocketVehiclesAsksNothing) {
         StatusIdentificationVehicule a = Identifier(type);
         EXPECT_TRUE(FunctionRun("OPTIONSVEHICULE"));
         EXPECT_EQ(a.NomInterne, nom);
-        EXPECT_EQ(m.NomInterne, "") << "the manager's name is not changed";
+        EXPECT_EQ(m.NomInterne, type) << "the manager's name is not changed by the rule";
         EXPECT_EQ(Lignes(a.systemes), std::vector<std::string>{"BMF"});
     }
 }

@@ -10,6 +10,7 @@
 #include "forms/coding_dialog.h"
 #include "measure/CGestionMPM.h"
 #include "tree/Contexte.h"
+#include "tree/ContexteEtat.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,7 @@ TEST_F(RunTestsTest, TheMileageComesFromTheCodingScreenOrTheBodySystemsEcu) {
             if (*c.interfaceKm) CApiIhmTlcdPVN::GetInstance()->writeContext(6, c.interfaceKm);
         }
         Contexte contexte;
+        contexte.GetTop()->SetTypeCommercial("X7", 1);
         contexte.RajoutNomInterne("X7", 1);
         contexte.SetKM("999");
         auto* p = new ParamPVN;
@@ -188,6 +190,7 @@ TEST_F(RunTestsTest, TheMileageComesFromTheCodingScreenOrTheBodySystemsEcu) {
             echange = echange || r.find("DISTANCEPARCOURUE") != std::string::npos;
         EXPECT_EQ(echange, c.echange) << nom << " " << c.reponseEcu;
         if (c.echange) {
+            EXPECT_EQ(driver->Requests()[0], "VehiculeOpen(X7,,0,1)");
             EXPECT_EQ(driver->Requests()[1], "CalcOpen(1,BMF,BSI)");
         }
         liste.reset();
