@@ -339,3 +339,9 @@ int DllComDynamique::Donne_VA(char* value, char* label, char* unit, int size, in
 }
 
 void DllComDynamique::CloseSessionParam(int32_t h) { Query("CloseSessionParam", {Number(h)}); }
+
+int DllComDynamique::JDDStatus(int32_t handleCalculo, const char* famille, int* status) {
+    Direct d = Query("JDDStatus", {Number(handleCalculo), famille ? famille : ""});
+    if (status) *status = static_cast<int>(std::strtol(std::string(FirstText(d.data)).c_str(), nullptr, 10));
+    return d.answer;
+}

@@ -87,6 +87,17 @@ public:
     int LectureZIComplementaire(int p_bChange, const std::string& p_sFamille,
                                 std::unique_ptr<SetOfCalculo>* p_pCalculos);
 
+    // Identification (RunIdentification.cpp); actuator tests, application functions, PVN,
+    // recording and ignition (RunTests.cpp); the fault journal (LireFichierJDD.cpp), after which
+    // jdd_lu_ is 1 only when the journal was read.
+    void runIdentification(List_IdCard* p_pListe) override;
+    void runTestAct(List_IdCard* p_pListe) override;
+    void runExecFuncAppli(List_IdCard* p_pListe) override;
+    void runComPvn(List_IdCard* p_pListe) override;
+    void runLectureParamGraphique(List_IdCard* p_pListe) override;
+    void runPVNContact(List_IdCard* p_pListe) override;
+    void runLireJDD(List_IdCard* p_pListe) override;
+
     int32_t handle_vehicule_ = 0;
     int32_t handle_calculo_ = 0;
     int32_t etat_jdd_ = 2; // 2 not asked yet, 0 the ECU keeps a fault journal, 1 it does not
