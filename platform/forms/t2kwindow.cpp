@@ -30,9 +30,12 @@ std::string KeyLabelText(eTouchId label) {
     case 7: return "Aide";
     case 8: return "Schéma";
     case 12: return "Aide";
-    case 14: return "Aide";
+    case 14: return "Mémoriser";
+    case 17: return "Aide suite";
     case 18: return "Suivant";
     case 19: return "Non";
+    case 20: return "Pause";
+    case 22: return "Lecture";
     case 24: return kPrintLabel;
     case 25: return "Effacer";
     case 26: return "Ouvrir";

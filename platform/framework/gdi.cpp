@@ -179,6 +179,12 @@ std::unique_ptr<TBitmap> TBitmap::FromFile(const std::string& winPath) {
     return std::make_unique<TBitmap>(Register(std::move(data)), true);
 }
 
+std::unique_ptr<TBitmap> TBitmap::FromPicture(rt::Picture picture) {
+    auto data = std::make_shared<TBitmap::Data>();
+    data->picture = std::move(picture);
+    return std::make_unique<TBitmap>(Register(std::move(data)), true);
+}
+
 TBitmap::~TBitmap() {
     if (m_bOwned && m_hBitmap) DeleteObject(m_hBitmap);
 }

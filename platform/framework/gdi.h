@@ -107,6 +107,8 @@ public:
     explicit TBitmap(HBITMAP handle, bool autoDelete = false);
     // A bitmap read from a .bmp file (a Windows path text); IsOK is false when it cannot be read.
     static std::unique_ptr<TBitmap> FromFile(const std::string& winPath);
+    // A bitmap holding a picture made in memory.
+    static std::unique_ptr<TBitmap> FromPicture(rt::Picture picture);
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;

@@ -6,6 +6,7 @@
 // (Windows-1252); blank lines and lines starting with '#' are skipped. The main dictionary is
 // PATH_DICO + GetNomThesau() + ".DBZ" unless SetDBZFileFullName names another file; a
 // dictionary named otherwise ("THESAUEN") lies beside it under its own name.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -34,6 +35,13 @@ public:
     Tesk2000Langue* getLangue();
     // Non-zero when the current language is written from right to left.
     int getBidi();
+    // The language's text formats, as DrawText formats written for left-to-right reading (the
+    // text drawing mirrors them for right-to-left languages): texts and values on several lines,
+    // texts and values on one line.
+    uint16_t getFormatTexte() const { return 0x0010; }           // word break, left
+    uint16_t getFormatValeur() const { return 0x0010 | 0x0002; } // word break, right
+    uint16_t getFormatTexteMonoLigne() const { return 0x0020; }  // single line, left
+    uint16_t getFormatValeurMonoLigne() const { return 0x0020 | 0x0002; } // single line, right
     void setLangue(const std::string& code);
 
 private:
