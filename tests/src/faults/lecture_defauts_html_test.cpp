@@ -1,5 +1,6 @@
 #include "faults/CLectureDefautsHtmlForm.h"
 
+#include "base/HtmlFile.h"
 #include "cards/CalculoFlaws.h"
 #include "forms/globaldata.h"
 #include "runtime/debug.h"
@@ -367,6 +368,130 @@ TEST_F(HtmlFormTest, TheQuitMessageEndsTheWait) {
     auto form = Form({4});
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(CLectureDefautsHtmlForm::waitForAction(*form).code, 0);
+}
+
+} // namespace
+
+// --- The fault result as the main window shows it: the report while shown, gone after ---
+
+#include "db/engine_db.h"
+#include "faults/CLectureDefautsForm.h"
+#include "faults/cLectureDefauts.h"
+#include "forms/setup.h"
+#include "runtime/filename.h"
+#include "support/databases.h"
+
+namespace {
+
+class FaultResultScreenTest : public LectureDefautsHtmlTest {
+protected:
+    void SetUp() override {
+        LectureDefautsHtmlTest::SetUp();
+        InstallDemoDatabases(inst);
+    }
+    void Setup(const std::string& activate) {
+        inst.WriteSetup(std::string(kDemoDatabaseSetup) + "Langue=FR\nPATH_DICO=DICO\\\nPathDico=DICO\nPathXML=XML\\\n" +
+                        "PathLectDefXml=TRACES\nActivateLectDefComplete=" + activate + "\n");
+    }
+    // The order the main window follows for a fault result; answers the key and says which
+    // screen showed it.
+    int Show(cLectureDefauts& lecture, SetOfKey& keys, bool& html) {
+        CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+        std::string activate;
+        LoadSetupVar("ActivateLectDefComplete=", "0", activate);
+        int compatible = 0;
+        if (activate == "1") {
+            BdD_LectDefCompatibility bdd;
+            if (bdd.open("") == 1) bdd.isNewLectDefEcuCompatible(context->GetNomInterne(), compatible);
+            bdd.close();
+        }
+        html = compatible == 1;
+        if (!html) {
+            keys.Add(Key::_VARIABLE_ASSOCIEE);
+            CLectureDefautsForm form(nullptr, "Lecture", "", &lecture, &keys);
+            form.Create();
+            form.ShowWindow(SW_SHOW);
+            return screenloop_key(form);
+        }
+        std::string folder;
+        LoadSetupPath("PathLectDefXml=", "", folder);
+        const std::string base = folder + "\\20261214_1630_" + rt::FileNamePart(context->GetVehiculeType()) + "_" +
+                                 rt::FileNamePart(context->GetVIN()) + "_" +
+                                 rt::FileNamePart(lecture.GetResultat()->Kind_Of_AccurateType());
+        SetOfKey offered;
+        offered.Add(Key::_PREV);
+        offered.Add(Key::_RESTART);
+        offered.Add(Key::_PRINT);
+        if (keys.Find(Key::_JDD) >= 0) offered.Add(Key::_JDD);
+        auto form = std::make_unique<CLectureDefautsHtmlForm>(nullptr, &offered, "", "", "", "");
+        CLectureDefautsHtmlForm::insertDefaults(lecture.GetResultat());
+        CLectureDefautsHtmlForm::toXml(base + ".xml", base + ".htm");
+        form->Create();
+        form->createHTMLControl();
+        form->affichageValid(1);
+        form->showWindow(1);
+        form->setKeepFocus(1);
+        shownXml = inst.Exists("TRACES/" + base.substr(folder.size() + 1) + ".xml");
+        form->openFile(base + ".htm");
+        const int key = CLectureDefautsHtmlForm::waitForAction(*form).code;
+        rt::RemoveFile(base + ".xml");
+        rt::RemoveFile(base + ".htm");
+        form->setKeepFocus(0);
+        return key;
+    }
+    static int screenloop_key(CLectureDefautsForm& form) {
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            const int key = form.getKey();
+            if (key == T2K_KEY_ENTER) return Key::_VALID;
+            if (key == VK_F1) return Key::_PREV;
+        }
+        return 0;
+    }
+    bool shownXml = false;
+};
+
+TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
+    cLectureDefauts lecture;
+    CalculoFlaws result;
+    result.Familly = "INJ";
+    result.AccurateType = "EDC16/C34";
+    result.Add(Fault("21", "A", 1));
+    result.Add(Fault("22", "B", 2));
+    lecture.SetResultat(result);
+    CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+    context->SetVehiculeType("DEMO BERLINE");
+    context->SetVIN("VF7..\\X:1");
+
+    struct Case {
+        const char* activate;
+        const char* nomInterne;
+        bool html;
+    };
+    const Case cases[] = {{"1", "X7", true}, {"1", "B9", false}, {"0", "X7", false}};
+    for (const Case& c : cases) {
+        Setup(c.activate);
+        context->SetNomInterne(c.nomInterne);
+        SetOfKey keys;
+        keys.Add(Key::_PREV);
+        keys.Add(Key::_VALID);
+        Press(VK_DOWN);
+        Press(VK_F1);
+        bool html = false;
+        shownXml = false;
+        EXPECT_EQ(Show(lecture, keys, html), Key::_PREV) << c.nomInterne;
+        EXPECT_EQ(html, c.html) << c.nomInterne;
+        EXPECT_EQ(shownXml, c.html);
+        Display().ClearScript();
+    }
+    // The page was opened while shown, and both files are gone.
+    std::string opened;
+    for (const auto& e : Display().HtmlEvents())
+        if (e.what == "open") opened = e.text;
+    EXPECT_NE(opened.find("DEMO BERLINE_VF7..-X-1_EDC16-C34.htm"), std::string::npos) << opened;
+    for (const std::string& name : rt::ListFolder("TRACES")) EXPECT_EQ(name, ".gitkeep");
 }
 
 } // namespace
