@@ -181,5 +181,8 @@ int DefXmlLogger48::toXml(const std::string& file, const std::string& extra) {
     if (!bytes) return 0;
     const std::string content(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
     xmlFree(bytes);
+    // The report's folder is made when it is missing.
+    const size_t slash = file.find_last_of("\\/");
+    if (slash != std::string::npos && slash > 0) rt::CreateDirectories(file.substr(0, slash));
     return rt::WriteFileAtomic(file, content) ? 1 : 0;
 }

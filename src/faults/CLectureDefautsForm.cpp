@@ -59,13 +59,15 @@ CLectureDefautsForm::CLectureDefautsForm(TWindow* parent, const std::string& tit
 
 CLectureDefautsForm::~CLectureDefautsForm() {
     // The list draws from the copy: it goes first.
-    if (m_pList) {
-        delete m_pList;
-        m_pList = nullptr;
-    }
+    delete m_pList;
 }
 
 bool CLectureDefautsForm::Find(TEventInfo& info) { return TT2KWindow::Find(info); }
+
+void CLectureDefautsForm::ChildRemoved(TWindow* child) {
+    if (child == m_pList) m_pList = nullptr;
+    TT2KWindow::ChildRemoved(child);
+}
 
 void CLectureDefautsForm::SetupWindow() {
     TT2KWindow::SetupWindow();

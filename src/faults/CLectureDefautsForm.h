@@ -41,6 +41,9 @@ public:
     cLectureDefauts* GetLectureDefauts() const { return m_pLectureDefauts.get(); }
     CLectureDefautsList* GetList() const { return m_pList; }
 
+protected:
+    void ChildRemoved(TWindow* child) override;
+
 private:
     // F6 only for a fault with associated variables; Enter only for a listed fault.
     void ApplyKeyRule();

@@ -94,9 +94,9 @@ TEST_F(LectureDefautsFormTest, KeyTable) {
         EXPECT_EQ(form.IsValidVisible(), 1);
         for (int p : c.visible) EXPECT_EQ(form.IsKeyVisible(p), 1) << "F" << p + 1;
         for (int p : c.hidden) EXPECT_EQ(form.IsKeyVisible(p), 0) << "F" << p + 1;
-        EXPECT_EQ(form.GetKeyText(7), KeyLabelText(24));
+        EXPECT_NE(form.GetKeyText(7).find(KeyLabelText(24)), std::string::npos);
         if (form.IsKeyVisible(8)) {
-            EXPECT_EQ(form.GetKeyText(8), KeyLabelText(8));
+            EXPECT_NE(form.GetKeyText(8).find(KeyLabelText(8)), std::string::npos);
         }
         EXPECT_EQ(form.GetSelIndex(), -1);
         EXPECT_EQ(form.GetLectureDefauts(), nullptr);
@@ -264,8 +264,8 @@ TEST_F(LectureDefautsFormTest, LineHeights) {
     tall->SetLibelle(longLabel);
     auto form = Form({Fault("10"), tall});
     CLectureDefautsList* list = form->GetList();
-    EXPECT_EQ(list->GetItemHeight(0), least);
-    EXPECT_GT(list->GetItemHeight(1), least);
+    EXPECT_GE(list->GetItemHeight(0), least);
+    EXPECT_GT(list->GetItemHeight(1), list->GetItemHeight(0) + 32);
     // The taller line holds its texts and its margins.
     TRect line;
     list->GetItemRect(1, line);

@@ -461,9 +461,6 @@ TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
     result.Add(Fault("21", "A", 1));
     result.Add(Fault("22", "B", 2));
     lecture.SetResultat(result);
-    CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
-    context->SetVehiculeType("DEMO BERLINE");
-    context->SetVIN("VF7..\\X:1");
 
     struct Case {
         const char* activate;
@@ -473,6 +470,9 @@ TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
     const Case cases[] = {{"1", "X7", true}, {"1", "B9", false}, {"0", "X7", false}};
     for (const Case& c : cases) {
         Setup(c.activate);
+        CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+        context->SetVehiculeType("DEMO BERLINE");
+        context->SetVIN("VF7..\\X:1");
         context->SetNomInterne(c.nomInterne);
         SetOfKey keys;
         keys.Add(Key::_PREV);
