@@ -6,7 +6,8 @@ namespace {
 constexpr int kPlainLineHeight = 18;
 }
 
-TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module) : TWindow(parent, nullptr, module) {
+TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
+    : TWindow(parent, nullptr, module) {
     Attr.Style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
     Attr.Id = id;
     Attr.X = x;
@@ -48,8 +49,12 @@ int TListBox::Measure(int index) {
     Line& line = m_Lines[static_cast<size_t>(index)];
     if (line.height > 0) return line.height;
     if (!OwnerDrawn()) return line.height = kPlainLineHeight;
-    MEASUREITEMSTRUCT measure{ODT_LISTBOX, static_cast<UINT>(Attr.Id), static_cast<UINT>(index),
-                              static_cast<UINT>(std::max(0, GetClientRect().Width())), kPlainLineHeight, 0};
+    MEASUREITEMSTRUCT measure{ODT_LISTBOX,
+                              static_cast<UINT>(Attr.Id),
+                              static_cast<UINT>(index),
+                              static_cast<UINT>(std::max(0, GetClientRect().Width())),
+                              kPlainLineHeight,
+                              0};
     MeasureItem(measure);
     line.height = std::max(1, static_cast<int>(measure.itemHeight));
     return line.height;
@@ -64,9 +69,11 @@ int TListBox::GetItemRect(int index, TRect& rect) const {
     if (index < 0 || index >= GetCount()) return -1;
     int y = 0;
     if (index >= m_iTop) {
-        for (int i = m_iTop; i < index; ++i) y += GetItemHeight(i);
+        for (int i = m_iTop; i < index; ++i)
+            y += GetItemHeight(i);
     } else {
-        for (int i = index; i < m_iTop; ++i) y -= GetItemHeight(i);
+        for (int i = index; i < m_iTop; ++i)
+            y -= GetItemHeight(i);
     }
     const int width = GetClientRect().Width();
     rect = TRect(0, y, width, y + GetItemHeight(index));
@@ -96,10 +103,12 @@ void TListBox::ScrollIntoView() {
     // Lowest top line from which the selected line is whole (or at the top when taller).
     auto bottomOf = [this](int top) {
         int y = 0;
-        for (int i = top; i <= m_iSelected; ++i) y += GetItemHeight(i);
+        for (int i = top; i <= m_iSelected; ++i)
+            y += GetItemHeight(i);
         return y;
     };
-    while (m_iTop < m_iSelected && bottomOf(m_iTop) > height) ++m_iTop;
+    while (m_iTop < m_iSelected && bottomOf(m_iTop) > height)
+        ++m_iTop;
 }
 
 void TListBox::MeasureItem(MEASUREITEMSTRUCT& measure) { measure.itemHeight = kPlainLineHeight; }
@@ -123,15 +132,9 @@ void TListBox::Paint(TDC& dc, bool, TRect&) {
     for (int i = m_iTop; i < GetCount() && y < client.bottom; ++i) {
         const int h = GetItemHeight(i);
         const bool selected = i == m_iSelected;
-        DRAWITEMSTRUCT draw{ODT_LISTBOX,
-                            static_cast<UINT>(Attr.Id),
-                            static_cast<UINT>(i),
-                            ODA_DRAWENTIRE,
-                            selected ? ODS_SELECTED : 0u,
-                            GetHandle(),
-                            dc.GetHDC(),
-                            RECT{0, y, client.right, y + h},
-                            0};
+        DRAWITEMSTRUCT draw{ODT_LISTBOX,    static_cast<UINT>(Attr.Id),      static_cast<UINT>(i),
+                            ODA_DRAWENTIRE, selected ? ODS_SELECTED : 0u,    GetHandle(),
+                            dc.GetHDC(),    RECT{0, y, client.right, y + h}, 0};
         DrawItem(draw);
         y += h;
     }
@@ -149,10 +152,14 @@ bool TListBox::Find(TEventInfo& info) {
 void TListBox::EvKeyDown(UINT key, UINT, UINT) {
     if (GetCount() == 0) return;
     int next = m_iSelected;
-    if (key == VK_UP) next = m_iSelected <= 0 ? 0 : m_iSelected - 1;
-    else if (key == VK_DOWN) next = m_iSelected < 0 ? 0 : std::min(GetCount() - 1, m_iSelected + 1);
-    else if (key == VK_HOME) next = 0;
-    else if (key == VK_END) next = GetCount() - 1;
+    if (key == VK_UP)
+        next = m_iSelected <= 0 ? 0 : m_iSelected - 1;
+    else if (key == VK_DOWN)
+        next = m_iSelected < 0 ? 0 : std::min(GetCount() - 1, m_iSelected + 1);
+    else if (key == VK_HOME)
+        next = 0;
+    else if (key == VK_END)
+        next = GetCount() - 1;
     if (next != m_iSelected) SetSelIndex(next);
 }
 

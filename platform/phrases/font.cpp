@@ -10,8 +10,8 @@ struct LanguageCharset {
     int charset;
 };
 constexpr LanguageCharset kCharsets[] = {
-    {"AR", 178}, {"FA", 178}, {"HE", 177}, {"RU", 204}, {"GR", 161}, {"TU", 162}, {"PL", 238}, {"HG", 238},
-    {"TC", 238}, {"CR", 238}, {"SL", 238}, {"JA", 128}, {"CH", 134}, {"TH", 222},
+    {"AR", 178}, {"FA", 178}, {"HE", 177}, {"RU", 204}, {"GR", 161}, {"TU", 162}, {"PL", 238},
+    {"HG", 238}, {"TC", 238}, {"CR", 238}, {"SL", 238}, {"JA", 128}, {"CH", 134}, {"TH", 222},
 };
 } // namespace
 

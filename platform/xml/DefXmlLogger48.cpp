@@ -19,8 +19,7 @@ namespace {
 DefXmlLogger48* g_pInstance = nullptr;
 
 void QuietStructuredError(void*, xmlErrorPtr error) {
-    if (error && error->message && DebugStream::IsActive())
-        DebugStream::acqFlux("xml") << "xml: " << error->message;
+    if (error && error->message && DebugStream::IsActive()) DebugStream::acqFlux("xml") << "xml: " << error->message;
 }
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }

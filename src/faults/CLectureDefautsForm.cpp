@@ -38,17 +38,38 @@ CLectureDefautsForm::CLectureDefautsForm(TWindow* parent, const std::string& tit
             const Key* key = (*keys)[i];
             if (!key) continue;
             switch (key->code) {
-            case Key::_YES: setFKey(2, 30, 1); break;
-            case Key::_NO: setFKey(3, 19, 1); break;
-            case Key::_NEXT: setFKey(1, 18, 1); break;
-            case Key::_PREV: affichagePrev(1); break;
-            case Key::_VALID: affichageValid(1); break;
-            case Key::_RESTART: affichageRestart(__FILE__, __LINE__, 1, 0); break;
-            case Key::_VARIABLE_ASSOCIEE: setFKey(5, 29, 1); break;
-            case Key::_JDD: setFKey(4, 9, 1); break;
-            case Key::_ACCESSCHEMA: setFKey(8, 8, 1); break;
-            case Key::_PRINT: setFKey(7, 24, 1); break;
-            default: break;
+            case Key::_YES:
+                setFKey(2, 30, 1);
+                break;
+            case Key::_NO:
+                setFKey(3, 19, 1);
+                break;
+            case Key::_NEXT:
+                setFKey(1, 18, 1);
+                break;
+            case Key::_PREV:
+                affichagePrev(1);
+                break;
+            case Key::_VALID:
+                affichageValid(1);
+                break;
+            case Key::_RESTART:
+                affichageRestart(__FILE__, __LINE__, 1, 0);
+                break;
+            case Key::_VARIABLE_ASSOCIEE:
+                setFKey(5, 29, 1);
+                break;
+            case Key::_JDD:
+                setFKey(4, 9, 1);
+                break;
+            case Key::_ACCESSCHEMA:
+                setFKey(8, 8, 1);
+                break;
+            case Key::_PRINT:
+                setFKey(7, 24, 1);
+                break;
+            default:
+                break;
             }
         }
     }
@@ -131,8 +152,7 @@ void CLectureDefautsForm::SetSelIndex(int index) {
 
 // --- The list ---
 
-CLectureDefautsList::CLectureDefautsList(TWindow* parent, int id, int x, int y, int w, int h,
-                                         cLectureDefauts* lecture)
+CLectureDefautsList::CLectureDefautsList(TWindow* parent, int id, int x, int y, int w, int h, cLectureDefauts* lecture)
     : TListBox(parent, id, x, y, w, h), m_pLectureDefauts(lecture) {
     CGDIDataServer* server = DataServer();
     m_LineColor = server->getTColor(15);
@@ -162,9 +182,8 @@ void CLectureDefautsList::SetupWindow() {
         if (fault) {
             DebugPrintf("CLectureDefautsList::SetupWindow PCode=%s, CodeMethode=%s, Caracterisation=%s, Libelle=%s, "
                         "Localisation=%d, Statut=%d\n",
-                        fault->GetPcode().c_str(), fault->GetCodeMethode().c_str(),
-                        fault->GetCaracterisation().c_str(), fault->Getlibelle().c_str(), fault->GetLocalisation(),
-                        fault->Getstatut());
+                        fault->GetPcode().c_str(), fault->GetCodeMethode().c_str(), fault->GetCaracterisation().c_str(),
+                        fault->Getlibelle().c_str(), fault->GetLocalisation(), fault->Getstatut());
         }
         AddString("");
     }
@@ -333,7 +352,8 @@ void CLectureDefautsList::EvLButtonUp(UINT, const TPoint& point) {
     if (line < 0 || line == selected || !form) return;
     const UINT key = line < selected ? VK_UP : VK_DOWN;
     auto life = LifeToken();
-    for (int i = std::abs(line - selected); i > 0 && *life; --i) form->SendMessageA(WM_KEYDOWN, key, 1);
+    for (int i = std::abs(line - selected); i > 0 && *life; --i)
+        form->SendMessageA(WM_KEYDOWN, key, 1);
 }
 
 void CLectureDefautsList::EvLButtonDblClk(UINT, const TPoint&) {

@@ -39,10 +39,18 @@ std::string EscapeXmlText(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     return out;
@@ -73,14 +81,23 @@ void CLectureDefautsHtmlForm::updateKeys(SetOfKey* keys) {
         const Key* key = (*keys)[i];
         if (!key) continue;
         switch (key->code) {
-        case Key::_PREV: affichagePrev(1); break;
-        case Key::_RESTART: affichageRestart(__FILE__, __LINE__, 1, 0); break;
-        case Key::_JDD: setFKey(4, 9, 1); break;
+        case Key::_PREV:
+            affichagePrev(1);
+            break;
+        case Key::_RESTART:
+            affichageRestart(__FILE__, __LINE__, 1, 0);
+            break;
+        case Key::_JDD:
+            setFKey(4, 9, 1);
+            break;
         case Key::_ACCESSCHEMA:
             if ((CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0) setFKey(8, 8, 1);
             break;
-        case Key::_PRINT: setFKey(7, 24, 1); break;
-        default: break;
+        case Key::_PRINT:
+            setFKey(7, 24, 1);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -143,7 +160,8 @@ Key CLectureDefautsHtmlForm::waitForAction(CHtmlWindow& window) {
             if (!*life) return Key(Key::_UNDEFINED);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return Key(Key::_UNDEFINED);
@@ -168,8 +186,7 @@ void CLectureDefautsHtmlForm::insertDefaults(CalculoFlaws* faults) {
     for (int i = 0; i < faults->GetItemsInContainer(); ++i) {
         const CodeDefault* fault = (*faults)[i];
         if (!fault) continue;
-        const int localisation =
-            fault->GetLocalisation() == 1 ? 1 : (fault->GetLocalisation() == 2 ? 2 : 0);
+        const int localisation = fault->GetLocalisation() == 1 ? 1 : (fault->GetLocalisation() == 2 ? 2 : 0);
         int status = IsCodeEcuCodification(codification) ? 1 : 0;
         if (fault->Getstatut() == 1 || fault->Getstatut() == 2) status = fault->Getstatut();
         const std::string characterisation =

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FacadeClientHistoric::Clear();
     FacadeClientHistoric history;
     history.Push(1, "Test global.", 0);
-    for (size_t i = 0; i < pieces.size(); i += 3) history.Push(1 + static_cast<int>(at(i).size() % 6), at(i + 1), 0);
+    for (size_t i = 0; i < pieces.size(); i += 3)
+        history.Push(1 + static_cast<int>(at(i).size() % 6), at(i + 1), 0);
 
     auto list = std::make_unique<CalculoFlaws>();
     list->Familly = at(0);

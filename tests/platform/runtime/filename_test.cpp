@@ -13,7 +13,8 @@ TEST(FileNamePart, ForbiddenAndControlCharactersBecomeDashes) {
         {"Peugeot été", "Peugeot été"},
         {"", ""},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(rt::FileNamePart(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(rt::FileNamePart(in), out) << in;
 }
 
 } // namespace

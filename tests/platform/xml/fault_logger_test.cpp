@@ -23,7 +23,11 @@ TEST_F(FaultLoggerTest, ConvertsCodePagesToUtf8) {
     ASSERT_EQ(logger->toUtf8(1251, "\xE4\xE0", buffer, sizeof buffer), 1);
     EXPECT_EQ(std::string(buffer), "\xD0\xB4\xD0\xB0");
     // Control characters would make the report unreadable.
-    ASSERT_EQ(logger->toUtf8(1252, "a\x01" "b", buffer, sizeof buffer), 1);
+    ASSERT_EQ(logger->toUtf8(1252,
+                             "a\x01"
+                             "b",
+                             buffer, sizeof buffer),
+              1);
     EXPECT_EQ(std::string(buffer), "a b");
     // Too long for the buffer, an unknown code page: refused, the buffer left empty.
     EXPECT_EQ(logger->toUtf8(1252, std::string(16, 'x'), buffer, sizeof buffer), 0);

@@ -53,10 +53,12 @@ protected:
     std::unique_ptr<CountingForm> Form(std::vector<CodeDefault*> faults, std::vector<int> codes = {4, 7, 8}) {
         CalculoFlaws result;
         result.Familly = "INJ";
-        for (CodeDefault* f : faults) result.Add(f);
+        for (CodeDefault* f : faults)
+            result.Add(f);
         lecture.SetResultat(result);
         SetOfKey keys;
-        for (int c : codes) keys.Add(c);
+        for (int c : codes)
+            keys.Add(c);
         auto form = std::make_unique<CountingForm>(nullptr, "Lecture", "Injection", &lecture, &keys);
         form->Create();
         form->ShowWindow(SW_SHOW);
@@ -87,13 +89,16 @@ TEST_F(LectureDefautsFormTest, KeyTable) {
     };
     for (const Case& c : cases) {
         SetOfKey keys;
-        for (int k : c.codes) keys.Add(k);
+        for (int k : c.codes)
+            keys.Add(k);
         // Without a reading the key rule has nothing to say.
         CLectureDefautsForm form(nullptr, "t", "s", nullptr, &keys);
         SCOPED_TRACE(::testing::PrintToString(c.codes));
         EXPECT_EQ(form.IsValidVisible(), 1);
-        for (int p : c.visible) EXPECT_EQ(form.IsKeyVisible(p), 1) << "F" << p + 1;
-        for (int p : c.hidden) EXPECT_EQ(form.IsKeyVisible(p), 0) << "F" << p + 1;
+        for (int p : c.visible)
+            EXPECT_EQ(form.IsKeyVisible(p), 1) << "F" << p + 1;
+        for (int p : c.hidden)
+            EXPECT_EQ(form.IsKeyVisible(p), 0) << "F" << p + 1;
         EXPECT_NE(form.GetKeyText(7).find(KeyLabelText(24)), std::string::npos);
         if (form.IsKeyVisible(8)) {
             EXPECT_NE(form.GetKeyText(8).find(KeyLabelText(8)), std::string::npos);
@@ -147,7 +152,8 @@ TEST_F(LectureDefautsFormTest, ArrowsStopAtEitherEnd) {
 
 TEST_F(LectureDefautsFormTest, MouseSendsArrowsAndEnter) {
     std::vector<CodeDefault*> faults;
-    for (int i = 0; i < 6; ++i) faults.push_back(Fault(std::to_string(10 + i)));
+    for (int i = 0; i < 6; ++i)
+        faults.push_back(Fault(std::to_string(10 + i)));
     auto form = Form(faults);
     CLectureDefautsList* list = form->GetList();
     ASSERT_NE(list, nullptr);
@@ -193,8 +199,9 @@ TEST_F(LectureDefautsFormTest, AConsultedFaultWithoutPictureIsGrey) {
     bool square = false, greyFrame = false, greyText = false, blackText = false, cursorShown = false;
     for (const auto& item : Display().WindowItems(list->GetHandle())) {
         const bool inFirst = item.rect.top >= line.top && item.rect.bottom <= line.bottom;
-        if (item.kind == HeadlessDisplay::DrawnItem::Fill && item.color == kLightGrey && item.rect.left == inside.left &&
-            item.rect.top == inside.top && item.rect.right == inside.right && item.rect.bottom == inside.bottom)
+        if (item.kind == HeadlessDisplay::DrawnItem::Fill && item.color == kLightGrey &&
+            item.rect.left == inside.left && item.rect.top == inside.top && item.rect.right == inside.right &&
+            item.rect.bottom == inside.bottom)
             square = true;
         if (item.kind == HeadlessDisplay::DrawnItem::Line && inFirst && item.color == kGrey) greyFrame = true;
         if (item.kind == HeadlessDisplay::DrawnItem::Text && inFirst) {
@@ -213,7 +220,8 @@ TEST_F(LectureDefautsFormTest, APictureIsGreyedOnceConsulted) {
     // A 2 x 2 picture, 24 bits.
     std::string bmp = "BM";
     auto put32 = [&bmp](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     auto put16 = [&bmp](uint16_t v) {
         bmp += static_cast<char>(v & 0xFF);
@@ -259,7 +267,8 @@ TEST_F(LectureDefautsFormTest, LineHeights) {
     const int margin = 22;
     const int least = std::max(16, 16 + 4) + 2 * margin;
     std::string longLabel;
-    for (int i = 0; i < 40; ++i) longLabel += "capteur ";
+    for (int i = 0; i < 40; ++i)
+        longLabel += "capteur ";
     CodeDefault* tall = Fault("20");
     tall->SetLibelle(longLabel);
     auto form = Form({Fault("10"), tall});

@@ -106,7 +106,8 @@ protected:
     }
     void History(const std::vector<std::pair<int, std::string>>& entries) {
         FacadeClientHistoric history;
-        for (const auto& [type, text] : entries) history.Push(type, text, 0);
+        for (const auto& [type, text] : entries)
+            history.Push(type, text, 0);
     }
 };
 
@@ -276,7 +277,8 @@ class HtmlFormTest : public LectureDefautsHtmlTest {
 protected:
     std::unique_ptr<CLectureDefautsHtmlForm> Form(std::vector<int> codes) {
         SetOfKey keys;
-        for (int c : codes) keys.Add(c);
+        for (int c : codes)
+            keys.Add(c);
         auto form = std::make_unique<CLectureDefautsHtmlForm>(nullptr, &keys, "Titre", "Gauche", "Droite", "Aide");
         form->Create();
         form->createHTMLControl();
@@ -287,7 +289,7 @@ protected:
 
 TEST_F(HtmlFormTest, KeysOfTheSet) {
     auto form = Form({4, 7, 8, 17, 20, 21, 10});
-    EXPECT_NE(form->GetKeyText(0), "");  // F1
+    EXPECT_NE(form->GetKeyText(0), ""); // F1
     EXPECT_EQ(form->IsValidVisible(), 0);
     EXPECT_TRUE(form->IsKeyVisible(4));  // F5
     EXPECT_TRUE(form->IsKeyVisible(6));  // F7
@@ -334,7 +336,8 @@ TEST_F(HtmlFormTest, WaitForActionAnswersTheKeys) {
         form->setFKey(4, 9, 1);
         form->affichageValid(1);
         form->setKeepFocus(1);
-        for (UINT vk : c.presses) Press(vk);
+        for (UINT vk : c.presses)
+            Press(vk);
         EXPECT_EQ(CLectureDefautsHtmlForm::waitForAction(*form).code, c.key);
         EXPECT_EQ(Display().StepsLeft(), 0u);
         Display().ClearScript();
@@ -360,7 +363,8 @@ TEST_F(HtmlFormTest, F8AsksThenPrints) {
     EXPECT_NE(asked.find("Imprimer le rapport?"), std::string::npos) << asked;
     EXPECT_NE(asked.find("Appuyez sur F1 pour annuler."), std::string::npos) << asked;
     int prints = 0;
-    for (const auto& e : Display().HtmlEvents()) prints += e.what == "print" ? 1 : 0;
+    for (const auto& e : Display().HtmlEvents())
+        prints += e.what == "print" ? 1 : 0;
     EXPECT_EQ(prints, 1);
 }
 
@@ -390,7 +394,8 @@ protected:
         InstallDemoDatabases(inst);
     }
     void Setup(const std::string& activate) {
-        inst.WriteSetup(std::string(kDemoDatabaseSetup) + "Langue=FR\nPATH_DICO=DICO\\\nPathDico=DICO\nPathXML=XML\\\n" +
+        inst.WriteSetup(std::string(kDemoDatabaseSetup) +
+                        "Langue=FR\nPATH_DICO=DICO\\\nPathDico=DICO\nPathXML=XML\\\n" +
                         "PathLectDefXml=TRACES\nActivateLectDefComplete=" + activate + "\n");
     }
     // The order the main window follows for a fault result; answers the key and says which
@@ -491,7 +496,8 @@ TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
     for (const auto& e : Display().HtmlEvents())
         if (e.what == "open") opened = e.text;
     EXPECT_NE(opened.find("DEMO BERLINE_VF7..-X-1_EDC16-C34.htm"), std::string::npos) << opened;
-    for (const std::string& name : rt::ListFolder("TRACES")) EXPECT_EQ(name, ".gitkeep");
+    for (const std::string& name : rt::ListFolder("TRACES"))
+        EXPECT_EQ(name, ".gitkeep");
 }
 
 } // namespace
