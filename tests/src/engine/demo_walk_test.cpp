@@ -18,22 +18,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The screens of the vehicle tree: the serial number, the country and the vehicle's page.
-        dispatcher.Answer(IdCard::_SAISIE, [](const IdCard&) {
-            auto* answer = new StatusSaisie;
-            answer->numero = 1234567;
-            return answer;
-        });
-        dispatcher.Answer(IdCard::_CHOIX_PAYS, [](const IdCard&) {
-            auto* answer = new StatusChoixPays;
-            answer->SetHitKey(Key(Key::_VALID));
-            answer->pays = "PAYSFR";
-            return answer;
-        });
-        dispatcher.Answer(IdCard::_HTML_FILE, [](const IdCard&) {
-            auto* answer = new StatusHTMLFile;
-            answer->SetHitKey(Key(Key::_VALID));
-            return answer;
-        });
+        AnswerDemoEntryScreens();
     }
 };
 

@@ -300,22 +300,7 @@ protected:
         ASSERT_EQ(dispatcher.Load("menu0000"), 1);
         dispatcher.AnswerStatus(IdCard::_MEMOTRACE);
         // The vehicle tree's serial number, country and page on the way.
-        dispatcher.Answer(IdCard::_SAISIE, [](const IdCard&) {
-            auto* answer = new StatusSaisie;
-            answer->numero = 1234567;
-            return answer;
-        });
-        dispatcher.Answer(IdCard::_CHOIX_PAYS, [](const IdCard&) {
-            auto* answer = new StatusChoixPays;
-            answer->SetHitKey(Key(Key::_VALID));
-            answer->pays = "PAYSFR";
-            return answer;
-        });
-        dispatcher.Answer(IdCard::_HTML_FILE, [](const IdCard&) {
-            auto* answer = new StatusHTMLFile;
-            answer->SetHitKey(Key(Key::_VALID));
-            return answer;
-        });
+        AnswerDemoEntryScreens();
         for (const EngineDispatcherDouble::ScreenKey& key : {EngineDispatcherDouble::ScreenKey{Key::_VALID, 0, {}, {}},
                                                              {Key::_VALID, 1, {}, {}},
                                                              {Key::_VALID, 0, {}, {}},
