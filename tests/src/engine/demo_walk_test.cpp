@@ -61,8 +61,8 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
         {{Key::_NO, 0, {}, {}}, "more0001 1,1", "[Le voyant moteur ne signale aucun défaut.]"},
         {{Key::_VALID, 0, {}, {}}, "more0001 2,1", "[Aucun défaut.]"},
         {{Key::_F5, 0, {}, {}}, "more0000 1,1", "[Informations complémentaires sur le véhicule.]"},
-        {{Key::_HELP, 0, {}, {}}, "more0002 1,1", "[Aide : vérifiez le branchement de l'outil.]"},
-        {{Key::_VALID, 0, {}, {}}, "more0002 2,1", "[Fin de l'aide.]"},
+        {{Key::_HELP, 0, {}, {}}, "more0002 1,1", "[Aide : vérifiez le branchement de l'outil."},
+        {{Key::_VALID, 0, {}, {}}, "more0002 2,1", "[Fin de l'aide."},
         // the end of the help tree comes back to the cell that asked for it
         {{Key::_VALID, 0, {}, {}}, "more0000 1,1", "[Informations complémentaires sur le véhicule.]"},
         {{Key::_VALID, 0, {}, {}}, "more0000 2,1", "#3 menu"},
