@@ -2,6 +2,9 @@
 // The coding-screen interface of the new-vehicle preparation: one instance at a time, and the
 // names of the seven types of context it is given (0 country, 1 ECU, 2 parameters, 3 VIN,
 // 4 OPR number, 5 engine type, 6 mileage).
+#include <optional>
+#include <string>
+
 class CApiIhmTlcdPVN {
 public:
     static constexpr int kNbContextes = 7;
@@ -17,6 +20,15 @@ public:
     // at least 32 bytes); non-zero on success, 0 for another index or no buffer.
     int GetContextKey(int index, char* buffer);
 
+    // The text of the context item `index` (0 to 6) as the coding screen holds it, NUL-ended and
+    // cut to the buffer; non-zero on success, 0 (buffer untouched) for another index, an item
+    // never given or no buffer.
+    int readContext(int index, char* buffer, int size) const;
+    // Gives the coding screen the text of a context item; 0 for another index.
+    int writeContext(int index, const std::string& text);
+
 private:
     CApiIhmTlcdPVN() = default;
+
+    std::optional<std::string> m_Contextes[kNbContextes];
 };

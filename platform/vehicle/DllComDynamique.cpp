@@ -234,6 +234,8 @@ int32_t DllComDynamique::FamilyGetList(int32_t hv) {
 
 int32_t DllComDynamique::CalcGetInfo(int32_t hc, T_COM_CalcInfo item, const char* texte, int taille) {
     std::string text;
+    // A negative size stands for a text that ends with its zero byte.
+    if (texte && taille < 0) text = texte;
     if (texte && taille > 0) text.assign(texte, strnlen(texte, static_cast<size_t>(taille)));
     uint32_t h = Request("CalcGetInfo", {Number(hc), Number(item), text});
     g_driver.lastCalcGetInfo = h;
@@ -337,3 +339,9 @@ int DllComDynamique::Donne_VA(char* value, char* label, char* unit, int size, in
 }
 
 void DllComDynamique::CloseSessionParam(int32_t h) { Query("CloseSessionParam", {Number(h)}); }
+
+int DllComDynamique::JDDStatus(int32_t handleCalculo, const char* famille, int* status) {
+    Direct d = Query("JDDStatus", {Number(handleCalculo), famille ? famille : ""});
+    if (status) *status = static_cast<int>(std::strtol(std::string(FirstText(d.data)).c_str(), nullptr, 10));
+    return d.answer;
+}

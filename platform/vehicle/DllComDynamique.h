@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class InfosCalculateur;
+
 // Statistics of a status query or a session call: the general error code (0 = none) first, the
 // communication error code second.
 struct T_CMStats {
@@ -42,6 +44,9 @@ public:
     static void CtxClose();
     static void InitContexteCom();
     static bool IsOpen() { return Ouvert; }
+    // The ECU the library's own functions (journal status, measurements) work on: a copy of the
+    // caller's, kept until another is given.
+    void setInfosCalc(const InfosCalculateur& infos);
 
     static std::string NomDllCom;
     static std::string ParametresDllCom;
@@ -105,4 +110,7 @@ public:
     // The three texts come as three zero-ended texts in a row; each buffer holds size bytes.
     static int Donne_VA(char* value, char* label, char* unit, int size, int fault, int variable);
     static void CloseSessionParam(int32_t handleSession);
+    // The fault-journal status of an ECU session: the driver's answer (non-zero: the query
+    // succeeded) and the number it gives in *status (0 when it gives none).
+    static int JDDStatus(int32_t handleCalculo, const char* famille, int* status);
 };

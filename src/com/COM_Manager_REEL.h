@@ -2,8 +2,13 @@
 #include "com/COM_Manager.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class CCOMBoardSession;
+class IdCard;
+class SetOfCalculo;
+class Status;
 
 // The manager that talks to the vehicle through the communication library. It keeps the vehicle
 // and ECU sessions open between requests and reopens them only for another vehicle or ECU.
@@ -32,6 +37,66 @@ public:
     // technician asked to switch it on while it is missing.
     bool TestPlusAPC();
     bool TestPlusBAT();
+
+    // The diagnosis run-methods (RunDiagnostic.cpp).
+    void runLectureZI(List_IdCard* p_pListe) override;
+    void runLectureZIFlash(List_IdCard* p_pListe) override;
+    void runLectureDef(List_IdCard* p_pListe) override;
+    void runEffDef(List_IdCard* p_pListe) override;
+    void runLectPar(List_IdCard* p_pListe) override;
+    void runVariableAssociee(List_IdCard* p_pListe) override;
+    void runChgtVehicule(List_IdCard* p_pListe) override;
+    void runFermerCalculo(List_IdCard* p_pListe) override;
+
+    // 1 when the ECU of the open ECU session keeps a fault journal (asked once per ECU session).
+    int isJDDPresent();
+    // 1 when the ECU of the open ECU session offers the named function.
+    int isFonctionDisponible(const std::string& p_sNom);
+    // 1 when the family is a satellite of a centralised system ("SystCentralises=") on the vehicle.
+    int isCalculoSatellite(const std::string& p_sNomInterne, const std::string& p_sFamille);
+    // The identifier of the ECU of the open ECU session; 0 when it cannot be read.
+    int RecupererECUID();
+    // The system kind of an ECU for the fault reading: 0 host system, 1 centralised, 2 neither.
+    static int DeterminerTypeLectDef(const std::string& p_sNomInterne, const std::string& p_sFamille);
+
+    // The common shape of the run-methods that talk to an ECU:
+    //   IdCard* card = PrendreCarte(liste, code, true);      // the card, waiting cursor
+    //   if (!card) return;
+    //   int vci = PrendreSessionVCI();                        // VCI-session reference
+    //   int changed = 0;
+    //   if (vci && OuvrirSessions(car, b16Voies, ecu, changed)) answer = Execute_Fonction_Com(...);
+    //   LibererSessionVCI(vci);
+    //   Repondre(card, answer or the failure answer);         // attaches it, normal cursor
+    // The first card of the code; null (nothing answered) when there is none or, with
+    // p_bTestDestinataire, when it is not addressed to the manager. Shows the waiting cursor.
+    IdCard* PrendreCarte(List_IdCard* p_pListe, int p_iCode, bool p_bTestDestinataire);
+    // Takes a reference on the VCI session (the connection dialog may show): 1 taken, 0 refused.
+    int PrendreSessionVCI();
+    // Gives the reference back when one was taken.
+    void LibererSessionVCI(int p_bPrise);
+    // The vehicle session, then the ECU session; p_bChange := 1 when a new ECU session opened.
+    int OuvrirSessions(const TypeOfCar& p_Vehicule, int p_b16Voies, const TypeOfCalculo& p_Calculo, int& p_bChange);
+    // Attaches the answer to the card (the card owns it) and puts the normal cursor back.
+    static void Repondre(IdCard* p_pCard, std::unique_ptr<Status> p_pReponse);
+    // The parameter text of the functions that take the engine code: "$M$" and the code when it
+    // has exactly three characters, else "$M$000" (sent as 6 bytes, without terminator).
+    static std::string ParametreMoteur(const std::string& p_sMoteur);
+    // Checks the ECU's identity right after a new ECU session (p_bChange 1) with "LECTUREZI":
+    // 0 when it gave no answer. With a set asked for, it receives a copy of the ECUs read (null
+    // when nothing was read).
+    int LectureZIComplementaire(int p_bChange, const std::string& p_sFamille,
+                                std::unique_ptr<SetOfCalculo>* p_pCalculos);
+
+    // Identification (RunIdentification.cpp); actuator tests, application functions, PVN,
+    // recording and ignition (RunTests.cpp); the fault journal (LireFichierJDD.cpp), after which
+    // jdd_lu_ is 1 only when the journal was read.
+    void runIdentification(List_IdCard* p_pListe) override;
+    void runTestAct(List_IdCard* p_pListe) override;
+    void runExecFuncAppli(List_IdCard* p_pListe) override;
+    void runComPvn(List_IdCard* p_pListe) override;
+    void runLectureParamGraphique(List_IdCard* p_pListe) override;
+    void runPVNContact(List_IdCard* p_pListe) override;
+    void runLireJDD(List_IdCard* p_pListe) override;
 
     int32_t handle_vehicule_ = 0;
     int32_t handle_calculo_ = 0;

@@ -4,7 +4,7 @@ std::string getNomTypeCodifDef(int codification) {
     static const char* const kNames[] = {"COD_INDEFINI",          "COD_OBD",         "COD_QLM",
                                          "COD_PASDECODIFICATION", "COD_HABITACLE",   "COD_ADRESSABLE",
                                          "COD_OBD_CODEECU",       "COD_QLM_CODEECU", "COD_HABITACLE_CODEECU"};
-    if (codification < 0 || codification > COD_HABITACLE_CODEECU) return kNames[0];
+    if (codification < 0 || codification > COD_HABITACLE_CODEECU) return "CODIFICATION INCONNUE";
     return kNames[codification];
 }
 

@@ -16,7 +16,7 @@ enum eTypeCodifDef {
     COD_HABITACLE_CODEECU = 8,
 };
 
-// The name of a codification ("COD_OBD" ...); "COD_INDEFINI" for a value outside the list.
+// The name of a codification ("COD_OBD" ...); "CODIFICATION INCONNUE" for a value outside the list.
 std::string getNomTypeCodifDef(int codification);
 
 class LibelleAbsolu {

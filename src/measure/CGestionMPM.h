@@ -3,6 +3,7 @@
 // parameters across the graph cells of a tree (selection, acquisition, restitution, list of
 // recordings). It lives from its first use until freeInstance.
 #include <string>
+#include <vector>
 
 class CGestionMPM {
 public:
@@ -18,6 +19,13 @@ public:
     // The HTML page of the last graph built, "about:blank" when there is none; empty until then.
     // The action engine hands it to the screen that shows the recording.
     std::string m_strFichierHtml;
+
+    // The names of the parameters chosen for recording, in order.
+    const std::vector<std::string>& getListeParamsSelectionnes() const { return m_ParamsSelectionnes; }
+    std::vector<std::string> m_ParamsSelectionnes;
+    // The number of values stored on channel 0 of the current recording.
+    int getNbValeursStockees() const { return m_iNbValeursStockees; }
+    int m_iNbValeursStockees = 0;
 
 private:
     CGestionMPM() = default;

@@ -15,6 +15,11 @@ int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int, const std::s
     return 0;
 }
 
+int OuvrirFenetreMpmHtml(int* p_piTouche, int, const std::string&, MPMCalculateur&, ListeParametres&) {
+    if (p_piTouche) *p_piTouche = 0;
+    return 0;
+}
+
 void ResetMPM() {
     DebugStream::acqFlux("PreparationMPM") << "Début : ResetMPM\n";
     DebugStream::acqFlux("PreparationMPM") << "Fin : ResetMPM\n";

@@ -4,6 +4,8 @@
 #include <string>
 
 class MPMEcran;
+class MPMCalculateur;
+class ListeParametres;
 
 // Results of PreparerMPM.
 enum { MPM_CR_AUCUN_ECRAN = 0, MPM_CR_PREPARE = 1, MPM_CR_ID_SCREEN_NOT_FOUND = 2 };
@@ -15,5 +17,10 @@ int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& c
 // the closing key (0, 13, 112 or 118) goes to *p_piTouche.
 int OuvrirNewFenetreParam(const std::string& nomFonction, int* p_piTouche, int ecuHandle, const std::string& vehicule,
                           const std::string& nomCalculateur, const std::string& famille, MPMEcran& ecran);
+// Shows the recording window of a prepared measurement and records the live values until the
+// technician closes it: 1 recorded, 0 failed; the closing key (0, 13, 112 or 118) goes to
+// *p_piTouche. The recording window is not on this machine yet: nothing is recorded.
+int OuvrirFenetreMpmHtml(int* p_piTouche, int ecuHandle, const std::string& nomCalculateur, MPMCalculateur& mesure,
+                         ListeParametres& parametres);
 // Clears the vehicle of the measurement context.
 void ResetMPM();

@@ -1,0 +1,23 @@
+#pragma once
+// The fault-journal part of the fault database: the family of an ECU code of the second journal
+// layout. The object opens the database at its first query and keeps it open until it dies.
+#include "db/firebird.h"
+
+#include <string>
+
+class FDB_JDD {
+public:
+    FDB_JDD();
+    ~FDB_JDD();
+    FDB_JDD(const FDB_JDD&) = delete;
+    FDB_JDD& operator=(const FDB_JDD&) = delete;
+
+    // The ECU family of a two-character ECU code ("01", "81"); empty when the code is unknown
+    // or the database cannot be read.
+    std::string getFamilleCodeDefaut(const std::string& codeUCE);
+
+private:
+    rt::db::Connection m_Connexion;
+    bool m_bOuvert = false;
+    bool m_bEchec = false;
+};

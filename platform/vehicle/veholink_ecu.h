@@ -1,0 +1,47 @@
+#pragma once
+// The communication library's objects around one ECU session: the ECU information that its
+// context works on, the channel list of a measurement and the fault-journal status query.
+#include "vehicle/DllComDynamique.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One ECU for the library: its family and the handle of its open session.
+class InfosCalculateur {
+public:
+    explicit InfosCalculateur(const std::string& famille = "") : m_sFamille(famille) {}
+    void setHandleCalculateur(int32_t handle) { m_iHandle = handle; }
+    int32_t getHandleCalculateur() const { return m_iHandle; }
+    const std::string& getFamille() const { return m_sFamille; }
+
+    // The ECU that ContexteCom::setInfosCalc made the context's (a default one until then).
+    static const InfosCalculateur& Courant();
+
+private:
+    std::string m_sFamille;
+    int32_t m_iHandle = 0;
+};
+
+// The names of the channels of a measurement, in order.
+class StringVectorVeholink {
+public:
+    void insert(const std::string& name) { m_Noms.push_back(name); }
+    const std::vector<std::string>& Noms() const { return m_Noms; }
+
+private:
+    std::vector<std::string> m_Noms;
+};
+
+// Asks the driver whether the ECU of the context keeps a fault journal.
+class ExFncJDDStatus {
+public:
+    ExFncJDDStatus() = default;
+    // 1 when the query succeeded, 0 otherwise.
+    int execute();
+    // The number the driver answered (0 before a successful query).
+    int GetResultCom() const { return m_iResultat; }
+
+private:
+    int m_iResultat = 0;
+};

@@ -1,0 +1,244 @@
+// Actuator tests (13), application functions (107), the mileage of the new-vehicle preparation
+// (65), parameter recording (106) and the ignition test (109) on a real vehicle.
+#include "cards/Answers.h"
+#include "cards/IdCard.h"
+#include "cards/List_IdCard.h"
+#include "cards/PreparationRequests.h"
+#include "cards/ServiceAnswers.h"
+#include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
+#include "com/CCOMBoardSession.h"
+#include "com/COM_Manager_REEL.h"
+#include "com/ComDllHandler.h"
+#include "db/mpm_calculateur.h"
+#include "forms/coding_dialog.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "measure/CGestionMPM.h"
+#include "measure/PreparationMPM.h"
+#include "phrases/phrases.h"
+#include "tree/Contexte.h"
+#include "vehicle/veholink_ecu.h"
+#include "winlib/textwindow.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string TitreOutil() { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getToolTitle(); }
+
+template <class T> std::unique_ptr<T> Echec() {
+    auto s = std::make_unique<T>();
+    s->status_1 = s->status_2 = Status::_MISFUNCTION;
+    return s;
+}
+
+// What requests 13 and 107 share: the sessions, the identity of a newly opened ECU, then the
+// named function with the engine-code parameter. No answer when any step failed.
+struct Execution {
+    std::unique_ptr<Status> reponse;
+    std::unique_ptr<SetOfCalculo> ensemble; // read on a newly opened ECU
+};
+
+Execution ExecuterFonction(COM_Manager_REEL& m, const TypeOfCar& vehicule, int b16Voies, const TypeOfCalculo& calculo,
+                           const std::string& fonction, const std::string& moteur, int typeRetour) {
+    Execution e;
+    const std::string parametre = COM_Manager_REEL::ParametreMoteur(moteur);
+    const int vci = m.PrendreSessionVCI();
+    int change = 0;
+    if (vci && m.OuvrirSessions(vehicule, b16Voies, calculo, change) &&
+        m.LectureZIComplementaire(change, calculo.Familly, &e.ensemble))
+        e.reponse.reset(Execute_Fonction_Com(m.handle_calculo_, calculo.Familly, fonction.c_str(), typeRetour,
+                                             parametre.data(), static_cast<int>(parametre.size())));
+    m.LibererSessionVCI(vci);
+    return e;
+}
+
+} // namespace
+
+void COM_Manager_REEL::runTestAct(List_IdCard* p_pListe) {
+    IdCard* carte = PrendreCarte(p_pListe, IdCard::_TESTACT, true);
+    if (!carte) return;
+    std::unique_ptr<Status> reponse;
+    if (auto* param = dynamic_cast<ParamTestActionneurs*>(carte->request)) {
+        const TestActCalculo& test = param->test;
+        Execution e = ExecuterFonction(*this, param->m_Car, param->m_b16Voies, test.calculo, test.param.text,
+                                       param->moteur, IdCard::_TESTACT);
+        if (auto* s = dynamic_cast<StatusTestActionneurs*>(e.reponse.get()); s && e.ensemble) {
+            s->calculos = OwnedCopy<SetOfCalculo>(e.ensemble.release());
+            s->calculo_name = calculo_courant_.AccurateType;
+        }
+        reponse = std::move(e.reponse);
+    }
+    if (!reponse) reponse = Echec<StatusListe>();
+    Repondre(carte, std::move(reponse));
+}
+
+void COM_Manager_REEL::runExecFuncAppli(List_IdCard* p_pListe) {
+    IdCard* carte = PrendreCarte(p_pListe, IdCard::_EXEC_FUNC_APPLI, true);
+    if (!carte) return;
+    std::unique_ptr<Status> reponse;
+    if (auto* param = dynamic_cast<ParamExecFuncAppli*>(carte->request)) {
+        const TestActCalculo& fonction = param->test;
+        Execution e = ExecuterFonction(*this, param->m_Car, param->m_b16Voies, fonction.calculo, fonction.param.text,
+                                       param->moteur, IdCard::_EXEC_FUNC_APPLI);
+        if (auto* s = dynamic_cast<StatusExecFuncAppli*>(e.reponse.get()); s && e.ensemble) {
+            s->calculos = OwnedCopy<SetOfCalculo>(e.ensemble.release());
+            s->calculo_name = calculo_courant_.AccurateType;
+            s->hit_key = Key(Key::_VALID);
+        }
+        reponse = std::move(e.reponse);
+    }
+    if (!reponse) {
+        auto echec = Echec<StatusExecFuncAppli>();
+        echec->value = -1;
+        reponse = std::move(echec);
+    }
+    Repondre(carte, std::move(reponse));
+}
+
+void COM_Manager_REEL::runComPvn(List_IdCard* p_pListe) {
+    IdCard* carte = p_pListe ? p_pListe->Get_Card(IdCard::_LANCE_PVN) : nullptr;
+    if (!carte) return;
+    auto* param = dynamic_cast<ParamPVN*>(carte->request);
+    Contexte* contexte = param ? param->contexte : nullptr;
+
+    int32_t voies16 = 0;
+    TypeOfCar vehicule;
+    if (contexte) {
+        vehicule.NameOf = contexte->GetTypeCommercial(voies16);
+        vehicule.m_sInternalName = contexte->GetNomInterne();
+    }
+    vehicule.m_b16Voies = voies16;
+    TypeOfCalculo bsi;
+    bsi.Familly = "BMF";
+    bsi.AccurateType = "BSI";
+
+    char tampon[1024];
+    std::memset(tampon, 0, sizeof tampon);
+    CApiIhmTlcdPVN* interfaceCodage = CApiIhmTlcdPVN::GetInstance();
+    if (interfaceCodage && !interfaceCodage->readContext(6, tampon, sizeof tampon)) tampon[0] = '\0';
+    const bool kmInterface = interfaceCodage && std::strcmp(tampon, "-1") != 0;
+
+    std::unique_ptr<Status> reponse;
+    if (!kmInterface && carte->addressee == IdCard::COMMUNICATION) {
+        SourisAttente();
+        const int vci = PrendreSessionVCI();
+        if (vci) {
+            // Both sessions are asked for, whatever the first gave.
+            int change = 0;
+            int vehiculeOuvert = EtablirSessionVehicule(vehicule, voies16, 0);
+            int calculoOuvert = EtablirSessionCalculo(bsi, change, 0);
+            if (vehiculeOuvert && calculoOuvert && LectureZIComplementaire(change, "BMF", nullptr))
+                reponse.reset(Execute_Fonction_Com(handle_calculo_, "BMF", "DISTANCEPARCOURUE", IdCard::_LANCE_PVN,
+                                                   nullptr, 0));
+        }
+        LibererSessionVCI(vci);
+        SourisNormale();
+    }
+    auto* pvn = dynamic_cast<StatusPVN*>(reponse.get());
+    if (!pvn) {
+        reponse = std::make_unique<StatusPVN>();
+        pvn = static_cast<StatusPVN*>(reponse.get());
+    }
+    pvn->m_sTypeActionPVN = "get_km";
+    if (contexte) contexte->SetKM(kmInterface ? std::string(tampon) : pvn->m_sKM);
+    carte->answer = std::move(reponse);
+}
+
+void COM_Manager_REEL::runLectureParamGraphique(List_IdCard* p_pListe) {
+    IdCard* carte = PrendreCarte(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES, true);
+    if (!carte) return;
+    auto* param = dynamic_cast<ParamMPMGraphiques*>(carte->request);
+    const std::string texte = param ? param->commande : std::string();
+    std::unique_ptr<StatusMPMGraphiques> reponse;
+    const int vci = param ? PrendreSessionVCI() : 0;
+    if (vci) {
+        int change = 0;
+        const TypeOfCalculo& calculo = param->m_Calculo;
+        if (OuvrirSessions(param->m_Car, param->m_Car.m_b16Voies, calculo, change) &&
+            LectureZIComplementaire(change, calculo.Familly, nullptr)) {
+            InfosCalculateur infos(calculo.Familly);
+            infos.setHandleCalculateur(handle_calculo_);
+            ContexteCom contexteCom;
+            contexteCom.setInfosCalc(infos);
+            StringVectorVeholink voies;
+            for (const std::string& nom : CGestionMPM::getInstance()->getListeParamsSelectionnes())
+                voies.insert(nom);
+            MPMCalculateur mesure(-1);
+            ListeParametres parametres;
+            if (mesure.preparerMesures(voies, 0) && mesure.chargerParametres(parametres)) {
+                int touche = 0;
+                int r = OuvrirFenetreMpmHtml(&touche, handle_calculo_, calculo_courant_.AccurateType, mesure,
+                                             parametres);
+                mesure.FermerMesure();
+                reponse = std::make_unique<StatusMPMGraphiques>();
+                reponse->texte = texte;
+                if (touche == 13)
+                    reponse->SetHitKey(Key(Key::_VALID));
+                else if (touche == 112)
+                    reponse->SetHitKey(Key(Key::_PREV));
+                else if (touche == 118)
+                    reponse->SetHitKey(Key(Key::_RESTART));
+                if (r == 0) reponse->status_1 = reponse->status_2 = Status::_MISFUNCTION;
+                if (r == 1) reponse->status_1 = reponse->status_2 = Status::_NO_ERROR;
+                ResetMPM();
+            }
+        }
+    }
+    LibererSessionVCI(vci);
+    if (!reponse) {
+        reponse = Echec<StatusMPMGraphiques>();
+        reponse->texte = texte;
+    }
+    if (reponse->status_1 == Status::_MISFUNCTION) {
+        CSentenceExpander message, aide;
+        message.setTextFormat(2);
+        aide.setTextFormat(2);
+        aide.concatCodeStarAndSymbol(46843, "F1", '.');
+        std::string texteMessage, texteAide;
+        if (CGestionMPM::getInstance()->getNbValeursStockees() > 4) {
+            message.concatCode(46484);
+            aide.goToLine(1);
+            aide.concatCodeAndSymbol(78759, '.');
+            message >> texteMessage;
+            aide >> texteAide;
+            if (MessageBoxT2K(nullptr, TitreOutil(), TitreOutil(), "", texteMessage, texteAide, 6, "", -1) == 13) {
+                reponse->SetHitKey(Key(Key::_VALID));
+                reponse->status_1 = reponse->status_2 = Status::_NO_ERROR;
+            } else {
+                reponse->SetHitKey(Key(Key::_PREV));
+            }
+        } else {
+            reponse->SetHitKey(Key(Key::_PREV));
+            message.concatCode(109739);
+            message >> texteMessage;
+            aide >> texteAide;
+            MessageBoxT2K(nullptr, TitreOutil(), TitreOutil(), "", texteMessage, texteAide, 5, "", -1);
+        }
+    }
+    Repondre(carte, std::move(reponse));
+}
+
+void COM_Manager_REEL::runPVNContact(List_IdCard* p_pListe) {
+    IdCard* carte = p_pListe ? p_pListe->Get_Card(IdCard::_PVN_CONTACT) : nullptr;
+    if (!carte) return;
+    std::unique_ptr<StatusPVNContact> reponse;
+    if (carte->addressee == IdCard::COMMUNICATION) {
+        SourisAttente();
+        if (const int vci = PrendreSessionVCI()) {
+            reponse = std::make_unique<StatusPVNContact>();
+            T_CMStats stats;
+            reponse->contact = g_ComDllHandler.Test_Tension_Plus_APC(&stats) ? 1 : 0;
+            LibererSessionVCI(vci);
+        } else {
+            // Without the interface nothing was measured: the flag keeps its value, the status says so.
+            reponse = Echec<StatusPVNContact>();
+        }
+        SourisNormale();
+    }
+    if (!reponse) reponse = std::make_unique<StatusPVNContact>();
+    carte->answer = std::move(reponse);
+}
