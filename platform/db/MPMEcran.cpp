@@ -89,7 +89,15 @@ bool AttendrePeriode(uint32_t periodeMs) {
 } // namespace
 
 int MPMEcran::rafraichirValeurs(ListeParametres& liste) {
-    if (!m_bSimule) return 0;
+    if (!m_bSimule) {
+        if (!m_bPrepare || !s_Lecture) return 0;
+        std::string identifiants, reponse;
+        for (int i = 0; i < liste.Taille(); ++i)
+            identifiants += (i ? "|" : "") + liste[i].m_strIdentifiant;
+        if (!s_Lecture(identifiants, reponse)) return 0;
+        AppliquerReponse(liste, reponse);
+        return 1;
+    }
     if (!AttendrePeriode(m_uPeriode)) return 0;
     const int n = liste.Taille();
     for (int i = 0; i < n; ++i) {
@@ -145,4 +153,29 @@ void MPMEcran::CodesSimules(std::string& code, std::string& remplacement) {
     const std::string fichier = FichierSimu();
     code = rt::ProfileString("MPM", "CODE_VEHICULE", "", fichier);
     remplacement = rt::ProfileString("MPM", "CODE_REMPLACEMENT", "", fichier);
+}
+
+void MPMEcran::AppliquerReponse(ListeParametres& liste, const std::string& reponse) {
+    std::vector<std::pair<std::string, std::string>> lues;
+    size_t debut = 0;
+    while (debut < reponse.size()) {
+        size_t fin = reponse.find('\n', debut);
+        const std::string ligne = reponse.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+        debut = fin == std::string::npos ? reponse.size() : fin + 1;
+        const size_t egal = ligne.find('=');
+        if (egal == std::string::npos) continue;
+        lues.emplace_back(rt::TrimAll(ligne.substr(0, egal)), rt::TrimAll(ligne.substr(egal + 1)));
+    }
+    const int32_t temps = static_cast<int32_t>(GetTickCount());
+    for (int i = 0; i < liste.Taille(); ++i) {
+        TParam& p = liste[i];
+        std::vector<std::string> valeur;
+        for (const auto& l : lues)
+            if (l.first == p.m_strIdentifiant) {
+                valeur.push_back(l.second);
+                break;
+            }
+        ValeurSimulee(p, valeur, 0);
+        p.m_iTemps = temps;
+    }
 }

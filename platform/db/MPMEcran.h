@@ -6,6 +6,7 @@
 #include "db/ListeParametres.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,14 @@ public:
     // The screen's refresh setting: '0' for a screen without automatic refresh.
     char GetRefresh() const { return m_cRefresh; }
 
+    // The vehicle's answer to one real measurement cycle: the identifiers joined by "|" go to the
+    // ECU function of the measurement; its answer holds "identifier=value" lines. False when the
+    // ECU did not answer.
+    using LectureReelle = std::function<bool(const std::string& identifiants, std::string& reponse)>;
+    static void setLectureReelle(LectureReelle lecture) { s_Lecture = std::move(lecture); }
+    // Puts the values of an answer in the list: a parameter the answer does not name reads "???".
+    static void AppliquerReponse(ListeParametres& liste, const std::string& reponse);
+
     // The simulated mode's profile "MPMSIMU.INI" in the folder of the simulation files.
     static std::string FichierSimu();
     // The vehicle code that the simulated mode replaces, and the code it puts in its place (both
@@ -50,4 +59,5 @@ protected:
     uint32_t m_uPeriode = 500;
     uint32_t m_uCycle = 0;
     std::vector<std::vector<std::string>> m_ValeursSimulees;
+    static inline LectureReelle s_Lecture;
 };
