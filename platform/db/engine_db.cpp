@@ -73,3 +73,34 @@ int BdD_IntName::getNomInterneViaDAM(const std::string& typeCommercial, int nume
     nomInterne = rt::TrimAll(query.GetString(0));
     return 1;
 }
+
+namespace {
+
+int CompatibilityFlag(rt::db::Connection& connexion, const char* sql, const std::string& nomInterne, int& compatible) {
+    compatible = 0;
+    std::string flag;
+    const int found = QueryText(connexion, sql, {nomInterne}, flag);
+    if (found == 1) compatible = rt::TrimAll(flag) == "1" ? 1 : 0;
+    return found;
+}
+
+} // namespace
+
+int BdD_LectDefCompatibility::isNewLectDefEcuCompatible(const std::string& nomInterne, int& compatible) {
+    return CompatibilityFlag(
+        connexion(), "SELECT CAST(ECU_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
+        nomInterne, compatible);
+}
+
+int BdD_LectDefCompatibility::isNewLectDefVehCompatible(const std::string& nomInterne, int& compatible) {
+    return CompatibilityFlag(
+        connexion(), "SELECT CAST(VEH_COMPATIBLE AS VARCHAR(8)) FROM LECTDEF_COMPATIBILITE WHERE NOM_INTERNE = ?",
+        nomInterne, compatible);
+}
+
+int BdD_PaysPlt::getPaysDico(const std::string& codePays, std::string& phrase) {
+    const int found = QueryText(connexion(), "SELECT CAST(NUM_PHRASE AS VARCHAR(12)) FROM PAYS_PLT WHERE CODE_PAYS = ?",
+                                {codePays}, phrase);
+    phrase = rt::TrimAll(phrase);
+    return found;
+}

@@ -56,3 +56,23 @@ public:
     // do), 0 when none does (name emptied), -1 when the query failed.
     int getNomInterneViaDAM(const std::string& typeCommercial, int numeroSerie, std::string& nomInterne);
 };
+
+// The vehicles (by internal name) that accept the complete fault reading: the ECU side (the
+// engine's reading request) and the vehicle side (the fault screens' own reading key).
+class BdD_LectDefCompatibility : public Requete_BdD {
+public:
+    // Sets `compatible` to 1 when the ECUs of the vehicle accept the complete fault reading, to 0
+    // otherwise. 1 when the vehicle is listed, 0 when it is not, -1 when the query failed (the
+    // flag is 0 in both cases).
+    int isNewLectDefEcuCompatible(const std::string& nomInterne, int& compatible);
+    // The same for the vehicle itself.
+    int isNewLectDefVehCompatible(const std::string& nomInterne, int& compatible);
+};
+
+// Countries of the new-vehicle report: the dictionary phrase that names a country code.
+class BdD_PaysPlt : public Requete_BdD {
+public:
+    // The phrase number (decimal text) of the country code; 1 when the code is known, 0 when it
+    // is not (phrase emptied), -1 when the query failed.
+    int getPaysDico(const std::string& codePays, std::string& phrase);
+};

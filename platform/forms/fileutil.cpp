@@ -1,5 +1,6 @@
 #include "forms/fileutil.h"
 
+#include "forms/setup.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -25,4 +26,10 @@ std::string GetStringInFile(const std::string& path, const std::string& key) {
     return "";
 }
 
-std::string GetLabel(const std::string&) { return std::string(); }
+std::string GetLabel(const std::string& drive) {
+    // Volumes have no labels here: the setup gives the one of C:, empty by default.
+    if (drive.empty() || (drive[0] != 'C' && drive[0] != 'c')) return std::string();
+    std::string label;
+    LoadSetupVar("LabelVolumeC=", "", label);
+    return label;
+}

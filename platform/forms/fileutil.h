@@ -9,5 +9,6 @@ int CheckDir(const std::string& path);
 // The value of "key=value" in a text file (the first such line, key without regard to case,
 // value trimmed); empty when the file or the key is missing.
 std::string GetStringInFile(const std::string& path, const std::string& key);
-// The volume label of a drive ("C:\"). Volumes have no labels here: always empty.
+// The volume label of a drive ("C:\" or "C"). Volumes have no labels here: the label of C: is the
+// setup value "LabelVolumeC=" (empty by default), every other drive has none.
 std::string GetLabel(const std::string& drive);

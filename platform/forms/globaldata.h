@@ -134,6 +134,8 @@ public:
     };
     static const std::vector<Entry>& Entries();
     static void Clear();
+    // The path the user followed: every entry, oldest first.
+    std::vector<Entry> GetListElements() const { return Entries(); }
 };
 
 // Removes the '*' marks of a phrase and capitalises its first letter.

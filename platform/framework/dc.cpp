@@ -150,6 +150,16 @@ bool TDC::PatBlt(const TRect& rect, DWORD rop) {
     return FillRect(rect, m_State.brush);
 }
 
+bool TDC::CheckerboardBlt(const TRect& rect, DWORD rop) {
+    if (rop != PATORINVERSE) return PatBlt(rect, rop);
+    TRect r = rect;
+    r.Normalize();
+    if (r.IsEmpty()) return true;
+    Apply();
+    Canvas().Checkerboard(ToCanvas(r));
+    return true;
+}
+
 bool TDC::MoveTo(int x, int y) {
     m_State.position = TPoint(x, y);
     return true;

@@ -20,6 +20,8 @@ constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
+// Each destination pixel ORed with the inverse of the pattern.
+constexpr DWORD PATORINVERSE = 0x00AF0229;
 
 // DrawText formats.
 constexpr UINT DT_TOP = 0x0000;
@@ -98,6 +100,9 @@ public:
     virtual bool Rectangle(const TRect& rect);
     virtual bool RoundRect(const TRect& rect, const TPoint& corner);
     virtual bool PatBlt(const TRect& rect, DWORD rop = PATCOPY);
+    // The 8 x 8 checkerboard pattern (the greyed-picture pattern) over the rectangle: with
+    // PATORINVERSE every other pixel becomes white; other operations act as PatBlt.
+    virtual bool CheckerboardBlt(const TRect& rect, DWORD rop = PATORINVERSE);
     virtual bool MoveTo(int x, int y);
     bool MoveTo(const TPoint& p) { return MoveTo(p.x, p.y); }
     virtual bool LineTo(int x, int y);

@@ -9,6 +9,12 @@ void FixedTextMetrics(const std::string& text, const CanvasFont& font, int& widt
     height = font.height;
 }
 
+void Canvas::Checkerboard(const CanvasRect& rect) {
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left + ((y - rect.top) & 1); x < rect.right; x += 2)
+            FillRect(CanvasRect{x, y, x + 1, y + 1}, 0x00FFFFFF);
+}
+
 namespace {
 class NullCanvas : public Canvas {
 public:
@@ -18,6 +24,7 @@ public:
     void Text(int, int, const std::string&, const CanvasFont&, uint32_t) override {}
     void DrawPicture(const CanvasRect&, const Picture&, const CanvasRect&) override {}
     void Blit(const CanvasRect&, Canvas&, const CanvasRect&) override {}
+    void Checkerboard(const CanvasRect&) override {}
     void MeasureText(const std::string& text, const CanvasFont& font, int& width, int& height) override {
         FixedTextMetrics(text, font, width, height);
     }

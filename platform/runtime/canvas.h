@@ -52,6 +52,8 @@ public:
     virtual void Blit(const CanvasRect& dest, Canvas& from, const CanvasRect& source) = 0;
     // Width and height of one line of text.
     virtual void MeasureText(const std::string& text, const CanvasFont& font, int& width, int& height) = 0;
+    // Whitens every other pixel of the rectangle, in a checkerboard (a greyed picture).
+    virtual void Checkerboard(const CanvasRect& rect);
 };
 
 // The fixed metrics of the headless backend: each character is half the font height wide,

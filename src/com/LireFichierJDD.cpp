@@ -8,9 +8,9 @@
 #include "com/ComDllHandler.h"
 #include "db/engine_db_faults.h"
 #include "db/fault_jdd.h"
-#include "runtime/debug.h"
 #include "forms/dialogs.h"
 #include "forms/setup.h"
+#include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "vehicle/veholink_ecu.h"
 
@@ -24,31 +24,45 @@ DebugStream& Trace() { return DebugStream::acqFlux("LireFichierJDD"); }
 
 // One associated-value type of a layout: the width of its value and the name the messages give it.
 struct TypeVA {
-    int largeur; // 0: unknown type
+    int largeur;     // 0: unknown type
     const char* nom; // null for the types without a name
 };
 
 TypeVA TypeVAPhase1(uint8_t type) {
     switch (type) {
-    case 1: return {1, "unsigned char"};
-    case 2: return {2, "unsigned short int"};
-    case 3: return {4, "unsigned long"};
-    case 4: return {4, "float"};
-    default: return {0, nullptr};
+    case 1:
+        return {1, "unsigned char"};
+    case 2:
+        return {2, "unsigned short int"};
+    case 3:
+        return {4, "unsigned long"};
+    case 4:
+        return {4, "float"};
+    default:
+        return {0, nullptr};
     }
 }
 
 TypeVA TypeVAPhase2(uint8_t type) {
     switch (type) {
-    case 1: return {4, "VBAT"};
-    case 2: return {1, "SEV"};
-    case 3: return {4, "Temp Ext"};
-    case 4: return {4, "Temp eau"};
-    case 5: return {4, "Temp int"};
-    case 6: return {1, "vit veh"};
-    case 7: return {1, "delestage"};
-    case 8: return {2, "regime mot"};
-    default: return type >= 9 && type <= 20 ? TypeVA{1, nullptr} : TypeVA{0, nullptr};
+    case 1:
+        return {4, "VBAT"};
+    case 2:
+        return {1, "SEV"};
+    case 3:
+        return {4, "Temp Ext"};
+    case 4:
+        return {4, "Temp eau"};
+    case 5:
+        return {4, "Temp int"};
+    case 6:
+        return {1, "vit veh"};
+    case 7:
+        return {1, "delestage"};
+    case 8:
+        return {2, "regime mot"};
+    default:
+        return type >= 9 && type <= 20 ? TypeVA{1, nullptr} : TypeVA{0, nullptr};
     }
 }
 
@@ -177,11 +191,13 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     std::string chemin;
     LoadSetupVar("PathFichierJDD=", "", chemin);
     const size_t debut = chemin.find_first_not_of('\\');
-    chemin = debut == std::string::npos ? std::string() : chemin.substr(debut, chemin.find_last_not_of('\\') - debut + 1);
+    chemin =
+        debut == std::string::npos ? std::string() : chemin.substr(debut, chemin.find_last_not_of('\\') - debut + 1);
     std::string fichier;
     const int vci = PrendreSessionVCI();
     if (vci) {
-        int32_t h = g_ComDllHandler.CalcExecFunc(handle_calculo_, "JDD", chemin.data(), static_cast<int>(chemin.size()));
+        int32_t h =
+            g_ComDllHandler.CalcExecFunc(handle_calculo_, "JDD", chemin.data(), static_cast<int>(chemin.size()));
         T_CMStats stats;
         int taille = 0;
         if (Attendre_Statut_Com(h, stats, &taille)) {

@@ -14,8 +14,8 @@
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "shell/CModeRZ2000.h"
-#include "winlib/identification.h"
 #include "win/winuser.h"
+#include "winlib/identification.h"
 #include "winlib/textwindow.h"
 
 #include <cassert>
@@ -151,8 +151,8 @@ void COM_Manager_REEL::runIdentification(List_IdCard* p_pListe) {
             }
         } else {
             std::string familles, codeDiag;
-            GetFamillesTestGlobal(vehicule_courant_.NameOf, vehicule_courant_.SerialNumber, param->m_b16Voies,
-                                  familles, codeDiag, 0);
+            GetFamillesTestGlobal(vehicule_courant_.NameOf, vehicule_courant_.SerialNumber, param->m_b16Voies, familles,
+                                  codeDiag, 0);
             Trace() << "runIdentification: familles '" << familles << "', code diag '" << codeDiag << "'\n";
             TypeOfCalculo bsi;
             bsi.Familly = "BMF";
@@ -208,4 +208,3 @@ void COM_Manager_REEL::runIdentification(List_IdCard* p_pListe) {
     board_session_->FermerSessionVCI();
     SourisNormale();
 }
-

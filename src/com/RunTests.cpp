@@ -132,8 +132,8 @@ void COM_Manager_REEL::runComPvn(List_IdCard* p_pListe) {
             int vehiculeOuvert = EtablirSessionVehicule(vehicule, voies16, 0);
             int calculoOuvert = EtablirSessionCalculo(bsi, change, 0);
             if (vehiculeOuvert && calculoOuvert && LectureZIComplementaire(change, "BMF", nullptr))
-                reponse.reset(Execute_Fonction_Com(handle_calculo_, "BMF", "DISTANCEPARCOURUE", IdCard::_LANCE_PVN,
-                                                   nullptr, 0));
+                reponse.reset(
+                    Execute_Fonction_Com(handle_calculo_, "BMF", "DISTANCEPARCOURUE", IdCard::_LANCE_PVN, nullptr, 0));
         }
         LibererSessionVCI(vci);
         SourisNormale();
@@ -171,8 +171,8 @@ void COM_Manager_REEL::runLectureParamGraphique(List_IdCard* p_pListe) {
             ListeParametres parametres;
             if (mesure.preparerMesures(voies, 0) && mesure.chargerParametres(parametres)) {
                 int touche = 0;
-                int r = OuvrirFenetreMpmHtml(&touche, handle_calculo_, calculo_courant_.AccurateType, mesure,
-                                             parametres);
+                int r =
+                    OuvrirFenetreMpmHtml(&touche, handle_calculo_, calculo_courant_.AccurateType, mesure, parametres);
                 mesure.FermerMesure();
                 reponse = std::make_unique<StatusMPMGraphiques>();
                 reponse->texte = texte;

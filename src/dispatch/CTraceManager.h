@@ -39,6 +39,11 @@ protected:
     std::string m_sStatus2;
 };
 
+class CTraceZi;
+class CTraceDef;
+class CTraceVA;
+class IdCard;
+
 class CTraceManager {
 public:
     CTraceManager();
@@ -76,6 +81,18 @@ public:
     // The manager owns the card from now on.
     void AddCard(CTraceZiDef* p_Card);
     int InstallHook();
+
+    // Copies an answered identification-zone, fault or associated-variable card into a trace
+    // card that waits in the list; other cards, and cards without answer, are ignored.
+    void AddWaitingCard(IdCard* pFiche);
+    // Stores and destroys every waiting card, oldest first, then stores empty identification
+    // cards up to `expected` identification cards (-1: none added).
+    void StoreWaitingCards(int expected);
+    // The records of one trace card; the identification and associated-variable forms answer
+    // the result of their last store.
+    int StoreCard(CTraceZi* p_Card);
+    void StoreCard(CTraceDef* p_Card);
+    int StoreCard(CTraceVA* p_Card);
 
     static void SetToucheJDD(int p_iKey);
     static int GetToucheJDD();

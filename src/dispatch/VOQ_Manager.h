@@ -88,6 +88,28 @@ public:
     void traceExecFuncAppli(IdCard* p_pCard);
     void traceTestGlobalPVN(IdCard* p_pCard);
 
+    // The cards that the dispatcher writes itself (requests 13, 18, 24, 43, 48, 49 and 55).
+    void traceTestAct(IdCard* p_pCard);
+    void traceAffLectureDef(IdCard* p_pCard);
+    void traceVariableAssociee(IdCard* p_pCard);
+    void traceOptionsAuxiliaires(IdCard* p_pCard);
+    void traceLireJDD(IdCard* p_pCard);
+    void traceAfficherJDD(IdCard* p_pCard);
+    void traceInfoIdClient(IdCard* p_pCard);
+
+    // The writers of the new-vehicle actions of request 65, chosen by the action of the answer,
+    // and the oil-change and maintenance-reset results (report elements only).
+    void tracePVNIdentification(IdCard* p_pCard);
+    void tracePVNStop(IdCard* p_pCard);
+    void tracePVNGestCR(IdCard* p_pCard);
+    void tracePVNDemandeCampagne(IdCard* p_pCard);
+    void tracePVNPreparationManuelle(IdCard* p_pCard);
+    void tracePVNTestRoutier(IdCard* p_pCard);
+    void tracePVNReprise(IdCard* p_pCard);
+    void tracePVNKilometrage(IdCard* p_pCard);
+    void traceDCU_Vidange(IdCard* p_pCard);
+    void traceDCU_RAZ(IdCard* p_pCard);
+
     // The frame of a card block: (1, kind, "DEBUT"), (2, element, "DEBUT"), then caller and
     // addressee when the card has a request, and both status fields when it has an answer;
     // TraceCardEnd closes it with (2, element, "FIN") and (1, kind, "FIN").

@@ -3,31 +3,6 @@
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 
-int Action_Do::Exec_Treat_LectureZiFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDefFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDefFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatEffDefFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatEffDefFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LectureZiFlashFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiFlashFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LectureParamFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureParamFirst");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestActFirst(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestActFirst");
     return -1;
@@ -58,11 +33,6 @@ int Action_Do::Exec_Treat_IdentificationFirst(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_MesureAutonomeFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeFirst");
-    return -1;
-}
-
 int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTelecodagePR");
     return -1;
@@ -70,21 +40,6 @@ int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
 
 int Action_Do::Exec_Treat_TchgtCalcDistance(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistance");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LectureZiSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureZiSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDefSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDefSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatEffDefSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatEffDefSecond");
     return -1;
 }
 
@@ -103,11 +58,6 @@ int Action_Do::Exec_Treat_IdentificationSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_MesureAutonomeSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MesureAutonomeSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestActSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestActSecond");
     return -1;
@@ -123,48 +73,8 @@ int Action_Do::Exec_Treat_TelecodageSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LectureParamSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LectureParamSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistanceSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatAjoutContexte(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatAjoutContexte");
-    return -1;
-}
-
-int Action_Do::Exec_TreatTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatImprimTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatImprimTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatLangueTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatLangueTrace");
-    return -1;
-}
-
-int Action_Do::Exec_TreatVisuMemoTEP(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatVisuMemoTEP");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceZAVUZEVFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_EtatSymptomeZAVUZEVFirst");
     return -1;
 }
 
@@ -193,41 +103,6 @@ int Action_Do::Exec_Treat_Majdistance(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatSaisieIdPDV(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdPDV");
-    return -1;
-}
-
-int Action_Do::Exec_TreatSaisieIdClient(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSaisieIdClient");
-    return -1;
-}
-
-int Action_Do::Exec_TreatChoixPaysFirst(List_IdCard*, const StringArray&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatHTMLFileFirst(List_IdCard*, const CHtmlFile*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileFirst");
-    return -1;
-}
-
-int Action_Do::Exec_TreatDemandeAssistance(List_IdCard*, const std::string&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatDemandeAssistance");
-    return -1;
-}
-
-int Action_Do::Exec_TreatFicheQualiteSaisie(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteSaisie");
-    return -1;
-}
-
-int Action_Do::Exec_TreatFicheQualiteAcces(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatFicheQualiteAcces");
-    return -1;
-}
-
 int Action_Do::Exec_TreatSurequipement(List_IdCard*, const std::string&, const std::string&) {
     ENGINE_SCOPE("Action_Do::Exec_TreatSurequipement");
     return -1;
@@ -243,16 +118,6 @@ int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LanceMPMGraphiques(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiques");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceZAVUZEVSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceZAVUZEVSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInetSecond");
     return -1;
@@ -260,11 +125,6 @@ int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
 
 int Action_Do::Exec_Treat_LancePVNSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVNSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceMPMGraphiquesSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceMPMGraphiquesSecond");
     return -1;
 }
 
@@ -283,46 +143,6 @@ int Action_Do::Exec_TreatTelecodageConfigSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_TreatChoixPaysSecond(List_IdCard*, const StringArray&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatChoixPaysSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatHTMLFileSecond(List_IdCard*, const CHtmlFile*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatHTMLFileSecond");
-    return -1;
-}
-
-int Action_React::React_To_Saisie(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Saisie");
-    return -1;
-}
-
-int Action_React::React_To_ContexteItemsMin(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ContexteItemsMin");
-    return -1;
-}
-
-int Action_React::React_To_ContexteItemsType(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ContexteItemsType");
-    return -1;
-}
-
-int Action_React::React_To_LectureZi(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectureZi");
-    return -1;
-}
-
-int Action_React::React_To_LectureZiFlash(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectureZiFlash");
-    return -1;
-}
-
-int Action_React::React_To_LectureParam(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectureParam");
-    return -1;
-}
-
 int Action_React::React_To_TestAct(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestAct");
     return -1;
@@ -335,11 +155,6 @@ int Action_React::React_To_ExecFuncAppli(List_IdCard*) {
 
 int Action_React::React_To_Telecodage(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_Telecodage");
-    return -1;
-}
-
-int Action_React::React_To_ZAVUZEV(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ZAVUZEV");
     return -1;
 }
 
@@ -423,61 +238,6 @@ int Action_React::React_To_CalcGetInfoFIAT(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_LectDef(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LectDef");
-    return -1;
-}
-
-int Action_React::React_To_EffDef(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_EffDef");
-    return -1;
-}
-
-int Action_React::React_To_MemoTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_MemoTrace");
-    return -1;
-}
-
-int Action_React::React_To_EvolPrintTrace(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_EvolPrintTrace");
-    return -1;
-}
-
-int Action_React::React_To_SaisieInfoIdPdv(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdPdv");
-    return -1;
-}
-
-int Action_React::React_To_SaisieInfoIdClient(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfoIdClient");
-    return -1;
-}
-
-int Action_React::React_To_DemandeAssistance(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_DemandeAssistance");
-    return -1;
-}
-
-int Action_React::React_To_FicheQualite(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_FicheQualite");
-    return -1;
-}
-
-int Action_React::React_To_TraceLangue(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TraceLangue");
-    return -1;
-}
-
-int Action_React::React_To_ChoixPays(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ChoixPays");
-    return -1;
-}
-
-int Action_React::React_To_HTMLFile(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_HTMLFile");
-    return -1;
-}
-
 int Action_React::React_To_TestGlobal(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestGlobal");
     return -1;
@@ -485,16 +245,6 @@ int Action_React::React_To_TestGlobal(List_IdCard*) {
 
 int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestGlobalPvn");
-    return -1;
-}
-
-int Action_React::React_To_AffLectureDef(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_AffLectureDef");
-    return -1;
-}
-
-int Action_React::React_To_AffMemoTEP(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_AffMemoTEP");
     return -1;
 }
 
@@ -548,12 +298,3 @@ int Action_React::React_To_AfficherJDD(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_Notification(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Notification");
-    return -1;
-}
-
-int Action_React::React_To_LanceMPMGraphiques(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LanceMPMGraphiques");
-    return -1;
-}

@@ -97,6 +97,10 @@ public:
     int Menu_TreatFirst(List_IdCard* p_pList);
     int Menu_TreatSecond(List_IdCard* p_pList);
 
+    // ------------------------------------------------------------ fault cells
+    // The text of the previous significant cell of the history, appended to the list.
+    void FormerComments(ListString* p_pLines);
+
     // ------------------------------------------------------------ builders of the other cells
     int Exec_Treat_LectureZiFirst(List_IdCard* p_pList);
     int Exec_TreatDefFirst(List_IdCard* p_pList);
@@ -160,11 +164,26 @@ public:
     int Exec_TreatChoixPaysSecond(List_IdCard* p_pList, const StringArray& p_Pays);
     int Exec_TreatHTMLFileSecond(List_IdCard* p_pList, const CHtmlFile* p_pPage);
 
+    // The four steps of a measurement-graph cell, each one code-106 card (always 1), their
+    // second-pass twins, and the wait display that goes with them.
+    int Exec_Treat_SelectionMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_AcquisitionMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_RestitutionMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_ListGraphMPMGraphiques(List_IdCard* p_pList);
+    int Exec_Treat_SelectionMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_AcquisitionMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_RestitutionMPMGraphiquesSecond(List_IdCard* p_pList);
+    int Exec_Treat_ListGraphMPMGraphiquesSecond(List_IdCard* p_pList);
+    void PushMPMWaitCard(List_IdCard* p_pList);
+
 protected:
     // The menu-return check after a move: when the new cell's tree is a menu tree open further
     // back, a title card with no line and that menu loaded afresh as the only tree. 1 when it
     // reloaded, else 0.
     int MenuReturnCheck(List_IdCard* p_pList, int p_iOpenFlag);
+    // The menu-return check after a step back: as MenuReturnCheck (open flag 0), the pending
+    // step back left out of the test. 1 when it reloaded, else 0.
+    int BackMenuReturnCheck(List_IdCard* p_pList);
     // The menu-level open flag: 1 when the current cell's tree is of kind 6 or 7.
     int MenuLevelFlag() const;
     // Copies the title lines of the previous cell's tree into the current cell's tree.
@@ -238,10 +257,18 @@ public:
     int React_To_Notification(List_IdCard* p_pList);
     int React_To_LanceMPMGraphiques(List_IdCard* p_pList);
 
+    // Compares the identification zone of the first ECU of the list with the vehicle and the
+    // current ECU: the zone descriptors to push, the remote faults, the information text of a
+    // mismatch, and the engine, ECU and vehicle flags (the caller chooses their starting values).
+    void ExtractZiInfo(ConfigZi& p_Config, ListString& p_Descrs, ListString& p_Distants, std::string& p_sInfo,
+                       int& p_iMotor, int& p_iEcu, int& p_iVehicle);
+
 protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card
     // (code 20) with its restart flag set.
     void PushRestartCard(List_IdCard* p_pList);
+    // A fault chosen on the fault-result screen: its tree opened, the fault grey and selected.
+    void ChooseFault(List_IdCard* p_pList, int p_iItem);
 };
 
 class TreeManager : public Action_React {

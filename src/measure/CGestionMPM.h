@@ -16,9 +16,9 @@ public:
     CGestionMPM(const CGestionMPM&) = delete;
     CGestionMPM& operator=(const CGestionMPM&) = delete;
 
-    // The HTML page of the last graph built, "about:blank" when there is none; empty until then.
-    // The action engine hands it to the screen that shows the recording.
-    std::string m_strFichierHtml;
+    // The HTML page of the last graph built, "about:blank" when there is none. The action engine
+    // hands it to the screen that shows the recording.
+    std::string m_strFichierHtml{"about:blank"};
 
     // The names of the parameters chosen for recording, in order.
     const std::vector<std::string>& getListeParamsSelectionnes() const { return m_ParamsSelectionnes; }

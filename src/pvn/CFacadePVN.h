@@ -5,6 +5,8 @@
 // as they are; the oil-change and maintenance-reset values are kept in every mode.
 #include <string>
 
+class Contexte;
+
 // The battery record of the report.
 struct stBatterie {
     int age_vehicule = 0;
@@ -43,8 +45,10 @@ public:
     virtual void getInfoPreparateur(std::string&, std::string&, std::string&) {}
     virtual void getInfoPreparateurEx(std::string&, std::string&) {}
     virtual int IsTempCRPVNExist(const std::string&) { return 0; }
-    virtual void repriseTrace(const std::string&, const std::string&) {}
-    virtual void finishTraceTempCR(const std::string&) {}
+    // Resumes the interrupted report of the VIN; finishes the intermediate report. Both are
+    // given the vehicle's diagnosis context.
+    virtual void repriseTrace(const std::string&, Contexte*) {}
+    virtual void finishTraceTempCR(Contexte*) {}
 
     int m_iAgeVehicule = 0;
     int m_iModernisation = 0;
@@ -88,12 +92,10 @@ public:
         CGestionPVN::getInstance()->getInfoPreparateurEx(p_sTechnicien, p_sSite);
     }
     int IsTempCRPVNExist(const std::string& p_sVIN) { return CGestionPVN::getInstance()->IsTempCRPVNExist(p_sVIN); }
-    void repriseTrace(const std::string& p_sVIN, const std::string& p_sContextes) {
-        CGestionPVN::getInstance()->repriseTrace(p_sVIN, p_sContextes);
+    void repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes) {
+        CGestionPVN::getInstance()->repriseTrace(p_sVIN, p_pContextes);
     }
-    void finishTraceTempCR(const std::string& p_sContextes) {
-        CGestionPVN::getInstance()->finishTraceTempCR(p_sContextes);
-    }
+    void finishTraceTempCR(Contexte* p_pContextes) { CGestionPVN::getInstance()->finishTraceTempCR(p_pContextes); }
 
     int getAgeVehicule() { return CGestionPVN::getInstance()->m_iAgeVehicule; }
     int getModernisation() { return CGestionPVN::getInstance()->m_iModernisation; }

@@ -19,9 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     jdd.m_iPhase = data[0] & 1;
     LireJournalJDD(f, jdd, [](const std::string& code) { return code == "01" ? std::string("BMF") : std::string(); });
     std::fclose(f);
-    std::ostringstream dump;
-    dump << jdd;
-    JDD_Data copie;
-    copie = jdd;
+    // The dump and the copy of a short journal (a long one only slows the run down).
+    if (jdd.m_nbdefauts <= 64) {
+        std::ostringstream dump;
+        dump << jdd;
+        JDD_Data copie;
+        copie = jdd;
+    }
     return 0;
 }

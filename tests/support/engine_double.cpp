@@ -1,6 +1,7 @@
 #include "support/engine_double.h"
 
 #include "cards/Answers.h"
+#include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
 #include "cards/VehicleAnswers.h"
@@ -25,6 +26,11 @@ std::string Keys(const SetOfKey& keys) {
         text += std::to_string(keys[i] ? keys[i]->code : -1);
     }
     return text;
+}
+
+bool IsKeyless(const IdCard& card) {
+    const auto* usual = dynamic_cast<const ParamDisplayUsualCells*>(card.request);
+    return usual && usual->display.keys.GetItemsInContainer() == 0;
 }
 
 bool IsServed(int addressee) {
@@ -83,6 +89,25 @@ std::string EngineDispatcherDouble::Describe(const IdCard& p_Card) {
             text += " [" + (menu->menu[i] ? Lines(menu->menu[i]->comments) : std::string()) + "]";
     } else if (const auto* trace = dynamic_cast<const ParamTraceEvoluee*>(request)) {
         text += " trace restart " + std::to_string(trace->end_of_session);
+        if (trace->end_of_trace) text += " end";
+    } else if (const auto* big = dynamic_cast<const ParamBigTitle*>(request)) {
+        text += " big title [" + big->min_type + "] [" + big->chassis_number + "]";
+    } else if (const auto* entry = dynamic_cast<const ParamSaisie*>(request)) {
+        text += " entry " + std::to_string(entry->input_type) + " [" + entry->prompt + "]";
+    } else if (const auto* items = dynamic_cast<const ParamContexteItems*>(request)) {
+        text += " items";
+        for (int i = 0; i < items->items.GetItemsInContainer(); ++i)
+            text += " [" + (items->items[i] ? items->items[i]->name : std::string()) + "]";
+    } else if (const auto* countries = dynamic_cast<const ParamChoixPays*>(request)) {
+        text += " countries";
+        for (int i = 0; i < countries->countries.GetItemsInContainer(); ++i)
+            text += " [" + (countries->countries[i] ? *countries->countries[i] : std::string()) + "]";
+    } else if (const auto* page = dynamic_cast<const ParamHTMLFile*>(request)) {
+        text += " page " + page->page->getNomFichier();
+    } else if (const auto* memo = dynamic_cast<const ParamMemoTEP*>(request)) {
+        text += " stored keys " + Keys(memo->keys);
+    } else if (const auto* graph = dynamic_cast<const ParamMPMGraphiques*>(request)) {
+        text += " graph " + graph->commande + " page " + graph->page;
     }
     return text;
 }
@@ -111,6 +136,15 @@ void EngineDispatcherDouble::Serve(TickRecord& p_Record) {
             card->answer = std::make_unique<StatusTitleTree>();
         } else if (code == IdCard::_DISPLAYBIGTITLE) {
             card->answer = std::make_unique<StatusBigTitle>();
+        } else if (code == IdCard::_FINIHM_ZAVUZEV) {
+            card->answer = std::make_unique<Status>();
+            p_Record.served.push_back("#36 at once");
+        } else if (code == IdCard::_DISPLAYUSUALCELLS && IsKeyless(*card)) {
+            // A display without keys (a wait) is answered at once, without key, as the screen does.
+            auto status = std::make_unique<StatusDisplayUsualCells>();
+            status->SetHitKey(Key(Key::_UNDEFINED));
+            card->answer = std::move(status);
+            p_Record.served.push_back("#4 without key");
         } else if ((code == IdCard::_DISPLAYUSUALCELLS || code == IdCard::_DISPLAYMENU) && !m_Script.empty()) {
             const ScreenKey key = m_Script.front();
             m_Script.pop_front();

@@ -8,7 +8,9 @@
 //   - addressees 2, 3 and 6: a card whose request code has an entry in the answer table (Answer)
 //     is answered by it; the title cards (codes 1 and 2) are answered at once; a menu or usual
 //     screen (codes 3 and 4) takes the next entry of the script of keys (Press, Choose), or
-//     stays pending when the script is empty, as a screen that waits for the technician.
+//     stays pending when the script is empty, as a screen that waits for the technician; a usual
+//     screen without keys and the end of the ZAVUZEV windows (code 36) are answered at once, as
+//     the main window does.
 //   - any other card stays unanswered.
 // Each tick leaves a text record (the Ticks): the engine's result, the cards the engine added in
 // that step, the answers given, and the lines added to TRACE.TXT. Later engine tests reuse it.

@@ -33,6 +33,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0003>
+<par>
+<phrase code=962307>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

@@ -93,6 +93,13 @@ public:
         rt::FixedTextMetrics(text, font, width, height);
     }
 
+    // Kept over what lies below, which stays visible through it.
+    void Checkerboard(const rt::CanvasRect& rect) override {
+        rt::CanvasRect r = Clipped(rect);
+        if (r.Empty()) return;
+        m_Surface->items.push_back(Item{Item::Fill, r, 0x00FFFFFF, "checkerboard", 0, false});
+    }
+
 private:
     rt::CanvasRect Clipped(const rt::CanvasRect& r) const { return m_bClip ? Intersect(r, m_Clip) : r; }
 

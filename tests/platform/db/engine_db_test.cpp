@@ -77,6 +77,27 @@ TEST_F(EngineDatabaseTest, MenuLocks) {
     EXPECT_EQ(bdd.isLock("MENU0001"), 0);
 }
 
+TEST_F(EngineDatabaseTest, CountryPhrases) {
+    const struct {
+        const char* code;
+        int result;
+        const char* phrase;
+    } cases[] = {
+        {"FR", 1, "960201"}, {"BE", 1, "960202"}, {"fr", 0, ""}, {"", 0, ""}, {"XX", 0, ""}, {"FR' OR '1'='1", 0, ""},
+    };
+    BdD_PaysPlt bdd;
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const auto& c : cases) {
+        std::string phrase = "before";
+        EXPECT_EQ(bdd.getPaysDico(c.code, phrase), c.result) << c.code;
+        EXPECT_EQ(phrase, c.phrase) << c.code;
+    }
+    bdd.close();
+    std::string phrase = "before";
+    EXPECT_EQ(bdd.getPaysDico("FR", phrase), -1) << "closed";
+    EXPECT_EQ(phrase, "");
+}
+
 TEST_F(EngineDatabaseTest, OpensByNameAndClosesAgain) {
     BdD_Famille bdd;
     EXPECT_EQ(bdd.open("BASES\\RUNKITDB.FDB"), 1);
@@ -129,6 +150,35 @@ TEST_F(EngineDatabaseTest, InternalNameBySerialNumber) {
         nom = "before";
         EXPECT_EQ(bdd.getNomInterneViaDAM(c.type, c.serie, nom), c.result) << c.type << " " << c.serie;
         EXPECT_EQ(nom, c.nom) << c.type << " " << c.serie;
+    }
+    bdd.close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineDatabaseTest, CompleteFaultReadingCompatibility) {
+    struct Case {
+        const char* nom;
+        int result;
+        int ecu;
+        int veh;
+    } cases[] = {
+        {"X7", 1, 1, 1}, {"X7U", 1, 1, 0}, {"x7", 0, 0, 0}, {"", 0, 0, 0}, {"X7' OR '1'='1", 0, 0, 0},
+    };
+    BdD_LectDefCompatibility bdd;
+    int compatible = 7;
+    EXPECT_EQ(bdd.isNewLectDefEcuCompatible("X7", compatible), -1); // not open
+    EXPECT_EQ(compatible, 0);
+    ASSERT_EQ(bdd.open(""), 1);
+    for (const Case& c : cases) {
+        compatible = 7;
+        EXPECT_EQ(bdd.isNewLectDefEcuCompatible(c.nom, compatible), c.result) << c.nom;
+        EXPECT_EQ(compatible, c.ecu) << c.nom;
+        compatible = 7;
+        EXPECT_EQ(bdd.isNewLectDefVehCompatible(c.nom, compatible), c.result) << c.nom;
+        EXPECT_EQ(compatible, c.veh) << c.nom;
     }
     bdd.close();
 }

@@ -141,9 +141,9 @@ TEST(LireJournalJDD, UnknownValueTypesEndTheRead) {
         std::string defaut;
     };
     const Cas cas[] = {
-        {1, std::string("P01D6J\0\0\0\0\0\1\5\0\0\0\0", 17)},         // type 5 in the first layout
-        {1, std::string("P01D6J\0\0\0\0\0\1\0\0", 14)},               // type 0
-        {0, std::string("\1\x0A\xB3\x41\0\0\0\0\0\1\x15\0", 12)},     // type 21 in the second layout
+        {1, std::string("P01D6J\0\0\0\0\0\1\5\0\0\0\0", 17)},           // type 5 in the first layout
+        {1, std::string("P01D6J\0\0\0\0\0\1\0\0", 14)},                 // type 0
+        {0, std::string("\1\x0A\xB3\x41\0\0\0\0\0\1\x15\0", 12)},       // type 21 in the second layout
         {0, std::string("\1\x0A\xB3\x41\0\0\0\0\0\2\1\0\0\0\0\0", 16)}, // type 0 after a VBAT
     };
     for (const Cas& c : cas) {
@@ -172,26 +172,29 @@ TEST(LireJournalJDD, ACutFileFailsWithTheMessageOfTheFieldItEndsIn) {
         return c;
     };
     auto defaut2 = [](std::vector<Champ> valeurs) {
-        std::vector<Champ> c = {{1, "erreur lecture type defaut\n"},  {2, "erreur lecture code defaut\n"},
-                                {1, "erreur lecture code UCE\n"},     {1, "erreur lecture apparition\n"},
+        std::vector<Champ> c = {{1, "erreur lecture type defaut\n"},   {2, "erreur lecture code defaut\n"},
+                                {1, "erreur lecture code UCE\n"},      {1, "erreur lecture apparition\n"},
                                 {4, "erreur lecture km apparition\n"}, {1, "erreur lecture nombre de VA\n"}};
         c.insert(c.end(), valeurs.begin(), valeurs.end());
         return c;
     };
     const Champ type{1, "erreur lecture type VA\n"};
     std::vector<Champ> phase1 = entete;
-    for (auto part : {defaut1({type, {1, "erreur lecture VA unsigned char\n"}, type,
-                               {2, "erreur lecture VA unsigned short int\n"}, type,
-                               {4, "erreur lecture VA unsigned long\n"}, type, {4, "erreur lecture VA float\n"}, type,
-                               {1, "erreur lecture VA unsigned char\n"}, type, {1, "erreur lecture VA unsigned char\n"},
-                               type, {1, "erreur lecture VA unsigned char\n"}, type,
-                               {1, "erreur lecture VA unsigned char\n"}, type,
-                               {2, "erreur lecture VA unsigned short int\n"}, type,
-                               {4, "erreur lecture VA unsigned long\n"}}),
-                      defaut1({type, {4, "erreur lecture VA float\n"}})})
+    for (auto part :
+         {defaut1(
+              {type, {1, "erreur lecture VA unsigned char\n"},      type, {2, "erreur lecture VA unsigned short int\n"},
+               type, {4, "erreur lecture VA unsigned long\n"},      type, {4, "erreur lecture VA float\n"},
+               type, {1, "erreur lecture VA unsigned char\n"},      type, {1, "erreur lecture VA unsigned char\n"},
+               type, {1, "erreur lecture VA unsigned char\n"},      type, {1, "erreur lecture VA unsigned char\n"},
+               type, {2, "erreur lecture VA unsigned short int\n"}, type, {4, "erreur lecture VA unsigned long\n"}}),
+          defaut1({type, {4, "erreur lecture VA float\n"}})})
         phase1.insert(phase1.end(), part.begin(), part.end());
     std::vector<Champ> phase2 = entete;
-    for (auto part : {defaut2({type, {4, "erreur lecture VA VBAT\n"}, type, {1, "erreur lecture VA SEV\n"}, type,
+    for (auto part : {defaut2({type,
+                               {4, "erreur lecture VA VBAT\n"},
+                               type,
+                               {1, "erreur lecture VA SEV\n"},
+                               type,
                                {2, "erreur lecture VA regime mot\n"}}),
                       defaut2({type, {1, "erreur lecture VA type 20\n"}}), defaut2({}), defaut2({})})
         phase2.insert(phase2.end(), part.begin(), part.end());

@@ -148,7 +148,8 @@ TEST_F(RunLireJDDTest, AFailedFunctionOfTheSecondLayoutAsksTheJournalStatus) {
         int etat;
     } cas[] = {{"text=2", 1}, {"text=1", 0}, {"answer=0 text=2", 0}};
     for (const Cas& c : cas) {
-        COM_Manager_REEL& m = Start(std::string("CalcExecFunc(*,JDD) : state=0\nJDDStatus : ") + c.reponse + "\n", "X7");
+        COM_Manager_REEL& m =
+            Start(std::string("CalcExecFunc(*,JDD) : state=0\nJDDStatus : ") + c.reponse + "\n", "X7");
         List_IdCard liste;
         StatusLireJDD* a = Lire(liste);
         ASSERT_NE(a, nullptr);

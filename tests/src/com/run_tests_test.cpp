@@ -45,8 +45,8 @@ protected:
         return *manager;
     }
     // Serves a card holding the request with the run-method; the card's answer.
-    template <class P> Status* Servir(P* param, void (COM_Manager_REEL::*run)(List_IdCard*),
-                                      int addressee = IdCard::COMMUNICATION) {
+    template <class P>
+    Status* Servir(P* param, void (COM_Manager_REEL::*run)(List_IdCard*), int addressee = IdCard::COMMUNICATION) {
         liste.emplace();
         auto* card = new IdCard;
         card->caller = IdCard::ENGINE;
@@ -124,8 +124,8 @@ TEST_F(RunTestsTest, FailuresAnswerWithTheFailureClassOfTheirRequest) {
         const char* scenario;
         const char* fonction;
     } cas[] = {
-        {"CalcOpen : state=0\n", "TEST1"},                                    // no ECU session
-        {"CalcExecFunc(*,LECTUREZI) : state=0\n", "TEST1"},                   // identity not read
+        {"CalcOpen : state=0\n", "TEST1"},                                                // no ECU session
+        {"CalcExecFunc(*,LECTUREZI) : state=0\n", "TEST1"},                               // identity not read
         {"CalcExecFunc(*,LECTUREZI) : text=X\nCalcExecFunc(*,VIDE) : state=0\n", "VIDE"}, // no result
     };
     for (const Cas& c : cas) {
@@ -165,8 +165,8 @@ TEST_F(RunTestsTest, TheMileageComesFromTheCodingScreenOrTheBodySystemsEcu) {
         {nullptr, "hex=39300000", IdCard::SCREEN, false, "", ""},
     };
     for (const Cas& c : cas) {
-        Start(std::string("CalcExecFunc(*,LECTUREZI) : text=BSI\nCalcExecFunc(*,DISTANCEPARCOURUE) : ") +
-              c.reponseEcu + "\n");
+        Start(std::string("CalcExecFunc(*,LECTUREZI) : text=BSI\nCalcExecFunc(*,DISTANCEPARCOURUE) : ") + c.reponseEcu +
+              "\n");
         CApiIhmTlcdPVN::DeleteInstance();
         if (c.interfaceKm) {
             CApiIhmTlcdPVN::CreateInstance();
@@ -247,13 +247,15 @@ TEST_F(RunTestsTest, TheIgnitionTest) {
         Start(c.scenario);
         for (int i = 0; i < c.touches; ++i)
             inst.Display().PressKey(VK_RETURN);
-        auto* a = AnswerAs<StatusPVNContact>(Servir(new ParamPVNContact, &COM_Manager_REEL::runPVNContact, c.addressee));
+        auto* a =
+            AnswerAs<StatusPVNContact>(Servir(new ParamPVNContact, &COM_Manager_REEL::runPVNContact, c.addressee));
         ASSERT_NE(a, nullptr) << c.scenario;
         EXPECT_EQ(a->contact, c.contact) << c.scenario;
         EXPECT_EQ(a->status_1, c.statut) << c.scenario;
         EXPECT_EQ(a->status_2, c.statut) << c.scenario;
         EXPECT_EQ(inst.Display().StepsLeft(), 0u);
-        EXPECT_EQ(driver->Count("Test_Tension_Plus_APC("), c.statut == 1 && c.addressee == IdCard::COMMUNICATION ? 1 : 0);
+        EXPECT_EQ(driver->Count("Test_Tension_Plus_APC("),
+                  c.statut == 1 && c.addressee == IdCard::COMMUNICATION ? 1 : 0);
     }
 }
 

@@ -1,9 +1,9 @@
 // The common cell actions and the usual and menu screens: the keys offered, the last answer
 // shown, the menu-tree test, tree loading, the menu modes and the menu's jumps.
-#include "support/launch.h"
 #include "cards/ScreenRequests.h"
 #include "engine_support.h"
 #include "runtime/text.h"
+#include "support/launch.h"
 
 #include <algorithm>
 
@@ -306,7 +306,7 @@ TEST_F(CellActionsTest, UnwindingAllTreesLeavesNoCurrentCell) {
     dispatcher.Choose(1);
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(10);
-    ASSERT_EQ(Position(), "menu0001 2,1");
+    ASSERT_EQ(Position(), "menu0001 6,1"); // the serial-number entry waits for its screen
     Engine().PopAllTrees();
     EXPECT_EQ(Current(), nullptr);
     EXPECT_EQ(Engine().Root_Tree, nullptr);

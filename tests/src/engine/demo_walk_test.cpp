@@ -1,12 +1,41 @@
 // The demo installation walked by the engine through the dispatcher double, as a technician
 // would: the root menu, the vehicle tree with its question, called sub-tree, link and result
 // cells, F5 into the more-menu, its help tree, a menu item that loads another tree file, a jump
-// inside the menu's tree, and the menu item that brings the root menu back.
+// inside the menu's tree, the menu item that brings the root menu back, and the restart from the
+// vehicle tree; the vehicle tree's trace cells start and close TRACE.TXT, and its entry, country
+// and page are answered on the way.
+#include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
+#include "cards/ServiceAnswers.h"
 #include "engine_support.h"
+#include "measure/CGestionMPM.h"
+#include "tree/Contexte.h"
 
 namespace {
 
-class DemoWalkTest : public EngineTest {};
+class DemoWalkTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // The screens of the vehicle tree: the serial number, the country and the vehicle's page.
+        dispatcher.Answer(IdCard::_SAISIE, [](const IdCard&) {
+            auto* answer = new StatusSaisie;
+            answer->numero = 1234567;
+            return answer;
+        });
+        dispatcher.Answer(IdCard::_CHOIX_PAYS, [](const IdCard&) {
+            auto* answer = new StatusChoixPays;
+            answer->SetHitKey(Key(Key::_VALID));
+            answer->pays = "PAYSFR";
+            return answer;
+        });
+        dispatcher.Answer(IdCard::_HTML_FILE, [](const IdCard&) {
+            auto* answer = new StatusHTMLFile;
+            answer->SetHitKey(Key(Key::_VALID));
+            return answer;
+        });
+    }
+};
 
 // Whether the lines come in this order in the text (other lines between them).
 ::testing::AssertionResult InOrder(const std::string& text, const std::vector<std::string>& lines) {
@@ -21,6 +50,8 @@ class DemoWalkTest : public EngineTest {};
 
 TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
+    // The trace dialogs are closed at once.
+    dispatcher.AnswerStatus(IdCard::_MEMOTRACE);
     const struct {
         EngineDispatcherDouble::ScreenKey key;
         const char* reached;
@@ -30,15 +61,17 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
          "menu0000 2,1",
          "#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.]"},
         {{Key::_VALID, 1, {}, {}}, "menu0001 1,1", "#4 usual FIRST"},
-        {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"},
+        // the trace cell that starts TRACE.TXT is passed, then the serial number, the country, the
+        // page and the load, then the first action
+        {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#25 page vehicule.htm"},
         {{Key::_VALID, 0, {}, {}}, "menu0001 3,1", "#4 usual TEST"},
         {{Key::_YES, 0, {}, {}}, "menu0002 1,1", "[Contrôle du circuit d'injection.]"},
         {{Key::_VALID, 0, {}, {}}, "menu0002 2,1", "[Vérifiez le fusible de l'injection.] after FIRST NEXT"},
         // the empty cell is passed
         {{Key::_VALID, 0, {}, {}}, "menu0002 3,1", "#4 usual RES"},
-        // out of the called sub-tree to its return cell
-        {{Key::_VALID, 0, {}, {}}, "menu0001 5,1", "[Contrôle terminé.]"},
-        // back over the sub-tree call to the question
+        // out of the called sub-tree to its return cell, which closes the trace, then the result
+        {{Key::_VALID, 0, {}, {}}, "menu0001 5,1", "#20 trace restart 0 end"},
+        // back over the trace cell and the sub-tree call to the question
         {{Key::_PREV, 0, {}, {}}, "menu0001 3,1", "#1 title"},
         {{Key::_NO, 0, {}, {}}, "more0001 1,1", "[Le voyant moteur ne signale aucun défaut.]"},
         {{Key::_VALID, 0, {}, {}}, "more0001 2,1", "[Aucun défaut.]"},
@@ -68,6 +101,15 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
         for (size_t t = before; t < dispatcher.Ticks().size(); ++t)
             shown += dispatcher.Ticks()[t].Text();
         EXPECT_NE(shown.find(step.shown), std::string::npos) << step.reached << "\n" << shown;
+        if (std::string(step.reached) == "menu0001 2,1") {
+            for (const char* card :
+                 {"#6 entry 7 [Saisissez le numéro de série du véhicule.]", "#22 countries [PAYSFR] [PAYSBE]",
+                  "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"})
+                EXPECT_NE(shown.find(card), std::string::npos) << card << "\n" << shown;
+            EXPECT_EQ(Engine().Context->GetSerialNumber(), 1234567);
+            EXPECT_EQ(Engine().Context->GetPays(), "PAYSFR");
+            EXPECT_EQ(Engine().Context->HasDescr("CLIM"), 1);
+        }
         // The engine waits on the screen of the cell reached.
         const IdCard* screen = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);
         if (!screen) screen = dispatcher.Pending(IdCard::_DISPLAYMENU);
@@ -79,11 +121,13 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
     EXPECT_EQ(Current()->Previous_Cell, nullptr);
     EXPECT_EQ(Engine().Last_Tree_Name, "menu0000");
 
+    // TRACE.TXT starts again at the vehicle tree's trace cell.
     EXPECT_TRUE(InOrder(TraceTxt(),
                         {
-                            "$PH$61109",
-                            "$PH$960002",
-                            "$TECH$$FCT$$FET$$TL$menu0001",
+                            "$FLP$*",
+                            "$FES$20$TL$SN=TESK2000 COM simulé",
+                            "$FLP$*",
+                            "$PH$61107$FES$10$TL$1234567",
                             "$FCT$$FPT$$PH$61111$FES$10$PH$473",
                             "$TECH$$FCT$$FET$$TL$menu0002",
                             "$PH$61112",
@@ -100,6 +144,78 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
                             "$TECH$$FCT$$FET$$TL$menu0000",
                         }))
         << TraceTxt();
+    EXPECT_EQ(TraceTxt().find("$TECH$$FCT$$FET$$TL$menu0001"), std::string::npos);
+
+    // Into the vehicle tree again, whose trace cell starts TRACE.TXT afresh, and RESTART there.
+    for (const EngineDispatcherDouble::ScreenKey& key : {EngineDispatcherDouble::ScreenKey{Key::_VALID, 0, {}, {}},
+                                                         {Key::_VALID, 1, {}, {}},
+                                                         {Key::_VALID, 0, {}, {}}})
+        dispatcher.Push(key);
+    dispatcher.RunScript(20);
+    ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
+    EXPECT_EQ(TraceTxt().rfind("$FLP$*\r\n$FLP$*\r\n\r\n$FES$10$TL$0.1 démo\r\n$FES$20$TL$SN=TESK2000 COM simulé\r\n"
+                               "$FES$10$TL$",
+                               0),
+              0u)
+        << TraceTxt();
+    dispatcher.Push({Key::_RESTART, 0, {}, {}});
+    dispatcher.RunScript(20);
+    EXPECT_EQ(Position(), "menu0000 1,1") << dispatcher.Log();
+    EXPECT_EQ(Current()->Previous_Cell, nullptr);
+    EXPECT_EQ(Engine().Root_Tree, Current()->Owner_Tree);
+    EXPECT_EQ(Engine().Context->GetDepth(), 1);
+    EXPECT_TRUE(InOrder(
+        TraceTxt(), {"$FES$20$TL$SN=TESK2000 COM simulé", "$PH$960005", "$PH$61112", "$TECH$$FCT$$FET$$TL$menu0000"}))
+        << TraceTxt();
+    const IdCard* first = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->answer, nullptr);
+}
+
+TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasurements) {
+    dispatcher.AnswerStatus(IdCard::_CHGT_VEHICULE);
+    dispatcher.Answer(IdCard::_CONTEXTEITEM, [](const IdCard& card) {
+        auto* answer = new StatusContexteItems;
+        answer->items = dynamic_cast<const ParamContexteItems&>(*card.request).items;
+        answer->items[1]->selected = 1;
+        answer->prise_16_voies = 1;
+        return answer;
+    });
+    dispatcher.Answer(IdCard::_LANCE_MPM_GRAPHIQUES, [](const IdCard&) {
+        auto* answer = new StatusMPMGraphiques;
+        answer->SetHitKey(Key(Key::_NEXT));
+        return answer;
+    });
+    ASSERT_EQ(dispatcher.Load("menu0000"), 1);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.Choose(0);          // the vehicle type
+    dispatcher.Press(Key::_VALID); // the vehicle tree's entry
+    dispatcher.RunScript(40);
+    ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
+    const std::string log = dispatcher.Log();
+    for (const char* card : {"#11 items [DEMO BERLINE] [DEMO BREAK] [DEMO FOURGON]", "1->3 #37",
+                             "#2 big title [DEMO BREAK] [0]", "#6 entry 7", "#22 countries", "#25 page vehicule.htm"})
+        EXPECT_NE(log.find(card), std::string::npos) << card << "\n" << log;
+    int32_t socket = 0;
+    EXPECT_EQ(Engine().Context->GetTypeCommercial(socket), "DEMO BREAK");
+    EXPECT_EQ(socket, 1);
+    EXPECT_EQ(Engine().Context->GetSerialNumber(), 1234567);
+    EXPECT_TRUE(InOrder(
+        TraceTxt(), {"$PH$53956$FES$10$TL$DEMO BREAK", "$TECH$$FCT$$FET$$TL$menu0001", "$PH$61107$FES$10$TL$1234567"}))
+        << TraceTxt();
+
+    // F5, then the measurements of the more-menu: the list of recordings, then the stored ones.
+    dispatcher.Press(Key::_F5);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.Choose(3);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.RunScript(40);
+    ASSERT_EQ(Position(), "more0003 3,1") << dispatcher.Log();
+    EXPECT_NE(dispatcher.Log().find("#106 graph list_graph page about:blank"), std::string::npos);
+    const IdCard* stored = dispatcher.Pending(IdCard::_AFFMEMOTEP);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->answer, nullptr);
+    CGestionMPM::freeInstance();
 }
 
 } // namespace

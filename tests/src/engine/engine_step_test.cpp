@@ -70,7 +70,7 @@ TEST_F(EngineStepTest, ReactsToEveryAnsweredCodeInTheTableOrderAndOnlyTheFirstOf
         EXPECT_EQ(Engine().React_To_Status(&dispatcher.Cards()), 1);
         std::vector<std::string> reactions;
         for (const std::string& name : BegunSince(mark))
-            if (name.rfind("Action_React::", 0) == 0) reactions.push_back(name.substr(14));
+            if (name.rfind("Action_React::React_To_", 0) == 0) reactions.push_back(name.substr(14));
         EXPECT_EQ(reactions, c.ran) << "answered " << c.answered.size() << " codes, first " << c.answered[0];
         for (const std::string& name : c.waiting)
             EXPECT_FALSE(Ran(BegunSince(mark), name)) << name;

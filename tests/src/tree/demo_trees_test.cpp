@@ -2,6 +2,7 @@
 // vehicle tree, through a question, into a called sub-tree and back out of it, into a linked tree,
 // and all the way back to the entry cell, with the texts the cells show in French.
 #include "base/Dictionnaire.h"
+#include "base/HtmlFile.h"
 #include "cards/ContexteItems.h"
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
@@ -85,6 +86,27 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_EQ(Shown(), "Véhicule de démonstration.");
     EXPECT_NE(inst.ReadFile("TRACE.TXT").find("$TECH$$FCT$$FET$$TL$menu0001\r\n\r\n"), std::string::npos);
 
+    // The trace cell that starts TRACE.TXT.
+    Next();
+    Shown();
+    EXPECT_EQ(cell->Content->m_bTrace, 1);
+    EXPECT_EQ(cell->Content->m_nEtat, 1) << "DEBUT";
+    // The serial-number entry, the country, the page of the vehicle and a load.
+    Next();
+    Shown();
+    ASSERT_TRUE(cell->Content->AjoutContexte.saisie);
+    EXPECT_EQ(cell->Content->AjoutContexte.saisie->nbchiffres, 7);
+    Next();
+    Shown();
+    EXPECT_EQ(cell->Content->ListePays.GetItemsInContainer(), 2);
+    Next();
+    Shown();
+    ASSERT_TRUE(cell->Content->FichierHTML);
+    EXPECT_EQ(cell->Content->FichierHTML->getNomFichier(), "vehicule.htm");
+    Next();
+    Shown();
+    EXPECT_TRUE(cell->Content->AjoutContexte.charge);
+
     // The box holds two actions: the one for vehicles with ABS does not apply to this context.
     Next();
     EXPECT_EQ(Shown(), "Branchez l'outil sur la prise diagnostic du véhicule.");
@@ -113,21 +135,33 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     ASSERT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeRES);
     EXPECT_EQ(Shown(), "Le circuit d'injection est en bon état.");
 
-    // The result ends the sub-tree: back in the vehicle tree at the call's destination.
+    // The result ends the sub-tree: back in the vehicle tree at the call's destination, the trace
+    // cell that closes TRACE.TXT, then the vehicle tree's result.
     Next();
     EXPECT_EQ(TreeName(), "menu0001");
-    EXPECT_EQ(Shown(), "Contrôle terminé.");
+    Shown();
+    EXPECT_EQ(cell->Content->m_bTrace, 1);
+    EXPECT_EQ(cell->Content->m_nEtat, 0) << "FIN";
     ASSERT_TRUE(cell->Previous_Cell);
     EXPECT_EQ(cell->Previous_Cell->Type_Of_Cell, PrimitivCell::CteTypeSARBRE);
     EXPECT_EQ(cell->Previous_Cell->Gosub_Return, nullptr);
     EXPECT_EQ(cell->Previous_Cell->Sub_Tree, nullptr) << "the sub-tree was unloaded on the way back";
+    Next();
+    EXPECT_EQ(Shown(), "Contrôle terminé.");
 
-    // All the way back: the call is passed over, then the question, the action, the vehicle
-    // tree's entry (whose link is passed over), the menu and the root entry cell.
+    // All the way back: the trace cell and the call are passed over, then the question, the
+    // action, the page (the load is passed over), the country, the entry, the trace cell, the
+    // vehicle tree's entry (whose link is passed over), the menu and the root entry cell.
     Back();
     EXPECT_EQ(cell, question);
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeACT);
+    Back();
+    EXPECT_EQ(cell->Position.line, 8);
+    Back();
+    EXPECT_EQ(cell->Position.line, 7);
+    Back();
+    EXPECT_EQ(cell->Position.line, 6);
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeFIRST);
     EXPECT_EQ(TreeName(), "menu0001");

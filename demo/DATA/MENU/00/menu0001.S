@@ -1,12 +1,54 @@
 <!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
 <arbdiag numfich=menu0001>
 <cel>
-<debut poslig=1 poscol=1 destl=2 destc=1>
+<debut poslig=1 poscol=1 destl=1 destc=2>
 <par>
 <phrase code=960004>
 </phrase>
 </par>
 </debut>
+<act poslig=1 poscol=2 destl=6 destc=1>
+<trace type=DEBUT>
+</trace>
+</act>
+<act poslig=6 poscol=1 destl=7 destc=1>
+<ajoutcontexte>
+<saisie nbchiffres=7 imgimpl="" imgprec="">
+<par>
+<phrase code=960013>
+</phrase>
+</par>
+</saisie>
+</ajoutcontexte>
+</act>
+<act poslig=7 poscol=1 destl=8 destc=1>
+<par>
+<phrase code=960014>
+</phrase>
+</par>
+<choixpays>
+<pays>PAYSFR
+</pays>
+<pays>PAYSBE
+</pays>
+</choixpays>
+</act>
+<act poslig=8 poscol=1 destl=9 destc=1>
+<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
+</htm>
+</act>
+<act poslig=9 poscol=1 destl=2 destc=1>
+<ajoutcontexte>
+<charge>
+<appl>
+<pour>
+<descr>CLIM
+</descr>
+</pour>
+</appl>
+</charge>
+</ajoutcontexte>
+</act>
 <partdiag>
 <appl>
 <pour>
@@ -33,14 +75,20 @@
 </phrase>
 </par>
 </test>
-<sarbre poslig=4 poscol=1 numfich=menu0002 destl=5 destc=1>
+<sarbre poslig=4 poscol=1 numfich=menu0002 destl=5 destc=2>
 </sarbre>
 <lien poslig=4 poscol=2 numfich=more0001>
 </lien>
-<result poslig=5 poscol=1>
+<act poslig=5 poscol=2 destl=5 destc=1>
+<trace type=FIN>
+</trace>
+</act>
+<act poslig=5 poscol=1 destl=10 destc=1>
 <par>
 <phrase code=960010>
 </phrase>
 </par>
-</result>
+</act>
+<lien poslig=10 poscol=1 numfich=menu0003>
+</lien>
 </cel>

@@ -1,0 +1,260 @@
+// The trace cards of the global test: copied out of their cards, kept waiting in the trace
+// manager, and stored after the global test's own card. Storing a fault card also writes the
+// ECU's result into the new-vehicle report when one is being written.
+#include "dispatch/TraceCards.h"
+
+#include "cards/Answers.h"
+#include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
+#include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
+#include "runtime/debug.h"
+
+#include <cassert>
+#include <string>
+
+namespace {
+
+DebugStream& Out() { return DebugStream::acqFlux("CTraceManager"); }
+
+// The report elements of the global test: TESTGLOBAL, CALC_TG, LibelleDefaut, STATUT_CALC_TG.
+constexpr int kElementTestGlobal = 2;
+constexpr int kElementCalcTG = 14;
+constexpr int kElementLibelleDefaut = 15;
+constexpr int kElementStatutCalcTG = 34;
+// The reference that the label of an unlisted fault carries.
+constexpr const char* kLibelleNonRepertorie = "@P127858-THESAU";
+
+const char* Flag(int p_iValue) { return TraceFlag(p_iValue); }
+
+// Caller and addressee of the card, and the status fields of its answer.
+void FillHeader(CTraceZiDef& p_Card, const IdCard& p_Fiche) {
+    p_Card.SetAppelant(std::to_string(p_Fiche.caller));
+    p_Card.SetAppele(std::to_string(p_Fiche.addressee));
+    p_Card.SetStatus1(std::to_string(p_Fiche.answer->status_1));
+    p_Card.SetStatus2(std::to_string(p_Fiche.answer->status_2));
+}
+
+CTraceZi* NewZi(const IdCard& p_Fiche) {
+    auto* l_pCard = new CTraceZi;
+    FillHeader(*l_pCard, p_Fiche);
+    const auto* l_pListe = AnswerAs<StatusListe>(p_Fiche);
+    if (!l_pListe || l_pListe->calculos.IsEmpty() || !l_pListe->calculos[0]) return l_pCard;
+    const TypeOfCalculo& l_Calc = *l_pListe->calculos[0];
+    l_pCard->SetFamily(l_Calc.Familly);
+    l_pCard->SetAccurateType(l_Calc.AccurateType);
+    l_pCard->SetIdentMoteur(l_Calc.TypeMoteur);
+    for (int i = 0; i < l_Calc.Other_Descrs.GetItemsInContainer(); ++i)
+        if (const std::string* l_pLine = l_Calc.Other_Descrs[i]) l_pCard->AddLigne(*l_pLine);
+    return l_pCard;
+}
+
+CTraceDef* NewDef(const IdCard& p_Fiche) {
+    auto* l_pCard = new CTraceDef;
+    FillHeader(*l_pCard, p_Fiche);
+    std::string l_sCalculo;
+    if (const auto* l_pParam = dynamic_cast<const ParamLectureDef*>(p_Fiche.request)) {
+        l_pCard->SetFamily(l_pParam->m_Calculo.Familly);
+        l_sCalculo = l_pParam->m_Calculo.AccurateType;
+        const std::string& l_sVehicule = l_pParam->m_Car.NameOf;
+        if (l_sCalculo.empty() && l_pCard->GetFamily() == "ABRASR" && l_sVehicule == "R8") l_sCalculo = "ABS/ESP";
+        if (l_sCalculo == "TO_INALFA" && (l_sVehicule == "HX" || l_sVehicule == "HXCAN"))
+            l_sCalculo = l_pCard->GetFamily() + "-TO_INALFA";
+        l_pCard->SetSourceLibelle(l_pParam->label_source);
+    }
+    l_pCard->SetCalculo(l_sCalculo);
+    // A reading that could not run answers with a plain list: no faults, no journal.
+    const auto* l_pDefauts = AnswerAs<StatusDoubleListe>(p_Fiche);
+    if (!l_pDefauts) {
+        l_pCard->SetHasJDD("0");
+        return l_pCard;
+    }
+    const AllDef& l_All = l_pDefauts->defauts;
+    for (int i = 0; i < l_All.GetItemsInContainer(); ++i) {
+        CalculoFlaws* l_pFlaws = l_All[i];
+        if (!l_pFlaws || l_pFlaws->Familly != l_pCard->GetFamily()) continue;
+        l_pCard->SetNbDef(std::to_string(l_pFlaws->GetItemsInContainer()));
+        for (int j = 0; j < l_pFlaws->GetItemsInContainer(); ++j) {
+            const CodeDefault* l_pDef = (*l_pFlaws)[j];
+            if (!l_pDef) continue;
+            auto* l_pTr = new CTrDef;
+            l_pTr->SetCodeMethode(l_pDef->GetCodeMethode());
+            l_pTr->SetPcode(l_pDef->GetPcode());
+            l_pTr->SetLibelle(l_pDef->Getlibelle());
+            l_pTr->SetVarAss(Flag(l_pDef->IsVariablesAssociees()));
+            l_pTr->SetCaracterisation(l_pDef->GetCaracterisation());
+            l_pTr->SetDistant(Flag(l_pDef->IsDistant()));
+            l_pTr->SetPermanent(Flag(l_pDef->Getstatut() == E_STATUT_PERMANENT));
+            l_pTr->SetNonRepertorie(Flag(l_pDef->IsNonRepertorie()));
+            l_pCard->AddDefaut(l_pTr);
+        }
+    }
+    l_pCard->SetHasJDD(std::to_string(l_pDefauts->m_jdd_present));
+    return l_pCard;
+}
+
+CTraceVA* NewVA(const IdCard& p_Fiche) {
+    auto* l_pCard = new CTraceVA;
+    FillHeader(*l_pCard, p_Fiche);
+    if (const auto* l_pParam = dynamic_cast<const ParamVariableAssociee*>(p_Fiche.request))
+        l_pCard->SetIndexDefaut(std::to_string(l_pParam->index_defaut));
+    const auto* l_pVA = AnswerAs<StatusVariableAssociee>(p_Fiche);
+    if (!l_pVA) return l_pCard;
+    for (const VariableAssociee& v : l_pVA->variables)
+        l_pCard->AddVariable(new CTrVA(v.GetLibelle(), v.GetValeur(), v.GetUnite()));
+    for (int i = 0; i < l_pVA->phrases.GetItemsInContainer(); ++i)
+        if (const std::string* l_pLine = l_pVA->phrases[i]) l_pCard->AddLigne(*l_pLine);
+    return l_pCard;
+}
+
+} // namespace
+
+int TraceKeyCode(const Status* p_pAnswer) {
+    if (const auto* l_pKey = AnswerAs<StatusWithHitKey>(p_pAnswer)) return l_pKey->GetHitKey().code;
+    return 0;
+}
+
+void CTraceManager::AddWaitingCard(IdCard* pFiche) {
+    assert(pFiche != nullptr && "pFiche != NULL");
+    if (!pFiche || !pFiche->request || !pFiche->answer) return;
+    CTraceZiDef* l_pCard = nullptr;
+    switch (pFiche->request->code) {
+    case IdCard::_LECTUREZI:
+        l_pCard = NewZi(*pFiche);
+        break;
+    case IdCard::_LECTUREDEF:
+        l_pCard = NewDef(*pFiche);
+        break;
+    case IdCard::_VARIABLE_ASSOCIEE:
+        l_pCard = NewVA(*pFiche);
+        break;
+    default:
+        return;
+    }
+    Out() << "CTraceManager::AddWaitingCard " << pFiche->request->code << "\n";
+    AddCard(l_pCard);
+}
+
+void CTraceManager::StoreWaitingCards(int expected) {
+    Out() << "CTraceManager::StoreWaitingCards " << expected << "\n";
+    int l_iStored = 0;
+    while (!m_WaitingCards.IsEmpty()) {
+        CTraceZiDef* l_pCard = m_WaitingCards[0];
+        m_WaitingCards.Detach(0);
+        if (l_pCard && l_pCard->GetIsZi()) {
+            StoreCard(static_cast<CTraceZi*>(l_pCard));
+            ++l_iStored;
+        } else if (l_pCard && l_pCard->GetIsDef()) {
+            StoreCard(static_cast<CTraceDef*>(l_pCard));
+        } else if (l_pCard && l_pCard->GetIsVA()) {
+            StoreCard(static_cast<CTraceVA*>(l_pCard));
+        }
+        delete l_pCard;
+    }
+    if (expected == -1) return;
+    for (; l_iStored < expected; ++l_iStored) {
+        CTraceZi l_Empty;
+        StoreCard(&l_Empty);
+    }
+}
+
+namespace {
+void StoreHeader(CTraceManager& p_Trace, const CTraceZiDef& p_Card) {
+    p_Trace.TStore(2, 1, p_Card.GetAppelant());
+    p_Trace.TStore(2, 2, p_Card.GetAppele());
+    p_Trace.TStore(2, 3, p_Card.GetStatus1());
+    p_Trace.TStore(2, 4, p_Card.GetStatus2());
+}
+} // namespace
+
+int CTraceManager::StoreCard(CTraceZi* p_Card) {
+    assert(p_Card != nullptr && "p_Card != NULL");
+    if (!p_Card) return 0;
+    TStore(1, 1, "DEBUT");
+    TStore(2, 100, "DEBUT");
+    StoreHeader(*this, *p_Card);
+    TStore(3, 12, p_Card->GetFamily());
+    TStore(3, 19, p_Card->GetAccurateType());
+    TStore(3, 20, p_Card->GetIdentMoteur());
+    for (const std::string& l_sLigne : p_Card->GetLignes())
+        TStore(3, 7, l_sLigne);
+    TStore(2, 100, "FIN");
+    return TStore(1, 1, "FIN");
+}
+
+void CTraceManager::StoreCard(CTraceDef* p_Card) {
+    assert(p_Card != nullptr && "p_Card != NULL");
+    if (!p_Card) return;
+    CFacadePVN l_oPVN;
+    const std::string& l_sCalculo = p_Card->GetCalculo();
+    if (!l_sCalculo.empty()) {
+        l_oPVN.startTraceElement(kElementTestGlobal);
+        l_oPVN.startTraceElement(kElementCalcTG, l_sCalculo);
+    }
+    TStore(1, 3, "DEBUT");
+    TStore(2, 102, "DEBUT");
+    StoreHeader(*this, *p_Card);
+    TStore(3, 12, p_Card->GetFamily());
+    TStore(3, 19, l_sCalculo);
+    TStore(3, 136, p_Card->GetSourceLibelle());
+    TStore(3, 21, p_Card->GetNbDef());
+    TStore(3, 22, p_Card->GetHasJDD());
+    bool l_bReported = false;
+    const TIArrayAsVector<CTrDef>& l_Defauts = p_Card->GetDefauts();
+    for (int i = 0; i < l_Defauts.GetItemsInContainer(); ++i) {
+        const CTrDef* l_pDef = l_Defauts[i];
+        if (!l_pDef) continue;
+        if (l_oPVN.getModePVN() != 0 && !l_sCalculo.empty() && !l_pDef->GetLibelle().empty() &&
+            l_pDef->GetPermanent() == "1") {
+            l_oPVN.storeTraceElement(kElementLibelleDefaut, l_pDef->GetLibelle());
+            const bool l_bNonRep = l_pDef->GetLibelle().find(kLibelleNonRepertorie) != std::string::npos;
+            l_oPVN.storeTraceElement(kElementStatutCalcTG, l_bNonRep ? "OK" : "NOK");
+            l_bReported = true;
+        }
+        TStore(3, 18, l_pDef->GetCodeMethode());
+        TStore(3, 23, l_pDef->GetCaracterisation());
+        TStore(3, 116, l_pDef->GetPcode());
+        TStore(3, 103, l_pDef->GetLibelle());
+        TStore(3, 24, l_pDef->GetVarAss());
+        TStore(3, 25, l_pDef->GetDistant());
+        TStore(3, 126, l_pDef->GetPermanent());
+        TStore(3, 117, l_pDef->GetNonRepertorie());
+    }
+    TStore(2, 102, "FIN");
+    TStore(1, 3, "FIN");
+    const int l_iMode = l_oPVN.getModePVN();
+    if (l_sCalculo.empty() || l_iMode == 0) return;
+    if (!l_bReported) {
+        // No failing fault: the ECU passed.
+        CSentenceExpander l_oExpander;
+        l_oExpander.setTextFormat(2);
+        l_oExpander.clearText();
+        l_oExpander.concatCodeAndSymbol(l_iMode == 3 ? 132825 : 128150, 46, "THESAU");
+        l_oPVN.storeTraceElement(kElementLibelleDefaut, l_oExpander.getRawData());
+        l_oPVN.storeTraceElement(kElementStatutCalcTG, "OK");
+    }
+    l_oPVN.endTraceElement(kElementCalcTG);
+    l_oPVN.endTraceElement(kElementTestGlobal);
+}
+
+int CTraceManager::StoreCard(CTraceVA* p_Card) {
+    assert(p_Card != nullptr && "p_Card != NULL");
+    if (!p_Card) return 0;
+    TStore(1, 25, "DEBUT");
+    TStore(2, 107, "DEBUT");
+    StoreHeader(*this, *p_Card);
+    TStore(3, 33, p_Card->GetIndexDefaut());
+    const TIArrayAsVector<CTrVA>& l_Variables = p_Card->GetVariables();
+    for (int i = 0; i < l_Variables.GetItemsInContainer(); ++i) {
+        const CTrVA* l_pVA = l_Variables[i];
+        if (!l_pVA) continue;
+        TStore(3, 34, l_pVA->GetLibelle());
+        TStore(3, 35, l_pVA->GetValeur());
+        TStore(3, 36, l_pVA->GetUnite());
+    }
+    const ListString& l_Lignes = p_Card->GetLignes();
+    for (int i = 0; i < l_Lignes.GetItemsInContainer(); ++i)
+        if (const std::string* l_pLine = l_Lignes[i]) TStore(3, 4, *l_pLine);
+    TStore(2, 107, "FIN");
+    return TStore(1, 25, "FIN");
+}

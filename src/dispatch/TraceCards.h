@@ -1,0 +1,139 @@
+#pragma once
+// The trace cards: the identification-zone, fault and associated-variable answers that the
+// global test reads on card lists of its own, copied out of their cards so that they reach the
+// session trace later (CTraceManager::AddWaitingCard, CTraceManager::StoreWaitingCards).
+#include "base/ListString.h"
+#include "dispatch/CTraceManager.h"
+#include "framework/containers.h"
+
+#include <string>
+#include <vector>
+
+// One fault of a fault card; the flags are "1" or "0".
+class CTrDef {
+public:
+    const std::string& GetCodeMethode() const { return m_sCodeMethode; }
+    void SetCodeMethode(const std::string& p_s) { m_sCodeMethode = p_s; }
+    const std::string& GetPcode() const { return m_sPcode; }
+    void SetPcode(const std::string& p_s) { m_sPcode = p_s; }
+    const std::string& GetLibelle() const { return m_sLibelle; }
+    void SetLibelle(const std::string& p_s) { m_sLibelle = p_s; }
+    const std::string& GetVarAss() const { return m_sVarAss; }
+    void SetVarAss(const std::string& p_s) { m_sVarAss = p_s; }
+    const std::string& GetCaracterisation() const { return m_sCaracterisation; }
+    void SetCaracterisation(const std::string& p_s) { m_sCaracterisation = p_s; }
+    const std::string& GetDistant() const { return m_sDistant; }
+    void SetDistant(const std::string& p_s) { m_sDistant = p_s; }
+    const std::string& GetPermanent() const { return m_sPermanent; }
+    void SetPermanent(const std::string& p_s) { m_sPermanent = p_s; }
+    const std::string& GetNonRepertorie() const { return m_sNonRepertorie; }
+    void SetNonRepertorie(const std::string& p_s) { m_sNonRepertorie = p_s; }
+
+private:
+    std::string m_sCodeMethode;
+    std::string m_sPcode;
+    std::string m_sLibelle;
+    std::string m_sVarAss;
+    std::string m_sCaracterisation;
+    std::string m_sDistant;
+    std::string m_sPermanent;
+    std::string m_sNonRepertorie;
+};
+
+// One associated variable of an associated-variable card.
+class CTrVA {
+public:
+    CTrVA() = default;
+    CTrVA(const std::string& p_sLibelle, const std::string& p_sValeur, const std::string& p_sUnite)
+        : m_sLibelle(p_sLibelle), m_sValeur(p_sValeur), m_sUnite(p_sUnite) {}
+    const std::string& GetLibelle() const { return m_sLibelle; }
+    void SetLibelle(const std::string& p_s) { m_sLibelle = p_s; }
+    const std::string& GetValeur() const { return m_sValeur; }
+    void SetValeur(const std::string& p_s) { m_sValeur = p_s; }
+    const std::string& GetUnite() const { return m_sUnite; }
+    void SetUnite(const std::string& p_s) { m_sUnite = p_s; }
+
+private:
+    std::string m_sLibelle;
+    std::string m_sValeur;
+    std::string m_sUnite;
+};
+
+// An identification-zone reading: the first ECU of the answer and its lines.
+class CTraceZi : public CTraceZiDef {
+public:
+    CTraceZi() { m_bZi = 1; }
+
+    const std::vector<std::string>& GetLignes() const { return m_Lignes; }
+    void AddLigne(const std::string& p_sLigne) { m_Lignes.push_back(p_sLigne); }
+    const std::string& GetFamily() const { return m_sFamily; }
+    void SetFamily(const std::string& p_s) { m_sFamily = p_s; }
+    const std::string& GetAccurateType() const { return m_sAccurateType; }
+    void SetAccurateType(const std::string& p_s) { m_sAccurateType = p_s; }
+    const std::string& GetIdentMoteur() const { return m_sIdentMoteur; }
+    void SetIdentMoteur(const std::string& p_s) { m_sIdentMoteur = p_s; }
+
+private:
+    std::vector<std::string> m_Lignes;
+    std::string m_sFamily;
+    std::string m_sAccurateType;
+    std::string m_sIdentMoteur;
+};
+
+// The fault reading of one ECU; owns its faults.
+class CTraceDef : public CTraceZiDef {
+public:
+    CTraceDef() { m_bDef = 1; }
+
+    const TIArrayAsVector<CTrDef>& GetDefauts() const { return m_Defauts; }
+    // Takes the fault.
+    void AddDefaut(CTrDef* p_pDefaut) {
+        if (!m_Defauts.Add(p_pDefaut)) delete p_pDefaut;
+    }
+    const std::string& GetFamily() const { return m_sFamily; }
+    void SetFamily(const std::string& p_s) { m_sFamily = p_s; }
+    const std::string& GetCalculo() const { return m_sCalculo; }
+    void SetCalculo(const std::string& p_s) { m_sCalculo = p_s; }
+    const std::string& GetNbDef() const { return m_sNbDef; }
+    void SetNbDef(const std::string& p_s) { m_sNbDef = p_s; }
+    const std::string& GetHasJDD() const { return m_sHasJDD; }
+    void SetHasJDD(const std::string& p_s) { m_sHasJDD = p_s; }
+    const std::string& GetSourceLibelle() const { return m_sSourceLibelle; }
+    void SetSourceLibelle(const std::string& p_s) { m_sSourceLibelle = p_s; }
+
+private:
+    TIArrayAsVector<CTrDef> m_Defauts{11, 0, 10};
+    std::string m_sFamily;
+    std::string m_sCalculo;
+    std::string m_sNbDef;
+    std::string m_sHasJDD;
+    std::string m_sSourceLibelle;
+};
+
+// The associated variables of one fault; owns its variables.
+class CTraceVA : public CTraceZiDef {
+public:
+    CTraceVA() { m_bVA = 1; }
+
+    const TIArrayAsVector<CTrVA>& GetVariables() const { return m_Variables; }
+    // Takes the variable.
+    void AddVariable(CTrVA* p_pVariable) {
+        if (!m_Variables.Add(p_pVariable)) delete p_pVariable;
+    }
+    const ListString& GetLignes() const { return m_Lignes; }
+    void AddLigne(const std::string& p_sLigne) { m_Lignes.Add(p_sLigne); }
+    const std::string& GetIndexDefaut() const { return m_sIndexDefaut; }
+    void SetIndexDefaut(const std::string& p_s) { m_sIndexDefaut = p_s; }
+
+private:
+    TIArrayAsVector<CTrVA> m_Variables{11, 0, 10};
+    ListString m_Lignes;
+    std::string m_sIndexDefaut;
+};
+
+class Status;
+
+// The key code of an answer that reports the key pressed; 0 for any other answer.
+int TraceKeyCode(const Status* p_pAnswer);
+// "1" when the value is non-zero, else "0".
+inline const char* TraceFlag(int p_iValue) { return p_iValue != 0 ? "1" : "0"; }

@@ -1,0 +1,435 @@
+// The session-trace writers of the screens' requests and of the diagnosis requests that the
+// communication manager serves. An answer's fields are written only when the answer is of the
+// class the writer reads; a reading that failed answers with another class and is written as a
+// card with its status fields only.
+#include "cards/Answers.h"
+#include "cards/GlobalTestAnswers.h"
+#include "cards/GlobalTestRequests.h"
+#include "cards/MDiagAnswers.h"
+#include "cards/MDiagRequests.h"
+#include "cards/PreparationRequests.h"
+#include "cards/RemoteRequests.h"
+#include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
+#include "cards/ServiceAnswers.h"
+#include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
+#include "dispatch/TraceCards.h"
+#include "dispatch/VOQ_Manager.h"
+#include "faults/cLectureDefauts.h"
+#include "pvn/CFacadePVN.h"
+#include "tracelib/InfoClient.h"
+
+#include <cassert>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The request of the card as class T; null when it is of another class.
+template <class T> const T* RequestAs(const IdCard* p_pCard) { return dynamic_cast<const T*>(p_pCard->request); }
+
+// The line at that index of a list, empty when the list has none there.
+std::string LineAt(const StringArray& p_List, int p_iIndex) {
+    if (p_iIndex < 0 || p_iIndex >= p_List.GetItemsInContainer() || !p_List[p_iIndex]) return std::string();
+    return *p_List[p_iIndex];
+}
+
+// Every present line of a list under one code.
+void StoreLines(CTraceManager& p_Trace, int p_iCode, const StringArray& p_List) {
+    for (int i = 0; i < p_List.GetItemsInContainer(); ++i)
+        if (const std::string* l_pLine = p_List[i]) p_Trace.TStore(3, p_iCode, *l_pLine);
+}
+
+// The oil-change question of the DCU check.
+constexpr const char* kQuestionVidange = "$PH$130430";
+
+} // namespace
+
+void VOQ_Manager::traceLectureDef(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 3, 102);
+    const auto* l_pParam = RequestAs<ParamLectureDef>(p_pCard);
+    if (l_pParam) {
+        m_pTrace->TStore(3, 12, l_pParam->m_Calculo.Familly);
+        m_pTrace->TStore(3, 19, l_pParam->m_Calculo.AccurateType);
+        m_pTrace->TStore(3, 136, l_pParam->label_source);
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusDoubleListe>(p_pCard)) {
+        const AllDef& l_All = l_pAnswer->defauts;
+        for (int i = 0; l_pParam && i < l_All.GetItemsInContainer(); ++i) {
+            CalculoFlaws* l_pFlaws = l_All[i];
+            if (!l_pFlaws || l_pFlaws->Familly != l_pParam->m_Calculo.Familly) continue;
+            m_pTrace->TStore(3, 21, l_pFlaws->GetItemsInContainer());
+            for (int j = 0; j < l_pFlaws->GetItemsInContainer(); ++j) {
+                const CodeDefault* l_pDef = (*l_pFlaws)[j];
+                if (!l_pDef) continue;
+                m_pTrace->TStore(3, 18, l_pDef->GetCodeMethode());
+                m_pTrace->TStore(3, 23, l_pDef->GetCaracterisation());
+                m_pTrace->TStore(3, 116, l_pDef->GetPcode());
+                m_pTrace->TStore(3, 103, l_pDef->Getlibelle());
+                m_pTrace->TStore(3, 24, TraceFlag(l_pDef->IsVariablesAssociees()));
+                m_pTrace->TStore(3, 25, TraceFlag(l_pDef->IsDistant()));
+                m_pTrace->TStore(3, 126, TraceFlag(l_pDef->Getstatut() == E_STATUT_PERMANENT));
+                m_pTrace->TStore(3, 117, TraceFlag(l_pDef->IsNonRepertorie()));
+            }
+        }
+        m_pTrace->TStore(3, 22, l_pAnswer->m_jdd_present);
+    }
+    TraceCardEnd(3, 102);
+}
+
+void VOQ_Manager::traceDisplayMenu(IdCard* p_pCard) {
+    assert(m_pTrace != nullptr && "m_pTrace != NULL");
+    m_pTrace->TStore(1, 9, "DEBUT");
+    m_pTrace->TStore(2, 1, "DEBUT");
+    m_pTrace->TStore(2, 1, p_pCard->caller);
+    m_pTrace->TStore(2, 2, p_pCard->addressee);
+    if (p_pCard->answer) {
+        m_pTrace->TStore(2, 3, p_pCard->answer->status_1);
+        m_pTrace->TStore(2, 4, p_pCard->answer->status_2);
+    }
+    const auto* l_pAnswer = AnswerAs<StatusDisplayMenu>(p_pCard);
+    const int l_iChoix = l_pAnswer ? l_pAnswer->item : 0;
+    if (g_sLastTracedTree != m_oMoteurSGML.Last_Tree_Name) {
+        m_pTrace->TStore(3, 1, m_oMoteurSGML.Last_Tree_Name);
+        g_sLastTracedTree = m_oMoteurSGML.Last_Tree_Name;
+    }
+    m_pTrace->TStore(3, 2, l_iChoix);
+    // An index outside the menu gives empty texts.
+    const EltDisplay* l_pElt = nullptr;
+    if (const auto* l_pParam = RequestAs<ParamDisplayMenu>(p_pCard))
+        if (l_iChoix >= 0 && l_iChoix < l_pParam->menu.GetItemsInContainer()) l_pElt = l_pParam->menu[l_iChoix];
+    m_pTrace->TStore(3, 3, l_pElt ? LineAt(l_pElt->comments, 0) : std::string());
+    m_pTrace->TStore(3, 4, l_pElt ? LineAt(l_pElt->comments.GetRawStrings(), 0) : std::string());
+    m_pTrace->TStore(3, 5, l_pAnswer ? l_pAnswer->GetHitKey().code : 0);
+    TraceCardEnd(9, 1);
+}
+
+void VOQ_Manager::traceDisplayUsualCells(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 10, 2);
+    g_sLastTracedTree = m_oMoteurSGML.Last_Tree_Name;
+    const auto* l_pAnswer = AnswerAs<StatusDisplayUsualCells>(p_pCard);
+    const int l_iKey = l_pAnswer ? l_pAnswer->GetHitKey().code : 0;
+    if (g_bLastComFailed == 1 && l_iKey != 0) {
+        // The display after a failed exchange: the communication-failure phrase in its place.
+        m_pTrace->TStore(3, 63, "1");
+        g_bLastComFailed = 0;
+        m_pTrace->TStore(3, 4, "$PH$37431");
+    } else {
+        m_pTrace->TStore(3, 63, "0");
+        if (const auto* l_pParam = RequestAs<ParamDisplayUsualCells>(p_pCard)) {
+            const ListString& l_Text = l_pParam->display.text;
+            const ListRawStrings& l_Raw = l_Text.GetRawStrings();
+            for (int i = 0; i < l_Text.GetItemsInContainer(); ++i) {
+                if (!l_Text[i]) continue;
+                if (i >= l_Raw.GetItemsInContainer() || !l_Raw[i]) {
+                    m_pTrace->TStore(3, 4, "");
+                    continue;
+                }
+                const std::string& l_sRaw = *l_Raw[i];
+                m_pTrace->TStore(3, 4, l_sRaw);
+                CFacadePVN l_oPVN;
+                if (l_oPVN.getModePVN() != 3 || l_sRaw != kQuestionVidange) continue;
+                if (l_iKey == Key::_YES) {
+                    l_oPVN.setVidange(1);
+                } else {
+                    l_oPVN.setVidange(0);
+                    l_oPVN.setRAZIndicateur(0);
+                }
+                traceDCU_Vidange(p_pCard);
+                if (l_oPVN.getRAZIndicateur() == 0) traceDCU_RAZ(p_pCard);
+            }
+        }
+    }
+    if (l_pAnswer) m_pTrace->TStore(3, 5, l_iKey);
+    TraceCardEnd(10, 2);
+}
+
+void VOQ_Manager::traceAffLectureDef(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 11, 7);
+    if (const auto* l_pAnswer = AnswerAs<StatusAffLectureDef>(p_pCard)) {
+        m_pTrace->TStore(3, 5, l_pAnswer->hit_key.code);
+        m_pTrace->TStore(3, 2, l_pAnswer->item);
+    }
+    const auto* l_pParam = RequestAs<ParamAffLectureDef>(p_pCard);
+    if (l_pParam && l_pParam->lecture) {
+        cLectureDefauts& l_Lecture = *l_pParam->lecture;
+        const bool l_bGPC = l_Lecture.GetDefinition()->GetSourceLibelle() == SOURCE_LIBELLE_DEF_GPC;
+        m_pTrace->TStore(3, 176, l_bGPC ? "GPC" : "SGML");
+        CalculoFlaws& l_Resultat = *l_Lecture.GetResultat();
+        for (int i = 0; i < l_Resultat.GetItemsInContainer(); ++i) {
+            CodeDefault* l_pDef = l_Resultat[i];
+            if (!l_pDef) continue;
+            if (l_bGPC) {
+                m_pTrace->TStore(3, 4, l_pDef->Getlibelle());
+                continue;
+            }
+            // The raw sentence lines, joined by single blanks.
+            const ListString* l_pSentences = l_pDef->GetSentences();
+            std::string l_sTexte;
+            const int l_iLines = l_pSentences ? l_pSentences->GetItemsInContainer() : 0;
+            for (int k = 0; k < l_iLines; ++k) {
+                if (k > 0) l_sTexte += ' ';
+                l_sTexte += LineAt(l_pSentences->GetRawStrings(), k);
+            }
+            m_pTrace->TStore(3, 4, l_sTexte);
+        }
+    }
+    TraceCardEnd(11, 7);
+}
+
+void VOQ_Manager::traceTestGlobal(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 8, 6);
+    const auto* l_pParam = RequestAs<ParamTestGlobal>(p_pCard);
+    if (l_pParam) {
+        const SetOfResultatsTestGlobal& l_Resultats = l_pParam->resultats;
+        for (int i = 0; i < l_Resultats.GetItemsInContainer(); ++i) {
+            const ResultatTestGlobal* l_pRes = l_Resultats[i];
+            if (!l_pRes) continue;
+            m_pTrace->TStore(3, 12, l_pRes->famille);
+            m_pTrace->TStore(3, 10, l_pRes->image);
+            m_pTrace->TStore(3, 14, l_pRes->libelle_brut);
+            m_pTrace->TStore(3, 15, l_pRes->code_zi);
+            m_pTrace->TStore(3, 16, l_pRes->zi);
+            m_pTrace->TStore(3, 17, l_pRes->defaut_local);
+            m_pTrace->TStore(3, 18, l_pRes->complement);
+        }
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusTestGlobal>(p_pCard)) {
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+        m_pTrace->TStore(3, 2, l_pAnswer->item_choisi);
+    }
+    const bool l_bWaiting = !m_pTrace->m_WaitingCards.IsEmpty();
+    m_pTrace->TStore(3, 62, l_bWaiting ? "0" : "1");
+    TraceCardEnd(8, 6);
+    if (l_bWaiting) m_pTrace->StoreWaitingCards(l_pParam ? l_pParam->resultats.GetItemsInContainer() : -1);
+}
+
+void VOQ_Manager::traceSaisie(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 13, 4);
+    m_pTrace->TStore(3, 5, "7");
+    if (const auto* l_pAnswer = AnswerAs<StatusSaisie>(p_pCard)) {
+        char l_sBuffer[32];
+        std::snprintf(l_sBuffer, sizeof l_sBuffer, "%ld", static_cast<long>(l_pAnswer->numero));
+        m_pTrace->TStore(3, 9, static_cast<const char*>(l_sBuffer));
+    }
+    TraceCardEnd(13, 4);
+}
+
+void VOQ_Manager::traceLectureZI(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 1, 100);
+    if (const auto* l_pAnswer = AnswerAs<StatusListe>(p_pCard)) {
+        const SetOfCalculo& l_Calculos = l_pAnswer->calculos;
+        for (int i = 0; i < l_Calculos.GetItemsInContainer(); ++i) {
+            const TypeOfCalculo* l_pCalc = l_Calculos[i];
+            if (!l_pCalc) continue;
+            m_pTrace->TStore(3, 12, l_pCalc->Familly);
+            m_pTrace->TStore(3, 19, l_pCalc->AccurateType);
+            m_pTrace->TStore(3, 20, l_pCalc->TypeMoteur);
+            StoreLines(*m_pTrace, 7, l_pCalc->Other_Descrs);
+        }
+    }
+    TraceCardEnd(1, 100);
+}
+
+void VOQ_Manager::traceEffDef(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 4, 103);
+    if (const auto* l_pParam = RequestAs<ParamEffDef>(p_pCard)) m_pTrace->TStore(3, 12, l_pParam->m_Calculo.Familly);
+    if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) {
+        m_pTrace->TStore(3, 27, l_pAnswer->value);
+        m_pTrace->TStore(3, 28, TraceFlag(l_pAnswer->refused));
+    }
+    TraceCardEnd(4, 103);
+}
+
+void VOQ_Manager::traceContexteItem(IdCard* p_pCard) {
+    assert(m_pTrace != nullptr && "m_pTrace != NULL");
+    TraceCardBegin(p_pCard, 14, 3);
+    if (const auto* l_pAnswer = AnswerAs<StatusContexteItems>(p_pCard)) {
+        const int l_iIndex = l_pAnswer->items.GetSelectedIndex();
+        const Contexte_Items* l_pItem =
+            l_iIndex >= 0 && l_iIndex < l_pAnswer->items.GetItemsInContainer() ? l_pAnswer->items[l_iIndex] : nullptr;
+        m_pTrace->TStore(3, 6, l_pItem ? l_pItem->name : std::string());
+        m_pTrace->TStore(3, 52, TraceFlag(l_pAnswer->prise_16_voies));
+        m_pTrace->TStore(3, 2, l_pItem ? l_iIndex : -1);
+        m_pTrace->TStore(3, 8, TraceFlag(l_pItem ? l_pItem->category : 0));
+    }
+    TraceCardEnd(14, 3);
+}
+
+void VOQ_Manager::traceLectureParam(IdCard* p_pCard) {
+    // Only the readings of a local download are written.
+    const auto* l_pParam = RequestAs<ParamLectureParam>(p_pCard);
+    if (!l_pParam || l_pParam->operation_type != 3) return;
+    TraceCardBegin(p_pCard, 53, 141);
+    m_pTrace->TStore(3, 19, l_pParam->m_Calculo.AccurateType);
+    m_pTrace->TStore(3, 12, l_pParam->m_Calculo.Familly);
+    TraceCardEnd(53, 141);
+}
+
+void VOQ_Manager::traceTestAct(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 5, 104);
+    const auto* l_pParam = RequestAs<ParamTestActionneurs>(p_pCard);
+    if (l_pParam && l_pParam->test.ecu_test) {
+        m_pTrace->TStore(3, 12, l_pParam->test.calculo.Familly);
+        m_pTrace->TStore(3, 29, l_pParam->test.param.text);
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) m_pTrace->TStore(3, 30, l_pAnswer->value);
+    TraceCardEnd(5, 104);
+}
+
+void VOQ_Manager::traceLectureZiFlash(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 2, 101);
+    if (const auto* l_pParam = RequestAs<ParamLectureZiFlash>(p_pCard))
+        m_pTrace->TStore(3, 12, l_pParam->m_Calculo.Familly);
+    if (const auto* l_pAnswer = AnswerAs<StatusStrings>(p_pCard))
+        m_pTrace->TStore(3, 26, LineAt(l_pAnswer->strings, 0));
+    TraceCardEnd(2, 101);
+}
+
+void VOQ_Manager::traceVariableAssociee(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 25, 107);
+    if (const auto* l_pParam = RequestAs<ParamVariableAssociee>(p_pCard))
+        m_pTrace->TStore(3, 33, l_pParam->index_defaut);
+    if (const auto* l_pAnswer = AnswerAs<StatusVariableAssociee>(p_pCard)) {
+        for (const VariableAssociee& v : l_pAnswer->variables) {
+            m_pTrace->TStore(3, 34, v.GetLibelle());
+            m_pTrace->TStore(3, 35, v.GetValeur());
+            m_pTrace->TStore(3, 36, v.GetUnite());
+        }
+        StoreLines(*m_pTrace, 4, l_pAnswer->phrases);
+    }
+    TraceCardEnd(25, 107);
+}
+
+void VOQ_Manager::traceIfcNotification(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 33, 114);
+    if (const auto* l_pParam = RequestAs<ParamIfcNotification>(p_pCard)) {
+        m_pTrace->TStore(3, 3, l_pParam->message);
+        m_pTrace->TStore(3, 72, l_pParam->wait_for_key);
+        StoreLines(*m_pTrace, 4, l_pParam->lines);
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusIfcNotification>(p_pCard))
+        m_pTrace->TStore(3, 5, l_pAnswer->touche_appuyee.code);
+    TraceCardEnd(33, 114);
+}
+
+void VOQ_Manager::traceIdentification(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 26, 18);
+    if (const auto* l_pAnswer = AnswerAs<StatusIdentificationVehicule>(p_pCard)) {
+        m_pTrace->TStore(3, 20, l_pAnswer->moteur);
+        m_pTrace->TStore(3, 50, l_pAnswer->vin);
+        m_pTrace->TStore(3, 51, l_pAnswer->km);
+        m_pTrace->TStore(3, 8, l_pAnswer->NomInterne);
+        StoreLines(*m_pTrace, 53, l_pAnswer->systemes);
+        StoreLines(*m_pTrace, 54, l_pAnswer->options);
+    }
+    TraceCardEnd(26, 18);
+}
+
+void VOQ_Manager::traceOptionsAuxiliaires(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 24, 17);
+    if (const auto* l_pParam = RequestAs<ParamOptionsAuxiliaires>(p_pCard))
+        StoreLines(*m_pTrace, 4, l_pParam->options.GetRawStrings());
+    if (const auto* l_pAnswer = AnswerAs<StatusOptionsAuxiliaires>(p_pCard)) {
+        m_pTrace->TStore(3, 49, l_pAnswer->nb_options);
+        // A flag missing from a shorter array reads as not chosen.
+        for (int i = 0; i < l_pAnswer->nb_options; ++i) {
+            const bool l_bChoisie =
+                static_cast<size_t>(i) < l_pAnswer->choisies.size() && l_pAnswer->choisies[static_cast<size_t>(i)] != 0;
+            m_pTrace->TStore(3, 48, TraceFlag(l_bChoisie));
+        }
+    }
+    TraceCardEnd(24, 17);
+}
+
+void VOQ_Manager::traceSaisieCodesPR(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 29, 110);
+    if (const auto* l_pParam = RequestAs<ParamSaisieCodesPR>(p_pCard)) {
+        m_pTrace->TStore(3, 64, l_pParam->fonctionnalite);
+        m_pTrace->TStore(3, 50, l_pParam->vin);
+        m_pTrace->TStore(3, 7, l_pParam->lcdv);
+        m_pTrace->TStore(3, 3, l_pParam->message);
+        m_pTrace->TStore(3, 62, l_pParam->ask_connection);
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusSaisieCodesPR>(p_pCard)) {
+        m_pTrace->TStore(3, 95, l_pAnswer->m_code_VIN);
+        m_pTrace->TStore(3, 65, l_pAnswer->m_bConnexionPresente);
+    }
+    TraceCardEnd(29, 110);
+}
+
+void VOQ_Manager::traceTelecodageConfig(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 34, 115);
+    if (const auto* l_pAnswer = AnswerAs<StatusTelecodageConfig>(p_pCard))
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    TraceCardEnd(34, 115);
+}
+
+void VOQ_Manager::traceLireJDD(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 7, 106);
+    if (const auto* l_pAnswer = AnswerAs<StatusLireJDD>(p_pCard)) m_pTrace->TStore(3, 32, l_pAnswer->fichier);
+    TraceCardEnd(7, 106);
+}
+
+void VOQ_Manager::traceAfficherJDD(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 12, 8);
+    if (const auto* l_pAnswer = AnswerAs<StatusAfficherJDD>(p_pCard)) {
+        m_pTrace->TStore(3, 2, l_pAnswer->item);
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+        m_pTrace->TStore(3, 55, l_pAnswer->retour);
+        m_pTrace->TStore(3, 174, l_pAnswer->libelle1);
+        m_pTrace->TStore(3, 175, l_pAnswer->libelle2);
+    }
+    TraceCardEnd(12, 8);
+}
+
+void VOQ_Manager::traceEcranBranchement(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 30, 111);
+    if (const auto* l_pParam = RequestAs<ParamEcranBranchement>(p_pCard)) {
+        m_pTrace->TStore(3, 64, l_pParam->fonctionnalite);
+        m_pTrace->TStore(3, 50, l_pParam->vin);
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusEcranBranchement>(p_pCard)) {
+        m_pTrace->TStore(3, 50, l_pAnswer->vin);
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    }
+    TraceCardEnd(30, 111);
+}
+
+void VOQ_Manager::traceInfoIdClient(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 17, 10);
+    if (const auto* l_pParam = RequestAs<ParamInfoIdClient>(p_pCard)) {
+        const InfoClient* l_pInfo = l_pParam->info_client.get();
+        std::string l_Values[8];
+        if (l_pInfo) {
+            l_Values[0] = TraceFlag(l_pInfo->GetSecurite() == 1);
+            l_Values[1] = TraceFlag(l_pInfo->GetPanne() == 1);
+            l_Values[2] = l_pInfo->GetConstatation();
+            l_Values[3] = l_pInfo->GetDiagnosticCause();
+            l_Values[4] = l_pInfo->GetRemedeIntervention();
+            l_Values[5] = std::to_string(l_pInfo->GetResultat());
+            l_Values[6] = l_pInfo->GetRemarque();
+            l_Values[7] = l_pInfo->GetDateDebGarantie();
+        }
+        for (int i = 0; i < 8; ++i) {
+            m_pTrace->TStore(3, 37, l_pParam->complements[static_cast<size_t>(i)]);
+            if (l_pInfo) m_pTrace->TStore(3, 38, l_Values[i]);
+        }
+    }
+    TraceCardEnd(17, 10);
+}
+
+void VOQ_Manager::traceExecFuncAppli(IdCard* p_pCard) {
+    const auto* l_pParam = RequestAs<ParamExecFuncAppli>(p_pCard);
+    const int l_iType = l_pParam ? l_pParam->operation_kind : 0;
+    const int l_iElement = l_iType == 1 ? 137 : l_iType == 2 ? 138 : 139;
+    TraceCardBegin(p_pCard, 52, l_iElement);
+    if (l_pParam) {
+        if (l_iType == 3) m_pTrace->TStore(3, 180, l_pParam->operation_name);
+        m_pTrace->TStore(3, 12, l_pParam->test.calculo.Familly);
+        m_pTrace->TStore(3, 181, l_pParam->test.param.text);
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusExecFuncAppli>(p_pCard)) m_pTrace->TStore(3, 182, l_pAnswer->value);
+    TraceCardEnd(52, l_iElement);
+}

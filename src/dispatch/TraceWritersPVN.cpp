@@ -1,0 +1,446 @@
+// The session-trace writers of the new-vehicle preparation: besides their cards, they write the
+// elements of the new-vehicle report (identification, damage, coding, oil change, maintenance
+// reset, battery) and open, resume or finish the report.
+#include "cards/Answers.h"
+#include "cards/GlobalTestRequests.h"
+#include "cards/PreparationRequests.h"
+#include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
+#include "cards/ServiceAnswers.h"
+#include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
+#include "db/engine_db.h"
+#include "dispatch/TraceCards.h"
+#include "dispatch/VOQ_Manager.h"
+#include "forms/globaldata.h"
+#include "forms/pvn_coding.h"
+#include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
+#include "runtime/text.h"
+#include "tree/Contexte.h"
+#include "winlib/version.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+template <class T> const T* RequestAs(const IdCard* p_pCard) { return dynamic_cast<const T*>(p_pCard->request); }
+
+// The report elements written here.
+enum {
+    E_IDENTIFICATION = 1,
+    E_TELECODAGE = 3,
+    E_DOMMAGES = 5,
+    E_PAYS = 6,
+    E_VEHICULE = 7,
+    E_CODEVIN = 8,
+    E_NOMPREPARATEUR = 9,
+    E_PRENOMPREPARATEUR = 10,
+    E_SITE = 11,
+    E_DATE = 12,
+    E_HEURE = 13,
+    E_CALC_TLCDG = 16,
+    E_CODAGE = 17,
+    E_TYPETELECODAGE = 19,
+    E_VALEURTELECODAGE = 20,
+    E_SERIE = 22,
+    E_ACTION = 23,
+    E_SUJET = 25,
+    E_SANCTION = 26,
+    E_VERSIONCD = 27,
+    E_STATUT_CODAGE = 33,
+    E_MODELE = 35,
+    E_TECHNICIEN = 36,
+    E_KM = 37,
+    E_VIDANGE = 38,
+    E_MAINTENANCE = 39,
+};
+
+// The coding result that says the maintenance indicator was reset.
+constexpr const char* kResultatRAZ = "@P103031-THESAU";
+
+const char* ModelText(int p_iMode) { return p_iMode == 2 ? "DEFAUTS" : "COMPLET"; }
+
+// A phrase of THESAU in the user's language, followed by a full stop when asked.
+std::string Phrase(long p_iNumber, bool p_bPoint) {
+    CSentenceExpander l_oExpander;
+    l_oExpander.setTextFormat(2);
+    l_oExpander.clearText();
+    if (p_bPoint)
+        l_oExpander.concatCodeStarAndSymbol(p_iNumber, "", 46, "THESAU");
+    else
+        l_oExpander.concatCode(p_iNumber, "THESAU");
+    std::string l_sText;
+    l_oExpander >> l_sText;
+    return l_sText;
+}
+
+// The coded phrase that names a country, from its code in the engine database; empty when the
+// database does not know it.
+std::string CountryPhrase(const std::string& p_sCode) {
+    BdD_PaysPlt l_oBdD;
+    std::string l_sPhrase;
+    if (l_oBdD.open("")) {
+        l_oBdD.getPaysDico(p_sCode, l_sPhrase);
+        l_oBdD.close();
+    }
+    if (l_sPhrase.empty()) return std::string();
+    CSentenceExpander l_oExpander;
+    l_oExpander.setTextFormat(2);
+    l_oExpander.clearText();
+    l_oExpander.concatCode(std::strtol(l_sPhrase.c_str(), nullptr, 10), "THESAU");
+    return l_oExpander.getRawData();
+}
+
+} // namespace
+
+void VOQ_Manager::traceLancePVN(IdCard* p_pCard) {
+    const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard);
+    if (!l_pAnswer) return;
+    using Writer = void (VOQ_Manager::*)(IdCard*);
+    struct Row {
+        const char* action;
+        Writer writer;
+    };
+    static const Row l_Actions[] = {
+        {"start", &VOQ_Manager::tracePVNIdentification},
+        {"dcustart", &VOQ_Manager::tracePVNIdentification},
+        {"stop", &VOQ_Manager::tracePVNStop},
+        {"dcustop", &VOQ_Manager::tracePVNStop},
+        {"list", &VOQ_Manager::tracePVNGestCR},
+        {"dculist", &VOQ_Manager::tracePVNGestCR},
+        {"dcu_raz", &VOQ_Manager::traceDCU_RAZ},
+        {"dcu_razman", &VOQ_Manager::traceDCU_RAZ},
+        {"test_batterie", &VOQ_Manager::tracePVNTestBatterie},
+        {"demande_campagne", &VOQ_Manager::tracePVNDemandeCampagne},
+        {"preparation_manuelle", &VOQ_Manager::tracePVNPreparationManuelle},
+        {"test_routier", &VOQ_Manager::tracePVNTestRoutier},
+        {"reprise", &VOQ_Manager::tracePVNReprise},
+        {"start_telecodage", nullptr},
+        {"stop_telecodage", nullptr},
+        {"get_km", &VOQ_Manager::tracePVNKilometrage},
+    };
+    for (const Row& r : l_Actions) {
+        if (l_pAnswer->m_sTypeActionPVN != r.action) continue;
+        if (r.writer) (this->*r.writer)(p_pCard);
+        return;
+    }
+}
+
+void VOQ_Manager::tracePVNIdentification(IdCard* p_pCard) {
+    if (!p_pCard->answer) return;
+    TraceCardBegin(p_pCard, 49, 129);
+    CFacadePVN l_oPVN;
+    l_oPVN.openTrace();
+    l_oPVN.setCRPVNComplete();
+    l_oPVN.startTraceElement(E_IDENTIFICATION);
+    const int l_iMode = l_oPVN.getModePVN();
+    m_pTrace->TStore(3, 143, l_iMode);
+    std::string l_sDate, l_sHeure, l_sVersionPVN, l_sVehicule, l_sVIN, l_sKm, l_sNom, l_sPrenom, l_sSite, l_sTechnicien;
+    l_oPVN.getInfoDivers(l_sDate, l_sHeure, l_sVersionPVN);
+    const std::string l_sVersion = getVersionVisu();
+    l_oPVN.getInfoVehiculeEx(l_sVehicule, l_sVIN, l_sKm);
+    if (l_iMode == 3)
+        l_oPVN.getInfoPreparateurEx(l_sTechnicien, l_sSite);
+    else
+        l_oPVN.getInfoPreparateur(l_sNom, l_sPrenom, l_sSite);
+    l_oPVN.storeTraceElement(E_VERSIONCD, l_sVersion);
+    l_oPVN.storeTraceElement(E_DATE, l_sDate);
+    l_oPVN.storeTraceElement(E_HEURE, l_sHeure);
+    l_oPVN.storeTraceElement(E_VEHICULE, l_sVehicule);
+    l_oPVN.storeTraceElement(E_CODEVIN, l_sVIN);
+    m_pTrace->TStore(3, 145, l_sVersion);
+    m_pTrace->TStore(3, 146, l_sDate);
+    m_pTrace->TStore(3, 147, l_sHeure);
+    m_pTrace->TStore(3, 6, l_sVehicule);
+    m_pTrace->TStore(3, 50, l_sVIN);
+    if (l_iMode == 3) {
+        l_oPVN.storeTraceElement(E_KM, l_sKm);
+        l_oPVN.storeTraceElement(E_TECHNICIEN, l_sTechnicien);
+        m_pTrace->TStore(3, 51, l_sKm);
+        m_pTrace->TStore(3, 150, l_sTechnicien);
+    } else {
+        l_oPVN.storeTraceElement(E_NOMPREPARATEUR, l_sNom);
+        l_oPVN.storeTraceElement(E_PRENOMPREPARATEUR, l_sPrenom);
+        m_pTrace->TStore(3, 148, l_sNom);
+        m_pTrace->TStore(3, 149, l_sPrenom);
+    }
+    l_oPVN.storeTraceElement(E_SITE, l_sSite);
+    m_pTrace->TStore(3, 151, l_sSite);
+    if (l_iMode != 3) {
+        l_oPVN.storeTraceElement(E_MODELE, ModelText(l_iMode));
+        m_pTrace->TStore(3, 144, ModelText(l_iMode));
+    }
+    l_oPVN.endTraceElement(E_IDENTIFICATION);
+    TraceCardEnd(49, 129);
+}
+
+void VOQ_Manager::traceChoixPays(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 42, 123);
+    if (const auto* l_pParam = RequestAs<ParamChoixPays>(p_pCard))
+        for (int i = 0; i < l_pParam->countries.GetItemsInContainer(); ++i)
+            if (const std::string* l_pPays = l_pParam->countries[i]) m_pTrace->TStore(3, 110, *l_pPays);
+    if (const auto* l_pAnswer = AnswerAs<StatusChoixPays>(p_pCard)) {
+        m_pTrace->TStore(3, 110, l_pAnswer->pays);
+        CFacadePVN l_oPVN;
+        std::string l_sDate, l_sHeure, l_sVersionPVN, l_sVehicule, l_sVIN, l_sKm, l_sNom, l_sPrenom, l_sSite;
+        l_oPVN.getInfoDivers(l_sDate, l_sHeure, l_sVersionPVN);
+        l_oPVN.getInfoVehiculeEx(l_sVehicule, l_sVIN, l_sKm);
+        l_oPVN.getInfoPreparateur(l_sNom, l_sPrenom, l_sSite);
+        const char* l_pModele = ModelText(l_oPVN.getModePVN());
+        // The country code is the chosen text from its fifth character, in upper case.
+        std::string l_sPays;
+        if (!l_pAnswer->pays.empty())
+            l_sPays = CountryPhrase(rt::Upper(l_pAnswer->pays.size() > 4 ? l_pAnswer->pays.substr(4) : std::string()));
+        const std::string l_sVersion = getVersionVisu();
+        l_oPVN.startTraceElement(E_IDENTIFICATION);
+        l_oPVN.storeTraceElement(E_VERSIONCD, l_sVersion);
+        l_oPVN.storeTraceElement(E_PAYS, l_sPays);
+        l_oPVN.storeTraceElement(E_DATE, l_sDate);
+        l_oPVN.storeTraceElement(E_HEURE, l_sHeure);
+        l_oPVN.storeTraceElement(E_VEHICULE, l_sVehicule);
+        l_oPVN.storeTraceElement(E_CODEVIN, l_sVIN);
+        l_oPVN.storeTraceElement(E_NOMPREPARATEUR, l_sNom);
+        l_oPVN.storeTraceElement(E_PRENOMPREPARATEUR, l_sPrenom);
+        l_oPVN.storeTraceElement(E_SITE, l_sSite);
+        l_oPVN.storeTraceElement(E_MODELE, l_pModele);
+        l_oPVN.storeTraceElement(E_KM, l_sKm);
+        l_oPVN.endTraceElement(E_IDENTIFICATION);
+    }
+    TraceCardEnd(42, 123);
+}
+
+void VOQ_Manager::traceHTMLFile(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 43, 124);
+    const CHtmlFile* l_pPage = nullptr;
+    if (const auto* l_pParam = RequestAs<ParamHTMLFile>(p_pCard)) l_pPage = l_pParam->page.get();
+    if (l_pPage) {
+        m_pTrace->TStore(3, 111, l_pPage->getTitreEcran());
+        m_pTrace->TStore(3, 112, l_pPage->getSSTitre());
+        m_pTrace->TStore(3, 113, l_pPage->getSSTitreDroite());
+        m_pTrace->TStore(3, 114, l_pPage->getNomFichier());
+    }
+    if (const auto* l_pAnswer = AnswerAs<StatusHTMLFile>(p_pCard)) {
+        const int l_iKey = l_pAnswer->GetHitKey().code;
+        m_pTrace->TStore(3, 5, l_iKey);
+        const std::string l_sVide;
+        CFacadePVN l_oPVN;
+        l_oPVN.startTraceElement(E_DOMMAGES);
+        l_oPVN.startTraceElement(E_SERIE, l_pPage ? l_pPage->getTitreEcran() : l_sVide);
+        l_oPVN.startTraceElement(E_ACTION, l_pPage ? l_pPage->getNomFichier() : l_sVide);
+        l_oPVN.storeTraceElement(E_SUJET, l_pPage ? l_pPage->getLibelle() : l_sVide);
+        l_oPVN.storeTraceElement(E_SANCTION, l_iKey == Key::_YES ? "OK" : l_iKey == Key::_NO ? "NOK" : "");
+        l_oPVN.endTraceElement(E_ACTION);
+        l_oPVN.endTraceElement(E_SERIE);
+        l_oPVN.endTraceElement(E_DOMMAGES);
+    }
+    TraceCardEnd(43, 124);
+}
+
+void VOQ_Manager::traceLanceTelecodage(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 45, 20);
+    const auto* l_pParam = RequestAs<ParamTelecodage>(p_pCard);
+    std::string l_sCalculo;
+    if (p_pCard->answer && l_pParam) l_sCalculo = l_pParam->environnement.calculo_systeme.AccurateType;
+    const std::string l_sValeur = l_pParam ? l_pParam->environnement.param.text : std::string();
+    CFacadePVN l_oPVN;
+    if (p_pCard->answer) {
+        const int l_iMode = l_oPVN.getModePVN();
+        if (IsStartSessionPVN() == 1) {
+            if (l_iMode == 1) {
+                l_oPVN.startTraceElement(E_TELECODAGE);
+                l_oPVN.startTraceElement(E_CALC_TLCDG, l_sCalculo);
+            }
+            m_pTrace->TStore(3, 122, getTitreEcran());
+            m_pTrace->TStore(3, 123, l_sValeur);
+            m_pTrace->TStore(3, 124, l_sCalculo);
+            const std::string l_sResultat = getResult();
+            m_pTrace->TStore(3, 125, l_sResultat);
+            if (l_iMode == 3) {
+                l_oPVN.setRAZIndicateur(l_sResultat == kResultatRAZ ? 1 : 0);
+                traceDCU_RAZ(p_pCard);
+            }
+            const int l_iNb = getNbElement();
+            for (int i = 0; i < l_iNb; ++i) {
+                const std::string l_sLibelle = getLibelleItem(i);
+                const std::string l_sValeurItem = getValeurItem(i);
+                const std::string l_sType = getTypeItem(i);
+                const std::string l_sStatus = getStatusItem(i);
+                m_pTrace->TStore(3, 118, l_sLibelle);
+                m_pTrace->TStore(3, 119, l_sValeurItem);
+                m_pTrace->TStore(3, 120, l_sType);
+                m_pTrace->TStore(3, 121, l_sStatus);
+                if (l_iMode != 1) continue;
+                l_oPVN.startTraceElement(E_CODAGE, l_sLibelle);
+                l_oPVN.storeTraceElement(E_TYPETELECODAGE, l_sType);
+                if (l_sStatus == "KO") {
+                    l_oPVN.storeTraceElement(E_VALEURTELECODAGE, Phrase(103846, true));
+                    l_oPVN.storeTraceElement(E_STATUT_CODAGE, "NOK");
+                } else {
+                    l_oPVN.storeTraceElement(E_VALEURTELECODAGE, l_sValeurItem);
+                    l_oPVN.storeTraceElement(E_STATUT_CODAGE, "OK");
+                }
+                l_oPVN.endTraceElement(E_CODAGE);
+            }
+            if (l_iMode == 1) {
+                l_oPVN.endTraceElement(E_CALC_TLCDG);
+                l_oPVN.endTraceElement(E_TELECODAGE);
+            }
+        } else if (l_pParam) {
+            m_pTrace->TStore(3, 123, l_sValeur);
+            m_pTrace->TStore(3, 124, l_sCalculo);
+        }
+        if (p_pCard->answer->status_1 != 1) {
+            m_pTrace->TStore(3, 125, Phrase(127877, true));
+        } else if (IsTelecodagePVNAnnule() == 1) {
+            const std::string l_sAnnule = Phrase(77293, false);
+            m_pTrace->TStore(3, 125, l_sAnnule);
+            if (l_iMode == 1) {
+                l_oPVN.startTraceElement(E_TELECODAGE);
+                l_oPVN.startTraceElement(E_CALC_TLCDG, l_sCalculo);
+                l_oPVN.startTraceElement(E_CODAGE, l_sAnnule);
+                l_oPVN.storeTraceElement(E_TYPETELECODAGE, "Impose");
+                l_oPVN.storeTraceElement(E_STATUT_CODAGE, "NOK");
+                l_oPVN.endTraceElement(E_CODAGE);
+                l_oPVN.endTraceElement(E_CALC_TLCDG);
+                l_oPVN.endTraceElement(E_TELECODAGE);
+            }
+        }
+    }
+    closeTelecodagePVN();
+    TraceCardEnd(45, 20);
+}
+
+void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
+    if (!p_pCard->answer) return;
+    CFacadePVN l_oPVN;
+    const auto* l_pAnswer = AnswerAs<StatusTestBatterie>(p_pCard);
+    char l_sTension[64];
+    if (l_oPVN.getModePVN() == 0) {
+        TraceCardBegin(p_pCard, 48, 127);
+        // A new-vehicle answer carries no battery reading.
+        if (l_pAnswer) {
+            m_pTrace->TStore(3, 137, l_pAnswer->etat_charge);
+            std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_pAnswer->tension));
+            m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
+        }
+        m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
+        TraceCardEnd(48, 127);
+        return;
+    }
+    TraceCardBegin(p_pCard, 49, 128);
+    stBatterie l_Batterie;
+    l_Batterie.b_rslt = "-1";
+    l_oPVN.getInfoBatterie(l_Batterie);
+    m_pTrace->TStore(3, 139, l_oPVN.getAgeVehicule());
+    m_pTrace->TStore(3, 142, l_Batterie.valeur_hydrometre);
+    m_pTrace->TStore(3, 137, l_Batterie.etat_charge);
+    std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_Batterie.tension));
+    m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
+    m_pTrace->TStore(3, 178, l_Batterie.b_rslt);
+    m_pTrace->TStore(3, 179, l_Batterie.t_code);
+    m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
+    TraceCardEnd(49, 128);
+    l_oPVN.setCREtatChargeBatterie();
+}
+
+void VOQ_Manager::tracePVNStop(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 49, 134);
+    if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
+        m_pTrace->TStore(3, 154, l_pAnswer->m_sTexte);
+        m_pTrace->TStore(3, 155, l_pAnswer->m_sSelection);
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    }
+    TraceCardEnd(49, 134);
+}
+
+void VOQ_Manager::tracePVNGestCR(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 49, 133);
+    if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
+        m_pTrace->TStore(3, 154, l_pAnswer->m_sTexte);
+        m_pTrace->TStore(3, 155, l_pAnswer->m_sSelection);
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    }
+    TraceCardEnd(49, 133);
+}
+
+void VOQ_Manager::tracePVNDemandeCampagne(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 49, 130);
+    if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
+        CFacadePVN l_oPVN;
+        m_pTrace->TStore(3, 152, l_oPVN.getModernisation());
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    }
+    TraceCardEnd(49, 130);
+}
+
+void VOQ_Manager::tracePVNPreparationManuelle(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 49, 131);
+    if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    TraceCardEnd(49, 131);
+}
+
+void VOQ_Manager::tracePVNReprise(IdCard* p_pCard) {
+    CFacadePVN l_oPVN;
+    const std::string l_sVIN = ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN();
+    const int l_iExiste = l_oPVN.IsTempCRPVNExist(l_sVIN) == 1 ? 1 : 0;
+    if (l_iExiste) {
+        l_oPVN.setReprisePVN(1);
+        l_oPVN.openTrace();
+        const auto* l_pParam = RequestAs<ParamPVN>(p_pCard);
+        l_oPVN.repriseTrace(l_sVIN, l_pParam ? l_pParam->contexte : nullptr);
+    }
+    TraceCardBegin(p_pCard, 49, 132);
+    if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
+        m_pTrace->TStore(3, 153, l_iExiste);
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    }
+    TraceCardEnd(49, 132);
+}
+
+void VOQ_Manager::tracePVNTestRoutier(IdCard* p_pCard) {
+    CFacadePVN l_oPVN;
+    const auto* l_pParam = RequestAs<ParamPVN>(p_pCard);
+    l_oPVN.finishTraceTempCR(l_pParam ? l_pParam->contexte : nullptr);
+    l_oPVN.cancelTrace();
+}
+
+void VOQ_Manager::tracePVNKilometrage(IdCard* p_pCard) {
+    const auto* l_pParam = RequestAs<ParamPVN>(p_pCard);
+    if (!l_pParam || !l_pParam->contexte) return;
+    CFacadePVN l_oPVN;
+    l_oPVN.insertTraceElement(E_IDENTIFICATION, E_KM, l_pParam->contexte->GetKM());
+}
+
+void VOQ_Manager::traceDCU_Vidange(IdCard*) {
+    CFacadePVN l_oPVN;
+    l_oPVN.startTraceElement(E_VIDANGE);
+    l_oPVN.storeTraceElement(E_SANCTION, l_oPVN.getVidange() != 0 ? "OK" : "NOK");
+    l_oPVN.endTraceElement(E_VIDANGE);
+}
+
+void VOQ_Manager::traceDCU_RAZ(IdCard*) {
+    CFacadePVN l_oPVN;
+    l_oPVN.startTraceElement(E_MAINTENANCE);
+    l_oPVN.storeTraceElement(E_SANCTION, l_oPVN.getRAZIndicateur() != 0 ? "OK" : "NOK");
+    l_oPVN.endTraceElement(E_MAINTENANCE);
+}
+
+void VOQ_Manager::traceTestGlobalPVN(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 49, 140);
+    const auto* l_pParam = RequestAs<ParamTestGlobalPVN>(p_pCard);
+    if (l_pParam) {
+        const SetOfResultatsTestGlobal& l_Resultats = l_pParam->resultats;
+        for (int i = 0; i < l_Resultats.GetItemsInContainer(); ++i) {
+            const ResultatTestGlobal* l_pRes = l_Resultats[i];
+            if (!l_pRes) continue;
+            m_pTrace->TStore(3, 12, l_pRes->famille);
+            m_pTrace->TStore(3, 183, l_pRes->present ? "@P12351-THESAU" : "@P9587-THESAU");
+        }
+    }
+    TraceCardEnd(49, 140);
+    if (!m_pTrace->m_WaitingCards.IsEmpty())
+        m_pTrace->StoreWaitingCards(l_pParam ? l_pParam->resultats.GetItemsInContainer() : -1);
+}

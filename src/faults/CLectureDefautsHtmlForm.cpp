@@ -1,0 +1,290 @@
+#include "faults/CLectureDefautsHtmlForm.h"
+
+#include "base/DebugPrintf.h"
+#include "base/HtmlFile.h"
+#include "cards/CalculoFlaws.h"
+#include "com/LibelleAbsolu.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "phrases/font.h"
+#include "phrases/phrases.h"
+#include "runtime/text.h"
+#include "shell/CModeRZ2000.h"
+#include "shell/CXmlToHtml.h"
+#include "shell/LangConverter.h"
+#include "win/winsys.h"
+#include "xml/DefXmlLogger48.h"
+
+int32_t CLectureDefautsHtmlForm::m_iEcuCount = 0;
+
+namespace {
+
+// Codification types whose faults carry no characterisation and are permanent unless told.
+bool IsCodeEcuCodification(int codification) { return codification == 6 || codification == 7 || codification == 8; }
+
+// A reference text of the title: the phrase expanded and trimmed.
+std::string ReferenceText(const char* coded) { return rt::TrimAll(CSentenceExpander::Expand(coded)); }
+
+std::string ReduceSpaces(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+// "&", "<" and ">" as the XML text they stand for.
+std::string EscapeXmlText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+CLectureDefautsHtmlForm::CLectureDefautsHtmlForm(TWindow* parent, SetOfKey* keys, const std::string& title,
+                                                 const std::string& leftSubtitle, const std::string& rightSubtitle,
+                                                 const std::string& help)
+    : CHtmlWindow(parent, "", "", "", ""), m_sTitre(title), m_sSSTitreGauche(leftSubtitle),
+      m_sSSTitreDroite(rightSubtitle), m_sAide(help) {
+    updateKeys(keys);
+    setTitre(m_sTitre);
+    setSSTitreGauche(m_sSSTitreGauche);
+    setSSTitreDroite(m_sSSTitreDroite);
+    setAide(m_sAide);
+}
+
+CLectureDefautsHtmlForm::~CLectureDefautsHtmlForm() = default;
+
+bool CLectureDefautsHtmlForm::Find(TEventInfo& info) { return CHtmlWindow::Find(info); }
+
+void CLectureDefautsHtmlForm::updateKeys(SetOfKey* keys) {
+    resetKeys();
+    if (!keys) return;
+    for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
+        const Key* key = (*keys)[i];
+        if (!key) continue;
+        switch (key->code) {
+        case Key::_PREV:
+            affichagePrev(1);
+            break;
+        case Key::_RESTART:
+            affichageRestart(__FILE__, __LINE__, 1, 0);
+            break;
+        case Key::_JDD:
+            setFKey(4, 9, 1);
+            break;
+        case Key::_ACCESSCHEMA:
+            if ((CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0) setFKey(8, 8, 1);
+            break;
+        case Key::_PRINT:
+            setFKey(7, 24, 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CLectureDefautsHtmlForm::updateHeaders(const CHtmlFile& page) {
+    m_sTitre = page.getTitreEcran();
+    m_sSSTitreGauche = page.getSSTitre();
+    m_sSSTitreDroite = page.getSSTitreDroite();
+    m_sAide = page.getTexteEncode();
+    setTitre(m_sTitre);
+    setSSTitreGauche(m_sSSTitreGauche);
+    setSSTitreDroite(m_sSSTitreDroite);
+    setAide(m_sAide);
+}
+
+void CLectureDefautsHtmlForm::update(const CHtmlFile& page, SetOfKey* keys) {
+    updateHeaders(page);
+    updateKeys(keys);
+}
+
+Key CLectureDefautsHtmlForm::waitForAction(CHtmlWindow& window) {
+    ::SetFocus(window.GetHandle());
+    auto life = window.LifeToken();
+    rt::win::LoopScope loop("CLectureDefautsHtmlForm::waitForAction", window.GetHandle());
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+        if (!*life) break;
+        switch (window.getKey()) {
+        case T2K_KEY_ENTER:
+            DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_RETURN\n");
+            return Key(Key::_VALID);
+        case VK_F1:
+            DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F1\n");
+            return Key(Key::_PREV);
+        case VK_F5:
+            DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F5\n");
+            return Key(Key::_JDD);
+        case VK_F7:
+            window.setKeepFocus(0);
+            if (window.confirmGetBack()) {
+                DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F7\n");
+                return Key(Key::_RESTART);
+            }
+            break;
+        case VK_F8: {
+            CSentenceExpander expander;
+            expander.setTextFormat(2);
+            expander.concatCodeAndSymbol(125095, '.');
+            expander.goToLine(1);
+            expander.concatCodeStarAndSymbol(46843, "F1", '.');
+            const std::string twoLines = expander.getText();
+            expander.clearText();
+            expander.concatCodeAndSymbol(125094, '?');
+            const std::string oneLine = expander.getText();
+            const std::string caption = GetDicoPhrase(84165);
+            if (OuvreDialogue7(caption.c_str(), oneLine.c_str(), twoLines.c_str(), "printer.bmp", nullptr))
+                window.printHTMLFile();
+            if (!*life) return Key(Key::_UNDEFINED);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return Key(Key::_UNDEFINED);
+}
+
+void CLectureDefautsHtmlForm::insertDefaults(CalculoFlaws* faults) {
+    DefXmlLogger48* logger = DefXmlLogger48::createInstance();
+    if (!faults) return;
+    if (faults->GetItemsInContainer() == 0) {
+        DebugPrintf("CLectureDefautsHtmlForm::insertDefaults, aucun défaut à afficher\n");
+        return;
+    }
+    const CodeDefault* first = (*faults)[0];
+    if (first && rt::Equal(first->GetCodeMethode(), "00") && rt::Equal(first->GetCaracterisation(), "Z")) return;
+
+    ++m_iEcuCount;
+    const int codification = faults->GetTypeCodification();
+    logger->newEcu(faults->GetIdCalculateur(), faults->GetFamilly(), faults->Kind_Of_AccurateType(),
+                   getNomTypeCodifDef(codification));
+    const std::string source = LibelleSourceDefaut(faults->GetSourceLibelle());
+    int total = 0;
+    for (int i = 0; i < faults->GetItemsInContainer(); ++i) {
+        const CodeDefault* fault = (*faults)[i];
+        if (!fault) continue;
+        const int localisation = fault->GetLocalisation() == 1 ? 1 : (fault->GetLocalisation() == 2 ? 2 : 0);
+        int status = IsCodeEcuCodification(codification) ? 1 : 0;
+        if (fault->Getstatut() == 1 || fault->Getstatut() == 2) status = fault->Getstatut();
+        const std::string characterisation =
+            IsCodeEcuCodification(codification) ? std::string() : fault->GetCaracterisation();
+        logger->newDefault(fault->GetPcode(), localisation, status, fault->Getlibelle(), characterisation,
+                           LibelleTypeLibelleDefaut(fault->GetTypeLibelle()), source);
+        if (fault->IsVariablesAssociees()) {
+            const auto& variables = fault->GetVariablesAssociees();
+            for (int v = 0; v < variables.GetItemsInContainer(); ++v) {
+                const VariableAssociee* va = variables[v];
+                if (va) logger->addContext(va->GetLibelle(), va->GetValeur(), va->GetUnite());
+            }
+        }
+        logger->storeDefault();
+        total += fault->GetTempsExecution();
+    }
+    logger->storeEcu();
+    DebugPrintf("CLectureDefautsHtmlForm::insertDefaults => Temps total d'exécution : %dms\n", total);
+}
+
+std::string CLectureDefautsHtmlForm::BuildReportTitle() {
+    DefXmlLogger48* logger = DefXmlLogger48::createInstance();
+    const bool rightToLeft = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    const std::string refLecture = ReferenceText("@P115898-THESAU@\\*");
+    const std::string refGlobal = ReferenceText("@P31610-THESAU@\\*");
+    const std::string refFonction = ReferenceText("@P31003-THESAU@\\*");
+    const std::string refAutre = ReferenceText("@P45866-THESAU@\\*");
+    const std::string refCalculateur = ReduceSpaces(ReferenceText("@P105059-THESAU@\\*"));
+    // Left-to-right texts are compared in lower case, on both sides.
+    auto same = [rightToLeft](const std::string& text, const std::string& reference) {
+        return text == (rightToLeft ? reference : rt::Lower(reference));
+    };
+
+    std::string title;
+    const int codePage = LangConverter::getCodePage(Tesk2000Font::GetCharSet());
+    for (const FacadeClientHistoric::Entry& element : FacadeClientHistoric().GetListElements()) {
+        if (element.type != 1 && element.type != 2 && element.type != 5) continue;
+        if (element.text.empty()) continue;
+        std::string text = element.text;
+        if (rightToLeft) {
+            const size_t dot = text.find('.');
+            if (dot != std::string::npos) text.erase(dot, 1);
+        } else {
+            const size_t dot = text.rfind('.');
+            if (dot != std::string::npos) text.erase(dot, 1);
+        }
+        text = rt::TrimAll(text);
+        if (!rightToLeft) text = rt::Lower(text);
+
+        if (same(text, refLecture) || same(text, refAutre)) continue;
+        if (same(text, refGlobal)) {
+            title = "@P31610-THESAU@\\*";
+        } else if (same(text, refFonction)) {
+            title = "@P31003-THESAU@\\*";
+        } else if (same(text, refCalculateur)) {
+            title = "@P105059-THESAU@\\*";
+        } else if (title.empty()) {
+            DebugPrintf("Non géré : %s\n", text.c_str());
+        } else {
+            char buffer[1024];
+            if (!logger->toUtf8(codePage, text, buffer, sizeof buffer)) {
+                DebugPrintf("CLectureDefautsHtmlForm::toXml #ERROR# : UTF8 convertion failed\n");
+                continue;
+            }
+            if (rightToLeft)
+                title = std::string("@T") + buffer + "@\\+@T<=@\\+" + title;
+            else
+                title += std::string("@\\+@T=>@\\+@T") + buffer;
+        }
+    }
+    return title;
+}
+
+void CLectureDefautsHtmlForm::toXml(const std::string& xmlFile, const std::string& htmlFile) {
+    DefXmlLogger48* logger = DefXmlLogger48::createInstance();
+    if (m_iEcuCount == 0) {
+        logger->newEcu(0, "", "", "");
+        logger->newDefault("00", 0, 0, "", "", "", "");
+        logger->storeDefault();
+        logger->storeEcu();
+    }
+    std::string extra = "   <XML_InfosGenerales>\n"
+                        "      <application>RZ2000</application>\n"
+                        "      <formatSortie>11</formatSortie>\n"
+                        "      <typeFichier>22</typeFichier>\n"
+                        "      <version>1.0</version>\n"
+                        "   </XML_InfosGenerales>\n";
+    extra += "   <XML_title>" + EscapeXmlText(BuildReportTitle()) + "</XML_title>";
+    logger->toXml(xmlFile, extra);
+    DefXmlLogger48::destroyInstance();
+
+    {
+        CXmlToHtml converter(1, 0);
+        converter.setHTMLFile(htmlFile);
+        if (converter.convertXMLFile(xmlFile))
+            DebugPrintf("CLectureDefautsHtmlForm::toXml #SUCCES# #> Conversion réalisée avec succès\n");
+        else
+            DebugPrintf("CLectureDefautsHtmlForm::toXml #ERROR# #> Erreur lors de la conversion");
+    }
+    m_iEcuCount = 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The HTML fault report: the faults read from one or more ECUs become an XML report, converted
+// to an HTML page and shown in an HTML screen with keys of its own. insertDefaults collects the
+// ECUs (one call per ECU) in the process-wide report logger; toXml writes the report and its
+// page and starts the next report afresh.
+#include "base/Key.h"
+#include "winlib/htmlwindow.h"
+
+#include <cstdint>
+#include <string>
+
+class CalculoFlaws;
+class CHtmlFile;
+
+class CLectureDefautsHtmlForm : public CHtmlWindow {
+public:
+    CLectureDefautsHtmlForm(TWindow* parent, SetOfKey* keys, const std::string& title, const std::string& leftSubtitle,
+                            const std::string& rightSubtitle, const std::string& help);
+    ~CLectureDefautsHtmlForm() override;
+
+    // Clears the bar, then puts up the keys of the set it handles (4, 8, 17, 20, 21).
+    void updateKeys(SetOfKey* keys);
+    // The four texts from a page descriptor, given to the HTML window.
+    void updateHeaders(const CHtmlFile& page);
+    // updateHeaders, then updateKeys.
+    void update(const CHtmlFile& page, SetOfKey* keys);
+
+    // Waits for the technician's key on the window: Enter gives Key::_VALID, F1 Key::_PREV, F5
+    // Key::_JDD, a confirmed F7 Key::_RESTART; F8 offers printing and goes on waiting. 0 when
+    // the message loops end.
+    static Key waitForAction(CHtmlWindow& window);
+    // Adds the faults of one ECU to the report being built; nothing for an absent or empty list
+    // or a list that starts with the no-fault entry.
+    static void insertDefaults(CalculoFlaws* faults);
+    // Writes the report (an empty ECU when none was added) and converts it to the page.
+    static void toXml(const std::string& xmlFile, const std::string& htmlFile);
+
+    bool Find(TEventInfo& info) override;
+
+    // ECUs added since the last toXml.
+    static int32_t m_iEcuCount;
+
+    // The title of the report, from the path the user followed (the client history).
+    static std::string BuildReportTitle();
+
+private:
+    std::string m_sTitre;
+    std::string m_sSSTitreGauche;
+    std::string m_sSSTitreDroite;
+    std::string m_sAide;
+};

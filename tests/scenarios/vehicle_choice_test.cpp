@@ -1,0 +1,101 @@
+// The vehicle-type item of the demo's root menu, on the whole program started as the diagnostic
+// desktop starts it: the desktop's vehicle and serial number answer the type choice and the entry,
+// and both reach the context and TRACE.TXT.
+#include "shell/mirvanApp.h"
+
+#include "cards/IdCard.h"
+#include "dispatch/VOQ_Manager.h"
+#include "screens/TEvMainWindow.h"
+#include "support/databases.h"
+#include "support/screen.h"
+#include "tree/Contexte.h"
+#include "win/winsys.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string LauncherList() {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return list;
+}
+
+class VehicleChoiceTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+        Display().SetBudget(10 * 60 * 1000, 200000);
+    }
+
+    // Started without the trace dialog of the simulated mode.
+    int Run() {
+        std::string program = "rz2000";
+        std::string noTrace = "noTrace";
+        std::string list = LauncherList();
+        // The desktop gives the vehicle's serial number.
+        const size_t dam = list.find("ppsDAM=");
+        if (dam != std::string::npos) list.insert(dam + 7, "123456");
+        char* argv[] = {program.data(), noTrace.data(), list.data(), nullptr};
+        rt::win::ResetWindowSystem();
+        return OwlMain(3, argv);
+    }
+    void TearDown() override { g_bTraceDialog = 0; }
+
+    // The unanswered screen card of that code in the dispatcher's list.
+    static IdCard* PendingScreenCard(int code) {
+        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
+        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
+        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
+            IdCard* card = list[i];
+            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
+                !card->answer)
+                return card;
+        }
+        return nullptr;
+    }
+    // Enter on the main window once it shows the screen of that code.
+    void EnterOnCard(int code, const std::string& what) {
+        const int kind = code == IdCard::_DISPLAYMENU ? 2 : 1;
+        Display().WaitFor(what, [code, kind] {
+            return PendingScreenCard(code) != nullptr && g_pMirvanApp->m_pEvMainWindow->m_iPendingKind == kind;
+        });
+        Display().Do("Enter on " + what, [] { g_pMirvanApp->m_pEvMainWindow->EvKeyDown(VK_RETURN, 1, 0); });
+    }
+};
+
+TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndIntoTraceTxt) {
+    EnterOnCard(IdCard::_DISPLAYUSUALCELLS, "the welcome screen");
+    EnterOnCard(IdCard::_DISPLAYMENU, "the root menu, on its vehicle-type item");
+    EnterOnCard(IdCard::_DISPLAYUSUALCELLS, "the vehicle tree's entry");
+    std::string type;
+    int32_t serial = 0, socket = -1;
+    Display().WaitFor("the country choice", [] { return PendingScreenCard(IdCard::_CHOIX_PAYS) != nullptr; });
+    Display().Do("read the context and quit", [&] {
+        const Contexte* context = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context;
+        type = context->GetTypeCommercial(socket);
+        serial = context->GetSerialNumber();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(type, "DEMO BERLINE");
+    EXPECT_EQ(socket, 0);
+    EXPECT_EQ(serial, 123456);
+    const std::string trace = inst.ReadFile("TRACE.TXT");
+    const size_t chosen = trace.find("$PH$53956$FES$10$TL$DEMO BERLINE\r\n\r\n");
+    const size_t entered = trace.find("$PH$61107$FES$10$TL$123456\r\n\r\n");
+    EXPECT_NE(chosen, std::string::npos) << trace;
+    EXPECT_NE(entered, std::string::npos) << trace;
+    EXPECT_LT(chosen, entered);
+}
+
+} // namespace
