@@ -49,19 +49,6 @@ bool Entier(const std::string& texte, int& valeur) {
     return true;
 }
 
-// One data-base-linked params line: "<k> #<identifier> #<database number>".
-bool LigneLiee(const std::string& ligne, std::string& identifiant, int& numBd) {
-    size_t p = ligne.find(" #");
-    if (p == std::string::npos) return false;
-    std::string reste = SansFin(ligne.substr(p + 2));
-    size_t q = reste.find(" #");
-    if (q == std::string::npos) return false;
-    identifiant = reste.substr(0, q);
-    char* fin = nullptr;
-    numBd = static_cast<int>(std::strtol(reste.c_str() + q + 2, &fin, 10));
-    return true;
-}
-
 // What the first lines of a params file give.
 struct EnTete {
     int type = 0;
@@ -139,7 +126,7 @@ bool RestitutionNewFenetreParam(const std::string& fichierParam, const std::stri
                     std::string identifiant, valeur;
                     int numBd = 0;
                     if (!std::getline(param, ligne)) break;
-                    const bool lue = LigneLiee(ligne, identifiant, numBd);
+                    const bool lue = LireLigneLiee(ligne, identifiant, numBd);
                     LireValeurEcranStocke(donnees, valeur);
                     const FDB_PARAM* d = lue ? table.GetInfoParam(identifiant, numBd) : nullptr;
                     if (!d) continue;
@@ -195,6 +182,18 @@ bool RestitutionNewFenetreParam(const std::string& fichierParam, const std::stri
     return resultat;
 }
 
+bool LireLigneLiee(const std::string& ligne, std::string& identifiant, int& numBd) {
+    size_t p = ligne.find(" #");
+    if (p == std::string::npos) return false;
+    std::string reste = SansFin(ligne.substr(p + 2));
+    size_t q = reste.find(" #");
+    if (q == std::string::npos) return false;
+    identifiant = reste.substr(0, q);
+    char* fin = nullptr;
+    numBd = static_cast<int>(std::strtol(reste.c_str() + q + 2, &fin, 10));
+    return true;
+}
+
 void BuildMpmPrintDataParamWithOutDB(const TTabParamIHM& params, std::vector<std::string>& valeurs,
                                      std::vector<std::string>& libelles, std::vector<std::string>& unites) {
     const bool rtl = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
@@ -224,7 +223,7 @@ bool PrintBufferMPM(TWindow* fenetrePrincipale, int slot, const std::string& dos
         for (int k = 0; k < e.n && std::getline(param, ligne); ++k) {
             std::string identifiant;
             int numBd = 0;
-            if (!LigneLiee(ligne, identifiant, numBd)) identifiant.clear();
+            if (!LireLigneLiee(ligne, identifiant, numBd)) identifiant.clear();
             stockes.emplace_back(identifiant, numBd);
         }
         param.close();

@@ -18,3 +18,6 @@ bool PrintBufferMPM(TWindow* fenetrePrincipale, int slot, const std::string& dos
 // The values, the labels (with their colon) and the units of rows read without data-base link.
 void BuildMpmPrintDataParamWithOutDB(const TTabParamIHM& params, std::vector<std::string>& valeurs,
                                      std::vector<std::string>& libelles, std::vector<std::string>& unites);
+// One line of a data-base-linked params file, "<k> #<identifier> #<database number>"; false when
+// it is not one.
+bool LireLigneLiee(const std::string& ligne, std::string& identifiant, int& numBd);
