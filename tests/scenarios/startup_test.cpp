@@ -389,8 +389,10 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     ReadMenu();
     Press(VK_DOWN);
     Press(VK_RETURN);
+    // The serial number comes from the desktop: the entry asks nothing.
     SeeAndPress("Véhicule de démonstration.", VK_RETURN);
     SeeAndPress("Branchez l'outil", VK_F1);
+    SeeAndPress("Numéro de série = 0", VK_F1); // stepping back shows the entry made
     SeeAndPress("Véhicule de démonstration.", VK_F1);
     ReadMenu();
     // Launched from the diagnostic desktop, the root menu steps back to its welcome cell, and the
@@ -403,14 +405,15 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     EXPECT_EQ(Display().StepsLeft(), 0u);
     const std::vector<std::string> root = {"Choix du type.", "Diagnostic du véhicule de démonstration."};
     EXPECT_EQ(m_Menus, (std::vector<std::vector<std::string>>{root, root}));
-    EXPECT_EQ(m_Seen.size(), 5u);
+    EXPECT_EQ(m_Seen.size(), 6u);
     EXPECT_EQ(g_pMirvanApp, nullptr);
 
     const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";
-    // The walk, in its order: welcome, menu choice, vehicle tree, its cells, the steps back.
+    // The vehicle tree's trace cell started TRACE.TXT afresh; then the walk in its order: the
+    // entry, the first action, the steps back to the root tree's welcome cell.
     size_t at = 0;
-    for (const char* line : {"$PH$960001", "$PH$61109", "$PH$960002", "$TECH$$FCT$$FET$$TL$menu0001", "$PH$960004",
-                             "$PH$960005", "$PH$61112", "$PH$960004", "$PH$61112", "$PH$61112", "$PH$960001"}) {
+    for (const char* line : {"$FES$20$TL$SN=TESK2000 COM simulé", "$PH$61107$FES$10$TL$0", "$PH$960005", "$PH$61112",
+                             "$PH$61112", "$PH$960004", "$PH$61112", "$PH$61112", "$PH$960001"}) {
         const size_t found = trace.find(std::string(line) + "\r\n", at);
         ASSERT_NE(found, std::string::npos) << line << " in order in\n" << trace;
         at = found + 1;

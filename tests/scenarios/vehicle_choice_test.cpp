@@ -78,7 +78,10 @@ TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndInto
     EnterOnCard(IdCard::_DISPLAYUSUALCELLS, "the vehicle tree's entry");
     std::string type;
     int32_t serial = 0, socket = -1;
-    Display().WaitFor("the country choice", [] { return PendingScreenCard(IdCard::_CHOIX_PAYS) != nullptr; });
+    Display().WaitFor("the serial number on the context", [] {
+        return g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetSerialNumber() != 0 &&
+               PendingScreenCard(IdCard::_DISPLAYUSUALCELLS) != nullptr;
+    });
     Display().Do("read the context and quit", [&] {
         const Contexte* context = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context;
         type = context->GetTypeCommercial(socket);
@@ -90,12 +93,13 @@ TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndInto
     EXPECT_EQ(type, "DEMO BERLINE");
     EXPECT_EQ(socket, 0);
     EXPECT_EQ(serial, 123456);
+    // The vehicle tree's trace cell starts TRACE.TXT afresh, before the entry.
     const std::string trace = inst.ReadFile("TRACE.TXT");
-    const size_t chosen = trace.find("$PH$53956$FES$10$TL$DEMO BERLINE\r\n\r\n");
+    const size_t header = trace.find("$FES$20$TL$SN=TESK2000 COM simulé\r\n");
     const size_t entered = trace.find("$PH$61107$FES$10$TL$123456\r\n\r\n");
-    EXPECT_NE(chosen, std::string::npos) << trace;
+    EXPECT_NE(header, std::string::npos) << trace;
     EXPECT_NE(entered, std::string::npos) << trace;
-    EXPECT_LT(chosen, entered);
+    EXPECT_LT(header, entered);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 <!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
-<!-- Mesures de paramètres : la liste des enregistrements, puis les mesures mémorisées -->
+<!-- Le pays et la fiche du véhicule, puis les mesures de paramètres : la liste des enregistrements, puis les mesures mémorisées -->
 <arbdiag numfich=more0003>
 <cel>
-<debut poslig=1 poscol=1 destl=2 destc=1>
+<debut poslig=1 poscol=1 destl=5 destc=1>
 <par>
 <phrase code=962307>
 </phrase>
@@ -26,4 +26,20 @@
 </phrase>
 </par>
 </result>
+<act poslig=5 poscol=1 destl=6 destc=1>
+<par>
+<phrase code=960014>
+</phrase>
+</par>
+<choixpays>
+<pays>PAYSFR
+</pays>
+<pays>PAYSBE
+</pays>
+</choixpays>
+</act>
+<act poslig=6 poscol=1 destl=2 destc=1>
+<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
+</htm>
+</act>
 </cel>

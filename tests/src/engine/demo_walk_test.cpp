@@ -18,22 +18,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         // The screens of the vehicle tree: the serial number, the country and the vehicle's page.
-        dispatcher.Answer(IdCard::_SAISIE, [](const IdCard&) {
-            auto* answer = new StatusSaisie;
-            answer->numero = 1234567;
-            return answer;
-        });
-        dispatcher.Answer(IdCard::_CHOIX_PAYS, [](const IdCard&) {
-            auto* answer = new StatusChoixPays;
-            answer->SetHitKey(Key(Key::_VALID));
-            answer->pays = "PAYSFR";
-            return answer;
-        });
-        dispatcher.Answer(IdCard::_HTML_FILE, [](const IdCard&) {
-            auto* answer = new StatusHTMLFile;
-            answer->SetHitKey(Key(Key::_VALID));
-            return answer;
-        });
+        AnswerDemoEntryScreens();
     }
 };
 
@@ -61,9 +46,9 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
          "menu0000 2,1",
          "#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.]"},
         {{Key::_VALID, 1, {}, {}}, "menu0001 1,1", "#4 usual FIRST"},
-        // the trace cell that starts TRACE.TXT is passed, then the serial number, the country, the
-        // page and the load, then the first action
-        {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#25 page vehicule.htm"},
+        // the trace cell that starts TRACE.TXT is passed, then the serial number and the load,
+        // then the first action
+        {{Key::_VALID, 0, {}, {}}, "menu0001 2,1", "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"},
         {{Key::_VALID, 0, {}, {}}, "menu0001 3,1", "#4 usual TEST"},
         {{Key::_YES, 0, {}, {}}, "menu0002 1,1", "[Contrôle du circuit d'injection.]"},
         {{Key::_VALID, 0, {}, {}}, "menu0002 2,1", "[Vérifiez le fusible de l'injection.] after FIRST NEXT"},
@@ -103,11 +88,10 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
         EXPECT_NE(shown.find(step.shown), std::string::npos) << step.reached << "\n" << shown;
         if (std::string(step.reached) == "menu0001 2,1") {
             for (const char* card :
-                 {"#6 entry 7 [Saisissez le numéro de série du véhicule.]", "#22 countries [PAYSFR] [PAYSBE]",
+                 {"#6 entry 7 [Saisissez le numéro de série du véhicule.]",
                   "#4 usual ACT keys 8,21,12,5,4,7,9,18 [Branchez l'outil"})
                 EXPECT_NE(shown.find(card), std::string::npos) << card << "\n" << shown;
             EXPECT_EQ(Engine().Context->GetSerialNumber(), 1234567);
-            EXPECT_EQ(Engine().Context->GetPays(), "PAYSFR");
             EXPECT_EQ(Engine().Context->HasDescr("CLIM"), 1);
         }
         // The engine waits on the screen of the cell reached.
@@ -194,14 +178,14 @@ TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasu
     ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
     const std::string log = dispatcher.Log();
     for (const char* card : {"#11 items [DEMO BERLINE] [DEMO BREAK] [DEMO FOURGON]", "1->3 #37",
-                             "#2 big title [DEMO BREAK] [0]", "#6 entry 7", "#22 countries", "#25 page vehicule.htm"})
+                             "#2 big title [DEMO BREAK] [0]", "#6 entry 7"})
         EXPECT_NE(log.find(card), std::string::npos) << card << "\n" << log;
     int32_t socket = 0;
     EXPECT_EQ(Engine().Context->GetTypeCommercial(socket), "DEMO BREAK");
     EXPECT_EQ(socket, 1);
     EXPECT_EQ(Engine().Context->GetSerialNumber(), 1234567);
-    EXPECT_TRUE(InOrder(
-        TraceTxt(), {"$PH$53956$FES$10$TL$DEMO BREAK", "$TECH$$FCT$$FET$$TL$menu0001", "$PH$61107$FES$10$TL$1234567"}))
+    // The vehicle tree's trace cell starts TRACE.TXT afresh before the entry.
+    EXPECT_TRUE(InOrder(TraceTxt(), {"$FES$20$TL$SN=TESK2000 COM simulé", "$PH$61107$FES$10$TL$1234567"}))
         << TraceTxt();
 
     // F5, then the measurements of the more-menu: the list of recordings, then the stored ones.
@@ -211,6 +195,9 @@ TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasu
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "more0003 3,1") << dispatcher.Log();
+    for (const char* card : {"#22 countries [PAYSFR] [PAYSBE]", "#25 page vehicule.htm"})
+        EXPECT_NE(dispatcher.Log().find(card), std::string::npos) << card << "\n" << dispatcher.Log();
+    EXPECT_EQ(Engine().Context->GetPays(), "PAYSFR");
     EXPECT_NE(dispatcher.Log().find("#106 graph list_graph page about:blank"), std::string::npos);
     const IdCard* stored = dispatcher.Pending(IdCard::_AFFMEMOTEP);
     ASSERT_NE(stored, nullptr);

@@ -2,6 +2,8 @@
 // The engine tests' installation: the demo installation, trees of the tests beside the demo
 // trees, and the dispatcher double that runs the engine.
 #include "com/CCOMBoardSession.h"
+#include "cards/ScreenAnswers.h"
+#include "cards/ServiceAnswers.h"
 #include "com/COM_Manager.h"
 #include "dispatch/Trace.h"
 #include "forms/globaldata.h"
@@ -40,6 +42,27 @@ protected:
             text += line + "\r\n";
         text += "</cel>\r\n";
         inst.WriteFile("DATA/MENU/" + name.substr(4, 2) + "/" + name + ".S", text);
+    }
+
+    // The screens of the demo's entry, country and page cells answered: serial number 1234567,
+    // country "PAYSFR", the page validated.
+    void AnswerDemoEntryScreens() {
+        dispatcher.Answer(IdCard::_SAISIE, [](const IdCard&) {
+            auto* answer = new StatusSaisie;
+            answer->numero = 1234567;
+            return answer;
+        });
+        dispatcher.Answer(IdCard::_CHOIX_PAYS, [](const IdCard&) {
+            auto* answer = new StatusChoixPays;
+            answer->SetHitKey(Key(Key::_VALID));
+            answer->pays = "PAYSFR";
+            return answer;
+        });
+        dispatcher.Answer(IdCard::_HTML_FILE, [](const IdCard&) {
+            auto* answer = new StatusHTMLFile;
+            answer->SetHitKey(Key(Key::_VALID));
+            return answer;
+        });
     }
 
     MoteurSGML& Engine() { return dispatcher.Engine(); }

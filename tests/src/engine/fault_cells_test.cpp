@@ -253,7 +253,13 @@ TEST_F(FaultCellsTest, AnEcuWithoutFaultsToShowMovesOn) {
 
 TEST_F(FaultCellsTest, TheReadTypeIsCompleteOnlyWhenTheSetupAndTheVehicleAllowIt) {
     InstallDemoDatabases(inst);
-    const std::string demoSetup = inst.ReadFile("setup.ini");
+    // The demo's setup without its own choice of the complete reading.
+    std::string demoSetup;
+    {
+        std::istringstream lines(inst.ReadFile("setup.ini"));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("ActivateLectDefComplete=", 0) != 0) demoSetup += line + "\n";
+    }
     const struct {
         const char* setup;
         const char* vehicle;

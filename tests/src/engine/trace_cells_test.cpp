@@ -299,6 +299,8 @@ protected:
     void WalkTwoTreesDeep() {
         ASSERT_EQ(dispatcher.Load("menu0000"), 1);
         dispatcher.AnswerStatus(IdCard::_MEMOTRACE);
+        // The vehicle tree's serial number, country and page on the way.
+        AnswerDemoEntryScreens();
         for (const EngineDispatcherDouble::ScreenKey& key : {EngineDispatcherDouble::ScreenKey{Key::_VALID, 0, {}, {}},
                                                              {Key::_VALID, 1, {}, {}},
                                                              {Key::_VALID, 0, {}, {}},

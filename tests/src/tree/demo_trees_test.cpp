@@ -91,18 +91,11 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     Shown();
     EXPECT_EQ(cell->Content->m_bTrace, 1);
     EXPECT_EQ(cell->Content->m_nEtat, 1) << "DEBUT";
-    // The serial-number entry, the country, the page of the vehicle and a load.
+    // The serial-number entry and a load.
     Next();
     Shown();
     ASSERT_TRUE(cell->Content->AjoutContexte.saisie);
     EXPECT_EQ(cell->Content->AjoutContexte.saisie->nbchiffres, 7);
-    Next();
-    Shown();
-    EXPECT_EQ(cell->Content->ListePays.GetItemsInContainer(), 2);
-    Next();
-    Shown();
-    ASSERT_TRUE(cell->Content->FichierHTML);
-    EXPECT_EQ(cell->Content->FichierHTML->getNomFichier(), "vehicule.htm");
     Next();
     Shown();
     EXPECT_TRUE(cell->Content->AjoutContexte.charge);
@@ -150,16 +143,12 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_EQ(Shown(), "Contrôle terminé.");
 
     // All the way back: the trace cell and the call are passed over, then the question, the
-    // action, the page (the load is passed over), the country, the entry, the trace cell, the
-    // vehicle tree's entry (whose link is passed over), the menu and the root entry cell.
+    // action, the entry (the load is passed over), the vehicle tree's entry (the trace cell and the
+    // link are passed over), the menu and the root entry cell.
     Back();
     EXPECT_EQ(cell, question);
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeACT);
-    Back();
-    EXPECT_EQ(cell->Position.line, 8);
-    Back();
-    EXPECT_EQ(cell->Position.line, 7);
     Back();
     EXPECT_EQ(cell->Position.line, 6);
     Back();

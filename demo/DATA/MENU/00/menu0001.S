@@ -11,7 +11,7 @@
 <trace type=DEBUT>
 </trace>
 </act>
-<act poslig=6 poscol=1 destl=7 destc=1>
+<act poslig=6 poscol=1 destl=9 destc=1>
 <ajoutcontexte>
 <saisie nbchiffres=7 imgimpl="" imgprec="">
 <par>
@@ -20,22 +20,6 @@
 </par>
 </saisie>
 </ajoutcontexte>
-</act>
-<act poslig=7 poscol=1 destl=8 destc=1>
-<par>
-<phrase code=960014>
-</phrase>
-</par>
-<choixpays>
-<pays>PAYSFR
-</pays>
-<pays>PAYSBE
-</pays>
-</choixpays>
-</act>
-<act poslig=8 poscol=1 destl=9 destc=1>
-<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
-</htm>
 </act>
 <act poslig=9 poscol=1 destl=2 destc=1>
 <ajoutcontexte>
