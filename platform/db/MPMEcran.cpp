@@ -51,8 +51,7 @@ bool MPMEcran::chargerEcran(std::string& titre, ListeParametres& liste) {
         p.m_tabValeursDiscretes = d.m_tabValeursDiscretes;
         liste.Ajouter(p);
         if (m_bSimule)
-            m_ValeursSimulees.push_back(
-                DecouperValeurs(rt::ProfileString(d.m_strIdentifiant, "VALEURS", "", fichier)));
+            m_ValeursSimulees.push_back(DecouperValeurs(rt::ProfileString(d.m_strIdentifiant, "VALEURS", "", fichier)));
     }
     if (m_bSimule) {
         long periode = std::strtol(rt::ProfileString("MPM", "PERIODE", "500", fichier).c_str(), nullptr, 10);

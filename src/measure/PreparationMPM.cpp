@@ -80,16 +80,16 @@ int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& c
     Trace() << "PreparerMPM : Apres ContexteMpm::setHandleCalculateurExterieur\n";
     if (ecuHandle != 0) {
         // A real measurement cycle runs the measurement function of the ECU through the call route.
-        MPMEcran::setLectureReelle([ecuHandle, familleCalculateur](const std::string& identifiants,
-                                                                   std::string& reponse) {
-            std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(ecuHandle, familleCalculateur, "MPM_LECTURE",
-                                                                    IdCard::_STRINGS, identifiants.data(),
-                                                                    static_cast<int>(identifiants.size())));
-            auto* l_pTextes = dynamic_cast<StatusStrings*>(l_pReponse.get());
-            if (!l_pTextes || l_pTextes->strings.GetItemsInContainer() == 0 || !l_pTextes->strings[0]) return false;
-            reponse = *l_pTextes->strings[0];
-            return reponse != "ERREUR";
-        });
+        MPMEcran::setLectureReelle(
+            [ecuHandle, familleCalculateur](const std::string& identifiants, std::string& reponse) {
+                std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(ecuHandle, familleCalculateur, "MPM_LECTURE",
+                                                                        IdCard::_STRINGS, identifiants.data(),
+                                                                        static_cast<int>(identifiants.size())));
+                auto* l_pTextes = dynamic_cast<StatusStrings*>(l_pReponse.get());
+                if (!l_pTextes || l_pTextes->strings.GetItemsInContainer() == 0 || !l_pTextes->strings[0]) return false;
+                reponse = *l_pTextes->strings[0];
+                return reponse != "ERREUR";
+            });
     }
     int l_iResultat = MPM_CR_AUCUN_ECRAN;
     if (ecuHandle != 0) {

@@ -41,10 +41,17 @@ void RaccordListeParam::ConstruireParamIHM() {
         TParam& p = (*this)[i];
         const char* raison = nullptr;
         switch (p.m_cCodeErreur) {
-        case 2: raison = " filtré (erreur filtrage)"; break;
-        case 0x33: raison = " filtré (erreur com pas lie a une trame)"; break;
-        case 0x34: raison = " filtré (erreur com pas dans messagerie)"; break;
-        default: break;
+        case 2:
+            raison = " filtré (erreur filtrage)";
+            break;
+        case 0x33:
+            raison = " filtré (erreur com pas lie a une trame)";
+            break;
+        case 0x34:
+            raison = " filtré (erreur com pas dans messagerie)";
+            break;
+        default:
+            break;
         }
         if (raison) {
             Trace() << "/!\\ Paramètre " << p.m_strIdentifiant << raison << "\n";

@@ -54,7 +54,8 @@ TEST_F(FenetreBisTest, WithoutKeyVariableTheEndingKeysDoNothingAndF5OnlyShowsThe
     Touche(f, VK_F1);
     Touche(f, VK_F7);
     bool boite = false;
-    Display().Do("see the box", [&] { boite = screen::TopWindowAs<TStandardTextWindow>() != nullptr || screen::TopWindow() != &f; });
+    Display().Do("see the box",
+                 [&] { boite = screen::TopWindowAs<TStandardTextWindow>() != nullptr || screen::TopWindow() != &f; });
     Press(VK_RETURN);
     Touche(f, VK_F5);
     EXPECT_TRUE(boite);

@@ -51,7 +51,8 @@ TEST(RaccordListeParamTest, OnlyCodes2And51And52Filter) {
     const struct {
         uint8_t code;
         bool filtre;
-    } cas[] = {{0, false}, {1, false}, {2, true}, {3, false}, {50, false}, {51, true}, {52, true}, {53, false}, {255, false}};
+    } cas[] = {{0, false}, {1, false}, {2, true},   {3, false},  {50, false},
+               {51, true}, {52, true}, {53, false}, {255, false}};
     for (auto c : cas) {
         RaccordListeParam r;
         r.Ajouter(Param("X", c.code));
