@@ -2,19 +2,11 @@
 // The measurement library's recording of an ECU's parameters: the measurement prepared on a
 // channel list and the parameters it loads. The live measurement itself is not on this machine:
 // a measurement is prepared when it has channels, and its parameters are the channels' names.
+#include "db/ListeParametres.h"
 #include "vehicle/veholink_ecu.h"
 
 #include <string>
 #include <vector>
-
-class ListeParametres {
-public:
-    const std::vector<std::string>& Noms() const { return m_Noms; }
-    std::vector<std::string>& Noms() { return m_Noms; }
-
-private:
-    std::vector<std::string> m_Noms;
-};
 
 class MPMCalculateur {
 public:

@@ -47,6 +47,11 @@ public:
     // The ECU the library's own functions (journal status, measurements) work on: a copy of the
     // caller's, kept until another is given.
     void setInfosCalc(const InfosCalculateur& infos);
+    // The vehicle the library's measurements are for; cleared when a measurement is over.
+    static void setCodeVehicule(const std::string& code) { CodeVehicule = code; }
+    static const std::string& getCodeVehicule() { return CodeVehicule; }
+    static void resetVehicule() { CodeVehicule.clear(); }
+    static inline std::string CodeVehicule;
 
     static std::string NomDllCom;
     static std::string ParametresDllCom;

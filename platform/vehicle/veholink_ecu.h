@@ -14,6 +14,17 @@ public:
     void setHandleCalculateur(int32_t handle) { m_iHandle = handle; }
     int32_t getHandleCalculateur() const { return m_iHandle; }
     const std::string& getFamille() const { return m_sFamille; }
+    void setFamilleCalculateur(const std::string& famille) { m_sFamille = famille; }
+    void setNomCalculateur(const std::string& nom) { m_sNom = nom; }
+    const std::string& getNomCalculateur() const { return m_sNom; }
+    // Degraded mode: the ECU is handled without its name; its identification zone is then not read.
+    void setModeDegrade(bool degrade) { m_bModeDegrade = degrade; }
+    bool getModeDegrade() const { return m_bModeDegrade; }
+    void setLectureZI(bool lire) { m_bLectureZI = lire; }
+    bool getLectureZI() const { return m_bLectureZI; }
+    // Whether the library may talk to the ECU.
+    void setDialogueCom(bool dialogue) { m_bDialogueCom = dialogue; }
+    bool getDialogueCom() const { return m_bDialogueCom; }
 
     // The ECU that ContexteCom::setInfosCalc made the context's (a default one until then).
     static const InfosCalculateur& Courant();
@@ -21,6 +32,10 @@ public:
 private:
     std::string m_sFamille;
     int32_t m_iHandle = 0;
+    std::string m_sNom;
+    bool m_bModeDegrade = false;
+    bool m_bLectureZI = true;
+    bool m_bDialogueCom = false;
 };
 
 // The names of the channels of a measurement, in order.

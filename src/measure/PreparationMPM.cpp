@@ -1,18 +1,216 @@
 #include "measure/PreparationMPM.h"
 
+#include "cards/Answers.h"
+#include "cards/IdCard.h"
+#include "com/COM_Manager.h"
+#include "com/ComDllHandler.h"
 #include "db/MPMEcran.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "measure/RaccordListeParam.h"
+#include "measure/TFenetreParam.h"
+#include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "vehicle/veholink_ecu.h"
+#include "win/winuser.h"
+#include "winlib/textwindow.h"
 
-int PreparerMPM(const std::string& nomEcran, int, const std::string&, const std::string&, const std::string&,
-                MPMEcran&) {
-    DebugStream::acqFlux("PreparationMPM") << "PreparerMPM : " << nomEcran << " non prepare\n";
-    return MPM_CR_ID_SCREEN_NOT_FOUND;
+#include <memory>
+
+TFenetreParam* pNewFenParam = nullptr;
+TWindow* pNewFenParamHtml = nullptr;
+int bSourisAttente = 1;
+
+namespace {
+
+DebugStream& Trace() { return DebugStream::acqFlux("PreparationMPM"); }
+
+bool ModeSimu() {
+    COM_Manager* l_pCom = COM_Manager_Factory::getInstance();
+    return l_pCom && l_pCom->IsModeSimu() != 0;
 }
 
-int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int, const std::string&, const std::string&,
-                          const std::string&, MPMEcran&) {
-    if (p_piTouche) *p_piTouche = 0;
-    return 0;
+// Waits for the next message and handles it, then pumps: a loop that only pumps never spins a
+// core. False once the message loops end.
+bool AttendreEtPomper() {
+    MSG msg;
+    if (!GetMessageA(&msg, nullptr, 0, 0)) return false;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    PompeMessagesMPM();
+    return true;
+}
+
+} // namespace
+
+void PompeMessagesMPM() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (bSourisAttente) SourisAttente();
+}
+
+int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& codeVehicule,
+                const std::string& nomCalculateur, const std::string& familleCalculateur, MPMEcran& ecran) {
+    Trace() << "PreparerMPM : " << nomEcran << "\n";
+    InfosCalculateur l_Infos;
+    l_Infos.setHandleCalculateur(ecuHandle);
+    l_Infos.setFamilleCalculateur(familleCalculateur);
+    l_Infos.setNomCalculateur(nomCalculateur);
+    const bool l_bNom = !nomCalculateur.empty();
+    l_Infos.setModeDegrade(!l_bNom);
+    l_Infos.setLectureZI(l_bNom);
+    l_Infos.setDialogueCom(ecuHandle != 0);
+    if (!ModeSimu()) {
+        ContexteCom::setCodeVehicule(codeVehicule);
+    } else {
+        std::string l_sCode, l_sRemplacement;
+        MPMEcran::CodesSimules(l_sCode, l_sRemplacement);
+        if (!l_sCode.empty() && codeVehicule == l_sCode) ContexteCom::setCodeVehicule(l_sRemplacement);
+    }
+    if (ecuHandle != 0) {
+        Trace() << "l_ctxCom == TRUE\n";
+        ContexteCom l_Ctx;
+        l_Ctx.setInfosCalc(l_Infos);
+    } else {
+        Trace() << "l_ctxCom == FALSE\n";
+    }
+    Trace() << "PreparerMPM : Apres ContexteMpm::setHandleCalculateurExterieur\n";
+    if (ecuHandle != 0) {
+        // A real measurement cycle runs the measurement function of the ECU through the call route.
+        MPMEcran::setLectureReelle(
+            [ecuHandle, familleCalculateur](const std::string& identifiants, std::string& reponse) {
+                std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(ecuHandle, familleCalculateur, "MPM_LECTURE",
+                                                                        IdCard::_STRINGS, identifiants.data(),
+                                                                        static_cast<int>(identifiants.size())));
+                auto* l_pTextes = dynamic_cast<StatusStrings*>(l_pReponse.get());
+                if (!l_pTextes || l_pTextes->strings.GetItemsInContainer() == 0 || !l_pTextes->strings[0]) return false;
+                reponse = *l_pTextes->strings[0];
+                return reponse != "ERREUR";
+            });
+    }
+    int l_iResultat = MPM_CR_AUCUN_ECRAN;
+    if (ecuHandle != 0) {
+        Trace() << "Nom de l'écran : " << nomEcran << "\n";
+        Trace() << "Nom du véhicule : " << codeVehicule << "\n";
+        Trace() << "getCodeVehicule : " << ContexteCom::getCodeVehicule() << "\n";
+        if (!nomEcran.empty())
+            l_iResultat = ecran.preparerMesures(nomEcran) ? MPM_CR_PREPARE : MPM_CR_ID_SCREEN_NOT_FOUND;
+    }
+    return l_iResultat;
+}
+
+void FermerNewFenetreParam() {
+    if (pNewFenParam) {
+        pNewFenParam->Destroy(0);
+        delete pNewFenParam;
+        pNewFenParam = nullptr;
+    }
+    bSourisAttente = 1;
+    Trace() << "Closing NewMPM\n";
+}
+
+void FermerNewFenetreParamHtml() {
+    if (pNewFenParamHtml) {
+        pNewFenParamHtml->Destroy(0);
+        delete pNewFenParamHtml;
+        pNewFenParamHtml = nullptr;
+    }
+    bSourisAttente = 1;
+}
+
+namespace {
+
+// The message that there is nothing to show; returns when the technician leaves it.
+void MessageRienAAfficher() {
+    CSentenceExpander exp;
+    exp.setTextFormat(2);
+    exp.concatCodeAndSymbol(125565, '.');
+    exp.goToLine(1);
+    exp.concatCodeAndSymbol(124356, '.');
+    auto l_pFen = std::make_unique<TStandardTextWindow>(nullptr, "", "", "", exp.getText(), "", "");
+    l_pFen->affichageValid(1);
+    if (!l_pFen->Create()) return;
+    l_pFen->ShowWindow(SW_SHOW);
+    l_pFen->UpdateWindow();
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        const int k = l_pFen->getKey();
+        if (k != 0 && k != 27) break;
+    }
+    l_pFen->Destroy(0);
+}
+
+} // namespace
+
+int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int ecuHandle, const std::string&,
+                          const std::string& nomCalculateur, const std::string&, MPMEcran& ecran) {
+    RaccordListeParam l_Raccord;
+    int l_iTouche = 0;
+    int l_iResultat = 0;
+    std::string l_sTitre;
+    if (ecran.chargerEcran(l_sTitre, l_Raccord.getListeParametres())) {
+        l_iResultat = 1;
+        const int l_iEcran = ecran.getIdEcran();
+        Trace() << "ID Ecran : " << l_iEcran << "\n";
+        l_Raccord.ConstruireParamIHM();
+        if (l_Raccord.getListeParamIHM().empty()) {
+            MessageRienAAfficher();
+        } else {
+            ZORVANE_GlobalExternalData* g = ZORVANE_GlobalExternalData::gObj();
+            pNewFenParam = new TFenetreParam(g->getMainWindow(), l_Raccord.getListeParamIHM(),
+                                             g->getDataServer()->getToolTitle(), nomCalculateur);
+            Trace() << "new TFenetreParam OK\n";
+            Trace() << "Nb Parametres: '" << l_Raccord.getListeParamIHM().size() << "'\n";
+            const std::string l_sCodeTitre = l_sTitre;
+            CSentenceExpander exp;
+            exp.clearText();
+            exp << l_sTitre;
+            exp >> l_sTitre;
+            pNewFenParam->setTitre(l_sTitre, l_iEcran, l_sCodeTitre);
+            pNewFenParam->setRestitution(0);
+            pNewFenParam->setOpenPause(ecran.GetRefresh() == '0' || ecran.GetRefresh() == 0);
+            pNewFenParam->m_pToucheSortie = &l_iTouche;
+            SourisNormale();
+            bSourisAttente = 0;
+            pNewFenParam->Create();
+            pNewFenParam->ShowWindow(SW_SHOW);
+            Trace() << "Starting Loop\n";
+            while (l_iTouche == 0) {
+                if (pNewFenParam->isPlaying() == 1) {
+                    const uint32_t l_uDebut = GetTickCount();
+                    if (ecran.rafraichirValeurs(l_Raccord.getListeParametres()) != 1) {
+                        Trace() << "Type incohérent\n";
+                        // The ECU's parameter session is closed on this path too.
+                        if (!ModeSimu()) {
+                            g_ComDllHandler.CloseSessionParam(ecuHandle);
+                            Trace() << "Closing COM session\n";
+                        }
+                        FermerNewFenetreParam();
+                        if (p_piTouche) *p_piTouche = l_iTouche;
+                        return 0;
+                    }
+                    l_Raccord.RafraichirParamIHM();
+                    pNewFenParam->RecalculValeur(l_Raccord.getListeParamIHM());
+                    Trace() << "Loop run: '" << (GetTickCount() - l_uDebut) << "'\n";
+                    PompeMessagesMPM();
+                } else if (!AttendreEtPomper()) {
+                    break;
+                }
+            }
+        }
+    }
+    if (!ModeSimu()) {
+        g_ComDllHandler.CloseSessionParam(ecuHandle);
+        Trace() << "Closing COM session\n";
+    }
+    FermerNewFenetreParam();
+    if (p_piTouche) *p_piTouche = l_iTouche;
+    return l_iResultat;
 }
 
 int OuvrirFenetreMpmHtml(int* p_piTouche, int, const std::string&, MPMCalculateur&, ListeParametres&) {
@@ -21,6 +219,7 @@ int OuvrirFenetreMpmHtml(int* p_piTouche, int, const std::string&, MPMCalculateu
 }
 
 void ResetMPM() {
-    DebugStream::acqFlux("PreparationMPM") << "Début : ResetMPM\n";
-    DebugStream::acqFlux("PreparationMPM") << "Fin : ResetMPM\n";
+    Trace() << "Début : ResetMPM\n";
+    ContexteCom::resetVehicule();
+    Trace() << "Fin : ResetMPM\n";
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Preparing and closing a measurement of an ECU's parameters, and the live parameter window.
-// Until the measurement screens exist, no screen is ever prepared and no window opens.
+// Preparing and closing a measurement of an ECU's parameters, and the measurement module: the live
+// parameter window, the replay of stored screens, their shared window state and message pump.
 #include <string>
 
 class MPMEcran;
 class MPMCalculateur;
 class ListeParametres;
+class TFenetreParam;
+class TWindow;
 
 // Results of PreparerMPM.
 enum { MPM_CR_AUCUN_ECRAN = 0, MPM_CR_PREPARE = 1, MPM_CR_ID_SCREEN_NOT_FOUND = 2 };
@@ -22,5 +24,16 @@ int OuvrirNewFenetreParam(const std::string& nomFonction, int* p_piTouche, int e
 // *p_piTouche. The recording window is not on this machine yet: nothing is recorded.
 int OuvrirFenetreMpmHtml(int* p_piTouche, int ecuHandle, const std::string& nomCalculateur, MPMCalculateur& mesure,
                          ListeParametres& parametres);
+// Closes the module's parameter window, if any; the pump shows the wait cursor from now on.
+void FermerNewFenetreParam();
+// The same for the module's HTML parameter window.
+void FermerNewFenetreParamHtml();
 // Clears the vehicle of the measurement context.
 void ResetMPM();
+
+// The module's state.
+extern TFenetreParam* pNewFenParam;
+extern TWindow* pNewFenParamHtml;
+extern int bSourisAttente;
+// One pass of the module's message pump: every waiting message, without waiting.
+void PompeMessagesMPM();

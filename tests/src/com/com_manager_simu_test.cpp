@@ -284,9 +284,10 @@ TEST_F(ComManagerSimuTest, CardsLeftOrRefusedAndMeasures) {
     EXPECT_EQ(g->GetHitKey().code, Key::_PREV);
     EXPECT_EQ(g->commande, "acquisition");
     EXPECT_EQ(Card(list, 1)->answer, nullptr);
+    // Without a simulated measurement screen the live reading cannot load one: it fails.
     auto* f = AnswerAs<StatusFloat>(Card(list, 2));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->value, 200000.0f);
+    EXPECT_EQ(f->status_1, -1);
     EXPECT_EQ(f->sans_afficher_valeur, 1);
 
     // Another graph request is not the manager's; a measure for the measuring tool is not shown.

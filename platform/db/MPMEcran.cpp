@@ -1,0 +1,180 @@
+#include "db/MPMEcran.h"
+
+#include "db/bd_mpm.h"
+#include "forms/setup.h"
+#include "runtime/profile.h"
+#include "runtime/text.h"
+#include "win/winuser.h"
+
+#include <cstdlib>
+
+int MpEcu::rafraichirValeurs(ListeParametres&) { return 0; }
+
+bool MPMEcran::preparerMesures(const std::string& nomEcran) {
+    m_strNomEcran = nomEcran;
+    C_BdScreen ecran;
+    m_bPrepare = ecran.InitNom(nomEcran);
+    if (m_bPrepare) {
+        m_iIdEcran = ecran.GetId();
+        m_cRefresh = ecran.GetRefresh();
+    }
+    return m_bPrepare;
+}
+
+bool MPMEcran::chargerEcran(std::string& titre, ListeParametres& liste) {
+    const std::string fichier = FichierSimu();
+    m_bSimule = !m_bPrepare;
+    const std::string nom = m_bSimule ? rt::ProfileString("MPM", "ECRAN", "", fichier) : m_strNomEcran;
+    if (nom.empty()) return false;
+    C_BdScreen ecran;
+    if (!ecran.InitNom(nom)) return false;
+    m_iIdEcran = ecran.GetId();
+    m_cRefresh = ecran.GetRefresh();
+    C_BdParam params;
+    std::vector<std::string> identifiants;
+    if (!params.InitEcran(m_iIdEcran, identifiants)) return false;
+    titre = ecran.GetTitle();
+    liste.Vider();
+    m_ValeursSimulees.clear();
+    for (const FDB_PARAM& d : params.Params()) {
+        TParam p;
+        p.m_strIdentifiant = d.m_strIdentifiant;
+        p.m_strLibelle = d.m_strLibelle;
+        p.m_strUnite = d.m_strUnite;
+        p.m_strAide = d.m_strAide;
+        p.m_strFormat = d.m_strFormat;
+        p.m_cDiscret = d.m_cDiscret;
+        p.m_cTexte = d.m_cTexte;
+        p.m_iNumBd = d.m_iNumBd;
+        p.m_fMin = d.m_fMin;
+        p.m_fMax = d.m_fMax;
+        p.m_tabValeursDiscretes = d.m_tabValeursDiscretes;
+        liste.Ajouter(p);
+        if (m_bSimule)
+            m_ValeursSimulees.push_back(DecouperValeurs(rt::ProfileString(d.m_strIdentifiant, "VALEURS", "", fichier)));
+    }
+    if (m_bSimule) {
+        long periode = std::strtol(rt::ProfileString("MPM", "PERIODE", "500", fichier).c_str(), nullptr, 10);
+        m_uPeriode = periode > 0 && periode <= 60000 ? static_cast<uint32_t>(periode) : 500;
+    }
+    m_uCycle = 0;
+    return true;
+}
+
+namespace {
+
+bool g_bPeriodeEcoulee = false;
+
+void FinPeriode(HWND, UINT, UINT_PTR, DWORD) { g_bPeriodeEcoulee = true; }
+
+// Lets the period pass on the platform loop, dispatching messages; false when the loops end.
+bool AttendrePeriode(uint32_t periodeMs) {
+    g_bPeriodeEcoulee = false;
+    UINT_PTR timer = SetTimer(nullptr, 0, periodeMs, FinPeriode);
+    bool suite = true;
+    MSG msg;
+    while (!g_bPeriodeEcoulee) {
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            suite = false;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, timer);
+    return suite;
+}
+
+} // namespace
+
+int MPMEcran::rafraichirValeurs(ListeParametres& liste) {
+    if (!m_bSimule) {
+        if (!m_bPrepare || !s_Lecture) return 0;
+        std::string identifiants, reponse;
+        for (int i = 0; i < liste.Taille(); ++i)
+            identifiants += (i ? "|" : "") + liste[i].m_strIdentifiant;
+        if (!s_Lecture(identifiants, reponse)) return 0;
+        AppliquerReponse(liste, reponse);
+        return 1;
+    }
+    if (!AttendrePeriode(m_uPeriode)) return 0;
+    const int n = liste.Taille();
+    for (int i = 0; i < n; ++i) {
+        static const std::vector<std::string> aucune;
+        const auto k = static_cast<size_t>(i);
+        ValeurSimulee(liste[i], k < m_ValeursSimulees.size() ? m_ValeursSimulees[k] : aucune, m_uCycle);
+        liste[i].m_iTemps = static_cast<int32_t>(GetTickCount());
+    }
+    ++m_uCycle;
+    return 1;
+}
+
+std::vector<std::string> MPMEcran::DecouperValeurs(const std::string& texte) {
+    std::vector<std::string> valeurs;
+    if (rt::TrimAll(texte).empty()) return valeurs;
+    size_t debut = 0;
+    while (true) {
+        size_t fin = texte.find('|', debut);
+        valeurs.push_back(rt::TrimAll(texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut)));
+        if (fin == std::string::npos) break;
+        debut = fin + 1;
+    }
+    return valeurs;
+}
+
+void MPMEcran::ValeurSimulee(TParam& p, const std::vector<std::string>& valeurs, uint32_t cycle) {
+    if (valeurs.empty()) {
+        p.m_strValeur = "???";
+        p.m_fValeur = 0;
+        return;
+    }
+    const std::string& v = valeurs[cycle % valeurs.size()];
+    char* fin = nullptr;
+    const float nombre = std::strtof(v.c_str(), &fin);
+    const bool estNombre = !v.empty() && fin && *fin == '\0';
+    p.m_fValeur = estNombre ? nombre : 0;
+    p.m_strValeur = v;
+    if (p.m_cDiscret && estNombre)
+        for (const ValeurDiscrete& d : p.m_tabValeursDiscretes)
+            if (nombre >= d.getMin() && nombre <= d.getMax()) {
+                p.m_strValeur = d.getTexte();
+                break;
+            }
+}
+
+std::string MPMEcran::FichierSimu() {
+    std::string dossier;
+    LoadSetupPath("PathFichSimu=", "", dossier);
+    return dossier + "MPMSIMU.INI";
+}
+
+void MPMEcran::CodesSimules(std::string& code, std::string& remplacement) {
+    const std::string fichier = FichierSimu();
+    code = rt::ProfileString("MPM", "CODE_VEHICULE", "", fichier);
+    remplacement = rt::ProfileString("MPM", "CODE_REMPLACEMENT", "", fichier);
+}
+
+void MPMEcran::AppliquerReponse(ListeParametres& liste, const std::string& reponse) {
+    std::vector<std::pair<std::string, std::string>> lues;
+    size_t debut = 0;
+    while (debut < reponse.size()) {
+        size_t fin = reponse.find('\n', debut);
+        const std::string ligne = reponse.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut);
+        debut = fin == std::string::npos ? reponse.size() : fin + 1;
+        const size_t egal = ligne.find('=');
+        if (egal == std::string::npos) continue;
+        lues.emplace_back(rt::TrimAll(ligne.substr(0, egal)), rt::TrimAll(ligne.substr(egal + 1)));
+    }
+    const int32_t temps = static_cast<int32_t>(GetTickCount());
+    for (int i = 0; i < liste.Taille(); ++i) {
+        TParam& p = liste[i];
+        std::vector<std::string> valeur;
+        for (const auto& l : lues)
+            if (l.first == p.m_strIdentifiant) {
+                valeur.push_back(l.second);
+                break;
+            }
+        ValeurSimulee(p, valeur, 0);
+        p.m_iTemps = temps;
+    }
+}

@@ -1,0 +1,112 @@
+#include "db/bd_mpm.h"
+
+#include "db/firebird.h"
+#include "db/mesuro.h"
+#include "db/settings.h"
+#include "forms/setup.h"
+#include "runtime/text.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool Ouvrir(rt::db::Connection& connexion) {
+    return connexion.Open(rt::db::LocateDatabase(NomBaseMpm()), ContexteMpm::LoginBase, ContexteMpm::MdpBase);
+}
+
+// A number of the database's text columns, in the C locale; 0 when it is none.
+float Nombre(const std::string& texte) {
+    const std::string t = rt::TrimAll(texte);
+    if (t.empty()) return 0;
+    char* fin = nullptr;
+    float v = std::strtof(t.c_str(), &fin);
+    return fin && *fin == '\0' ? v : 0;
+}
+
+} // namespace
+
+std::string NomBaseMpm() {
+    if (!ContexteMpm::NomBase.empty()) return rt::db::JoinFolder(ContexteMpm::PathBase, ContexteMpm::NomBase);
+    std::string dossier, fichier;
+    LoadSetupPath("PATH_CBDPARAM=", "", dossier);
+    LoadSetupPath("FichierCBDParam=", "GPC2.FDB", fichier);
+    return rt::db::JoinFolder(dossier, fichier);
+}
+
+bool C_BdScreen::Lire(const char* sql, const std::string* nom, int id) {
+    m_iId = -1;
+    rt::db::Connection connexion;
+    if (!Ouvrir(connexion)) return false;
+    rt::db::Statement query(connexion, sql);
+    if (!query.IsPrepared()) return false;
+    if (nom)
+        query.Bind(0, *nom);
+    else
+        query.Bind(0, static_cast<int64_t>(id));
+    if (!query.Execute() || !query.Fetch()) return false;
+    m_iId = static_cast<int>(query.GetInt(0, -1));
+    m_strNom = rt::TrimAll(query.GetString(1));
+    m_strTitre = rt::TrimAll(query.GetString(2));
+    const std::string r = rt::TrimAll(query.GetString(3));
+    m_cRefresh = r.empty() ? '1' : r[0];
+    return m_iId >= 0;
+}
+
+bool C_BdScreen::Init(int idEcran) {
+    return Lire("SELECT ID_ECRAN, NOM, TITRE, RAFRAICHISSEMENT FROM MPM_ECRAN WHERE ID_ECRAN = ?", nullptr, idEcran);
+}
+
+bool C_BdScreen::InitNom(const std::string& nom) {
+    return Lire("SELECT ID_ECRAN, NOM, TITRE, RAFRAICHISSEMENT FROM MPM_ECRAN WHERE NOM = ?", &nom, 0);
+}
+
+bool C_BdParam::InitEcran(int idEcran, std::vector<std::string>& identifiants) {
+    m_Params.clear();
+    rt::db::Connection connexion;
+    if (!Ouvrir(connexion)) return false;
+    {
+        rt::db::Statement query(connexion,
+                                "SELECT IDENTIFIANT, NUM_BD, LIBELLE, UNITE, AIDE, FORMAT, VAL_MIN, VAL_MAX, DISCRET, "
+                                "TEXTE FROM MPM_PARAM WHERE ID_ECRAN = ? ORDER BY ORDRE");
+        if (!query.IsPrepared()) return false;
+        query.Bind(0, static_cast<int64_t>(idEcran));
+        if (!query.Execute()) return false;
+        while (query.Fetch()) {
+            FDB_PARAM p;
+            p.m_strIdentifiant = rt::TrimAll(query.GetString(0));
+            p.m_iNumBd = static_cast<int32_t>(query.GetInt(1, 0));
+            p.m_strLibelle = rt::TrimAll(query.GetString(2));
+            p.m_strUnite = rt::TrimAll(query.GetString(3));
+            p.m_strAide = rt::TrimAll(query.GetString(4));
+            p.m_strFormat = rt::TrimAll(query.GetString(5));
+            p.m_fMin = Nombre(query.GetString(6));
+            p.m_fMax = Nombre(query.GetString(7));
+            p.m_cDiscret = static_cast<int8_t>(query.GetInt(8, 0) != 0);
+            p.m_cTexte = static_cast<int8_t>(query.GetInt(9, 0) != 0);
+            m_Params.push_back(std::move(p));
+        }
+        if (query.Failed()) return false;
+    }
+    rt::db::Statement discretes(connexion, "SELECT TEXTE, VAL_MIN, VAL_MAX FROM MPM_VALEUR_DISCRETE "
+                                           "WHERE ID_ECRAN = ? AND IDENTIFIANT = ? ORDER BY ORDRE");
+    if (!discretes.IsPrepared()) return false;
+    for (FDB_PARAM& p : m_Params) {
+        if (!p.m_cDiscret) continue;
+        discretes.Bind(0, static_cast<int64_t>(idEcran));
+        discretes.Bind(1, p.m_strIdentifiant);
+        if (!discretes.Execute()) return false;
+        while (discretes.Fetch())
+            p.m_tabValeursDiscretes.emplace_back(rt::TrimAll(discretes.GetString(0)), Nombre(discretes.GetString(1)),
+                                                 Nombre(discretes.GetString(2)));
+        if (discretes.Failed()) return false;
+    }
+    for (const FDB_PARAM& p : m_Params)
+        identifiants.push_back(p.m_strIdentifiant);
+    return !m_Params.empty();
+}
+
+const FDB_PARAM* C_BdParam::GetInfoParam(const std::string& identifiant, int numBd) const {
+    for (const FDB_PARAM& p : m_Params)
+        if (p.m_strIdentifiant == identifiant && p.m_iNumBd == numBd) return &p;
+    return nullptr;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The measurement library's tables of the parameter database: the measurement screens (name,
+// title source, refresh setting) and their parameters (identifier, database number, label, unit
+// and help sources, format, limits, flags, discrete values).
+#include "db/ValeurDiscrete.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The description of one parameter of a screen.
+struct FDB_PARAM {
+    std::string m_strIdentifiant;
+    int32_t m_iNumBd = 0;
+    std::string m_strLibelle;
+    std::string m_strUnite;
+    std::string m_strAide;
+    std::string m_strFormat;
+    float m_fMin = 0;
+    float m_fMax = 0;
+    int8_t m_cDiscret = 0;
+    int8_t m_cTexte = 0;
+    std::vector<ValeurDiscrete> m_tabValeursDiscretes;
+};
+
+// The name of the parameter database as the setup gives it.
+std::string NomBaseMpm();
+
+class C_BdScreen {
+public:
+    // Reads the screen of that number; false when there is none or the database cannot be read.
+    bool Init(int idEcran);
+    // The same by the screen's name.
+    bool InitNom(const std::string& nom);
+    int GetId() const { return m_iId; }
+    const std::string& GetNom() const { return m_strNom; }
+    // The title, coded for the sentence expander.
+    const std::string& GetTitle() const { return m_strTitre; }
+    // '0' for a screen without automatic refresh.
+    char GetRefresh() const { return m_cRefresh; }
+
+private:
+    bool Lire(const char* sql, const std::string* nom, int id);
+    int m_iId = -1;
+    std::string m_strNom;
+    std::string m_strTitre;
+    char m_cRefresh = '1';
+};
+
+class C_BdParam {
+public:
+    // Reads the parameters of the screen; their identifiers go to `identifiants`, in screen
+    // order. False when the screen has none or the database cannot be read.
+    bool InitEcran(int idEcran, std::vector<std::string>& identifiants);
+    // The description of the parameter; null when the screen has no such parameter.
+    const FDB_PARAM* GetInfoParam(const std::string& identifiant, int numBd) const;
+    const std::vector<FDB_PARAM>& Params() const { return m_Params; }
+
+private:
+    std::vector<FDB_PARAM> m_Params;
+};

@@ -1,0 +1,75 @@
+// The measurement screens of the parameter database: a prepared screen, the simulated screen of
+// MPMSIMU.INI whose values change every period on the virtual clock, and a vehicle's answer.
+#include "db/MPMEcran.h"
+#include "runtime/clock.h"
+#include "support/databases.h"
+#include "support/screen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MpmEcranTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        InstallDemoDatabases(inst);
+        inst.WriteSetup(std::string(kDemoDatabaseSetup) + "PathFichSimu=SIMU\\\n");
+    }
+};
+
+TEST_F(MpmEcranTest, TheSimulatedScreenLoadsFromTheDatabaseAndItsValuesComeInTurnEachPeriod) {
+    inst.WriteFile("SIMU/MPMSIMU.INI", "[MPM]\r\nECRAN=MESUREPARAMETRES_MOTEUR\r\nPERIODE=250\r\n"
+                                       "[REGIME]\r\nVALEURS=780|812\r\n[ETAT_EMBRAYAGE]\r\nVALEURS=0|1|7\r\n");
+    MPMEcran e;
+    ListeParametres l;
+    std::string titre;
+    ASSERT_TRUE(e.chargerEcran(titre, l));
+    EXPECT_EQ(titre, "@P980001-THESAU");
+    EXPECT_EQ(e.getIdEcran(), 10);
+    ASSERT_EQ(l.Taille(), 3);
+    EXPECT_EQ(l[0].m_strIdentifiant, "REGIME");
+    EXPECT_EQ(l[0].m_fMax, 6000.0f);
+    EXPECT_EQ(l[1].m_tabValeursDiscretes.size(), 2u);
+    EXPECT_EQ(l[2].m_cTexte, 1);
+
+    const struct {
+        const char* regime;
+        const char* embrayage;
+    } cycles[] = {{"780", "@P980007-THESAU"}, {"812", "@P980008-THESAU"}, {"780", "7"}};
+    uint64_t avant = rt::NowMs();
+    for (auto c : cycles) {
+        ASSERT_EQ(e.rafraichirValeurs(l), 1);
+        EXPECT_EQ(rt::NowMs() - avant, 250u) << "one period a cycle";
+        avant = rt::NowMs();
+        EXPECT_EQ(l[0].m_strValeur, c.regime);
+        EXPECT_EQ(l[1].m_strValeur, c.embrayage);
+        EXPECT_EQ(l[2].m_strValeur, "???") << "no values";
+    }
+}
+
+TEST_F(MpmEcranTest, APreparedScreenReadsTheVehicleAnswerAndWithoutOneNothingIsLoaded) {
+    MPMEcran e;
+    ListeParametres l;
+    std::string titre;
+    EXPECT_FALSE(e.chargerEcran(titre, l)) << "no simulated screen";
+    EXPECT_FALSE(e.preparerMesures("MESUREPARAMETRES_INCONNU"));
+    ASSERT_TRUE(e.preparerMesures("MESUREPARAMETRES_MOTEUR"));
+    ASSERT_TRUE(e.chargerEcran(titre, l));
+    std::string demande;
+    MPMEcran::setLectureReelle([&](const std::string& ids, std::string& reponse) {
+        demande = ids;
+        reponse = "REGIME=1450\r\nETAT_EMBRAYAGE=1\r\nbruit\r\n";
+        return true;
+    });
+    EXPECT_EQ(e.rafraichirValeurs(l), 1);
+    EXPECT_EQ(demande, "REGIME|ETAT_EMBRAYAGE|VERSION_LOGICIEL");
+    EXPECT_EQ(l[0].m_strValeur, "1450");
+    EXPECT_EQ(l[0].m_fValeur, 1450.0f);
+    EXPECT_EQ(l[1].m_strValeur, "@P980008-THESAU");
+    EXPECT_EQ(l[2].m_strValeur, "???");
+    MPMEcran::setLectureReelle([](const std::string&, std::string&) { return false; });
+    EXPECT_EQ(e.rafraichirValeurs(l), 0);
+    MPMEcran::setLectureReelle(nullptr);
+}
+
+} // namespace
