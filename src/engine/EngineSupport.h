@@ -21,6 +21,10 @@ void DebugText(const std::string& p_sText);
 // The lines of the list joined with "_" between them.
 std::string JoinLines(const ListString& p_Lines);
 
+// The comment lines of a cell: an empty list gets the default phrase (78759) as its line, and an
+// empty first line is replaced by it.
+ListString WithDefaultText(const ListString& p_Lines);
+
 // A decimal text as an integer: 0 for a text that is not a number (or is out of range).
 int ToInt(const std::string& p_sText);
 

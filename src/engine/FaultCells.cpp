@@ -31,7 +31,6 @@
 #include <string>
 
 namespace {
-constexpr long PHRASE_DEFAULT_TEXT = 78759;
 constexpr long PHRASE_COMMUNICATION_ERROR = 46484;
 constexpr long PHRASE_CLEARING_WITHHELD = 109736;
 constexpr long PHRASE_JOURNAL_READING = 124244;
@@ -60,21 +59,6 @@ bool PassedByComments(const TreeCell& cell) {
     if (!c) return false;
     return c->AjoutContexte.IsNotEmpty() || c->m_bTrace || c->m_bMemoris || c->m_bImprim || c->m_bLangue ||
            static_cast<const Lance&>(*c).Flag == 1;
-}
-
-// An empty list gets the default phrase as its line; an empty first line is replaced by it.
-ListString WithDefaultText(const ListString& lines) {
-    const std::string phrase = GetDicoPhrase(PHRASE_DEFAULT_TEXT);
-    ListString out;
-    if (lines.IsEmpty()) {
-        out.Add(phrase);
-        return out;
-    }
-    for (int i = 0; i < lines.GetItemsInContainer(); ++i) {
-        const std::string line = lines[i] ? *lines[i] : std::string();
-        out.Add(i == 0 && line.empty() ? phrase : line);
-    }
-    return out;
 }
 
 // The lines a cell gives as the previous comment.
@@ -119,9 +103,9 @@ void CommentsOf(TCellContent& c, ListString& out) {
     } else if (e.Identification) {
         out.Append(e.Identification->texte);
     } else if (c.LanceZavuzev) {
-        out.Append(WithDefaultText(c.LanceZavuzev->texte));
+        out.Append(engine::WithDefaultText(c.LanceZavuzev->texte));
     } else if (c.EtatSymptome) {
-        out.Append(WithDefaultText(c.EtatSymptome->texte));
+        out.Append(engine::WithDefaultText(c.EtatSymptome->texte));
     }
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
+#include "phrases/phrases.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"
 
@@ -21,6 +22,20 @@ int AppendCard(List_IdCard* p_pList, GivenParam* p_pRequest, int p_iAddressee) {
         return 0;
     }
     return 1;
+}
+
+ListString WithDefaultText(const ListString& p_Lines) {
+    const std::string phrase = GetDicoPhrase(78759);
+    ListString out;
+    if (p_Lines.IsEmpty()) {
+        out.Add(phrase);
+        return out;
+    }
+    for (int i = 0; i < p_Lines.GetItemsInContainer(); ++i) {
+        const std::string line = p_Lines[i] ? *p_Lines[i] : std::string();
+        out.Add(i == 0 && line.empty() ? phrase : line);
+    }
+    return out;
 }
 
 void DebugText(const std::string& p_sText) { DebugStream::acqFlux("engine") << p_sText << "\n"; }

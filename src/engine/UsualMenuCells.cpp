@@ -27,23 +27,7 @@
 #include <string>
 
 namespace {
-constexpr long PHRASE_DEFAULT_TEXT = 78759;
 constexpr const char* TRACE_TREE_ENTERED = "$TECH$$FCT$$FET$$TL$";
-
-// An empty list gets the default phrase as its line; an empty first line is replaced by it.
-ListString WithDefaultText(const ListString& lines) {
-    const std::string phrase = GetDicoPhrase(PHRASE_DEFAULT_TEXT);
-    ListString out;
-    if (lines.IsEmpty()) {
-        out.Add(phrase);
-        return out;
-    }
-    for (int i = 0; i < lines.GetItemsInContainer(); ++i) {
-        const std::string line = lines[i] ? *lines[i] : std::string();
-        out.Add(i == 0 && line.empty() ? phrase : line);
-    }
-    return out;
-}
 
 ListString Joined(const ListString& a, const ListString& b) {
     ListString out = a;
@@ -55,9 +39,9 @@ ListString Joined(const ListString& a, const ListString& b) {
 void FillSheet(const TCellContent& c, TFormatSheet& sheet) {
     const Exec& e = c.ExecDatas;
     if (c.LanceZavuzev) {
-        sheet.SetLines(WithDefaultText(c.LanceZavuzev->texte));
+        sheet.SetLines(engine::WithDefaultText(c.LanceZavuzev->texte));
     } else if (c.EtatSymptome) {
-        sheet.SetLines(WithDefaultText(c.EtatSymptome->texte));
+        sheet.SetLines(engine::WithDefaultText(c.EtatSymptome->texte));
     } else if (!(e.LectureDefauts || e.LectureZi || e.LectureZiFlash || e.EffDef || e.LectPar || e.TestAct ||
                  e.EnvTelecodage || e.TestGlobal || e.TestGlobalPVN || e.Identification || e.IsTelecodageAuto ||
                  e.IsTchgtCalcDistance || e.MesuAutonome || e.ExecFuncAppli)) {
@@ -74,7 +58,7 @@ void FillSheet(const TCellContent& c, TFormatSheet& sheet) {
         ListString lines = Joined(c.Texte.Lines, e.TestAct->texts);
         if (rt::EqualNoCase(e.TestAct->calculo.Familly, "ETATSYMPTOME") ||
             rt::EqualNoCase(e.TestAct->param.text, "zavuzev"))
-            lines = WithDefaultText(lines);
+            lines = engine::WithDefaultText(lines);
         sheet.SetLines(lines);
     } else if (e.ExecFuncAppli) {
         sheet.SetLines(Joined(c.Texte.Lines, e.ExecFuncAppli->texts));
