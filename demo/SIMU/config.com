@@ -1,6 +1,5 @@
 Famille= INJ
 LectureZi=
-    Vehicule= X7
     Motorisation= DW10
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9661234580 9663456780

@@ -83,7 +83,9 @@ TEST_F(DemoSimulationTest, EveryVehicleAndFamilyIsAnswered) {
             ASSERT_EQ(zi->calculos.GetItemsInContainer(), 1) << famille;
             EXPECT_EQ(zi->calculos[0]->Familly, famille);
             EXPECT_GE(zi->calculos[0]->Other_Descrs.GetItemsInContainer(), 2) << famille;
-            EXPECT_EQ(*zi->calculos[0]->Other_Descrs[0], "$PV$X7") << famille;
+            // The injection ECU names no vehicle type: it is accepted on every demo vehicle.
+            EXPECT_EQ(*zi->calculos[0]->Other_Descrs[0], std::string(famille) == "INJ" ? "$M$DW10" : "$PV$X7")
+                << famille;
             auto* flash = AnswerAs<StatusStrings>(list[1]);
             ASSERT_NE(flash, nullptr) << famille;
             EXPECT_EQ(flash->strings.GetItemsInContainer(), 1) << famille;

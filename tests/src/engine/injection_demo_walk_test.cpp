@@ -2,6 +2,7 @@
 // recognised, the faults read and shown, the clearing, and the battery voltage tested.
 #include "cards/Answers.h"
 #include "cards/ScreenAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "engine_support.h"
 #include "tree/Contexte.h"
 
@@ -40,13 +41,22 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
         answer->value = 1;
         return answer;
     });
-    dispatcher.Answer(IdCard::_LECTPAR, [](const IdCard&) {
+    dispatcher.Answer(IdCard::_LECTPAR, [](const IdCard& card) {
         auto* answer = new StatusFloat;
-        answer->value = 12.5f;
+        const auto* request = dynamic_cast<const ParamLectureParam*>(card.request);
+        if (request && request->param.text == "MESUREPARAMETRES_MOTEUR") {
+            // The live parameter window, left with F1.
+            answer->value = 200000.0f;
+            answer->sans_afficher_valeur = 1;
+            answer->SetHitKey(Key(Key::_NEXT));
+        } else {
+            answer->value = 12.5f;
+        }
         return answer;
     });
     dispatcher.Press(Key::_VALID);     // the entry cell
     dispatcher.Press(Key::_UNDEFINED); // the zone's wait display
+    dispatcher.Press(Key::_UNDEFINED); // the live parameters' wait display
     dispatcher.Press(Key::_UNDEFINED); // the faults' wait display
     dispatcher.Press(Key::_VALID);     // the clearing's result
     dispatcher.Press(Key::_UNDEFINED); // the measurement's wait display

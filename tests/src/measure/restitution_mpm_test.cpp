@@ -83,8 +83,14 @@ TEST_F(RestitutionTest, UnreadableFilesReplayAnEmptyWindow) {
 TEST_F(RestitutionTest, AWindowStillOpenIsClosedWithAMessageAndTheScreenStillShows) {
     pNewFenParam = new TFenetreParam(nullptr, {}, "x", "y");
     ASSERT_TRUE(pNewFenParam->Create());
+    std::string boite;
+    WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& b) {
+        for (const std::string& l : b.Lines())
+            boite += l + "|";
+    });
     PressWhenOnTop<TT2KBoxWindow>(VK_RETURN);
     EXPECT_FALSE(Rejouer(kLiee, kDonneesLiees));
+    EXPECT_NE(boite.find("NewFenetreParam is already opened"), std::string::npos) << boite;
     EXPECT_EQ(lignes.size(), 3u);
 }
 

@@ -1,0 +1,122 @@
+// A technician's walk through the whole program on a copy of the demo installation, started as
+// the diagnostic desktop starts it: the screens of the main window are read and answered by the
+// headless display's script.
+#pragma once
+
+#include "shell/mirvanApp.h"
+
+#include "cards/IdCard.h"
+#include "dispatch/VOQ_Manager.h"
+#include "screens/TEvMainWindow.h"
+#include "screens/TEvText.h"
+#include "support/databases.h"
+#include "support/screen.h"
+#include "win/winsys.h"
+#include "forms/controls.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace walk {
+
+// The desktop's label list of the demo, as the desktop passes it on the command line.
+inline std::string LauncherList() {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return list;
+}
+
+class DemoWalkTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+        // No run may hang: a budget of virtual time and of messages ends it as a failure.
+        Display().SetBudget(10 * 60 * 1000, 200000);
+    }
+
+    // Runs the program, without the trace dialog of the simulated mode.
+    int Run() {
+        std::string program = "rz2000";
+        std::string list = LauncherList();
+        char* argv[] = {program.data(), list.data(), nullptr};
+        rt::win::ResetWindowSystem();
+        return OwlMain(2, argv);
+    }
+
+    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+
+    // The card of a screen request of that code, waiting in the dispatcher's list.
+    static IdCard* PendingScreenCard(int code) {
+        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
+        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
+        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
+            IdCard* card = list[i];
+            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
+                !card->answer)
+                return card;
+        }
+        return nullptr;
+    }
+
+    static bool MenuShown() {
+        TEvMainWindow* w = Main();
+        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+    }
+    static bool UsualShown(const std::string& text) {
+        TEvMainWindow* w = Main();
+        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
+        const auto& lines = w->GetTextZone()->GetSheet().Lines;
+        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // Records the lines of the menu on show.
+    void ReadMenu() {
+        Display().WaitFor("a menu", [] { return MenuShown(); });
+        Display().Do("read the menu", [this] {
+            std::vector<std::string> lines;
+            for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+                std::string text;
+                Main()->m_pListBox->GetString(text, i);
+                lines.push_back(text);
+            }
+            m_Menus.push_back(lines);
+        });
+    }
+    // Waits for a usual cell showing the text, records that it was seen, then presses a key.
+    void SeeAndPress(const std::string& text, UINT key) {
+        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
+        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
+        Press(key);
+    }
+
+    // From the welcome cell into the injection ECU's tree (menu0003), up to its first cell.
+    void WalkToTheInjectionTree() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ReadMenu();
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_RETURN);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    }
+
+    std::vector<std::vector<std::string>> m_Menus;
+    std::vector<std::string> m_Seen;
+};
+
+} // namespace walk
