@@ -1,5 +1,7 @@
 #include "measure/TFenetreBis.h"
 
+#include "measure/ParamWindowParts.h"
+
 #include "forms/globaldata.h"
 #include "forms/print.h"
 #include "framework/application.h"
@@ -9,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-CGDIDataServer* Gdi() { return ZORVANE_GlobalExternalData::gObj()->getDataServer(); }
-int Taille(int tag) { return Gdi()->getSize(tag); }
 void Trace(const char* texte) { OutputDebugStringA(texte); }
 
 constexpr int kToucheF2 = 1;
@@ -135,16 +135,7 @@ void TFenetreBis::ToucheFonctionEvent(int key) {
     }
 }
 
-void TFenetreBis::Imprime() {
-    if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
-    CSetPrintElement ensemble(&FontManager::GetPrinterNormal());
-    CPrintElement titre(m_oEcranParam.getTitre(), &FontManager::GetPrinterBig());
-    titre.SetTexteFormatFlag(512);
-    ensemble.Add(titre);
-    ensemble.AddInfosVehicule();
-    m_oEcranParam.AjouterImpression(ensemble);
-    Print(this, ensemble, "", "");
-}
+void TFenetreBis::Imprime() { param_window::PrintScreen(*this, m_oEcranParam); }
 
 void TFenetreBis::Deplace(int sens) {
     int bouge = sens == 0 ? m_oEcranParam.ParamPrecedent() : m_oEcranParam.ParamSuivant();
@@ -189,16 +180,7 @@ void TFenetreBis::FlecheBasseUpEvent() {
 
 void TFenetreBis::PaintZonePrincipale(TDC& dc) {
     Trace("TFenetreBis::PaintZonePrincipale\n");
-    TRect client = GetClientRect();
-    CGDIDataServer* gdi = Gdi();
-    dc.FillRect(client, TBrush(gdi->getTColor(7)));
-    dc.SelectObject(TPen(TColor::Black, 1, PS_NULL));
-    dc.SelectObject(TBrush(gdi->getTColor(3)));
-    TRect panneau(Taille(3) + Taille(31) + 2 * Taille(2), Taille(0) + Taille(1) + Taille(31) + Taille(2),
-                  client.Width() - Taille(31), client.Height() - Taille(31) - Taille(4));
-    dc.RoundRect(panneau, TPoint(Taille(28), Taille(28)));
-    dc.RestorePen();
-    dc.RestoreBrush();
+    param_window::PaintBackground(dc, GetClientRect());
     m_oEcranParam.setTypeDessin(0);
     m_oEcranParam.DessineEcran(dc);
     m_oEcranParam.DessineEntete(dc, m_strTexteEntete);
@@ -206,14 +188,8 @@ void TFenetreBis::PaintZonePrincipale(TDC& dc) {
 
 void TFenetreBis::RefreshEcran(TDC& dc) {
     Trace("TFenetreBis::RefreshEcran\n");
-    TRect client = GetClientRect();
-    TMemoryDC memoire(dc);
-    TBitmap bitmap(dc, std::max<int>(1, client.Width()), std::max<int>(1, client.Height()));
-    memoire.SelectObject(bitmap);
-    PaintZonePrincipale(memoire);
-    TRect zone = getClientArea();
-    dc.BitBlt(zone, memoire, TPoint(zone.left, zone.top), SRCCOPY);
-    memoire.RestoreBitmap();
+    param_window::PaintWithoutFlicker(dc, GetClientRect(), getClientArea(),
+                                      [this](TDC& memoire) { PaintZonePrincipale(memoire); });
 }
 
 void TFenetreBis::RecalculValeur(const TTabParamIHM& nouveaux) {
@@ -229,21 +205,7 @@ void TFenetreBis::RecalculValeur(const TTabParamIHM& nouveaux) {
 
 void TFenetreBis::EvLButtonUp(UINT, const TPoint& point) {
     DefaultProcessing();
-    auto life = LifeToken();
-    const int actif = m_oEcranParam.getParamActif();
-    DebugStream::acqFlux("TFenetreBis") << "TFenetreBis::EvLButtonUp y=" << point.y << " actif=" << actif << "\n";
-    for (int i = 0; i < m_oEcranParam.getNbParam(); ++i) {
-        TRect r;
-        m_oEcranParam.getRectParam(i, r);
-        DebugStream::acqFlux("TFenetreBis") << i << " " << r.top << " " << r.bottom << "\n";
-        if (r.IsEmpty() || !r.Contains(point)) continue;
-        if (i == actif) return;
-        UINT touche = i < actif ? VK_UP : VK_DOWN;
-        int fois = i < actif ? actif - i : i - actif;
-        for (int n = 0; n < fois && *life; ++n) {
-            SendMessageA(WM_KEYDOWN, touche, 1);
-            if (*life) SendMessageA(WM_KEYUP, touche, 1);
-        }
-        return;
-    }
+    DebugStream::acqFlux("TFenetreBis") << "TFenetreBis::EvLButtonUp y=" << point.y
+                                        << " actif=" << m_oEcranParam.getParamActif() << "\n";
+    param_window::ClickOnRow(*this, m_oEcranParam, point);
 }

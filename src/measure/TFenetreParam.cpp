@@ -1,13 +1,13 @@
 #include "measure/TFenetreParam.h"
 
+#include "measure/ParamWindowParts.h"
+
 #include "base/DebugPrintf.h"
 #include "forms/globaldata.h"
 #include "forms/print.h"
 #include "framework/application.h"
 
 namespace {
-CGDIDataServer* Gdi() { return ZORVANE_GlobalExternalData::gObj()->getDataServer(); }
-int Taille(int tag) { return Gdi()->getSize(tag); }
 
 constexpr int kToucheF2 = 1;
 constexpr int kToucheF3 = 2;
@@ -155,16 +155,7 @@ void TFenetreParam::Sauve() {
     SuitAide(avant);
 }
 
-void TFenetreParam::Imprime() {
-    if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
-    CSetPrintElement ensemble(&FontManager::GetPrinterNormal());
-    CPrintElement titre(m_oEcranParam.getTitre(), &FontManager::GetPrinterBig());
-    titre.SetTexteFormatFlag(512);
-    ensemble.Add(titre);
-    ensemble.AddInfosVehicule();
-    m_oEcranParam.AjouterImpression(ensemble);
-    Print(this, ensemble, "", "");
-}
+void TFenetreParam::Imprime() { param_window::PrintScreen(*this, m_oEcranParam); }
 
 void TFenetreParam::Deplace(int sens) {
     int bouge = sens == 0 ? m_oEcranParam.ParamPrecedent() : m_oEcranParam.ParamSuivant();
@@ -202,16 +193,7 @@ void TFenetreParam::FlecheHauteUpEvent() { FinFleche(); }
 void TFenetreParam::FlecheBasseUpEvent() { FinFleche(); }
 
 void TFenetreParam::PaintZonePrincipale(TDC& dc) {
-    TRect client = GetClientRect();
-    CGDIDataServer* gdi = Gdi();
-    dc.FillRect(client, TBrush(gdi->getTColor(7)));
-    dc.SelectObject(TPen(TColor::Black, 1, PS_NULL));
-    dc.SelectObject(TBrush(gdi->getTColor(3)));
-    TRect panneau(Taille(3) + Taille(31) + 2 * Taille(2), Taille(0) + Taille(1) + Taille(31) + Taille(2),
-                  client.Width() - Taille(31), client.Height() - Taille(31) - Taille(4));
-    dc.RoundRect(panneau, TPoint(Taille(28), Taille(28)));
-    dc.RestorePen();
-    dc.RestoreBrush();
+    param_window::PaintBackground(dc, GetClientRect());
     m_oEcranParam.setTypeDessin(0);
     m_oEcranParam.DessineEcran(dc);
     int avant = m_bAideTropLongue;
@@ -220,14 +202,8 @@ void TFenetreParam::PaintZonePrincipale(TDC& dc) {
 }
 
 void TFenetreParam::RefreshEcran(TDC& dc) {
-    TRect client = GetClientRect();
-    TMemoryDC memoire(dc);
-    TBitmap bitmap(dc, std::max<int>(1, client.Width()), std::max<int>(1, client.Height()));
-    memoire.SelectObject(bitmap);
-    PaintZonePrincipale(memoire);
-    TRect zone = getClientArea();
-    dc.BitBlt(zone, memoire, TPoint(zone.left, zone.top), SRCCOPY);
-    memoire.RestoreBitmap();
+    param_window::PaintWithoutFlicker(dc, GetClientRect(), getClientArea(),
+                                      [this](TDC& memoire) { PaintZonePrincipale(memoire); });
 }
 
 void TFenetreParam::RecalculValeur(const TTabParamIHM& nouveaux) {
@@ -241,19 +217,5 @@ void TFenetreParam::RecalculValeur(const TTabParamIHM& nouveaux) {
 
 void TFenetreParam::EvLButtonUp(UINT, const TPoint& point) {
     DefaultProcessing();
-    auto life = LifeToken();
-    const int actif = m_oEcranParam.getParamActif();
-    for (int i = 0; i < m_oEcranParam.getNbParam(); ++i) {
-        TRect r;
-        m_oEcranParam.getRectParam(i, r);
-        if (r.IsEmpty() || !r.Contains(point)) continue;
-        if (i == actif) return;
-        UINT touche = i < actif ? VK_UP : VK_DOWN;
-        int fois = i < actif ? actif - i : i - actif;
-        for (int n = 0; n < fois && *life; ++n) {
-            SendMessageA(WM_KEYDOWN, touche, 1);
-            if (*life) SendMessageA(WM_KEYUP, touche, 1);
-        }
-        return;
-    }
+    param_window::ClickOnRow(*this, m_oEcranParam, point);
 }
