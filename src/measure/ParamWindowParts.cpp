@@ -28,8 +28,8 @@ void PaintBackground(TDC& dc, const TRect& client) {
     dc.FillRect(client, TBrush(gdi->getTColor(7)));
     dc.SelectObject(TPen(TColor::Black, 1, PS_NULL));
     dc.SelectObject(TBrush(gdi->getTColor(3)));
-    TRect panel(Size(3) + Size(31) + 2 * Size(2), Size(0) + Size(1) + Size(31) + Size(2),
-                client.Width() - Size(31), client.Height() - Size(31) - Size(4));
+    TRect panel(Size(3) + Size(31) + 2 * Size(2), Size(0) + Size(1) + Size(31) + Size(2), client.Width() - Size(31),
+                client.Height() - Size(31) - Size(4));
     dc.RoundRect(panel, TPoint(Size(28), Size(28)));
     dc.RestorePen();
     dc.RestoreBrush();

@@ -7,12 +7,12 @@
 
 #include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
+#include "forms/controls.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
 #include "support/screen.h"
 #include "win/winsys.h"
-#include "forms/controls.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
