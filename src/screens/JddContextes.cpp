@@ -412,3 +412,32 @@ int AfficherContextesJDDPhase2(const JDD_Data& journal, int evenement, const std
     DebugPrintf("**** JDD : DisplayContextesJDDPhase2 -> Sortie ****\n\n");
     return touche == 118 ? 1 : 0;
 }
+
+void AjouterUnite(std::string& valeur, const std::string& unite) {
+    const int etoile = StrBidi(unite).Find_bidi("*", 0);
+    if (etoile >= 0 && static_cast<size_t>(etoile) < unite.size()) {
+        valeur = unite.substr(0, static_cast<size_t>(etoile)) + valeur + unite.substr(static_cast<size_t>(etoile) + 1);
+    } else if (LEXA_GlobalExternalData::gObj()->getBidi()) {
+        valeur = unite + " " + valeur;
+    } else {
+        valeur += " " + unite;
+    }
+}
+
+std::string FormatTypedValue(const JDD_VarAss& va) {
+    const auto& v = va.m_valeur;
+    switch (va.m_type) {
+    case 1:
+        return FormatEntier("%lu", v[0]);
+    case 2:
+        return FormatEntier("%lu", Mot(va));
+    case 3:
+        return FormatEntier("%lu", static_cast<unsigned long>(v[0]) | (static_cast<unsigned long>(v[1]) << 8) |
+                                       (static_cast<unsigned long>(v[2]) << 16) |
+                                       (static_cast<unsigned long>(v[3]) << 24));
+    case 4:
+        return Format("%f", Reel(va));
+    default:
+        return {};
+    }
+}

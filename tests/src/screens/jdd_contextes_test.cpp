@@ -4,6 +4,7 @@
 
 #include "forms/t2kwindow.h"
 #include "measure/TFenetreBis.h"
+#include "phrases/phrases.h"
 #include "support/screen.h"
 #include "winlib/textwindow.h"
 
@@ -199,6 +200,28 @@ TEST_F(JddContextesTest, TheHelpExplainsTheFamiliesAndTheCodes) {
     const std::string aide = AideContextesJDD("\tInjection\n");
     EXPECT_EQ(aide, "p125080\n\tInjection\n\n\np124246\n\np122418\n\tp1047\n\tp36366\n\tp120427\n\tp25559\n\n"
                     "p122419\n\tp109047\n\tp109048\n\tp108239");
+}
+
+TEST_F(JddContextesTest, AUnitTakesTheValueAtItsStarOrBesideIt) {
+    std::string valeur = "45210";
+    AjouterUnite(valeur, "* km");
+    EXPECT_EQ(valeur, "45210 km");
+    valeur = "12";
+    AjouterUnite(valeur, "tr/min");
+    EXPECT_EQ(valeur, "12 tr/min");
+    LEXA_GlobalExternalData::gObj()->setLangue("AR");
+    valeur = "12";
+    AjouterUnite(valeur, "km");
+    LEXA_GlobalExternalData::gObj()->setLangue("FR");
+    EXPECT_EQ(valeur, "km 12");
+}
+
+TEST_F(JddContextesTest, TypedValuesAreReadInTheWidthOfTheirType) {
+    EXPECT_EQ(FormatTypedValue(Va(1, {200, 1, 1, 1})), "200");
+    EXPECT_EQ(FormatTypedValue(Va(2, {0x10, 0x27, 1, 1})), "10000");
+    EXPECT_EQ(FormatTypedValue(Va(3, {0xFF, 0xFF, 0xFF, 0xFF})), "4294967295");
+    EXPECT_EQ(FormatTypedValue(VaReel(4, 13.5f)), "13.500000");
+    EXPECT_EQ(FormatTypedValue(Va(5, {1})), "");
 }
 
 } // namespace
