@@ -149,9 +149,9 @@ int MpmXmlLogger48::FinalizeLogEx(const std::string& file, const std::string& ex
     std::string type;
     if (!extra.empty()) {
         xmlNode* nodes = nullptr;
-        const xmlParserErrors rc = xmlParseInNodeContext(root, extra.data(), static_cast<int>(extra.size()),
-                                                         XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOWARNING,
-                                                         &nodes);
+        const xmlParserErrors rc =
+            xmlParseInNodeContext(root, extra.data(), static_cast<int>(extra.size()),
+                                  XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOWARNING, &nodes);
         if (rc != XML_ERR_OK) {
             if (nodes) xmlFreeNodeList(nodes);
             return Done(kBadExtra);
@@ -228,13 +228,26 @@ void MpmXmlLogger48::GetErrorMessage(int code, char* buffer, int size) const {
     if (!buffer || size <= 0) return;
     const char* text = "unknown error";
     switch (code) {
-    case kOk: text = "OK"; break;
-    case kNotStarted: text = "no log started"; break;
-    case kBadName: text = "empty log or channel name"; break;
-    case kUnknownChannel: text = "unknown channel"; break;
-    case kBadExtra: text = "extra nodes are not well-formed XML"; break;
-    case kWriteFailed: text = "the log file could not be written"; break;
-    default: break;
+    case kOk:
+        text = "OK";
+        break;
+    case kNotStarted:
+        text = "no log started";
+        break;
+    case kBadName:
+        text = "empty log or channel name";
+        break;
+    case kUnknownChannel:
+        text = "unknown channel";
+        break;
+    case kBadExtra:
+        text = "extra nodes are not well-formed XML";
+        break;
+    case kWriteFailed:
+        text = "the log file could not be written";
+        break;
+    default:
+        break;
     }
     std::strncpy(buffer, text, static_cast<size_t>(size) - 1);
     buffer[size - 1] = '\0';

@@ -15,10 +15,10 @@ public:
     // Error codes: 1 is success.
     enum : int {
         kOk = 1,
-        kNotStarted = 2,    // no log started
-        kBadName = 3,       // empty log name or channel identifier
+        kNotStarted = 2, // no log started
+        kBadName = 3,    // empty log name or channel identifier
         kUnknownChannel = 4,
-        kBadExtra = 5,      // extra nodes that are not well-formed XML
+        kBadExtra = 5, // extra nodes that are not well-formed XML
         kWriteFailed = 6,
     };
     // Style sheets of the pages, by the type of the file (20 live page, 21 graph page).

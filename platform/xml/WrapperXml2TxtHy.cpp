@@ -122,7 +122,8 @@ int WrapperXml2TxtHy::convertFileWithXslSheetEx(const std::string&, int) {
     std::string xml;
     if (m_sSource.empty() || m_sTarget.empty() || !rt::ReadWholeFile(m_sSource, xml)) return 0;
     std::string csv;
-    if (!ConvertBytes(xml, [this](const std::string& d, long n, std::string& t) { return LookUp(d, n, t); }, csv))
+    if (!ConvertBytes(
+            xml, [this](const std::string& d, long n, std::string& t) { return LookUp(d, n, t); }, csv))
         return 0;
     return rt::WriteFileAtomic(m_sTarget, csv) ? 1 : 0;
 }

@@ -70,8 +70,8 @@ CGestionMPM::CGestionMPM() {
 
 CGestionMPM::~CGestionMPM() { PurgeAllData(); }
 
-void CGestionMPM::InitAttibuts(const std::string& nomInterne, const std::string& typeCommercial,
-                               const std::string& vin, const std::string& famille, const std::string& typeCalc) {
+void CGestionMPM::InitAttibuts(const std::string& nomInterne, const std::string& typeCommercial, const std::string& vin,
+                               const std::string& famille, const std::string& typeCalc) {
     m_tabAttributs[0] = nomInterne.empty() ? typeCommercial : nomInterne;
     m_tabAttributs[1] = typeCommercial;
     m_tabAttributs[2] = famille;
@@ -98,13 +98,20 @@ std::string CGestionMPM::buildPathFile(unsigned kind) const {
     const char* key = nullptr;
     switch (kind) {
     case 0:
-    case 1: key = "PathMpmTmpGraph="; break;
+    case 1:
+        key = "PathMpmTmpGraph=";
+        break;
     case 2:
-    case 3: key = "PathMpmXmlGraph="; break;
+    case 3:
+        key = "PathMpmXmlGraph=";
+        break;
     case 4:
     case 5:
-    case 6: key = "PathMpmHTMLGraph="; break;
-    default: return {};
+    case 6:
+        key = "PathMpmHTMLGraph=";
+        break;
+    default:
+        return {};
     }
     std::string folder = Setup(key, "");
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
@@ -120,8 +127,10 @@ std::string CGestionMPM::buildFileName(int kind, const std::string& suffix) cons
         return Champ(m_tabAttributs[6], false) + "_" + Champ(m_tabAttributs[5], false) + "_" +
                Champ(m_tabAttributs[1], true) + "_" + Champ(m_tabAttributs[4], true) + "_" +
                Champ(m_tabAttributs[3], false) + suffix;
-    case 6: return "SvgData" + suffix;
-    default: return {};
+    case 6:
+        return "SvgData" + suffix;
+    default:
+        return {};
     }
 }
 
@@ -333,15 +342,23 @@ int CGestionMPM::ExtractDataFromMpmFile(const std::string& fichier, std::string&
         bool stop = false;
         switch (i) {
         case 0:
-            if (champ.size() != 8) stop = true;
-            else date = champ;
+            if (champ.size() != 8)
+                stop = true;
+            else
+                date = champ;
             break;
         case 1:
-            if (champ.size() != 4) stop = true;
-            else heure = champ;
+            if (champ.size() != 4)
+                stop = true;
+            else
+                heure = champ;
             break;
-        case 2: vehicule = champ; break;
-        case 3: vin = champ; break;
+        case 2:
+            vehicule = champ;
+            break;
+        case 3:
+            vin = champ;
+            break;
         default:
             calculateur = champ;
             result = 1;

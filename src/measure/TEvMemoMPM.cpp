@@ -68,10 +68,10 @@ void TEvMemoMPM::SetSelNextIndex(int index) {
 
 int TEvMemoMPM::GetValidite(int index) const {
     // After every recording was deleted the list holds only the no-recording line.
-    const int valide = m_pnValidite && !m_bAucuneMemorisation && index >= 0 && index < m_nValidite &&
-                               index < Get_nb_item()
-                           ? m_pnValidite[static_cast<size_t>(index)]
-                           : 0;
+    const int valide =
+        m_pnValidite && !m_bAucuneMemorisation && index >= 0 && index < m_nValidite && index < Get_nb_item()
+            ? m_pnValidite[static_cast<size_t>(index)]
+            : 0;
     DebugPrintf("TEvMemoMPM::GetValidite => %s\n", valide ? "Valide" : "Invalide");
     return valide;
 }

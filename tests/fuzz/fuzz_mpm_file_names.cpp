@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);
     std::string date, heure, vehicule, vin, calculateur;
     if (CGestionMPM::ExtractDataFromMpmFile(name, date, heure, vehicule, vin, calculateur) == 1) {
-        if (date.size() != 8 || heure.size() != 4 || vehicule.empty() || vin.empty() || calculateur.empty()) std::abort();
+        if (date.size() != 8 || heure.size() != 4 || vehicule.empty() || vin.empty() || calculateur.empty())
+            std::abort();
     }
     return 0;
 }

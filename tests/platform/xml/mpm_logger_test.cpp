@@ -71,10 +71,14 @@ TEST_F(MpmLoggerTest, CsvFieldsHoldingSeparatorsOrQuotesAreQuotedAndReadBack) {
     Log("");
     auto lookup = [](const std::string& d, long n, std::string& text) {
         if (d != "THESAU") return false;
-        if (n == 900001) text = "Régime; moteur";
-        else if (n == 900002) text = "tr/min";
-        else if (n == 986001) text = "Temps";
-        else return false;
+        if (n == 900001)
+            text = "Régime; moteur";
+        else if (n == 900002)
+            text = "tr/min";
+        else if (n == 986001)
+            text = "Temps";
+        else
+            return false;
         return true;
     };
     std::string xml, csv;

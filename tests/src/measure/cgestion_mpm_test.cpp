@@ -105,8 +105,8 @@ TEST_F(GestionMpmTest, TheNameHoldsTheVinPlaceholderAndStaysOneFieldPerPartInIts
 
 TEST_F(GestionMpmTest, SamplesAreStoredOnlyWhileRecordingAtTimesCountedFromTheFirst) {
     Identify();
-    ASSERT_EQ(Manager().InitializeLog({Param("REGIME", "@P980002-THESAU", "@P980003-THESAU"),
-                                       Param("VERSION", "@P980006-THESAU", "")}),
+    ASSERT_EQ(Manager().InitializeLog(
+                  {Param("REGIME", "@P980002-THESAU", "@P980003-THESAU"), Param("VERSION", "@P980006-THESAU", "")}),
               1);
     Manager().StoreMpmData(0, 0, "800", 1000);
     EXPECT_EQ(Manager().m_lNbEchantillons, 0) << "not recording";
@@ -169,8 +169,8 @@ TEST_F(GestionMpmTest, TheGraphOfARecordingIsBuiltStoredWithItsCsvAndItsDisplayF
     EXPECT_EQ(page, "unchanged");
 
     Identify();
-    ASSERT_EQ(Manager().InitializeLog({Param("REGIME", "@P980002-THESAU", "@P980003-THESAU"),
-                                       Param("VERSION", "@P980006-THESAU", "")}),
+    ASSERT_EQ(Manager().InitializeLog(
+                  {Param("REGIME", "@P980002-THESAU", "@P980003-THESAU"), Param("VERSION", "@P980006-THESAU", "")}),
               1);
     ASSERT_EQ(Manager().BuildAcquisitionHtmlFile(page), 1);
     EXPECT_TRUE(rt::FileExists(page)) << inst.Debug();

@@ -154,13 +154,12 @@ TEST_F(MpmScreensTest, TheKeysOfTheGraphRunThePageScriptsAndTheCursorCycles) {
     const Key key = graph.WaitingForKeyEvent();
     EXPECT_EQ(key.code, Key::_PREV);
     EXPECT_EQ(labels, (std::vector<std::string>{Label(2, 55), Label(2, 56), Label(2, 54), Label(2, 54), Label(2, 54)}));
-    EXPECT_EQ(Scripts(), (std::vector<std::string>{"CursorMin(gContext);", "CursorMax(gContext);",
-                                                   "CursorClear(gContext);", "CursorMin(gContext);",
-                                                   "CursorMax(gContext);", "ZoomReset(gContext);",
-                                                   "CursorMin(gContext);", "ZoomPlus(gContext);",
-                                                   "MoveMouseUp(gContext);", "MoveMouseDown(gContext);",
-                                                   "MoveCursorRight(gContext);", "MoveCursorLeft(gContext);",
-                                                   "MinimizeMaximizeGraph(gContext);"}));
+    EXPECT_EQ(Scripts(),
+              (std::vector<std::string>{"CursorMin(gContext);", "CursorMax(gContext);", "CursorClear(gContext);",
+                                        "CursorMin(gContext);", "CursorMax(gContext);", "ZoomReset(gContext);",
+                                        "CursorMin(gContext);", "ZoomPlus(gContext);", "MoveMouseUp(gContext);",
+                                        "MoveMouseDown(gContext);", "MoveCursorRight(gContext);",
+                                        "MoveCursorLeft(gContext);", "MinimizeMaximizeGraph(gContext);"}));
     EXPECT_EQ(graph.m_nModeCurseur, 0);
     EXPECT_FALSE(inst.Exists(kStored)) << "F1 stores nothing";
 }
