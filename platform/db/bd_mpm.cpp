@@ -110,3 +110,52 @@ const FDB_PARAM* C_BdParam::GetInfoParam(const std::string& identifiant, int num
         if (p.m_strIdentifiant == identifiant && p.m_iNumBd == numBd) return &p;
     return nullptr;
 }
+
+bool FDB_PARAM::GetEcuId(const std::string& typeCalc, const std::string& famille, const std::string& nomVehicule,
+                         long& id) {
+    rt::db::Connection connexion;
+    if (!Ouvrir(connexion)) return false;
+    // The row of the vehicle itself comes before a row for every vehicle (empty name).
+    rt::db::Statement query(connexion, "SELECT ID_CALC FROM MPM_CALCULATEUR WHERE TYPE_CALC = ? AND FAMILLE = ? "
+                                       "AND (VEHICULE = ? OR VEHICULE IS NULL OR VEHICULE = '') "
+                                       "ORDER BY VEHICULE DESC NULLS LAST");
+    if (!query.IsPrepared()) return false;
+    query.Bind(0, typeCalc);
+    query.Bind(1, famille);
+    query.Bind(2, nomVehicule);
+    if (!query.Execute() || !query.Fetch()) return false;
+    id = static_cast<long>(query.GetInt(0, -1));
+    return id >= 0;
+}
+
+bool FDB_PARAM::GetParamList(const std::string& idCalc, std::vector<CEcranMPM>& ecrans) {
+    const std::string texte = rt::TrimAll(idCalc);
+    char* fin = nullptr;
+    const long id = texte.empty() ? -1 : std::strtol(texte.c_str(), &fin, 10);
+    if (id < 0 || !fin || *fin != '\0') return false;
+    std::vector<CEcranMPM> lus;
+    {
+        rt::db::Connection connexion;
+        if (!Ouvrir(connexion)) return false;
+        rt::db::Statement query(connexion, "SELECT E.ID_ECRAN, E.NOM, E.TITRE FROM MPM_CALC_ECRAN C "
+                                           "JOIN MPM_ECRAN E ON E.ID_ECRAN = C.ID_ECRAN WHERE C.ID_CALC = ? "
+                                           "ORDER BY C.ORDRE");
+        if (!query.IsPrepared()) return false;
+        query.Bind(0, static_cast<int64_t>(id));
+        if (!query.Execute()) return false;
+        while (query.Fetch())
+            lus.emplace_back(static_cast<int>(query.GetInt(0, -1)), rt::TrimAll(query.GetString(1)),
+                             rt::TrimAll(query.GetString(2)));
+        if (query.Failed()) return false;
+    }
+    for (CEcranMPM& ecran : lus) {
+        C_BdParam params;
+        std::vector<std::string> identifiants;
+        if (!params.InitEcran(ecran.getId(), identifiants)) continue;
+        for (const FDB_PARAM& p : params.Params())
+            ecran.addParam(p);
+    }
+    for (CEcranMPM& ecran : lus)
+        ecrans.push_back(std::move(ecran));
+    return true;
+}

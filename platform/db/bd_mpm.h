@@ -21,6 +21,38 @@ struct FDB_PARAM {
     int8_t m_cDiscret = 0;
     int8_t m_cTexte = 0;
     std::vector<ValeurDiscrete> m_tabValeursDiscretes;
+
+    // The number of an ECU in the database (its accurate type and family, for the vehicle of that
+    // internal name or for any vehicle); false when the database does not know it.
+    static bool GetEcuId(const std::string& typeCalc, const std::string& famille, const std::string& nomVehicule,
+                         long& id);
+    // The measurement screens of an ECU (its number as decimal text), each with its parameters, in
+    // order, appended to `ecrans`; false when the number is not one or the database cannot be read.
+    static bool GetParamList(const std::string& idCalc, std::vector<class CEcranMPM>& ecrans);
+};
+
+// A measurement screen of an ECU: its number, name and title (coded for the sentence expander)
+// and its parameters.
+class CEcranMPM {
+public:
+    CEcranMPM() = default;
+    CEcranMPM(int id, std::string nom, std::string titre)
+        : m_iId(id), m_strNom(std::move(nom)), m_strTitre(std::move(titre)) {}
+    int getId() const { return m_iId; }
+    const std::string& getNom() const { return m_strNom; }
+    const std::string& getTitre() const { return m_strTitre; }
+    int getNbParams() const { return static_cast<int>(m_tabParams.size()); }
+    // The parameter of that index; null outside the screen.
+    const FDB_PARAM* getParam(int index) const {
+        return index >= 0 && index < getNbParams() ? &m_tabParams[static_cast<size_t>(index)] : nullptr;
+    }
+    void addParam(FDB_PARAM param) { m_tabParams.push_back(std::move(param)); }
+
+private:
+    int m_iId = -1;
+    std::string m_strNom;
+    std::string m_strTitre;
+    std::vector<FDB_PARAM> m_tabParams;
 };
 
 // The name of the parameter database as the setup gives it.

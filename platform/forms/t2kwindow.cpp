@@ -31,6 +31,7 @@ std::string KeyLabelText(eTouchId label) {
     case 8: return "Schéma";
     case 12: return "Aide";
     case 14: return "Mémoriser";
+    case 15: return "Enregistrer";
     case 17: return "Aide suite";
     case 18: return "Suivant";
     case 19: return "Non";
@@ -42,6 +43,11 @@ std::string KeyLabelText(eTouchId label) {
     case 28: return "Quitter";
     case 30: return "Oui";
     case 36: return "Langue";
+    case 54: return "Curseur min";
+    case 55: return "Curseur max";
+    case 56: return "Sans curseur";
+    case 57: return "Zoom initial";
+    case 58: return "Zoom +";
     case 60: return "Lecture ZI";
     default: return "";
     }

@@ -199,7 +199,7 @@ void COM_Manager_REEL::runLectureParamGraphique(List_IdCard* p_pListe) {
         aide.setTextFormat(2);
         aide.concatCodeStarAndSymbol(46843, "F1", '.');
         std::string texteMessage, texteAide;
-        if (CGestionMPM::getInstance()->getNbValeursStockees() > 4) {
+        if (CGestionMPM::getInstance()->m_lNbEchantillons > 4) {
             message.concatCode(46484);
             aide.goToLine(1);
             aide.concatCodeAndSymbol(78759, '.');

@@ -1,9 +1,18 @@
 #pragma once
 // The measurement-recording manager: the one object that carries a recording of measured
 // parameters across the graph cells of a tree (selection, acquisition, restitution, list of
-// recordings). It lives from its first use until freeInstance.
+// recordings). It records the values of the chosen parameters into an XML measurement log, turns
+// the log into HTML graph pages, stores a recording (XML with its CSV export) and finds the
+// stored recordings again by their file names. It lives from its first use until freeInstance.
+#include "base/StringVector.h"
+
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class CEcranMPM;
+class MpmXmlLogger48;
+class TParamIHM;
 
 class CGestionMPM {
 public:
@@ -12,23 +21,73 @@ public:
     // Deletes the single manager; nothing when there is none. The next getInstance makes a new one.
     static void freeInstance();
 
-    virtual ~CGestionMPM() = default;
+    virtual ~CGestionMPM();
     CGestionMPM(const CGestionMPM&) = delete;
     CGestionMPM& operator=(const CGestionMPM&) = delete;
 
-    // The HTML page of the last graph built, "about:blank" when there is none. The action engine
-    // hands it to the screen that shows the recording.
-    std::string m_strFichierHtml{"about:blank"};
+    // --- Identity and selection ---
+    void InitAttibuts(const std::string& nomInterne, const std::string& typeCommercial, const std::string& vin,
+                      const std::string& famille, const std::string& typeCalc);
+    void setInfoDivers(const std::string& date, const std::string& heure, const std::string& version);
+    // The ECU's measurement screens with their parameters, appended to `ecrans`.
+    void GetListeParams(std::vector<CEcranMPM>& ecrans);
+    void setListeParamsSelectionnes(const std::vector<std::string>& noms) { m_tabParamsSelectionnes = noms; }
+    const std::vector<std::string>& getListeParamsSelectionnes() const { return m_tabParamsSelectionnes; }
+    // The most stored recordings allowed ("MpmXmlMemoMax=", 100 by default).
+    int getNbMaxMemo() const;
 
-    // The names of the parameters chosen for recording, in order.
-    const std::vector<std::string>& getListeParamsSelectionnes() const { return m_ParamsSelectionnes; }
-    std::vector<std::string> m_ParamsSelectionnes;
-    // The number of values stored on channel 0 of the current recording.
-    int getNbValeursStockees() const { return m_iNbValeursStockees; }
-    int m_iNbValeursStockees = 0;
+    // --- Files of a recording, by kind (0 to 6) ---
+    std::string buildPathFile(unsigned kind) const;
+    std::string buildFileName(int kind, const std::string& suffix) const;
+    std::string getPathFileName(int kind, const std::string& suffix) const;
+
+    // --- Recording ---
+    // Starts a new log with one channel per parameter; 1 when every channel was made.
+    int InitializeLog(const std::vector<TParamIHM>& params);
+    // Stores one sample of one channel while the technician records.
+    void StoreMpmData(int p_nChannelId, int p_bIsString, const std::string& p_strValue, long p_nTime);
+    // Drops the log and the recording's counters.
+    void DeleteMpmLogger();
+
+    // --- Graph pages ---
+    int BuildAcquisitionHtmlFile(std::string& page);
+    int BuildRestitutionHtmlFile(std::string& page);
+    int RestoreRestitutionHtmlFile(std::string& page);
+    std::string BuildExtraNode(int typeFichier) const;
+    void copyMpmFile(const std::string& langue);
+
+    // --- Stored recordings ---
+    // The recording shown becomes a stored recording; true when the file is in place.
+    bool SaveMpmXmlFile();
+    // Its CSV export beside it; true when the file was written.
+    bool SaveMpmCsvFile();
+    void RemoveDisplayFile();
+    // Reads a recording's identity back from its file name; 1 when the five fields were read.
+    static int ExtractDataFromMpmFile(const std::string& fichier, std::string& date, std::string& heure,
+                                      std::string& vehicule, std::string& vin, std::string& calculateur);
+    void loadMpmFile(const std::string& fichier);
+
+    // --- Housekeeping ---
+    void PurgeAllData();
+    void manageMpmXmlLoggerErrorMessage();
+
+    // The identity of the current recording (see InitAttibuts, setInfoDivers, loadMpmFile).
+    std::string m_tabAttributs[8];
+    std::vector<std::string> m_tabParamsSelectionnes;
+    MpmXmlLogger48* m_pMpmLogger = nullptr;
+    std::vector<StringVector> m_tabValeursTexte;
+    // The HTML page of the last graph built, "about:blank" when there is none.
+    std::string m_strFichierHtml;
+    int32_t m_lPeriode = 0;
+    int32_t m_lDebutPeriode = 0;
+    int32_t m_lFinPeriode = 0;
+    // Samples stored on channel 0: the measurement cycles recorded.
+    int32_t m_lNbEchantillons = 0;
+    // 1 while the technician records; samples are stored only then.
+    int32_t m_bEnregistrement = 0;
 
 private:
-    CGestionMPM() = default;
+    CGestionMPM();
 
     static CGestionMPM* s_pInstance;
 };

@@ -212,8 +212,8 @@ TEST_F(RunTestsTest, AFailedRecordingAsksTheTechnician) {
     for (const Cas& c : cas) {
         Start("CalcExecFunc(*,LECTUREZI) : text=EDC16\n");
         CGestionMPM::freeInstance();
-        CGestionMPM::getInstance()->m_ParamsSelectionnes = {"REGIME", "TEMP_EAU"};
-        CGestionMPM::getInstance()->m_iNbValeursStockees = c.valeurs;
+        CGestionMPM::getInstance()->m_tabParamsSelectionnes = {"REGIME", "TEMP_EAU"};
+        CGestionMPM::getInstance()->m_lNbEchantillons = c.valeurs;
         inst.Display().PressKey(c.touche);
         auto* p = new ParamMPMGraphiques;
         p->commande = "acquisition";

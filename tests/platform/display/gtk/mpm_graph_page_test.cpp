@@ -1,0 +1,90 @@
+// The graph page of a measurement recording, made by the recording manager from our style sheet,
+// runs in WebKit: every function the graph screen calls runs without a script error, and the
+// zoom and the cursors change the page's context.
+#include "display/gtk/gtk_display.h"
+#include "measure/CGestionMPM.h"
+#include "measure/TParamIHM.h"
+#include "runtime/clock.h"
+#include "support/installation.h"
+#include "winlib/htmlwindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint64_t kWaitMs = 20000;
+
+class MpmGraphPageTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        rt::UseVirtualClock(false);
+        std::string error;
+        display = GtkDisplay::Open(error);
+        ASSERT_TRUE(display) << error;
+        rt::SetDisplayBackend(display.get());
+        inst.CopyDemo();
+        inst.WriteSetup("PathMpmTmpGraph=MPM\\TMP\nPathMpmXmlGraph=MPM\\XML\nPathMpmHTMLGraph=MPM\\HTML\n"
+                        "PathXML=XML\\\nPathDico=DICO\nPATH_DICO=DICO\\\nLangue=FR\n");
+        CGestionMPM::freeInstance();
+    }
+    void TearDown() override {
+        CGestionMPM::freeInstance();
+        rt::SetDisplayBackend(nullptr);
+        display.reset();
+    }
+    std::string Eval(CHtmlWindow& page, const std::string& script) {
+        std::string value;
+        EXPECT_TRUE(display->EvaluateScript(page.GetHandle(), script, value, kWaitMs)) << script;
+        return value;
+    }
+    std::unique_ptr<GtkDisplay> display;
+};
+
+TEST_F(MpmGraphPageTest, TheTenFunctionsRunAndZoomAndCursorsChangeTheContext) {
+    CGestionMPM* m = CGestionMPM::getInstance();
+    m->InitAttibuts("X7", "DEMO", "VF7</script><script>window.pwned=1</script>", "INJ", "EDC16");
+    m->setInfoDivers("20240131", "0942", "01.00");
+    TParamIHM regime, etat;
+    regime.m_strIdentifiant = "REGIME";
+    regime.m_strCodeLibelle = "@P980002-THESAU";
+    regime.m_strCodeUnite = "@P980003-THESAU";
+    etat.m_strIdentifiant = "ETAT";
+    etat.m_strCodeLibelle = "\"'</div>";
+    ASSERT_EQ(m->InitializeLog({regime, etat}), 1);
+    m->m_bEnregistrement = 1;
+    for (int i = 0; i < 20; ++i) {
+        m->StoreMpmData(0, 0, std::to_string(800 + 10 * i), 1000 + 100 * i);
+        m->StoreMpmData(1, 1, i % 3 ? "Ouvert" : "</script>", 1000 + 100 * i);
+    }
+    std::string file;
+    ASSERT_EQ(m->BuildRestitutionHtmlFile(file), 1) << inst.Debug();
+
+    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    ASSERT_EQ(page->openFile(file), 1);
+    EXPECT_EQ(Eval(*page, "String(typeof gContext) + ' ' + gContext.voies.length + ' ' + gContext.debut + ' ' + "
+                          "gContext.fin"),
+              "object 2 0 1900");
+    EXPECT_EQ(Eval(*page, "String(window.pwned)"), "undefined") << "data never becomes script";
+    EXPECT_EQ(Eval(*page, "gContext.voies[1].libelle + '|' + gContext.voies[1].intervalles.map(function(i){return "
+                          "i.texte;}).join(',')"),
+              "\"'</div>|</script>,Ouvert");
+    EXPECT_EQ(Eval(*page, "String(document.querySelectorAll('#mpm-graphe polyline').length)"), "2");
+
+    const std::string run =
+        "(function(){ try { var c = gContext, r = [];"
+        " ZoomPlus(c); r.push(c.debut + '-' + c.fin);"
+        " CursorMin(c); MoveCursorRight(c); MoveCursorRight(c); r.push(c.modeCurseur + ':' + c.curseurMin);"
+        " CursorMax(c); MoveCursorLeft(c); r.push(c.modeCurseur + ':' + c.curseurMax);"
+        " ZoomPlus(c); r.push(c.debut + '-' + c.fin + ':' + c.modeCurseur + ':' + c.curseurMin);"
+        " MoveMouseDown(c); MinimizeMaximizeGraph(c); r.push(c.active + ':' + c.agrandie);"
+        " MoveMouseUp(c); r.push(c.active + ':' + c.agrandie); MinimizeMaximizeGraph(c);"
+        " CursorClear(c); ZoomReset(c); r.push(c.debut + '-' + c.fin + ':' + c.agrandie);"
+        " return r.join(' '); } catch (e) { return 'error ' + e; } })()";
+    EXPECT_EQ(Eval(*page, run), "475-1425 1:600 2:1400 600-1400:0:null 1:1 0:0 0-1900:-1");
+    delete page;
+}
+
+} // namespace

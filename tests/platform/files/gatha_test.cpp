@@ -1,0 +1,52 @@
+// The file list of the Gatha utilities: a pattern without regard to case, newest first, and a
+// copy that never leaves half a file.
+#include "files/gatha.h"
+
+#include "runtime/paths.h"
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class GathaTest : public InstallationTest {};
+
+TEST_F(GathaTest, FilesMatchingAPatternAreListedNewestFirst) {
+    namespace fs = std::filesystem;
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* name;
+        int age;
+    } files[] = {{"b.xml", 30}, {"a.XML", 10}, {"c.xml", 20}, {"d.csv", 0}, {"e.xml.bak", 0}};
+    for (const auto& f : files) {
+        inst.WriteFile(std::string("MEMO/") + f.name, "x");
+        fs::last_write_time(rt::RealPath(std::string("MEMO\\") + f.name), now - std::chrono::hours(f.age));
+    }
+    inst.WriteFile("MEMO/sub.xml/x", "folder, not a file");
+    CGATHA32_clearFiles();
+    EXPECT_EQ(CGATHA32_find("MEMO\\*.xml"), 3);
+    EXPECT_EQ(CGATHA32_find("ABSENT\\*.xml"), 0);
+    CGATHA32_UnChronoSort();
+    ASSERT_EQ(CGATHA32_getNbFiles(), 3);
+    EXPECT_EQ(CGATHA32_getFullName(0), "MEMO\\a.XML");
+    EXPECT_EQ(CGATHA32_getFullName(1), "MEMO\\c.xml");
+    EXPECT_EQ(CGATHA32_getFullName(2), "MEMO\\b.xml");
+    EXPECT_EQ(CGATHA32_getFullName(3), "");
+    EXPECT_EQ(CGATHA32_getFullName(-1), "");
+    CGATHA32_clearFiles();
+    EXPECT_EQ(CGATHA32_getNbFiles(), 0);
+}
+
+TEST_F(GathaTest, ACopyReplacesTheTargetOnlyWhenTheSourceIsRead) {
+    inst.WriteFile("A/src.xml", "new");
+    inst.WriteFile("A/dst.xml", "old");
+    EXPECT_EQ(CGATHA32_copy("A\\absent.xml", "A\\dst.xml"), 0);
+    EXPECT_EQ(inst.ReadFile("A/dst.xml"), "old");
+    EXPECT_EQ(CGATHA32_copy("A\\src.xml", "A\\dst.xml"), 1);
+    EXPECT_EQ(inst.ReadFile("A/dst.xml"), "new");
+    EXPECT_EQ(CGATHA32_copy("A\\src.xml", "NOFOLDER\\dst.xml"), 0);
+}
+
+} // namespace
