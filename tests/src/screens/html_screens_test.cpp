@@ -353,6 +353,20 @@ TEST_F(HtmlScreensTest, ALocalRtxJobRunsOnlyWithAWholeVin) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 }
 
+TEST_F(HtmlScreensTest, ARecordWithoutVinAsksForItTwiceThenRunsTheJob) {
+    const std::string vin = "VF1AB000012345678";
+    DonneesRTX record;
+    record.m_Services.emplace_back("S1", "V1");
+    for (int i = 0; i < 2; ++i) {
+        Type(vin);
+        Press(VK_RETURN);
+    }
+    EXPECT_EQ(main->SendMessageA(WM_LOCAL_RTX, 0, reinterpret_cast<LPARAM>(&record)), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(record.m_sVIN, vin) << "the VIN entered goes into the record";
+    EXPECT_NE(inst.Debug().find("LocalRtX::execute: vehicle '" + vin + "'"), std::string::npos);
+}
+
 TEST_F(HtmlScreensTest, ThePcIdentifierIsWrittenEscapedIntoInfoTool) {
     EXPECT_EQ(main->SendMessageA(WM_SET_ID_PC, 4, 0), 0);
     EXPECT_FALSE(inst.Exists("DATA/NAME/InfoTool.xml"));
