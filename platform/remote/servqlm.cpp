@@ -41,3 +41,30 @@ bool Basket::execute() {
                                            Nombre(), Dossier().c_str());
     return false;
 }
+
+void LocalRtX::setEcu(const std::string& ecu1, const std::string& ecu2, const std::string& ecu3,
+                      const std::string& ecu4, const std::string& ecu5) {
+    m_sEcu[0] = ecu1;
+    m_sEcu[1] = ecu2;
+    m_sEcu[2] = ecu3;
+    m_sEcu[3] = ecu4;
+    m_sEcu[4] = ecu5;
+}
+
+void LocalRtX::setEmf(const std::string& emf1, const std::string& emf2) {
+    m_sEmf[0] = emf1;
+    m_sEmf[1] = emf2;
+}
+
+bool LocalRtX::execute() {
+    DebugStream& out = DebugStream::acqFlux("ServQLM");
+    out << "LocalRtX::execute: vehicle '" << m_sVehicle << "', reference table '" << m_sReferenceTable << "', EMF '"
+        << m_sEmf[0] << "' '" << m_sEmf[1] << "', ECU";
+    for (const std::string& ecu : m_sEcu)
+        out << " '" << ecu << "'";
+    out << ", " << m_Services.size() << " service(s)";
+    for (const auto& service : m_Services)
+        out << " '" << service.first << "'='" << service.second << "'";
+    out << "\nLocalRtX::execute: no server can be reached, the job is not run\n";
+    return false;
+}

@@ -166,6 +166,10 @@ bool TEvMainWindow::Find(TEventInfo& info) {
         OnDestroy<&TEvMainWindow::EvDestroy>(),
         OnMessage<WM_NOTIFY_REQUEST, &TEvMainWindow::NotifyRequest>(),
         OnMessage<0x9E3, &TEvMainWindow::OnShowSpoolError>(),
+        OnMessage<WM_DISPLAY_HELP_TLCD, &TEvMainWindow::OnDisplayHelpTlcd>(),
+        OnMessage<WM_LOCAL_RTX, &TEvMainWindow::OnLocalRtX>(),
+        OnMessage<WM_GET_JAVA_CODE, &TEvMainWindow::OnGetJavaCodeFromRZ2000Code>(),
+        OnMessage<WM_SET_ID_PC, &TEvMainWindow::OnSetIdPC>(),
     };
     return SearchTable(table, info) || TT2KWindow::Find(info);
 }
@@ -334,6 +338,18 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
     switch (card->request->code) {
     case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
     case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
+    case IdCard::_HTML_FILE: {
+        const auto* request = dynamic_cast<const ParamHTMLFile*>(card->request);
+        if (!request) return false;
+        DebugPrintf("HTML_FILE\n");
+        DebugPrintf("Affichage d'un fichier HTML\n");
+        GetScreenTitles(title, subtitle);
+        if (rt::Find(request->page->getNomFichier(), "PVN_") != std::string::npos)
+            DisplayHtmlPrepaMeca(card, title, subtitle);
+        else
+            DisplayHtmlFile(card, title, subtitle);
+        return true;
+    }
     case IdCard::_ZAVUZEV_ATTENTE:
         DebugPrintf("ZAVUZEV_ATTENTE\n");
         GetScreenTitles(title, subtitle);

@@ -38,6 +38,14 @@ class TT2KListBox;
 
 // The screen-request message: wParam 0 with the dispatcher's card list, 1 or 2 with a path text.
 constexpr UINT WM_NOTIFY_REQUEST = WM_USER + 1000;
+// Messages sent to the main window inside the program (lParam: a text or a record of the sender,
+// valid while the handler runs): the coding help page (the help file's name), a local RTX job (a
+// DonneesRTX record), the desktop's language code (wParam: the size of the buffer in lParam, which
+// holds the tool's code) and the PC identifier (wParam: its largest length).
+constexpr UINT WM_DISPLAY_HELP_TLCD = 0x7E9;
+constexpr UINT WM_LOCAL_RTX = 0x7EA;
+constexpr UINT WM_GET_JAVA_CODE = 0x69A;
+constexpr UINT WM_SET_ID_PC = 0xBD9;
 
 // How the engine clock reaches the request dispatcher. The program's link goes through the
 // application object, which holds the dispatcher and the main window and records whether the
@@ -171,6 +179,19 @@ public:
     IdCard* GetAttenteCard() const { return m_pAttenteCard; }
     TStandardTextWindow* GetTextWindow() const { return m_pTextWindow; }
 
+    // --- HTML pages (screen request 25) and the messages of other programs ---
+    // A page of the trees, in the HTML window, destroyed when the screen ends.
+    void DisplayHtmlFile(IdCard* card, const std::string& title, const std::string& subtitle);
+    // A page of a mechanical-preparation sequence: the HTML window stays from one page to the next.
+    void DisplayHtmlPrepaMeca(IdCard* card, const std::string& title, const std::string& subtitle);
+    // The print question of these pages; 1 when the technician answered yes.
+    int ConfirmHtmlPrint();
+    LRESULT OnDisplayHelpTlcd(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLocalRtX(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetJavaCodeFromRZ2000Code(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetIdPC(WPARAM wParam, LPARAM lParam);
+    CHtmlWindow* GetHtmlWindow() const { return m_pHtmlWindow; }
+
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on
     // a thread timer (a negative delay returns at once, the box staying open), then closes the
@@ -221,6 +242,11 @@ private:
     void ForgetLostAttenteCard(const List_IdCard& cards);
     void DeleteAttenteWindow();
     void DeleteTextWindow();
+    // The HTML window made when there is none (with the texts given, empty for a null one), or
+    // the existing one with the non-null texts replaced; shown, refreshed, keeping the focus.
+    CHtmlWindow* ShowHtmlWindow(const std::string* title, const std::string* left, const std::string* right,
+                                const std::string* help);
+    void DeleteHtmlWindow();
     // Attaches the answer to the pending card; the window waits no more.
     void AnswerPending(std::unique_ptr<StatusWithHitKey> answer);
     // The exit confirmation of key 707; true when the window is to be deleted.

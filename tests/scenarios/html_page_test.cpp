@@ -1,0 +1,176 @@
+// The HTML pages of the demo trees on the whole program started as the diagnostic desktop starts
+// it: from the vehicle tree, F5 opens the more-menu, whose item of measurements passes the
+// country and shows the vehicle's page, which the technician prints, then the three pages of the
+// mechanical preparation, walked forward and back.
+#include "shell/mirvanApp.h"
+
+#include "cards/IdCard.h"
+#include "cards/ScreenAnswers.h"
+#include "dispatch/VOQ_Manager.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/t2kwindow.h"
+#include "screens/TEvMainWindow.h"
+#include "screens/TEvText.h"
+#include "support/databases.h"
+#include "support/screen.h"
+#include "win/winsys.h"
+#include "winlib/htmlwindow.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string LauncherList() {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return list;
+}
+
+class HtmlPageTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+        Display().SetBudget(10 * 60 * 1000, 200000);
+    }
+    void TearDown() override { g_bTraceDialog = 0; }
+
+    int Run() {
+        std::string program = "rz2000";
+        std::string list = LauncherList();
+        char* argv[] = {program.data(), list.data(), nullptr};
+        rt::win::ResetWindowSystem();
+        return OwlMain(2, argv);
+    }
+
+    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    static IdCard* PendingScreenCard(int code) {
+        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
+        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
+        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
+            IdCard* card = list[i];
+            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
+                !card->answer)
+                return card;
+        }
+        return nullptr;
+    }
+    static bool UsualShown(const std::string& text) {
+        TEvMainWindow* w = Main();
+        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
+        const auto& lines = w->GetTextZone()->GetSheet().Lines;
+        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
+        return false;
+    }
+    void SeeAndPress(const std::string& text, UINT key) {
+        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
+        Press(key);
+    }
+    void Menu() {
+        Display().WaitFor("a menu", [] {
+            TEvMainWindow* w = Main();
+            return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+        });
+    }
+    // Waits for the HTML window showing the page (the end of its path), with its card waiting,
+    // notes its title and keys, then presses a key.
+    void SeePage(const std::string& page, UINT key) {
+        Display().WaitFor("the page " + page, [page] {
+            CHtmlWindow* html = Main() ? Main()->GetHtmlWindow() : nullptr;
+            const std::string& file = html ? html->getFile() : std::string();
+            return html && html->IsWindowVisible() && PendingScreenCard(IdCard::_HTML_FILE) &&
+                   file.size() >= page.size() && file.compare(file.size() - page.size(), page.size(), page) == 0;
+        });
+        Display().Do("seen " + page, [this, page] {
+            CHtmlWindow* html = Main()->GetHtmlWindow();
+            std::string keys;
+            for (int i = 0; i < TT2KWindow::kKeyCount; ++i)
+                if (!html->GetKeyText(i).empty()) keys += " " + html->GetKeyText(i);
+            seen.push_back(page + " [" + html->GetTitle() + "]" + keys + (html->IsValidVisible() ? " Enter" : ""));
+        });
+        Press(key);
+    }
+    int Printed() {
+        int n = 0;
+        for (const auto& event : Display().HtmlEvents())
+            n += event.what == "print" ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> seen;
+};
+
+TEST_F(HtmlPageTest, TheTechnicianReadsAndPrintsTheVehiclesPageThenWalksTheMechanicalPreparation) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu();
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu();
+    for (int i = 0; i < 3; ++i)
+        Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Mesures de paramètres.", VK_RETURN);
+    // The country choice has a screen of its own, which is not this one's: its card is answered.
+    Display().WaitFor("the country choice", [] { return PendingScreenCard(IdCard::_CHOIX_PAYS) != nullptr; });
+    Display().Do("France", [] {
+        auto answer = std::make_unique<StatusChoixPays>();
+        answer->SetHitKey(Key(Key::_VALID));
+        answer->pays = "PAYSFR";
+        PendingScreenCard(IdCard::_CHOIX_PAYS)->answer = std::move(answer);
+    });
+    // The vehicle's page: printed after the question, then left.
+    SeePage("vehicule.htm", VK_F8);
+    Display().WaitFor("the print question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Press(VK_F3);
+    Display().Check("printed, still on the page", [this] {
+        return Printed() == 1 && PendingScreenCard(IdCard::_HTML_FILE) && Main()->GetHtmlWindow() &&
+               Main()->GetHtmlWindow()->IsWindowVisible();
+    });
+    Press(VK_RETURN);
+    // The preparation: forward, back from the second page, forward again, the question answered.
+    SeePage("PVN_DEMO_MECA_1_3.htm", VK_RETURN);
+    SeePage("PVN_DEMO_MECA_2_3.htm", VK_F1);
+    SeePage("PVN_DEMO_MECA_1_3.htm", VK_RETURN);
+    SeePage("PVN_DEMO_MECA_2_3.htm", VK_F3);
+    SeePage("PVN_DEMO_MECA_3_3.htm", VK_RETURN);
+    // Past the last page the tree goes on to the list of recordings, the HTML window hidden.
+    bool hidden = false;
+    Display().WaitFor("the list of recordings",
+                      [] { return PendingScreenCard(IdCard::_LANCE_MPM_GRAPHIQUES) != nullptr; });
+    Display().Do("quit", [&] {
+        CHtmlWindow* html = Main()->GetHtmlWindow();
+        hidden = html && !html->IsWindowVisible();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(Printed(), 1);
+    // The tree's attribute values end at their first blank.
+    const std::string prepa = "[PRÉPARATION - ";
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "vehicule.htm [VÉHICULE] F1 Précédent F7 Début F8 Imprimer Enter",
+                        "PVN_DEMO_MECA_1_3.htm " + prepa + "1/3] F1 Précédent F7 Début F8 Imprimer Enter",
+                        "PVN_DEMO_MECA_2_3.htm " + prepa + "2/3] F1 Précédent F3 Oui F4 Non F7 Début F8 Imprimer",
+                        "PVN_DEMO_MECA_1_3.htm " + prepa + "1/3] F1 Précédent F7 Début F8 Imprimer Enter",
+                        "PVN_DEMO_MECA_2_3.htm " + prepa + "2/3] F1 Précédent F3 Oui F4 Non F7 Début F8 Imprimer",
+                        "PVN_DEMO_MECA_3_3.htm " + prepa + "3/3] F1 Précédent F7 Début F8 Imprimer Enter",
+                    }));
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+} // namespace
