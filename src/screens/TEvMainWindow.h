@@ -26,6 +26,7 @@ class TMemoryDC;
 class UsualDisplay;
 class CHtmlWindow;
 class IdCard;
+class JDD_Data;
 class ParamBigTitle;
 class ParamDisplayMenu;
 class ParamDisplayUsualCells;
@@ -170,6 +171,11 @@ public:
     TAttenteWindow* GetAttenteWindow() const { return m_pAttenteWindow; }
     IdCard* GetAttenteCard() const { return m_pAttenteCard; }
     TStandardTextWindow* GetTextWindow() const { return m_pTextWindow; }
+
+    // --- Fault journals ---
+    // The frozen context values of event `event` of a phase-2 journal (`codes`: the caller's
+    // codes of the journal's events); 1 when the page was left with F7, else 0.
+    virtual int DisplayContextesJDDPhase2(JDD_Data* journal, std::string* codes, int event);
 
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on
