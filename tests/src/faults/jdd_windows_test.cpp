@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +292,21 @@ TEST_F(JddPhase2WindowTest, RowsAreNeverLowerThanTheIconOrTheCursor) {
     for (const Item& item : Display().WindowItems(list->GetHandle()))
         grey = grey || (item.kind == Item::Fill && item.color == 0xC0C0C0 && item.rect.right - item.rect.left == icon);
     EXPECT_TRUE(grey);
+}
+
+TEST_F(JddPhase2WindowTest, EachRowShowsTheIconOfItsKind) {
+    for (const char* icon : {"jdd_app.bmp", "jdd_disp.bmp"}) {
+        std::ifstream in(std::string(RZ_DEMO_DIR) + "/DATA/IMG/" + icon, std::ios::binary);
+        inst.WriteFile(std::string("DATA/IMG/") + icon, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    auto w = Window(3, automate.m_tabVisibleSimplifie1.data());
+    CJddListPhase2* list = w->GetList();
+    list->UpdateWindow();
+    std::vector<std::string> pictures;
+    for (const Item& item : Display().WindowItems(list->GetHandle()))
+        if (item.kind == Item::Picture && item.text.find("jdd_") != std::string::npos)
+            pictures.push_back(item.text.substr(item.text.find("jdd_")));
+    EXPECT_EQ(pictures, (std::vector<std::string>{"jdd_app.bmp", "jdd_disp.bmp", "jdd_app.bmp"}));
 }
 
 TEST_F(JddWindowTest, ContextsPageRightToLeftAndItsKeys) {
