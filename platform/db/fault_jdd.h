@@ -15,8 +15,13 @@ public:
     // The ECU family of a two-character ECU code ("01", "81"); empty when the code is unknown
     // or the database cannot be read.
     std::string getFamilleCodeDefaut(const std::string& codeUCE);
+    // The journal families of a vehicle (its internal name), each code followed by ",", in the
+    // database's order ("INJ,ABS,"); empty when the vehicle has none or the database cannot be
+    // read.
+    std::string getFamilleFromVehicule(const std::string& nomInterne);
 
 private:
+    bool Ouvrir();
     rt::db::Connection m_Connexion;
     bool m_bOuvert = false;
     bool m_bEchec = false;

@@ -26,6 +26,7 @@ class TMemoryDC;
 class UsualDisplay;
 class CHtmlWindow;
 class IdCard;
+class JDD_Data;
 class ParamBigTitle;
 class ParamDisplayMenu;
 class ParamDisplayUsualCells;
@@ -191,6 +192,11 @@ public:
     LRESULT OnGetJavaCodeFromRZ2000Code(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetIdPC(WPARAM wParam, LPARAM lParam);
     CHtmlWindow* GetHtmlWindow() const { return m_pHtmlWindow; }
+
+    // --- Fault journals ---
+    // The frozen context values of event `event` of a phase-2 journal (`codes`: the caller's
+    // codes of the journal's events); 1 when the page was left with F7, else 0.
+    virtual int DisplayContextesJDDPhase2(JDD_Data* journal, std::string* codes, int event);
 
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on

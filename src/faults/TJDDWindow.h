@@ -1,0 +1,153 @@
+#pragma once
+// The fault-journal windows: a list of journal lines in the upper part, and under it a zone of
+// labelled values that follow the line chosen in the list. TJDDWindow shows journals of the
+// first layout, TJDDWindowPhase2 those of the second (its list is CJddListPhase2, which shows
+// the visible events only). F8 writes the journal to an XML export file whose name the window
+// builds at construction; the window deletes that file when it is destroyed.
+//
+// The arrays handed to the windows stay their caller's and must outlive the window.
+#include "forms/t2kwindow.h"
+
+#include <cstdint>
+#include <string>
+
+class CJddListPhase2;
+class TT2KListBox;
+
+// The export file of a journal window: the folder of "PathXmlJdd=" (default "C:"), the date and
+// time, the vehicle type and the VIN of the screen library's context (each made safe for a file
+// name), "_JDD.xml".
+std::string JDD_NomFichierExport();
+
+class TJDDWindow : public TT2KWindow {
+public:
+    static constexpr int kListId = 217;
+    static constexpr int kNbLibelles = 5;
+
+    TJDDWindow(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string* labels,
+               const std::string& value0, const std::string& value1, int lineCount, const std::string* lineTexts,
+               const std::string* row2Values, const std::string* row3Values, const std::string* row4Values);
+    ~TJDDWindow() override;
+
+    void SetupWindow() override;
+    bool Find(TEventInfo& info) override;
+    void ToucheFonctionEvent(int key) override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void PaintZonePrincipale(TDC& dc) override;
+
+    // The chosen line; -1 when the journal has no line.
+    int GetItemChoisi() const;
+    void SetItemChoisi(int line) { m_iItemChoisi = line; }
+    // Chooses a line, selects it in the list and redraws the values.
+    void ChangeItemChoisi(int line);
+    // Draws the values that follow the chosen line.
+    void UpdateValeursDefaut(TDC& dc);
+
+    const std::string& GetFichierExport() const { return m_sFichierExport; }
+    TT2KListBox* GetList() const { return m_pList; }
+    const TRect& GetValueCell(int row) const { return m_rValeurs[row]; }
+    const TRect& GetLabelCell(int row) const { return m_rLibelles[row]; }
+
+protected:
+    void ChildRemoved(TWindow* child) override;
+
+private:
+    void RedessinerValeurs();
+    void Exporter();
+
+    std::string m_sLibelles[kNbLibelles];
+    std::string m_sValeur0;
+    std::string m_sValeur1;
+    std::string m_sFichierExport;
+    int32_t m_nbLignes;
+    const std::string* m_tabTextes;
+    const std::string* m_tabValeurs2;
+    const std::string* m_tabValeurs3;
+    const std::string* m_tabValeurs4;
+    TRect m_rListe;
+    TRect m_rZone;
+    TRect m_rLibelles[kNbLibelles];
+    TRect m_rValeurs[kNbLibelles];
+    TT2KListBox* m_pList = nullptr;
+    int32_t m_iItemChoisi = 0;
+};
+
+class TJDDWindowPhase2 : public TT2KWindow {
+public:
+    static constexpr int kListId = 217;
+    static constexpr int kNbLignesGauche = 5;
+    static constexpr int kNbLignesDroite = 7;
+
+    // The labels: L0, L1, two labels not shown, L4; the two values; the events' texts,
+    // mileages and states; L5 (the sort's title), L6; the event count; the per-event counters,
+    // mileage ranges and pairing; L7 to L10, L2 and L3 (the appearance and disappearance
+    // headings); the kinds and the visibility of the rows, which the list takes.
+    TJDDWindowPhase2(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& l0,
+                     const std::string& l1, const std::string& unused2, const std::string& unused3,
+                     const std::string& l4, const std::string& value0, const std::string& value1, int lineCount,
+                     const std::string* eventTexts, const uint32_t* eventKm, const std::string* eventStates,
+                     const std::string& l5, const std::string& l6, int nbTotalEv, const int32_t* nbApparitions,
+                     const int32_t* nbDisparitions, const uint32_t* kmMin, const uint32_t* kmMax,
+                     const int32_t* appAssoc, const int32_t* dispAssoc, const std::string& l7, const std::string& l8,
+                     const std::string& l9, const std::string& l10, const std::string& l2, const std::string& l3,
+                     const int32_t* apparition, const int32_t* visible);
+    ~TJDDWindowPhase2() override;
+
+    void SetupWindow() override;
+    bool Find(TEventInfo& info) override;
+    void ToucheFonctionEvent(int key) override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void PaintZonePrincipale(TDC& dc) override;
+
+    int GetItemChoisi() const;
+    void SetItemChoisi(int line) { m_iItemChoisi = line; }
+    void ChangeItemChoisi(int line);
+    void UpdateValeursDefaut(TDC& dc);
+
+    const std::string& GetFichierExport() const { return m_sFichierExport; }
+    CJddListPhase2* GetList() const { return m_pList; }
+    int GetNbLignes() const { return m_nbLignes; }
+    // The cells of the right panel (tests): appearance and disappearance columns of a row.
+    const TRect& GetAppCell(int row) const { return m_rAppDroite[row]; }
+    const TRect& GetDispCell(int row) const { return m_rDispDroite[row]; }
+
+protected:
+    void ChildRemoved(TWindow* child) override;
+
+private:
+    void RedessinerValeurs();
+    void Exporter();
+    // The event of the chosen line; -1 when none.
+    int EvenementChoisi() const;
+
+    CJddListPhase2* m_pList = nullptr;
+    std::string m_sL[11];
+    std::string m_sValeur0;
+    std::string m_sValeur1;
+    std::string m_sFichierExport;
+    int32_t m_nbLignes;
+    const std::string* m_tabTextes;
+    const uint32_t* m_tabKm;
+    const std::string* m_tabEtats;
+    const int32_t* m_tabNbApparitions;
+    const int32_t* m_tabNbDisparitions;
+    const uint32_t* m_tabKmMin;
+    const uint32_t* m_tabKmMax;
+    const int32_t* m_tabAppAssoc;
+    const int32_t* m_tabDispAssoc;
+    int32_t m_nbTotalEv;
+    const int32_t* m_tabApparition;
+    const int32_t* m_tabVisible;
+    TRect m_rListe;
+    TRect m_rZone;
+    TRect m_rGauche;
+    TRect m_rDroite;
+    TRect m_rLibGauche[kNbLignesGauche];
+    TRect m_rValGauche[kNbLignesGauche];
+    TRect m_rLibDroite[kNbLignesDroite];
+    TRect m_rAppDroite[kNbLignesDroite];
+    TRect m_rDispDroite[kNbLignesDroite];
+    int32_t m_iItemChoisi = 0;
+};
