@@ -56,8 +56,9 @@ public:
     int DisplayJDDPhase2_EcranSimplifie2();
     // The help box of the journal screens (F5).
     void JDD2_EcranAide();
-    // The help box's text (tests).
-    std::string JDD2_TexteAide();
+    // The help box's text: the vehicle's ECU families and the codes of the key position and of the
+    // generator; the context page of an event shows it too.
+    static std::string JDD2_TexteAide();
     // The mode and the sort chosen, as phrase markup, into the answer.
     void JDD2_MemoriserChoix();
     // Frees every array and the wait window.

@@ -1,9 +1,11 @@
-// The context page of a phase-2 journal event: until the page is drawn, the display shows
-// nothing and answers that it was not left with F7.
-#include "base/DebugPrintf.h"
+// The context page of a phase-2 journal event, with the journal screens' help.
+#include "faults/AutomateJDDPhase2.h"
+#include "screens/JddContextes.h"
 #include "screens/TEvMainWindow.h"
 
-int TEvMainWindow::DisplayContextesJDDPhase2(JDD_Data*, std::string*, int event) {
-    DebugPrintf("TEvMainWindow::DisplayContextesJDDPhase2 event %d\n", event);
-    return 0;
+int TEvMainWindow::DisplayContextesJDDPhase2(JDD_Data* journal, std::string*, int event) {
+    if (!journal) return 0;
+    std::string title;
+    GetScreenTitle(title);
+    return AfficherContextesJDDPhase2(*journal, event, title, AutomateJDDPhase2::JDD2_TexteAide());
 }

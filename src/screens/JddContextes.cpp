@@ -339,21 +339,6 @@ std::vector<LigneContexteJDD> LignesAffichees(const std::vector<LigneContexteJDD
     return affichees;
 }
 
-std::string AideContextesJDD(const std::string& familles) {
-    std::string aide = Developper(Marque(125080)) + "\n";
-    aide += familles;
-    aide += "\n\n" + GetDicoPhrase(124246) + "\n" + "\n";
-    aide += GetDicoPhrase(122418);
-    for (long n : {1047L, 36366L, 120427L, 25559L})
-        aide += "\n\t" + GetDicoPhrase(n);
-    aide += "\n";
-    aide += "\n";
-    aide += GetDicoPhrase(122419);
-    for (long n : {109047L, 109048L, 108239L})
-        aide += "\n\t" + GetDicoPhrase(n);
-    return aide;
-}
-
 int AfficherContextesJDDPhase2(const JDD_Data& journal, int evenement, const std::string& titre,
                                const std::string& aide) {
     DebugPrintf("**** JDD : DisplayContextesJDDPhase2 ****\n\n");

@@ -25,10 +25,6 @@ std::vector<LigneContexteJDD> LignesContexteJDDPhase2(const JDD_Defaut& defaut);
 // The rows to show, by display rank, rows of one rank in row order; an empty title reads "NULL".
 std::vector<LigneContexteJDD> LignesAffichees(const std::vector<LigneContexteJDD>& lignes);
 
-// The help text of the page; `familles` is the list of the vehicle's ECU families, one
-// "\t<label>\n" each.
-std::string AideContextesJDD(const std::string& familles);
-
 // Shows the context page of event `evenement` of the journal under the screen's title, with the
 // help text given, until Enter, F1 or F7 (or the end of the message loops); 1 when left with F7.
 int AfficherContextesJDDPhase2(const JDD_Data& journal, int evenement, const std::string& titre,

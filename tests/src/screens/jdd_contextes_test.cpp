@@ -182,7 +182,7 @@ TEST_F(JddContextesTest, ThePageTellsWhetherItWasLeftWithF7) {
         entete = ScreenText();
     });
     PressWhenOnTop<TFenetreBis>(VK_RETURN);
-    EXPECT_EQ(AfficherContextesJDDPhase2(journal, 0, "Journal", AideContextesJDD("\tInjection\n")), 0);
+    EXPECT_EQ(AfficherContextesJDDPhase2(journal, 0, "Journal", "Aide"), 0);
     EXPECT_EQ(lignes, 6u);
     EXPECT_NE(entete.find("P122403"), std::string::npos) << entete;
     EXPECT_NE(entete.find("U0123"), std::string::npos) << entete; // the OBD letter form
@@ -194,12 +194,6 @@ TEST_F(JddContextesTest, ThePageTellsWhetherItWasLeftWithF7) {
     EXPECT_EQ(AfficherContextesJDDPhase2(journal, 0, "Journal", ""), 1);
     EXPECT_EQ(AfficherContextesJDDPhase2(journal, 1, "Journal", ""), 0) << "no such event";
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-}
-
-TEST_F(JddContextesTest, TheHelpExplainsTheFamiliesAndTheCodes) {
-    const std::string aide = AideContextesJDD("\tInjection\n");
-    EXPECT_EQ(aide, "p125080\n\tInjection\n\n\np124246\n\np122418\n\tp1047\n\tp36366\n\tp120427\n\tp25559\n\n"
-                    "p122419\n\tp109047\n\tp109048\n\tp108239");
 }
 
 TEST_F(JddContextesTest, AUnitTakesTheValueAtItsStarOrBesideIt) {
