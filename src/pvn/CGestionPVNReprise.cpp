@@ -87,9 +87,7 @@ int CGestionPVN::IsTempCRPVNExist(const std::string& p_sVIN) {
     // The one file of the VIN, never a pattern.
     _CGATHA32_clearFiles();
     _CGATHA32_find(l_sPath);
-    const int l_iNb = _CGATHA32_getNbFiles();
-    _CGATHA32_clearFiles();
-    if (l_iNb != 1) return 0;
+    if (_CGATHA32_getNbFiles() != 1) return 0;
     std::string l_sDate = _CGATHA32_XPathGetString(l_sPath, "/CR_PVN/IDENTIFICATION/Date/text()");
     if (l_sDate.size() >= kTailleInfo) l_sDate.resize(kTailleInfo - 1);
     long l_lAge = 0;
