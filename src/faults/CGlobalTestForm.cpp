@@ -354,6 +354,13 @@ int CGlobalTestForm::pushValid() {
         removeReports();
         return 1;
     }
+    // A new-vehicle report notes that faults or unread families were met; every family whose
+    // faults were read counts, with or without faults.
+    if (mode == 1 &&
+        ((result && (result->FamillesErreurZI.GetItemsInContainer() > 0 || result->Defauts.GetItemsInContainer() > 0 ||
+                     result->FamillesErreurDef.GetItemsInContainer() > 0)) ||
+         pvn.getPresenceDefaut() == 1))
+        pvn.setPresenceDefaut(1);
     if (result) result->SetHitKey(Key(Key::_NEXT));
     return 1;
 }

@@ -273,11 +273,12 @@ bool CGlobalTestList::getLineRect(TDC& dc, int line, TRect& rect) {
     int y = m_Zone.top;
     for (int k = m_iFirstVisible; k < m_iLineCount; ++k) {
         const TRect r(m_Zone.left, y, m_Zone.right, std::min(y + heightOf(dc, k), m_Zone.bottom));
+        // A line that reaches the zone's bottom is not drawn: it has no rectangle to hit.
+        if (r.bottom >= m_Zone.bottom) return false;
         if (k == line) {
             rect = r;
             return true;
         }
-        if (r.bottom >= m_Zone.bottom) return false;
         y = r.bottom;
     }
     return false;
