@@ -330,6 +330,27 @@ TEST_F(GlobalTestScreenTest, F1DuringAnIdentificationReadStops) {
     EXPECT_EQ(set[1]->defaut_local, "");
 }
 
+TEST_F(GlobalTestScreenTest, EnterInANewVehicleReport) {
+    set.Add(gt::Family("INJ"));
+    struct Case {
+        int mode;
+        bool faultsRead; // a family's faults were read, without any fault
+        int before;
+        int after;
+    };
+    const Case cases[] = {{1, true, 0, 1}, {1, false, 0, 0}, {1, false, 1, 1}, {2, true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Report(c.mode)->setPresenceDefaut(c.before);
+        status = StatusTestGlobal();
+        if (c.faultsRead) status.Defauts.Add(DefautsTestGlobal());
+        auto form = Form(1);
+        EXPECT_EQ(form->pushValid(), 1);
+        EXPECT_EQ(status.hit_key.code, Key::_NEXT);
+        EXPECT_EQ(CFacadePVN().getPresenceDefaut(), c.after);
+    }
+}
+
 TEST_F(GlobalTestScreenTest, NoVehicleReadsNothing) {
     set.Add(gt::Family("INJ"));
     auto form = Form();
