@@ -44,3 +44,22 @@ LectureZi=
 LectureDef= 40xD 22xB
 Effacement= 1
 LectureZIFLASH= 9659874580
+
+Famille= BVA
+LectureZi=
+    Vehicule= X8
+    Motorisation= DW10
+    Calculateur= 9663201480
+    DescripteursBrenvik= 9663201480
+LectureDef=
+Effacement= 1
+LectureZIFLASH= 9663201480
+
+Famille= AFIL
+LectureZi=
+    Vehicule= X7
+    Calculateur= NEW_VERSION
+    DescripteursBrenvik= 9667700080
+LectureDef= 00xZ
+Effacement= 1
+LectureZIFLASH= 9667700080

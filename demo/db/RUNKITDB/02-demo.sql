@@ -5,6 +5,11 @@ INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('ABS', '
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BSI', '@P950003-THESAU', 'bsi.bmp');
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('AIRBAG', '@P950004-THESAU', '  airbag.bmp  ');
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('CLIM', 'Climatisation régulée d''habitacle', 'clim.bmp');
+-- Families that only the global test meets: an automatic gearbox of another vehicle, an ECU
+-- of a newer version and a sunroof that never answers (its picture is missing).
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVA', 'Boîte de vitesses automatique', 'bva.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('AFIL', 'Alerte de franchissement de ligne', 'afil.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('TOIT', 'Toit ouvrant', 'toit.bmp');
 -- A family the database knows without a label or a picture.
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('DIVERS', NULL, NULL);
 
