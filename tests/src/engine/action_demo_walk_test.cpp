@@ -4,6 +4,7 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
+#include "support/strings.h"
 #include "pvn/CFacadePVN.h"
 #include "tree/Contexte.h"
 #include "tree/ContexteEtat.h"
