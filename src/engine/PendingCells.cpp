@@ -192,4 +192,3 @@ int Action_React::React_To_AfficherJDD(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_AfficherJDD");
     return -1;
 }
-

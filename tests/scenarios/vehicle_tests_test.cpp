@@ -109,9 +109,9 @@ TEST_F(VehicleTestsTest, TheVehicleIsTestedCodedAndIdentifiedFromTheMoreMenu) {
     EXPECT_EQ(name, "X7");
     const std::string trace = inst.ReadFile("TRACE.TXT");
     size_t at = 0;
-    for (const char* line : {"$PH$26656$FES$10$TL$ACT_POMPE", "***Résultats Identification véhicule :",
-                             " ***Systèmes :", "    INJ", " ***Options :", "    CLIM", " ***Moteur : DW10",
-                             " ***NomInterne : X7"}) {
+    for (const char* line :
+         {"$PH$26656$FES$10$TL$ACT_POMPE", "***Résultats Identification véhicule :", " ***Systèmes :", "    INJ",
+          " ***Options :", "    CLIM", " ***Moteur : DW10", " ***NomInterne : X7"}) {
         const size_t found = trace.find(std::string(line) + "\r\n", at);
         ASSERT_NE(found, std::string::npos) << line << " in order in\n" << trace;
         at = found + 1;

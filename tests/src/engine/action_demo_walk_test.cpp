@@ -4,8 +4,8 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
-#include "support/strings.h"
 #include "pvn/CFacadePVN.h"
+#include "support/strings.h"
 #include "tree/Contexte.h"
 #include "tree/ContexteEtat.h"
 

@@ -9,12 +9,12 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "engine_support.h"
-#include "pvn/CFacadePVN.h"
-#include "tree/Contexte.h"
+#include "forms/dialogs.h"
 #include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
 #include "support/screen.h"
 #include "support/sgml.h"
-#include "forms/dialogs.h"
+#include "tree/Contexte.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
@@ -148,7 +148,9 @@ protected:
             out.push_back(EngineDispatcherDouble::Describe(*Cards()[i]));
         return out;
     }
-    std::string Where() { return std::to_string(Current()->Position.line) + "," + std::to_string(Current()->Position.column); }
+    std::string Where() {
+        return std::to_string(Current()->Position.line) + "," + std::to_string(Current()->Position.column);
+    }
     const ParamDisplayUsualCells* LastDisplay() {
         const IdCard* found = nullptr;
         for (int i = 0; i < Cards().GetItemsInContainer(); ++i)
@@ -332,8 +334,8 @@ TEST_F(ActionCellsTest, TheToolCardNamesTheBatteryOfChannelAVbatAndOfChannelBBat
     EXPECT_EQ(request.test.ecu_test, 0);
     EXPECT_EQ(request.test.faisceau.channel_a.frequency, 20);
     EXPECT_NE(TraceTxt().find("$PH$26656\r\n$TL$VOIEA\r\n$FES$10$TL$NUM 1\r\n$FES$10$TL$VBAT\r\n$FES$10$TL$F 20\r\n"
-                          "$FES$10$TL$R 50\r\n$FES$10$TL$T 0\r\n$TL$VOIEB\r\n$FES$10$TL$NUM 2\r\n$FES$10$TL$BAT\r\n"
-                          "$FES$10$TL$F 0\r\n$FES$10$TL$R 50\r\n$FES$10$TL$T 0\r\n\r\n"),
+                              "$FES$10$TL$R 50\r\n$FES$10$TL$T 0\r\n$TL$VOIEB\r\n$FES$10$TL$NUM 2\r\n$FES$10$TL$BAT\r\n"
+                              "$FES$10$TL$F 0\r\n$FES$10$TL$R 50\r\n$FES$10$TL$T 0\r\n\r\n"),
               std::string::npos)
         << TraceTxt();
 }
@@ -344,9 +346,9 @@ TEST_F(ActionCellsTest, ASymptomStateOutsideAResultCellIsReportedAndIgnored) {
     ASSERT_EQ(Engine().Exec_Treat_TestActFirst(&Cards()), 1);
     EXPECT_EQ(dispatcher.Pending(IdCard::_TESTACT), nullptr);
     EXPECT_FALSE(KeysShown().empty());
-    EXPECT_NE(TraceTxt().find(
-                  "$TECH$$TL$*** ATTENTION : ETAT DE SYMPTOME DANS UNE CELLULE NON-RESULTAT (IGNORE)\r\n\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        TraceTxt().find("$TECH$$TL$*** ATTENTION : ETAT DE SYMPTOME DANS UNE CELLULE NON-RESULTAT (IGNORE)\r\n\r\n"),
+        std::string::npos);
     EXPECT_NE(inst.Debug().find("Erreur arbre : état de symptôme dans une cellule non-résultat (ignoré)"),
               std::string::npos);
 }
@@ -420,8 +422,7 @@ TEST_F(ActionCellsTest, TheFunctionAndItsKindGoToTheEcuAndOnlyTheExactDeactivati
         Current()->Content->ExecDatas.ExecFuncAppli->param.text = name;
         ASSERT_EQ(Engine().Exec_Treat_ExecFuncAppliFirst(&Cards()), 1);
         const bool screen = std::string(name) == "ZQR_DESACTIVATION";
-        EXPECT_EQ(Card(IdCard::_EXEC_FUNC_APPLI)->addressee, screen ? IdCard::SCREEN : IdCard::COMMUNICATION)
-            << name;
+        EXPECT_EQ(Card(IdCard::_EXEC_FUNC_APPLI)->addressee, screen ? IdCard::SCREEN : IdCard::COMMUNICATION) << name;
     }
     // The screen's answer without exit moves on.
     auto* answer = new StatusStatus;
@@ -460,7 +461,8 @@ TEST_F(ActionCellsTest, AFailedFunctionStaysWithItsFailureAndWithoutValidYesOrNo
         EXPECT_EQ(*lines.GetRawStrings()[lines.GetRawStrings().GetItemsInContainer() - 1], "$PH$37431L");
         const std::vector<int> keys = KeysShown();
         EXPECT_FALSE(keys.empty());
-        for (int key : {int(Key::_VALID), int(Key::_YES), int(Key::_NO)}) EXPECT_FALSE(Has(keys, key)) << key;
+        for (int key : {int(Key::_VALID), int(Key::_YES), int(Key::_NO)})
+            EXPECT_FALSE(Has(keys, key)) << key;
         EXPECT_EQ(dispatcher.Pending(IdCard::_EXEC_FUNC_APPLI), nullptr);
         EXPECT_EQ(Engine().Context->GetDepth(), depth) << "no zone element";
     }
@@ -475,7 +477,7 @@ TEST_F(ActionCellsTest, ACodingGoesToTheEcuAndATestedOneLeavesByYesOnlyInDcuMode
         int status;
         const char* reached;
     } cases[] = {
-        {0, 1, Status::_NO_ERROR, "9,2"}, {3, 0, Status::_NO_ERROR, "9,2"}, {3, 1, Status::_NO_ERROR, "9,1"},
+        {0, 1, Status::_NO_ERROR, "9,2"}, {3, 0, Status::_NO_ERROR, "9,2"},    {3, 1, Status::_NO_ERROR, "9,1"},
         {1, 1, Status::_NO_ERROR, "9,2"}, {3, 1, Status::_MISFUNCTION, "9,1"},
     };
     for (const auto& c : cases) {

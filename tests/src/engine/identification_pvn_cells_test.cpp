@@ -149,8 +149,10 @@ protected:
                                                 std::initializer_list<const char*> options, const char* vin = "VF7X7",
                                                 const char* engine = "DW10") {
         auto* answer = new StatusIdentificationVehicule;
-        for (const char* s : systems) answer->systemes.Add(s);
-        for (const char* o : options) answer->options.Add(o);
+        for (const char* s : systems)
+            answer->systemes.Add(s);
+        for (const char* o : options)
+            answer->options.Add(o);
         answer->moteur = engine;
         answer->NomInterne = "X7";
         answer->Silhouette = "BERLINE";
@@ -233,13 +235,15 @@ TEST_F(CellsTest, TheOptionScreenIsSkippedForAnUnmultiplexedVehicleOrACellWithou
         std::vector<const char*> systems;
         bool shown;
     } cases[] = {
-        {2, {"NON_MUX"}, false}, {2, {"BSI_ERREUR", "INJ"}, false}, {4, {"INJ"}, false},
-        {2, {"INJ"}, true},      {2, {}, true},                     {4, {}, true},
+        {2, {"NON_MUX"}, false}, {2, {"BSI_ERREUR", "INJ"}, false},
+        {4, {"INJ"}, false},     {2, {"INJ"}, true},
+        {2, {}, true},           {4, {}, true},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(dispatcher.Load("menu9952"), 1);
         auto* answer = Answer({}, {"CLIM"});
-        for (const char* s : c.systems) answer->systemes.Add(s);
+        for (const char* s : c.systems)
+            answer->systemes.Add(s);
         Identify(c.line, answer);
         const IdCard* options = dispatcher.Pending(IdCard::_OPTIONS_AUXILIAIRES);
         EXPECT_EQ(options != nullptr, c.shown) << c.line << " " << c.systems.size();
@@ -268,11 +272,11 @@ TEST_F(CellsTest, TheChosenOptionsAreAddedWithinTheCellsDescriptors) {
         std::vector<int> chosen;
         Strings options;
     } cases[] = {
-        {1, {0}, {"CLIM"}},                                    // nothing chosen
-        {1, {1}, {"CLIM", "OPT_ATTELAGE"}},                    // the one option
-        {3, {1, 1, 1}, {"CLIM", "OPT_ATTELAGE"}},              // more selections than descriptors
-        {3, {1}, {"CLIM", "OPT_ATTELAGE"}},                    // fewer selections than the count
-        {0, {1}, {"CLIM"}},                                    // a count of none
+        {1, {0}, {"CLIM"}},                       // nothing chosen
+        {1, {1}, {"CLIM", "OPT_ATTELAGE"}},       // the one option
+        {3, {1, 1, 1}, {"CLIM", "OPT_ATTELAGE"}}, // more selections than descriptors
+        {3, {1}, {"CLIM", "OPT_ATTELAGE"}},       // fewer selections than the count
+        {0, {1}, {"CLIM"}},                       // a count of none
     };
     for (const auto& c : cases) {
         ASSERT_EQ(dispatcher.Load("menu9952"), 1);
@@ -457,13 +461,13 @@ TEST_F(CellsTest, AStepBackOntoARootMenuOpenFurtherBackReloadsItAfterATitle) {
     // menu0097 -> its PVN cell -> menu9954 -> menu0097 again -> its PVN cell: the step back
     // from there reaches the root menu tree opened a second time.
     Write("menu0097", Cat({{"<debut poslig=1 poscol=1 destl=2 destc=1>"},
-                               Par(960001),
-                               {"</debut>"},
-                               Pvn(2, "start"),
-                               {"<lien poslig=3 poscol=1 numfich=menu9954>", "</lien>"}}));
+                           Par(960001),
+                           {"</debut>"},
+                           Pvn(2, "start"),
+                           {"<lien poslig=3 poscol=1 numfich=menu9954>", "</lien>"}}));
     Write("menu9954", Cat({{"<debut poslig=1 poscol=1 destl=2 destc=1>"},
-                               Par(960001),
-                               {"</debut>", "<lien poslig=2 poscol=1 numfich=menu0097>", "</lien>"}}));
+                           Par(960001),
+                           {"</debut>", "<lien poslig=2 poscol=1 numfich=menu0097>", "</lien>"}}));
     ASSERT_EQ(dispatcher.Load("menu0097"), 1);
     for (int step = 0; step < 4; ++step) {
         ASSERT_EQ(Engine().SkipToNextCell(), 1) << step;
