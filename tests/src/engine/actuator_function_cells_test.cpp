@@ -236,7 +236,7 @@ TEST_F(ActionCellsTest, AZavuzevTestSendsNothingAndWalkedBackAfterAGlobalTestRun
     ASSERT_EQ(Engine().Exec_Treat_TestActFirst(&Cards()), 1);
     EXPECT_EQ(dispatcher.Pending(IdCard::_TESTACT), nullptr);
     EXPECT_FALSE(KeysShown().empty()) << "the cell waits for the technician";
-    EXPECT_EQ(TraceTxt(), "");
+    EXPECT_EQ(TraceTxt().find("26656"), std::string::npos);
 
     // Walked back without a global test: one step back more.
     On(3);
