@@ -1,7 +1,8 @@
 // The demo's vehicle tests on the whole program in simulated mode, started as the diagnostic
 // desktop starts it: from the vehicle tree, F5 and the more-menu's item lead to an actuator test
 // and a coding of the injection ECU, both answered by the simulated manager, then to the vehicle
-// identification, whose identity reaches the context and TRACE.TXT before the option screen.
+// identification, whose identity reaches the shared context and TRACE.TXT before the option screen
+// (which the program does not show yet: the engine waits on its card).
 #include "shell/mirvanApp.h"
 
 #include "cards/IdCard.h"
@@ -97,7 +98,7 @@ TEST_F(VehicleTestsTest, TheVehicleIsTestedCodedAndIdentifiedFromTheMoreMenu) {
     std::string vin, motor, name;
     Display().WaitFor("the option screen's card", [] { return PendingScreenCard(IdCard::_OPTIONS_AUXILIAIRES); });
     Display().Do("read and quit", [&] {
-        vin = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetVIN();
+        vin = ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN();
         motor = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Current_Calculo.TypeMoteur;
         name = ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne();
         PostQuitMessage(0);
