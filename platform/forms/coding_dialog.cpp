@@ -45,3 +45,8 @@ int CApiIhmTlcdPVN::writeContext(int index, const std::string& text) {
     m_Contextes[index] = text;
     return 1;
 }
+
+void CApiIhmTlcdPVN::removeAllContext() {
+    for (auto& contexte : m_Contextes)
+        contexte.reset();
+}

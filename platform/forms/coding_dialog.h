@@ -26,6 +26,10 @@ public:
     int readContext(int index, char* buffer, int size) const;
     // Gives the coding screen the text of a context item; 0 for another index.
     int writeContext(int index, const std::string& text);
+    // The same, as the new-vehicle preparation opens its coding context.
+    int insertContext(int index, const std::string& text) { return writeContext(index, text); }
+    // Forgets every context item given.
+    void removeAllContext();
 
 private:
     CApiIhmTlcdPVN() = default;

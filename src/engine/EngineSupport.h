@@ -25,6 +25,10 @@ std::string JoinLines(const ListString& p_Lines);
 // empty first line is replaced by it.
 ListString WithDefaultText(const ListString& p_Lines);
 
+// Ends the program from a screen answer: a session trace being recorded is ended, then the quit
+// message is posted (the engine builds nothing more afterwards).
+void EndProgram();
+
 // A decimal text as an integer: 0 for a text that is not a number (or is out of range).
 int ToInt(const std::string& p_sText);
 

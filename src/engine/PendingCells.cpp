@@ -3,21 +3,6 @@
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 
-int Action_Do::Exec_Treat_TestActFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TestActFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_ExecFuncAppliFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_ExecFuncAppliFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_TelecodageFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TelecodageFirst");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TestGlobalFirst(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalFirst");
     return -1;
@@ -25,11 +10,6 @@ int Action_Do::Exec_Treat_TestGlobalFirst(List_IdCard*) {
 
 int Action_Do::Exec_Treat_TestGlobalPVNFirst(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalPVNFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_IdentificationFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_IdentificationFirst");
     return -1;
 }
 
@@ -53,26 +33,6 @@ int Action_Do::Exec_Treat_TestGlobalPVNSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_IdentificationSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_IdentificationSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_TestActSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TestActSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_ExecFuncAppliSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_ExecFuncAppliSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_TelecodageSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TelecodageSecond");
-    return -1;
-}
-
 int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistanceSecond");
     return -1;
@@ -80,21 +40,6 @@ int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
 
 int Action_Do::Exec_Treat_LanceInet(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInet");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LancePVN(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVN");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceTestBatterie(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceTestBatterie");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_MAJNomInterneCOM(List_IdCard*, const std::string&) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_MAJNomInterneCOM");
     return -1;
 }
 
@@ -123,16 +68,6 @@ int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LancePVNSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LancePVNSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceTestBatterieSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceTestBatterieSecond");
-    return -1;
-}
-
 int Action_Do::Exec_TreatEcranInfoSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatEcranInfoSecond");
     return -1;
@@ -143,33 +78,8 @@ int Action_Do::Exec_TreatTelecodageConfigSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_TestAct(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TestAct");
-    return -1;
-}
-
-int Action_React::React_To_ExecFuncAppli(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_ExecFuncAppli");
-    return -1;
-}
-
-int Action_React::React_To_Telecodage(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Telecodage");
-    return -1;
-}
-
 int Action_React::React_To_LanceInet(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_LanceInet");
-    return -1;
-}
-
-int Action_React::React_To_LancePVN(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LancePVN");
-    return -1;
-}
-
-int Action_React::React_To_LanceTestBatterie(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LanceTestBatterie");
     return -1;
 }
 
@@ -213,11 +123,6 @@ int Action_React::React_To_TelechargementCalcMult(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_MAJNomInterneCOM(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_MAJNomInterneCOM");
-    return -1;
-}
-
 int Action_React::React_To_GestionComp(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_GestionComp");
     return -1;
@@ -245,16 +150,6 @@ int Action_React::React_To_TestGlobal(List_IdCard*) {
 
 int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TestGlobalPvn");
-    return -1;
-}
-
-int Action_React::React_To_IdentificationVehicule(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_IdentificationVehicule");
-    return -1;
-}
-
-int Action_React::React_To_OptionsAuxiliaires(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_OptionsAuxiliaires");
     return -1;
 }
 
@@ -297,4 +192,3 @@ int Action_React::React_To_AfficherJDD(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_AfficherJDD");
     return -1;
 }
-

@@ -246,6 +246,8 @@ public:
     int React_To_AffMemoTEP(List_IdCard* p_pList);
     int React_To_IdentificationVehicule(List_IdCard* p_pList);
     int React_To_OptionsAuxiliaires(List_IdCard* p_pList);
+    // The end of a vehicle identification: the IDENTIFICATION element pushed and the walk on.
+    int Finalisation_Identification(List_IdCard* p_pList);
     int React_To_SaisieInfosPR(List_IdCard* p_pList);
     int React_To_TelecodagePR(List_IdCard* p_pList);
     int React_To_TelecodagePR_MMC(List_IdCard* p_pList);
@@ -267,6 +269,9 @@ protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card
     // (code 20) with its restart flag set.
     void PushRestartCard(List_IdCard* p_pList);
+    // The key of a new-vehicle preparation or battery-test answer (the code): a restart, a step
+    // back (with the menu return), or the walk on.
+    int ReactToPreparationKey(List_IdCard* p_pList, int p_iCode);
     // A fault chosen on the fault-result screen: its tree opened, the fault grey and selected.
     void ChooseFault(List_IdCard* p_pList, int p_iItem);
 };

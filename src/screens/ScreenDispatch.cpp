@@ -187,6 +187,7 @@ void ScreenDispatch::DispatchCard(IdCard* card) {
     case IdCard::_TESTACT:
         DebugPrintf("TESTACTIONNEUR: ");
         if (DisplayTeleAssistance(card)) return;
+        if (AnswerWithoutScreen(card)) return;
         break;
     case IdCard::_MEMOTRACE:
         DebugPrintf("MEMOTRACE\n");
@@ -213,6 +214,7 @@ void ScreenDispatch::DispatchCard(IdCard* card) {
         DebugPrintf("LANCE_TELECODAGE: ");
         return;
     case IdCard::_EXEC_FUNC_APPLI:
+        AnswerWithoutScreen(card);
         return;
     default:
         if (m_rWindow.DisplayScreen(card)) return;
@@ -393,6 +395,15 @@ bool ScreenDispatch::DisplayChoixTypeVehicule(IdCard* card) {
 }
 
 // --- Tele-assistance ---
+
+bool ScreenDispatch::AnswerWithoutScreen(IdCard* card) {
+    // No screen runs these tests and functions: the engine goes on without ending the program.
+    if (card->answer) return true;
+    auto answer = std::make_unique<StatusStatus>();
+    answer->value = 0;
+    card->answer = std::move(answer);
+    return true;
+}
 
 bool ScreenDispatch::DisplayTeleAssistance(IdCard* card) {
     auto* request = dynamic_cast<ParamTestActionneurs*>(card->request);

@@ -63,6 +63,8 @@ public:
     bool DisplaySaisie(IdCard* card);
     bool DisplayChoixTypeVehicule(IdCard* card);
     bool DisplayTeleAssistance(IdCard* card);
+    // Answers a test or function card that no screen shows: a StatusStatus of result value 0.
+    bool AnswerWithoutScreen(IdCard* card);
     bool DisplayMemoTrace(IdCard* card);
     bool DisplayPrintTrace(IdCard* card);
     bool DisplayDemandeAssistance(IdCard* card);

@@ -1,10 +1,13 @@
 #include "support/engine_double.h"
 
 #include "cards/Answers.h"
+#include "cards/DownloadRequests.h"
+#include "cards/MDiagRequests.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
 #include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "runtime/paths.h"
 
 #include <sstream>
@@ -108,6 +111,29 @@ std::string EngineDispatcherDouble::Describe(const IdCard& p_Card) {
         text += " stored keys " + Keys(memo->keys);
     } else if (const auto* graph = dynamic_cast<const ParamMPMGraphiques*>(request)) {
         text += " graph " + graph->commande + " page " + graph->page;
+    } else if (const auto* test = dynamic_cast<const ParamTestActionneurs*>(request)) {
+        text += " test [" + test->test.param.text + "] ecu " + test->test.calculo.Familly + "/" +
+                test->test.calculo.AccurateType + " answer " + std::to_string(test->answer_type);
+        if (!test->vin.empty() || !test->km.empty() || test->dam_present)
+            text += " vin " + test->vin + " km " + test->km + " dam " + std::to_string(test->dam_present);
+    } else if (const auto* function = dynamic_cast<const ParamExecFuncAppli*>(request)) {
+        text += " function [" + function->test.param.text + "] ecu " + function->test.calculo.Familly + "/" +
+                function->test.calculo.AccurateType + " kind " + std::to_string(function->operation_kind);
+    } else if (const auto* coding = dynamic_cast<const ParamTelecodage*>(request)) {
+        text += " coding [" + coding->environnement.param.text + "] " + coding->environnement.calculo_famille.Familly +
+                "/" + coding->environnement.calculo_systeme.AccurateType;
+    } else if (dynamic_cast<const ParamIdentificationVehicule*>(request)) {
+        text += " identification";
+    } else if (const auto* options = dynamic_cast<const ParamOptionsAuxiliaires*>(request)) {
+        text += " options [" + options->fen_titre + "] [" + Lines(options->options) + "]";
+    } else if (const auto* pvn = dynamic_cast<const ParamPVN*>(request)) {
+        text += " pvn " + pvn->commande;
+    } else if (dynamic_cast<const ParamTestBatterie*>(request)) {
+        text += " battery test";
+    } else if (const auto* notification = dynamic_cast<const ParamIfcNotification*>(request)) {
+        text += " notification [" + notification->message + "] wait " + std::to_string(notification->wait_for_key);
+    } else if (const auto* name = dynamic_cast<const ParamMAJNomInterneCOM*>(request)) {
+        text += " internal name " + name->nom_interne_;
     }
     return text;
 }
@@ -136,6 +162,11 @@ void EngineDispatcherDouble::Serve(TickRecord& p_Record) {
             card->answer = std::make_unique<StatusTitleTree>();
         } else if (code == IdCard::_DISPLAYBIGTITLE) {
             card->answer = std::make_unique<StatusBigTitle>();
+        } else if ((code == IdCard::_TESTACT || code == IdCard::_EXEC_FUNC_APPLI) &&
+                   card->addressee == IdCard::SCREEN) {
+            // No screen runs these: the dispatch answers at once with a result value of 0.
+            card->answer = std::make_unique<StatusStatus>();
+            p_Record.served.push_back("#" + std::to_string(code) + " screen 0");
         } else if (code == IdCard::_FINIHM_ZAVUZEV) {
             card->answer = std::make_unique<Status>();
             p_Record.served.push_back("#36 at once");

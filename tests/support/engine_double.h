@@ -10,7 +10,8 @@
 //     screen (codes 3 and 4) takes the next entry of the script of keys (Press, Choose), or
 //     stays pending when the script is empty, as a screen that waits for the technician; a usual
 //     screen without keys and the end of the ZAVUZEV windows (code 36) are answered at once, as
-//     the main window does.
+//     the main window does; a card of code 13 or 107 to the screen gets a StatusStatus of result
+//     value 0 at once, as the screen dispatch does for the tests and functions it shows nothing for.
 //   - any other card stays unanswered.
 // Each tick leaves a text record (the Ticks): the engine's result, the cards the engine added in
 // that step, the answers given, and the lines added to TRACE.TXT. Later engine tests reuse it.

@@ -330,7 +330,10 @@ TEST_F(ScreenDispatchTest, TeleAssistanceAnswersTheEnteredVinAndMileage) {
     EXPECT_EQ(rt::tracelib::Identity().memorised, 1);
     EXPECT_TRUE(inst.Exists("C/VOLUME.TXT"));
     EXPECT_EQ(inst.ReadFile("C/VOLUME.TXT"), "");
-    EXPECT_EQ(otherCard->answer, nullptr);
+    // Any other type is answered at once, without an exit: no screen runs it.
+    const auto* other_answer = dynamic_cast<const StatusStatus*>(otherCard->answer.get());
+    ASSERT_NE(other_answer, nullptr);
+    EXPECT_EQ(other_answer->value, 0);
     EXPECT_EQ(main->teleAssists, 1);
 }
 
@@ -348,6 +351,9 @@ TEST_F(ScreenDispatchTest, ImmediateAnswers) {
     auto* unknown = new ParamPVN;
     unknown->commande = "inconnu";
     IdCard* unknownCard = AddCard(unknown);
+    auto* deactivation = new ParamExecFuncAppli;
+    deactivation->test.param.text = "ZQR_DESACTIVATION";
+    IdCard* deactivationCard = AddCard(deactivation);
     Dispatch();
 
     EXPECT_NE(wait->answer, nullptr);
@@ -372,6 +378,10 @@ TEST_F(ScreenDispatchTest, ImmediateAnswers) {
     EXPECT_EQ(tlcAnswer->hit_key.code, Key::_VALID);
     EXPECT_EQ(tlcAnswer->m_sTypeActionPVN, "stop_telecodage");
     EXPECT_EQ(unknownCard->answer, nullptr);
+    // No screen runs a function: it is answered without an exit.
+    auto* deactivationAnswer = dynamic_cast<const StatusStatus*>(deactivationCard->answer.get());
+    ASSERT_NE(deactivationAnswer, nullptr);
+    EXPECT_EQ(deactivationAnswer->value, 0);
     EXPECT_EQ(Display().BeepCount(), 0);
     EXPECT_TRUE(Display().MessageBoxes().empty());
 }

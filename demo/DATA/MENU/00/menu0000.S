@@ -35,6 +35,12 @@
 </phrase>
 </par>
 </mitemcell>
+<mitem nomfich=menu0005>
+<par>
+<phrase code=963801>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <act poslig=3 poscol=1 destl=4 destc=1>
 <par>

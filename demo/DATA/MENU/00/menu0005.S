@@ -1,0 +1,33 @@
+<!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
+<!-- Préparation du véhicule neuf -->
+<arbdiag numfich=menu0005>
+<cel>
+<debut poslig=1 poscol=1 destl=2 destc=1>
+<par>
+<phrase code=963801>
+</phrase>
+</par>
+</debut>
+<act poslig=2 poscol=1 destl=3 destc=1>
+<par>
+<phrase code=963802>
+</phrase>
+</par>
+<pvn action="start">
+</pvn>
+</act>
+<act poslig=3 poscol=1 destl=4 destc=1>
+<par>
+<phrase code=963803>
+</phrase>
+</par>
+<test_batterie>
+</test_batterie>
+</act>
+<result poslig=4 poscol=1>
+<par>
+<phrase code=963804>
+</phrase>
+</par>
+</result>
+</cel>

@@ -1,0 +1,122 @@
+// The demo's vehicle tests on the whole program in simulated mode, started as the diagnostic
+// desktop starts it: from the vehicle tree, F5 and the more-menu's item lead to an actuator test
+// and a coding of the injection ECU, both answered by the simulated manager, then to the vehicle
+// identification, whose identity reaches the shared context and TRACE.TXT before the option screen
+// (which the program does not show yet: the engine waits on its card).
+#include "shell/mirvanApp.h"
+
+#include "cards/IdCard.h"
+#include "dispatch/VOQ_Manager.h"
+#include "forms/controls.h"
+#include "forms/globaldata.h"
+#include "screens/TEvMainWindow.h"
+#include "screens/TEvText.h"
+#include "support/databases.h"
+#include "support/screen.h"
+#include "tree/Contexte.h"
+#include "win/winsys.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string LauncherList() {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return list;
+}
+
+class VehicleTestsTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+        Display().SetBudget(10 * 60 * 1000, 200000);
+    }
+    void TearDown() override { g_bTraceDialog = 0; }
+
+    int Run() {
+        std::string program = "rz2000";
+        std::string noTrace = "noTrace";
+        std::string list = LauncherList();
+        char* argv[] = {program.data(), noTrace.data(), list.data(), nullptr};
+        rt::win::ResetWindowSystem();
+        return OwlMain(3, argv);
+    }
+    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    static IdCard* PendingScreenCard(int code) {
+        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
+        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
+        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
+            IdCard* card = list[i];
+            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
+                !card->answer)
+                return card;
+        }
+        return nullptr;
+    }
+    static bool UsualShown(const std::string& text) {
+        TEvMainWindow* w = Main();
+        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
+        const auto& lines = w->GetTextZone()->GetSheet().Lines;
+        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
+        return false;
+    }
+    static bool MenuShown() {
+        TEvMainWindow* w = Main();
+        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+    }
+    void SeeAndPress(const std::string& text, UINT key) {
+        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
+        Press(key);
+    }
+    // The menu on show, its item `item` chosen.
+    void ChooseInMenu(int item) {
+        Display().WaitFor("a menu", [] { return MenuShown(); });
+        for (int i = 0; i < item; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+    }
+};
+
+TEST_F(VehicleTestsTest, TheVehicleIsTestedCodedAndIdentifiedFromTheMoreMenu) {
+    SeeAndPress("Bienvenue dans la démonstration", VK_RETURN);
+    ChooseInMenu(0); // the vehicle type, given by the desktop
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Identification et tests du véhicule.", VK_RETURN);
+    std::string vin, motor, name;
+    Display().WaitFor("the option screen's card", [] { return PendingScreenCard(IdCard::_OPTIONS_AUXILIAIRES); });
+    Display().Do("read and quit", [&] {
+        vin = ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN();
+        motor = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Current_Calculo.TypeMoteur;
+        name = ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(vin, "VF7X7BERL00000001");
+    EXPECT_EQ(motor, "DW10");
+    EXPECT_EQ(name, "X7");
+    const std::string trace = inst.ReadFile("TRACE.TXT");
+    size_t at = 0;
+    for (const char* line :
+         {"$PH$26656$FES$10$TL$ACT_POMPE", "***Résultats Identification véhicule :", " ***Systèmes :", "    INJ",
+          " ***Options :", "    CLIM", " ***Moteur : DW10", " ***NomInterne : X7"}) {
+        const size_t found = trace.find(std::string(line) + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in\n" << trace;
+        at = found + 1;
+    }
+}
+
+} // namespace
