@@ -1,6 +1,7 @@
 #include "screens/TEvMainWindow.h"
 
 #include "base/DebugPrintf.h"
+#include "cards/GlobalTestRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/ScreenRequests.h"
 #include "dispatch/VOQ_Manager.h"
@@ -11,9 +12,9 @@
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "screens/ScreenDispatch.h"
+#include "screens/TEvText.h"
 #include "shell/CModeRZ2000.h"
 #include "shell/mirvanApp.h"
-#include "screens/TEvText.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -332,8 +333,12 @@ void TEvMainWindow::ForgetLostCards(const List_IdCard& cards) { ForgetLostAttent
 bool TEvMainWindow::DisplayScreen(IdCard* card) {
     std::string title, subtitle;
     switch (card->request->code) {
-    case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
-    case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
+    case IdCard::_DISPLAYMENU:
+        ShowMenuCard(card);
+        return true;
+    case IdCard::_DISPLAYUSUALCELLS:
+        ShowUsualCellCard(card);
+        return true;
     case IdCard::_ZAVUZEV_ATTENTE:
         DebugPrintf("ZAVUZEV_ATTENTE\n");
         GetScreenTitles(title, subtitle);
@@ -348,6 +353,14 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         DebugPrintf("ZAVUZEV_SYMPTOMES\n");
         GetScreenTitles(title, subtitle);
         DisplayListeSymptomes(card, title, subtitle);
+        return true;
+    case IdCard::_AFFLECTUREDEF:
+        if (!dynamic_cast<ParamAffLectureDef*>(card->request)) return false;
+        DebugPrintf("AFFLECTUREDEF\n");
+        DetruireWinOverMainWin();
+        DisplayLectureDefaut(card);
+        ReleaseRequest(m_pUsualRequest);
+        ReleaseRequest(m_pMenuRequest);
         return true;
     case IdCard::_ZAVUZEV_FAMILLE_TROUVEE:
         DebugPrintf("ZAVUZEV_FAMILLE_TROUVEE\n");

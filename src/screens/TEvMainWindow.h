@@ -17,6 +17,9 @@
 #include <vector>
 
 class CDlgTele;
+class CLectureDefautsForm;
+class CodeDefault;
+class DialVariableAssocieeForm;
 class CSetPrintElement;
 class EltDisplay;
 class MenuDisplay;
@@ -170,6 +173,15 @@ public:
     TAttenteWindow* GetAttenteWindow() const { return m_pAttenteWindow; }
     IdCard* GetAttenteCard() const { return m_pAttenteCard; }
     TStandardTextWindow* GetTextWindow() const { return m_pTextWindow; }
+
+    // --- Fault results (request 18) ---
+    // The list form or the HTML report, by the setup and the vehicle's compatibility.
+    void DisplayLectureDefaut(IdCard* card);
+    void DisplayLectureDefautResult(IdCard* card);
+    void DisplayLectureDefautHtml(IdCard* card);
+    // The label, status and localisation of a fault of the HTML report, completed from its
+    // sentences and from the phrases its label names (the label type 2 keeps both).
+    static void CompleteFaultForReport(CodeDefault& fault, int labelType);
 
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on
