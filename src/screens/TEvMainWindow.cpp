@@ -362,6 +362,14 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         ReleaseRequest(m_pUsualRequest);
         ReleaseRequest(m_pMenuRequest);
         return true;
+    case IdCard::_AFFMEMOTEP:
+        if (!dynamic_cast<ParamMemoTEP*>(card->request)) return false;
+        DebugPrintf("AFFMEMOTEP\n");
+        DetruireWinOverMainWin();
+        DisplayMemoTEP(card);
+        ReleaseRequest(m_pUsualRequest);
+        ReleaseRequest(m_pMenuRequest);
+        return true;
     case IdCard::_ZAVUZEV_FAMILLE_TROUVEE:
         DebugPrintf("ZAVUZEV_FAMILLE_TROUVEE\n");
         GetScreenTitles(title, subtitle);

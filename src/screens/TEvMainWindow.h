@@ -183,6 +183,9 @@ public:
     // sentences and from the phrases its label names (the label type 2 keeps both).
     static void CompleteFaultForReport(CodeDefault& fault, int labelType);
 
+    // --- Global test and stored measurement screens (requests 16, 108 and 19) ---
+    void DisplayMemoTEP(IdCard* card);
+
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on
     // a thread timer (a negative delay returns at once, the box staying open), then closes the
