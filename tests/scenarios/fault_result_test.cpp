@@ -156,6 +156,12 @@ TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTech
 
     // The associated values went through the simulated manager and into the debug stream.
     EXPECT_TRUE(DebugHas("Fin TEvMainWindow::DisplayLectureDefautResult"));
+    // Both cards of the associated values went into the session trace, and the replay hooks were
+    // told of the dialog's opening (2) and closing (1).
+    EXPECT_TRUE(DebugHas("CTraceManager::TStore 2 107 DEBUT"));
+    EXPECT_TRUE(DebugHas("CTraceManager::TStore 3 35 2000"));
+    EXPECT_TRUE(DebugHas("VOQ_Manager::trace_load 2\nVOQ_Manager::trace_load 2\n"));
+    EXPECT_TRUE(DebugHas("VOQ_Manager::trace_load 1\n"));
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"Revenir au début du diagnostic ?|"});
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
