@@ -33,6 +33,7 @@ void ZORVANE_GlobalExternalData::Reset() {
     m_DataServer = CGDIDataServer();
     m_pMainWindow = nullptr;
     m_iShowWaitCursor = 1;
+    m_ContextDescriptors.clear();
     FacadeClientHistoric::Clear();
     FontManager::clearPersistentFont();
 }

@@ -105,6 +105,10 @@ public:
     int getShowWaitCursor() const { return m_iShowWaitCursor; }
     void setShowWaitCursor(int on) { m_iShowWaitCursor = on; }
 
+    // The descriptors of the diagnosis context, which the engine fills before a global test and
+    // the test's printing completes.
+    std::vector<std::string>& getContextDescriptors() { return m_ContextDescriptors; }
+
     // Back to the state of a fresh start (tests).
     void Reset();
 
@@ -114,6 +118,7 @@ private:
     FontManager m_FontManager;
     TWindow* m_pMainWindow = nullptr;
     int m_iShowWaitCursor = 1;
+    std::vector<std::string> m_ContextDescriptors;
 };
 
 // The client history of the workstation: entries of a client type (1 menu item, 2 global-test

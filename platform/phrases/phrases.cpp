@@ -264,3 +264,9 @@ int StrBidi::Find_bidi(const char* what, int from) const {
     size_t p = m_sText.find(what, static_cast<size_t>(from));
     return p == std::string::npos ? -1 : static_cast<int>(p);
 }
+
+int StrBidi::Find_last_bidi(const char* what) const {
+    if (!what) return -1;
+    size_t p = m_sText.rfind(what);
+    return p == std::string::npos ? -1 : static_cast<int>(p);
+}

@@ -105,6 +105,8 @@ public:
     explicit StrBidi(std::string text) : m_sText(std::move(text)) {}
     // Position of the first occurrence of `what` at or after `from`, -1 when none.
     int Find_bidi(const char* what, int from) const;
+    // Position of the last occurrence of `what`, -1 when none.
+    int Find_last_bidi(const char* what) const;
 
 private:
     std::string m_sText;

@@ -332,15 +332,14 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
     }
     TraceCardBegin(p_pCard, 49, 128);
     stBatterie l_Batterie;
-    l_Batterie.b_rslt = "-1";
     l_oPVN.getInfoBatterie(l_Batterie);
     m_pTrace->TStore(3, 139, l_oPVN.getAgeVehicule());
-    m_pTrace->TStore(3, 142, l_Batterie.valeur_hydrometre);
-    m_pTrace->TStore(3, 137, l_Batterie.etat_charge);
-    std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_Batterie.tension));
+    m_pTrace->TStore(3, 142, l_Batterie.iHydrometrie);
+    m_pTrace->TStore(3, 137, l_Batterie.iEtatCharge);
+    std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_Batterie.fTension));
     m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
-    m_pTrace->TStore(3, 178, l_Batterie.b_rslt);
-    m_pTrace->TStore(3, 179, l_Batterie.t_code);
+    m_pTrace->TStore(3, 178, l_Batterie.iBRslt);
+    m_pTrace->TStore(3, 179, l_Batterie.sCodeMesure);
     m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
     TraceCardEnd(49, 128);
     l_oPVN.setCREtatChargeBatterie();

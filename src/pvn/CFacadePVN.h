@@ -1,107 +1,86 @@
 #pragma once
-// The new-vehicle report: CGestionPVN, the one report manager, and CFacadePVN, the stateless
-// facade built on the stack wherever the report is written to. While the report mode is 0 (no
-// report being written) the report operations do nothing and the getters leave the given texts
-// as they are; the oil-change and maintenance-reset values are kept in every mode.
+// The one interface through which the rest of the program reads and writes the new-vehicle report
+// and its state. It holds nothing: build one on the stack, call, let it go. Every operation goes
+// to the single report manager CGestionPVN, created on first use.
+#include "pvn/CGestionPVN.h"
+
 #include <string>
+#include <vector>
 
 class Contexte;
 
-// The battery record of the report.
-struct stBatterie {
-    int age_vehicule = 0;
-    int valeur_hydrometre = 0;
-    int type_date = 0;
-    std::string date_batterie;
-    std::string t_code;
-    int etat_charge = 0;
-    float tension = 0.0f;
-    std::string b_rslt;
-};
-
-class CGestionPVN {
-public:
-    virtual ~CGestionPVN() = default;
-
-    static CGestionPVN* getInstance();
-    static void freeInstance();
-    // Tests only: makes `manager` the instance (owned from now on), in place of the one held.
-    static void setInstance(CGestionPVN* manager);
-
-    // 0 none, 1 and 2 new-vehicle report, 3 DCU report, 4 intermediate, 5 battery charge.
-    virtual int getModePVN() { return 0; }
-    virtual void openTrace() {}
-    virtual void cancelTrace() {}
-    virtual void setCRPVNComplete() {}
-    virtual void setCREtatChargeBatterie() {}
-    virtual void startTraceElement(int) {}
-    virtual void startTraceElement(int, const std::string&) {}
-    virtual void storeTraceElement(int, const std::string&) {}
-    virtual void endTraceElement(int) {}
-    virtual void insertTraceElement(int, int, const std::string&) {}
-    virtual void getInfoBatterie(stBatterie&) {}
-    virtual void getInfoDivers(std::string&, std::string&, std::string&) {}
-    virtual void getInfoVehiculeEx(std::string&, std::string&, std::string&) {}
-    virtual void getInfoPreparateur(std::string&, std::string&, std::string&) {}
-    virtual void getInfoPreparateurEx(std::string&, std::string&) {}
-    virtual int IsTempCRPVNExist(const std::string&) { return 0; }
-    // Resumes the interrupted report of the VIN; finishes the intermediate report. Both are
-    // given the vehicle's diagnosis context.
-    virtual void repriseTrace(const std::string&, Contexte*) {}
-    virtual void finishTraceTempCR(Contexte*) {}
-
-    int m_iAgeVehicule = 0;
-    int m_iModernisation = 0;
-    int m_iVidange = 0;
-    int m_iRAZIndicateur = 0;
-    int m_iReprisePVN = 0;
-
-private:
-    static CGestionPVN* m_pInstance;
-};
-
 class CFacadePVN {
 public:
-    int getModePVN() { return CGestionPVN::getInstance()->getModePVN(); }
-    void openTrace() { CGestionPVN::getInstance()->openTrace(); }
-    void cancelTrace() { CGestionPVN::getInstance()->cancelTrace(); }
-    void setCRPVNComplete() { CGestionPVN::getInstance()->setCRPVNComplete(); }
-    void setCREtatChargeBatterie() { CGestionPVN::getInstance()->setCREtatChargeBatterie(); }
-    void startTraceElement(int p_iId) { CGestionPVN::getInstance()->startTraceElement(p_iId); }
-    void startTraceElement(int p_iId, const std::string& p_sName) {
-        CGestionPVN::getInstance()->startTraceElement(p_iId, p_sName);
-    }
-    void storeTraceElement(int p_iId, const std::string& p_sText) {
-        CGestionPVN::getInstance()->storeTraceElement(p_iId, p_sText);
-    }
-    void endTraceElement(int p_iId) { CGestionPVN::getInstance()->endTraceElement(p_iId); }
-    void insertTraceElement(int p_iParent, int p_iId, const std::string& p_sText) {
-        CGestionPVN::getInstance()->insertTraceElement(p_iParent, p_iId, p_sText);
-    }
-    void getInfoBatterie(stBatterie& p_rBatterie) { CGestionPVN::getInstance()->getInfoBatterie(p_rBatterie); }
-    void getInfoDivers(std::string& p_sDate, std::string& p_sHeure, std::string& p_sVersion) {
-        CGestionPVN::getInstance()->getInfoDivers(p_sDate, p_sHeure, p_sVersion);
-    }
-    void getInfoVehiculeEx(std::string& p_sVehicule, std::string& p_sVIN, std::string& p_sKm) {
-        CGestionPVN::getInstance()->getInfoVehiculeEx(p_sVehicule, p_sVIN, p_sKm);
-    }
-    void getInfoPreparateur(std::string& p_sNom, std::string& p_sPrenom, std::string& p_sSite) {
-        CGestionPVN::getInstance()->getInfoPreparateur(p_sNom, p_sPrenom, p_sSite);
-    }
-    void getInfoPreparateurEx(std::string& p_sTechnicien, std::string& p_sSite) {
-        CGestionPVN::getInstance()->getInfoPreparateurEx(p_sTechnicien, p_sSite);
-    }
-    int IsTempCRPVNExist(const std::string& p_sVIN) { return CGestionPVN::getInstance()->IsTempCRPVNExist(p_sVIN); }
-    void repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes) {
-        CGestionPVN::getInstance()->repriseTrace(p_sVIN, p_pContextes);
-    }
-    void finishTraceTempCR(Contexte* p_pContextes) { CGestionPVN::getInstance()->finishTraceTempCR(p_pContextes); }
+    CFacadePVN();
+    virtual ~CFacadePVN();
 
-    int getAgeVehicule() { return CGestionPVN::getInstance()->m_iAgeVehicule; }
-    int getModernisation() { return CGestionPVN::getInstance()->m_iModernisation; }
-    int getVidange() { return CGestionPVN::getInstance()->m_iVidange; }
-    void setVidange(int p_iValue) { CGestionPVN::getInstance()->m_iVidange = p_iValue; }
-    int getRAZIndicateur() { return CGestionPVN::getInstance()->m_iRAZIndicateur; }
-    void setRAZIndicateur(int p_iValue) { CGestionPVN::getInstance()->m_iRAZIndicateur = p_iValue; }
-    void setReprisePVN(int p_iValue) { CGestionPVN::getInstance()->m_iReprisePVN = p_iValue; }
+    // The report: opened, written to its file, dropped.
+    void openTrace();
+    void finishTrace();
+    void cancelTrace();
+
+    // Elements by id (the index of their tag in g_tabTagsCRPVN); silent while the mode is 0.
+    void startTraceElement(int p_iId);
+    void startTraceElement(int p_iId, const std::string& p_sName);
+    void insertTraceElement(int p_iParent, int p_iId, const std::string& p_sText);
+    void storeTraceElement(int p_iId, const std::string& p_sText);
+    void endTraceElement(int p_iId);
+
+    void setModePVN(int p_iMode);
+    int getModePVN();
+
+    // Date as YYYYMMDD, time as HHMM; read back as DD/MM/YYYY and HH:MM.
+    void setInfoDivers(const std::string& p_sDate, const std::string& p_sHeure, const std::string& p_sVersion);
+    void getInfoDivers(std::string& p_sDate, std::string& p_sHeure, std::string& p_sVersion);
+    void setInfoPreparateur(const std::string& p_sNom, const std::string& p_sPrenom, const std::string& p_sSite);
+    void getInfoPreparateur(std::string& p_sNom, std::string& p_sPrenom, std::string& p_sSite);
+    void setInfoVehicule(const std::string& p_sVehicule, const std::string& p_sVIN);
+    void getInfoVehicule(std::string& p_sVehicule, std::string& p_sVIN);
+    const std::string& getFileCRPVN();
+    void setPresenceDefaut(int p_bPresence);
+    int getPresenceDefaut();
+    void flushDamagePVN();
+    std::vector<std::string> getDamagePVN();
+    void setDamagePVN(std::vector<std::string> p_tabDamage);
+    void setInfoPreparateurEx(const std::string& p_sTechnicien, const std::string& p_sSite);
+    void getInfoPreparateurEx(std::string& p_sTechnicien, std::string& p_sSite);
+    void setInfoVehiculeEx(const std::string& p_sVehicule, const std::string& p_sVIN, const std::string& p_sKm);
+    void getInfoVehiculeEx(std::string& p_sVehicule, std::string& p_sVIN, std::string& p_sKm);
+    std::string getPathFileCR();
+    std::string getFilenameCR(const std::string& p_sSuffixe);
+    std::string getFileNameDCUExport(const std::string& p_sFileCR);
+    int getNbMaxCR();
+    void setRAZIndicateur(int p_bRAZ);
+    int getRAZIndicateur();
+    void setVidange(int p_bVidange);
+    int getVidange();
+    void flushDCUData();
+    std::string getKmMilesData(const std::string& p_sKm);
+
+    // The intermediate report of a preparation interrupted for a road test, and its resumption.
+    int IsTempCRPVNExist(const std::string& p_sVIN);
+    void finishTraceTempCR(Contexte* p_pContextes);
+    int IsOptTestRoutierActive();
+    int IsOptMidtronicsActive();
+    void repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes);
+
+    void setInfoVehiculeEx2(const std::string& p_sVehicule, const std::string& p_sVIN, const std::string& p_sNumeroOPR);
+    void getInfoVehiculeEx2(std::string& p_sVehicule, std::string& p_sVIN, std::string& p_sNumeroOPR);
+    void getInfoBatterie(stBatterie& p_rBatterie);
+    void setInfoBatterie(const stBatterie& p_rBatterie);
+    void setVehicleInternalName(const std::string& p_sNom);
+    std::string getVehicleInternalName();
+    int getIsReprisePVN();
+    void setReprisePVN(int p_bReprise);
+    void setModernisation(int p_iModernisation);
+    int getModernisation();
+    void copyHtml2Desktop(const char* p_pPath);
+
+    // The summary blocks written from the manager's state.
+    void setCampagneModernisation();
+    void setCRPVNComplete();
+    void setCREtatChargeBatterie();
+
+    void setAgeVehicule(int p_lAge);
+    int getAgeVehicule();
 };

@@ -122,19 +122,19 @@ TEST_F(DiagnosisWritersTest, UsualDisplaysAndTheOilChangeQuestion) {
     };
     pvn->mode = 3;
     for (const Case& c : cases) {
-        pvn->m_iRAZIndicateur = c.raz_before;
+        pvn->setRAZIndicateur(c.raz_before);
         card = Card(Display({"$PH$130430"}), UsualAnswer(c.key));
         Write(card.get());
-        EXPECT_EQ(pvn->m_iVidange, c.vidange);
-        EXPECT_EQ(pvn->m_iRAZIndicateur, c.raz);
+        EXPECT_EQ(pvn->getVidange(), c.vidange);
+        EXPECT_EQ(pvn->getRAZIndicateur(), c.raz);
         EXPECT_EQ(ops, c.ops) << c.key;
     }
     // Outside the DCU check the question changes nothing.
     pvn->mode = 1;
-    pvn->m_iVidange = 5;
+    pvn->setVidange(5);
     card = Card(Display({"$PH$130430"}), UsualAnswer(Key::_YES));
     Write(card.get());
-    EXPECT_EQ(pvn->m_iVidange, 5);
+    EXPECT_EQ(pvn->getVidange(), 5);
     EXPECT_TRUE(ops.empty());
 }
 

@@ -111,7 +111,7 @@ TEST_F(PVNWritersTest, OtherActions) {
         {"dcu_raz", 0, {}, {"start 39", "store 26 NOK", "end 39"}},
     };
     pvn->mode = 1;
-    pvn->m_iModernisation = 7;
+    pvn->setModernisation(7);
     for (const Case& c : cases) {
         pvn->temp_exists = c.temp_exists;
         auto card = PVNCard(c.action, Key::_NEXT, &contexte);
@@ -119,7 +119,7 @@ TEST_F(PVNWritersTest, OtherActions) {
         EXPECT_EQ(Records(), c.records) << c.action;
         EXPECT_EQ(ops, c.ops) << c.action;
     }
-    EXPECT_EQ(pvn->m_iReprisePVN, 1);
+    EXPECT_EQ(pvn->getIsReprisePVN(), 1);
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("");
 }
 
@@ -219,7 +219,7 @@ TEST_F(PVNWritersTest, Coding) {
     session.resultat = "@P103031-THESAU";
     card = Card(Coding(), CodingAnswer(1), IdCard::COMMUNICATION);
     Write(card.get());
-    EXPECT_EQ(pvn->m_iRAZIndicateur, 1);
+    EXPECT_EQ(pvn->getRAZIndicateur(), 1);
     EXPECT_EQ(ops, (std::vector<std::string>{"start 39", "store 26 OK", "end 39"}));
 
     // A cancelled coding.
@@ -256,12 +256,12 @@ TEST_F(PVNWritersTest, BatteryOutsideAndInsideAReport) {
     EXPECT_EQ(Records(), Block(48, 127, {R(3, 5, "3")}, 2, true));
 
     pvn->mode = 5;
-    pvn->m_iAgeVehicule = 3;
-    pvn->batterie.valeur_hydrometre = 40;
-    pvn->batterie.etat_charge = 1;
-    pvn->batterie.tension = 12.25f;
-    pvn->batterie.b_rslt = "0";
-    pvn->batterie.t_code = "TC1";
+    pvn->setAgeVehicule(3);
+    pvn->batterie.iHydrometrie = 40;
+    pvn->batterie.iEtatCharge = 1;
+    pvn->batterie.fTension = 12.25f;
+    pvn->batterie.iBRslt = 0;
+    pvn->batterie.sCodeMesure = "TC1";
     card = PVNCard("test_batterie");
     Write(card.get());
     EXPECT_EQ(Records(), Block(49, 128,

@@ -1,0 +1,327 @@
+#include "report/report.h"
+
+#include "runtime/paths.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace rt::report {
+namespace {
+
+// The block whose values a resumed report reads first.
+constexpr const char* kInfosBlock = "INFOS_PVN";
+// The header block, kept from the report in progress when a stored one is restored.
+constexpr const char* kHeaderBlock = "XML_InfosGenerales";
+constexpr size_t kInfoBuffer = 1024;
+
+// The document keeps the program's bytes one for one: byte b is character U+00b. Finish writes
+// them back as bytes and declares the code page they are in.
+struct Writer {
+    int loads = 0;
+    std::vector<std::string> tags;
+    xmlDocPtr doc = nullptr;
+    std::vector<xmlNodePtr> open; // the open elements, the root first
+    int lastFinishWritten = 1;
+
+    ~Writer() { Drop(); }
+    void Drop() {
+        if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+        open.clear();
+    }
+};
+
+Writer& W() {
+    static Writer writer;
+    return writer;
+}
+
+const char* Tag(int32_t id) {
+    const Writer& w = W();
+    if (id < 0 || static_cast<size_t>(id) >= w.tags.size()) return nullptr;
+    return w.tags[static_cast<size_t>(id)].c_str();
+}
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+// Bytes to the document's characters (UTF-8 of U+0000..U+00FF). Characters that XML cannot hold
+// (controls other than tab, line feed and carriage return) become blanks.
+std::string ToDocument(const char* text) {
+    std::string out;
+    if (!text) return out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        unsigned char c = *p;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The document's characters back to bytes; one outside U+0000..U+00FF becomes '?'.
+std::string ToBytes(const xmlChar* text) {
+    std::string out;
+    if (!text) return out;
+    const unsigned char* p = text;
+    while (*p) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+        unsigned long cp = c & (0x3F >> extra);
+        ++p;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
+            cp = (cp << 6) | (*p & 0x3F);
+        out += cp <= 0xFF ? static_cast<char>(cp) : '?';
+    }
+    return out;
+}
+
+const char* EncodingName(int32_t codePage) {
+    switch (codePage) {
+    case 874:
+        return "windows-874";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 950:
+        return "Big5";
+    case 1250:
+        return "windows-1250";
+    case 1251:
+        return "windows-1251";
+    case 1253:
+        return "windows-1253";
+    case 1254:
+        return "windows-1254";
+    case 1255:
+        return "windows-1255";
+    case 1256:
+        return "windows-1256";
+    default:
+        return "windows-1252";
+    }
+}
+
+bool Named(xmlNodePtr node, const char* tag) {
+    return node && node->type == XML_ELEMENT_NODE && tag && xmlStrcmp(node->name, X(tag)) == 0;
+}
+
+// The first element of that tag at or under the node, in document order.
+xmlNodePtr FindFirst(xmlNodePtr node, const char* tag) {
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (Named(node, tag)) return node;
+        if (xmlNodePtr found = FindFirst(node->children, tag)) return found;
+    }
+    return nullptr;
+}
+
+// The last element of that tag at or under the node, in document order.
+void FindLast(xmlNodePtr node, const char* tag, xmlNodePtr& last) {
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (Named(node, tag)) last = node;
+        FindLast(node->children, tag, last);
+    }
+}
+
+xmlNodePtr AddElement(xmlNodePtr parent, int32_t id) {
+    const char* tag = Tag(id);
+    if (!parent || !tag || id == 0) return nullptr;
+    return xmlNewChild(parent, nullptr, X(tag), nullptr);
+}
+
+void SetText(xmlNodePtr node, const char* value) {
+    if (!node) return;
+    const std::string text = ToDocument(value);
+    if (!text.empty()) xmlAddChild(node, xmlNewText(X(text.c_str())));
+}
+
+xmlNodePtr Current() {
+    Writer& w = W();
+    return w.doc && !w.open.empty() ? w.open.back() : nullptr;
+}
+
+void Open(int32_t) {
+    Writer& w = W();
+    w.Drop();
+    const char* root = Tag(0);
+    if (!root) return;
+    w.doc = xmlNewDoc(X("1.0"));
+    xmlNodePtr node = xmlNewNode(nullptr, X(root));
+    xmlDocSetRootElement(w.doc, node);
+    w.open.push_back(node);
+}
+
+bool WriteReport(const std::string& path, int32_t codePage) {
+    Writer& w = W();
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(w.doc, &mem, &size, "ISO-8859-1", 1);
+    if (!mem) return false;
+    std::string content(reinterpret_cast<const char*>(mem), static_cast<size_t>(size));
+    xmlFree(mem);
+    const std::string declared = "encoding=\"ISO-8859-1\"";
+    const size_t at = content.find(declared);
+    if (at != std::string::npos && at < content.find('\n'))
+        content.replace(at, declared.size(), std::string("encoding=\"") + EncodingName(codePage) + "\"");
+    return rt::WriteFileAtomic(path, content);
+}
+
+void Finish(const char* path, int16_t length, int32_t codePage) {
+    Writer& w = W();
+    // No report in progress: nothing to write, nothing lost.
+    w.lastFinishWritten = 1;
+    if (!w.doc || !path) return;
+    w.lastFinishWritten = 0;
+    std::string target(path);
+    const size_t given = static_cast<uint16_t>(length);
+    if (given < target.size()) target.resize(given);
+    if (target.empty()) return;
+    w.lastFinishWritten = WriteReport(target, codePage) ? 1 : 0;
+}
+
+void Cancel() { W().Drop(); }
+
+void Start(int32_t id) {
+    Writer& w = W();
+    if (xmlNodePtr node = AddElement(Current(), id)) w.open.push_back(node);
+}
+
+void StartName(int32_t id, const char* name, int16_t) {
+    Writer& w = W();
+    xmlNodePtr node = AddElement(Current(), id);
+    if (!node) return;
+    xmlNewProp(node, X("name"), X(ToDocument(name).c_str()));
+    w.open.push_back(node);
+}
+
+void Insert(int32_t parent, int32_t id, const char* text) {
+    Writer& w = W();
+    if (!w.doc) return;
+    xmlNodePtr last = nullptr;
+    FindLast(xmlDocGetRootElement(w.doc), Tag(parent), last);
+    SetText(AddElement(last, id), text);
+}
+
+void Store(int32_t id, const char* value, int16_t) { SetText(AddElement(Current(), id), value); }
+
+void End(int32_t id) {
+    Writer& w = W();
+    const char* tag = Tag(id);
+    for (size_t i = w.open.size(); i > 1; --i) {
+        if (Named(w.open[i - 1], tag)) {
+            w.open.resize(i - 1);
+            return;
+        }
+    }
+}
+
+void Restore(const char* path) {
+    Writer& w = W();
+    if (!w.doc || !path) return;
+    std::string bytes;
+    if (!rt::ReadWholeFile(path, bytes) || bytes.size() > 0x7FFFFFFF) return;
+    // Read byte for byte, whatever the declaration says, and without a network or a DTD.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
+    xmlDocPtr stored = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, "ISO-8859-1", options);
+    if (!stored) return;
+    xmlNodePtr storedRoot = xmlDocGetRootElement(stored);
+    if (stored->intSubset || !Named(storedRoot, Tag(0))) {
+        xmlFreeDoc(stored);
+        return;
+    }
+    xmlNodePtr root = xmlDocGetRootElement(w.doc);
+    for (xmlNodePtr block = storedRoot->children; block; block = block->next) {
+        if (block->type != XML_ELEMENT_NODE || Named(block, kHeaderBlock)) continue;
+        if (xmlNodePtr copy = xmlDocCopyNode(block, w.doc, 1)) xmlAddChild(root, copy);
+    }
+    xmlFreeDoc(stored);
+    w.open.assign(1, root);
+}
+
+void GetInfosPVN(int32_t id, char* buffer) {
+    Writer& w = W();
+    const char* tag = Tag(id);
+    if (!w.doc || !buffer || !tag) return;
+    xmlNodePtr root = xmlDocGetRootElement(w.doc);
+    xmlNodePtr found = nullptr;
+    if (xmlNodePtr infos = FindFirst(root, kInfosBlock)) found = FindFirst(infos->children, tag);
+    if (!found) found = FindFirst(root, tag);
+    if (!found) return;
+    xmlChar* content = xmlNodeGetContent(found);
+    std::string text = ToBytes(content);
+    xmlFree(content);
+    if (text.size() > kInfoBuffer - 1) text.resize(kInfoBuffer - 1);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+}
+
+std::string DesktopFolder() {
+    if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && *xdg) return xdg;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Desktop";
+}
+
+void CopyHtml2Desktop(const char* path) {
+    if (!path) return;
+    std::string page;
+    if (!rt::ReadWholeFile(path, page)) return;
+    std::string name(path);
+    const size_t cut = name.find_last_of("\\/");
+    if (cut != std::string::npos) name.erase(0, cut + 1);
+    if (!rt::IsSafeName(name)) return;
+    const std::string folder = DesktopFolder();
+    ::mkdir(folder.c_str(), 0755);
+    const std::string target = folder + "/" + name;
+    const std::string temp = target + ".part";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return;
+    const bool ok = std::fwrite(page.data(), 1, page.size(), f) == page.size();
+    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+int LastFinishWritten() { return W().lastFinishWritten; }
+
+constexpr EntryPoints kTable = {
+    &Open,  &Finish, &Cancel,  &Start,       &StartName,        &Insert,
+    &Store, &End,    &Restore, &GetInfosPVN, &CopyHtml2Desktop, &LastFinishWritten,
+};
+
+} // namespace
+
+const EntryPoints* LoadReportWriter(const char* const* tags, int count) {
+    Writer& w = W();
+    if (w.tags.empty() && tags) {
+        for (int i = 0; i < count; ++i)
+            w.tags.emplace_back(tags[i] ? tags[i] : "");
+    }
+    ++w.loads;
+    return &kTable;
+}
+
+void UnloadReportWriter() {
+    Writer& w = W();
+    if (w.loads == 0) return;
+    if (--w.loads == 0) w.Drop();
+}
+
+int ReportWriterLoads() { return W().loads; }
+
+} // namespace rt::report

@@ -1,0 +1,141 @@
+#include "faults/CGlobalTestLectureZI.h"
+
+#include "base/DebugPrintf.h"
+#include "base/TestGlobal.h"
+#include "cards/Answers.h"
+#include "cards/CalculoFlaws.h"
+#include "cards/CodeDefault.h"
+#include "com/LibelleGPC.h"
+#include "faults/CLectureDefautsHtmlForm.h"
+#include "runtime/debug.h"
+
+namespace {
+
+// Status and localisation that a label tells, the first matching row winning.
+struct LabelRule {
+    const char* marks[3];
+    int statut;
+    int localisation;
+};
+
+constexpr LabelRule kLabelRules[] = {
+    {{"8921", nullptr, nullptr}, 1, 1},
+    {{"10069", "29498", "39490"}, 2, 1},
+    {{"82546", nullptr, nullptr}, 1, 2},
+    {{"82547", nullptr, nullptr}, 2, 2},
+};
+
+const LabelRule* RuleOf(const std::string& label) {
+    for (const LabelRule& rule : kLabelRules)
+        for (const char* mark : rule.marks)
+            if (mark && label.find(mark) != std::string::npos) return &rule;
+    return nullptr;
+}
+
+} // namespace
+
+CGlobalTestLectureZI::CGlobalTestLectureZI(TWindow* parent, SetOfResultatsTestGlobal* families)
+    : CTestGlobalBase(parent, "", "", families) {}
+
+CGlobalTestLectureZI::~CGlobalTestLectureZI() = default;
+
+int CGlobalTestLectureZI::loadItems() {
+    DEBUG_SCOPE("CGlobalTestLectureZI::loadItems");
+    if (!getVehicule()) {
+        DebugPrintf("CGlobalTestLectureZI::loadItems => Véhicule non initialisé");
+        return 0;
+    }
+    const int count = getResultList() ? getNbFamilles() : 0;
+    if (count <= 0) {
+        CLectureDefautsHtmlForm::insertDefaults(nullptr);
+        return 1;
+    }
+    Create();
+    InitProgressBar(2 * count, count);
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    auto life = LifeToken();
+    openSessionVCI();
+    for (int i = 0; i < count && *life; ++i) {
+        updateItem(i);
+        PumpWaitingMessages();
+    }
+    if (!*life) return 0;
+    closeSessionVCI();
+    return 1;
+}
+
+int CGlobalTestLectureZI::updateItem(int index) {
+    ResultatTestGlobal* family = getResFamille(index);
+    if (!family) return 0;
+    setActiveFamily(index);
+    if (lectureZI(*family) == 0) return 0;
+    UpdateProgressBar(1);
+    if (lectureDefauts(*family, 2) == 0) return 0;
+    UpdateProgressBar(1);
+    return 1;
+}
+
+int CGlobalTestLectureZI::postLectureZi(Status* answer, ResultatTestGlobal& family) {
+    if (!answer) {
+        DebugPrintf("Probleme lecture Zi famille %s\n", family.famille.c_str());
+        return 0;
+    }
+    auto* liste = dynamic_cast<StatusListe*>(answer);
+    if (!liste || answer->status_1 != Status::_NO_ERROR || answer->status_2 != Status::_NO_ERROR ||
+        liste->calculos.GetItemsInContainer() == 0 || !liste->calculos[0])
+        return 1;
+    ListInformationZi zi;
+    zi.AssignLines(liste->calculos[0]->Other_Descrs);
+    const bool unknown = zi.ContainsC("NEW_VERSION") ||
+                         (zi.GetListePV().GetItemsInContainer() == 0 && zi.GetListePD().GetItemsInContainer() == 0);
+    family.reconnu = unknown ? 0 : 1;
+    return 1;
+}
+
+int CGlobalTestLectureZI::postLectureDefauts(Status* answer, ResultatTestGlobal& family) {
+    if (!answer) {
+        DebugPrintf("Erreur de lecture défauts\n");
+        return 0;
+    }
+    auto* read = dynamic_cast<StatusDoubleListe*>(answer);
+    if (!read) return 1;
+    for (int l = 0; l < read->defauts.GetItemsInContainer(); ++l) {
+        CalculoFlaws* faults = read->defauts[l];
+        if (!faults) continue;
+        LibelleGPC labels;
+        labels.m_eTypeCodif = static_cast<eTypeCodifDef>(faults->GetTypeCodification());
+        for (int j = 0; j < faults->GetItemsInContainer(); ++j)
+            if (CodeDefault* fault = (*faults)[j]) labels.AddDefaut(fault);
+        const bool absolute = faults->GetTypeLibelle() == 2;
+        const int found =
+            absolute ? labels.GetLibelleDefautHabitacle() : labels.GetLibelleDefaut(faults->GetIdCalculateur());
+        if (found) {
+            for (int j = 0; j < faults->GetItemsInContainer(); ++j) {
+                CodeDefault* fault = (*faults)[j];
+                if (!fault) continue;
+                std::string label = labels.GetLibelle(j);
+                if (label.empty() && family.reconnu) {
+                    label = fault->Getlibelle();
+                    if (label.empty())
+                        if (ListString* sentences = fault->GetSentences())
+                            for (int s = 0; s < sentences->GetItemsInContainer(); ++s) {
+                                if (!(*sentences)[s]) continue;
+                                if (s > 0) label += "\n";
+                                label += *(*sentences)[s];
+                            }
+                }
+                if (label.empty()) label = "@P66206-THESAU";
+                fault->SetLibelle(label);
+                if (absolute) {
+                    fault->SetCodeMethode(labels.GetDefaut(j));
+                } else if (const LabelRule* rule = RuleOf(label)) {
+                    fault->SetStatut(rule->statut);
+                    fault->SetLocalisation(rule->localisation);
+                }
+            }
+        }
+        CLectureDefautsHtmlForm::insertDefaults(faults);
+    }
+    return 1;
+}

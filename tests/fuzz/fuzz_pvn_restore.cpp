@@ -1,0 +1,46 @@
+// A stored new-vehicle report comes back from the disk as any bytes: restoring it into the
+// report in progress and reading every element must not crash nor overrun the reader's buffer.
+#include "pvn/TagsCRPVN.h"
+#include "report/report.h"
+#include "runtime/paths.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::string Root() {
+    static std::string root = [] {
+        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        return std::string(made ? made : "/tmp");
+    }();
+    return root;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    rt::SetInstallRoot(Root());
+    rt::WriteFileAtomic("stored.xml", std::string(reinterpret_cast<const char*>(data), size));
+    const rt::report::EntryPoints* w = rt::report::LoadReportWriter(g_tabTagsCRPVN, kNbTagsCRPVN);
+    w->open(0);
+    w->start(28);
+    w->store(31, "15", 2);
+    w->end(28);
+    w->restore("stored.xml");
+    for (int32_t id = -1; id <= kNbTagsCRPVN; ++id) {
+        char buffer[1024 + 1];
+        std::memset(buffer, 0, sizeof buffer);
+        buffer[1024] = 'X';
+        w->getInfosPVN(id, buffer);
+        if (buffer[1024] != 'X' || std::strlen(buffer) > 1023) std::abort();
+    }
+    w->insert(1, 37, "1");
+    w->store(6, "FR", 2);
+    w->finish("out.xml", 7, 1252);
+    w->cancel();
+    rt::report::UnloadReportWriter();
+    return 0;
+}
