@@ -26,6 +26,9 @@ public:
     int readContext(int index, char* buffer, int size) const;
     // Gives the coding screen the text of a context item; 0 for another index.
     int writeContext(int index, const std::string& text);
+    // Hands the coding screen a context item found by the program (the ECUs of the new-vehicle
+    // global test for item 1); as writeContext.
+    int insertContext(int index, const std::string& text) { return writeContext(index, text); }
 
 private:
     CApiIhmTlcdPVN() = default;

@@ -332,6 +332,8 @@ void TEvMainWindow::ForgetLostCards(const List_IdCard& cards) { ForgetLostAttent
 
 bool TEvMainWindow::DisplayScreen(IdCard* card) {
     std::string title, subtitle;
+    // The screens below run message loops, in which the window may go (the program ends).
+    auto life = LifeToken();
     switch (card->request->code) {
     case IdCard::_DISPLAYMENU:
         ShowMenuCard(card);
@@ -359,14 +361,30 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         DebugPrintf("AFFLECTUREDEF\n");
         DetruireWinOverMainWin();
         DisplayLectureDefaut(card);
+        if (!*life) return true;
         ReleaseRequest(m_pUsualRequest);
         ReleaseRequest(m_pMenuRequest);
+        return true;
+    case IdCard::_TESTGLOBAL:
+        if (!dynamic_cast<ParamTestGlobal*>(card->request)) return false;
+        DebugPrintf("TESTGLOBAL\n");
+        DetruireWinOverMainWin();
+        DisplayGlobalTest(card);
+        if (*life) DetruireWinOverMainWin();
+        return true;
+    case IdCard::_TESTGLOBALPVN:
+        if (!dynamic_cast<ParamTestGlobalPVN*>(card->request)) return false;
+        DebugPrintf("TESTGLOBALPVN\n");
+        DetruireWinOverMainWin();
+        DisplayGlobalTestPvn(card);
+        if (*life) DetruireWinOverMainWin();
         return true;
     case IdCard::_AFFMEMOTEP:
         if (!dynamic_cast<ParamMemoTEP*>(card->request)) return false;
         DebugPrintf("AFFMEMOTEP\n");
         DetruireWinOverMainWin();
         DisplayMemoTEP(card);
+        if (!*life) return true;
         ReleaseRequest(m_pUsualRequest);
         ReleaseRequest(m_pMenuRequest);
         return true;

@@ -184,6 +184,8 @@ public:
     static void CompleteFaultForReport(CodeDefault& fault, int labelType);
 
     // --- Global test and stored measurement screens (requests 16, 108 and 19) ---
+    void DisplayGlobalTest(IdCard* card);
+    void DisplayGlobalTestPvn(IdCard* card);
     void DisplayMemoTEP(IdCard* card);
 
     // --- The wait box ---
