@@ -79,6 +79,19 @@ TEST_F(GlobalTestScreensTest, ResultsAlreadyReadShowTheChosenFamilyAndAFullBar) 
     EXPECT_EQ(Count("pStatus->item_choisi : 1\n"), 1);
 }
 
+TEST_F(GlobalTestScreensTest, AReadingLeftWithF1RunsNoKeyLoop) {
+    IdCard* card = TestCard({"INJ", "ABS", "BSI"}, 1);
+    WhenOnTop<CGlobalTestForm>([](CGlobalTestForm&) {});
+    Press(VK_F1);
+    main->DisplayGlobalTest(card);
+    auto* answer = AnswerAs<StatusTestGlobal>(card);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->hit_key.code, Key::_PREV);
+    EXPECT_EQ(Count("pParam->m_load_elements == TRUE\n"), 1);
+    EXPECT_EQ(Count("pParam->getHitKey != _PREV"), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+}
+
 TEST_F(GlobalTestScreensTest, TheNewVehicleTestAnswersValidAndHandsItsContextsToTheCodingScreen) {
     for (bool coding : {false, true}) {
         if (coding) CApiIhmTlcdPVN::CreateInstance();
