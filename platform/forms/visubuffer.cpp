@@ -5,7 +5,12 @@
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 
+#include "forms/print.h"
+#include "runtime/clock.h"
+
 #include <cstdio>
+#include <ctime>
+#include <utility>
 
 namespace {
 const char kSection[] = "Buffers";
@@ -46,9 +51,36 @@ int TEvVisuBufferTEP::ChargerNomsSauveEcran(std::string& fichierParam, std::stri
 }
 
 int TEvVisuBufferTEP::SaveGeneralData(int index) {
-    if (!SlotValide(index + 1)) return 0;
-    return WritePrivateProfileStringA(kSection, Cle(index + 1).c_str(), kMPM, FichierEtats().c_str()) ? 1 : 0;
+    const int slot = index + 1;
+    if (!SlotValide(slot)) return 0;
+    const std::string file = FichierEtats();
+    const CContext& c = *ZORVANE_GlobalExternalData::gObj()->getContext();
+    const std::time_t now = rt::WallTime();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char date[48], heure[48];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+    std::snprintf(heure, sizeof heure, "%02d:%02d", local.tm_hour, local.tm_min);
+    const std::pair<const char*, std::string> infos[] = {{"Date", date},
+                                                         {"Heure", heure},
+                                                         {"Vehicule", c.GetVehicleType()},
+                                                         {"TypeMot", c.GetMotorType()},
+                                                         {"NomCal", c.GetCalculatorFamilly()}};
+    for (const auto& [name, value] : infos)
+        WritePrivateProfileStringA(kSection, (name + std::to_string(slot)).c_str(), value.c_str(), file.c_str());
+    return WritePrivateProfileStringA(kSection, Cle(slot).c_str(), kMPM, file.c_str()) ? 1 : 0;
 }
+
+std::string TEvVisuBufferTEP::Info(const char* name, int slot) const {
+    if (!EstUtilise(slot)) return "";
+    return rt::ProfileString(kSection, name + std::to_string(slot), "", FichierEtats());
+}
+
+std::string TEvVisuBufferTEP::GetDateBuffer(int slot) const { return Info("Date", slot); }
+std::string TEvVisuBufferTEP::GetHeureBuffer(int slot) const { return Info("Heure", slot); }
+std::string TEvVisuBufferTEP::GetVehiculeBuffer(int slot) const { return Info("Vehicule", slot); }
+std::string TEvVisuBufferTEP::GetTypeMotBuffer(int slot) const { return Info("TypeMot", slot); }
+std::string TEvVisuBufferTEP::GetNomCalBuffer(int slot) const { return Info("NomCal", slot); }
 
 bool TEvVisuBufferTEP::EstMPM(int slot) const { return SlotValide(slot) && Etat(slot) == kMPM; }
 bool TEvVisuBufferTEP::EstUtilise(int slot) const { return SlotValide(slot) && !Etat(slot).empty(); }
@@ -58,7 +90,10 @@ int TEvVisuBufferTEP::EffacerBuffer(int slot) {
     if (!ChargerNomsSauveEcran(param, donnees, slot)) return 0;
     rt::RemoveFile(param);
     rt::RemoveFile(donnees);
-    return WritePrivateProfileStringA(kSection, Cle(slot).c_str(), nullptr, FichierEtats().c_str()) ? 1 : 0;
+    const std::string file = FichierEtats();
+    for (const char* name : {"Date", "Heure", "Vehicule", "TypeMot", "NomCal"})
+        WritePrivateProfileStringA(kSection, (name + std::to_string(slot)).c_str(), nullptr, file.c_str());
+    return WritePrivateProfileStringA(kSection, Cle(slot).c_str(), nullptr, file.c_str()) ? 1 : 0;
 }
 
 int TEvVisuBufferTEP::DessineFenetreBufferSansTouche(TDC& dc, const TPoint& point, int rightToLeft) const {
@@ -75,4 +110,35 @@ int TEvVisuBufferTEP::DessineFenetreBufferSansTouche(TDC& dc, const TPoint& poin
         dc.FrameRect(boite, TBrush(gdi->getTColor(17)));
     }
     return largeur;
+}
+
+std::vector<std::string> TEvVisuBufferTEP::StoredLines(int slot) const {
+    std::vector<std::string> lines;
+    std::string param, donnees;
+    if (!EstUtilise(slot) || !ChargerNomsSauveEcran(param, donnees, slot)) return lines;
+    for (const std::string& file : {param, donnees}) {
+        std::string content;
+        if (!rt::ReadWholeFile(file, content)) continue;
+        size_t start = 0;
+        while (start < content.size()) {
+            size_t end = content.find('\n', start);
+            if (end == std::string::npos) end = content.size();
+            std::string line = content.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            start = end + 1;
+        }
+    }
+    return lines;
+}
+
+int PrintBuffer(TWindow* parent, int slot) {
+    TEvVisuBufferTEP slots;
+    std::string param, donnees;
+    if (!slots.EstUtilise(slot) || !slots.ChargerNomsSauveEcran(param, donnees, slot)) return 0;
+    CSetPrintElement set(&FontManager::GetPrinterNormal());
+    set.Add(slots.GetDateBuffer(slot) + " " + slots.GetHeureBuffer(slot), &FontManager::GetPrinterBig());
+    for (const std::string& line : slots.StoredLines(slot))
+        set.Add(line, nullptr);
+    return Print(parent, set, slots.GetVehiculeBuffer(slot), slots.GetNomCalBuffer(slot));
 }

@@ -1,6 +1,7 @@
 #include "screens/TEvMainWindow.h"
 
 #include "base/DebugPrintf.h"
+#include "cards/GlobalTestRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/ScreenRequests.h"
 #include "dispatch/VOQ_Manager.h"
@@ -11,9 +12,9 @@
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "screens/ScreenDispatch.h"
+#include "screens/TEvText.h"
 #include "shell/CModeRZ2000.h"
 #include "shell/mirvanApp.h"
-#include "screens/TEvText.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -335,6 +336,8 @@ void TEvMainWindow::ForgetLostCards(const List_IdCard& cards) { ForgetLostAttent
 
 bool TEvMainWindow::DisplayScreen(IdCard* card) {
     std::string title, subtitle;
+    // The screens below run message loops, in which the window may go (the program ends).
+    auto life = LifeToken();
     switch (card->request->code) {
     case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
     case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
@@ -364,6 +367,38 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         DebugPrintf("ZAVUZEV_SYMPTOMES\n");
         GetScreenTitles(title, subtitle);
         DisplayListeSymptomes(card, title, subtitle);
+        return true;
+    case IdCard::_AFFLECTUREDEF:
+        if (!dynamic_cast<ParamAffLectureDef*>(card->request)) return false;
+        DebugPrintf("AFFLECTUREDEF\n");
+        DetruireWinOverMainWin();
+        DisplayLectureDefaut(card);
+        if (!*life) return true;
+        ReleaseRequest(m_pUsualRequest);
+        ReleaseRequest(m_pMenuRequest);
+        return true;
+    case IdCard::_TESTGLOBAL:
+        if (!dynamic_cast<ParamTestGlobal*>(card->request)) return false;
+        DebugPrintf("TESTGLOBAL\n");
+        DetruireWinOverMainWin();
+        DisplayGlobalTest(card);
+        if (*life) DetruireWinOverMainWin();
+        return true;
+    case IdCard::_TESTGLOBALPVN:
+        if (!dynamic_cast<ParamTestGlobalPVN*>(card->request)) return false;
+        DebugPrintf("TESTGLOBALPVN\n");
+        DetruireWinOverMainWin();
+        DisplayGlobalTestPvn(card);
+        if (*life) DetruireWinOverMainWin();
+        return true;
+    case IdCard::_AFFMEMOTEP:
+        if (!dynamic_cast<ParamMemoTEP*>(card->request)) return false;
+        DebugPrintf("AFFMEMOTEP\n");
+        DetruireWinOverMainWin();
+        DisplayMemoTEP(card);
+        if (!*life) return true;
+        ReleaseRequest(m_pUsualRequest);
+        ReleaseRequest(m_pMenuRequest);
         return true;
     case IdCard::_ZAVUZEV_FAMILLE_TROUVEE:
         DebugPrintf("ZAVUZEV_FAMILLE_TROUVEE\n");

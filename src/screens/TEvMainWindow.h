@@ -17,6 +17,9 @@
 #include <vector>
 
 class CDlgTele;
+class CLectureDefautsForm;
+class CodeDefault;
+class DialVariableAssocieeForm;
 class CSetPrintElement;
 class EltDisplay;
 class MenuDisplay;
@@ -197,6 +200,20 @@ public:
     // The frozen context values of event `event` of a phase-2 journal (`codes`: the caller's
     // codes of the journal's events); 1 when the page was left with F7, else 0.
     virtual int DisplayContextesJDDPhase2(JDD_Data* journal, std::string* codes, int event);
+
+    // --- Fault results (request 18) ---
+    // The list form or the HTML report, by the setup and the vehicle's compatibility.
+    void DisplayLectureDefaut(IdCard* card);
+    void DisplayLectureDefautResult(IdCard* card);
+    void DisplayLectureDefautHtml(IdCard* card);
+    // The label, status and localisation of a fault of the HTML report, completed from its
+    // sentences and from the phrases its label names (the label type 2 keeps both).
+    static void CompleteFaultForReport(CodeDefault& fault, int labelType);
+
+    // --- Global test and stored measurement screens (requests 16, 108 and 19) ---
+    void DisplayGlobalTest(IdCard* card);
+    void DisplayGlobalTestPvn(IdCard* card);
+    void DisplayMemoTEP(IdCard* card);
 
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on

@@ -1,0 +1,192 @@
+// The technician reads the faults of the demo's injection ECU in simulated mode: from the root
+// menu into the vehicle tree, through the injection ECU's identification to its fault reading,
+// whose result is listed (or shown as an HTML report for a vehicle that takes the complete
+// reading); the associated values of a fault are opened and printed; then the technician leaves.
+#include "shell/mirvanApp.h"
+
+#include "faults/CLectureDefautsForm.h"
+#include "faults/CLectureDefautsHtmlForm.h"
+#include "faults/cLectureDefauts.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "runtime/paths.h"
+#include "screens/TEvMainWindow.h"
+#include "screens/TEvText.h"
+#include "support/databases.h"
+#include "support/screen.h"
+#include "win/winsys.h"
+#include "winlib/dialvariable.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string LauncherList() {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return list;
+}
+
+class FaultResultTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+        Display().SetBudget(10 * 60 * 1000, 200000);
+    }
+
+    int Run() {
+        std::string program = "rz2000";
+        std::string list = LauncherList();
+        char* argv[] = {program.data(), list.data(), nullptr};
+        rt::win::ResetWindowSystem();
+        return OwlMain(2, argv);
+    }
+
+    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    static bool UsualShown(const std::string& text) {
+        TEvMainWindow* w = Main();
+        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
+        const auto& lines = w->GetTextZone()->GetSheet().Lines;
+        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
+        return false;
+    }
+    static bool MenuShown() {
+        TEvMainWindow* w = Main();
+        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+    }
+    void SeeAndPress(const std::string& text, UINT key) {
+        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
+        Press(key);
+    }
+    void AnswerBox(UINT key) {
+        Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Do("read the box", [this] {
+            std::string text;
+            for (const std::string& l : screen::TopWindowAs<TT2KBoxWindow>()->Lines())
+                text += l + "|";
+            m_Boxes.push_back(text);
+        });
+        Press(key);
+    }
+    // From the welcome cell to the injection ECU's fault reading.
+    void WalkToTheFaultReading() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        Display().WaitFor("the root menu", [] { return MenuShown(); });
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_RETURN);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+        // No vehicle type was chosen: the zone read is not the vehicle's, and the technician goes on.
+        SeeAndPress("Le calculateur ne correspond pas au véhicule", VK_RETURN);
+    }
+    // The restart from the screen on show is confirmed: launched from the diagnostic desktop,
+    // the program ends there.
+    void RestartAndLeave() { AnswerBox(VK_F3); }
+    bool DebugHas(const std::string& text) const { return inst.Debug().find(text) != std::string::npos; }
+
+    std::vector<std::string> m_Boxes;
+};
+
+TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTechnicianLeaves) {
+    WalkToTheFaultReading();
+    std::vector<std::string> faults;
+    std::string ecuType;
+    WhenOnTop<CLectureDefautsForm>([&](CLectureDefautsForm& form) {
+        CalculoFlaws& result = *form.GetLectureDefauts()->GetResultat();
+        for (int i = 0; i < result.GetItemsInContainer(); ++i)
+            faults.push_back(result[i]->GetCodeMethode() + result[i]->GetCaracterisation());
+        EXPECT_EQ(form.GetSelIndex(), 0);
+        EXPECT_EQ(form.GetKeyText(5), "") << "the first fault has no associated values";
+    });
+    Press(VK_DOWN);
+    Press(VK_F6);
+    std::vector<VariableAssociee> values;
+    std::string ecuLabel, faultText;
+    WhenOnTop<DialVariableAssocieeForm>([&](DialVariableAssocieeForm& dialog) {
+        values = dialog.GetVariables();
+        ecuLabel = dialog.GetLibelleCalculateur();
+        faultText = dialog.GetTexteDefaut();
+    });
+    Press(VK_F8);
+    Press(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm& form) { EXPECT_EQ(form.GetSelIndex(), 1); });
+    Press(VK_F8);
+    Press(VK_F7);
+    RestartAndLeave();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    EXPECT_EQ(faults, (std::vector<std::string>{"21A", "22B", "31C", "40D"}));
+    ASSERT_EQ(values.size(), 2u) << "the simulated ECU captured two values with the second fault";
+    EXPECT_EQ(values[0], VariableAssociee("temperature", "2000", "°C"));
+    EXPECT_NE(faultText.find("Défaut de circuit"), std::string::npos) << faultText;
+
+    ASSERT_EQ(Display().PrintJobs().size(), 2u);
+    const auto& valuesPrint = Display().PrintJobs()[0];
+    std::vector<std::string> printed;
+    for (const auto& line : valuesPrint.lines)
+        printed.push_back(line.text);
+    ASSERT_GE(printed.size(), 4u);
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "temperature :"), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "2000 °C"), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "    " + faultText), printed.end());
+    std::vector<std::string> listed;
+    for (const auto& line : Display().PrintJobs()[1].lines)
+        if (line.text.rfind("    ", 0) == 0) listed.push_back(line.text);
+    EXPECT_EQ(listed.size(), 4u) << "one indented text a fault";
+
+    // The associated values went through the simulated manager and into the debug stream.
+    EXPECT_TRUE(DebugHas("Fin TEvMainWindow::DisplayLectureDefautResult"));
+    // Both cards of the associated values went into the session trace, and the replay hooks were
+    // told of the dialog's opening (2) and closing (1).
+    EXPECT_TRUE(DebugHas("CTraceManager::TStore 2 107 DEBUT"));
+    EXPECT_TRUE(DebugHas("CTraceManager::TStore 3 35 2000"));
+    EXPECT_TRUE(DebugHas("VOQ_Manager::trace_load 2\nVOQ_Manager::trace_load 2\n"));
+    EXPECT_TRUE(DebugHas("VOQ_Manager::trace_load 1\n"));
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"Revenir au début du diagnostic ?|"});
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// A vehicle listed for the complete reading gets the HTML report, whose files exist only while
+// it is shown.
+TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
+    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7"); });
+    WalkToTheFaultReading();
+    std::string page;
+    bool reportThere = false;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        page = window.getFile();
+        reportThere = rt::FileExists(page) && rt::FileExists(page.substr(0, page.size() - 4) + ".xml");
+    });
+    Press(VK_F7);
+    RestartAndLeave();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.rfind("TRACES\\\\", 0), 0u) << page;
+    EXPECT_TRUE(reportThere);
+    EXPECT_FALSE(rt::FileExists(page)) << "removed once the report is left";
+    EXPECT_TRUE(DebugHas("Fichier '" + page + "' ouvert avec succès"));
+    EXPECT_TRUE(DebugHas("TEvMainWindow::DisplayLectureDefautHtml => END"));
+}
+
+} // namespace
