@@ -131,7 +131,6 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!g_trusted.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, g_trusted.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
     if (!account.login.empty()) {

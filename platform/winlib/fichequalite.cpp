@@ -90,6 +90,8 @@ int InfoFicheQualite::NbMemorisations() {
 }
 
 void InfoFicheQualite::SetNbMemorisations(int count) {
+    Path_File::LoadFolders();
+    rt::CreateDirectories(Path_File::PATH_NAME);
     WritePrivateProfileStringA(kSection, kCle, std::to_string(count).c_str(), FichierCompteur().c_str());
 }
 

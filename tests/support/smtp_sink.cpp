@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <stdexcept>
 
@@ -102,6 +103,8 @@ bool Starts(const std::string& line, const char* word) {
 } // namespace
 
 SmtpSink::SmtpSink(const std::string& folder) : m_pTls(std::make_unique<Tls>()) {
+    // A client that goes away mid-answer must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     X509_set_version(cert, 2);

@@ -48,8 +48,8 @@ TEST_F(LanguageCountryTest, TheTraceLanguageFollowsTheChosenDictionaryAndItsDire
         std::string dico;
         int rtl;
     } cases[] = {
-        {{VK_RETURN}, "THESAUAR", 1},          // first line, right to left
-        {{VK_DOWN, VK_RETURN}, "THESAUFR", 0}, // listed as 0
+        {{VK_UP, VK_RETURN}, "THESAUAR", 1},   // from the current language, right to left
+        {{VK_DOWN, VK_RETURN}, "THESAUFR", 0}, // from the trace language, listed as 0
         {{VK_DOWN, VK_RETURN}, "THESAUGB", 0}, // not listed: left to right
         {{VK_UP, VK_F1}, "THESAUGB", 0},       // F1 changes nothing
     };
