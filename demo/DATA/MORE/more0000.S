@@ -39,6 +39,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0004>
+<par>
+<phrase code=964201>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>
