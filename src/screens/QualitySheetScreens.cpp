@@ -123,6 +123,8 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
         }
     }
     if (!*attenteLife) attente.release();
+    attente.reset();
+    if (*life) SetFocus();
     return key;
 }
 
