@@ -87,4 +87,12 @@ public:
 
     // Installs a connection of the caller (not owned); null puts back the offline one.
     static void SetConnexion(ProviderConnection* connexion);
+
+    // Quality sheets: marks sheet `numero` to be sent with the next sending.
+    static void SetFicheMarquer(int numero);
+    // Sends the marked sheets in one e-mail (mode 1) to the addresses of the setup key
+    // "DestinataireFicheQualite=" (separated by ";"), through the account of tele.ini. `resultat`
+    // is 1 only when the server accepted the mail; the sheets sent are then marked sent and no
+    // longer marked to be sent. A failure is told to the technician. Answers the key (13).
+    static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
 };

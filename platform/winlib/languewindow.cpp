@@ -38,20 +38,33 @@ std::string LanguageNameOfDictionary(const std::string& fileName) {
 
 TEvTraceLangue::TEvTraceLangue(TWindow* parent, const std::string& preselected, TIArrayAsVector<std::string>& list,
                                const std::string& title, const std::string& subtitle)
-    : TT2KSelectionMemoWindow(parent, title, subtitle, ""), m_List(list) {
+    : TT2KSelectionMemoWindow(parent, title, subtitle, ""), m_List(list), m_bPays(list.GetItemsInContainer() > 0) {
     Path_File::LoadFolders();
     std::vector<std::string> names;
     for (const std::string& n : rt::ListFolder(Path_File::PATH_DICO))
         if (IsDictionaryFile(n)) names.push_back(n);
-    Set_nb_item(static_cast<int>(names.size()));
     std::string wanted =
         preselected.empty() ? LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau() : preselected;
     if (auto dot = wanted.find('.'); dot != std::string::npos) wanted.resize(dot);
     int selected = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (rt::CompareNoCase(names[i].substr(0, 8), wanted) == 0) selected = static_cast<int>(i);
+    if (m_bPays) {
+        m_Langues = names;
+        m_iLangue = selected;
+        const int count = m_List.GetItemsInContainer();
+        Set_nb_item(count);
+        for (int i = 0; i < count; ++i) {
+            const std::string& pays = *m_List[i];
+            SetItem(i, pays.size() > 4 ? pays.substr(4) : pays, pays, 0, 0, 0);
+        }
+        SetSelIndex(0);
+        return;
+    }
+    Set_nb_item(static_cast<int>(names.size()));
     for (size_t i = 0; i < names.size(); ++i) {
         m_List.Add(new std::string(names[i]));
         SetItem(static_cast<int>(i), LanguageNameOfDictionary(names[i]), names[i], 0, 0, 0);
-        if (rt::CompareNoCase(names[i].substr(0, 8), wanted) == 0) selected = static_cast<int>(i);
     }
     SetSelIndex(selected);
 }
@@ -61,9 +74,37 @@ void TEvTraceLangue::SetupWindow() {
     affichagePrev(1);
     affichageValid(1);
     refreshKeys();
+    ShowLangue();
+}
+
+void TEvTraceLangue::ShowLangue() {
+    if (!m_bPays) return;
+    const std::string langue = GetLangueSelectionnee();
+    updateRightHeader(langue.empty() ? "" : "< " + LanguageNameOfDictionary(langue) + " >");
+}
+
+void TEvTraceLangue::FlecheDroiteDownEvent(int) {
+    if (!m_bPays || m_Langues.empty()) return;
+    m_iLangue = (m_iLangue + 1) % static_cast<int>(m_Langues.size());
+    ShowLangue();
+}
+
+void TEvTraceLangue::FlecheGaucheDownEvent(int) {
+    if (!m_bPays || m_Langues.empty()) return;
+    const int n = static_cast<int>(m_Langues.size());
+    m_iLangue = (m_iLangue + n - 1) % n;
+    ShowLangue();
 }
 
 std::string TEvTraceLangue::GetLangueSelectionnee() const {
+    if (m_bPays) return m_iLangue >= 0 && m_iLangue < static_cast<int>(m_Langues.size()) ? m_Langues[m_iLangue] : "";
+    int i = GetSelIndex();
+    if (i < 0 || i >= m_List.GetItemsInContainer()) return "";
+    return *m_List[i];
+}
+
+std::string TEvTraceLangue::GetPaysSelectionne() const {
+    if (!m_bPays) return "";
     int i = GetSelIndex();
     if (i < 0 || i >= m_List.GetItemsInContainer()) return "";
     return *m_List[i];

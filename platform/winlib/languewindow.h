@@ -2,10 +2,14 @@
 // The language screen of the window library: the dictionaries of the dictionary folder (files
 // "THESAU??.DBZ"), one line each with the language's name and the file's name. Up and Down move
 // the selection; F1 leaves, Enter confirms.
+// Given a list that already holds names, it is the country screen: one line per country of the
+// list, and the language (of the same dictionaries) shown in the right header, changed with
+// Left and Right.
 #include "framework/containers.h"
 #include "winlib/selection.h"
 
 #include <string>
+#include <vector>
 
 class TEvTraceLangue : public TT2KSelectionMemoWindow {
 public:
@@ -16,11 +20,22 @@ public:
 
     // The file name of the selected dictionary ("THESAUGB.DBZ"); empty when none is listed.
     std::string GetLangueSelectionnee() const;
+    // The country screen: the selected country of the list; empty on the language screen.
+    std::string GetPaysSelectionne() const;
+    bool IsChoixPays() const { return m_bPays; }
 
     void SetupWindow() override;
+    void FlecheDroiteDownEvent(int repeat) override;
+    void FlecheGaucheDownEvent(int repeat) override;
 
 private:
+    void ShowLangue();
+
     TIArrayAsVector<std::string>& m_List;
+    bool m_bPays = false;
+    // The country screen's dictionaries and the one chosen.
+    std::vector<std::string> m_Langues;
+    int m_iLangue = 0;
 };
 
 // The name of the language of a dictionary file ("THESAUGB.DBZ": "English"); the two letters

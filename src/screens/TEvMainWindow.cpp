@@ -3,7 +3,10 @@
 #include "base/DebugPrintf.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/MDiagRequests.h"
+#include "cards/PreparationRequests.h"
+#include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
+#include "cards/ServiceAnswers.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -405,6 +408,52 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         GetScreenTitles(title, subtitle);
         DisplayFamilleTrouvee(card, title, subtitle);
         return true;
+    case IdCard::_CHOIX_PAYS:
+        if (!dynamic_cast<ParamChoixPays*>(card->request)) return false;
+        DebugPrintf("CHOIX_PAYS\n");
+        DebugPrintf("Lancement du dialogue choix pays\n");
+        GetScreenTitles(title, subtitle);
+        DisplayChoixPays(title, subtitle, card);
+        return true;
+    case IdCard::_TRACE_LANGUE: {
+        DebugPrintf("TRACE_LANGUE\n");
+        DebugPrintf("Lancement du dialogue choix langue\n");
+        GetScreenTitles(title, subtitle);
+        auto life = LifeToken();
+        DisplayChoixTraceLangue(title, subtitle);
+        if (*life) card->answer = std::make_unique<StatusTraceEvoluee>(IdCard::_TRACE_LANGUE);
+        return true;
+    }
+    case IdCard::_SAISIEINFO_ID_PDV: {
+        DebugPrintf("Lancement du dialogue saisie info point de vente\n");
+        GetScreenTitles(title, subtitle);
+        auto life = LifeToken();
+        DisplaySaisieInfoPdv(title, subtitle, "");
+        if (*life) card->answer = std::make_unique<StatusInfoIdPdv>();
+        return true;
+    }
+    case IdCard::_SAISIEINFO_ID_CLIENT: {
+        auto* request = dynamic_cast<ParamInfoIdClient*>(card->request);
+        if (!request) return false;
+        DebugPrintf("Lancement du dialogue saisie info client\n");
+        GetScreenTitles(title, subtitle);
+        auto life = LifeToken();
+        DisplaySaisieInfoClient(title, subtitle, request);
+        if (*life) card->answer = std::make_unique<StatusInfoIdClient>();
+        return true;
+    }
+    case IdCard::_FICHE_QUALITE: {
+        auto* request = dynamic_cast<ParamFicheQualite*>(card->request);
+        if (!request) return false;
+        DebugPrintf("Lancement du dialogue de fiche qualite\n");
+        auto life = LifeToken();
+        const int key = DisplayFicheQualite(request->mode == "saisie" ? 1 : 0, request->vin);
+        if (!*life) return true;
+        auto answer = std::make_unique<StatusFicheQualite>();
+        answer->SetHitKey(Key(key == VK_F7 ? Key::_RESTART : Key::_PREV));
+        card->answer = std::move(answer);
+        return true;
+    }
     default:
         return false;
     }

@@ -33,6 +33,7 @@ class JDD_Data;
 class ParamBigTitle;
 class ParamDisplayMenu;
 class ParamDisplayUsualCells;
+class ParamInfoIdClient;
 class ParamTitleTree;
 class TAttenteWindow;
 class TEvMainWindow;
@@ -214,6 +215,22 @@ public:
     void DisplayGlobalTest(IdCard* card);
     void DisplayGlobalTestPvn(IdCard* card);
     void DisplayMemoTEP(IdCard* card);
+
+    // --- Identification screens ---
+    // The point-of-sale form; the text is not used. Answers the form's key.
+    int DisplaySaisieInfoPdv(const std::string& title, const std::string& subtitle, const std::string& text);
+    // The customer form over the request's client information (made here when it has none);
+    // the request gets back the information and the eight row labels. Answers the form's key.
+    int DisplaySaisieInfoClient(const std::string& title, const std::string& subtitle, ParamInfoIdClient* request);
+
+    // --- Trace language, country, quality sheets ---
+    void DisplayChoixTraceLangue(const std::string& title, const std::string& subtitle);
+    // Attaches its answer to the card (none when the message loops end first).
+    void DisplayChoixPays(const std::string& title, const std::string& subtitle, IdCard* card);
+    // Entry mode (1) or stored sheets (0); answers the last key.
+    int DisplayFicheQualite(int saisie, const std::string& texte);
+    // The stored-sheet list; leaves in `numero` the 1-based number of the selected line.
+    int DisplayMemorisationFicheQualite(const std::string& title, const std::string& subtitle, int* numero);
 
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on

@@ -45,6 +45,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0005>
+<par>
+<phrase code=964201>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

@@ -1,0 +1,348 @@
+#include "winlib/fichequalite.h"
+
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "forms/print.h"
+#include "forms/setup.h"
+#include "runtime/clock.h"
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+#include "runtime/profile.h"
+#include "runtime/text.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+constexpr const char* kSection = "FicheQualite";
+constexpr const char* kCle = "NbMemorisations";
+constexpr int kTailleTexte = 120;
+
+std::string FichierCompteur() {
+    Path_File::LoadFolders();
+    return Path_File::PATH_NAME + "fichqual.ini";
+}
+
+struct DocFree {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+const xmlChar* X(const char* s) { return reinterpret_cast<const xmlChar*>(s); }
+
+// The text of an element, back in Windows-1252.
+std::string TexteDe(xmlNode* node) {
+    xmlChar* content = xmlNodeGetContent(node);
+    if (!content) return "";
+    std::string text = rt::Utf8ToCp1252(reinterpret_cast<const char*>(content));
+    xmlFree(content);
+    return text;
+}
+
+bool Attribut(xmlNode* node, const char* name) {
+    xmlChar* v = xmlGetProp(node, X(name));
+    const bool on = v && xmlStrcmp(v, X("1")) == 0;
+    if (v) xmlFree(v);
+    return on;
+}
+
+std::string Aujourdhui() {
+    const std::time_t now = rt::WallTime();
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    return buffer;
+}
+
+const char* const kLibelles[] = {"Fiche établie par", "Calculateur", "Véhicule", "VIN", "Description"};
+enum { AUTEUR, CALCULATEUR, VEHICULE, VIN, TEXTE, NB_LIGNES };
+
+} // namespace
+
+// --- InfoFicheQualite ---
+
+InfoFicheQualite::InfoFicheQualite(int numero, const std::string& vehicule, const std::string& vin,
+                                   const std::string& texte)
+    : m_iNumero(numero), m_sVehicule(vehicule), m_sVIN(vin), m_sTexte(texte) {
+    if (numero > 0) Lire();
+}
+
+std::string InfoFicheQualite::Dossier() {
+    std::string folder;
+    LoadSetupPath("PathFichQualite=", "C:\\TESK2000\\", folder);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder;
+}
+
+std::string InfoFicheQualite::Fichier(int numero) { return Dossier() + "fiche" + std::to_string(numero) + ".xml"; }
+
+int InfoFicheQualite::NbMemorisations() {
+    const std::string value = rt::ProfileString(kSection, kCle, "0", FichierCompteur());
+    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+void InfoFicheQualite::SetNbMemorisations(int count) {
+    Path_File::LoadFolders();
+    rt::CreateDirectories(Path_File::PATH_NAME);
+    WritePrivateProfileStringA(kSection, kCle, std::to_string(count).c_str(), FichierCompteur().c_str());
+}
+
+bool InfoFicheQualite::Lire() {
+    std::string content;
+    if (m_iNumero <= 0 || !rt::ReadWholeFile(Fichier(m_iNumero), content)) return false;
+    // Our own files: no network, no entities, no DTD.
+    Doc doc(xmlReadMemory(content.data(), static_cast<int>(content.size()), nullptr, nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!root || xmlStrcmp(root->name, X("fichequalite")) != 0) return false;
+    m_bEnvoyee = Attribut(root, "envoyee");
+    m_bMarquee = Attribut(root, "marquee");
+    for (xmlNode* n = root->children; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE) continue;
+        const std::string name = reinterpret_cast<const char*>(n->name);
+        if (name == "date")
+            m_sDate = TexteDe(n);
+        else if (name == "vehicule")
+            m_sVehicule = TexteDe(n);
+        else if (name == "vin")
+            m_sVIN = TexteDe(n);
+        else if (name == "calculateur")
+            m_sCalculateur = TexteDe(n);
+        else if (name == "auteur")
+            m_sAuteur = TexteDe(n);
+        else if (name == "texte")
+            m_sTexte = TexteDe(n);
+    }
+    m_bLue = true;
+    return true;
+}
+
+bool InfoFicheQualite::Ecrire() const {
+    if (m_iNumero <= 0) return false;
+    Doc doc(xmlNewDoc(X("1.0")));
+    xmlNode* root = xmlNewNode(nullptr, X("fichequalite"));
+    xmlDocSetRootElement(doc.get(), root);
+    xmlNewProp(root, X("numero"), X(std::to_string(m_iNumero).c_str()));
+    xmlNewProp(root, X("envoyee"), X(m_bEnvoyee ? "1" : "0"));
+    xmlNewProp(root, X("marquee"), X(m_bMarquee ? "1" : "0"));
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"date", &m_sDate},     {"vehicule", &m_sVehicule}, {"vin", &m_sVIN}, {"calculateur", &m_sCalculateur},
+        {"auteur", &m_sAuteur}, {"texte", &m_sTexte}};
+    for (const auto& [name, value] : fields)
+        xmlNewTextChild(root, nullptr, X(name), X(rt::Cp1252ToUtf8(TexteEnregistrable(*value)).c_str()));
+    xmlChar* out = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc.get(), &out, &size, "UTF-8", 1);
+    if (!out) return false;
+    const std::string text(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
+    xmlFree(out);
+    rt::CreateDirectories(Dossier());
+    return rt::WriteFileAtomic(Fichier(m_iNumero), text);
+}
+
+std::string InfoFicheQualite::TexteEnregistrable(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20)
+            c = ' ';
+        else if (u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
+            c = '?';
+    }
+    return out;
+}
+
+std::string InfoFicheQualite::Texte() const {
+    return std::string("Fiche qualité n° ") + std::to_string(m_iNumero) + "\r\nDate : " + m_sDate +
+           "\r\nVéhicule : " + m_sVehicule + "\r\nVIN : " + m_sVIN + "\r\nCalculateur : " + m_sCalculateur +
+           "\r\nFiche établie par : " + m_sAuteur + "\r\n\r\n" + m_sTexte + "\r\n";
+}
+
+void InfoFicheQualite::Print(CSetPrintElement& set) const {
+    set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
+    set.Add(std::string("Fiche qualité n° ") + std::to_string(m_iNumero), &FontManager::GetPrinterBig());
+    set.Add("Date : " + m_sDate, nullptr);
+    set.Add("Véhicule : " + m_sVehicule, nullptr);
+    set.Add("VIN : " + m_sVIN, nullptr);
+    set.Add("Calculateur : " + m_sCalculateur, nullptr);
+    set.Add("Fiche établie par : " + m_sAuteur, nullptr);
+    set.Add(m_sTexte, nullptr);
+}
+
+// --- TEvMemoFicheQualite ---
+
+TEvMemoFicheQualite::TEvMemoFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle)
+    : TT2KSelectionMemoWindow(parent, title, subtitle, "") {
+    SetLibelleParDefaut("-");
+}
+
+void TEvMemoFicheQualite::SetupWindow() {
+    TT2KSelectionMemoWindow::SetupWindow();
+    resetKeys();
+    affichagePrev(1);
+    setFTextKey(1, "Envoyer", 1);
+    setFTextKey(4, "Tout effacer", 1);
+    setFTextKey(5, "Effacer", 1);
+    affichageRestart(__FILE__, __LINE__, 1, 0);
+    affichagePrint(1);
+    affichageValid(1);
+    refreshKeys();
+}
+
+bool TEvMemoFicheQualite::GetFicheQualiteEnvoyer(int index) const {
+    return InfoFicheQualite(index + 1, "", "", "").GetEnvoyee();
+}
+
+void TEvMemoFicheQualite::SetMarquer(int index) {
+    InfoFicheQualite fiche(index + 1, "", "", "");
+    if (fiche.Existe() && !fiche.GetMarquee()) {
+        fiche.SetMarquee(true);
+        fiche.Ecrire();
+    }
+    if (index >= 0 && index < Get_nb_item()) SetItem(index, GetItem(index), "", 0, 0, 1);
+}
+
+void TEvMemoFicheQualite::SetNonMarquer(int index) {
+    InfoFicheQualite fiche(index + 1, "", "", "");
+    if (fiche.Existe() && fiche.GetMarquee()) {
+        fiche.SetMarquee(false);
+        fiche.Ecrire();
+    }
+    TT2KSelectionMemoWindow::SetNonMarquer(index);
+}
+
+void TEvMemoFicheQualite::ClearItem(int index) {
+    if (index >= 0 && index < Get_nb_item()) SetItem(index, "", "", 0, 0, 0);
+}
+
+// --- TEvSaisieFicheQualite ---
+
+TEvSaisieFicheQualite::TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                             int& numero, const std::string& vehicule, const std::string& chassis,
+                                             const std::string& texte)
+    : TEvFormulaire(parent, "Fiche qualité", title, subtitle, 0), m_rNumero(numero),
+      m_Fiche(numero, vehicule, texte, ""), m_sChassis(chassis) {
+    if (!m_Fiche.Existe()) {
+        m_Fiche.SetVehicule(vehicule);
+        m_Fiche.SetVIN(texte);
+    }
+}
+
+void TEvSaisieFicheQualite::InitChamps() {
+    m_nb_champs = 0;
+    const std::string masque(kTailleTexte, '*');
+    const std::string valeurs[NB_LIGNES] = {m_Fiche.GetFiche_etablie_par(), m_Fiche.GetCalculateur(),
+                                            m_Fiche.GetVehicule(), m_Fiche.GetVIN(), m_Fiche.GetTexte()};
+    for (int i = 0; i < NB_LIGNES; ++i)
+        AddChamp(kLibelles[i], "", valeurs[i], masque);
+    m_sEntete = m_Fiche.Existe()
+                    ? "Fiche qualité n° " + std::to_string(m_Fiche.GetNumero()) + " du " + m_Fiche.GetDate()
+                    : std::string("Nouvelle fiche qualité");
+}
+
+void TEvSaisieFicheQualite::SetupWindow() {
+    TEvFormulaire::SetupWindow();
+    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe());
+    m_pListe->Create();
+    resetKeys();
+    affichagePrev(1);
+    setFTextKey(1, "Mémoriser", 1);
+    affichageRestart(__FILE__, __LINE__, 1, 0);
+    affichagePrint(1);
+    affichageValid(1);
+    refreshKeys();
+}
+
+InfoFicheQualite TEvSaisieFicheQualite::FicheDesLignes() const {
+    InfoFicheQualite fiche = m_Fiche;
+    fiche.SetFiche_etablie_par(m_valeurs_champs[AUTEUR]);
+    fiche.SetCalculateur(m_valeurs_champs[CALCULATEUR]);
+    fiche.SetVehicule(m_valeurs_champs[VEHICULE]);
+    fiche.SetVIN(m_valeurs_champs[VIN]);
+    fiche.SetTexte(m_valeurs_champs[TEXTE]);
+    return fiche;
+}
+
+bool TEvSaisieFicheQualite::Memoriser() {
+    ValidationChamp(GetLigneCourante());
+    InfoFicheQualite fiche = FicheDesLignes();
+    if (fiche.GetDate().empty()) fiche.SetDate(Aujourdhui());
+    const bool nouvelle = fiche.GetNumero() <= 0;
+    const int count = InfoFicheQualite::NbMemorisations();
+    if (nouvelle) fiche.SetNumero(count + 1);
+    // A changed sheet goes out again.
+    fiche.SetEnvoyee(false);
+    if (!fiche.Ecrire()) {
+        DebugStream::acqFlux("Kelwin") << "TEvSaisieFicheQualite: " << InfoFicheQualite::Fichier(fiche.GetNumero())
+                                       << " not written" << std::endl;
+        return false;
+    }
+    if (nouvelle) InfoFicheQualite::SetNbMemorisations(count + 1);
+    m_Fiche = fiche;
+    m_rNumero = fiche.GetNumero();
+    m_bEcrite = true;
+    return true;
+}
+
+int TEvSaisieFicheQualite::Execute() {
+    auto life = LifeToken();
+    InitChamps();
+    if (!Create() || !*life) return T2K_NO_KEY;
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    CreerSaisie();
+    CreerAide();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            const int k = getKey();
+            if (k == T2K_KEY_ENTER || k == VK_F2) {
+                if (!Memoriser()) {
+                    ShowSystemBox(GetHandle(), "La fiche qualité n'a pas pu être enregistrée.", "Fiche qualité", MB_OK);
+                    if (!*life) break;
+                    continue;
+                }
+                key = k;
+                break;
+            }
+            if (k == VK_F1 || k == VK_F7) {
+                key = k;
+                break;
+            }
+        }
+    }
+    if (*life && GetHandle()) Destroy(0);
+    return key;
+}
+
+void TEvSaisieFicheQualite::ToucheFonctionEvent(int key) {
+    if (key == VK_F8) {
+        ValidationChamp(GetLigneCourante());
+        CSetPrintElement set(&FontManager::GetPrinterNormal());
+        FicheDesLignes().Print(set);
+        ::Print(this, set, GetTitle(), GetSubtitle());
+    }
+}
+
+void TEvSaisieFicheQualite::FlecheHauteDownEvent(int repeat) {
+    ValidationChamp(GetLigneCourante());
+    TEvFormulaire::FlecheHauteDownEvent(repeat);
+}
+
+void TEvSaisieFicheQualite::FlecheBasseDownEvent(int repeat) {
+    ValidationChamp(GetLigneCourante());
+    TEvFormulaire::FlecheBasseDownEvent(repeat);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// Quality sheets of the window library. A sheet is an XML file of ours, "fiche" + n + ".xml"
+// (n from 1) in the folder of the setup path "PathFichQualite=": its date, vehicle, VIN, ECU,
+// author, text, whether it was sent and whether it is marked to be sent. "NbMemorisations" of
+// section "FicheQualite" of "fichqual.ini" (program folder) counts the numbers given so far.
+#include "forms/formulaire.h"
+#include "winlib/selection.h"
+
+#include <string>
+
+class CSetPrintElement;
+
+class InfoFicheQualite {
+public:
+    // Sheet number `numero`, read from its file when it exists; otherwise a new sheet with the
+    // vehicle, the VIN and the text given.
+    InfoFicheQualite(int numero, const std::string& vehicule, const std::string& vin, const std::string& texte);
+
+    // The sheet folder and the file of a number (a Windows path text).
+    static std::string Dossier();
+    static std::string Fichier(int numero);
+    // "NbMemorisations" of "fichqual.ini", and its raise.
+    static int NbMemorisations();
+    static void SetNbMemorisations(int count);
+
+    // True when the file was there and read.
+    bool Existe() const { return m_bLue; }
+    // Writes the file (through a temporary file); false when it cannot be written.
+    bool Ecrire() const;
+
+    int GetNumero() const { return m_iNumero; }
+    const std::string& GetDate() const { return m_sDate; }
+    const std::string& GetVehicule() const { return m_sVehicule; }
+    const std::string& GetVIN() const { return m_sVIN; }
+    const std::string& GetCalculateur() const { return m_sCalculateur; }
+    const std::string& GetFiche_etablie_par() const { return m_sAuteur; }
+    const std::string& GetTexte() const { return m_sTexte; }
+    bool GetEnvoyee() const { return m_bEnvoyee; }
+    bool GetMarquee() const { return m_bMarquee; }
+
+    void SetNumero(int numero) { m_iNumero = numero; }
+    void SetDate(const std::string& v) { m_sDate = v; }
+    void SetVehicule(const std::string& v) { m_sVehicule = v; }
+    void SetVIN(const std::string& v) { m_sVIN = v; }
+    void SetCalculateur(const std::string& v) { m_sCalculateur = v; }
+    void SetFiche_etablie_par(const std::string& v) { m_sAuteur = v; }
+    void SetTexte(const std::string& v) { m_sTexte = v; }
+    void SetEnvoyee(bool on) { m_bEnvoyee = on; }
+    void SetMarquee(bool on) { m_bMarquee = on; }
+
+    // A text as the file keeps it: control characters become blanks, the bytes that
+    // Windows-1252 leaves undefined "?".
+    static std::string TexteEnregistrable(const std::string& text);
+
+    // The sheet as plain text lines (the mail body and the print).
+    std::string Texte() const;
+    // Fills a print set with the sheet.
+    void Print(CSetPrintElement& set) const;
+
+private:
+    bool Lire();
+
+    int m_iNumero;
+    bool m_bLue = false;
+    std::string m_sDate, m_sVehicule, m_sVIN, m_sCalculateur, m_sAuteur, m_sTexte;
+    bool m_bEnvoyee = false;
+    bool m_bMarquee = false;
+};
+
+// The list of the stored sheets: one line per number, the sent ones marked. F2 sends, F5 and F6
+// erase (all, the selected one), F8 prints, Enter opens.
+class TEvMemoFicheQualite : public TT2KSelectionMemoWindow {
+public:
+    TEvMemoFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle);
+
+    // Sheet i + 1 was sent.
+    bool GetFicheQualiteEnvoyer(int index) const;
+    // Marks sheet i + 1 to be sent (in its file), and its line.
+    void SetMarquer(int index);
+    // Takes the sending mark off sheet i + 1 (when its file exists), and off its line.
+    void SetNonMarquer(int index);
+    // Empties a line.
+    void ClearItem(int index);
+
+    void SetupWindow() override;
+};
+
+// The sheet form: author, ECU, vehicle, VIN and text; the date is the day's. Enter stores the
+// sheet and answers 13, F2 stores it and answers 113, F1 answers 112 and F7 118 without storing;
+// F8 prints. A sheet number of -1 is a new sheet: it gets number NbMemorisations + 1, which is
+// left in the number given.
+class TEvSaisieFicheQualite : public TEvFormulaire {
+public:
+    TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle, int& numero,
+                          const std::string& vehicule, const std::string& chassis, const std::string& texte);
+
+    int Execute();
+
+    void InitChamps() override;
+    void SetupWindow() override;
+    void ToucheFonctionEvent(int key) override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+
+private:
+    // Takes the line being typed and writes the sheet; false when it could not be written.
+    bool Memoriser();
+    // The sheet with the lines' values.
+    InfoFicheQualite FicheDesLignes() const;
+
+    int& m_rNumero;
+    InfoFicheQualite m_Fiche;
+    std::string m_sChassis;
+    bool m_bEcrite = false;
+};

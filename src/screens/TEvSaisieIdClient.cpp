@@ -1,0 +1,318 @@
+#include "screens/TEvSaisieIdClient.h"
+
+#include "forms/globaldata.h"
+#include "phrases/phrases.h"
+#include "runtime/debug.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kEditId = 202;
+constexpr int kTailleTexte = 120;
+
+struct Ligne {
+    long libelle;
+    std::vector<long> aides;
+};
+
+const Ligne kLignes[TEvSaisieIdClient::kNbLignes] = {
+    {21939, {111413}},          {16600, {111391, 111400, 111401}},
+    {125070, {111387, 115416}}, {125071, {111408, 111409, 115416}},
+    {111412, {111386}},         {111416, {111407}},
+    {24364, {115418}},          {54121, {115427}},
+};
+
+std::string Phrase(long number) {
+    std::string text = GetDicoPhrase(number);
+    strip_etoiles_and_capitalize(text);
+    return text;
+}
+
+std::string Aide(const std::vector<long>& phrases) {
+    std::string text;
+    for (size_t i = 0; i < phrases.size(); ++i) {
+        if (i) text += "\n";
+        text += Phrase(phrases[i]);
+    }
+    return text;
+}
+
+std::string OuiNon(int value) { return value ? "1" : "0"; }
+
+std::string Resultat(int value) { return value >= 1 && value <= 3 ? std::to_string(value) : "3"; }
+
+std::string DateAffichee(const std::string& date) { return date.empty() ? "31121900" : date; }
+
+} // namespace
+
+TEvSaisieIdClient::TEvSaisieIdClient(TWindow* parent, const std::string& title, const std::string& subtitle)
+    : TEvFormulaire(parent, Phrase(111398), title, subtitle, 0), m_pInfoClient(std::make_unique<InfoClient>()) {
+    CreerChamps();
+}
+
+TEvSaisieIdClient::~TEvSaisieIdClient() = default;
+
+void TEvSaisieIdClient::CreerChamps() {
+    m_nb_champs = 0;
+    const std::string texte(kTailleTexte, '*');
+    for (int i = 0; i < kNbLignes; ++i)
+        AddChamp(Phrase(kLignes[i].libelle), Aide(kLignes[i].aides), "", i == DATE_GARANTIE ? "nnnnnnnn" : texte);
+    ValeursDepuisInfoClient();
+}
+
+void TEvSaisieIdClient::ValeursDepuisInfoClient() {
+    const InfoClient& info = *m_pInfoClient;
+    m_iSecurite = info.GetSecurite();
+    m_iPanne = info.GetPanne();
+    m_iResultat = info.GetResultat();
+    m_valeurs_champs[SECURITE] = OuiNon(m_iSecurite);
+    m_valeurs_champs[PANNE] = OuiNon(m_iPanne);
+    m_valeurs_champs[CONSTATATION] = info.GetConstatation();
+    m_valeurs_champs[CAUSE] = info.GetDiagnosticCause();
+    m_valeurs_champs[REMEDE] = info.GetRemedeIntervention();
+    m_valeurs_champs[RESULTAT] = Resultat(m_iResultat);
+    m_valeurs_champs[REMARQUE] = info.GetRemarque();
+    m_valeurs_champs[DATE_GARANTIE] = DateAffichee(info.GetDateDebGarantie());
+    for (int i = 0; i < kNbLignes; ++i)
+        m_champs_modifies[i] = 0;
+    m_bModifie = 0;
+}
+
+std::string TEvSaisieIdClient::GetLibelle(int row) const { return TEvFormulaire::GetLibelle(row); }
+
+void TEvSaisieIdClient::SetLibelle(int row, const std::string& text) {
+    if (row < 0 || row >= m_nb_champs) return;
+    m_noms_champs[row] = text;
+    if (m_pListe) m_pListe->Invalidate(true);
+}
+
+void TEvSaisieIdClient::SetupWindow() {
+    TEvFormulaire::SetupWindow();
+    // The callers preset the client information after construction: the rows show it.
+    ValeursDepuisInfoClient();
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
+    m_pListe->Create();
+    resetKeys();
+    affichagePrev(1);
+    affichageRestart(__FILE__, __LINE__, 1, 1);
+    affichagePrint(1);
+    affichageValid(0);
+    refreshKeys();
+}
+
+int TEvSaisieIdClient::Execute() {
+    auto life = LifeToken();
+    if (!Create() || !*life) return T2K_NO_KEY;
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    CreerSaisie();
+    CreerAide();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            const int k = getKey();
+            if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || k == static_cast<int>(VK_F7)) {
+                key = k;
+                break;
+            }
+        }
+    }
+    if (*life && GetHandle()) Destroy(0);
+    return key;
+}
+
+void TEvSaisieIdClient::CreerSaisie() {
+    DebugStream::acqFlux("TEvSaisieIdClient") << "TEvSaisieIdClient::CreerSaisie" << std::endl;
+    const int row = GetLigneCourante();
+    if (row < 0 || row >= m_nb_champs) return;
+    switch (row) {
+    case SECURITE:
+        m_iChoixCourant = m_iSecurite ? 1 : 0;
+        break;
+    case PANNE:
+        m_iChoixCourant = m_iPanne ? 1 : 0;
+        break;
+    case RESULTAT:
+        m_iChoixCourant = m_iResultat;
+        break;
+    default:
+        m_iChoixCourant = -1;
+        break;
+    }
+    const bool lectureSeule = m_iChoixCourant != -1;
+    std::string value = m_valeurs_champs[row];
+    const size_t first = value.find_first_not_of(' ');
+    value.erase(0, first == std::string::npos ? value.size() : first);
+    m_sSaisie = value;
+    const std::string& mask = m_masques_champs[row];
+    const int maxLength = static_cast<int>(mask.size());
+    const TRect where = GetRectSaisie();
+    if (!m_pSaisie) {
+        m_pSaisie = new TEvFormulaireEdit(this, kEditId, value, where, maxLength, 1);
+        if (GetHandle()) m_pSaisie->Create();
+    } else {
+        m_pSaisie->SetText(value, maxLength);
+        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
+    }
+    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    m_pSaisie->setValidator(libre ? new CValidator(0, "", "THESAU") : new CValidator(1, mask, "THESAU"));
+    m_pSaisie->SetReadOnly(lectureSeule);
+    if (m_pSaisie->GetHandle()) {
+        m_pSaisie->ShowWindow(SW_SHOWNA);
+        if (IsWindowVisible()) m_pSaisie->SetFocus();
+    }
+}
+
+int TEvSaisieIdClient::ValiderChamp(int row) {
+    if (row < 0 || row >= m_nb_champs) return 0;
+    std::string text = m_pSaisie ? m_pSaisie->GetText() : m_valeurs_champs[row];
+    if (text.size() > static_cast<size_t>(kTailleTexte)) text.resize(kTailleTexte);
+    const int changed = text != m_valeurs_champs[row] ? 1 : 0;
+    if (changed) m_valeurs_champs[row] = text;
+    if (row == SECURITE) m_iSecurite = m_iChoixCourant == 1;
+    if (row == PANNE) m_iPanne = m_iChoixCourant == 1;
+    if (row == RESULTAT) m_iResultat = m_iChoixCourant;
+    m_iChoixCourant = -1;
+    if (m_pListe) m_pListe->ValidationChamp(row);
+    m_champs_modifies[row] = 1;
+    return changed;
+}
+
+void TEvSaisieIdClient::MajInfoClient() {
+    if (!m_bModifie) return;
+    InfoClient& info = *m_pInfoClient;
+    for (int i = 0; i < m_nb_champs && i < kNbLignes; ++i) {
+        if (!m_champs_modifies[i]) continue;
+        const std::string& v = m_valeurs_champs[i];
+        switch (i) {
+        case SECURITE:
+            info.SetSecurite(m_iSecurite);
+            break;
+        case PANNE:
+            info.SetPanne(m_iPanne);
+            break;
+        case CONSTATATION:
+            info.SetConstatation(v);
+            break;
+        case CAUSE:
+            info.SetDiagnosticCause(v);
+            break;
+        case REMEDE:
+            info.SetRemedeIntervention(v);
+            break;
+        case RESULTAT:
+            info.SetResultat(m_iResultat);
+            break;
+        case REMARQUE:
+            info.SetRemarque(v);
+            break;
+        case DATE_GARANTIE:
+            info.SetDateDebGarantie(v);
+            break;
+        default:
+            break;
+        }
+    }
+    for (int i = 0; i < m_nb_champs; ++i)
+        m_champs_modifies[i] = 0;
+    m_bModifie = 0;
+}
+
+bool TEvSaisieIdClient::ToutesLignesRemplies() const {
+    for (int i = 0; i < m_nb_champs; ++i)
+        if (m_valeurs_champs[i].empty()) return false;
+    return true;
+}
+
+void TEvSaisieIdClient::QuitterLigne(int row) {
+    if (ValiderChamp(row)) m_bModifie = 1;
+    m_iChoixCourant = -1;
+    affichageValid(ToutesLignesRemplies() ? 1 : 0);
+    refreshKeys();
+}
+
+void TEvSaisieIdClient::FlecheHauteDownEvent(int) {
+    const int row = GetLigneCourante();
+    if (row == 0 || !m_pListe) return;
+    QuitterLigne(row);
+    if (row == DATE_GARANTIE) {
+        std::string& date = m_valeurs_champs[DATE_GARANTIE];
+        if (!date.empty() && date.size() == 8)
+            date = date.substr(0, 2) + "/" + date.substr(2, 2) + "/" + date.substr(4);
+        else
+            date = "31/12/1900";
+        m_pListe->ValidationChamp(DATE_GARANTIE);
+    }
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieIdClient::FlecheBasseDownEvent(int) {
+    const int row = GetLigneCourante();
+    if (row >= m_nb_champs - 1 || !m_pListe) return;
+    QuitterLigne(row);
+    if (row == REMARQUE) {
+        std::string& date = m_valeurs_champs[DATE_GARANTIE];
+        if (!date.empty() && date.find('/') != std::string::npos) {
+            if (date.size() > 2) date.erase(2, 1);
+            if (date.size() > 4) date.erase(4, 1);
+        }
+        m_pListe->ValidationChamp(DATE_GARANTIE);
+    }
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieIdClient::AfficherChoix(int value) {
+    if (m_pSaisie) m_pSaisie->SetText(std::to_string(value));
+}
+
+void TEvSaisieIdClient::FlecheDroiteDownEvent(int) {
+    const int row = GetLigneCourante();
+    if (row == SECURITE || row == PANNE) {
+        m_iChoixCourant = m_iChoixCourant == 1 ? 0 : 1;
+        AfficherChoix(m_iChoixCourant);
+    } else if (row == RESULTAT) {
+        m_iChoixCourant = m_iChoixCourant % 3 + 1;
+        AfficherChoix(m_iChoixCourant);
+    }
+}
+
+void TEvSaisieIdClient::FlecheGaucheDownEvent(int) {
+    const int row = GetLigneCourante();
+    if (row == SECURITE || row == PANNE) {
+        m_iChoixCourant = m_iChoixCourant == 1 ? 0 : 1;
+        AfficherChoix(m_iChoixCourant);
+    } else if (row == RESULTAT) {
+        m_iChoixCourant = (m_iChoixCourant + 1) % 3 + 1;
+        AfficherChoix(m_iChoixCourant);
+    }
+}
+
+void TEvSaisieIdClient::ValidEvent() {
+    if (!ToutesLignesRemplies()) return;
+    if (ValiderChamp(GetLigneCourante())) m_bModifie = 1;
+    MajInfoClient();
+    m_iChoixCourant = -1;
+    if (m_pListe) m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieIdClient::ToucheFonctionEvent(int key) {
+    if (key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7))
+        MajInfoClient();
+    else if (key == static_cast<int>(VK_F8))
+        PrintFormulaire();
+}

@@ -1,0 +1,44 @@
+// Quality sheets are read back from files anybody can change: any bytes must read without a
+// crash, and any texts written read back as they were.
+#include "forms/setup.h"
+#include "runtime/paths.h"
+#include "winlib/fichequalite.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+void Root() {
+    static const bool done = [] {
+        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(tmpl);
+        rt::SetInstallRoot(made ? made : "/tmp");
+        rt::WriteFileAtomic("setup.ini", "PathFichQualite=SHEETS\\\nPATH_NAME=NAME\\\n");
+        rt::ReloadSetup();
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Root();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    rt::CreateDirectories("SHEETS\\");
+    rt::WriteFileAtomic(InfoFicheQualite::Fichier(1), bytes);
+    const InfoFicheQualite read(1, "", "", "");
+    (void)read.GetTexte();
+
+    // Texts come back as the file keeps them.
+    const std::string text = bytes.substr(0, bytes.find('\0'));
+    const std::string kept = InfoFicheQualite::TexteEnregistrable(text);
+    InfoFicheQualite sheet(2, text, text, text);
+    sheet.SetFiche_etablie_par(text);
+    if (!sheet.Ecrire()) std::abort();
+    const InfoFicheQualite back(2, "", "", "");
+    if (!back.Existe() || back.GetTexte() != kept || back.GetVehicule() != kept || back.GetFiche_etablie_par() != kept)
+        std::abort();
+    return 0;
+}

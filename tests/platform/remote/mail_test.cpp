@@ -1,0 +1,91 @@
+// The e-mail sender: TLS required and the server's certificate checked, the account given to
+// the server, texts and attachments as the reader gets them, and refusals told.
+#include "remote/mail.h"
+#include "support/installation.h"
+#include "support/smtp_sink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MailTest : public InstallationTest {
+protected:
+    void TearDown() override { SetMailTrustedCertificates(""); }
+    MailAccount Account() const {
+        MailAccount a;
+        a.server = "127.0.0.1:" + std::to_string(sink.Port());
+        a.login = "atelier@garage.test";
+        a.password = "s3cret";
+        return a;
+    }
+    static MailMessage Message() {
+        MailMessage m;
+        m.to = {"qualite@constructeur.test"};
+        m.subject = "Fiche qualité";
+        m.body = "Véhicule immobilisé";
+        m.attachments.push_back({"fiche1.xml", "<fichequalite/>", "application/xml"});
+        return m;
+    }
+    SmtpSink sink{inst.Root()};
+};
+
+TEST_F(MailTest, AMailGoesOverTlsWithTheAccountAndItsAttachment) {
+    SetMailTrustedCertificates(sink.CertificateFile());
+    std::string error;
+    ASSERT_EQ(SendMail(Account(), Message(), error), 0) << error;
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const SmtpSink::Mail& m = mails[0];
+    EXPECT_TRUE(m.overTls);
+    EXPECT_EQ(m.auth, std::string("\0atelier@garage.test\0s3cret", 27));
+    EXPECT_EQ(m.from, "<atelier@garage.test>");
+    ASSERT_EQ(m.to.size(), 1u);
+    EXPECT_EQ(m.to[0], "<qualite@constructeur.test>");
+    EXPECT_NE(m.data.find("Subject: =?UTF-8?B?"), std::string::npos) << m.data;
+    EXPECT_NE(m.data.find("V=C3=A9hicule immobilis=C3=A9"), std::string::npos) << m.data;
+    EXPECT_NE(m.data.find("filename=\"fiche1.xml\""), std::string::npos) << m.data;
+}
+
+TEST_F(MailTest, FailuresAreToldAndNothingGoesOutInClear) {
+    struct Case {
+        const char* what;
+        bool trusted;
+        bool refuse;
+        std::string server;
+        std::vector<std::string> to;
+    } cases[] = {
+        {"unknown certificate", false, false, "", {"a@b.test"}},
+        {"mail refused", true, true, "", {"a@b.test"}},
+        {"no server", true, false, "-", {"a@b.test"}},
+        {"no recipient", true, false, "", {}},
+        {"a recipient with a line break", true, false, "", {"a@b.test\r\nBcc: c@d.test"}},
+    };
+    for (const Case& c : cases) {
+        SetMailTrustedCertificates(c.trusted ? sink.CertificateFile() : inst.Root() + "/none.pem");
+        sink.Refuse(c.refuse);
+        MailAccount account = Account();
+        if (c.server == "-") account.server.clear();
+        MailMessage message = Message();
+        message.to = c.to;
+        std::string error;
+        EXPECT_NE(SendMail(account, message, error), 0) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    // Only the refused mail reached the data stage, and over TLS.
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].overTls);
+}
+
+TEST_F(MailTest, AHeaderTextCannotAddHeaders) {
+    SetMailTrustedCertificates(sink.CertificateFile());
+    MailMessage message = Message();
+    message.subject = "Fiche\r\nBcc: espion@ailleurs.test";
+    std::string error;
+    ASSERT_EQ(SendMail(Account(), message, error), 0) << error;
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].data.find("\nBcc:"), std::string::npos) << mails[0].data;
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// The customer item of the demo's complementary menu, on the whole program: the technician fills
+// the customer identification, which the session trace records label by label, then chooses the
+// trace language.
+#include "demo_program.h"
+
+#include "screens/TEvSaisieIdClient.h"
+#include "tracelib/tracelib.h"
+#include "winlib/languewindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CustomerTest : public demo_program::DemoProgramTest {};
+
+TEST_F(CustomerTest, TheIdentificationReachesTheSessionTraceAndTheTraceLanguageIsChosen) {
+    ToComplementaryItem(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdClient>(VK_RIGHT); // a safety intervention
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Type("Bruit au ralenti");
+    Press(VK_DOWN);
+    Type("Capteur de cliquetis");
+    Press(VK_DOWN);
+    Type("Remplacement du capteur");
+    Press(VK_DOWN);
+    Press(VK_RIGHT); // repaired
+    Press(VK_DOWN);
+    Type("RAS");
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    // The trace language: the English dictionary.
+    PressWhenOnTop<TEvTraceLangue>(VK_DOWN);
+    Press(VK_RETURN);
+    std::string dico;
+    Display().WaitFor("the trace language chosen", [] {
+        return g_pMirvanApp && g_pMirvanApp->m_pEvMainWindow && !g_pMirvanApp->m_pEvMainWindow->m_sDicoName.empty();
+    });
+    rt::tracelib::TraceFile trace;
+    bool traceRead = false;
+    Display().Do("read and quit", [&] {
+        dico = g_pMirvanApp->m_pEvMainWindow->m_sDicoName;
+        traceRead = rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace);
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(dico, "THESAUGB");
+
+    ASSERT_TRUE(traceRead) << rt::tracelib::RunningTracePath();
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const auto& r : trace.records) {
+        if (r.level != 3) continue;
+        if (r.code == 37) rows.push_back({r.text, ""});
+        if (r.code == 38 && !rows.empty()) rows.back().second = r.text;
+    }
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Intervention de sécurité", "1"},
+        {"Véhicule en panne", "0"},
+        {"Constatation", "Bruit au ralenti"},
+        {"Cause diagnostiquée", "Capteur de cliquetis"},
+        {"Remède apporté", "Remplacement du capteur"},
+        {"Résultat", "1"},
+        {"Remarque", "RAS"},
+        {"Début de garantie", "31121900"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The quality-sheet screen: writing a sheet and sending it, the stored-sheet list (open, send,
+// erase), and failed sendings, with the mail going to an SMTP sink on loopback.
+#include "main_window_fixture.h"
+
+#include "cards/PreparationRequests.h"
+#include "cards/ServiceAnswers.h"
+#include "remote/mail.h"
+#include "runtime/profile.h"
+#include "support/smtp_sink.h"
+#include "winlib/fichequalite.h"
+#include "winlib/textwindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QualitySheetTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        inst.WriteSetup("PATH_NAME=NAME\\\nPathFichQualite=SHEETS\\\nPathPreservedFiles=KEEP\\\n"
+                        "DestinataireFicheQualite=qualite@constructeur.test\n");
+        inst.WriteFile("KEEP/tele.ini",
+                       "[TELEC_AUTO_FOURNISSEUR]\r\nSERVEUR_SMTP=127.0.0.1:" + std::to_string(sink.Port()) +
+                           "\r\nCOMPTE_MAIL=atelier@garage.test\r\nCOMPTE_MAIL_PASSWORD=s3cret\r\n");
+        SetMailTrustedCertificates(sink.CertificateFile());
+    }
+    void TearDown() override {
+        SetMailTrustedCertificates("");
+        MainWindowTest::TearDown();
+    }
+    void Dispatch() { main->SendMessageA(WM_NOTIFY_REQUEST, 0, reinterpret_cast<LPARAM>(&dispatcher.cards)); }
+    IdCard* SheetCard(const char* mode) { return AddCard(new ParamFicheQualite(mode, "VF1AB000012345678")); }
+    int AnswerKey(IdCard* card) {
+        auto* answer = AnswerAs<StatusFicheQualite>(card);
+        return answer ? answer->GetHitKey().code : -1;
+    }
+    static void Store(int n, const std::string& author, bool sent = false) {
+        InfoFicheQualite sheet(n, "Clio", "VF1" + std::to_string(n), "");
+        sheet.SetDate("02/03/2026");
+        sheet.SetCalculateur("Injection");
+        sheet.SetFiche_etablie_par(author);
+        sheet.SetEnvoyee(sent);
+        ASSERT_TRUE(sheet.Ecrire());
+    }
+    void Keys(std::initializer_list<UINT> keys) {
+        for (UINT k : keys)
+            Press(k);
+    }
+    SmtpSink sink{inst.Root()};
+};
+
+TEST_F(QualitySheetTest, EntryModeWritesTheSheetSendsItAndEndsOnTheConfirmation) {
+    IdCard* card = SheetCard("saisie");
+    Press(VK_RETURN); // introduction
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+    Type("Injection");
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN});
+    Type("Ralenti instable");
+    Press(VK_UP);
+    Type("x"); // typed on the VIN row, taken by Enter
+    Press(VK_RETURN);
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // the confirmation
+    Dispatch();
+    EXPECT_EQ(AnswerKey(card), Key::_PREV);
+    EXPECT_EQ(InfoFicheQualite::NbMemorisations(), 1);
+    const InfoFicheQualite sheet(1, "", "", "");
+    ASSERT_TRUE(sheet.Existe());
+    EXPECT_EQ(sheet.GetCalculateur(), "Injection");
+    EXPECT_EQ(sheet.GetTexte(), "Ralenti instable");
+    EXPECT_EQ(sheet.GetVIN(), "VF1AB000012345678x");
+    EXPECT_TRUE(sheet.GetEnvoyee());
+    EXPECT_FALSE(sheet.GetMarquee());
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(mails[0].overTls);
+    EXPECT_NE(mails[0].data.find("Ralenti instable"), std::string::npos) << mails[0].data;
+    EXPECT_NE(mails[0].data.find("filename=\"fiche1.xml\""), std::string::npos);
+}
+
+TEST_F(QualitySheetTest, StoredModeF2SendsTheSelectedSheetAndTheListComesBack) {
+    Store(1, "Durand");
+    Store(2, "Martin");
+    InfoFicheQualite::SetNbMemorisations(2);
+    IdCard* card = SheetCard("acces");
+    PressWhenOnTop<TEvMemoFicheQualite>(VK_DOWN);
+    Press(VK_F2);
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
+    WhenOnTop<TEvMemoFicheQualite>([](TEvMemoFicheQualite& list) { EXPECT_EQ(list.GetSelIndex(), 0); });
+    Press(VK_F1);
+    Dispatch();
+    EXPECT_EQ(AnswerKey(card), Key::_PREV);
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].data.find("Martin"), std::string::npos);
+    EXPECT_EQ(mails[0].data.find("Durand"), std::string::npos);
+    EXPECT_FALSE(InfoFicheQualite(1, "", "", "").GetEnvoyee());
+    EXPECT_TRUE(InfoFicheQualite(2, "", "", "").GetEnvoyee());
+}
+
+TEST_F(QualitySheetTest, TheListHasALinePerNumberAndOnlyStoredSheetsOpen) {
+    Store(2, "Martin", true);
+    InfoFicheQualite::SetNbMemorisations(3);
+    IdCard* card = SheetCard("acces");
+    WhenOnTop<TEvMemoFicheQualite>([](TEvMemoFicheQualite& list) {
+        ASSERT_EQ(list.Get_nb_item(), 3);
+        EXPECT_EQ(list.GetItem(0), "");
+        EXPECT_EQ(list.GetItem(1), "02/03/2026\nVF12 Injection");
+        EXPECT_EQ(list.GetItem(2), "");
+    });
+    Press(VK_RETURN); // line 0: nothing
+    Keys({VK_DOWN, VK_RETURN});
+    WhenOnTop<TEvSaisieFicheQualite>([](TEvSaisieFicheQualite& form) {
+        EXPECT_EQ(form.GetValeur(0), "Martin");
+        EXPECT_EQ(form.GetValeur(2), "Clio");
+    });
+    Press(VK_F7);
+    Dispatch();
+    EXPECT_EQ(AnswerKey(card), Key::_RESTART);
+    EXPECT_EQ(Count("VK_RETURN"), 2);
+    EXPECT_TRUE(sink.Mails().empty());
+}
+
+TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
+    sink.Refuse(true);
+    IdCard* entry = SheetCard("saisie");
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
+    Press(VK_RETURN); // the failure told
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_F7);
+    Dispatch();
+    EXPECT_EQ(AnswerKey(entry), Key::_RESTART);
+    EXPECT_FALSE(InfoFicheQualite(1, "", "", "").GetEnvoyee());
+    EXPECT_TRUE(InfoFicheQualite(1, "", "", "").GetMarquee()); // still to be sent
+    dispatcher.cards.Flush(List_IdCard::Delete);
+
+    IdCard* stored = SheetCard("acces");
+    PressWhenOnTop<TEvMemoFicheQualite>(VK_F2);
+    Press(VK_RETURN); // the failure told
+    PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+    Dispatch();
+    EXPECT_EQ(AnswerKey(stored), Key::_PREV);
+    EXPECT_EQ(sink.Mails().size(), 2u);
+    EXPECT_EQ(Count("ENVOI_FICHE_QUALITE"), 2);
+}
+
+TEST_F(QualitySheetTest, F5ErasesTheCountedSheetsAndF6TheSelectedOne) {
+    for (int n = 1; n <= 4; ++n)
+        Store(n, "T" + std::to_string(n));
+    InfoFicheQualite::SetNbMemorisations(3);
+    IdCard* card = SheetCard("acces");
+    Keys({VK_DOWN, VK_F6});
+    WhenOnTop<TEvMemoFicheQualite>([this](TEvMemoFicheQualite& list) {
+        EXPECT_EQ(list.GetItem(1), "");
+        EXPECT_TRUE(inst.Exists("SHEETS/fiche1.xml"));
+        EXPECT_FALSE(inst.Exists("SHEETS/fiche2.xml"));
+    });
+    Press(VK_F5);
+    Press(VK_F1);
+    Dispatch();
+    EXPECT_EQ(AnswerKey(card), Key::_PREV);
+    EXPECT_FALSE(inst.Exists("SHEETS/fiche1.xml"));
+    EXPECT_FALSE(inst.Exists("SHEETS/fiche3.xml"));
+    EXPECT_TRUE(inst.Exists("SHEETS/fiche4.xml")); // beyond the count
+}
+
+TEST_F(QualitySheetTest, TheScreenEndsWhenTheLoopsEnd) {
+    IdCard* card = SheetCard("saisie");
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    Dispatch();
+    EXPECT_EQ(AnswerKey(card), Key::_PREV);
+}
+
+TEST_F(QualitySheetTest, SheetTextsSurviveTheFileWithTheirAccentsAndMarkup) {
+    InfoFicheQualite sheet(7, "Mégane", "VF1<&>", "");
+    sheet.SetTexte("Défaut \"intermittent\" <b>&amp;</b>");
+    ASSERT_TRUE(sheet.Ecrire());
+    const InfoFicheQualite back(7, "", "", "");
+    ASSERT_TRUE(back.Existe());
+    EXPECT_EQ(back.GetVehicule(), "Mégane");
+    EXPECT_EQ(back.GetVIN(), "VF1<&>");
+    EXPECT_EQ(back.GetTexte(), "Défaut \"intermittent\" <b>&amp;</b>");
+    inst.WriteFile("SHEETS/fiche8.xml", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                        "<fichequalite><texte>&e;</texte></fichequalite>");
+    EXPECT_EQ(InfoFicheQualite(8, "", "", "").GetTexte(), "");
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "support/smtp_sink.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+struct SmtpSink::Tls {
+    SSL_CTX* ctx = nullptr;
+    ~Tls() {
+        if (ctx) SSL_CTX_free(ctx);
+    }
+};
+
+namespace {
+
+void AddExtension(X509* cert, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    if (!ext) throw std::runtime_error("certificate extension");
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+}
+
+std::string Base64Decode(const std::string& text) {
+    std::string out(text.size(), '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return "";
+    size_t size = static_cast<size_t>(n);
+    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i)
+        --size;
+    out.resize(size);
+    return out;
+}
+
+// Lines of a connection, plain or TLS.
+class Line {
+public:
+    explicit Line(int fd) : m_iFd(fd) {}
+    ~Line() {
+        if (m_pSsl) {
+            SSL_shutdown(m_pSsl);
+            SSL_free(m_pSsl);
+        }
+    }
+    bool StartTls(SSL_CTX* ctx) {
+        m_pSsl = SSL_new(ctx);
+        SSL_set_fd(m_pSsl, m_iFd);
+        m_sBuffer.clear();
+        return SSL_accept(m_pSsl) == 1;
+    }
+    bool Tls() const { return m_pSsl != nullptr; }
+    bool Read(std::string& line) {
+        for (;;) {
+            const size_t end = m_sBuffer.find("\r\n");
+            if (end != std::string::npos) {
+                line = m_sBuffer.substr(0, end);
+                m_sBuffer.erase(0, end + 2);
+                return true;
+            }
+            char chunk[4096];
+            const int n = m_pSsl ? SSL_read(m_pSsl, chunk, sizeof chunk)
+                                 : static_cast<int>(::recv(m_iFd, chunk, sizeof chunk, 0));
+            if (n <= 0) return false;
+            m_sBuffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    void Write(const std::string& text) {
+        const std::string out = text + "\r\n";
+        if (m_pSsl)
+            SSL_write(m_pSsl, out.data(), static_cast<int>(out.size()));
+        else
+            (void)!::send(m_iFd, out.data(), out.size(), MSG_NOSIGNAL);
+    }
+
+private:
+    int m_iFd;
+    SSL* m_pSsl = nullptr;
+    std::string m_sBuffer;
+};
+
+bool Starts(const std::string& line, const char* word) {
+    const std::string w = word;
+    if (line.size() < w.size()) return false;
+    for (size_t i = 0; i < w.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(line[i])) != w[i]) return false;
+    return true;
+}
+
+} // namespace
+
+SmtpSink::SmtpSink(const std::string& folder) : m_pTls(std::make_unique<Tls>()) {
+    // A client that goes away mid-answer must not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600L * 24 * 30);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    AddExtension(cert, NID_basic_constraints, "critical,CA:TRUE");
+    AddExtension(cert, NID_key_usage, "critical,digitalSignature,keyCertSign");
+    AddExtension(cert, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_sign(cert, key, EVP_sha256());
+    m_sCertificate = folder + "/smtp-sink.pem";
+    if (FILE* f = std::fopen(m_sCertificate.c_str(), "w")) {
+        PEM_write_X509(f, cert);
+        std::fclose(f);
+    }
+    m_pTls->ctx = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_use_certificate(m_pTls->ctx, cert);
+    SSL_CTX_use_PrivateKey(m_pTls->ctx, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+
+    m_iListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(m_iListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_iListen, 4) != 0)
+        throw std::runtime_error("smtp sink: no loopback port");
+    socklen_t len = sizeof addr;
+    ::getsockname(m_iListen, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_iPort = ntohs(addr.sin_port);
+    if (::pipe(m_iStop) != 0) throw std::runtime_error("smtp sink: pipe");
+    m_Thread = std::thread([this] { Serve(); });
+}
+
+SmtpSink::~SmtpSink() {
+    (void)!::write(m_iStop[1], "x", 1);
+    if (m_Thread.joinable()) m_Thread.join();
+    ::close(m_iListen);
+    ::close(m_iStop[0]);
+    ::close(m_iStop[1]);
+    std::remove(m_sCertificate.c_str());
+}
+
+std::vector<SmtpSink::Mail> SmtpSink::Mails() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Mails;
+}
+
+void SmtpSink::Serve() {
+    for (;;) {
+        pollfd fds[2] = {{m_iListen, POLLIN, 0}, {m_iStop[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents) return;
+        const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        timeval timeout{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        Session(fd);
+        ::close(fd);
+    }
+}
+
+void SmtpSink::Session(int fd) {
+    Line line(fd);
+    Mail mail;
+    std::string auth;
+    line.Write("220 sink ESMTP");
+    std::string text;
+    while (line.Read(text)) {
+        if (Starts(text, "EHLO") || Starts(text, "HELO")) {
+            line.Write("250-sink");
+            line.Write(line.Tls() ? "250-AUTH PLAIN" : "250-STARTTLS");
+            line.Write("250 8BITMIME");
+        } else if (Starts(text, "STARTTLS")) {
+            line.Write("220 go ahead");
+            if (!line.StartTls(m_pTls->ctx)) return;
+        } else if (Starts(text, "AUTH PLAIN")) {
+            std::string answer = text.size() > 11 ? text.substr(11) : "";
+            if (answer.empty()) {
+                line.Write("334 ");
+                if (!line.Read(answer)) return;
+            }
+            auth = Base64Decode(answer);
+            line.Write("235 ok");
+        } else if (Starts(text, "MAIL FROM:")) {
+            mail = Mail();
+            mail.from = text.substr(10);
+            mail.overTls = line.Tls();
+            mail.auth = auth;
+            line.Write("250 ok");
+        } else if (Starts(text, "RCPT TO:")) {
+            mail.to.push_back(text.substr(8));
+            line.Write("250 ok");
+        } else if (Starts(text, "DATA")) {
+            line.Write("354 go on");
+            std::string data;
+            while (line.Read(data) && data != ".")
+                mail.data += (data.rfind("..", 0) == 0 ? data.substr(1) : data) + "\n";
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Mails.push_back(mail);
+            }
+            line.Write(m_bRefuse ? "554 refused" : "250 queued");
+        } else if (Starts(text, "QUIT")) {
+            line.Write("221 bye");
+            return;
+        } else if (Starts(text, "RSET") || Starts(text, "NOOP")) {
+            line.Write("250 ok");
+        } else {
+            line.Write("502 unknown");
+        }
+    }
+}

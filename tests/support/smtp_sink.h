@@ -1,0 +1,49 @@
+#pragma once
+// An SMTP server of the tests on loopback: it speaks STARTTLS with a certificate of its own
+// (made for the run and written to a PEM file that the mail sender is told to trust), takes
+// AUTH PLAIN, and keeps what it was sent. One connection at a time, on a thread of its own.
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class SmtpSink {
+public:
+    struct Mail {
+        std::string from;
+        std::vector<std::string> to;
+        std::string data;
+        bool overTls = false;
+        std::string auth; // the AUTH PLAIN answer, decoded ("\0login\0password")
+    };
+
+    // The certificate goes into `folder` (a real path).
+    explicit SmtpSink(const std::string& folder);
+    ~SmtpSink();
+    SmtpSink(const SmtpSink&) = delete;
+    SmtpSink& operator=(const SmtpSink&) = delete;
+
+    int Port() const { return m_iPort; }
+    const std::string& CertificateFile() const { return m_sCertificate; }
+    // Answers 554 to the end of the data (the mail refused).
+    void Refuse(bool on) { m_bRefuse = on; }
+    // What was accepted (or refused, when refusing), in order.
+    std::vector<Mail> Mails() const;
+
+private:
+    void Serve();
+    void Session(int fd);
+
+    struct Tls;
+    std::unique_ptr<Tls> m_pTls;
+    std::string m_sCertificate;
+    int m_iListen = -1;
+    int m_iPort = 0;
+    int m_iStop[2] = {-1, -1};
+    std::atomic<bool> m_bRefuse{false};
+    mutable std::mutex m_Mutex;
+    std::vector<Mail> m_Mails;
+    std::thread m_Thread;
+};
