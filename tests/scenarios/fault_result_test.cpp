@@ -2,6 +2,9 @@
 // menu into the vehicle tree, through the injection ECU's identification to its fault reading,
 // whose result is listed (or shown as an HTML report for a vehicle that takes the complete
 // reading); the associated values of a fault are opened and printed; then the technician leaves.
+#include "walk.h"
+
+#include "measure/TFenetreParam.h"
 #include "shell/mirvanApp.h"
 
 #include "faults/CLectureDefautsForm.h"
@@ -27,49 +30,8 @@
 
 namespace {
 
-std::string LauncherList() {
-    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string list = text.str();
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-        list.pop_back();
-    return list;
-}
-
-class FaultResultTest : public ScreenTest {
+class FaultResultTest : public walk::DemoWalkTest {
 protected:
-    void SetUp() override {
-        inst.CopyDemo();
-        InstallDemoDatabases(inst);
-        Display().SetBudget(10 * 60 * 1000, 200000);
-    }
-
-    int Run() {
-        std::string program = "rz2000";
-        std::string list = LauncherList();
-        char* argv[] = {program.data(), list.data(), nullptr};
-        rt::win::ResetWindowSystem();
-        return OwlMain(2, argv);
-    }
-
-    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
-    static bool UsualShown(const std::string& text) {
-        TEvMainWindow* w = Main();
-        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
-        const auto& lines = w->GetTextZone()->GetSheet().Lines;
-        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
-            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
-        return false;
-    }
-    static bool MenuShown() {
-        TEvMainWindow* w = Main();
-        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
-    }
-    void SeeAndPress(const std::string& text, UINT key) {
-        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
-        Press(key);
-    }
     void AnswerBox(UINT key) {
         Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
         Display().Do("read the box", [this] {
@@ -80,22 +42,10 @@ protected:
         });
         Press(key);
     }
-    // From the welcome cell to the injection ECU's fault reading.
+    // From the welcome cell to the injection ECU's fault reading, past its live parameters.
     void WalkToTheFaultReading() {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        Display().WaitFor("the root menu", [] { return MenuShown(); });
-        Press(VK_DOWN);
-        Press(VK_RETURN);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_RETURN);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-        // No vehicle type was chosen: the zone read is not the vehicle's, and the technician goes on.
-        SeeAndPress("Le calculateur ne correspond pas au véhicule", VK_RETURN);
+        WalkToTheInjectionTree();
+        PressWhenOnTop<TFenetreParam>(VK_F1);
     }
     // The restart from the screen on show is confirmed: launched from the diagnostic desktop,
     // the program ends there.

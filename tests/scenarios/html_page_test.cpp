@@ -17,7 +17,9 @@
 #include "win/winsys.h"
 #include "winlib/htmlwindow.h"
 
+#include "winlib/languewindow.h"
 #include <fstream>
+
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -123,14 +125,8 @@ TEST_F(HtmlPageTest, TheTechnicianReadsAndPrintsTheVehiclesPageThenWalksTheMecha
         Press(VK_DOWN);
     Press(VK_RETURN);
     SeeAndPress("Mesures de paramètres.", VK_RETURN);
-    // The country choice has a screen of its own, which is not this one's: its card is answered.
-    Display().WaitFor("the country choice", [] { return PendingScreenCard(IdCard::_CHOIX_PAYS) != nullptr; });
-    Display().Do("France", [] {
-        auto answer = std::make_unique<StatusChoixPays>();
-        answer->SetHitKey(Key(Key::_VALID));
-        answer->pays = "PAYSFR";
-        PendingScreenCard(IdCard::_CHOIX_PAYS)->answer = std::move(answer);
-    });
+    // The country: France, the first of the list.
+    PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
     // The vehicle's page: printed after the question, then left.
     SeePage("vehicule.htm", VK_F8);
     Display().WaitFor("the print question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
