@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Texts come back as the file keeps them.
     const std::string text = bytes.substr(0, bytes.find('\0'));
     const std::string kept = InfoFicheQualite::TexteEnregistrable(text);
-    InfoFicheQualite sheet(2, text, text, text);
+    // A new sheet: made without reading (a number above 0 reads the file of that number).
+    InfoFicheQualite sheet(0, text, text, text);
+    sheet.SetNumero(2);
     sheet.SetFiche_etablie_par(text);
     if (!sheet.Ecrire()) std::abort();
     const InfoFicheQualite back(2, "", "", "");
