@@ -2,6 +2,8 @@
 // it: from the vehicle tree, F5 opens the more-menu, whose item of measurements passes the
 // country and shows the vehicle's page, which the technician prints, then the three pages of the
 // mechanical preparation, walked forward and back.
+#include "walk.h"
+
 #include "shell/mirvanApp.h"
 
 #include "cards/IdCard.h"
@@ -16,9 +18,7 @@
 #include "support/screen.h"
 #include "win/winsys.h"
 #include "winlib/htmlwindow.h"
-
 #include "winlib/languewindow.h"
-#include <fstream>
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -27,62 +27,10 @@
 
 namespace {
 
-std::string LauncherList() {
-    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string list = text.str();
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-        list.pop_back();
-    return list;
-}
-
-class HtmlPageTest : public ScreenTest {
+class HtmlPageTest : public walk::DemoWalkTest {
 protected:
-    void SetUp() override {
-        inst.CopyDemo();
-        InstallDemoDatabases(inst);
-        Display().SetBudget(10 * 60 * 1000, 200000);
-    }
-    void TearDown() override { g_bTraceDialog = 0; }
-
-    int Run() {
-        std::string program = "rz2000";
-        std::string list = LauncherList();
-        char* argv[] = {program.data(), list.data(), nullptr};
-        rt::win::ResetWindowSystem();
-        return OwlMain(2, argv);
-    }
-
-    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
-    static IdCard* PendingScreenCard(int code) {
-        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
-        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
-        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
-            IdCard* card = list[i];
-            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
-                !card->answer)
-                return card;
-        }
-        return nullptr;
-    }
-    static bool UsualShown(const std::string& text) {
-        TEvMainWindow* w = Main();
-        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
-        const auto& lines = w->GetTextZone()->GetSheet().Lines;
-        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
-            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
-        return false;
-    }
-    void SeeAndPress(const std::string& text, UINT key) {
-        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
-        Press(key);
-    }
     void Menu() {
-        Display().WaitFor("a menu", [] {
-            TEvMainWindow* w = Main();
-            return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
-        });
+        Display().WaitFor("a menu", [] { return MenuShown(); });
     }
     // Waits for the HTML window showing the page (the end of its path), with its card waiting,
     // notes its title and keys, then presses a key.

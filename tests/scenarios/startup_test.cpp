@@ -2,8 +2,8 @@
 // diagnostic desktop calls it, its boxes and screens answered by the headless display's script.
 #include "shell/mirvanApp.h"
 
-#include "com/COM_Manager_SIMU.h"
 #include "cards/IdCard.h"
+#include "com/COM_Manager_SIMU.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -101,7 +101,8 @@ protected:
         List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
         for (int i = 0; i < list.GetItemsInContainer(); ++i) {
             IdCard* card = list[i];
-            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code && !card->answer)
+            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
+                !card->answer)
                 return card;
         }
         return nullptr;
@@ -174,9 +175,10 @@ TEST_F(StartupTest, TheEngineRunsUpToTheRootTreesFirstCellThenTheProgramQuits) {
     Display().WaitFor("the root tree's first card",
                       [] { return PendingScreenCard(IdCard::_DISPLAYUSUALCELLS) != nullptr; });
     Display().Do("check and quit", [&] {
-        shown = g_pMirvanApp->m_pEvMainWindow != nullptr &&
-                g_pMirvanApp->GetMainWindow()->GetClientWindow() == static_cast<TWindow*>(g_pMirvanApp->m_pEvMainWindow) &&
-                g_pMirvanApp->m_pEvMainWindow->GetTimerId() != 0;
+        shown =
+            g_pMirvanApp->m_pEvMainWindow != nullptr &&
+            g_pMirvanApp->GetMainWindow()->GetClientWindow() == static_cast<TWindow*>(g_pMirvanApp->m_pEvMainWindow) &&
+            g_pMirvanApp->m_pEvMainWindow->GetTimerId() != 0;
         PostQuitMessage(0);
     });
     EXPECT_EQ(Run(), 0);

@@ -3,6 +3,8 @@
 // and a coding of the injection ECU, both answered by the simulated manager, then to the vehicle
 // identification, whose identity reaches the shared context and TRACE.TXT before the option screen
 // (which the program does not show yet: the engine waits on its card).
+#include "walk.h"
+
 #include "shell/mirvanApp.h"
 
 #include "cards/IdCard.h"
@@ -23,68 +25,9 @@
 
 namespace {
 
-std::string LauncherList() {
-    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string list = text.str();
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-        list.pop_back();
-    return list;
-}
-
-class VehicleTestsTest : public ScreenTest {
+class VehicleTestsTest : public walk::DemoWalkTest {
 protected:
-    void SetUp() override {
-        inst.CopyDemo();
-        InstallDemoDatabases(inst);
-        Display().SetBudget(10 * 60 * 1000, 200000);
-    }
-    void TearDown() override { g_bTraceDialog = 0; }
-
-    int Run() {
-        std::string program = "rz2000";
-        std::string noTrace = "noTrace";
-        std::string list = LauncherList();
-        char* argv[] = {program.data(), noTrace.data(), list.data(), nullptr};
-        rt::win::ResetWindowSystem();
-        return OwlMain(3, argv);
-    }
-    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
-    static IdCard* PendingScreenCard(int code) {
-        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
-        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
-        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
-            IdCard* card = list[i];
-            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
-                !card->answer)
-                return card;
-        }
-        return nullptr;
-    }
-    static bool UsualShown(const std::string& text) {
-        TEvMainWindow* w = Main();
-        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
-        const auto& lines = w->GetTextZone()->GetSheet().Lines;
-        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
-            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
-        return false;
-    }
-    static bool MenuShown() {
-        TEvMainWindow* w = Main();
-        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
-    }
-    void SeeAndPress(const std::string& text, UINT key) {
-        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
-        Press(key);
-    }
-    // The menu on show, its item `item` chosen.
-    void ChooseInMenu(int item) {
-        Display().WaitFor("a menu", [] { return MenuShown(); });
-        for (int i = 0; i < item; ++i)
-            Press(VK_DOWN);
-        Press(VK_RETURN);
-    }
+    VehicleTestsTest() { m_bNoTrace = true; }
 };
 
 TEST_F(VehicleTestsTest, TheVehicleIsTestedCodedAndIdentifiedFromTheMoreMenu) {

@@ -42,13 +42,22 @@ protected:
         Display().SetBudget(10 * 60 * 1000, 200000);
     }
 
-    // Runs the program, without the trace dialog of the simulated mode.
+    void TearDown() override { g_bTraceDialog = 0; }
+
+    // Runs the program with the desktop's label list (with "noTrace" before it when asked, and the
+    // vehicle's serial number when one is given).
     int Run() {
         std::string program = "rz2000";
+        std::string noTrace = "noTrace";
         std::string list = LauncherList();
-        char* argv[] = {program.data(), list.data(), nullptr};
+        const size_t dam = list.find("ppsDAM=");
+        if (!m_sSerialNumber.empty() && dam != std::string::npos) list.insert(dam + 7, m_sSerialNumber);
+        std::vector<char*> argv = {program.data()};
+        if (m_bNoTrace) argv.push_back(noTrace.data());
+        argv.push_back(list.data());
+        argv.push_back(nullptr);
         rt::win::ResetWindowSystem();
-        return OwlMain(2, argv);
+        return OwlMain(static_cast<int>(argv.size()) - 1, argv.data());
     }
 
     static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
@@ -99,6 +108,23 @@ protected:
         Press(key);
     }
 
+    // Waits for a menu, moves down that many items and enters.
+    void ChooseInMenu(int downs) {
+        Display().WaitFor("a menu", [] { return MenuShown(); });
+        for (int i = 0; i < downs; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+    }
+    // From the welcome cell into the vehicle tree, then F5 and the complementary menu's item.
+    void ToComplementaryItem(int item) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0); // the vehicle type, which starts the session trace
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        ChooseInMenu(item);
+    }
+
     // From the welcome cell into the injection ECU's tree (menu0003), up to its first cell.
     void WalkToTheInjectionTree() {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -115,6 +141,8 @@ protected:
         SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
     }
 
+    bool m_bNoTrace = false;     // "noTrace" before the label list
+    std::string m_sSerialNumber; // the desktop's serial number of the vehicle, when given
     std::vector<std::vector<std::string>> m_Menus;
     std::vector<std::string> m_Seen;
 };
