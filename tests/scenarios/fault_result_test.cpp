@@ -32,16 +32,6 @@ namespace {
 
 class FaultResultTest : public walk::DemoWalkTest {
 protected:
-    void AnswerBox(UINT key) {
-        Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
-        Display().Do("read the box", [this] {
-            std::string text;
-            for (const std::string& l : screen::TopWindowAs<TT2KBoxWindow>()->Lines())
-                text += l + "|";
-            m_Boxes.push_back(text);
-        });
-        Press(key);
-    }
     // From the welcome cell to the injection ECU's fault reading, past its live parameters.
     void WalkToTheFaultReading() {
         WalkToTheInjectionTree();
@@ -51,8 +41,6 @@ protected:
     // the program ends there.
     void RestartAndLeave() { AnswerBox(VK_F3); }
     bool DebugHas(const std::string& text) const { return inst.Debug().find(text) != std::string::npos; }
-
-    std::vector<std::string> m_Boxes;
 };
 
 TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTechnicianLeaves) {

@@ -2,6 +2,8 @@
 // diagnostic desktop calls it, its boxes and screens answered by the headless display's script.
 #include "shell/mirvanApp.h"
 
+#include "walk.h"
+
 #include "cards/IdCard.h"
 #include "com/COM_Manager_SIMU.h"
 #include "dispatch/VOQ_Manager.h"
@@ -347,43 +349,11 @@ TEST_F(StartupBasketTest, WithAConnectionTheBasketIsSentAndTheConnectionClosed) 
 
 // A technician's first walk on the demo installation: the welcome cell, the root menu, the
 // vehicle tree, back to the root menu, and F1 there leaves the program.
-class StartupWalkTest : public StartupTest {
+class StartupWalkTest : public walk::DemoWalkTest {
 protected:
-    static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
-    static bool MenuShown() {
-        TEvMainWindow* w = Main();
-        return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+    std::string Ini(const char* file, const char* section, const char* key) const {
+        return rt::ProfileString(section, key, "<missing>", file);
     }
-    static bool UsualShown(const std::string& text) {
-        TEvMainWindow* w = Main();
-        if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
-        const auto& lines = w->GetTextZone()->GetSheet().Lines;
-        for (int i = 0; i < lines.GetItemsInContainer(); ++i)
-            if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
-        return false;
-    }
-    // Records the lines of the menu on show.
-    void ReadMenu() {
-        Display().WaitFor("the root menu", [] { return MenuShown(); });
-        Display().Do("read the menu", [this] {
-            std::vector<std::string> lines;
-            for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
-                std::string text;
-                Main()->m_pListBox->GetString(text, i);
-                lines.push_back(text);
-            }
-            m_Menus.push_back(lines);
-        });
-    }
-    // Waits for a usual cell showing the text, records that it was seen, then presses a key.
-    void SeeAndPress(const std::string& text, UINT key) {
-        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
-        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
-        Press(key);
-    }
-
-    std::vector<std::vector<std::string>> m_Menus;
-    std::vector<std::string> m_Seen;
 };
 
 TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {

@@ -1,6 +1,8 @@
 // The vehicle-type item of the demo's root menu, on the whole program started as the diagnostic
 // desktop starts it: the desktop's vehicle and serial number answer the type choice and the entry,
 // and both reach the context and TRACE.TXT.
+#include "walk.h"
+
 #include "shell/mirvanApp.h"
 
 #include "cards/IdCard.h"
@@ -18,49 +20,11 @@
 
 namespace {
 
-std::string LauncherList() {
-    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string list = text.str();
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-        list.pop_back();
-    return list;
-}
-
-class VehicleChoiceTest : public ScreenTest {
+class VehicleChoiceTest : public walk::DemoWalkTest {
 protected:
-    void SetUp() override {
-        inst.CopyDemo();
-        InstallDemoDatabases(inst);
-        Display().SetBudget(10 * 60 * 1000, 200000);
-    }
-
-    // Started without the trace dialog of the simulated mode.
-    int Run() {
-        std::string program = "rz2000";
-        std::string noTrace = "noTrace";
-        std::string list = LauncherList();
-        // The desktop gives the vehicle's serial number.
-        const size_t dam = list.find("ppsDAM=");
-        if (dam != std::string::npos) list.insert(dam + 7, "123456");
-        char* argv[] = {program.data(), noTrace.data(), list.data(), nullptr};
-        rt::win::ResetWindowSystem();
-        return OwlMain(3, argv);
-    }
-    void TearDown() override { g_bTraceDialog = 0; }
-
-    // The unanswered screen card of that code in the dispatcher's list.
-    static IdCard* PendingScreenCard(int code) {
-        if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return nullptr;
-        List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
-        for (int i = 0; i < list.GetItemsInContainer(); ++i) {
-            IdCard* card = list[i];
-            if (card && card->addressee == IdCard::SCREEN && card->request && card->request->code == code &&
-                !card->answer)
-                return card;
-        }
-        return nullptr;
+    VehicleChoiceTest() {
+        m_bNoTrace = true;
+        m_sSerialNumber = "123456";
     }
     // Enter on the main window once it shows the screen of that code.
     void EnterOnCard(int code, const std::string& what) {

@@ -8,6 +8,7 @@
 #include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
+#include "forms/dialogs.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
@@ -108,6 +109,18 @@ protected:
         Press(key);
     }
 
+    // Reads the lines of the box on top when it shows, then presses a key.
+    void AnswerBox(UINT key) {
+        Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Do("read the box", [this] {
+            std::string text;
+            for (const std::string& l : screen::TopWindowAs<TT2KBoxWindow>()->Lines())
+                text += l + "|";
+            m_Boxes.push_back(text);
+        });
+        Press(key);
+    }
+
     // Waits for a menu, moves down that many items and enters.
     void ChooseInMenu(int downs) {
         Display().WaitFor("a menu", [] { return MenuShown(); });
@@ -145,6 +158,7 @@ protected:
     std::string m_sSerialNumber; // the desktop's serial number of the vehicle, when given
     std::vector<std::vector<std::string>> m_Menus;
     std::vector<std::string> m_Seen;
+    std::vector<std::string> m_Boxes;
 };
 
 } // namespace walk
