@@ -175,17 +175,7 @@ int Action_React::React_To_TestAct(List_IdCard* p_pList) {
         const StatusTestActionneurs* answer = AnswerAs<StatusTestActionneurs>(*card);
         if (card->addressee == IdCard::COMMUNICATION && answer && answer->status_1 != Status::_MISFUNCTION &&
             answer->calculos) {
-            if (Current_Calculo.AccurateType.empty() || Current_Calculo.AccurateType == TypeOfCalculo::UNDEFINED)
-                Current_Calculo.AccurateType = answer->calculo_name;
-            ConfigZi config(*answer->calculos);
-            ListString descrs, distants;
-            std::string info;
-            int motorOk = 0, ecuOk = 1, vehicleOk = 0;
-            ExtractZiInfo(config, descrs, distants, info, motorOk, ecuOk, vehicleOk);
-            if (Context) {
-                Context->PushZi(descrs, distants);
-                Current_Cell->Content->ExecDatas.ZiPushed = 1;
-            }
+            PushSessionZones(answer->calculo_name, *answer->calculos);
         }
         p_pList->Destroy_Given_Card(IdCard::_TESTACT, List_IdCard::_STATUS);
         p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);

@@ -105,17 +105,7 @@ int Action_React::React_To_ExecFuncAppli(List_IdCard* p_pList) {
     const StatusExecFuncAppli* answer = AnswerAs<StatusExecFuncAppli>(*card);
     if (card->addressee == IdCard::COMMUNICATION && answer && answer->status_1 != Status::_MISFUNCTION &&
         answer->calculos) {
-        if (Current_Calculo.AccurateType.empty() || Current_Calculo.AccurateType == TypeOfCalculo::UNDEFINED)
-            Current_Calculo.AccurateType = answer->calculo_name;
-        ConfigZi config(*answer->calculos);
-        ListString descrs, distants;
-        std::string info;
-        int motorOk = 0, ecuOk = 1, vehicleOk = 0;
-        ExtractZiInfo(config, descrs, distants, info, motorOk, ecuOk, vehicleOk);
-        if (Context) {
-            Context->PushZi(descrs, distants);
-            Current_Cell->Content->ExecDatas.ZiPushed = 1;
-        }
+        PushSessionZones(answer->calculo_name, *answer->calculos);
     }
 
     if (!answer || answer->status_1 != Status::_NO_ERROR) {
@@ -220,4 +210,18 @@ int Action_React::React_To_Telecodage(List_IdCard* p_pList) {
     }
     MoveNext("Not used");
     return 1;
+}
+
+void Action_React::PushSessionZones(const std::string& p_sEcu, const SetOfCalculo& p_Ecus) {
+    if (Current_Calculo.AccurateType.empty() || Current_Calculo.AccurateType == TypeOfCalculo::UNDEFINED)
+        Current_Calculo.AccurateType = p_sEcu;
+    ConfigZi config(p_Ecus);
+    ListString descrs, distants;
+    std::string info;
+    int motorOk = 0, ecuOk = 1, vehicleOk = 0;
+    ExtractZiInfo(config, descrs, distants, info, motorOk, ecuOk, vehicleOk);
+    if (Context) {
+        Context->PushZi(descrs, distants);
+        Current_Cell->Content->ExecDatas.ZiPushed = 1;
+    }
 }

@@ -272,6 +272,9 @@ protected:
     // The key of a new-vehicle preparation or battery-test answer (the code): a restart, a step
     // back (with the menu return), or the walk on.
     int ReactToPreparationKey(List_IdCard* p_pList, int p_iCode);
+    // The identification zones that an actuator test or a function answered for its session's
+    // ECU: the current ECU named when it was not, the zones pushed on the context.
+    void PushSessionZones(const std::string& p_sEcu, const SetOfCalculo& p_Ecus);
     // A fault chosen on the fault-result screen: its tree opened, the fault grey and selected.
     void ChooseFault(List_IdCard* p_pList, int p_iItem);
 };
