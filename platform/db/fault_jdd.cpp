@@ -42,3 +42,26 @@ std::string FDB_JDD::getFamilleFromVehicule(const std::string& nomInterne) {
         familles += query.GetString(0) + ",";
     return familles;
 }
+
+std::string FDB_JDD::getPhraseCodeDefautEx(const std::string& codeDefaut, const std::string& codeUCE,
+                                           const std::string& nomInterne, long& nombre, bool, const std::string&) {
+    DebugStream::acqFlux("FDB_JDD") << "FDB_JDD::getPhraseCodeDefautEx(" << codeDefaut << ", " << codeUCE << ", "
+                                    << nomInterne << ")\n";
+    if (!Ouvrir()) return {};
+    rt::db::Statement query(m_Connexion, "SELECT COALESCE(PHRASE, '') FROM JDD_PHRASE_DEFAUT "
+                                         "WHERE CODE_DEFAUT = ? AND CODE_UCE = ? AND NOM_INTERNE = ? ORDER BY RANG");
+    if (!query.IsPrepared()) return {};
+    query.Bind(0, codeDefaut);
+    query.Bind(1, codeUCE);
+    query.Bind(2, nomInterne);
+    if (!query.Execute()) return {};
+    std::string phrase;
+    long trouvees = 0;
+    while (query.Fetch()) {
+        if (trouvees == 0) phrase = query.GetString(0);
+        ++trouvees;
+    }
+    if (query.Failed()) return {};
+    nombre = trouvees;
+    return phrase;
+}

@@ -182,13 +182,3 @@ int Action_React::React_To_TelecodageConfig(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TelecodageConfig");
     return -1;
 }
-
-int Action_React::React_To_LireJDD(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LireJDD");
-    return -1;
-}
-
-int Action_React::React_To_AfficherJDD(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_AfficherJDD");
-    return -1;
-}

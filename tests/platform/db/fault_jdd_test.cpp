@@ -31,12 +31,39 @@ TEST_F(FaultJournalDatabaseTest, TheJournalFamiliesOfAVehicle) {
     EXPECT_EQ(fdb.getFamilleFromVehicule("X7' OR '1'='1"), "") << "the name is a bound value";
 }
 
+TEST_F(FaultJournalDatabaseTest, ThePhraseOfAJournalFault) {
+    struct Case {
+        const char* code;
+        const char* uce;
+        const char* vehicle;
+        const char* phrase;
+        long count;
+    };
+    const Case cases[] = {
+        {"0100", "05", "X7", "@P991001-THESAU", 1},
+        {"0115", "05", "X7", "@P991002-THESAU", 2}, // the first of two phrases
+        {"C100", "81", "X7", "", 1},                // a fault known without phrase
+        {"0100", "81", "X7", "", 0},                // another ECU
+        {"0100", "05", "X9", "", 0},                // another vehicle
+        {"0100' OR '1'='1", "05", "X7", "", 0},     // a bound value
+    };
+    FDB_JDD fdb;
+    for (const Case& c : cases) {
+        long count = -1;
+        EXPECT_EQ(fdb.getPhraseCodeDefautEx(c.code, c.uce, c.vehicle, count, false, ""), c.phrase) << c.code;
+        EXPECT_EQ(count, c.count) << c.code << " " << c.uce << " " << c.vehicle;
+    }
+}
+
 TEST_F(FaultJournalDatabaseTest, AMissingDatabaseGivesNoFamily) {
     std::filesystem::remove(inst.Root() + "/BASES/GPC2.FDB");
     FDB_JDD fdb;
     EXPECT_EQ(fdb.getFamilleCodeDefaut("01"), "");
     EXPECT_EQ(fdb.getFamilleCodeDefaut("05"), "");
     EXPECT_EQ(fdb.getFamilleFromVehicule("X7"), "");
+    long count = -1;
+    EXPECT_EQ(fdb.getPhraseCodeDefautEx("0100", "05", "X7", count, false, ""), "");
+    EXPECT_EQ(count, -1) << "the count is left as it came";
     EXPECT_FALSE(inst.Exists("BASES/GPC2.FDB"));
 }
 
