@@ -3,16 +3,6 @@
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 
-int Action_Do::Exec_Treat_TestGlobalFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalFirst");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_TestGlobalPVNFirst(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalPVNFirst");
-    return -1;
-}
-
 int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatTelecodagePR");
     return -1;
@@ -20,16 +10,6 @@ int Action_Do::Exec_TreatTelecodagePR(List_IdCard*) {
 
 int Action_Do::Exec_Treat_TchgtCalcDistance(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TchgtCalcDistance");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_TestGlobalSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalSecond");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_TestGlobalPVNSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalPVNSecond");
     return -1;
 }
 
@@ -140,16 +120,6 @@ int Action_React::React_To_CalcGetInfoMMC(List_IdCard*) {
 
 int Action_React::React_To_CalcGetInfoFIAT(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_CalcGetInfoFIAT");
-    return -1;
-}
-
-int Action_React::React_To_TestGlobal(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TestGlobal");
-    return -1;
-}
-
-int Action_React::React_To_TestGlobalPvn(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TestGlobalPvn");
     return -1;
 }
 

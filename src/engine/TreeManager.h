@@ -26,6 +26,12 @@ class CHtmlFile;
 class Contexte;
 class IdCard;
 class List_IdCard;
+class ListInformationZi;
+class ParamTestGlobal;
+class SetOfKeyWithTools;
+class SetOfResultatsTestGlobal;
+class StatusTestGlobal;
+class TestGlobal;
 class Trace;
 class Tree;
 class TreeCell;
@@ -176,6 +182,21 @@ public:
     int Exec_Treat_ListGraphMPMGraphiquesSecond(List_IdCard* p_pList);
     void PushMPMWaitCard(List_IdCard* p_pList);
 
+    // ------------------------------------------------------------ global tests
+    // The results of the vehicle's families for a global-test screen: the families the
+    // communication manager gives (refreshed when asked), kept and hidden by the test's dynamic
+    // families, each with its label; the picture path for the global test, a debug line for the
+    // PVN one.
+    void BuildFamilyResults(const std::string& p_sType, int p_iSerial, int p_iSocket16, int p_iRefresh,
+                            const TestGlobal& p_Test, SetOfResultatsTestGlobal& p_Results, int p_bPvn);
+    // The keys of a global-test request: PREV, RESTART, PRINT, LECTZI, then VALID with dynamic
+    // families and ZAVUZEV when the function part offers it for this vehicle.
+    void AddTestGlobalKeys(const TestGlobal& p_Test, SetOfKeyWithTools& p_Keys);
+    // The zone element a global test pushed: dropped when it is there (withdraw), or put in
+    // place of the one there (replace).
+    void WithdrawTestGlobalZi(TestGlobal& p_Test);
+    void ReplaceTestGlobalZi(TestGlobal& p_Test, const ListString& p_Descrs, const ListString& p_Distants);
+
 protected:
     // The menu-return check after a move: when the new cell's tree is a menu tree open further
     // back, a title card with no line and that menu loaded afresh as the only tree. 1 when it
@@ -264,6 +285,30 @@ public:
     // mismatch, and the engine, ECU and vehicle flags (the caller chooses their starting values).
     void ExtractZiInfo(ConfigZi& p_Config, ListString& p_Descrs, ListString& p_Distants, std::string& p_sInfo,
                        int& p_iMotor, int& p_iEcu, int& p_iVehicle);
+
+    // The zone description of a family in a global-test answer's lines ("FAM : $C$A|B $PV$X"):
+    // the items of the first line of that family (exact name); empty without one. With the
+    // trace flag, the lines examined go to the debug stream as the PVN test writes them.
+    static ListInformationZi FamilyZiDescription(const std::string& p_sFamily, const ListString& p_Lines,
+                                                 int p_bTrace);
+    // 1 when a description stands for no recognised ECU: "NEW_VERSION" among its ECU names, or
+    // neither versions nor descriptors.
+    static int IsDegradedZi(const ListInformationZi& p_Description);
+    // The options of the answer's lines: after the first "$PO$" of a line up to a blank, cut at
+    // "|", trimmed, empty ones dropped.
+    static ListString TestGlobalOptions(const ListString& p_Lines);
+    // The result line of each shown family: label, zone, local and remote faults; "> " before
+    // the family chosen with VALID (its position among all the results).
+    static ListString TestGlobalSynthesis(const TestGlobal& p_Test, int p_iKey, int p_iChosen);
+    // Records an answer in the cell and the diagnosis context (results, options, families and
+    // their states, ZAVUZEV availability) and gives the zone descriptors of the hidden families.
+    // 1 when every family was read and recognised, else 0.
+    int EvaluateTestGlobal(const StatusTestGlobal& p_Answer, TestGlobal& p_Test, const ParamTestGlobal& p_Request,
+                           ListString& p_Hidden);
+    // VALID on the family at that position: its zones (and its context families') pushed, the
+    // tree of its dynamic family and its label.
+    void EnterChosenFamily(TestGlobal& p_Test, int p_iChosen, const ListString& p_Hidden, std::string& p_sTree,
+                           std::string& p_sLabel);
 
 protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card
