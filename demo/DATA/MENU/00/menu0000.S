@@ -41,6 +41,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0040>
+<par>
+<phrase code=991010>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <act poslig=3 poscol=1 destl=4 destc=1>
 <par>
