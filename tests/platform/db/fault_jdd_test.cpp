@@ -45,7 +45,7 @@ TEST_F(FaultJournalDatabaseTest, ThePhraseOfAJournalFault) {
         {"C100", "81", "X7", "", 1},                // a fault known without phrase
         {"0100", "81", "X7", "", 0},                // another ECU
         {"0100", "05", "X9", "", 0},                // another vehicle
-        {"0100' OR '1'='1", "05", "X7", "", 0},     // a bound value
+        {"0100' OR '1'='1", "05", "X7", "", -1},    // a bound value, too long: the query fails
     };
     FDB_JDD fdb;
     for (const Case& c : cases) {

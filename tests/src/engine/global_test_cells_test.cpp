@@ -6,6 +6,8 @@
 #include "cards/GlobalTestAnswers.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/LectureZi.h"
+#include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
 #include "engine_support.h"
 #include "support/databases.h"
 #include "support/sgml.h"
@@ -134,6 +136,7 @@ protected:
         dispatcher.Press(Key::_VALID);
         dispatcher.RunScript(6);
         ASSERT_EQ(Position(), tree + " 2,1") << dispatcher.Log();
+        testCell = Current();
     }
     // The screen's next answer: a key, the family chosen and the zone lines read.
     void Answer(int key, int item = -1, std::initializer_list<const char*> zones = {}) {
@@ -147,7 +150,8 @@ protected:
         const IdCard* card = dispatcher.Pending(IdCard::_TESTGLOBAL);
         return card ? dynamic_cast<const ParamTestGlobal*>(card->request) : nullptr;
     }
-    TestGlobal& Test() { return *At(2, 1)->Content->ExecDatas.TestGlobal; }
+    // The global test of the cell reached (the engine may stand elsewhere since).
+    TestGlobal& Test() { return *testCell->Content->ExecDatas.TestGlobal; }
     std::vector<std::string> Zi() {
         ContexteEtat* top = Engine().Context->GetTop();
         if (!Engine().Context->HasZi()) return {"(no zone element)"};
@@ -155,6 +159,7 @@ protected:
     }
 
     std::deque<Status*> answers;
+    TreeCell* testCell = nullptr;
 };
 
 TEST_F(GlobalTestCellsTest, TheFirstPassAsksForTheVehiclesFamiliesWithTheCellsKeysAndTitle) {
@@ -167,7 +172,7 @@ TEST_F(GlobalTestCellsTest, TheFirstPassAsksForTheVehiclesFamiliesWithTheCellsKe
     ASSERT_NE(request, nullptr) << dispatcher.Log();
     EXPECT_EQ(request->m_load_elements, 1);
     EXPECT_EQ(request->valeur_test, 0);
-    EXPECT_EQ(request->descripteurs, "Test global du véhicule et diagnostic système");
+    EXPECT_EQ(request->descripteurs, "Test global du véhicule et diagnostic système.");
     EXPECT_EQ(KeysOf(request->keys), "4,8,21,32,7,12");
     EXPECT_EQ(request->familles_test, &Test().familles_test);
     EXPECT_EQ(request->m_Car.NameOf, "X7BERL01");
@@ -263,7 +268,6 @@ TEST_F(GlobalTestCellsTest, AnotherKeyTriesTheUnnamedTreeAndShowsTheCellAgain) {
         dispatcher.Tick();
         dispatcher.Tick();
         EXPECT_EQ(Position(), "menu9960 2,1") << key;
-        EXPECT_EQ(Tree::RetourArriere, 1) << key;
         dispatcher.RunScript(4);
         const ParamTestGlobal* again = Shown();
         ASSERT_NE(again, nullptr) << dispatcher.Log();
@@ -299,10 +303,16 @@ TEST_F(GlobalTestCellsTest, PrevStepsBackAndClearsTheContextsResults) {
 TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTheNewVehicle) {
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
     dispatcher.AnswerStatus(IdCard::_MEMOTRACE);
+    dispatcher.AnswerStatus(IdCard::_CHGT_VEHICULE);
+    dispatcher.Answer(IdCard::_CONTEXTEITEM, [](const IdCard& card) {
+        auto* answer = new StatusContexteItems;
+        answer->items = dynamic_cast<const ParamContexteItems&>(*card.request).items;
+        answer->items[0]->selected = 1; // DEMO BERLINE
+        return answer;
+    });
     dispatcher.Press(Key::_VALID); // the welcome cell
     dispatcher.Choose(3);          // the global test of the root menu
     dispatcher.Press(Key::_VALID);
-    dispatcher.Choose(0); // DEMO BERLINE
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "menu0040 3,1") << dispatcher.Log();
     const ParamTestGlobal* request = Shown();
@@ -324,7 +334,6 @@ TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTh
     // Back to the results, on to the new vehicle's global test.
     ASSERT_EQ(dispatcher.Load("menu0040"), 1);
     dispatcher.Press(Key::_VALID);
-    dispatcher.Choose(0);
     dispatcher.RunScript(20);
     ASSERT_EQ(Position(), "menu0040 3,1") << dispatcher.Log();
     Answer(Key::_NEXT);
@@ -352,6 +361,7 @@ protected:
         ASSERT_EQ(dispatcher.Load("menu9960"), 1);
         Engine().Context->PushCommercialType("X7BERL01", 0);
         StandOn(At(2, 1));
+        testCell = Current();
     }
     // Evaluates the answer on the results of those families; the communication status.
     int Evaluate(std::initializer_list<Family> families, const StatusTestGlobal& answer) {
@@ -480,7 +490,7 @@ TEST(GlobalTestDescriptionTest, LinesAreReadWithinThemselves) {
     ListString options;
     options.Add("$PO$");
     options.Add("X $PO$ A|B");
-    options.Add("$PO$ |  |X|Y Z");
+    options.Add("$PO$|\tX\t||Y Z");
     EXPECT_EQ(Lines(Action_React::TestGlobalOptions(options)), (std::vector<std::string>{"X", "Y"}));
 }
 

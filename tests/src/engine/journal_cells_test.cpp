@@ -122,8 +122,9 @@ protected:
 
 TEST_F(JournalCellsTest, PhaseOneShowsTheCurrentFamilysEventsPairedWithTheCellsText) {
     const ParamAfficherJDD* request = React(Journal(1, {
+                                                           {"ABC", "02", 1, 90}, // another family
                                                            {"P01", "01", 1, 100},
-                                                           {"ABC", "02", 1, 120}, // another family
+                                                           {"ABD", "02", 1, 120}, // passed by the pairing
                                                            {"p01", "01", 0, 150},
                                                            {"P02", "01", 0, 200}, // a disappearance first
                                                            {"P01", "01", 1, 300},
