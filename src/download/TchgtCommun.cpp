@@ -523,6 +523,7 @@ void showEcranAttente(const std::string& p_strTitre, const std::string& p_strSou
     if (w->Create()) {
         w->ShowWindow(SW_SHOW);
         w->UpdateWindow();
+        w->SetFocus();
         UINT_PTR l_uTimer = ::SetTimer(nullptr, kTimerTempo, 1000, nullptr);
         {
             rt::win::LoopScope boucle("countdown", w->GetHandle());
