@@ -3,6 +3,7 @@
 // accepts the date and signature, the ignition is cut, the download runs, the report shows.
 #include "download/CAutomateTchgtCalc.h"
 
+#include "forms/setup.h"
 #include "forms/teledialog.h"
 #include "remote/farlink.h"
 #include "runtime/clock.h"
@@ -33,6 +34,11 @@ protected:
     void SetUp() override {
         inst.CopyDemo();
         InstallDemoDatabases(inst);
+        // Real mode: the vehicle is reached through the driver.
+        std::string setup = Fixture("../../demo/setup.ini");
+        setup.replace(setup.find("ModeSIMU=1"), 10, "ModeSIMU=0");
+        inst.WriteFile("setup.ini", setup);
+        rt::ReloadSetup();
         Display().SetBudget(10 * 60 * 1000, 200000);
         rt::SetVirtualWallTime(1173052800); // 5 March 2007
     }
@@ -70,7 +76,9 @@ TEST_F(DownloadDemoTest, BlankEcuDownloadedThroughEveryScreen) {
     });
     Press(VK_RETURN);
     See("5 / 3 / 2007", VK_RETURN);
-    See("Coupez le contact", 0); // closes by itself when the supply goes
+    See("Coupez le contact", 0);
+    // The technician cuts the ignition: the screen closes by itself.
+    Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
     See("Téléchargement réussi", VK_RETURN);
 
     CCalcData data;
