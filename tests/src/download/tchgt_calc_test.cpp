@@ -1,4 +1,5 @@
 #include "download/CAutomateTchgtCalc.h"
+#include "download/CAutomateTchgtCalcRefonte_phase1.h"
 #include "download/TchgtCommun.h"
 
 #include "files/findfile.h"
@@ -10,6 +11,7 @@
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "winlib/saisiecodes.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +30,11 @@ std::string Dictionnaire() {
     std::string d;
     for (long n : {2143L, 17929L, 46873L, 46875L, 46883L, 53920L, 53945L, 53947L, 53954L, 53958L, 53965L, 70056L,
                    78759L, 82504L, 105575L, 108707L, 110780L, 115142L, 115831L, 115868L, 120201L, 120202L, 120203L,
-                   122229L, 125104L, 992010L})
+                   122229L, 125104L, 992010L, 3082L, 66179L, 115384L, 116124L, 116144L, 120236L, 122395L,
+                   122396L, 122397L, 122398L, 122399L, 125494L, 132187L, 133302L, 133305L, 133307L, 133308L,
+                   133309L, 133310L, 133643L, 102327L})
         d += std::to_string(n) + "\t[" + std::to_string(n) + "]\n";
-    d += "102302\t[102302 *]\n124234\t[124234 *]\n";
+    d += "102302\t[102302 *]\n124234\t[124234 *]\n133312\t[133312 *]\n";
     return d;
 }
 
@@ -555,6 +559,90 @@ TEST_F(AutomateTest, MissingFileGivesResult8) {
     ASSERT_EQ(Appels("TELECH_ECU_VIERGE").size(), 1u);
     EXPECT_NE(Appels("TELECH_ECU_VIERGE")[0].find("$CHEMIN_ULP$CD\\FOUR_011\\SYST_018\\APLI_001\\VERS_255\\CD.ULP$"),
               std::string::npos);
+}
+
+// --- The blank-ECU check ---
+
+class Phase1Test : public TchgtTest {
+protected:
+    int Executer(bool vierge = false, int gdc = 0) {
+        CCalcData d;
+        const char* v = vierge ? "FF" : "0A";
+        d.setFournisseur(v);
+        d.setSysteme(v);
+        d.setApplication(v);
+        d.setVersion(v);
+        d.SetCalcGdC(gdc);
+        CAutomateTchgtCalcRefonte_phase1 automate("Contrôle", "BSI");
+        return automate.execute(7, d);
+    }
+    // Types the code in the entry window, then Enter.
+    void Code(const std::string& code) {
+        Display().WaitFor("the code entry", [] { return screen::TopWindowAs<TT2KSaisieCodesWindow>() != nullptr; });
+        Display().Do("count the entry", [this] { ++m_iSaisies; });
+        Type(code);
+        Press(VK_RETURN);
+    }
+    int m_iSaisies = 0;
+};
+
+TEST_F(Phase1Test, BlankEcuStopsWithoutCommunication) {
+    Start("");
+    PressOnScreen("[122395]", VK_RETURN);
+    EXPECT_EQ(Executer(true), 3);
+    EXPECT_TRUE(driver->Requests().empty());
+}
+
+TEST_F(Phase1Test, ShortCuts) {
+    // Body controller without active software, ECU not under compatibility management.
+    Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=00\n");
+    EXPECT_EQ(Executer(), 1);
+    // The same under compatibility management: reported.
+    PressOnScreen("[122397]", VK_RETURN);
+    EXPECT_EQ(Executer(false, 1), 6);
+    // Anti-start code still blank: no entry.
+    Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=02\nCalcExecFunc(7,CODEADCVIERGE) : hex=01\n");
+    EXPECT_EQ(Executer(), 1);
+    // Software test failures.
+    Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=05\n");
+    PressOnScreen("[124234 TEST_SOFT_BSI]", VK_RETURN);
+    EXPECT_EQ(Executer(), 2);
+}
+
+TEST_F(Phase1Test, ThreeWrongCodesEndWithResult11) {
+    Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=01\nCalcExecFunc(7,CODEADCVIERGE) : hex=00\n"
+          "CalcExecFunc(7,SAISIECODEADC) : hex=04\n");
+    Code("ab12");
+    PressOnScreen("[116124]", VK_RETURN);
+    Code("AB12");
+    PressOnScreen("[116124]", VK_RETURN);
+    Code("zz99");
+    PressOnScreen("[133312 3]", VK_RETURN);
+    EXPECT_EQ(Executer(), 11);
+    EXPECT_EQ(m_iSaisies, 3);
+    const std::vector<std::string> appels = Appels("SAISIECODEADC");
+    ASSERT_EQ(appels.size(), 3u);
+    EXPECT_EQ(appels[0].substr(0, appels[0].find(" -> ")), "CalcExecFunc(7,SAISIECODEADC,$CODEADC$AB12)");
+    EXPECT_EQ(appels[2].substr(0, appels[2].find(" -> ")), "CalcExecFunc(7,SAISIECODEADC,$CODEADC$ZZ99)");
+}
+
+TEST_F(Phase1Test, ShortCodeKeepsTheEntryAndAcceptedCodeEndsWith1) {
+    Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=01\nCalcExecFunc(7,CODEADCVIERGE) : hex=00\n"
+          "CalcExecFunc(7,SAISIECODEADC) : hex=02\n");
+    Code("AB1");
+    Display().WaitFor("the entry still open", [] { return screen::TopWindowAs<TT2KSaisieCodesWindow>() != nullptr; });
+    Type("2");
+    Press(VK_RETURN);
+    PressOnScreen("[133310]", VK_RETURN);
+    EXPECT_EQ(Executer(), 1);
+    EXPECT_EQ(Appels("SAISIECODEADC").size(), 1u);
+}
+
+TEST_F(Phase1Test, F1AtTheEntryEndsWithoutReport) {
+    Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=01\nCalcExecFunc(7,CODEADCVIERGE) : hex=00\n");
+    PressWhenOnTop<TT2KSaisieCodesWindow>(VK_F1);
+    EXPECT_EQ(Executer(), 0);
+    EXPECT_TRUE(Appels("SAISIECODEADC").empty());
 }
 
 } // namespace
