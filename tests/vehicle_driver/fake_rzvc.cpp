@@ -7,7 +7,9 @@
 // wildcards; arguments beyond the patterns are not looked at); a "once" rule serves one request
 // only. Keys: answer=<n> (the value of rzvc_result, default 1), state=<n> (the final state,
 // default 2), general=<n> and com=<n> (error codes), polls=<n> (answers "running" that many times
-// first), never (runs for ever), nohandle (the request is not started), hex=<bytes>, and
+// first), never (runs for ever), nohandle (the request is not started), when=<file> (the rule
+// serves only while that file exists; a relative name lies beside the scenario file: a test makes
+// it to say when the vehicle changes, the +APC supply going for one), hex=<bytes>, and
 // text=<the rest of the line> (a result text). A request no rule serves ends at once, empty.
 //
 // Log lines: "open <settings>", "close", "<op>(<arg>,<arg>...) -> <handle>", "status <handle>",
@@ -39,6 +41,7 @@ struct Rule {
     int polls = 0;
     bool never = false;
     bool nohandle = false;
+    std::string when;
     std::string result;
 };
 
@@ -50,6 +53,7 @@ struct Operation {
 std::vector<Rule> g_rules;
 std::map<uint32_t, Operation> g_operations;
 std::string g_logFile;
+std::string g_scenarioFolder;
 uint32_t g_nextHandle = 0;
 // Direct queries (sessions, board, voltages, fault data) take handles of their own range, so that
 // the handles of the operations that talk to the vehicle follow each other.
@@ -142,6 +146,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.never = true;
         else if (key == "nohandle")
             rule.nohandle = true;
+        else if (key == "when")
+            rule.when = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "hex")
             rule.result = Hex(value);
         tail = space == std::string::npos ? "" : Trim(tail.substr(space + 1));
@@ -152,6 +158,7 @@ bool ParseRule(std::string line, Rule& rule) {
 Rule Match(const std::string& op, const std::vector<std::string>& args) {
     for (Rule& r : g_rules) {
         if (r.used || r.op != op) continue;
+        if (!r.when.empty() && !std::ifstream(r.when)) continue;
         bool ok = true;
         for (size_t i = 0; i < r.patterns.size() && ok; ++i) {
             const std::string arg = i < args.size() ? args[i] : std::string();
@@ -176,6 +183,7 @@ int32_t rzvc_open(const char* settings) {
     std::string s = settings ? settings : "";
     size_t bar = s.find('|');
     std::string scenario = s.substr(0, bar);
+    g_scenarioFolder = scenario.substr(0, scenario.find_last_of('/') + 1);
     g_logFile = bar == std::string::npos ? "" : s.substr(bar + 1);
     Log("open " + s);
     g_rules.clear();

@@ -1,0 +1,231 @@
+#include "download/CAutomateTchgtCalc.h"
+
+#include "base/DebugPrintf.h"
+#include "cards/Answers.h"
+#include "cards/IdCard.h"
+#include "com/ComDllHandler.h"
+#include "download/TchgtCommun.h"
+#include "files/findfile.h"
+#include "forms/fileutil.h"
+#include "forms/setup.h"
+#include "runtime/debug.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using TchgtCommun::Forme;
+
+namespace {
+
+enum Etat {
+    ETAT_ZI_FLASH = 1,
+    ETAT_EXTRACT = 2,
+    ETAT_CHECK = 3,
+    ETAT_FICHIER = 4,
+    ETAT_SIGNATURE = 5,
+    ETAT_CONTACT = 6,
+    ETAT_APC = 7,
+    ETAT_TELECHARGEMENT = 8,
+    ETAT_RAPPORT = 9,
+    ETAT_FIN = 10,
+};
+
+} // namespace
+
+CAutomateTchgtCalc::CAutomateTchgtCalc(const std::string& p_strTitre, const std::string& p_strSousTitre)
+    : m_strTitre(p_strTitre), m_strSousTitre(p_strSousTitre) {}
+
+CAutomateTchgtCalc::~CAutomateTchgtCalc() = default;
+
+int CAutomateTchgtCalc::execute(int p_hCalc, const CCalcData& p_Data, const std::string& p_strFonction) {
+    DEBUG_SCOPE("CAutomateTchgtCalc::execute");
+    DebugPrintf("CAutomateTchgtCalc::execute\n");
+    CCalcData l_Data;
+    l_Data.setFileName(p_Data.getFileName());
+    l_Data.setTelechargeabilite(p_Data.getTelechargeabilite());
+    const int l_bVierge = p_strFonction == "VIERGE" ? 1 : 0;
+    std::string l_strDate, l_strSignature;
+    for (int32_t& mot : m_tabMotsStatut)
+        mot = 0;
+
+    int l_iEtat = ETAT_ZI_FLASH;
+    while (l_iEtat != ETAT_FIN) {
+        switch (l_iEtat) {
+        case ETAT_ZI_FLASH: l_iEtat = doZiFlash(p_hCalc, p_Data); break;
+        case ETAT_EXTRACT: l_iEtat = extractCalcSoftInfo(p_hCalc, l_Data); break;
+        case ETAT_CHECK: l_iEtat = check(l_Data, l_bVierge); break;
+        case ETAT_FICHIER: l_iEtat = validFileExistence(l_Data); break;
+        case ETAT_SIGNATURE: l_iEtat = showSignatureScreen(l_strDate, l_strSignature); break;
+        case ETAT_CONTACT: l_iEtat = testIgnition(p_hCalc); break;
+        case ETAT_APC: l_iEtat = showTestApcScreen(); break;
+        case ETAT_TELECHARGEMENT:
+            l_iEtat = download(p_hCalc, l_Data, p_strFonction, l_strDate, l_strSignature);
+            break;
+        case ETAT_RAPPORT: l_iEtat = showReport(); break;
+        default:
+            DebugPrintf("CAutomateTchgtCalc::execute state indefini\n");
+            m_iResultat = RES_AUCUN;
+            l_iEtat = ETAT_FIN;
+            break;
+        }
+    }
+    return m_iResultat;
+}
+
+void CAutomateTchgtCalc::getMotsStatut(std::string& p_strOut) const {
+    char l_szTexte[5 * 8 + 1];
+    std::snprintf(l_szTexte, sizeof l_szTexte, "%04X%04X%04X%04X%04X", static_cast<unsigned>(m_tabMotsStatut[0]),
+                  static_cast<unsigned>(m_tabMotsStatut[1]), static_cast<unsigned>(m_tabMotsStatut[2]),
+                  static_cast<unsigned>(m_tabMotsStatut[3]), static_cast<unsigned>(m_tabMotsStatut[4]));
+    p_strOut = l_szTexte;
+}
+
+int CAutomateTchgtCalc::doZiFlash(int p_hCalc, const CCalcData& p_Data) {
+    DebugPrintf("CAutomateTchgtCalc::doZiFlash\n");
+    std::unique_ptr<Status> l_pReponse(
+        Execute_Fonction_Com(p_hCalc, p_Data.getNomFamille(), "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
+    if (!l_pReponse) return 0;
+    const auto* l_pTextes = dynamic_cast<const StatusStrings*>(l_pReponse.get());
+    if (l_pTextes && l_pTextes->status_1 == Status::_NO_ERROR && l_pTextes->strings.GetItemsInContainer() > 0 &&
+        l_pTextes->strings[0] && *l_pTextes->strings[0] == "SUITE")
+        return ETAT_EXTRACT;
+    m_iResultat = RES_ZI_FLASH;
+    return ETAT_RAPPORT;
+}
+
+int CAutomateTchgtCalc::extractCalcSoftInfo(int p_hCalc, CCalcData& p_Data) {
+    if (TchgtCommun::extractCalcSoftInfo(p_hCalc, p_Data, Forme::Standard)) return ETAT_CHECK;
+    m_iResultat = RES_INFO_CALC;
+    return ETAT_RAPPORT;
+}
+
+int CAutomateTchgtCalc::check(const CCalcData& p_Data, int p_bVierge) {
+    const int l_iVierge = p_Data.isCalcVierge();
+    DebugPrintf("CAutomateTchgtCalc::check vierge %d demande %d\n", l_iVierge, p_bVierge);
+    if (l_iVierge == 0 && p_bVierge == 1) {
+        m_iResultat = RES_CALC_NON_VIERGE;
+        return ETAT_RAPPORT;
+    }
+    if (l_iVierge == 1 && p_bVierge == 0) {
+        m_iResultat = RES_CALC_VIERGE;
+        return ETAT_RAPPORT;
+    }
+    return ETAT_FICHIER;
+}
+
+int CAutomateTchgtCalc::validFileExistence(CCalcData& p_Data) {
+    if (!p_Data.getFileName().empty()) {
+        DebugPrintf("Fichier connu, verification existence\n");
+        if (ExisteFichierB(p_Data.getFileName()) == 1) return ETAT_SIGNATURE;
+        DebugPrintf("validFileExistence: Fichier absent !!!\n");
+        m_iResultat = RES_FICHIER;
+        return ETAT_RAPPORT;
+    }
+    DebugPrintf("Fichier inconnu, algo de recherche standard\n");
+    const std::string l_strMotif = TchgtCommun::MotifFichier(p_Data);
+    std::string l_strDossier1;
+    LoadSetupPath("PathFichierTelechargeable=", "C:\\CDTELE\\CALCULO\\", l_strDossier1);
+    TchgtCommun::makeUlpFilePath(p_Data, l_strDossier1);
+    FileSearch l_Recherche;
+    std::string l_strNom;
+    if (l_Recherche.First(l_strDossier1 + l_strMotif, l_strNom)) {
+        p_Data.setFileName(l_strDossier1 + l_strNom);
+        return ETAT_SIGNATURE;
+    }
+    std::string l_strDossier2;
+    LoadSetupPath("PathCDUlpFile=", "M:\\CALCULO\\", l_strDossier2);
+    TchgtCommun::makeUlpFilePath(p_Data, l_strDossier2);
+    std::string l_strMotif2 = l_strDossier2 + l_strMotif;
+    if (verifierCDDonnees(l_strMotif2)) {
+        p_Data.setFileName(l_strDossier2 + l_strMotif2);
+        return ETAT_SIGNATURE;
+    }
+    m_iResultat = RES_FICHIER;
+    return ETAT_RAPPORT;
+}
+
+bool CAutomateTchgtCalc::verifierCDDonnees(std::string& p_strPattern) {
+    // The data CD-ROM's folders are ordinary folders here: its presence and version checks pass,
+    // and no system dialog can come up.
+    FileSearch l_Recherche;
+    std::string l_strNom;
+    if (!l_Recherche.First(p_strPattern, l_strNom)) return false;
+    p_strPattern = l_strNom;
+    return true;
+}
+
+int CAutomateTchgtCalc::showSignatureScreen(std::string& p_strDate, std::string& p_strSignature) {
+    TchgtCommun::showSignatureScreen(m_strTitre, m_strSousTitre, p_strDate, p_strSignature);
+    return ETAT_CONTACT;
+}
+
+int CAutomateTchgtCalc::testIgnition(int p_hCalc) {
+    switch (TchgtCommun::testIgnition(p_hCalc)) {
+    case 1: return ETAT_APC;
+    case 2: return ETAT_TELECHARGEMENT;
+    default: m_iResultat = RES_CONTACT; return ETAT_RAPPORT;
+    }
+}
+
+int CAutomateTchgtCalc::showTestApcScreen() {
+    if (TchgtCommun::showTestApcScreen(m_strTitre, m_strSousTitre) == TchgtCommun::kToucheF1) return ETAT_FIN;
+    return ETAT_TELECHARGEMENT;
+}
+
+int CAutomateTchgtCalc::download(int p_hCalc, const CCalcData& p_Data, const std::string& p_strFonction,
+                                 const std::string& p_strDate, const std::string& p_strSignature) {
+    DebugPrintf("CAutomateTchgtCalc::download\n");
+    const int l_iType = p_Data.getTelechargeabilite();
+    std::string l_strParam = "$EST_VIERGE$";
+    l_strParam += p_Data.isCalcVierge() ? "OUI" : "NON";
+    l_strParam += "$CHEMIN_ULP$";
+    if (l_iType == 1 || l_iType == 3) l_strParam += p_Data.getFileName();
+    l_strParam += "$CHEMIN_CAL$";
+    if (l_iType == 2) l_strParam += p_Data.getFileName();
+    l_strParam += "$DATE$" + p_strDate + "$SIGNATURE$" + p_strSignature;
+
+    int32_t h = 0;
+    if (p_strFonction == "VIERGE" || p_strFonction == "TELECH_ECU_VIERGE")
+        h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", l_strParam.data(),
+                                         static_cast<int>(l_strParam.size()));
+    else
+        h = g_ComDllHandler.CalcExecFunc(p_hCalc, p_strFonction.c_str(), "", 0);
+
+    T_CMStats l_Stats;
+    int l_iTaille = 0;
+    if (Attendre_Statut_Com(h, l_Stats, &l_iTaille) == 0 || l_iTaille < 0) {
+        DebugPrintf("   Erreur1\n");
+        DebugPrintf("Erreur attente ou taille de résultat négatif\n");
+        m_iResultat = RES_TELECHARGEMENT;
+        return ETAT_RAPPORT;
+    }
+    if (l_iTaille == 0) {
+        m_iResultat = RES_OK;
+        return ETAT_RAPPORT;
+    }
+    m_iResultat = RES_TELECHARGEMENT;
+    std::vector<uint8_t> l_Buffer(static_cast<size_t>(l_iTaille) + 1, 0);
+    if (!g_ComDllHandler.GetResult(h, l_Buffer.data(), l_iTaille)) {
+        DebugPrintf("   Erreur2\n");
+        DebugPrintf("Erreur GetResult handle null\n");
+        return ETAT_RAPPORT;
+    }
+    if (l_iTaille < 10) {
+        DebugPrintf("Erreur longueur du buffer résultat invalide\n");
+        return ETAT_RAPPORT;
+    }
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t l_uMot = static_cast<uint16_t>(l_Buffer[2 * i] | (l_Buffer[2 * i + 1] << 8));
+        m_tabMotsStatut[i] = static_cast<int16_t>(l_uMot);
+    }
+    DebugPrintf("Téléchargement KO, un octet non nul\n");
+    return ETAT_RAPPORT;
+}
+
+int CAutomateTchgtCalc::showReport() {
+    const std::string l_strCorps =
+        TchgtCommun::CorpsRapport(Forme::Standard, m_iResultat, m_tabMotsStatut, nullptr);
+    TchgtCommun::AfficherRapport(m_strTitre, m_strSousTitre, l_strCorps);
+    return ETAT_FIN;
+}

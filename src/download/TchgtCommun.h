@@ -1,0 +1,114 @@
+#pragma once
+// What the ECU download automata share: the ECU's software identity read through the
+// communication library, the download file's folder, search and S-record identity, the date and
+// signature entry, the ignition screens and waits, and the report with its acknowledgement.
+// Each automaton calls these with its own title, subtitle and state numbers.
+#include "remote/CCalcData.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TStandardTextWindow;
+struct CEvInterfaceTelechargement;
+
+namespace TchgtCommun {
+
+// Which automaton an operation serves: the standard one, or the reworked one (identity with date,
+// signature and software reference; its own report table).
+enum class Forme { Standard, Refonte };
+
+// Key codes read on the screens.
+constexpr int kToucheAucune = 27;
+constexpr int kToucheEntree = 13;
+constexpr int kToucheF1 = 112;
+constexpr int kToucheF3 = 114;
+constexpr int kToucheF4 = 115;
+constexpr int kToucheF7 = 118;
+constexpr int kToucheF8 = 119;
+
+// --- Software identity and download file ---
+
+// The ECU's protocol name; none on a communication failure.
+std::unique_ptr<char[]> getProtName(int32_t p_hCalc);
+// The ECU's interface buffer and its size; none on a communication failure.
+std::unique_ptr<uint8_t[]> getBufferInterface(int32_t p_hCalc, int& p_iTaille);
+
+// The last byte each layout reads (layout A for "QLM2000" and "DIAGONCAN").
+int OctetsNecessaires(bool p_bLayoutA, Forme p_eForme);
+// Writes the identity of a buffer into the ECU data; false (data untouched) when the buffer is
+// shorter than its layout needs.
+bool DecoderBufferInterface(const uint8_t* p_pBuffer, int p_iTaille, bool p_bLayoutA, Forme p_eForme,
+                            CCalcData& p_Data);
+// Protocol name and buffer read, then decoded; false on a failure (traced under the class name).
+bool extractCalcSoftInfo(int32_t p_hCalc, CCalcData& p_Data, Forme p_eForme);
+
+// Upper-cases the folder and appends "FOUR_nnn\SYST_nnn\APLI_nnn\VERS_nnn\".
+void makeUlpFilePath(const CCalcData& p_Data, std::string& p_strDossier);
+// "*.cal" for a calibration download (kind 2), else "*.ulp".
+const char* MotifFichier(const CCalcData& p_Data);
+// The reworked search: 0 when the ECU data hold the file, else the result 4 (several files) or 10
+// (none).
+int RechercheFichierRefonte(CCalcData& p_Data, const std::string& p_strVehicule, const std::string& p_strCalculateur);
+
+// The identity written in a download file's second line: 1 and the three texts, or 0 with the
+// outputs unchanged.
+int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& p_strFSAV,
+                                  std::string& p_strEdition, std::string& p_strRefSoft);
+// The same on the second line itself.
+int ExtraireLigneS1(const std::string& p_strLigne, std::string& p_strFSAV, std::string& p_strEdition,
+                    std::string& p_strRefSoft);
+
+// --- Screens and ignition ---
+
+// The entry dialog of the date and signature; reads the four numbers.
+void saisieDateSignature(CEvInterfaceTelechargement& p_Donnees);
+// Shows what was entered; true when the technician asked to enter it again (F1).
+bool confirmationDateSignature(const std::string& p_strTitre, const std::string& p_strSousTitre,
+                               const CEvInterfaceTelechargement& p_Donnees);
+// Entry and confirmation until accepted; gives the date text DDMMYY and the signature text.
+void showSignatureScreen(const std::string& p_strTitre, const std::string& p_strSousTitre, std::string& p_strDate,
+                         std::string& p_strSignature);
+void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature,
+                           std::string& p_strDate, std::string& p_strSignature);
+
+// Asks the ECU whether the ignition must be cut: its first answer byte, -1 on a failure.
+int testIgnition(int32_t p_hCalc);
+// While the +APC supply is present, asks for it to be cut; answers the key that ended the screen
+// (27 when the supply went, or when none was shown).
+int showTestApcScreen(const std::string& p_strTitre, const std::string& p_strSousTitre);
+// While the +APC supply is absent, asks for it back; answers the key as above.
+int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSousTitre);
+// The ignition off-and-on cycle that the ECU may ask for ("AFFICH_COUP_APC"): true when the run
+// goes on (cycle done or skipped), false when the answer could not be fetched. The last key read
+// goes to p_iTouche.
+bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strTitre,
+                                      const std::string& p_strSousTitre, int& p_iTouche);
+// A message until Enter or F7; answers that key (27 when the loops ended first).
+int showEcranMessage(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strMessage);
+// A countdown of that many seconds.
+void showEcranAttente(const std::string& p_strTitre, const std::string& p_strSousTitre, int p_iSecondes,
+                      const std::string& p_strEntete);
+// "mm:ss" of the seconds in phrase 102302.
+std::string BuildTempoMessage(unsigned p_uSecondes);
+// The seconds of "TLCH_TIMEOUT=" (default 150); a negative value counts as 0.
+int DelaiCoupureContact();
+// Waits that long while the messages are handled.
+void attendreDelai(int p_iMillisecondes);
+// The waiting window kept behind the reworked automata's screens; the caller owns it.
+std::unique_ptr<TStandardTextWindow> CreerFenetreAttente(const std::string& p_strTitre,
+                                                         const std::string& p_strSousTitre);
+
+// --- Report and acknowledgement ---
+
+// Writes the acknowledgement record of the remote-services link (made when missing); the code is
+// cut to five characters and the text to its field.
+void EcrireAck(const std::string& p_strCode, char p_cType, const std::string& p_strTexte);
+// The body of the report for a result and the status words; writes the acknowledgement while the
+// link's extended perimeter is set. In the reworked form some failures set the attempt counter
+// to 3 (p_piTentatives may be null in the standard form).
+std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMots[5], int* p_piTentatives);
+// Shows the report and waits for a key; answers it.
+int AfficherRapport(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strCorps);
+
+} // namespace TchgtCommun
