@@ -25,6 +25,8 @@ public:
     void PaintZonePrincipale(TDC& dc) override;
 
     const std::string& GetFaultLabel() const { return m_sLibelleDefaut; }
+    // Value `i` (0 to 20) of the table (tests).
+    const std::string& GetValue(int i) const { return m_tabValeurs[i]; }
 
     // The cells of the table as drawn (tests): the label column, the first and the second value
     // column of a row (0 to 7).

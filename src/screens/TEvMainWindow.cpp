@@ -7,6 +7,7 @@
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
@@ -342,8 +343,12 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
     // The screens below run message loops, in which the window may go (the program ends).
     auto life = LifeToken();
     switch (card->request->code) {
-    case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
-    case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
+    case IdCard::_DISPLAYMENU:
+        ShowMenuCard(card);
+        return true;
+    case IdCard::_DISPLAYUSUALCELLS:
+        ShowUsualCellCard(card);
+        return true;
     case IdCard::_HTML_FILE: {
         const auto* request = dynamic_cast<const ParamHTMLFile*>(card->request);
         if (!request) return false;
@@ -408,6 +413,19 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         GetScreenTitles(title, subtitle);
         DisplayFamilleTrouvee(card, title, subtitle);
         return true;
+    case IdCard::_AFFICHER_JDD: {
+        const auto* request = dynamic_cast<const ParamAfficherJDD*>(card->request);
+        if (!request) return false;
+        DebugPrintf("AFFICHER_JDD\n");
+        if (request->journal.m_iPhase != 0) {
+            DebugPrintf("DisplayJDD(carte_cour)\n");
+            DisplayJDD(card);
+        } else {
+            DebugPrintf("DisplayJDDPhase2(carte_cour)\n");
+            DisplayJDDPhase2(card);
+        }
+        return true;
+    }
     case IdCard::_CHOIX_PAYS:
         if (!dynamic_cast<ParamChoixPays*>(card->request)) return false;
         DebugPrintf("CHOIX_PAYS\n");

@@ -30,6 +30,8 @@ class UsualDisplay;
 class CHtmlWindow;
 class IdCard;
 class JDD_Data;
+class ParamAfficherJDD;
+class StatusAfficherJDD;
 class ParamBigTitle;
 class ParamDisplayMenu;
 class ParamDisplayUsualCells;
@@ -197,7 +199,16 @@ public:
     LRESULT OnSetIdPC(WPARAM wParam, LPARAM lParam);
     CHtmlWindow* GetHtmlWindow() const { return m_pHtmlWindow; }
 
-    // --- Fault journals ---
+    // --- Fault journals (request 49) ---
+    // A first-layout journal: its rows, each an appearance with its disappearance when one
+    // follows, or a message when it is empty or could not be read. Answers the card.
+    void DisplayJDD(IdCard* card);
+    // The context page of row `sel` of DisplayJDD's rows (their appearance and disappearance
+    // entries, codes and mileage texts); 1 when it was left with F7, else 0.
+    int DisplayContextesJDD(IdCard* card, const int* apparitions, const int* disparitions, const std::string* codes,
+                            const std::string* kmApparition, const std::string* kmDisparition, int sel, int nbLignes);
+    // A second-layout journal, through its display automaton, which answers the card.
+    void DisplayJDDPhase2(IdCard* card);
     // The frozen context values of event `event` of a phase-2 journal (`codes`: the caller's
     // codes of the journal's events); 1 when the page was left with F7, else 0.
     virtual int DisplayContextesJDDPhase2(JDD_Data* journal, std::string* codes, int event);
@@ -278,6 +289,9 @@ private:
     // The last key typed into the ZAVUZEV wait window (27: none).
     static int s_iLastAttenteKey;
 
+    // The message of an empty journal (none read, the reading refused or failed); the answer
+    // gets the key that closed it.
+    void DisplayJDDVide(const ParamAfficherJDD& request, StatusAfficherJDD& answer);
     // A pending wait card that the dispatcher no longer holds is forgotten.
     void ForgetLostAttenteCard(const List_IdCard& cards);
     void DeleteAttenteWindow();
