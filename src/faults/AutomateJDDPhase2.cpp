@@ -447,21 +447,29 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie2() {
     return suivant;
 }
 
+std::vector<std::string> AutomateJDDPhase2::JDD2_CodesFamilles(const std::string& reponse) {
+    std::vector<std::string> codes;
+    size_t debut = 0;
+    for (size_t virgule = reponse.find(','); virgule != std::string::npos && virgule != debut;
+         virgule = reponse.find(',', debut)) {
+        codes.push_back(reponse.substr(debut, virgule - debut));
+        debut = virgule + 1;
+    }
+    return codes;
+}
+
 std::string AutomateJDDPhase2::JDD2_TexteAide() {
     std::string texte = Expanse("@P125080-THESAU") + "\n";
     const std::string nomInterne = ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne();
-    std::string familles = FDB_JDD().getFamilleFromVehicule(nomInterne);
+    const std::vector<std::string> codes = JDD2_CodesFamilles(FDB_JDD().getFamilleFromVehicule(nomInterne));
     BdD_Famille base;
-    const bool ouverte = familles.find(',') != std::string::npos && base.open("") == 1;
-    for (size_t virgule = familles.find(','); virgule != std::string::npos && virgule != 0;
-         virgule = familles.find(',')) {
-        const std::string code = familles.substr(0, virgule);
+    const bool ouverte = !codes.empty() && base.open("") == 1;
+    for (const std::string& code : codes) {
         std::string libelle;
         if (ouverte) base.getLibelleFamille(code, libelle, nomInterne);
         std::string etiquette = libelle.empty() ? code : Expanse(libelle);
         etiquette.erase(std::remove(etiquette.begin(), etiquette.end(), '*'), etiquette.end());
         texte += "\t" + etiquette + "\n";
-        familles.erase(0, virgule + 1);
     }
     if (ouverte) base.close();
     texte += "\n\n" + Phrase(124246) + "\n";

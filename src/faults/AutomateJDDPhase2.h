@@ -59,6 +59,9 @@ public:
     // The help box's text: the vehicle's ECU families and the codes of the key position and of the
     // generator; the context page of an event shows it too.
     static std::string JDD2_TexteAide();
+    // The family codes of the fault database's answer: each code that a "," follows, up to the
+    // first empty one; a last code without its "," is not listed.
+    static std::vector<std::string> JDD2_CodesFamilles(const std::string& reponse);
     // The mode and the sort chosen, as phrase markup, into the answer.
     void JDD2_MemoriserChoix();
     // Frees every array and the wait window.

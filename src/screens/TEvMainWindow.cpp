@@ -343,12 +343,8 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
     // The screens below run message loops, in which the window may go (the program ends).
     auto life = LifeToken();
     switch (card->request->code) {
-    case IdCard::_DISPLAYMENU:
-        ShowMenuCard(card);
-        return true;
-    case IdCard::_DISPLAYUSUALCELLS:
-        ShowUsualCellCard(card);
-        return true;
+    case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
+    case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
     case IdCard::_HTML_FILE: {
         const auto* request = dynamic_cast<const ParamHTMLFile*>(card->request);
         if (!request) return false;

@@ -223,3 +223,22 @@ TEST_F(JddPhase2HelpTest, TheHelpListsTheVehicleFamiliesThenTheStates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JddPhase2FamilyCodes, EachCodeNeedsItsComma) {
+    using V = std::vector<std::string>;
+    const std::pair<const char*, V> cas[] = {
+        {"A,B,", V{"A", "B"}},
+        {"A,B", V{"A"}},
+        {"", V{}},
+        {",A,", V{}},
+        {"INJ,,ABS,", V{"INJ"}},
+        {"INJ", V{}},
+        {"INJ,ABS,BMF,", V{"INJ", "ABS", "BMF"}},
+    };
+    for (const auto& [reponse, codes] : cas)
+        EXPECT_EQ(AutomateJDDPhase2::JDD2_CodesFamilles(reponse), codes) << reponse;
+}
+
+} // namespace
