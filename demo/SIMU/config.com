@@ -63,3 +63,12 @@ LectureZi=
 LectureDef= 00xZ
 Effacement= 1
 LectureZIFLASH= 9667700080
+
+Famille= BVM
+LectureZi=
+    Motorisation= DW10
+    Calculateur= UNDEFINED
+    DescripteursBrenvik= 9667000080
+LectureDef= 0JxZ 12xZ 16xZ 1AxZ
+Effacement= 1
+LectureZIFLASH= 9667000080

@@ -375,8 +375,9 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
-    const std::vector<std::string> root = {"Choix du type.", "Diagnostic du véhicule de démonstration.",
-                                           "Préparation du véhicule neuf."};
+    const std::vector<std::string> root = {
+        "Choix du type.", "Diagnostic du véhicule de démonstration.", "Préparation du véhicule neuf.",
+        "Test global du véhicule et diagnostic système.", "Journal des défauts de la boîte de vitesses."};
     EXPECT_EQ(m_Menus, (std::vector<std::vector<std::string>>{root, root}));
     EXPECT_EQ(m_Seen.size(), 6u);
     EXPECT_EQ(g_pMirvanApp, nullptr);

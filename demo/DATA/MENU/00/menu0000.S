@@ -47,6 +47,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0045>
+<par>
+<phrase code=993000>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <act poslig=3 poscol=1 destl=4 destc=1>
 <par>
