@@ -19,7 +19,8 @@ bool MPMCalculateur::preparerMesures(const StringVectorVeholink& voies, int) {
         FDB_PARAM definition;
         if (dejaPris || !FDB_PARAM::GetDefinition(nom, definition)) continue;
         m_Definitions.push_back(std::move(definition));
-        if (m_bSimule) m_ValeursSimulees.push_back(MPMEcran::DecouperValeurs(rt::ProfileString(nom, "VALEURS", "", fichier)));
+        if (m_bSimule)
+            m_ValeursSimulees.push_back(MPMEcran::DecouperValeurs(rt::ProfileString(nom, "VALEURS", "", fichier)));
     }
     if (m_bSimule) {
         const long periode = std::strtol(rt::ProfileString("MPM", "PERIODE", "500", fichier).c_str(), nullptr, 10);

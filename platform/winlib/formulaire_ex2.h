@@ -40,8 +40,8 @@ public:
     // Removes every item; nothing is ticked any more.
     void ClearItems();
     // Appends an item; its index.
-    int AddItem(const std::string& label, const std::string& help, const std::string& value,
-                const std::string& format, int kind);
+    int AddItem(const std::string& label, const std::string& help, const std::string& value, const std::string& format,
+                int kind);
     int GetNumItems() const { return m_NumItems; }
     const std::string& GetLabel(int item) const;
     const std::string& GetHelp(int item) const;

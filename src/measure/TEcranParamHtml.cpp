@@ -30,11 +30,21 @@ std::string EchapperTexteJavaScript(const std::string& texte) {
     for (size_t i = 0; i < texte.size(); ++i) {
         const auto c = static_cast<unsigned char>(texte[i]);
         switch (c) {
-        case '\\': sortie += "\\\\"; break;
-        case '\'': sortie += "\\'"; break;
-        case '"': sortie += "\\\""; break;
-        case '\r': sortie += "\\r"; break;
-        case '\n': sortie += "\\n"; break;
+        case '\\':
+            sortie += "\\\\";
+            break;
+        case '\'':
+            sortie += "\\'";
+            break;
+        case '"':
+            sortie += "\\\"";
+            break;
+        case '\r':
+            sortie += "\\r";
+            break;
+        case '\n':
+            sortie += "\\n";
+            break;
         case '<':
             sortie += i + 1 < texte.size() && texte[i + 1] == '/' ? "<\\" : "<";
             break;

@@ -178,7 +178,8 @@ void TFenetreParamHtml::EvTimer(UINT id) {
     const uint32_t secondes = (GetTickCount() - m_dwDebut) / 1000u;
     if (m_pBarre) m_pBarre->StepBy(static_cast<int>(secondes) - m_lSecondes, 1);
     m_lSecondes = static_cast<int32_t>(secondes);
-    DebugPrintf("TFenetreParamHtml::EvTimer %ld / %ld\n", static_cast<long>(m_lSecondes), static_cast<long>(m_lPeriode));
+    DebugPrintf("TFenetreParamHtml::EvTimer %ld / %ld\n", static_cast<long>(m_lSecondes),
+                static_cast<long>(m_lPeriode));
     if (static_cast<int32_t>(secondes) >= m_lPeriode)
         Terminer();
     else

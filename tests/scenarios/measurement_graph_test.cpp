@@ -83,7 +83,8 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
     });
     Press(VK_F2);
     Display().Do("recording", [&] {
-        if (auto* f = screen::TopWindowAs<TFenetreParamHtml>()) enregistrement.push_back(f->getEcranParamHtml().getAide());
+        if (auto* f = screen::TopWindowAs<TFenetreParamHtml>())
+            enregistrement.push_back(f->getEcranParamHtml().getAide());
     });
     com->Run(&cartes);
     const uint64_t duree = rt::NowMs() - debut;

@@ -23,8 +23,7 @@ namespace {
 const char* kSetup = "PathMpmTmpGraph=MPM\\TMP\nPathMpmXmlGraph=MPM\\MEMO\nPathMpmHTMLGraph=MPM\\HTML\n"
                      "PathXML=XML\\\nPathXML2Txt=XML\\\nPathDico=DICO\nPATH_DICO=DICO\\\nLangue=FR\nMpmPeriode=5\n";
 
-TParamIHM Param(const std::string& id, const std::string& valeur, float nombre, int texte, int discret,
-                int32_t temps) {
+TParamIHM Param(const std::string& id, const std::string& valeur, float nombre, int texte, int discret, int32_t temps) {
     TParamIHM p;
     p.m_strIdentifiant = id;
     p.m_strCodeLibelle = "@T" + id;
