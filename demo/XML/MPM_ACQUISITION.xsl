@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The live page of a measurement being recorded: one row per channel with its label, its unit
-     and a cell for its value (id "valeur-" and the channel number). -->
+     and a cell for its value (id "valeur-" and the channel number). The window pushes every value
+     with updateValueEx(channel, text), both strings; the text is shown as it is, never as markup. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
                 xmlns:rz="urn:rz2000:phrase" exclude-result-prefixes="rz">
   <xsl:output method="html" encoding="UTF-8" indent="yes"/>
@@ -17,6 +18,12 @@
           td { border: 1px solid #bbb; padding: 0.3em 0.6em; }
           td.valeur { text-align: right; font-weight: bold; }
         </style>
+        <script>
+          function updateValueEx(index, text) {
+            var cell = document.getElementById('valeur-' + index);
+            if (cell) cell.textContent = text;
+          }
+        </script>
       </head>
       <body class="langue-{$langue}">
         <table id="mpm-voies">

@@ -62,13 +62,12 @@ bool MPMEcran::chargerEcran(std::string& titre, ListeParametres& liste) {
 }
 
 namespace {
-
 bool g_bPeriodeEcoulee = false;
 
 void FinPeriode(HWND, UINT, UINT_PTR, DWORD) { g_bPeriodeEcoulee = true; }
+} // namespace
 
-// Lets the period pass on the platform loop, dispatching messages; false when the loops end.
-bool AttendrePeriode(uint32_t periodeMs) {
+bool AttendrePeriodeMesure(uint32_t periodeMs) {
     g_bPeriodeEcoulee = false;
     UINT_PTR timer = SetTimer(nullptr, 0, periodeMs, FinPeriode);
     bool suite = true;
@@ -85,19 +84,17 @@ bool AttendrePeriode(uint32_t periodeMs) {
     return suite;
 }
 
-} // namespace
-
 int MPMEcran::rafraichirValeurs(ListeParametres& liste) {
     if (!m_bSimule) {
-        if (!m_bPrepare || !s_Lecture) return 0;
+        if (!m_bPrepare) return 0;
         std::string identifiants, reponse;
         for (int i = 0; i < liste.Taille(); ++i)
             identifiants += (i ? "|" : "") + liste[i].m_strIdentifiant;
-        if (!s_Lecture(identifiants, reponse)) return 0;
+        if (!LireValeursReelles(identifiants, reponse)) return 0;
         AppliquerReponse(liste, reponse);
         return 1;
     }
-    if (!AttendrePeriode(m_uPeriode)) return 0;
+    if (!AttendrePeriodeMesure(m_uPeriode)) return 0;
     const int n = liste.Taille();
     for (int i = 0; i < n; ++i) {
         static const std::vector<std::string> aucune;

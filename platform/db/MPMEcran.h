@@ -36,6 +36,10 @@ public:
     // ECU did not answer.
     using LectureReelle = std::function<bool(const std::string& identifiants, std::string& reponse)>;
     static void setLectureReelle(LectureReelle lecture) { s_Lecture = std::move(lecture); }
+    // One real measurement cycle through the reading set; false without one or without an answer.
+    static bool LireValeursReelles(const std::string& identifiants, std::string& reponse) {
+        return s_Lecture && s_Lecture(identifiants, reponse);
+    }
     // Puts the values of an answer in the list: a parameter the answer does not name reads "???".
     static void AppliquerReponse(ListeParametres& liste, const std::string& reponse);
 
@@ -61,3 +65,7 @@ protected:
     std::vector<std::vector<std::string>> m_ValeursSimulees;
     static inline LectureReelle s_Lecture;
 };
+
+// Lets a measurement period pass on the platform loop, dispatching messages; false when the
+// message loops end.
+bool AttendrePeriodeMesure(uint32_t periodeMs);

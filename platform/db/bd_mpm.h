@@ -29,6 +29,9 @@ struct FDB_PARAM {
     // The measurement screens of an ECU (its number as decimal text), each with its parameters, in
     // order, appended to `ecrans`; false when the number is not one or the database cannot be read.
     static bool GetParamList(const std::string& idCalc, std::vector<class CEcranMPM>& ecrans);
+    // The description of a parameter by its identifier, as the first screen that lists it gives
+    // it; false when no screen lists it or the database cannot be read.
+    static bool GetDefinition(const std::string& identifiant, FDB_PARAM& definition);
 };
 
 // A measurement screen of an ECU: its number, name and title (coded for the sentence expander)

@@ -43,6 +43,8 @@ std::string KeyLabelText(eTouchId label) {
     case 28: return "Quitter";
     case 30: return "Oui";
     case 36: return "Langue";
+    case 51: return "Enregistrer";
+    case 52: return "Arrêter";
     case 54: return "Curseur min";
     case 55: return "Curseur max";
     case 56: return "Sans curseur";

@@ -16,7 +16,8 @@ namespace rt {
 class HtmlView {
 public:
     virtual ~HtmlView() = default;
-    // Loads a page (a Windows path text); false when it cannot be opened.
+    // Loads a page (a Windows path text, or "about:blank" for an empty page); false when it cannot
+    // be opened.
     virtual bool Open(const std::string& winPath) = 0;
     virtual void Reload() = 0;
     virtual void RunScript(const std::string& script, const std::string& language) = 0;

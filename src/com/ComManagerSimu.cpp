@@ -8,6 +8,7 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
+#include "com/GraphAcquisition.h"
 #include "com/SimulationFiles.h"
 #include "db/MPMEcran.h"
 #include "db/engine_db.h"
@@ -637,16 +638,16 @@ void COM_Manager_SIMU::runLanceTelecodage(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runLectureParamGraphique(List_IdCard* p_pListe) {
-    // Recording needs a vehicle: the acquisition is refused at once, so that the engine moves
-    // back instead of waiting on a screen that no key leaves.
+    // Recorded as on a vehicle, without sessions nor identification: the simulated measurement
+    // gives the values, and the ECU's name is the request's.
     IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES);
     if (!l_pCard) return;
     auto* l_pParam = Requete<ParamMPMGraphiques>(l_pCard);
     if (!l_pParam) return;
-    auto l_pStatus = std::make_unique<StatusMPMGraphiques>();
-    l_pStatus->commande = l_pParam->commande;
-    l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
-    l_pStatus->SetHitKey(Key(Key::_PREV));
+    CurseurAttente l_Curseur;
+    std::unique_ptr<StatusMPMGraphiques> l_pStatus =
+        AcquerirGraphique(l_pParam->commande, 0, l_pParam->m_Calculo.AccurateType);
+    ConclureGraphique(l_pStatus, l_pParam->commande);
     l_pCard->answer = std::move(l_pStatus);
 }
 

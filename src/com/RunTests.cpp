@@ -10,7 +10,7 @@
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
-#include "db/mpm_calculateur.h"
+#include "com/GraphAcquisition.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
@@ -26,8 +26,6 @@
 #include <string>
 
 namespace {
-
-std::string TitreOutil() { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getToolTitle(); }
 
 template <class T> std::unique_ptr<T> Echec() {
     auto s = std::make_unique<T>();
@@ -164,61 +162,12 @@ void COM_Manager_REEL::runLectureParamGraphique(List_IdCard* p_pListe) {
             infos.setHandleCalculateur(handle_calculo_);
             ContexteCom contexteCom;
             contexteCom.setInfosCalc(infos);
-            StringVectorVeholink voies;
-            for (const std::string& nom : CGestionMPM::getInstance()->getListeParamsSelectionnes())
-                voies.insert(nom);
-            MPMCalculateur mesure(-1);
-            ListeParametres parametres;
-            if (mesure.preparerMesures(voies, 0) && mesure.chargerParametres(parametres)) {
-                int touche = 0;
-                int r =
-                    OuvrirFenetreMpmHtml(&touche, handle_calculo_, calculo_courant_.AccurateType, mesure, parametres);
-                mesure.FermerMesure();
-                reponse = std::make_unique<StatusMPMGraphiques>();
-                reponse->texte = texte;
-                if (touche == 13)
-                    reponse->SetHitKey(Key(Key::_VALID));
-                else if (touche == 112)
-                    reponse->SetHitKey(Key(Key::_PREV));
-                else if (touche == 118)
-                    reponse->SetHitKey(Key(Key::_RESTART));
-                if (r == 0) reponse->status_1 = reponse->status_2 = Status::_MISFUNCTION;
-                if (r == 1) reponse->status_1 = reponse->status_2 = Status::_NO_ERROR;
-                ResetMPM();
-            }
+            InstallerLectureReelle(handle_calculo_, calculo.Familly);
+            reponse = AcquerirGraphique(texte, handle_calculo_, calculo_courant_.AccurateType);
         }
     }
     LibererSessionVCI(vci);
-    if (!reponse) {
-        reponse = Echec<StatusMPMGraphiques>();
-        reponse->texte = texte;
-    }
-    if (reponse->status_1 == Status::_MISFUNCTION) {
-        CSentenceExpander message, aide;
-        message.setTextFormat(2);
-        aide.setTextFormat(2);
-        aide.concatCodeStarAndSymbol(46843, "F1", '.');
-        std::string texteMessage, texteAide;
-        if (CGestionMPM::getInstance()->m_lNbEchantillons > 4) {
-            message.concatCode(46484);
-            aide.goToLine(1);
-            aide.concatCodeAndSymbol(78759, '.');
-            message >> texteMessage;
-            aide >> texteAide;
-            if (MessageBoxT2K(nullptr, TitreOutil(), TitreOutil(), "", texteMessage, texteAide, 6, "", -1) == 13) {
-                reponse->SetHitKey(Key(Key::_VALID));
-                reponse->status_1 = reponse->status_2 = Status::_NO_ERROR;
-            } else {
-                reponse->SetHitKey(Key(Key::_PREV));
-            }
-        } else {
-            reponse->SetHitKey(Key(Key::_PREV));
-            message.concatCode(109739);
-            message >> texteMessage;
-            aide >> texteAide;
-            MessageBoxT2K(nullptr, TitreOutil(), TitreOutil(), "", texteMessage, texteAide, 5, "", -1);
-        }
-    }
+    ConclureGraphique(reponse, texte);
     Repondre(carte, std::move(reponse));
 }
 

@@ -20,6 +20,8 @@ public:
     static CGestionMPM* getInstance();
     // Deletes the single manager; nothing when there is none. The next getInstance makes a new one.
     static void freeInstance();
+    // The single manager when there is one; none is made.
+    static CGestionMPM* existingInstance() { return s_pInstance; }
 
     virtual ~CGestionMPM();
     CGestionMPM(const CGestionMPM&) = delete;

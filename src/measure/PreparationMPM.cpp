@@ -7,8 +7,10 @@
 #include "db/MPMEcran.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "measure/CGestionMPM.h"
 #include "measure/RaccordListeParam.h"
 #include "measure/TFenetreParam.h"
+#include "measure/TFenetreParamHtml.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "vehicle/veholink_ecu.h"
@@ -18,7 +20,7 @@
 #include <memory>
 
 TFenetreParam* pNewFenParam = nullptr;
-TWindow* pNewFenParamHtml = nullptr;
+TFenetreParamHtml* pNewFenParamHtml = nullptr;
 int bSourisAttente = 1;
 
 namespace {
@@ -78,19 +80,7 @@ int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& c
         Trace() << "l_ctxCom == FALSE\n";
     }
     Trace() << "PreparerMPM : Apres ContexteMpm::setHandleCalculateurExterieur\n";
-    if (ecuHandle != 0) {
-        // A real measurement cycle runs the measurement function of the ECU through the call route.
-        MPMEcran::setLectureReelle(
-            [ecuHandle, familleCalculateur](const std::string& identifiants, std::string& reponse) {
-                std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(ecuHandle, familleCalculateur, "MPM_LECTURE",
-                                                                        IdCard::_STRINGS, identifiants.data(),
-                                                                        static_cast<int>(identifiants.size())));
-                auto* l_pTextes = dynamic_cast<StatusStrings*>(l_pReponse.get());
-                if (!l_pTextes || l_pTextes->strings.GetItemsInContainer() == 0 || !l_pTextes->strings[0]) return false;
-                reponse = *l_pTextes->strings[0];
-                return reponse != "ERREUR";
-            });
-    }
+    if (ecuHandle != 0) InstallerLectureReelle(ecuHandle, familleCalculateur);
     int l_iResultat = MPM_CR_AUCUN_ECRAN;
     if (ecuHandle != 0) {
         Trace() << "Nom de l'écran : " << nomEcran << "\n";
@@ -100,6 +90,19 @@ int PreparerMPM(const std::string& nomEcran, int ecuHandle, const std::string& c
             l_iResultat = ecran.preparerMesures(nomEcran) ? MPM_CR_PREPARE : MPM_CR_ID_SCREEN_NOT_FOUND;
     }
     return l_iResultat;
+}
+
+void InstallerLectureReelle(int ecuHandle, const std::string& familleCalculateur) {
+    // A real measurement cycle runs the measurement function of the ECU through the call route.
+    MPMEcran::setLectureReelle([ecuHandle, familleCalculateur](const std::string& identifiants, std::string& reponse) {
+        std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(ecuHandle, familleCalculateur, "MPM_LECTURE",
+                                                                IdCard::_STRINGS, identifiants.data(),
+                                                                static_cast<int>(identifiants.size())));
+        auto* l_pTextes = dynamic_cast<StatusStrings*>(l_pReponse.get());
+        if (!l_pTextes || l_pTextes->strings.GetItemsInContainer() == 0 || !l_pTextes->strings[0]) return false;
+        reponse = *l_pTextes->strings[0];
+        return reponse != "ERREUR";
+    });
 }
 
 void FermerNewFenetreParam() {
@@ -213,9 +216,63 @@ int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int ecuHandle, co
     return l_iResultat;
 }
 
-int OuvrirFenetreMpmHtml(int* p_piTouche, int, const std::string&, MPMCalculateur&, ListeParametres&) {
-    if (p_piTouche) *p_piTouche = 0;
-    return 0;
+int OuvrirFenetreMpmHtml(int* p_piTouche, int ecuHandle, const std::string& typeCalculateur, MpEcu& mesure,
+                         const ListeParametres& parametres) {
+    Trace() << "OuvrirFenetreMpmHtml => Begin\n";
+    if (ecuHandle == 0) Trace() << "HANDLE_NULL\n";
+    if (ecuHandle == -1) Trace() << "HANDLE_NON_UTILISE\n";
+    RaccordListeParam l_Raccord;
+    int l_iTouche = 0;
+    int l_iResultat = 1;
+    l_Raccord.getListeParametres() = parametres;
+    l_Raccord.ConstruireParamIHM();
+    if (l_Raccord.getListeParamIHM().empty()) {
+        MessageRienAAfficher();
+        l_iTouche = 112;
+    } else if (CGestionMPM::getInstance()->InitializeLog(l_Raccord.getListeParamIHM()) == 0) {
+        l_iResultat = 0;
+    } else {
+        ZORVANE_GlobalExternalData* g = ZORVANE_GlobalExternalData::gObj();
+        pNewFenParamHtml = new TFenetreParamHtml(g->getMainWindow(), l_Raccord.getListeParamIHM(),
+                                                 g->getDataServer()->getToolTitle(), typeCalculateur);
+        pNewFenParamHtml->setTitre("", 0, "");
+        pNewFenParamHtml->setRestitution(0);
+        pNewFenParamHtml->m_pToucheSortie = &l_iTouche;
+        SourisNormale();
+        bSourisAttente = 0;
+        pNewFenParamHtml->Create();
+        pNewFenParamHtml->ShowWindow(SW_SHOW);
+        pNewFenParamHtml->setIsPlaying(1);
+        while (l_iTouche == 0) {
+            if (!pNewFenParamHtml) break;
+            if (pNewFenParamHtml->isPlaying() == 1) {
+                if (mesure.rafraichirValeurs(l_Raccord.getListeParametres()) != 1) {
+                    Trace() << "Echec du cycle de mesure\n";
+                    // The ECU's parameter session is closed on this path too.
+                    if (!ModeSimu()) {
+                        g_ComDllHandler.CloseSessionParam(ecuHandle);
+                        Trace() << "Closing COM session\n";
+                    }
+                    FermerNewFenetreParamHtml();
+                    if (p_piTouche) *p_piTouche = l_iTouche;
+                    return 0;
+                }
+                l_Raccord.RafraichirParamIHM();
+                if (pNewFenParamHtml) pNewFenParamHtml->RecalculValeur(l_Raccord.getListeParamIHM());
+                PompeMessagesMPM();
+            } else if (!AttendreEtPomper()) {
+                break;
+            }
+        }
+    }
+    if (!ModeSimu()) {
+        g_ComDllHandler.CloseSessionParam(ecuHandle);
+        Trace() << "Closing COM session\n";
+    }
+    FermerNewFenetreParamHtml();
+    if (p_piTouche) *p_piTouche = l_iTouche;
+    Trace() << "OuvrirFenetreMpmHtml => End\n";
+    return l_iResultat;
 }
 
 void ResetMPM() {

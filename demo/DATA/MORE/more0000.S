@@ -51,6 +51,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0012>
+<par>
+<phrase code=993213>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

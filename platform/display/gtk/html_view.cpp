@@ -73,6 +73,13 @@ gboolean WebHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, 
 }
 
 bool WebHtmlView::Open(const std::string& winPath) {
+    if (winPath == "about:blank") {
+        m_bLoading = true;
+        m_bLoaded = false;
+        m_Pending.clear();
+        webkit_web_view_load_uri(m_pView, "about:blank");
+        return true;
+    }
     if (!rt::FileExists(winPath)) return false;
     std::string path = rt::RealPath(winPath);
     GError* error = nullptr;

@@ -132,7 +132,7 @@ public:
         : m_Host(host), m_Log(std::move(log)) {}
 
     bool Open(const std::string& winPath) override {
-        bool ok = rt::FileExists(winPath);
+        bool ok = winPath == "about:blank" || rt::FileExists(winPath);
         Record(ok ? "open" : "open failed", winPath);
         return ok;
     }

@@ -275,8 +275,10 @@ TEST_F(ComManagerSimuTest, CardsLeftOrRefusedAndMeasures) {
     Add<ParamSessionVCI>(list)->session_step = 1;
     auto* mesure = Add<ParamLectureParam>(list);
     mesure->param.text = "MESUREPARAMETRES_MOTEUR";
+    // No parameter chosen for recording: nothing can be recorded; the technician is told so.
+    inst.Display().PressKey(VK_RETURN);
     m.Run(&list);
-    // The acquisition needs a vehicle: refused at once, the engine goes back.
+    EXPECT_EQ(inst.Display().StepsLeft(), 0u) << "one message shown";
     auto* g = AnswerAs<StatusMPMGraphiques>(Card(list, 0));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->status_1, -1);

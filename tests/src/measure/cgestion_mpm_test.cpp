@@ -269,8 +269,9 @@ TEST_F(GestionMpmTest, TheScreensOfAKnownEcuComeFromTheDatabase) {
     Identify();
     std::vector<CEcranMPM> ecrans;
     Manager().GetListeParams(ecrans);
-    ASSERT_EQ(ecrans.size(), 1u) << inst.Debug();
+    ASSERT_EQ(ecrans.size(), 2u) << inst.Debug();
     EXPECT_EQ(ecrans[0].getTitre(), "@P980001-THESAU");
+    EXPECT_EQ(ecrans[1].getTitre(), "@P993201-THESAU");
     ASSERT_EQ(ecrans[0].getNbParams(), 3);
     EXPECT_EQ(ecrans[0].getParam(0)->m_strIdentifiant, "REGIME");
     EXPECT_EQ(ecrans[0].getParam(1)->m_tabValeursDiscretes.size(), 2u);

@@ -1,6 +1,8 @@
 // The measurement screens of the parameter database: a prepared screen, the simulated screen of
 // MPMSIMU.INI whose values change every period on the virtual clock, and a vehicle's answer.
 #include "db/MPMEcran.h"
+#include "db/mesuro.h"
+#include "db/mpm_calculateur.h"
 #include "runtime/clock.h"
 #include "support/databases.h"
 #include "support/screen.h"
@@ -70,6 +72,60 @@ TEST_F(MpmEcranTest, APreparedScreenReadsTheVehicleAnswerAndWithoutOneNothingIsL
     MPMEcran::setLectureReelle([](const std::string&, std::string&) { return false; });
     EXPECT_EQ(e.rafraichirValeurs(l), 0);
     MPMEcran::setLectureReelle(nullptr);
+}
+
+TEST_F(MpmEcranTest, ARecordingMeasurementLoadsTheChosenParametersOnceEachWithTheirValues) {
+    inst.WriteFile("SIMU/MPMSIMU.INI", "[MPM]\r\nPERIODE=400\r\n[REGIME]\r\nVALEURS=780|812\r\n"
+                                       "[TEMP_EAU]\r\nVALEURS=82.5\r\n");
+    StringVectorVeholink voies;
+    for (const char* nom : {"TEMP_EAU", "INCONNU", "REGIME", "TEMP_EAU", "ETAT_EMBRAYAGE"})
+        voies.insert(nom);
+    ContexteMpm::SetModeCommunicationSimulee(1);
+    MPMCalculateur m(-1);
+    ListeParametres l;
+    EXPECT_FALSE(m.chargerParametres(l)) << "nothing prepared";
+    ASSERT_TRUE(m.preparerMesures(voies, 0));
+    ASSERT_TRUE(m.chargerParametres(l));
+    ASSERT_EQ(l.Taille(), 3) << "each known channel once";
+    EXPECT_EQ(l[0].m_strIdentifiant, "TEMP_EAU");
+    EXPECT_EQ(l[0].m_strLibelle, "@P993202-THESAU");
+    EXPECT_EQ(l[1].m_strIdentifiant, "REGIME");
+    EXPECT_EQ(l[1].m_fMax, 6000.0f);
+    EXPECT_EQ(l[2].m_tabValeursDiscretes.size(), 2u);
+    EXPECT_EQ(l.Noms(), (std::vector<std::string>{"TEMP_EAU", "REGIME", "ETAT_EMBRAYAGE"}));
+    uint64_t avant = rt::NowMs();
+    for (const char* regime : {"780", "812", "780"}) {
+        ASSERT_EQ(m.rafraichirValeurs(l), 1);
+        EXPECT_EQ(rt::NowMs() - avant, 400u);
+        avant = rt::NowMs();
+        EXPECT_EQ(l[0].m_strValeur, "82.5");
+        EXPECT_EQ(l[1].m_strValeur, regime);
+        EXPECT_EQ(l[2].m_strValeur, "???");
+    }
+
+    // Real mode: the ECU answers through the reading set by the caller.
+    ContexteMpm::SetModeCommunicationSimulee(0);
+    MPMCalculateur r(-1);
+    ASSERT_TRUE(r.preparerMesures(voies, 0));
+    ASSERT_TRUE(r.chargerParametres(l));
+    std::string demande;
+    MPMEcran::setLectureReelle([&](const std::string& ids, std::string& reponse) {
+        demande = ids;
+        reponse = "REGIME=1450\r\nTEMP_EAU=90\r\n";
+        return true;
+    });
+    EXPECT_EQ(r.rafraichirValeurs(l), 1);
+    EXPECT_EQ(demande, "TEMP_EAU|REGIME|ETAT_EMBRAYAGE");
+    EXPECT_EQ(l[0].m_strValeur, "90");
+    EXPECT_EQ(l[1].m_fValeur, 1450.0f);
+    r.FermerMesure();
+    EXPECT_EQ(r.rafraichirValeurs(l), 0) << "closed";
+    MPMEcran::setLectureReelle(nullptr);
+
+    StringVectorVeholink inconnues;
+    inconnues.insert("INCONNU");
+    EXPECT_FALSE(r.preparerMesures(inconnues, 0));
+    EXPECT_FALSE(r.preparerMesures(StringVectorVeholink(), 0));
 }
 
 } // namespace

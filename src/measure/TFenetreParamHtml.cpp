@@ -1,0 +1,221 @@
+#include "measure/TFenetreParamHtml.h"
+
+#include "base/DebugPrintf.h"
+#include "forms/globaldata.h"
+#include "measure/CGestionMPM.h"
+#include "measure/ParamWindowParts.h"
+#include "screens/CProgBar.h"
+#include "win/winuser.h"
+
+#include <cassert>
+
+namespace {
+
+constexpr int kToucheF2 = 1;
+constexpr int kLibelleEnregistrer = 51;
+constexpr int kLibelleArreter = 52;
+constexpr const char* kAideAttente = "@P142968-THESAU@\\*F2";
+constexpr const char* kAideEnregistrement = "@P124398-THESAU";
+constexpr UINT kReprendreFocus = WM_USER + 0x7A1;
+
+CGDIDataServer* Gdi() { return ZORVANE_GlobalExternalData::gObj()->getDataServer(); }
+int Taille(int tag) { return Gdi()->getSize(tag); }
+
+} // namespace
+
+TFenetreParamHtml::TFenetreParamHtml(TWindow* parent, const TTabParamIHM& params, const std::string& titre,
+                                     const std::string& sousTitre)
+    : TT2KWindow(parent, titre, sousTitre), m_oEcranParamHtml(titre, sousTitre) {
+    Attr.Style |= WS_CLIPCHILDREN;
+    m_bGardeFocus = 1;
+    setRestitution(0);
+    m_bEnregistrement = 0;
+    m_bIsPlaying = 0;
+    m_oEcranParamHtml.initParametres(params);
+}
+
+TFenetreParamHtml::~TFenetreParamHtml() { Destroy(0); }
+
+void TFenetreParamHtml::ChildRemoved(TWindow* child) {
+    if (child == m_pBarre) m_pBarre = nullptr;
+    TT2KWindow::ChildRemoved(child);
+}
+
+void TFenetreParamHtml::setTitre(const std::string& titre, int idEcran, const std::string& codeTitre) {
+    m_oEcranParamHtml.setTitre(titre, idEcran, codeTitre);
+}
+
+void TFenetreParamHtml::setRestitution(int mode) {
+    m_bRestitution = mode;
+    m_bIsPlaying = mode == 1 ? 0 : 1;
+}
+
+bool TFenetreParamHtml::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {
+        OnLButtonUp<&TFenetreParamHtml::EvLButtonUp>(),
+        OnTimer<&TFenetreParamHtml::EvTimer>(),
+        OnKillFocus<&TFenetreParamHtml::EvKillFocus>(),
+        OnMessage<kReprendreFocus, &TFenetreParamHtml::EvReprendreFocus>(),
+    };
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void TFenetreParamHtml::SetupWindow() {
+    TT2KWindow::SetupWindow();
+    TClientDC dc(GetHandle());
+    const TRect client = getClientArea();
+    m_rectBarre = client.InflatedBy(-Taille(29), -Taille(30));
+    m_rectBarre.right -= Taille(31);
+    m_rectBarre.top = m_rectBarre.bottom - Taille(19);
+    m_oEcranParamHtml.InitGeometrie(dc, client);
+    m_strSourceAide = kAideAttente;
+    m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+    m_oEcranParamHtml.ShowHtmlZone(dc, GetHandle());
+    if (!m_pBarre) {
+        m_pBarre = new CProgBar(this, kIdBarre, m_rectBarre.left, m_rectBarre.top, m_rectBarre.Width(),
+                                m_rectBarre.Height(), Gdi()->getTColor(14), 1);
+        m_pBarre->SetBarColor(Gdi()->getTColor(14));
+        m_pBarre->SetShowText(1);
+        m_pBarre->SetTimeFormat(1);
+        m_pBarre->Create();
+        m_pBarre->SetBkgndColor(Gdi()->getTColor(13));
+        m_pBarre->ShowWindow(SW_HIDE);
+    }
+    affichagePrev(1);
+    affichageRestart(__FILE__, __LINE__, 1, 0);
+    setFKey(kToucheF2, kLibelleEnregistrer, 1);
+    affichageValid(0);
+    refreshKeys();
+}
+
+void TFenetreParamHtml::AfficherAide() {
+    if (!GetHandle()) return;
+    TClientDC dc(GetHandle());
+    m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+}
+
+void TFenetreParamHtml::ToucheFonctionEvent(int key) {
+    switch (key) {
+    case 112:
+        if (m_pToucheSortie) {
+            *m_pToucheSortie = 112;
+            CGestionMPM::getInstance()->DeleteMpmLogger();
+        }
+        m_bGardeFocus = 0;
+        return;
+    case 113: {
+        if (m_bRestitution != 0) return;
+        m_bEnregistrement = m_bEnregistrement ? 0 : 1;
+        if (m_bEnregistrement) {
+            setFKey(kToucheF2, kLibelleArreter, 1);
+            DemarrerEnregistrement();
+            m_strSourceAide = kAideEnregistrement;
+            AfficherAide();
+        } else {
+            setFKey(kToucheF2, kLibelleEnregistrer, 1);
+            Terminer();
+        }
+        CGestionMPM::getInstance()->m_bEnregistrement = m_bEnregistrement;
+        refreshKeys();
+        return;
+    }
+    case 118: {
+        if (!m_pToucheSortie) return;
+        m_bGardeFocus = 0;
+        auto life = LifeToken();
+        const int confirme = confirmGetBack();
+        if (!*life) return;
+        if (confirme) {
+            *m_pToucheSortie = 118;
+            CGestionMPM::getInstance()->DeleteMpmLogger();
+        } else {
+            m_bGardeFocus = 1;
+            SetFocus();
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void TFenetreParamHtml::ValidEvent() {
+    if (IsValidVisible()) Terminer();
+}
+
+void TFenetreParamHtml::Terminer() {
+    assert(m_pToucheSortie != nullptr && "m_pToucheSortie != NULL");
+    if (m_pToucheSortie) *m_pToucheSortie = 13;
+    m_bGardeFocus = 0;
+}
+
+void TFenetreParamHtml::FlecheHauteDownEvent(int) {}
+void TFenetreParamHtml::FlecheHauteUpEvent() {}
+void TFenetreParamHtml::FlecheBasseDownEvent(int) {}
+void TFenetreParamHtml::FlecheBasseUpEvent() {}
+
+void TFenetreParamHtml::DemarrerEnregistrement() {
+    CGestionMPM* gestion = CGestionMPM::getInstance();
+    m_lSecondes = 0;
+    if (m_pBarre) {
+        m_pBarre->SetRange(gestion->m_lPeriode);
+        m_pBarre->SetTicks(10);
+        m_pBarre->SetPosition(0);
+    }
+    m_lPeriode = gestion->m_lPeriode;
+    DemarrerTimer();
+    if (m_pBarre) m_pBarre->ShowWindow(SW_SHOW);
+}
+
+void TFenetreParamHtml::DemarrerTimer() {
+    SetTimer(kTimerEnregistrement, 1000);
+    m_dwDebut = GetTickCount();
+}
+
+void TFenetreParamHtml::EvTimer(UINT id) {
+    if (id != kTimerEnregistrement) return;
+    KillTimer(kTimerEnregistrement);
+    const uint32_t secondes = (GetTickCount() - m_dwDebut) / 1000u;
+    if (m_pBarre) m_pBarre->StepBy(static_cast<int>(secondes) - m_lSecondes, 1);
+    m_lSecondes = static_cast<int32_t>(secondes);
+    DebugPrintf("TFenetreParamHtml::EvTimer %ld / %ld\n", static_cast<long>(m_lSecondes),
+                static_cast<long>(m_lPeriode));
+    if (static_cast<int32_t>(secondes) >= m_lPeriode)
+        Terminer();
+    else
+        SetTimer(kTimerEnregistrement, 1000);
+}
+
+void TFenetreParamHtml::EvKillFocus(HWND nouveau) {
+    DefaultProcessing();
+    // Taken back once the focus change is over.
+    if (nouveau != GetHandle() && m_bGardeFocus == 1) PostMessageA(kReprendreFocus);
+}
+
+LRESULT TFenetreParamHtml::EvReprendreFocus(WPARAM, LPARAM) {
+    if (m_bGardeFocus == 1 && IsWindowVisible() && IsWindowEnabled()) SetFocus();
+    return 0;
+}
+
+void TFenetreParamHtml::EvLButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
+
+void TFenetreParamHtml::RecalculValeur(const TTabParamIHM& nouveaux) {
+    if (!m_bIsPlaying) return;
+    if (GetHandle()) {
+        TClientDC dc(GetHandle());
+        if (m_oEcranParamHtml.MajValeurs(nouveaux) == 1) RefreshEcran(dc);
+    } else {
+        m_oEcranParamHtml.MajValeurs(nouveaux);
+    }
+    if (m_bRestitution == 1) m_bIsPlaying = 0;
+}
+
+void TFenetreParamHtml::RefreshEcran(TDC& dc) {
+    param_window::PaintWithoutFlicker(dc, GetClientRect(), GetClientRect(),
+                                      [this](TDC& memoire) { PaintZonePrincipale(memoire); });
+}
+
+void TFenetreParamHtml::PaintZonePrincipale(TDC& dc) {
+    param_window::PaintBackground(dc, GetClientRect());
+    m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The HTML parameter window: the live values of the chosen parameters on an HTML page, recorded
+// for a graph while the technician records. F2 starts the recording (a progress bar counts the
+// seconds of the period) and F2 again, or the end of the period, ends the window with Enter's
+// key and keeps the log; F1 and F7 (confirmed) end it and drop the log. The keys that end the
+// window go to the owner's key variable; the owner runs its own loop and destroys the window.
+#include "forms/t2kwindow.h"
+#include "measure/TEcranParamHtml.h"
+
+#include <cstdint>
+#include <string>
+
+class CProgBar;
+
+class TFenetreParamHtml : public TT2KWindow {
+public:
+    static constexpr UINT_PTR kTimerEnregistrement = 120;
+    static constexpr int kIdBarre = 215;
+
+    TFenetreParamHtml(TWindow* parent, const TTabParamIHM& params, const std::string& titre,
+                      const std::string& sousTitre);
+    ~TFenetreParamHtml() override;
+
+    void setTitre(const std::string& titre, int idEcran, const std::string& codeTitre);
+    void setRestitution(int mode);
+    void setIsPlaying(int playing) { m_bIsPlaying = playing; }
+    int isPlaying() const { return m_bIsPlaying; }
+    void setEnregistrement(int enregistrement) { m_bEnregistrement = enregistrement; }
+    int isEnregistrement() const { return m_bEnregistrement; }
+    void RecalculValeur(const TTabParamIHM& nouveaux);
+    void RefreshEcran(TDC& dc);
+    void DemarrerEnregistrement();
+    void DemarrerTimer();
+
+    TEcranParamHtml& getEcranParamHtml() { return m_oEcranParamHtml; }
+    CProgBar* getBarre() const { return m_pBarre; }
+    int getGardeFocus() const { return m_bGardeFocus; }
+    int32_t getSecondes() const { return m_lSecondes; }
+    const std::string& getSourceAide() const { return m_strSourceAide; }
+
+    // Where the window writes the key that ends it (13, 112 or 118); none when null.
+    int* m_pToucheSortie = nullptr;
+
+    void SetupWindow() override;
+    bool Find(TEventInfo& info) override;
+    void ToucheFonctionEvent(int key) override;
+    // Enter is not offered here: a pressed Enter does nothing while the key is hidden.
+    void ValidEvent() override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheHauteUpEvent() override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void FlecheBasseUpEvent() override;
+    void PaintZonePrincipale(TDC& dc) override;
+    virtual void EvTimer(UINT id);
+    void EvKillFocus(HWND nouveau);
+    void EvLButtonUp(UINT modifiers, const TPoint& point);
+    LRESULT EvReprendreFocus(WPARAM, LPARAM);
+
+protected:
+    void ChildRemoved(TWindow* child) override;
+
+private:
+    // Ends the window with Enter's key; the log stays for the graph.
+    void Terminer();
+    void AfficherAide();
+
+    TEcranParamHtml m_oEcranParamHtml;
+    int32_t m_bRestitution = 0;
+    int32_t m_bGardeFocus = 0;
+    int32_t m_bIsPlaying = 0;
+    int32_t m_bEnregistrement = 0;
+    CProgBar* m_pBarre = nullptr;
+    TRect m_rectBarre;
+    int32_t m_lPeriode = 0;
+    int32_t m_lSecondes = 0;
+    uint32_t m_dwDebut = 0;
+    std::string m_strSourceAide;
+};
