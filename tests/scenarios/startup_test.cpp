@@ -376,7 +376,8 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
     const std::vector<std::string> root = {"Choix du type.", "Diagnostic du véhicule de démonstration.",
-                                           "Préparation du véhicule neuf."};
+                                           "Préparation du véhicule neuf.",
+                                           "Test global du véhicule et diagnostic système.", "Services à distance."};
     EXPECT_EQ(m_Menus, (std::vector<std::vector<std::string>>{root, root}));
     EXPECT_EQ(m_Seen.size(), 6u);
     EXPECT_EQ(g_pMirvanApp, nullptr);
