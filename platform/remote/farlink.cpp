@@ -1,6 +1,9 @@
 #include "remote/farlink.h"
 
+#include "forms/setup.h"
 #include "runtime/debug.h"
+#include "runtime/profile.h"
+#include "runtime/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,3 +46,20 @@ int UtilInternet::EtablirConnexionFournisseur(TWindow*, const char*, const char*
 void UtilInternet::CouperConnexionFournisseur() { g_connexion->Close(); }
 
 void UtilInternet::SetConnexion(ProviderConnection* connexion) { g_connexion = connexion ? connexion : &g_offline; }
+
+int UtilInternet::IsConfigured() {
+    std::string folder;
+    LoadSetupPath("PathPreservedFiles=", "", folder);
+    const std::string file = folder + "tele.ini";
+    char choice[64] = {};
+    GetPrivateProfileStringA("TELEC_AUTO", "CHOIX", "", choice, sizeof choice, file.c_str());
+    const char* section = nullptr;
+    if (rt::EqualNoCase(choice, "FOURNISSEUR"))
+        section = "TELEC_AUTO_FOURNISSEUR";
+    else if (rt::EqualNoCase(choice, "ROUTEUR"))
+        section = "TELEC_AUTO_ROUTEUR";
+    if (!section) return 0;
+    char number[128] = {};
+    GetPrivateProfileStringA(section, "NUMERO", "", number, sizeof number, file.c_str());
+    return number[0] ? 1 : 0;
+}

@@ -85,6 +85,11 @@ public:
     // Closes the provider's connection, when one is open.
     static void CouperConnexionFournisseur();
 
+    // 1 when the link to the remote services is configured in tele.ini (folder of the setup key
+    // "PathPreservedFiles="): the section that "CHOIX" of "TELEC_AUTO" names
+    // ("TELEC_AUTO_FOURNISSEUR" or "TELEC_AUTO_ROUTEUR") has a "NUMERO"; 0 otherwise.
+    static int IsConfigured();
+
     // Installs a connection of the caller (not owned); null puts back the offline one.
     static void SetConnexion(ProviderConnection* connexion);
 

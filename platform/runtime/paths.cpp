@@ -1,4 +1,5 @@
 #include "runtime/paths.h"
+#include "runtime/folder_check.h"
 
 #include "runtime/text.h"
 
@@ -106,6 +107,28 @@ bool SafeAppend(std::string& out, std::string_view folder, std::string_view name
     r += name;
     out = std::move(r);
     return true;
+}
+
+bool IsInsideFolder(std::string_view winPath, std::string_view winFolder) {
+    std::string text(winPath);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t next = text.find('/', pos);
+        if (text.compare(pos, next == std::string::npos ? std::string::npos : next - pos, "..") == 0) return false;
+        if (next == std::string::npos) break;
+        pos = next + 1;
+    }
+    std::error_code ec;
+    const fs::path file = fs::weakly_canonical(RealPath(winPath), ec);
+    if (ec) return false;
+    const fs::path folder = fs::weakly_canonical(RealPath(winFolder), ec);
+    if (ec || folder.empty()) return false;
+    const std::string f = file.string();
+    std::string d = folder.string();
+    if (d.empty()) return false;
+    if (d.back() != '/') d += '/';
+    return f.size() > d.size() && f.compare(0, d.size(), d) == 0;
 }
 
 bool FileExists(std::string_view winPath) {

@@ -29,6 +29,18 @@ ListString WithDefaultText(const ListString& p_Lines);
 // message is posted (the engine builds nothing more afterwards).
 void EndProgram();
 
+// The prompt of every PR-code entry (raw data of the sentence expander): phrase 125102 without
+// its star, then phrase 78759 on the next line.
+std::string PrPrompt();
+
+// Releases the link to the remote services and whatever the screens left in it.
+void ReleaseRemoteLink();
+
+// Deletes a file fetched by the remote services, only when it lies in the download folder
+// ("PathFichierTelechargeable=") or one of its subfolders; any other path is left alone and the
+// refusal goes to the debug stream. 1 when a file was deleted, else 0.
+int DeleteFetchedFile(const std::string& p_sPath);
+
 // A decimal text as an integer: 0 for a text that is not a number (or is out of range).
 int ToInt(const std::string& p_sText);
 

@@ -18,61 +18,6 @@ int Action_Do::Exec_Treat_TchgtCalcDistanceSecond(List_IdCard*) {
     return -1;
 }
 
-int Action_Do::Exec_Treat_LanceInet(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInet");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_Majdistance(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_Majdistance");
-    return -1;
-}
-
-int Action_Do::Exec_TreatSurequipement(List_IdCard*, const std::string&, const std::string&) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatSurequipement");
-    return -1;
-}
-
-int Action_Do::Exec_TreatEcranInfo(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatEcranInfo");
-    return -1;
-}
-
-int Action_Do::Exec_TreatTelecodageConfig(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatTelecodageConfig");
-    return -1;
-}
-
-int Action_Do::Exec_Treat_LanceInetSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_Treat_LanceInetSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatEcranInfoSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatEcranInfoSecond");
-    return -1;
-}
-
-int Action_Do::Exec_TreatTelecodageConfigSecond(List_IdCard*) {
-    ENGINE_SCOPE("Action_Do::Exec_TreatTelecodageConfigSecond");
-    return -1;
-}
-
-int Action_React::React_To_LanceInet(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_LanceInet");
-    return -1;
-}
-
-int Action_React::React_To_Branchement(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Branchement");
-    return -1;
-}
-
-int Action_React::React_To_Internet(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_Internet");
-    return -1;
-}
-
 int Action_React::React_To_TchgtFileDownload(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TchgtFileDownload");
     return -1;
@@ -123,11 +68,6 @@ int Action_React::React_To_CalcGetInfoFIAT(List_IdCard*) {
     return -1;
 }
 
-int Action_React::React_To_SaisieInfosPR(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_SaisieInfosPR");
-    return -1;
-}
-
 int Action_React::React_To_TelecodagePR(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TelecodagePR");
     return -1;
@@ -135,20 +75,5 @@ int Action_React::React_To_TelecodagePR(List_IdCard*) {
 
 int Action_React::React_To_TelecodagePR_MMC(List_IdCard*) {
     ENGINE_SCOPE("Action_React::React_To_TelecodagePR_MMC");
-    return -1;
-}
-
-int Action_React::React_To_GetRefHard_Soft(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_GetRefHard_Soft");
-    return -1;
-}
-
-int Action_React::React_To_GetRefHard_Soft_MMC(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_GetRefHard_Soft_MMC");
-    return -1;
-}
-
-int Action_React::React_To_TelecodageConfig(List_IdCard*) {
-    ENGINE_SCOPE("Action_React::React_To_TelecodageConfig");
     return -1;
 }

@@ -27,6 +27,7 @@ class Contexte;
 class IdCard;
 class List_IdCard;
 class ListInformationZi;
+class ParamInternet;
 class ParamTestGlobal;
 class SetOfKeyWithTools;
 class SetOfResultatsTestGlobal;
@@ -212,6 +213,10 @@ protected:
     // Reads the current cell's content when it has none: the loader's result, 1 when it had one.
     // A content that fails to read is dropped, so that the next step tries again.
     int ReadCurrentContent();
+    // The Internet-access request (code 51) that a validated connection screen of that
+    // functionality sends, its texts taken from the VIN, the vehicle, the current ECU and the
+    // current cell's coding and download payloads; null for a functionality that sends none.
+    ParamInternet* NewInternetRequest(int p_iCode, const std::string& p_sVin);
 };
 
 class Action_React : public virtual Action_Do, public virtual MContexte {
@@ -279,6 +284,10 @@ public:
     int React_To_AfficherJDD(List_IdCard* p_pList);
     int React_To_Notification(List_IdCard* p_pList);
     int React_To_LanceMPMGraphiques(List_IdCard* p_pList);
+    // The answer of the Internet access of an FIAT (variant 1) or MMC (variant 2) download: the
+    // download request on success, else the move the key asks and the link released.
+    void React_To_InternetVeh(int p_iVariant, List_IdCard* p_pList, int p_iResult, int p_iKey, int p_iDownloadType,
+                              int p_iCode);
 
     // Compares the identification zone of the first ECU of the list with the vehicle and the
     // current ECU: the zone descriptors to push, the remote faults, the information text of a
@@ -322,6 +331,14 @@ protected:
     void PushSessionZones(const std::string& p_sEcu, const SetOfCalculo& p_Ecus);
     // A fault chosen on the fault-result screen: its tree opened, the fault grey and selected.
     void ChooseFault(List_IdCard* p_pList, int p_iItem);
+    // The walk on after a remote operation or a coding configuration: forward ("Not used"); a
+    // cell of a menu tree open further back reloads that menu, no cell leaves by a step back.
+    void GoOnAfterRemote(List_IdCard* p_pList);
+    // The test's NO branch on a "TEST" cell (a menu tree open further back reloaded, no cell
+    // leaves by a step back), a step back on any other cell.
+    void FollowTestAfterRemote(List_IdCard* p_pList);
+    // The over-equipment record of the VIN and equipment code written, a refusal told, the walk on.
+    void RecordOverEquipment(const std::string& p_sVin, const std::string& p_sLcdv);
 };
 
 class TreeManager : public Action_React {

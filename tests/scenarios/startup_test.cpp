@@ -377,7 +377,8 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     EXPECT_EQ(Display().StepsLeft(), 0u);
     const std::vector<std::string> root = {
         "Choix du type.", "Diagnostic du véhicule de démonstration.", "Préparation du véhicule neuf.",
-        "Test global du véhicule et diagnostic système.", "Journal des défauts de la boîte de vitesses."};
+        "Test global du véhicule et diagnostic système.", "Journal des défauts de la boîte de vitesses.",
+        "Services à distance."};
     EXPECT_EQ(m_Menus, (std::vector<std::vector<std::string>>{root, root}));
     EXPECT_EQ(m_Seen.size(), 6u);
     EXPECT_EQ(g_pMirvanApp, nullptr);

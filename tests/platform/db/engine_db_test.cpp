@@ -1,4 +1,5 @@
 #include "db/engine_db.h"
+#include "db/engine_db_stcapi.h"
 #include "support/databases.h"
 #include "support/installation.h"
 
@@ -184,3 +185,20 @@ TEST_F(EngineDatabaseTest, CompleteFaultReadingCompatibility) {
 }
 
 } // namespace
+
+TEST_F(EngineDatabaseTest, ServerErrorTextsByCodeAndByNumber) {
+    BdD_Stcapi table;
+    std::string text = "old";
+    EXPECT_EQ(table.getPhraseCodeErreur("MSE001", text), 0) << "not open";
+    EXPECT_TRUE(text.empty());
+    ASSERT_EQ(table.open(""), 1);
+    EXPECT_EQ(table.getPhraseCodeErreur("MSE002", text), 1);
+    EXPECT_EQ(text, " Véhicule inconnu du serveur");
+    EXPECT_EQ(table.getPhraseCodeErreur("MSE999", text), 0);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(table.getPhraseCodeErreur("' OR '1'='1", text), 0) << "the code is bound, never part of the query";
+    EXPECT_EQ(table.getPhraseCodeErreur(3, text), 1);
+    EXPECT_EQ(text, " Enregistrement refusé par le serveur");
+    EXPECT_EQ(table.getPhraseCodeErreur(2, text), 0);
+    table.close();
+}

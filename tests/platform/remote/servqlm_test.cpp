@@ -1,3 +1,4 @@
+#include "remote/Surequipement.h"
 #include "remote/farlink.h"
 #include "remote/servqlm.h"
 
@@ -48,4 +49,51 @@ TEST_F(BasketTest, TheProviderIsOfflineUnlessATestConnectionIsInstalled) {
     EXPECT_EQ(UtilInternet::EtablirConnexionFournisseur(nullptr, "", "", "", "msg", "", &statut, nullptr, 0), 0);
     EXPECT_EQ(statut, 0);
     UtilInternet::CouperConnexionFournisseur(); // nothing open: harmless
+}
+
+TEST_F(BasketTest, AnOverEquipmentRecordGoesToTheBasketOrIsRefusedWithAnError) {
+    Surequipement writer;
+    EXPECT_EQ(writer.getErrorInfo().errorCode, "000000");
+    EXPECT_EQ(writer.Ecrire_Enreg("VF7SUREQ", "0PX\r\nRCC"), 1);
+    EXPECT_EQ(writer.Ecrire_Enreg("VF7AUTRE", "0PXRCC"), 1);
+    EXPECT_EQ(writer.getErrorInfo().errorCode, "000000");
+    EXPECT_EQ(Basket::Nombre(), 2);
+    EXPECT_EQ(inst.ReadFile("STC/DATA/Basket/SUREQ000001.txt"), "VIN=VF7SUREQ\r\nLCDV=0PX  RCC\r\n");
+    EXPECT_EQ(inst.ReadFile("STC/DATA/Basket/SUREQ000002.txt"), "VIN=VF7AUTRE\r\nLCDV=0PXRCC\r\n");
+
+    // A basket that is a file cannot take a record: an error of level 'E'.
+    StcApiInit().initStcApi("C:\\STC\\", "STC\\PLEIN");
+    inst.WriteFile("STC/PLEIN/Basket", "not a folder");
+    EXPECT_EQ(writer.Ecrire_Enreg("VF7SUREQ", "0PXRCC"), 0);
+    EXPECT_EQ(writer.getErrorInfo().errorCode, Surequipement::ERREUR_PANIER);
+    EXPECT_EQ(writer.getErrorInfo().errorLevel, 'E');
+    EXPECT_EQ(writer.getErrorInfo().idOperation, "SUREQUIPEMENT");
+
+    // The outcome a test forces, until it is reset.
+    ServerError refused;
+    refused.errorCode = "";
+    refused.iDefErrorCode = 3;
+    Surequipement::ForceOutcome(refused);
+    EXPECT_EQ(writer.Ecrire_Enreg("VF7SUREQ", "0PXRCC"), 0);
+    EXPECT_EQ(writer.getErrorInfo().iDefErrorCode, 3);
+    Surequipement::ForceOutcome(std::nullopt);
+}
+
+TEST_F(BasketTest, TheLinkIsConfiguredWhenItsChosenSectionHasANumber) {
+    const struct {
+        const char* ini;
+        int configured;
+    } cases[] = {
+        {"", 0},
+        {"[TELEC_AUTO]\r\nCHOIX=FOURNISSEUR\r\n[TELEC_AUTO_FOURNISSEUR]\r\nNUMERO=\r\n", 0},
+        {"[TELEC_AUTO]\r\nCHOIX=FOURNISSEUR\r\n[TELEC_AUTO_FOURNISSEUR]\r\nNUMERO=0860\r\n", 1},
+        {"[TELEC_AUTO]\r\nCHOIX=ROUTEUR\r\n[TELEC_AUTO_FOURNISSEUR]\r\nNUMERO=0860\r\n", 0},
+        {"[TELEC_AUTO]\r\nCHOIX=routeur\r\n[TELEC_AUTO_ROUTEUR]\r\nNUMERO=0123\r\n", 1},
+        {"[TELEC_AUTO]\r\nCHOIX=AUTRE\r\n[AUTRE]\r\nNUMERO=0123\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        inst.WriteFile("PRESERVE/tele.ini", c.ini);
+        inst.WriteSetup("PathPreservedFiles=PRESERVE\\\n");
+        EXPECT_EQ(UtilInternet::IsConfigured(), c.configured) << c.ini;
+    }
 }

@@ -1,3 +1,4 @@
+#include "runtime/folder_check.h"
 #include "runtime/paths.h"
 
 #include "support/installation.h"
@@ -63,3 +64,27 @@ TEST_F(PathsTest, WritesAtomicallyAndReadsBack) {
 }
 
 } // namespace
+
+TEST_F(PathsTest, TellsWhetherAPathLiesInsideAFolder) {
+    inst.WriteFile("C/CDTELE/CALCULO/FOUR/A.ULP", "x");
+    inst.WriteFile("C/CDTELE/CALCULOX/B.ULP", "x");
+    const struct {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"C:\\CDTELE\\CALCULO\\FOUR\\A.ULP", true},
+        {"c:\\cdtele\\calculo\\four\\a.ulp", true},
+        {"C:\\CDTELE\\CALCULO\\NEW.ULP", true}, // not there yet
+        {"C:\\CDTELE\\CALCULOX\\B.ULP", false},
+        {"C:\\CDTELE\\CALCULO\\..\\CALCULO\\FOUR\\A.ULP", false},
+        {"C:\\CDTELE\\CALCULO", false},
+        {"C:\\CDTELE\\CALCULO\\", false},
+        {"\\etc\\passwd", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::IsInsideFolder(c.path, "C:\\CDTELE\\CALCULO\\"), c.inside) << c.path;
+    // A real path under the root counts as the Windows path it stands for.
+    EXPECT_TRUE(rt::IsInsideFolder(inst.Root() + "/C/CDTELE/CALCULO/FOUR/A.ULP", "C:\\CDTELE\\CALCULO"));
+    EXPECT_FALSE(rt::IsInsideFolder("/tmp/A.ULP", "C:\\CDTELE\\CALCULO"));
+}

@@ -53,6 +53,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0050>
+<par>
+<phrase code=993404>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <act poslig=3 poscol=1 destl=4 destc=1>
 <par>
