@@ -24,6 +24,24 @@ struct T_PHOTO_INFO {
 };
 static_assert(sizeof(T_PHOTO_INFO) == 44, "the ECU photo record is 44 bytes");
 
+// The NUL-ended text fields of the photo: offset and size (the text holds size - 1 characters).
+struct PhotoChamp {
+    size_t offset;
+    size_t taille;
+};
+inline constexpr PhotoChamp kPhotoFournisseur{0, 5};
+inline constexpr PhotoChamp kPhotoNumeroSerie{5, 7};
+inline constexpr PhotoChamp kPhotoDateFabrication{12, 7};
+inline constexpr PhotoChamp kPhotoRefSoft{19, 11};
+inline constexpr PhotoChamp kPhotoRefHard{30, 11};
+inline constexpr PhotoChamp kPhotoIEA{41, 3};
+static_assert(kPhotoIEA.offset + kPhotoIEA.taille == sizeof(T_PHOTO_INFO), "the photo's fields fill the record");
+
+// Writes a text into a field of the photo: cut to what the field holds, the rest of the field zeroed.
+void EcrirePhotoChamp(T_PHOTO_INFO& photo, PhotoChamp champ, const std::string& texte);
+// The text of a field (up to its first NUL, never beyond the field).
+std::string LirePhotoChamp(const T_PHOTO_INFO& photo, PhotoChamp champ);
+
 // Fills an acknowledgement: the code and the comment are cut to what the record holds.
 void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const std::string& commentaire);
 
