@@ -72,9 +72,19 @@ class CTlchV7V8 {
 public:
     virtual ~CTlchV7V8() = default;
 };
+// The automatic coding of the MMC ECUs: the coding file that the server chose for the ECU.
 class CTlcdV7V8 {
 public:
     virtual ~CTlcdV7V8() = default;
+    // Fills the name of the coding (KON) file; nothing reaches the server here, so the name
+    // stays as it came. The call and its option are kept.
+    virtual void getInfos(std::string& fichierKon, int option) {
+        (void)fichierKon;
+        ++m_iAppels;
+        m_iOption = option;
+    }
+    int m_iAppels = 0;
+    int m_iOption = 0;
 };
 class CTlchFIAT {
 public:

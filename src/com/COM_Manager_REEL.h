@@ -5,10 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CCOMBoardSession;
 class CCalcData;
+class CTelecodageAutoMMC;
 class IdCard;
+class ParamTelecodagePR;
+class ParamTelecodagePR_MMC;
+class TlcdAuto_MnemoInfo;
 class SetOfCalculo;
 class Status;
 class StatusCalcGetInfo;
@@ -129,11 +134,33 @@ public:
     // Sets how the ECU is downloaded, from the fault database.
     void TelechargeabiliteCalc(CCalcData& p_Data, const std::string& p_sNomCalculo);
 
+    // Coding (RunCoding.cpp): requests 46, 72, 66, 60 and 64.
+    void runTelecodagePR(List_IdCard* p_pListe) override;
+    void runRunTelecodagePRMMC(List_IdCard* p_pListe) override;
+    void runLanceTelecodage(List_IdCard* p_pListe) override;
+    void runLancerMajNomInterneCom(List_IdCard* p_pListe) override;
+    void runSessionVCI(List_IdCard* p_pListe) override;
+    // One coding each; they set the answer's status fields.
+    void executeTelecodagePR(ParamTelecodagePR* p_pParam, Status* p_pStatus);
+    void executeTelecodagePR_MMC(ParamTelecodagePR_MMC* p_pParam, Status* p_pStatus);
+    // The reply of "TELECODAGE_DLPR" applied to the mnemonics: a reply whose first byte is 0x01
+    // coded everything; otherwise each field ("|"-separated) of exactly 10 characters names the
+    // first mnemonic (by its COM identifier) that was not coded (2). The undecided ones (0) are
+    // then coded (1).
+    static void MarquerMnemos(const std::string& p_sReponse, std::vector<TlcdAuto_MnemoInfo>& p_tMnemos);
+
     int32_t handle_vehicule_ = 0;
     int32_t handle_calculo_ = 0;
     int32_t etat_jdd_ = 2; // 2 not asked yet, 0 the ECU keeps a fault journal, 1 it does not
     int32_t jdd_lu_ = 0;   // 1 once the fault journal of the current ECU session was read
     CCOMBoardSession* board_session_ = nullptr;
+
+protected:
+    // The automatic coding automaton of the MMC ECUs (tests script it).
+    virtual std::unique_ptr<CTelecodageAutoMMC> CreerTelecodageAutoMMC(const std::string& p_sTitre,
+                                                                       const std::string& p_sSousTitre,
+                                                                       ParamTelecodagePR_MMC* p_pParam,
+                                                                       Status* p_pStatus);
 
 private:
     // Waits for the voltage, testing it every 250 ms, with the technician's dialog open.
