@@ -37,6 +37,16 @@ void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const
     CopyCut(ack.commentaire, sizeof ack.commentaire, commentaire);
 }
 
+void EcrirePhotoChamp(T_PHOTO_INFO& photo, PhotoChamp champ, const std::string& texte) {
+    CopyCut(reinterpret_cast<char*>(photo.donnees + champ.offset), champ.taille, texte);
+}
+
+std::string LirePhotoChamp(const T_PHOTO_INFO& photo, PhotoChamp champ) {
+    const char* debut = reinterpret_cast<const char*>(photo.donnees + champ.offset);
+    const void* zero = std::memchr(debut, 0, champ.taille);
+    return std::string(debut, zero ? static_cast<const char*>(zero) - debut : champ.taille);
+}
+
 int UtilInternet::EtablirConnexionFournisseur(TWindow*, const char*, const char*, const char*, const char* texte4,
                                               const char*, int* statut, void*, int) {
     if (statut) *statut = 0;

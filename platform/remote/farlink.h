@@ -24,6 +24,24 @@ struct T_PHOTO_INFO {
 };
 static_assert(sizeof(T_PHOTO_INFO) == 44, "the ECU photo record is 44 bytes");
 
+// The NUL-ended text fields of the photo: offset and size (the text holds size - 1 characters).
+struct PhotoChamp {
+    size_t offset;
+    size_t taille;
+};
+inline constexpr PhotoChamp kPhotoFournisseur{0, 5};
+inline constexpr PhotoChamp kPhotoNumeroSerie{5, 7};
+inline constexpr PhotoChamp kPhotoDateFabrication{12, 7};
+inline constexpr PhotoChamp kPhotoRefSoft{19, 11};
+inline constexpr PhotoChamp kPhotoRefHard{30, 11};
+inline constexpr PhotoChamp kPhotoIEA{41, 3};
+static_assert(kPhotoIEA.offset + kPhotoIEA.taille == sizeof(T_PHOTO_INFO), "the photo's fields fill the record");
+
+// Writes a text into a field of the photo: cut to what the field holds, the rest of the field zeroed.
+void EcrirePhotoChamp(T_PHOTO_INFO& photo, PhotoChamp champ, const std::string& texte);
+// The text of a field (up to its first NUL, never beyond the field).
+std::string LirePhotoChamp(const T_PHOTO_INFO& photo, PhotoChamp champ);
+
 // Fills an acknowledgement: the code and the comment are cut to what the record holds.
 void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const std::string& commentaire);
 
@@ -54,9 +72,19 @@ class CTlchV7V8 {
 public:
     virtual ~CTlchV7V8() = default;
 };
+// The automatic coding of the MMC ECUs: the coding file that the server chose for the ECU.
 class CTlcdV7V8 {
 public:
     virtual ~CTlcdV7V8() = default;
+    // Fills the name of the coding (KON) file; nothing reaches the server here, so the name
+    // stays as it came. The call and its option are kept.
+    virtual void getInfos(std::string& fichierKon, int option) {
+        (void)fichierKon;
+        ++m_iAppels;
+        m_iOption = option;
+    }
+    int m_iAppels = 0;
+    int m_iOption = 0;
 };
 class CTlchFIAT {
 public:

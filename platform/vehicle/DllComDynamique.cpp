@@ -345,3 +345,15 @@ int DllComDynamique::JDDStatus(int32_t handleCalculo, const char* famille, int* 
     if (status) *status = static_cast<int>(std::strtol(std::string(FirstText(d.data)).c_str(), nullptr, 10));
     return d.answer;
 }
+
+int DllComDynamique::IdentificationMMC(int32_t handleCalculo, const char* famille, std::string& partNumber,
+                                       std::string& vin) {
+    Direct d = Query("IdentificationMMC", {Number(handleCalculo), famille ? famille : ""});
+    // Two zero-ended texts in a row.
+    std::string_view rest(d.data);
+    size_t end = rest.find('\0');
+    partNumber = std::string(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    vin = std::string(rest.substr(0, rest.find('\0')));
+    return d.answer;
+}

@@ -118,4 +118,8 @@ public:
     // The fault-journal status of an ECU session: the driver's answer (non-zero: the query
     // succeeded) and the number it gives in *status (0 when it gives none).
     static int JDDStatus(int32_t handleCalculo, const char* famille, int* status);
+    // The identification of an MMC ECU: the driver's answer (non-zero: the query succeeded) and
+    // the two texts it gives, the ECU's part number and its VIN (empty when it gives none).
+    static int IdentificationMMC(int32_t handleCalculo, const char* famille, std::string& partNumber,
+                                 std::string& vin);
 };

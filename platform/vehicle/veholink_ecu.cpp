@@ -18,3 +18,13 @@ int ExFncJDDStatus::execute() {
     m_iResultat = resultat;
     return 1;
 }
+
+int ExFncIdentificationMMC::execute() {
+    const InfosCalculateur& ecu = InfosCalculateur::Courant();
+    std::string partNumber, vin;
+    if (DllComDynamique::IdentificationMMC(ecu.getHandleCalculateur(), ecu.getFamille().c_str(), partNumber, vin) == 0)
+        return 0;
+    m_sPartNumber = partNumber;
+    m_sVIN = vin;
+    return 1;
+}

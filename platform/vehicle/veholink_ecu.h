@@ -60,3 +60,17 @@ public:
 private:
     int m_iResultat = 0;
 };
+
+// Reads the identity of the MMC ECU of the context: its part number and its VIN.
+class ExFncIdentificationMMC {
+public:
+    ExFncIdentificationMMC() = default;
+    // 1 when the ECU answered, 0 otherwise.
+    int execute();
+    const std::string& getPartNumber() const { return m_sPartNumber; }
+    const std::string& getVIN() const { return m_sVIN; }
+
+private:
+    std::string m_sPartNumber;
+    std::string m_sVIN;
+};

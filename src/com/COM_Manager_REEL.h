@@ -3,12 +3,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CCOMBoardSession;
+class CCalcData;
+class CTelecodageAutoMMC;
 class IdCard;
+class ParamTelecodagePR;
+class ParamTelecodagePR_MMC;
+class TlcdAuto_MnemoInfo;
 class SetOfCalculo;
 class Status;
+class StatusCalcGetInfo;
+struct T_PHOTO_INFO;
 
 // The manager that talks to the vehicle through the communication library. It keeps the vehicle
 // and ECU sessions open between requests and reopens them only for another vehicle or ECU.
@@ -98,11 +107,60 @@ public:
     void runPVNContact(List_IdCard* p_pListe) override;
     void runLireJDD(List_IdCard* p_pListe) override;
 
+    // ECU information before a download (RunEcuInfo.cpp): requests 53, 68 and 70.
+    void runCalcGetInfo(List_IdCard* p_pListe) override;
+    void runCalcGetInfoFIAT(List_IdCard* p_pListe) override;
+    void runCalcGetInfoMMC(List_IdCard* p_pListe) override;
+    // The body of 68 (kind 1, FIAT) and 70 (kind 2, MMC); the card takes the answer.
+    void runCalcGetInfoVeh(int p_iType, IdCard* p_pCard, ParamCalcGetInfo* p_pParam,
+                           StatusCalcGetInfo* p_pStatus) override;
+    // An information item of an ECU session (4 the protocol, 5 the software record): the bytes
+    // of the result, nothing when the item is another or the library failed.
+    std::optional<std::string> CalcGetInfo(int32_t p_hCalculo, int p_iItem);
+    // The software description of the ECU of the open ECU session (never null): both status
+    // fields -1 and an empty description when it cannot be read.
+    std::unique_ptr<StatusCalcGetInfo> RecupererInfosCalc();
+
+    // References (RefCalc.cpp): requests 63 and 73.
+    void runGetRefHardSoft(List_IdCard* p_pListe) override;
+    void runGetRefHardSoftMMC(List_IdCard* p_pListe) override;
+    // Compatibility management (RunGestComp.cpp): request 56.
+    void runLancerGestComp(List_IdCard* p_pListe) override;
+
+    // Traceability (Tracabilite.cpp). Fills the photo from the ECU of the open ECU session and
+    // the fault database: 1 when the ECU answered, else 0 (the photo then holds the IEA code only).
+    int getDonneesTracabilite(const std::string& p_sNomCalculo, const std::string& p_sFamille,
+                              const std::string& p_sNomInterne, T_PHOTO_INFO* p_pPhoto);
+    // Sets how the ECU is downloaded, from the fault database.
+    void TelechargeabiliteCalc(CCalcData& p_Data, const std::string& p_sNomCalculo);
+
+    // Coding (RunCoding.cpp): requests 46, 72, 66, 60 and 64.
+    void runTelecodagePR(List_IdCard* p_pListe) override;
+    void runRunTelecodagePRMMC(List_IdCard* p_pListe) override;
+    void runLanceTelecodage(List_IdCard* p_pListe) override;
+    void runLancerMajNomInterneCom(List_IdCard* p_pListe) override;
+    void runSessionVCI(List_IdCard* p_pListe) override;
+    // One coding each; they set the answer's status fields.
+    void executeTelecodagePR(ParamTelecodagePR* p_pParam, Status* p_pStatus);
+    void executeTelecodagePR_MMC(ParamTelecodagePR_MMC* p_pParam, Status* p_pStatus);
+    // The reply of "TELECODAGE_DLPR" applied to the mnemonics: a reply whose first byte is 0x01
+    // coded everything; otherwise each field ("|"-separated) of exactly 10 characters names the
+    // first mnemonic (by its COM identifier) that was not coded (2). The undecided ones (0) are
+    // then coded (1).
+    static void MarquerMnemos(const std::string& p_sReponse, std::vector<TlcdAuto_MnemoInfo>& p_tMnemos);
+
     int32_t handle_vehicule_ = 0;
     int32_t handle_calculo_ = 0;
     int32_t etat_jdd_ = 2; // 2 not asked yet, 0 the ECU keeps a fault journal, 1 it does not
     int32_t jdd_lu_ = 0;   // 1 once the fault journal of the current ECU session was read
     CCOMBoardSession* board_session_ = nullptr;
+
+protected:
+    // The automatic coding automaton of the MMC ECUs (tests script it).
+    virtual std::unique_ptr<CTelecodageAutoMMC> CreerTelecodageAutoMMC(const std::string& p_sTitre,
+                                                                       const std::string& p_sSousTitre,
+                                                                       ParamTelecodagePR_MMC* p_pParam,
+                                                                       Status* p_pStatus);
 
 private:
     // Waits for the voltage, testing it every 250 ms, with the technician's dialog open.

@@ -13,11 +13,11 @@ public:
     // The request and the answer stay the caller's.
     CTelecodageAutoMMC(const std::string& titre, const std::string& sousTitre, ParamTelecodagePR_MMC* param,
                        Status* status);
-    ~CTelecodageAutoMMC();
+    virtual ~CTelecodageAutoMMC();
     CTelecodageAutoMMC(const CTelecodageAutoMMC&) = delete;
     CTelecodageAutoMMC& operator=(const CTelecodageAutoMMC&) = delete;
 
-    void Execute(int hndlCalculo, const TypeOfCalculo& calcType, const std::string& codeVeh,
+    virtual void Execute(int hndlCalculo, const TypeOfCalculo& calcType, const std::string& codeVeh,
                  const std::string& konFile);
 
 protected:
