@@ -173,27 +173,63 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     bool l_bFin = false;
     while (!l_bFin) {
         switch (l_iEtat) {
-        case ETAT_ZI_FLASH: l_iEtat = doZiFlash(p_hCalc, p_Data.getNomFamille()); break;
-        case ETAT_EXTRACT: l_iEtat = extractCalcSoftInfo(p_hCalc, l_Data); break;
-        case ETAT_IDENTIF: l_iEtat = showIdentifCalculo(l_Data); break;
-        case ETAT_CORRECTIONS: l_iEtat = doFindCorrections(l_Data, p_strTypeCommercial, l_strCorrections); break;
-        case ETAT_CORR_NON_PRECISEES: l_iEtat = showCorrections_non_precisees(l_Data); break;
-        case ETAT_CORR_PRECISEES: l_iEtat = showCorrections_precisees(l_strCorrections, l_Data); break;
-        case ETAT_CHECK: l_iEtat = check(l_Data, m_bVierge); break;
-        case ETAT_FICHIER: l_iEtat = validFileExistence(l_Data, p_strNomInterne, m_strNomCalc); break;
-        case ETAT_A_JOUR: l_iEtat = doVerif_a_jour(l_Data, m_bVierge, p_strNomInterne, m_strNomCalc); break;
-        case ETAT_SECURITAIRE: l_iEtat = doEstSecuritaire(p_hCalc, l_Data); break;
-        case ETAT_SIGNATURE: l_iEtat = showSignatureScreen(l_strDate, l_strSignature); break;
-        case ETAT_CONTACT: l_iEtat = testIgnition(p_hCalc); break;
-        case ETAT_APC: l_iEtat = showTestApcScreen(); break;
-        case ETAT_APC2: l_iEtat = showTestApc2Screen(); break;
+        case ETAT_ZI_FLASH:
+            l_iEtat = doZiFlash(p_hCalc, p_Data.getNomFamille());
+            break;
+        case ETAT_EXTRACT:
+            l_iEtat = extractCalcSoftInfo(p_hCalc, l_Data);
+            break;
+        case ETAT_IDENTIF:
+            l_iEtat = showIdentifCalculo(l_Data);
+            break;
+        case ETAT_CORRECTIONS:
+            l_iEtat = doFindCorrections(l_Data, p_strTypeCommercial, l_strCorrections);
+            break;
+        case ETAT_CORR_NON_PRECISEES:
+            l_iEtat = showCorrections_non_precisees(l_Data);
+            break;
+        case ETAT_CORR_PRECISEES:
+            l_iEtat = showCorrections_precisees(l_strCorrections, l_Data);
+            break;
+        case ETAT_CHECK:
+            l_iEtat = check(l_Data, m_bVierge);
+            break;
+        case ETAT_FICHIER:
+            l_iEtat = validFileExistence(l_Data, p_strNomInterne, m_strNomCalc);
+            break;
+        case ETAT_A_JOUR:
+            l_iEtat = doVerif_a_jour(l_Data, m_bVierge, p_strNomInterne, m_strNomCalc);
+            break;
+        case ETAT_SECURITAIRE:
+            l_iEtat = doEstSecuritaire(p_hCalc, l_Data);
+            break;
+        case ETAT_SIGNATURE:
+            l_iEtat = showSignatureScreen(l_strDate, l_strSignature);
+            break;
+        case ETAT_CONTACT:
+            l_iEtat = testIgnition(p_hCalc);
+            break;
+        case ETAT_APC:
+            l_iEtat = showTestApcScreen();
+            break;
+        case ETAT_APC2:
+            l_iEtat = showTestApc2Screen();
+            break;
         case ETAT_TELECHARGEMENT:
             l_iEtat = download(p_hCalc, l_Data, p_strFonction, l_strDate, l_strSignature);
             break;
-        case ETAT_COUPER_REMETTRE: l_iEtat = showTest_couper_remettre_contact(p_hCalc); break;
-        case ETAT_AVANT_APRES: l_iEtat = showIdentifCalculo_Avant_apres(p_hCalc, l_Data); break;
-        case ETAT_RAPPORT: l_iEtat = showReport(l_Data); break;
-        case ETAT_NOUVELLE_TENTATIVE: l_iEtat = showNouvelleTentative(l_Data); break;
+        case ETAT_COUPER_REMETTRE:
+            l_iEtat = showTest_couper_remettre_contact(p_hCalc);
+            break;
+        case ETAT_AVANT_APRES:
+            l_iEtat = showIdentifCalculo_Avant_apres(p_hCalc, l_Data);
+            break;
+        case ETAT_RAPPORT:
+            l_iEtat = showReport(l_Data);
+            break;
+        case ETAT_NOUVELLE_TENTATIVE:
+            l_iEtat = showNouvelleTentative(l_Data);
+            break;
         case ETAT_FIN:
             if (l_pStc->isPerimetreEtendu() && l_pStc->m_oReparationLocale) {
                 if (p_Data.getTelechargeabilite() == CCalcData::CALC_TCHGEABLE_CAL)
@@ -242,8 +278,12 @@ int CAutomateTchgtCalcRefonte_phase2::extractCalcSoftInfo(int p_hCalc, CCalcData
 int CAutomateTchgtCalcRefonte_phase2::doEstSecuritaire(int p_hCalc, CCalcData& p_Data) {
     int l_iOctet = 0;
     switch (PremierOctet(p_hCalc, "ESTSECURITAIRE", l_iOctet)) {
-    case Appel::ErreurAttente: DebugPrintf("   Erreur1\n"); break;
-    case Appel::ErreurResultat: DebugPrintf("   Erreur2\n"); break;
+    case Appel::ErreurAttente:
+        DebugPrintf("   Erreur1\n");
+        break;
+    case Appel::ErreurResultat:
+        DebugPrintf("   Erreur2\n");
+        break;
     case Appel::Ok:
         if (l_iOctet == 1) {
             DebugPrintf("   oui\n");
@@ -279,9 +319,14 @@ int CAutomateTchgtCalcRefonte_phase2::check(const CCalcData& p_Data, int p_bVier
 int CAutomateTchgtCalcRefonte_phase2::validFileExistence(CCalcData& p_Data, const std::string& p_strNomInterne,
                                                          const std::string& p_strNomCalc) {
     switch (TchgtCommun::RechercheFichierRefonte(p_Data, p_strNomInterne, p_strNomCalc)) {
-    case 0: return ETAT_A_JOUR;
-    case 4: m_iResultat = RES_PAS_DE_TCHGT; return ETAT_RAPPORT;
-    default: m_iResultat = RES_FICHIER; return ETAT_RAPPORT;
+    case 0:
+        return ETAT_A_JOUR;
+    case 4:
+        m_iResultat = RES_PAS_DE_TCHGT;
+        return ETAT_RAPPORT;
+    default:
+        m_iResultat = RES_FICHIER;
+        return ETAT_RAPPORT;
     }
 }
 
@@ -291,8 +336,8 @@ int CAutomateTchgtCalcRefonte_phase2::doVerif_a_jour(CCalcData& p_Data, int p_bV
     std::string l_strFSAVFichier, l_strEditionFichier, l_strRefSoftFichier;
     TchgtCommun::extract_FSAVE_Refsoft_To_File(p_Data.getFileName(), l_strFSAVFichier, l_strEditionFichier,
                                                l_strRefSoftFichier);
-    std::string l_strFSAVCalc = p_Data.getFournisseur() + p_Data.getSysteme() + p_Data.getApplication() +
-                                p_Data.getVersion();
+    std::string l_strFSAVCalc =
+        p_Data.getFournisseur() + p_Data.getSysteme() + p_Data.getApplication() + p_Data.getVersion();
     l_strFSAVFichier = rt::Trim(l_strFSAVFichier);
     l_strFSAVCalc = rt::Trim(l_strFSAVCalc);
     DebugPrintf("CAutomateTchgtCalcRefonte_phase2::doVerif_a_jour FSAV fichier '%s' calculateur '%s'\n",
@@ -320,9 +365,15 @@ int CAutomateTchgtCalcRefonte_phase2::showSignatureScreen(std::string& p_strDate
 
 int CAutomateTchgtCalcRefonte_phase2::testIgnition(int p_hCalc) {
     switch (TchgtCommun::testIgnition(p_hCalc)) {
-    case 1: m_bCoupureDemandee = 1; return ETAT_APC;
-    case 2: m_bCoupureDemandee = 0; return ETAT_TELECHARGEMENT;
-    default: m_iResultat = RES_CONTACT; return ETAT_RAPPORT;
+    case 1:
+        m_bCoupureDemandee = 1;
+        return ETAT_APC;
+    case 2:
+        m_bCoupureDemandee = 0;
+        return ETAT_TELECHARGEMENT;
+    default:
+        m_iResultat = RES_CONTACT;
+        return ETAT_RAPPORT;
     }
 }
 
@@ -509,7 +560,8 @@ int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_D
 
 // --- Identification and corrections ---
 
-int CAutomateTchgtCalcRefonte_phase2::AfficherIdentite(const std::string& p_strTitre, std::vector<TParamIHM>& p_Lignes) {
+int CAutomateTchgtCalcRefonte_phase2::AfficherIdentite(const std::string& p_strTitre,
+                                                       std::vector<TParamIHM>& p_Lignes) {
     auto w = std::make_unique<TFenetreParam>(nullptr, p_Lignes, m_strTitre, m_strSousTitre);
     w->setTitre(p_strTitre, 0, "107239");
     int l_iSortie = 1;
@@ -610,8 +662,8 @@ int CAutomateTchgtCalcRefonte_phase2::doFindCorrections(CCalcData& p_Data, const
     {
         BdD_DescripTchgt l_oBdD;
         l_oBdD.open("");
-        l_iTrouve = l_oBdD.getDescriptionTelechargement(p_strTypeCommercial, l_strFSAV, l_strEdition, l_strRefSoft,
-                                                         l_strTexte);
+        l_iTrouve =
+            l_oBdD.getDescriptionTelechargement(p_strTypeCommercial, l_strFSAV, l_strEdition, l_strRefSoft, l_strTexte);
         l_oBdD.close();
     }
     if (!l_iTrouve) return ETAT_CORR_NON_PRECISEES;
@@ -652,11 +704,16 @@ int CAutomateTchgtCalcRefonte_phase2::AfficherCorrections(const std::string& p_s
     if (*vie && w->GetHandle()) w->Destroy(0);
     w.reset();
     switch (m_iTouche) {
-    case kToucheF1: return ETAT_IDENTIF;
-    case kToucheF3: return RegleS(p_Data);
+    case kToucheF1:
+        return ETAT_IDENTIF;
+    case kToucheF3:
+        return RegleS(p_Data);
     case kToucheF4:
-    case kToucheF7: m_iResultat = RES_ABANDON; return ETAT_FIN;
-    default: return ETAT_AUCUN;
+    case kToucheF7:
+        m_iResultat = RES_ABANDON;
+        return ETAT_FIN;
+    default:
+        return ETAT_AUCUN;
     }
 }
 

@@ -19,19 +19,19 @@ class CAutomateTchgtCalcRefonte_phase2 {
 public:
     // Result codes.
     enum {
-        RES_AUCUN = 0,            // a state outside the table
-        RES_TELECHARGE = 1,       // download done; the report makes it 2
-        RES_OK = 2,               // success
-        RES_PAS_DE_TCHGT = 4,     // identity differs from the file's, up to date, or several files
-        RES_ZI_FLASH = 5,         // the flash identification zone did not answer "SUITE"
-        RES_INFO_CALC = 6,        // software identity unreadable
-        RES_CALC_NON_VIERGE = 7,  // blank download asked for a programmed ECU
-        RES_CALC_VIERGE = 8,      // normal download asked for a blank ECU
-        RES_CONTACT = 9,          // ignition request or cycle failed
-        RES_FICHIER = 10,         // download file absent
-        RES_TELECHARGEMENT = 11,  // download failed
-        RES_SECURITAIRE = 13,     // the security request failed
-        RES_ABANDON = 14,         // left by the technician, or three failed downloads
+        RES_AUCUN = 0,           // a state outside the table
+        RES_TELECHARGE = 1,      // download done; the report makes it 2
+        RES_OK = 2,              // success
+        RES_PAS_DE_TCHGT = 4,    // identity differs from the file's, up to date, or several files
+        RES_ZI_FLASH = 5,        // the flash identification zone did not answer "SUITE"
+        RES_INFO_CALC = 6,       // software identity unreadable
+        RES_CALC_NON_VIERGE = 7, // blank download asked for a programmed ECU
+        RES_CALC_VIERGE = 8,     // normal download asked for a blank ECU
+        RES_CONTACT = 9,         // ignition request or cycle failed
+        RES_FICHIER = 10,        // download file absent
+        RES_TELECHARGEMENT = 11, // download failed
+        RES_SECURITAIRE = 13,    // the security request failed
+        RES_ABANDON = 14,        // left by the technician, or three failed downloads
     };
 
     CAutomateTchgtCalcRefonte_phase2(const std::string& p_strTitre, const std::string& p_strSousTitre, int p_iMode);
@@ -42,8 +42,9 @@ public:
     // Downloads into the ECU of the open session `p_hCalc`. `p_strFonction` names the download
     // function of the communication library ("VIERGE" for a blank ECU). Returns the result code:
     // 2 downloaded, any other value not downloaded.
-    int execute(int p_hCalc, CCalcData& p_Data, const std::string& p_strFonction, const std::string& p_strTypeCommercial,
-                const std::string& p_strNomInterne, const std::string& p_strVIN);
+    int execute(int p_hCalc, CCalcData& p_Data, const std::string& p_strFonction,
+                const std::string& p_strTypeCommercial, const std::string& p_strNomInterne,
+                const std::string& p_strVIN);
     // The last key read on the automaton's screens (112 F1, 118 F7).
     int getToucheSortie() const { return m_iTouche; }
 

@@ -25,9 +25,9 @@ namespace {
 // Every phrase of these screens shown as its number in brackets; the stars of the labels kept.
 std::string Dictionnaire() {
     std::string d;
-    for (long n : {1499L, 9387L, 10940L, 12583L, 17929L, 21924L, 45836L, 46873L, 46875L, 46883L, 53945L, 53947L,
-                   53958L, 53965L, 73587L, 78759L, 82504L, 105000L, 107239L, 115831L, 115868L, 118567L, 120239L,
-                   120240L, 120241L, 120242L, 120243L, 122229L, 122394L, 125104L, 2143L, 993801L, 993802L})
+    for (long n : {1499L,   9387L,   10940L,  12583L,  17929L,  21924L,  45836L,  46873L,  46875L,  46883L,  53945L,
+                   53947L,  53958L,  53965L,  73587L,  78759L,  82504L,  105000L, 107239L, 115831L, 115868L, 118567L,
+                   120239L, 120240L, 120241L, 120242L, 120243L, 122229L, 122394L, 125104L, 2143L,   993801L, 993802L})
         d += std::to_string(n) + "\t[" + std::to_string(n) + "]\n";
     d += "497\t*[497]\n8105\t[8105**]\n102302\t[102302 *]\n124234\t[124234 *]\n";
     return d;
@@ -202,8 +202,7 @@ TEST_F(RefonteTest, TheFileAndTheEcuDecideWhetherToDownload) {
         const char* nomCalc;
         int resultat;
     } cas[] = {
-        {"1A2B0304", "0012", "X7", "BSI", 2},
-        {"1A2B0304", "0011", "X7", "BSI", 4}, // up to date
+        {"1A2B0304", "0012", "X7", "BSI", 2}, {"1A2B0304", "0011", "X7", "BSI", 4}, // up to date
         {"1a2b0304", "0012", "X7", "BSI", 2}, // the FSAV compared without regard to case
         {"1A2B0305", "0012", "X7", "BSI", 4}, // another software
         {"1A2B0304", "0011", "H5", "DAE", 2}, // downloaded all the same
@@ -244,7 +243,7 @@ TEST_F(RefonteTest, AnswersOfTheDownloadFunction) {
         const char* reponse;
         int resultat;
     } cas[] = {
-        {"hex=0000803F", 2}, // 1.0: downloaded
+        {"hex=0000803F", 2},  // 1.0: downloaded
         {"hex=00000000", 14}, // 0.0: failed
         {"hex=0000", 14},     // too short to hold a float: failed
     };
@@ -270,11 +269,11 @@ TEST_F(RefonteTest, AnswersOfTheDownloadFunction) {
 
 TEST_F(RefonteTest, RepairRecordOfALocalDownload) {
     inst.WriteFile("tele/FOUR_026/SYST_043/APLI_003/VERS_004/BSI.CAL", FichierUlp("1A2B0304", "0012"));
-    for (auto [type, requete] : {std::pair{CCalcData::CALC_TCHGEABLE_ULP, "L10"},
-                                 std::pair{CCalcData::CALC_TCHGEABLE_CAL, "L16"}}) {
+    for (auto [type, requete] :
+         {std::pair{CCalcData::CALC_TCHGEABLE_ULP, "L10"}, std::pair{CCalcData::CALC_TCHGEABLE_CAL, "L16"}}) {
         CGestionSTC* stc = CGestionSTC::getInstance();
         stc->setPerimetreEtendu(1);
-        stc->m_bModeConnecte = 0; // prepared without network
+        stc->m_bModeConnecte = 0;                               // prepared without network
         stc->m_oReparationLocale = new ReparationLocale("ULP"); // an earlier one, replaced
         const ReparationLocale* ancienne = stc->m_oReparationLocale;
         // The ECU reads edition 0011 before the download and 0012 after it.
@@ -302,9 +301,8 @@ TEST_F(RefonteTest, RepairRecordOfALocalDownload) {
     }
     // The identity before and after of an ECU that is not secure.
     ASSERT_EQ(m_Identites.size(), 2u);
-    EXPECT_EQ(m_Identites[0],
-              (std::vector<std::string>{"[107239] [497]=", "[105000]=9612345680", "[118567]=0011", "[107239] [73587]=",
-                                        "[105000]=9612345680", "[118567]=0012"}));
+    EXPECT_EQ(m_Identites[0], (std::vector<std::string>{"[107239] [497]=", "[105000]=9612345680", "[118567]=0011",
+                                                        "[107239] [73587]=", "[105000]=9612345680", "[118567]=0012"}));
     EXPECT_EQ(m_Titres[0], "[107239] [497]/[73587]");
 }
 
@@ -333,12 +331,11 @@ TEST_F(RefonteTest, IdentificationOfASecureAndOfAnOtherEcu) {
     Identite(VK_F1);
     EXPECT_EQ(Executer(1), 14);
     ASSERT_EQ(m_Identites.size(), 2u);
-    EXPECT_EQ(m_Identites[0], (std::vector<std::string>{"[8105]=ELECTRODEMO", "[8105]=1A", "[9387]=2B",
-                                                        "[10940]=03", "[21924]=04", "[118567]=0011", "[1499]=2",
+    EXPECT_EQ(m_Identites[0], (std::vector<std::string>{"[8105]=ELECTRODEMO", "[8105]=1A", "[9387]=2B", "[10940]=03",
+                                                        "[21924]=04", "[118567]=0011", "[1499]=2",
                                                         "[105000]=9612345680", "[53958]=42", "[12583]=05/03/07"}));
-    EXPECT_EQ(m_Identites[1], (std::vector<std::string>{"[8105]=ELECTRODEMO", "[8105]=1A", "[9387]=2B",
-                                                        "[10940]=03", "[21924]=04", "[118567]=0011",
-                                                        "[105000]=9612345680"}));
+    EXPECT_EQ(m_Identites[1], (std::vector<std::string>{"[8105]=ELECTRODEMO", "[8105]=1A", "[9387]=2B", "[10940]=03",
+                                                        "[21924]=04", "[118567]=0011", "[105000]=9612345680"}));
     EXPECT_EQ(m_Titres[0], "[107239]");
     // Nothing was downloaded and no report was shown.
     EXPECT_TRUE(Appels("TELECH_ECU_VIERGE").empty());
@@ -378,18 +375,16 @@ TEST_F(RefonteTest, CorrectionScreensLeadBackOrOn) {
 
 TEST_F(RefonteTest, BeforeAndAfterOfASecureEcuWhoseRereadFails) {
     // Secure under compatibility management: no date and signature. The re-read fails.
-    Start("01", kContactSansCoupure,
-          "once CalcGetInfo(7,5) : hex=" + Buffer() + "\nCalcGetInfo(7,5) : general=1\n");
+    Start("01", kContactSansCoupure, "once CalcGetInfo(7,5) : hex=" + Buffer() + "\nCalcGetInfo(7,5) : general=1\n");
     Identite(VK_RETURN);
     PressOnScreen("[120241]", VK_F3);
     Identite(VK_RETURN);
     PressOnScreen("[115831]", VK_RETURN);
     EXPECT_EQ(Executer(1, "TELECH_ECU_VIERGE", 1), 2);
     ASSERT_EQ(m_Identites.size(), 2u);
-    EXPECT_EQ(m_Identites[1],
-              (std::vector<std::string>{"[107239] [497]=", "[105000]=9612345680", "[53958]=42", "[12583]=05/03/07",
-                                        "[118567]=0011", "[107239] [73587]=", "[105000]=", "[53958]=", "[12583]=",
-                                        "[118567]="}));
+    EXPECT_EQ(m_Identites[1], (std::vector<std::string>{"[107239] [497]=", "[105000]=9612345680", "[53958]=42",
+                                                        "[12583]=05/03/07", "[118567]=0011", "[107239] [73587]=",
+                                                        "[105000]=", "[53958]=", "[12583]=", "[118567]="}));
 }
 
 } // namespace
