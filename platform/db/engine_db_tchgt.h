@@ -12,3 +12,21 @@ public:
     // (text emptied).
     int getPhraseCodeErreur(const std::string& code, std::string& texte);
 };
+
+// The ECU software suppliers: their names by supplier code.
+class BdD_Fournisseur : public Requete_BdD {
+public:
+    // The name of a supplier code (its two hexadecimal digits, "0A"). Non-zero when the code is
+    // known (name set), 0 when it is not or the query failed (name emptied).
+    int getNomFournisseur(const std::string& code, std::string& nom);
+};
+
+// What a download file brings: the description of the corrections of one software (FSAV,
+// edition and software reference) for a commercial type.
+class BdD_DescripTchgt : public Requete_BdD {
+public:
+    // The description (it may hold phrase markup). Non-zero when one exists (text set), 0 when
+    // none does or the query failed (text emptied).
+    int getDescriptionTelechargement(const std::string& typeCommercial, const std::string& fsav,
+                                     const std::string& edition, const std::string& refSoft, std::string& texte);
+};

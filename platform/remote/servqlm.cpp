@@ -1,5 +1,7 @@
 #include "remote/servqlm.h"
 
+#include "remote/ServerError.h"
+
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 
@@ -67,4 +69,48 @@ bool LocalRtX::execute() {
         out << " '" << service.first << "'='" << service.second << "'";
     out << "\nLocalRtX::execute: no server can be reached, the job is not run\n";
     return false;
+}
+
+void ReparationLocale::definirCalcInitial(const std::string& vin, const std::string& nomCalc,
+                                          const std::string& famille, const std::string& nomInterne,
+                                          const std::string& refHard, const std::string& refSoft,
+                                          const std::string& fournisseur, const std::string& systeme,
+                                          const std::string& application, const std::string& version,
+                                          const std::string& edition) {
+    m_sVIN = vin;
+    m_sNomCalc = nomCalc;
+    m_sFamille = famille;
+    m_sNomInterne = nomInterne;
+    m_sRefHard = refHard;
+    m_Initial = {fournisseur, systeme, application, version, edition, refSoft};
+    m_bInitial = true;
+}
+
+void ReparationLocale::definirCalcFinal(const std::string& fournisseur, const std::string& systeme,
+                                        const std::string& application, const std::string& version,
+                                        const std::string& edition, const std::string& refSoft) {
+    m_Final = {fournisseur, systeme, application, version, edition, refSoft};
+    m_bFinal = true;
+}
+
+namespace {
+
+bool RequeteReparation(std::vector<std::string>& requetes, const char* nom, const std::string& type,
+                       const std::string& vin, ServerError& erreur) {
+    requetes.emplace_back(nom);
+    erreur.RAZ();
+    DebugStream::acqFlux("ServQLM").Format("ReparationLocale::executeRequete%s: %s download of '%s', no server can "
+                                           "be reached\n",
+                                           nom, type.c_str(), vin.c_str());
+    return false;
+}
+
+} // namespace
+
+bool ReparationLocale::executeRequeteL10(ServerError& erreur) {
+    return RequeteReparation(m_Requetes, "L10", m_sType, m_sVIN, erreur);
+}
+
+bool ReparationLocale::executeRequeteL16(ServerError& erreur) {
+    return RequeteReparation(m_Requetes, "L16", m_sType, m_sVIN, erreur);
 }

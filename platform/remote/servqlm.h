@@ -29,10 +29,56 @@ public:
     static bool execute();
 };
 
-// The local repair of the reworked download (an operation without the server).
+class ServerError;
+
+// The local repair of the reworked download: the ECU before and after, and the request that
+// reports it to the server. No server can be reached from here: the record keeps what it is
+// given and the requests answer failure.
 class ReparationLocale {
 public:
+    // The software identity of an ECU as the repair records it.
+    struct Logiciel {
+        std::string fournisseur, systeme, application, version, edition, refSoft;
+    };
+
+    ReparationLocale() = default;
+    // "ULP" for a software download, "CAL" for a calibration.
+    explicit ReparationLocale(const std::string& type) : m_sType(type) {}
     virtual ~ReparationLocale() = default;
+
+    // The ECU as found before the download.
+    void definirCalcInitial(const std::string& vin, const std::string& nomCalc, const std::string& famille,
+                            const std::string& nomInterne, const std::string& refHard, const std::string& refSoft,
+                            const std::string& fournisseur, const std::string& systeme, const std::string& application,
+                            const std::string& version, const std::string& edition);
+    // The ECU as read again after the download.
+    void definirCalcFinal(const std::string& fournisseur, const std::string& systeme, const std::string& application,
+                          const std::string& version, const std::string& edition, const std::string& refSoft);
+    // The repair request of a software download (L10) or of a calibration (L16): recorded, and
+    // answered false since no server can be reached.
+    bool executeRequeteL10(ServerError& erreur);
+    bool executeRequeteL16(ServerError& erreur);
+
+    const std::string& getType() const { return m_sType; }
+    const std::string& getVIN() const { return m_sVIN; }
+    const std::string& getNomCalc() const { return m_sNomCalc; }
+    const std::string& getFamille() const { return m_sFamille; }
+    const std::string& getNomInterne() const { return m_sNomInterne; }
+    const std::string& getRefHard() const { return m_sRefHard; }
+    const Logiciel& getInitial() const { return m_Initial; }
+    const Logiciel& getFinal() const { return m_Final; }
+    bool hasInitial() const { return m_bInitial; }
+    bool hasFinal() const { return m_bFinal; }
+    // The requests asked, in order ("L10", "L16").
+    const std::vector<std::string>& getRequetes() const { return m_Requetes; }
+
+private:
+    std::string m_sType;
+    std::string m_sVIN, m_sNomCalc, m_sFamille, m_sNomInterne, m_sRefHard;
+    Logiciel m_Initial, m_Final;
+    bool m_bInitial = false;
+    bool m_bFinal = false;
+    std::vector<std::string> m_Requetes;
 };
 
 // A local RTX job: a job on the vehicle's ECUs that the server services run without the server.

@@ -12,9 +12,13 @@ constexpr UINT kBackspace = 8;
 
 TT2KSaisieCodesWindow::TT2KSaisieCodesWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                                              int length, const std::string& heading, const std::string& prompt,
-                                             const std::string& label, const std::string& admitted, int, int, int)
+                                             const std::string& label, const std::string& admitted, int minLength,
+                                             int maxLength, int)
     : TT2KWindow(parent, title, subtitle), m_iLength(length > 0 ? length : 1), m_sHeading(heading), m_sPrompt(prompt),
-      m_sLabel(label), m_sAdmitted(admitted) {}
+      m_sLabel(label), m_sAdmitted(admitted) {
+    if (maxLength > 0 && maxLength < m_iLength) m_iLength = maxLength;
+    m_iMinLength = minLength < 1 ? 1 : minLength > m_iLength ? m_iLength : minLength;
+}
 
 void TT2KSaisieCodesWindow::setLeftBitmap(const std::string& picture, const std::string& caption) {
     m_sLeftPicture = picture;
@@ -45,7 +49,7 @@ void TT2KSaisieCodesWindow::EvChar(UINT key, UINT, UINT) {
 }
 
 void TT2KSaisieCodesWindow::ValidEvent() {
-    if (!m_sField.empty()) m_sCode = m_sField;
+    if (static_cast<int>(m_sField.size()) >= m_iMinLength) m_sCode = m_sField;
 }
 
 void TT2KSaisieCodesWindow::PaintZonePrincipale(TDC& dc) {

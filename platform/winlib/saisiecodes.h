@@ -9,10 +9,12 @@
 class TT2KSaisieCodesWindow : public TT2KWindow {
 public:
     // `heading` and `prompt` are shown above the field, `label` before it; `admitted` lists the
-    // characters the field takes (all when empty). The three last values mean nothing here.
+    // characters the field takes (all when empty). The field takes at most `length` characters,
+    // and at most `maxLength` when that is positive; Enter gives the code once the field holds
+    // at least `minLength` characters (one at least). The last value means nothing here.
     TT2KSaisieCodesWindow(TWindow* parent, const std::string& title, const std::string& subtitle, int length,
                           const std::string& heading, const std::string& prompt, const std::string& label,
-                          const std::string& admitted, int flag, int setting, int option);
+                          const std::string& admitted, int minLength, int maxLength, int option);
 
     void setLeftBitmap(const std::string& picture, const std::string& caption);
     void setRightBitmap(const std::string& picture, const std::string& caption);
@@ -29,6 +31,7 @@ public:
 
 private:
     int m_iLength;
+    int m_iMinLength;
     std::string m_sHeading, m_sPrompt, m_sLabel, m_sAdmitted;
     std::string m_sLeftPicture, m_sLeftCaption, m_sRightPicture, m_sRightCaption;
     std::string m_sField;

@@ -445,6 +445,32 @@ int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSo
     return l_iTouche;
 }
 
+bool TensionApcPresente() { return ApcPresent(); }
+
+int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitre, long p_lPhrase, bool p_bValider,
+                 bool p_bPrecedent, bool p_bTantQueAbsent) {
+    auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(p_lPhrase, '.'), "", p_bValider,
+                   p_bPrecedent);
+    auto vie = w->LifeToken();
+    int l_iTouche = kToucheAucune;
+    if (Montrer(*w)) {
+        if (p_bTantQueAbsent) {
+            l_iTouche = AttendreApc(*w, &ApcAbsent);
+        } else {
+            rt::win::LoopScope boucle("+APC supply message", w->GetHandle());
+            MSG msg;
+            while (l_iTouche == kToucheAucune && ::GetMessageA(&msg, nullptr, 0, 0)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+                if (!*vie) break;
+                l_iTouche = w->getKey();
+            }
+        }
+    }
+    Fermer(w, vie);
+    return l_iTouche;
+}
+
 int DelaiCoupureContact() {
     std::string l_strValeur;
     LoadSetupPath("TLCH_TIMEOUT=", "150", l_strValeur);

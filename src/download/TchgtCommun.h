@@ -79,6 +79,13 @@ int testIgnition(int32_t p_hCalc);
 int showTestApcScreen(const std::string& p_strTitre, const std::string& p_strSousTitre);
 // While the +APC supply is absent, asks for it back; answers the key as above.
 int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSousTitre);
+// Whether the ignition-switched (+APC) supply is present.
+bool TensionApcPresente();
+// A supply screen with the message phrase (symbol ".") under heading phrase 53965. and the keys
+// asked for. With `p_bTantQueAbsent` it closes by itself once the supply is back, else at the
+// first key. Answers the key (27 when the supply came back first, or the loops ended).
+int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitre, long p_lPhrase, bool p_bValider,
+                 bool p_bPrecedent, bool p_bTantQueAbsent);
 // The ignition off-and-on cycle that the ECU may ask for ("AFFICH_COUP_APC"): true when the run
 // goes on (cycle done or skipped), false when the answer could not be fetched. The last key read
 // goes to p_iTouche.

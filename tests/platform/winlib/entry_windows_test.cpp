@@ -59,6 +59,31 @@ TEST_F(EntryWindowsTest, CodeEntryTakesAdmittedCharactersUpToItsLengthAndGivesTh
     }
 }
 
+TEST_F(EntryWindowsTest, CodeEntryKeepsToItsMinimumAndMaximumLengths) {
+    // Four characters exactly, letters without I and O: shorter gives no code, longer is cut.
+    struct Case {
+        const char* typed;
+        const char* field;
+        const char* code;
+    } cases[] = {
+        {"ab1", "ab1", ""},
+        {"ab12", "ab12", "ab12"},
+        {"aI9Ob12x", "a9b1", "a9b1"},
+    };
+    for (const Case& c : cases) {
+        TT2KSaisieCodesWindow w(&main, "Titre", "", 12, "", "Code", "", "abcdefghjklmnpqrstuvwxyz0123456789", 4, 4, 0);
+        w.affichageValid(1);
+        w.Create();
+        w.ShowWindow(SW_SHOW);
+        Type(c.typed);
+        Press(VK_RETURN);
+        RunUntil([&] { return !w.getCode().empty(); }, 1000);
+        EXPECT_EQ(w.getField(), c.field) << c.typed;
+        EXPECT_EQ(w.getCode(), c.code) << c.typed;
+        Display().ClearScript();
+    }
+}
+
 TEST_F(EntryWindowsTest, VehicleChoiceGivesTheLineChosenOrMinusOne) {
     struct Case {
         std::vector<std::string> labels;

@@ -2,17 +2,22 @@
 // report: the fake driver plays the ECU of tests/fixtures/download/blank_ecu.scn, the technician
 // accepts the date and signature, the ignition is cut, the download runs, the report shows.
 #include "download/CAutomateTchgtCalc.h"
+#include "download/CAutomateTchgtCalcRefonte_phase1.h"
+#include "download/CAutomateTchgtCalcRefonte_phase2.h"
 
 #include "forms/setup.h"
 #include "forms/teledialog.h"
+#include "measure/TFenetreParam.h"
 #include "remote/farlink.h"
 #include "runtime/clock.h"
 #include "shell/CGestionSTC.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "winlib/saisiecodes.h"
 #include "winlib/textwindow.h"
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -104,6 +109,75 @@ TEST_F(DownloadDemoTest, BlankEcuDownloadedThroughEveryScreen) {
     ASSERT_NE(ack, nullptr);
     EXPECT_STREQ(ack->code, "00000");
     EXPECT_EQ(ack->statut, 'I');
+}
+
+// The demo saloon's body controller in real mode: the blank-ECU check accepts the anti-start code
+// typed, then the reworked download shows the identification and the corrections the demo
+// database gives for the file of the download folder, cuts the ignition, downloads, runs the
+// ignition cycle and shows the identification before and after.
+TEST_F(DownloadDemoTest, BodyControllerCheckedThenDownloadedWithTheReworkedDownload) {
+    driver.emplace(inst, Fixture("download/reworked_ecu.scn"));
+    ASSERT_GT(driver->Load(), 0);
+    CGestionSTC::getInstance()->setPerimetreEtendu(1);
+    CGestionSTC::getInstance()->m_bModeConnecte = 0;
+    CCalcData data;
+    data.setNom("BSI");
+    data.setNomFamille("BSI");
+    data.setRefHard("9665478980");
+    data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_ULP);
+
+    // The check: the code typed in lower case is accepted.
+    Display().WaitFor("the code entry", [] { return screen::TopWindowAs<TT2KSaisieCodesWindow>() != nullptr; });
+    Type("ab12");
+    Press(VK_RETURN);
+    See("Code accepté", VK_RETURN);
+    CAutomateTchgtCalcRefonte_phase1 controle("Téléchargement", "");
+    ASSERT_EQ(controle.execute(3, data), 1);
+
+    std::vector<std::vector<std::string>> identites;
+    auto identite = [&identites, this] {
+        WhenOnTop<TFenetreParam>([&identites](TFenetreParam& w) {
+            std::vector<std::string> lignes;
+            for (const TParamIHM& p : w.getEcranParam().getParams())
+                lignes.push_back(p.m_strLibelle + "=" + p.m_strValeur);
+            identites.push_back(lignes);
+        });
+        Press(VK_RETURN);
+    };
+    identite();
+    See("Corrections apportées", VK_F3);
+    See("Coupez le contact", 0);
+    Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
+    See("Mettez le contact", 0);
+    Display().Do("switch the ignition on", [this] { std::remove((inst.Root() + "/apc_off").c_str()); });
+    See("Coupez le contact", VK_RETURN);
+    See("00:01", 0);
+    See("Remettez le contact", VK_RETURN);
+    identite();
+    See("Téléchargement réussi", VK_RETURN);
+    CAutomateTchgtCalcRefonte_phase2 automate("Téléchargement", "", 1);
+    EXPECT_EQ(automate.execute(3, data, "TELECH_ECU_VIERGE", "DEMO BERLINE", "X7", "VF7DEMO0000000001"), 2);
+
+    EXPECT_EQ(m_Screens[1], "|Corrections apportées par le nouveau logiciel :\n\nDémarrage à froid amélioré\nMise à jour "
+                            "de l'antidémarrage\n\nAppuyez sur F3 pour télécharger le calculateur.\nAppuyez sur F4 "
+                            "pour abandonner.");
+    ASSERT_EQ(identites.size(), 2u);
+    EXPECT_EQ(identites[0][0], "Fournisseur=ELECTRODEMO");
+    EXPECT_EQ(identites[1], (std::vector<std::string>{"Identification du calculateur avant=",
+                                                      "Référence logicielle=9612345680", "Édition=0011",
+                                                      "Identification du calculateur après=",
+                                                      "Référence logicielle=9612345680", "Édition=0012"}));
+    bool downloaded = false;
+    for (const std::string& l : driver->Lines())
+        if (l.rfind("CalcExecFunc(3,TELECH_ECU_VIERGE,$EST_VIERGE$NON$CHEMIN_ULP$C:\\CDTELE\\CALCULO\\FOUR_026\\SYST_043\\"
+                    "APLI_003\\VERS_004\\BSI0012.ULP$CHEMIN_CAL$$DATE$050307$SIGNATURE$42)",
+                    0) == 0)
+            downloaded = true;
+    EXPECT_TRUE(downloaded);
+    const ReparationLocale* repair = CGestionSTC::getInstance()->m_oReparationLocale;
+    ASSERT_NE(repair, nullptr);
+    EXPECT_EQ(repair->getFinal().edition, "0012");
+    EXPECT_EQ(repair->getRequetes(), std::vector<std::string>{"L10"});
 }
 
 } // namespace
