@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -52,7 +52,8 @@ std::string InstallRoot() {
 void SetInstallRoot(const std::string& root) {
     std::error_code ec;
     g_root = root.empty() ? std::string() : fs::absolute(root, ec).lexically_normal().string();
-    while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
+    while (g_root.size() > 1 && g_root.back() == '/')
+        g_root.pop_back();
 }
 
 std::string RealPath(std::string_view winPath) {
@@ -108,6 +109,25 @@ bool SafeAppend(std::string& out, std::string_view folder, std::string_view name
     return true;
 }
 
+bool IsInsideFolder(std::string_view winPath, std::string_view winFolder) {
+    if (winPath.empty() || winFolder.empty()) return false;
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(RealPath(winFolder), ec);
+    if (ec) return false;
+    const fs::path path = fs::weakly_canonical(RealPath(winPath), ec);
+    if (ec) return false;
+    auto f = folder.begin();
+    auto p = path.begin();
+    for (; f != folder.end(); ++f, ++p) {
+        // A trailing separator of the folder ends as an empty component.
+        if (f->empty()) break;
+        if (p == path.end() || *p != *f) return false;
+    }
+    for (; p != path.end(); ++p)
+        if (!p->empty()) return true;
+    return false;
+}
+
 bool FileExists(std::string_view winPath) {
     std::error_code ec;
     return fs::is_regular_file(RealPath(winPath), ec);
@@ -129,9 +149,7 @@ bool CreateDirectories(std::string_view winPath) {
     return !ec;
 }
 
-std::FILE* OpenFile(std::string_view winPath, const char* mode) {
-    return std::fopen(RealPath(winPath).c_str(), mode);
-}
+std::FILE* OpenFile(std::string_view winPath, const char* mode) { return std::fopen(RealPath(winPath).c_str(), mode); }
 
 bool ReadWholeFile(std::string_view winPath, std::string& content) {
     std::ifstream in(RealPath(winPath), std::ios::binary);
