@@ -60,37 +60,32 @@ bool C_BdScreen::InitNom(const std::string& nom) {
     return Lire("SELECT ID_ECRAN, NOM, TITRE, RAFRAICHISSEMENT FROM MPM_ECRAN WHERE NOM = ?", &nom, 0);
 }
 
-bool C_BdParam::InitEcran(int idEcran, std::vector<std::string>& identifiants) {
-    m_Params.clear();
-    rt::db::Connection connexion;
-    if (!Ouvrir(connexion)) return false;
-    {
-        rt::db::Statement query(connexion,
-                                "SELECT IDENTIFIANT, NUM_BD, LIBELLE, UNITE, AIDE, FORMAT, VAL_MIN, VAL_MAX, DISCRET, "
-                                "TEXTE FROM MPM_PARAM WHERE ID_ECRAN = ? ORDER BY ORDRE");
-        if (!query.IsPrepared()) return false;
-        query.Bind(0, static_cast<int64_t>(idEcran));
-        if (!query.Execute()) return false;
-        while (query.Fetch()) {
-            FDB_PARAM p;
-            p.m_strIdentifiant = rt::TrimAll(query.GetString(0));
-            p.m_iNumBd = static_cast<int32_t>(query.GetInt(1, 0));
-            p.m_strLibelle = rt::TrimAll(query.GetString(2));
-            p.m_strUnite = rt::TrimAll(query.GetString(3));
-            p.m_strAide = rt::TrimAll(query.GetString(4));
-            p.m_strFormat = rt::TrimAll(query.GetString(5));
-            p.m_fMin = Nombre(query.GetString(6));
-            p.m_fMax = Nombre(query.GetString(7));
-            p.m_cDiscret = static_cast<int8_t>(query.GetInt(8, 0) != 0);
-            p.m_cTexte = static_cast<int8_t>(query.GetInt(9, 0) != 0);
-            m_Params.push_back(std::move(p));
-        }
-        if (query.Failed()) return false;
-    }
+namespace {
+
+// The columns of MPM_PARAM that describe a parameter, in the order FDB_PARAM reads them.
+#define MPM_PARAM_COLONNES "IDENTIFIANT, NUM_BD, LIBELLE, UNITE, AIDE, FORMAT, VAL_MIN, VAL_MAX, DISCRET, TEXTE"
+
+FDB_PARAM LireParametre(const rt::db::Statement& query) {
+    FDB_PARAM p;
+    p.m_strIdentifiant = rt::TrimAll(query.GetString(0));
+    p.m_iNumBd = static_cast<int32_t>(query.GetInt(1, 0));
+    p.m_strLibelle = rt::TrimAll(query.GetString(2));
+    p.m_strUnite = rt::TrimAll(query.GetString(3));
+    p.m_strAide = rt::TrimAll(query.GetString(4));
+    p.m_strFormat = rt::TrimAll(query.GetString(5));
+    p.m_fMin = Nombre(query.GetString(6));
+    p.m_fMax = Nombre(query.GetString(7));
+    p.m_cDiscret = static_cast<int8_t>(query.GetInt(8, 0) != 0);
+    p.m_cTexte = static_cast<int8_t>(query.GetInt(9, 0) != 0);
+    return p;
+}
+
+// The discrete values of the discrete parameters of a screen.
+bool LireValeursDiscretes(rt::db::Connection& connexion, int idEcran, std::vector<FDB_PARAM>& params) {
     rt::db::Statement discretes(connexion, "SELECT TEXTE, VAL_MIN, VAL_MAX FROM MPM_VALEUR_DISCRETE "
                                            "WHERE ID_ECRAN = ? AND IDENTIFIANT = ? ORDER BY ORDRE");
     if (!discretes.IsPrepared()) return false;
-    for (FDB_PARAM& p : m_Params) {
+    for (FDB_PARAM& p : params) {
         if (!p.m_cDiscret) continue;
         discretes.Bind(0, static_cast<int64_t>(idEcran));
         discretes.Bind(1, p.m_strIdentifiant);
@@ -100,9 +95,63 @@ bool C_BdParam::InitEcran(int idEcran, std::vector<std::string>& identifiants) {
                                                  Nombre(discretes.GetString(2)));
         if (discretes.Failed()) return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool C_BdParam::InitEcran(int idEcran, std::vector<std::string>& identifiants) {
+    m_Params.clear();
+    rt::db::Connection connexion;
+    if (!Ouvrir(connexion)) return false;
+    {
+        rt::db::Statement query(connexion,
+                                "SELECT " MPM_PARAM_COLONNES " FROM MPM_PARAM WHERE ID_ECRAN = ? ORDER BY ORDRE");
+        if (!query.IsPrepared()) return false;
+        query.Bind(0, static_cast<int64_t>(idEcran));
+        if (!query.Execute()) return false;
+        while (query.Fetch())
+            m_Params.push_back(LireParametre(query));
+        if (query.Failed()) return false;
+    }
+    if (!LireValeursDiscretes(connexion, idEcran, m_Params)) return false;
     for (const FDB_PARAM& p : m_Params)
         identifiants.push_back(p.m_strIdentifiant);
     return !m_Params.empty();
+}
+
+bool C_BdParam::InitIdentifiants(const std::vector<std::string>& identifiants) {
+    m_Params.clear();
+    rt::db::Connection connexion;
+    if (!Ouvrir(connexion)) return false;
+    std::vector<int> ecrans;
+    {
+        rt::db::Statement query(connexion, "SELECT FIRST 1 " MPM_PARAM_COLONNES ", ID_ECRAN FROM MPM_PARAM "
+                                           "WHERE IDENTIFIANT = ? ORDER BY ID_ECRAN, ORDRE");
+        if (!query.IsPrepared()) return false;
+        for (const std::string& identifiant : identifiants) {
+            if (GetInfoParam(identifiant) != nullptr) continue;
+            query.Bind(0, identifiant);
+            if (!query.Execute()) return false;
+            if (query.Fetch()) {
+                m_Params.push_back(LireParametre(query));
+                ecrans.push_back(static_cast<int>(query.GetInt(10, -1)));
+            }
+            if (query.Failed()) return false;
+        }
+    }
+    for (size_t i = 0; i < m_Params.size(); ++i) {
+        std::vector<FDB_PARAM> un{m_Params[i]};
+        if (!LireValeursDiscretes(connexion, ecrans[i], un)) return false;
+        m_Params[i] = std::move(un.front());
+    }
+    return true;
+}
+
+const FDB_PARAM* C_BdParam::GetInfoParam(const std::string& identifiant) const {
+    for (const FDB_PARAM& p : m_Params)
+        if (p.m_strIdentifiant == identifiant) return &p;
+    return nullptr;
 }
 
 const FDB_PARAM* C_BdParam::GetInfoParam(const std::string& identifiant, int numBd) const {
