@@ -141,6 +141,40 @@ bool FDB_PARAM::GetDefinition(const std::string& identifiant, FDB_PARAM& definit
     return true;
 }
 
+bool C_BdParam::InitIdentifiants(const std::vector<std::string>& identifiants) {
+    m_Params.clear();
+    rt::db::Connection connexion;
+    if (!Ouvrir(connexion)) return false;
+    std::vector<int> ecrans;
+    {
+        const std::string sql = std::string(kColonnesParam) + "WHERE IDENTIFIANT = ? ORDER BY ID_ECRAN, ORDRE";
+        rt::db::Statement query(connexion, sql.c_str());
+        if (!query.IsPrepared()) return false;
+        for (const std::string& identifiant : identifiants) {
+            if (GetInfoParam(identifiant) != nullptr) continue;
+            query.Bind(0, identifiant);
+            if (!query.Execute()) return false;
+            if (query.Fetch()) {
+                m_Params.push_back(LireParam(query));
+                ecrans.push_back(static_cast<int>(query.GetInt(10, -1)));
+            }
+            if (query.Failed()) return false;
+        }
+    }
+    for (size_t i = 0; i < m_Params.size(); ++i) {
+        std::vector<FDB_PARAM> un{m_Params[i]};
+        if (!LireValeursDiscretes(connexion, ecrans[i], un)) return false;
+        m_Params[i] = std::move(un.front());
+    }
+    return true;
+}
+
+const FDB_PARAM* C_BdParam::GetInfoParam(const std::string& identifiant) const {
+    for (const FDB_PARAM& p : m_Params)
+        if (p.m_strIdentifiant == identifiant) return &p;
+    return nullptr;
+}
+
 const FDB_PARAM* C_BdParam::GetInfoParam(const std::string& identifiant, int numBd) const {
     for (const FDB_PARAM& p : m_Params)
         if (p.m_strIdentifiant == identifiant && p.m_iNumBd == numBd) return &p;

@@ -87,8 +87,13 @@ public:
     // Reads the parameters of the screen; their identifiers go to `identifiants`, in screen
     // order. False when the screen has none or the database cannot be read.
     bool InitEcran(int idEcran, std::vector<std::string>& identifiants);
+    // Reads the description of each parameter of these identifiers, wherever the database
+    // describes it (the first screen that holds it); an identifier it does not know is left out.
+    // False when the database cannot be read.
+    bool InitIdentifiants(const std::vector<std::string>& identifiants);
     // The description of the parameter; null when the screen has no such parameter.
     const FDB_PARAM* GetInfoParam(const std::string& identifiant, int numBd) const;
+    const FDB_PARAM* GetInfoParam(const std::string& identifiant) const;
     const std::vector<FDB_PARAM>& Params() const { return m_Params; }
 
 private:

@@ -23,6 +23,26 @@ public:
 Offline g_offline;
 ProviderConnection* g_connexion = &g_offline;
 
+// Nothing reaches the maker's coding service from here either.
+class ServiceHorsDePortee : public ServiceTelecodage {
+public:
+    void TransactionLocale() override {
+        DebugStream::acqFlux("Farlink") << "CTlcdV7V8: local transaction kept, no server can be reached\n";
+    }
+    void Acquitter(const T_ACK_INFO& ack) override {
+        char code[sizeof ack.code + 1] = {};
+        char commentaire[sizeof ack.commentaire + 1] = {};
+        std::memcpy(code, ack.code, sizeof ack.code);
+        std::memcpy(commentaire, ack.commentaire, sizeof ack.commentaire);
+        DebugStream::acqFlux("Farlink").Format("CTlcdV7V8: acknowledgement %s %c '%s', no server can be reached\n",
+                                               code, ack.statut ? ack.statut : ' ', commentaire);
+    }
+    void Fermer() override {}
+};
+
+ServiceHorsDePortee g_horsDePortee;
+ServiceTelecodage* g_serviceTelecodage = &g_horsDePortee;
+
 void CopyCut(char* out, size_t size, const std::string& text) {
     size_t n = std::min(text.size(), size - 1);
     std::memcpy(out, text.data(), n);
@@ -73,3 +93,37 @@ int UtilInternet::IsConfigured() {
     GetPrivateProfileStringA(section, "NUMERO", "", number, sizeof number, file.c_str());
     return number[0] ? 1 : 0;
 }
+std::string CTlcdV7V8::DossierKon() {
+    std::string dossier;
+    LoadSetupPath("PathFichierKon=", "DATA\\KON\\", dossier);
+    return dossier;
+}
+
+int CTlcdV7V8::getInfos(std::string& info, int item) const {
+    info.clear();
+    if (item != 1) return 0;
+    if (!m_strFichierKon.empty()) {
+        info = DossierKon();
+        if (!info.empty() && info.back() != '\\' && info.back() != '/') info += '\\';
+        info += m_strFichierKon;
+    }
+    return 1;
+}
+
+int CTlcdV7V8::performLocalTransactionPart2() {
+    g_serviceTelecodage->TransactionLocale();
+    return 1;
+}
+
+int CTlcdV7V8::Ack(const T_ACK_INFO* ack) {
+    if (!ack) return 0;
+    g_serviceTelecodage->Acquitter(*ack);
+    return 1;
+}
+
+int CTlcdV7V8::closeObject() {
+    g_serviceTelecodage->Fermer();
+    return 1;
+}
+
+void CTlcdV7V8::SetService(ServiceTelecodage* service) { g_serviceTelecodage = service ? service : &g_horsDePortee; }

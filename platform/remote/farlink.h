@@ -72,19 +72,44 @@ class CTlchV7V8 {
 public:
     virtual ~CTlchV7V8() = default;
 };
-// The automatic coding of the MMC ECUs: the coding file that the server chose for the ECU.
+// The remote coding service as the MMC coding object reaches it. The maker's service is out of
+// reach: the default one only writes what it receives to the debug stream; a test installs its own.
+class ServiceTelecodage {
+public:
+    virtual ~ServiceTelecodage() = default;
+    // The end of a coding prepared without network.
+    virtual void TransactionLocale() = 0;
+    // The acknowledgement of a coding's result.
+    virtual void Acquitter(const T_ACK_INFO& ack) = 0;
+    virtual void Fermer() = 0;
+};
+
+// The MMC coding object: the coding file that the remote coding service prepared, kept in the
+// coding-file folder (setup "PathFichierKon=", default "DATA\KON\"), and the acknowledgement of
+// the coding's result.
 class CTlcdV7V8 {
 public:
     virtual ~CTlcdV7V8() = default;
-    // Fills the name of the coding (KON) file; nothing reaches the server here, so the name
-    // stays as it came. The call and its option are kept.
-    virtual void getInfos(std::string& fichierKon, int option) {
-        (void)fichierKon;
-        ++m_iAppels;
-        m_iOption = option;
-    }
-    int m_iAppels = 0;
-    int m_iOption = 0;
+
+    // The coding-file folder of the setup.
+    static std::string DossierKon();
+    // The coding file as the service names it (a name in the coding-file folder); empty: none.
+    void setFichierKon(const std::string& nom) { m_strFichierKon = nom; }
+    // Item 1: the coding file's path, the folder followed by the name (empty when there is none).
+    // 1 for a known item, 0 otherwise (the text is then emptied).
+    int getInfos(std::string& info, int item) const;
+    // Ends a coding prepared without network. 1.
+    int performLocalTransactionPart2();
+    // Acknowledges the coding's result with the record: 1, or 0 without record.
+    int Ack(const T_ACK_INFO* ack);
+    // Ends the coding operation. 1.
+    int closeObject();
+
+    // Installs a service of the caller (not owned); null puts back the unreachable one.
+    static void SetService(ServiceTelecodage* service);
+
+private:
+    std::string m_strFichierKon;
 };
 class CTlchFIAT {
 public:

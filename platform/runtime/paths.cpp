@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,7 +53,8 @@ std::string InstallRoot() {
 void SetInstallRoot(const std::string& root) {
     std::error_code ec;
     g_root = root.empty() ? std::string() : fs::absolute(root, ec).lexically_normal().string();
-    while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
+    while (g_root.size() > 1 && g_root.back() == '/')
+        g_root.pop_back();
 }
 
 std::string RealPath(std::string_view winPath) {
@@ -152,9 +153,7 @@ bool CreateDirectories(std::string_view winPath) {
     return !ec;
 }
 
-std::FILE* OpenFile(std::string_view winPath, const char* mode) {
-    return std::fopen(RealPath(winPath).c_str(), mode);
-}
+std::FILE* OpenFile(std::string_view winPath, const char* mode) { return std::fopen(RealPath(winPath).c_str(), mode); }
 
 bool ReadWholeFile(std::string_view winPath, std::string& content) {
     std::ifstream in(RealPath(winPath), std::ios::binary);

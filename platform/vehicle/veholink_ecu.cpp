@@ -1,5 +1,12 @@
 #include "vehicle/veholink_ecu.h"
 
+#include "forms/setup.h"
+#include "runtime/clock.h"
+#include "runtime/debug.h"
+#include "runtime/paths.h"
+
+#include <algorithm>
+
 namespace {
 InfosCalculateur& Contexte() {
     static InfosCalculateur courant;
@@ -26,5 +33,60 @@ int ExFncIdentificationMMC::execute() {
         return 0;
     m_sPartNumber = partNumber;
     m_sVIN = vin;
+    return 1;
+}
+
+int ExFncTelecodageMMC::execute() {
+    DebugStream& trace = DebugStream::acqFlux("Veholink");
+    std::fill(std::begin(m_tabMots), std::end(m_tabMots), 0u);
+    m_iStatut = STATUT_ECHEC;
+    const InfosCalculateur& ecu = InfosCalculateur::Courant();
+    if (ecu.getHandleCalculateur() == 0 || m_strFichierKon.empty()) {
+        trace << "ExFncTelecodageMMC : pas de calculateur ou pas de fichier\n";
+        return 0;
+    }
+    const std::string chemin = rt::RealPath(m_strFichierKon);
+    const int32_t h = DllComDynamique::CalcExecFunc(ecu.getHandleCalculateur(), "TELECODAGE_MMC", chemin.data(),
+                                                    static_cast<int>(chemin.size()));
+    if (h == 0) {
+        trace << "ExFncTelecodageMMC : fonction non lancee\n";
+        return 0;
+    }
+    int delaiS = 1800;
+    LoadSetupVar("TimeoutCom=", 1800, delaiS);
+    const uint64_t fin = rt::NowMs() + static_cast<uint64_t>(std::max(delaiS, 0)) * 1000;
+    constexpr uint32_t kTrancheMs = 100;
+    T_COM_State etat = 1;
+    T_CMStats stats;
+    int taille = 0;
+    for (;;) {
+        const uint64_t avant = rt::NowMs();
+        DllComDynamique::GetStatus(h, &etat, &stats, &taille, kTrancheMs);
+        if (etat != 1) break;
+        const uint64_t maintenant = rt::NowMs();
+        if (maintenant >= fin) {
+            trace.Format("ExFncTelecodageMMC : pas de fin apres %d s\n", delaiS);
+            return 0;
+        }
+        if (maintenant - avant < kTrancheMs)
+            rt::Pause(std::min<uint64_t>(kTrancheMs - (maintenant - avant), fin - maintenant));
+    }
+    if (etat == 0 || stats.general != 0) {
+        trace.Format("ExFncTelecodageMMC : erreur general=%u com=%u\n", stats.general, stats.com);
+        return 0;
+    }
+    constexpr int kTailleMots = 2 * kNbMots;
+    if (taille < kTailleMots) {
+        trace.Format("ExFncTelecodageMMC : reponse de %d octets\n", taille);
+        return 0;
+    }
+    unsigned char reponse[kTailleMots] = {};
+    if (!DllComDynamique::GetResult(h, reponse, kTailleMots)) {
+        trace << "ExFncTelecodageMMC : resultat illisible\n";
+        return 0;
+    }
+    for (int i = 0; i < kNbMots; ++i)
+        m_tabMots[i] = static_cast<uint32_t>(reponse[2 * i]) | static_cast<uint32_t>(reponse[2 * i + 1]) << 8;
+    m_iStatut = STATUT_TERMINEE;
     return 1;
 }

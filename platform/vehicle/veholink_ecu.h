@@ -74,3 +74,28 @@ private:
     std::string m_sPartNumber;
     std::string m_sVIN;
 };
+
+// The coding of an MMC ECU from a coding file: the driver's function "TELECODAGE_MMC" runs on the
+// ECU of the context with the real path of the file as its parameter, and answers the ECU's five
+// result words, 16 bits each, little endian (10 bytes).
+class ExFncTelecodageMMC {
+public:
+    // Status: not run yet, ended with the ECU's words, or failed (no ECU session, no start,
+    // a communication error, no end before the setup's "TimeoutCom=" seconds, or a short answer).
+    enum { STATUT_NON_LANCEE = 0, STATUT_TERMINEE = 2, STATUT_ECHEC = 3 };
+    static constexpr int kNbMots = 5;
+
+    ExFncTelecodageMMC() = default;
+    // The coding file (a Windows path text).
+    void Initialiser(const std::string& fichierKon) { m_strFichierKon = fichierKon; }
+    // Runs the coding and waits for its end: 1 when the ECU answered its words, 0 otherwise.
+    int execute();
+    int getStatus() const { return m_iStatut; }
+    // The result word of that index (0 to 4); 0 outside or before an answer.
+    uint32_t getResultat(int index) const { return index >= 0 && index < kNbMots ? m_tabMots[index] : 0; }
+
+private:
+    std::string m_strFichierKon;
+    int m_iStatut = STATUT_NON_LANCEE;
+    uint32_t m_tabMots[kNbMots] = {0, 0, 0, 0, 0};
+};

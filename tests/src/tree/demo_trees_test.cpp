@@ -182,3 +182,22 @@ TEST_F(DemoTreesTest, VehicleChoiceThenTheVehicleTree) {
     EXPECT_EQ(TreeName(), "menu0001");
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeFIRST);
 }
+
+TEST_F(DemoTreesTest, AutomaticCodingOfTheBodyComputer) {
+    std::unique_ptr<Tree> coding(caller.BuildTree("menu0070", 0));
+    ASSERT_TRUE(coding);
+    cell = coding->SearchFirstCell(&context);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(Shown(), "Télécodage automatique du boîtier de servitude.");
+    Next();
+    Shown();
+    ASSERT_TRUE(cell->Content->ExecDatas.LectureZi);
+    // The coding cell: an automatic coding payload, with the remote-download one it brings.
+    Next();
+    EXPECT_EQ(Shown(), "Télécodage automatique du boîtier de servitude.");
+    EXPECT_EQ(cell->Content->ExecDatas.IsTelecodageAuto, 1);
+    EXPECT_TRUE(cell->Content->ExecDatas.TelecodageAuto);
+    Next();
+    EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeRES);
+    EXPECT_EQ(Shown(), "Fin du télécodage du boîtier de servitude.");
+}
