@@ -86,6 +86,11 @@ void TStandardTextWindow::PaintZonePrincipale(TDC& dc) {
     dc.RestoreFont();
 }
 
+TEvUrlTextWindow::TEvUrlTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                   const std::string& text1, const std::string& text2, const std::string& url,
+                                   const std::string& text4)
+    : TStandardTextWindow(parent, title, subtitle, text1, text2, text4, url), m_sUrl(url) {}
+
 int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& heading,
                   const std::string& message, const std::string& help, eTouchesDispo layout,
                   const std::string& picture, int) {

@@ -44,6 +44,20 @@ private:
     int m_bFramed = 0;
 };
 
+// A text screen that also shows a web address: the heading, the message, the prompt, then the
+// address, underlined, as the last text.
+class TEvUrlTextWindow : public TStandardTextWindow {
+public:
+    TEvUrlTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& text1,
+                     const std::string& text2, const std::string& url, const std::string& text4);
+
+    // The address as given (phrase markup, expanded when shown).
+    const std::string& GetUrl() const { return m_sUrl; }
+
+private:
+    std::string m_sUrl;
+};
+
 // A modal box over the parent: title, subtitle, heading, message and help text, a picture,
 // and the keys of a layout (see eTouchesDispo). Answers the key pressed (114 is F3), or 27 when
 // the message loops end first. The last value is not used here.
