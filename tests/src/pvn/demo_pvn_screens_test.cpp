@@ -1,6 +1,7 @@
 // The demo installation serves the preparation screens: its stored reports list, its preparer,
 // its web addresses and every phrase the screens name.
 #include "pvn/EvDisUrl.h"
+#include "pvn/EvTestBat.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
@@ -59,6 +60,14 @@ TEST_F(DemoPVNScreensTest, EveryPhraseOfTheScreensIsInTheDictionary) {
                         115185L, 124356L, 127863L, 127864L, 127867L, 127868L, 127869L, 127870L, 127878L, 127879L,
                         127880L, 127881L, 127895L, 127896L, 128148L, 130424L, 130455L, 130463L, 132826L, 132827L,
                         135883L, 135904L, 139270L, 139276L, 139278L, 140754L, 141114L, 145405L})
+        EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheBatteryTestHasShortPausesAndItsPhrases) {
+    EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxAllume=", "120"), 5);
+    EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxEteint=", "600"), 10);
+    for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L,
+                        139279L, 139281L, 142770L})
         EXPECT_FALSE(Phrase(number).empty()) << number;
 }
 
