@@ -2,6 +2,8 @@
 
 #include "forms/globaldata.h"
 #include "forms/print.h"
+#include "phrases/phrases.h"
+#include "win/winsys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -189,7 +191,9 @@ TEvFormulaireList::TEvFormulaireList(TEvFormulaire* form, int id, const TRect& r
 void TEvFormulaireList::SetCurrent(int line) {
     int count = m_pForm ? m_pForm->GetNbChamps() : 0;
     if (count <= 0) return;
-    m_iCurrent = std::clamp(line, 0, count - 1);
+    line = std::clamp(line, 0, count - 1);
+    if (!m_pForm->EstSelectionnable(line)) return;
+    m_iCurrent = line;
     Invalidate(true);
 }
 
@@ -211,8 +215,15 @@ bool TEvFormulaireList::Find(TEventInfo& info) {
 }
 
 void TEvFormulaireList::EvKeyDown(UINT key, UINT, UINT) {
-    if (key == VK_UP) SetCurrent(m_iCurrent - 1);
-    if (key == VK_DOWN) SetCurrent(m_iCurrent + 1);
+    if (key != VK_UP && key != VK_DOWN) return;
+    const int step = key == VK_UP ? -1 : 1;
+    const int count = m_pForm ? m_pForm->GetNbChamps() : 0;
+    // The next line the form offers in that direction; none: the selection stays.
+    for (int line = m_iCurrent + step; line >= 0 && line < count; line += step)
+        if (m_pForm->EstSelectionnable(line)) {
+            SetCurrent(line);
+            return;
+        }
 }
 
 void TEvFormulaireList::Paint(TDC& dc, bool, TRect&) {
@@ -228,13 +239,27 @@ void TEvFormulaireList::Paint(TDC& dc, bool, TRect&) {
         TRect second(half + 4, top, client.right - 4, top + kLineHeight);
         dc.SelectObject(FontManager::GetNormal(i == m_iCurrent));
         dc.SetTextColor(Color(17));
-        dc.DrawText(m_pForm->GetLibelle(i), -1, m_bValuesFirst ? second : first,
+        dc.DrawText(m_pForm->GetLibelleAffiche(i), -1, m_bValuesFirst ? second : first,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         dc.SetTextColor(Color(31));
         dc.DrawText(m_pForm->GetValeur(i), -1, m_bValuesFirst ? first : second,
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc.RestoreFont();
+}
+
+// --- TEvFormulaireListSimple ---
+
+void TEvFormulaireListSimple::InsertString(int line) {
+    if (line <= m_iCurrent && m_pForm && m_iCurrent + 1 < m_pForm->GetNbChamps()) ++m_iCurrent;
+    Invalidate(true);
+}
+
+void TEvFormulaireListSimple::DeleteString(int line) {
+    if (line < m_iCurrent) --m_iCurrent;
+    const int count = m_pForm ? m_pForm->GetNbChamps() : 0;
+    if (m_iCurrent >= count) m_iCurrent = std::max(0, count - 1);
+    Invalidate(true);
 }
 
 // --- TEvFormulaire ---
@@ -264,6 +289,28 @@ const std::string& TEvFormulaire::GetLibelle(int line) const {
 const std::string& TEvFormulaire::GetValeur(int line) const {
     return line >= 0 && line < m_nb_champs ? m_valeurs_champs[line] : kEmpty;
 }
+
+const std::string& TEvFormulaire::GetAide(int line) const {
+    return line >= 0 && line < m_nb_champs ? m_aides_champs[line] : kEmpty;
+}
+
+const std::string& TEvFormulaire::GetMasque(int line) const {
+    return line >= 0 && line < m_nb_champs ? m_masques_champs[line] : kEmpty;
+}
+
+std::string TEvFormulaire::GetLibelleAffiche(int line) const {
+    const std::string& label = GetLibelle(line);
+    if (label.size() > 2 && label[0] == '@' && (label[1] == 'P' || label[1] == 'T'))
+        return CSentenceExpander::Expand(label);
+    return label;
+}
+
+void TEvFormulaire::SetEntete(const std::string& text) {
+    m_sEntete = text;
+    if (GetHandle()) InvalidateRect(getClientArea(), true);
+}
+
+bool TEvFormulaire::EstSelectionnable(int line) const { return line >= 0 && line < m_nb_champs; }
 
 int TEvFormulaire::GetLigneCourante() const { return m_pListe ? m_pListe->GetCurrent() : 0; }
 
@@ -374,4 +421,165 @@ void TEvFormulaire::PaintZonePrincipale(TDC& dc) {
     dc.DrawText(m_sEntete.empty() ? m_sNomFormulaire : m_sEntete, -1, heading,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     dc.RestoreFont();
+}
+
+// --- TEvFormulaireTitre ---
+
+TEvFormulaireTitre::TEvFormulaireTitre(TWindow* parent, const std::string& caption, const std::string& title,
+                                       const std::string& subtitle)
+    : TEvFormulaire(parent, caption, title, subtitle, 0) {}
+
+// --- TEvFormulaireEx ---
+
+TEvFormulaireEx::TEvFormulaireEx(TWindow* parent, const std::string& caption, const std::string& title,
+                                 const std::string& subtitle, int flag)
+    : TEvFormulaire(parent, caption, title, subtitle, flag) {}
+
+std::string TEvFormulaireEx::BuildLabel(long phrase, char character) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.concatCode(phrase);
+    if (character) expander.concatFreeText(std::string(1, character));
+    return expander.getText();
+}
+
+int TEvFormulaireEx::AddChamp(const std::string& label, const std::string& help, const std::string& value,
+                              const std::string& mask, int type) {
+    const int line = TEvFormulaire::AddChamp(label, help, value, mask);
+    if (line >= 0) m_types_champs[line] = type;
+    return line;
+}
+
+int TEvFormulaireEx::GetType(int line) const {
+    return line >= 0 && line < m_nb_champs ? m_types_champs[line] : eParamEdit;
+}
+
+bool TEvFormulaireEx::EstSelectionnable(int line) const {
+    return TEvFormulaire::EstSelectionnable(line) && m_types_champs[line] != eParamTitre;
+}
+
+int TEvFormulaireEx::isChampsObligatoireRenseigne() {
+    for (int i = 0; i < m_nb_champs; ++i)
+        if (m_types_champs[i] == eParamEdit && m_valeurs_champs[i].empty()) return 0;
+    return 1;
+}
+
+int TEvFormulaireEx::isPassageEcranSuivantAutorise(int key) {
+    if (key != T2K_KEY_ENTER || !m_bConfirmation || !isChampsObligatoireRenseigne()) return 0;
+    SauvegarderChamps();
+    return 1;
+}
+
+void TEvFormulaireEx::SetupWindow() {
+    TEvFormulaire::SetupWindow();
+    m_nb_champs = 0;
+    InitChamps();
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
+    m_pListe->Create();
+    for (int i = 0; i < m_nb_champs; ++i)
+        if (EstSelectionnable(i)) {
+            m_pListe->SetCurrent(i);
+            break;
+        }
+    affichagePrev(1);
+    affichageRestart(__FILE__, __LINE__, 1, 1);
+    affichagePrint(1);
+    affichageValid(1);
+    refreshKeys();
+}
+
+int TEvFormulaireEx::Execute() {
+    auto life = LifeToken();
+    if (!GetHandle() && (!Create() || !*life)) return T2K_NO_KEY;
+    CreerSaisie();
+    CreerAide();
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) &&
+               !(key == T2K_KEY_ENTER && isPassageEcranSuivantAutorise(key))) {
+            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) return key;
+            key = getKey();
+        }
+    }
+    if (GetHandle()) Destroy(0);
+    return key;
+}
+
+void TEvFormulaireEx::CreerSaisie() {
+    const int line = GetLigneCourante();
+    if (line >= 0 && line < m_nb_champs && m_types_champs[line] == eParamEdit) {
+        TEvFormulaire::CreerSaisie();
+        if (m_pSaisie) m_pSaisie->SendMessageA(EM_SETREADONLY, 0, 0);
+        return;
+    }
+    // Headings and tick lines take no entry: the form keeps the keyboard (the space bar ticks).
+    if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->ShowWindow(SW_HIDE);
+    if (GetHandle() && IsWindowVisible()) SetFocus();
+}
+
+void TEvFormulaireEx::BasculeCoche() {
+    const int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs || m_types_champs[line] != eParamCoche) return;
+    m_valeurs_champs[line] = m_valeurs_champs[line] == "x" ? "" : "x";
+    m_champs_modifies[line] = 1;
+    if (m_pListe) m_pListe->ValidationChamp(line);
+}
+
+bool TEvFormulaireEx::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {OnKeyDown<&TEvFormulaireEx::EvKeyDownEx>()};
+    return SearchTable(table, info) || TEvFormulaire::Find(info);
+}
+
+void TEvFormulaireEx::EvKeyDownEx(UINT key, UINT repeat, UINT flags) {
+    if (key == VK_SPACE) {
+        const int line = GetLigneCourante();
+        if (line >= 0 && line < m_nb_champs && m_types_champs[line] == eParamCoche) {
+            BasculeCoche();
+            return;
+        }
+    }
+    EvKeyDown(key, repeat, flags);
+}
+
+void TEvFormulaireEx::ValidEvent() {
+    m_bConfirmation = 0;
+    const int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs) return;
+    const std::string avant = m_valeurs_champs[line];
+    const int ok = m_types_champs[line] == eParamEdit ? ValidationChamp(line) : 1;
+    if (!ok) return;
+    FlecheBasseDownEvent(1);
+    if (m_valeurs_champs[line] == avant) m_bConfirmation = 1;
+}
+
+void TEvFormulaireEx::ToucheFonctionEvent(int key) {
+    if (key == static_cast<int>(VK_F7)) {
+        auto life = LifeToken();
+        // Not confirmed: the key is dropped and the form stays.
+        if (!confirmGetBack() && *life) getKey();
+    } else if (key == static_cast<int>(VK_F8)) {
+        PrintFormulaire();
+    }
+}
+
+void TEvFormulaireEx::FlecheHauteDownEvent(int) {
+    if (!m_pListe) return;
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvFormulaireEx::FlecheBasseDownEvent(int) {
+    if (!m_pListe) return;
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+    CreerSaisie();
+    CreerAide();
 }

@@ -66,6 +66,7 @@ public:
     TEvFormulaireList(TEvFormulaire* form, int id, const TRect& rect, bool valuesFirst = false);
 
     int GetCurrent() const { return m_iCurrent; }
+    // Selects a line (kept within the lines; a line the form does not offer keeps the selection).
     void SetCurrent(int line);
     // Redraws a line after its value was taken.
     void ValidationChamp(int line);
@@ -76,10 +77,22 @@ public:
     void Paint(TDC& dc, bool erase, TRect& rect) override;
     void EvKeyDown(UINT key, UINT repeat, UINT flags);
 
-private:
+protected:
     TEvFormulaire* m_pForm;
     bool m_bValuesFirst;
     int m_iCurrent = 0;
+};
+
+// The list of the forms whose lines come and go: a line inserted before the selected one, or
+// deleted, keeps the selection on the same line of the form.
+class TEvFormulaireListSimple : public TEvFormulaireList {
+public:
+    using TEvFormulaireList::TEvFormulaireList;
+
+    // A line was inserted at `line` into the form's arrays.
+    void InsertString(int line);
+    // The line at `line` was removed from the form's arrays.
+    void DeleteString(int line);
 };
 
 class TEvFormulaire : public TT2KWindow {
@@ -112,7 +125,18 @@ public:
     const std::string& GetLibelle(int line) const;
     const std::string& GetValeur(int line) const;
     const std::string& GetNomFormulaire() const { return m_sNomFormulaire; }
+    const std::string& GetAide(int line) const;
+    const std::string& GetMasque(int line) const;
+    // The label as the list shows it: a label held as phrase markup is expanded.
+    std::string GetLibelleAffiche(int line) const;
+    // The heading text drawn above the lines (the form's name when empty).
+    void SetEntete(const std::string& text);
+    const std::string& GetEntete() const { return m_sEntete; }
+    // Whether the list may select the line (every line here).
+    virtual bool EstSelectionnable(int line) const;
     int GetLigneCourante() const;
+    const TEvFormulaireEdit* GetSaisie() const { return m_pSaisie; }
+    const TEvFormulaireList* GetListe() const { return m_pListe; }
     // Where the list of lines goes, and where the entry box of the current line goes.
     TRect GetRectListe() const;
     TRect GetRectSaisie() const;
@@ -138,4 +162,60 @@ protected:
     TEvFormulaireList* m_pListe = nullptr;
     std::string m_sNomFormulaire;
     int m_iFlag;
+};
+
+// A form of the screen-forms library with a title and no flag of its own.
+class TEvFormulaireTitre : public TEvFormulaire {
+public:
+    TEvFormulaireTitre(TWindow* parent, const std::string& caption, const std::string& title,
+                       const std::string& subtitle);
+};
+
+// The kinds of lines of the extended forms.
+enum eTypeParam { eParamEdit = 0, eParamTitre = 2, eParamCoche = 3 };
+
+// The extended form: each line is an entry, a heading or a tick line ("x" when ticked, else
+// ""). The form fills its lines (InitChamps) when its window is made; the space bar ticks and
+// unticks the current tick line; headings are never selected. Execute ends on F1, F7, or Enter
+// once isPassageEcranSuivantAutorise(13) agrees.
+class TEvFormulaireEx : public TEvFormulaire {
+public:
+    TEvFormulaireEx(TWindow* parent, const std::string& caption, const std::string& title, const std::string& subtitle,
+                    int flag);
+
+    // 13, 112 or 118; the last key read when the message loops end first.
+    virtual int Execute();
+    // Whether `key` may end the form. Here: Enter, once the mandatory lines are filled and the
+    // last Enter left its line as it was; the lines are then saved.
+    virtual int isPassageEcranSuivantAutorise(int key);
+    // Whether the mandatory lines hold a value. Here: every entry line.
+    virtual int isChampsObligatoireRenseigne();
+
+    // A label: the phrase followed by the character (no character for '\0').
+    std::string BuildLabel(long phrase, char character);
+    // Adds a line of a kind; answers its index, -1 beyond the 50 lines.
+    int AddChamp(const std::string& label, const std::string& help, const std::string& value, const std::string& mask,
+                 int type);
+    int GetType(int line) const;
+    int GetConfirmation() const { return m_bConfirmation; }
+
+    bool EstSelectionnable(int line) const override;
+    void CreerSaisie() override;
+    // Enter: an entry line is taken (ValidationChamp) and the selection moves down when it is
+    // valid; a valid Enter that left its line unchanged sets the confirmation flag.
+    void ValidEvent() override;
+    void ToucheFonctionEvent(int key) override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    bool Find(TEventInfo& info) override;
+    void SetupWindow() override;
+    void EvKeyDownEx(UINT key, UINT repeat, UINT flags);
+
+protected:
+    using TEvFormulaire::AddChamp;
+    // Ticks or unticks the current tick line.
+    void BasculeCoche();
+
+    int m_types_champs[kMaxChamps] = {};
+    int m_bConfirmation = 0;
 };

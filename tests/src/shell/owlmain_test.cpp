@@ -85,7 +85,7 @@ TEST_F(OwlMainTest, AValidListRunsTheLoopAndShutsDownInOrder) {
     EXPECT_EQ(std::get_new_handler(), nullptr);
     EXPECT_EQ(CFacadeModeRZ2000().WhichMode() & CModeRZ2000::MODE_PORTAIL, 0) << "the launch mode was freed";
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(inst.Exists("tele.ini"));
+    EXPECT_TRUE(inst.Exists("PRESERVE/tele.ini"));
     for (const char* folder : {"C/TMP", "C/APP/TEMP", "C/APP/KASTORIN/TMP"})
         EXPECT_TRUE(inst.Exists(folder)) << folder;
 }
@@ -98,7 +98,7 @@ TEST_F(OwlMainTest, ArgumentsAreKeywordsOrTheList) {
     ReadLauncherThenQuit("ppsVehArchi=");
     EXPECT_EQ(Run({"CFGSCREEN", "ppsVehArchi=A1"}), 0);
     EXPECT_EQ(m_sSeen, "A1");
-    EXPECT_TRUE(inst.Exists("SVGDATA.INI")) << "the keyword in capitals places the frame, which saves it";
+    EXPECT_TRUE(inst.Exists("PRESERVE/SVGDATA.INI")) << "the keyword in capitals places the frame, which saves it";
 
     ReadLauncherThenQuit("ppsVehArchi=");
     EXPECT_EQ(Run({"ppsVehArchi=A1", "NoTrace"}), 0);

@@ -1,0 +1,159 @@
+#include "pvn/EvAutPVN.h"
+
+#include "phrases/phrases.h"
+#include "runtime/debug.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+#include "winlib/textwindow.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr UINT_PTR kTimerPause = 100;
+constexpr UINT kPeriodePauseMs = 1000;
+
+DebugStream& Flux() { return DebugStream::acqFlux("CEvAutomatePVN"); }
+
+// Shows the screen and gives it the keyboard.
+bool Montre(TT2KWindow& window) {
+    auto life = window.LifeToken();
+    if (!window.Create() || !*life) return false;
+    window.ShowWindow(SW_SHOW);
+    window.UpdateWindow();
+    window.Invalidate(true);
+    window.SetFocus();
+    return true;
+}
+
+// Waits for a key of the screen: 27 when the loops end first.
+int AttendTouche(TT2KWindow& window) {
+    auto life = window.LifeToken();
+    int key = T2K_NO_KEY;
+    rt::win::LoopScope loop("pvn " + window.GetClassName(), window.GetHandle());
+    MSG msg;
+    while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+        if (!*life) break;
+        key = window.getKey();
+    }
+    return key;
+}
+
+// Closes the screen; a screen that went with its parent is left alone.
+template <class W> void Ferme(std::unique_ptr<W>& window, const std::shared_ptr<const bool>& life) {
+    if (!*life) {
+        (void)window.release();
+        return;
+    }
+    if (window->GetHandle()) window->Destroy(0);
+}
+
+} // namespace
+
+CEvAutomatePVN::CEvAutomatePVN(TWindow* parent, const std::string& title, const std::string& subtitle)
+    : m_pParent(parent), m_sTitre(title), m_sSSTitre(subtitle) {}
+
+CEvAutomatePVN::~CEvAutomatePVN() = default;
+
+int CEvAutomatePVN::DisplayWindow(long phrase) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.concatCode(phrase);
+    return DisplayWindow(expander.getText());
+}
+
+int CEvAutomatePVN::DisplayWindow(const std::string& text) { return DisplayWindowEx(text, "", 3, 0x41, true); }
+
+int CEvAutomatePVN::DisplayWindowEx(const std::string& text, const std::string& second, int messageFlags, int keyMask,
+                                    bool enter, const std::vector<int>& keyLabels) {
+    auto window = std::make_unique<TStandardTextWindow>(m_pParent, m_sTitre, m_sSSTitre, "", text, second, "");
+    auto life = window->LifeToken();
+    if (keyMask & 0x01) window->affichagePrev(1);
+    if (keyMask & 0x40) window->affichageRestart(__FILE__, __LINE__, 1, 1);
+    size_t next = 0;
+    for (int bit : {1, 2, 3, 4, 5, 7}) {
+        if (!(keyMask & (1 << bit)) || next >= keyLabels.size()) continue;
+        window->setFKey(bit, keyLabels[next++], 1);
+    }
+    if (enter) window->affichageValid(1);
+    window->ConfigureMessage(messageFlags & 1 ? 1 : 0, messageFlags & 2 ? 1 : 0);
+    if (!Montre(*window)) {
+        Ferme(window, life);
+        return T2K_NO_KEY;
+    }
+    const int key = AttendTouche(*window);
+    Ferme(window, life);
+    return key;
+}
+
+int CEvAutomatePVN::DisplayWindowList(const std::vector<std::string>& labels, const std::vector<std::string>& values) {
+    auto window = std::make_unique<TStandardListWindow>(m_pParent, m_sTitre, m_sSSTitre, "", labels, values, "");
+    auto life = window->LifeToken();
+    window->affichageValid(1);
+    window->affichageRestart(__FILE__, __LINE__, 1, 1);
+    window->ConfigureMessage(1, 0);
+    if (!Montre(*window)) {
+        Ferme(window, life);
+        return T2K_NO_KEY;
+    }
+    const int key = AttendTouche(*window);
+    Ferme(window, life);
+    return key;
+}
+
+std::string CEvAutomatePVN::BuildTempoMessage(unsigned int seconds) {
+    char temps[32];
+    std::snprintf(temps, sizeof temps, "%02u:%02u", seconds / 60, seconds % 60);
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.concatCode(135880);
+    expander.replaceStar(temps);
+    return expander.getText();
+}
+
+int CEvAutomatePVN::DisplayPause(unsigned int seconds) {
+    const std::string text = BuildTempoMessage(seconds);
+    auto window = std::make_unique<TStandardTextWindow>(m_pParent, m_sTitre, m_sSSTitre, "", text, "", "");
+    auto life = window->LifeToken();
+    window->affichagePrev(1);
+    window->affichageRestart(__FILE__, __LINE__, 1, 1);
+    window->ConfigureMessage(1, 1);
+    if (!Montre(*window)) {
+        Ferme(window, life);
+        return T2K_NO_KEY;
+    }
+    if (seconds == 0) {
+        Ferme(window, life);
+        return T2K_KEY_ENTER;
+    }
+    unsigned int remaining = seconds;
+    const UINT_PTR timer = ::SetTimer(nullptr, kTimerPause, kPeriodePauseMs, nullptr);
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("pause " + window->GetClassName(), window->GetHandle());
+        MSG msg;
+        while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
+            if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
+                if (remaining > 0) {
+                    --remaining;
+                    window->SetText("", BuildTempoMessage(remaining), "", 1, 1);
+                    window->RePaintZonePrincipale();
+                } else {
+                    key = T2K_KEY_ENTER;
+                }
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            key = window->getKey();
+        }
+    }
+    ::KillTimer(nullptr, timer);
+    Flux() << "CEvAutomatePVN::DisplayPause " << seconds << " => " << key << "\n";
+    Ferme(window, life);
+    return key;
+}

@@ -1,0 +1,142 @@
+#include "pvn/EvVBat.h"
+
+#include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+constexpr int kEditId = 202;
+constexpr size_t kLongueurTexte = 128;
+const std::string kMasque = "*****";
+
+std::string Texte(std::initializer_list<long> phrases) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    bool premiere = true;
+    for (long phrase : phrases) {
+        if (!premiere) expander.goToLine(1);
+        expander.concatCode(phrase);
+        premiere = false;
+    }
+    return expander.getText();
+}
+
+} // namespace
+
+CEvSaisieTentionBatterie::CEvSaisieTentionBatterie(TWindow* parent, const std::string& title,
+                                                   const std::string& subtitle)
+    : TEvFormulaire(parent, "Veuillez mesurer la tention batterie", title, subtitle, 1) {
+    InitChamps();
+    affichagePrev(1);
+    affichageRestart(__FILE__, __LINE__, 1, 1);
+    setFKey(7, 24, 0);
+    affichageValid(1);
+    refreshKeys();
+    SetEntete(Texte({135882}));
+}
+
+CEvSaisieTentionBatterie::~CEvSaisieTentionBatterie() = default;
+
+void CEvSaisieTentionBatterie::InitChamps() {
+    CFacadePVN pvn;
+    stBatterie batterie;
+    pvn.getInfoBatterie(batterie);
+    m_nb_champs = 0;
+    std::string value;
+    if (pvn.getModePVN() != 0 && batterie.fTension != 0.0f) {
+        char texte[64];
+        std::snprintf(texte, sizeof texte, "%f", static_cast<double>(batterie.fTension));
+        value = std::string(texte).substr(0, 5);
+    }
+    AddChamp(Texte({139281}), Texte({139274, 139279, 78759}), value, kMasque);
+}
+
+void CEvSaisieTentionBatterie::SetupWindow() {
+    TEvFormulaire::SetupWindow();
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
+    m_pListe->Create();
+}
+
+void CEvSaisieTentionBatterie::CreerSaisie() {
+    std::string text = m_valeurs_champs[0];
+    const size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    const int maxLength = static_cast<int>(m_masques_champs[0].size());
+    if (!m_pSaisie) {
+        m_pSaisie = new TEvFormulaireEdit(this, kEditId, "", GetRectSaisie(), maxLength, 1);
+        if (GetHandle()) m_pSaisie->Create();
+    } else {
+        m_pSaisie->SetText(text, maxLength);
+    }
+    m_pSaisie->setValidator(new CValidator(0, m_masques_champs[0], ""));
+    if (m_pSaisie->GetHandle()) {
+        m_pSaisie->ShowWindow(SW_SHOWNA);
+        m_pSaisie->SendMessageA(EM_SETREADONLY, 0, 0);
+        if (IsWindowVisible()) m_pSaisie->SetFocus();
+    }
+}
+
+int CEvSaisieTentionBatterie::ValidationChamp(int) {
+    if (!m_pSaisie) return 0;
+    std::string text = m_pSaisie->GetText();
+    if (text.size() > kLongueurTexte) text.resize(kLongueurTexte);
+    if (text.empty()) return 0;
+    bool separateur = false;
+    for (char& c : text) {
+        if (c >= '0' && c <= '9') continue;
+        if ((c == '.' || c == ',') && !separateur) {
+            separateur = true;
+            c = '.';
+            continue;
+        }
+        return 0;
+    }
+    float tension = 0.0f;
+    // A lone point reads as nothing: 0.
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), tension);
+    m_fTension = result.ec == std::errc() ? tension : 0.0f;
+    return m_fTension != 0.0f ? 1 : 0;
+}
+
+void CEvSaisieTentionBatterie::ValidEvent() { m_bSaisieValide = ValidationChamp(0) ? 1 : 0; }
+
+bool CEvSaisieTentionBatterie::isPassageEcranSuivantAutorise(int key) const {
+    return key == T2K_KEY_ENTER && m_bSaisieValide == 1;
+}
+
+void CEvSaisieTentionBatterie::ToucheFonctionEvent(int key) {
+    if (key == static_cast<int>(VK_F7)) (void)confirmGetBack();
+}
+
+void CEvSaisieTentionBatterie::OtherKeyDownEvent(UINT, UINT, UINT) {}
+void CEvSaisieTentionBatterie::FlecheHauteDownEvent(int) {}
+void CEvSaisieTentionBatterie::FlecheBasseDownEvent(int) {}
+
+int CEvSaisieTentionBatterie::Execute() {
+    auto life = LifeToken();
+    if (!Create() || !*life) return T2K_NO_KEY;
+    CreerSaisie();
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->SetFocus();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) && !isPassageEcranSuivantAutorise(key)) {
+            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) return key;
+            key = getKey();
+        }
+    }
+    if (GetHandle()) Destroy(0);
+    return key;
+}

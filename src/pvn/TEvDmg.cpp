@@ -1,0 +1,233 @@
+#include "pvn/TEvDmg.h"
+
+#include "phrases/phrases.h"
+#include "runtime/debug.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+
+namespace {
+
+constexpr int kEditId = 202;
+const std::string kMasque(TEvSaisieDamage::kLongueurCode, 'C');
+
+std::string LibelleSaisie() { return GetDicoPhrase(128148); }
+
+} // namespace
+
+TEvSaisieDamage::TEvSaisieDamage(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                 std::vector<std::string> codes)
+    : TEvFormulaireTitre(parent, GetDicoPhrase(127878), title, subtitle) {
+    affichageRestart(__FILE__, __LINE__, 1, 1);
+    affichagePrint(1);
+    affichageValid(1);
+    setFKey(2, 30, 1);
+    setFKey(kToucheSupprimer, 25, 1);
+    InitListe(codes);
+    refreshKeys();
+}
+
+TEvSaisieDamage::~TEvSaisieDamage() = default;
+
+void TEvSaisieDamage::InitListe(const std::vector<std::string>& codes) {
+    m_nb_champs = 0;
+    CSentenceExpander aide;
+    aide.setTextFormat(2);
+    aide.concatCodeStarAndSymbol(127879, "", '.');
+    aide.goToLine(1);
+    aide.concatCodeStarAndSymbol(127880, "OK", '.');
+    aide.goToLine(1);
+    aide.concatCodeStarAndSymbol(127881, "F3", '.');
+    m_sAide = aide.getText();
+    // The rows beyond the form's capacity are not taken: the entry row always has its place.
+    int taken = 0;
+    for (const std::string& code : codes) {
+        if (taken == kMaxDommages) {
+            DebugStream::acqFlux("TEvSaisieDamage") << "TEvSaisieDamage: codes au-delà de " << kMaxDommages
+                                                    << " ignorés\n";
+            break;
+        }
+        AddChamp(code, m_sAide, "", kMasque);
+        ++taken;
+    }
+    setKeyVisible(kToucheSupprimer, taken > 0 ? 1 : 0);
+    AddChamp(LibelleSaisie(), m_sAide, "", kMasque);
+}
+
+void TEvSaisieDamage::SetupWindow() {
+    TEvFormulaireTitre::SetupWindow();
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    m_pListeSimple = new TEvFormulaireListSimple(this, kListId, GetRectListe(), droiteAGauche);
+    m_pListe = m_pListeSimple;
+    m_pListe->Create();
+}
+
+void TEvSaisieDamage::CreerSaisie() {
+    const int row = GetLigneCourante();
+    if (row < 0 || row >= m_nb_champs) return;
+    const std::string& mask = m_masques_champs[row];
+    const int maxLength = static_cast<int>(mask.size());
+    std::string text;
+    if (row != m_nb_champs - 1) {
+        text = m_noms_champs[row];
+        const size_t first = text.find_first_not_of(' ');
+        text.erase(0, first == std::string::npos ? text.size() : first);
+    }
+    const TRect where = GetRectSaisie();
+    if (!m_pSaisie) {
+        m_pSaisie = new TEvFormulaireEdit(this, kEditId, text, where, maxLength, 1);
+        if (GetHandle()) m_pSaisie->Create();
+    } else {
+        m_pSaisie->SetText(text, maxLength);
+        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
+    }
+    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
+    if (m_pSaisie->GetHandle()) {
+        m_pSaisie->ShowWindow(SW_SHOWNA);
+        m_pSaisie->SendMessageA(EM_SETREADONLY, 0, 0);
+        if (IsWindowVisible()) m_pSaisie->SetFocus();
+    }
+}
+
+void TEvSaisieDamage::AjouteLigneSaisie(int row) {
+    m_noms_champs[row] = LibelleSaisie();
+    m_aides_champs[row] = m_sAide;
+    m_valeurs_champs[row].clear();
+    m_masques_champs[row] = kMasque;
+    m_champs_modifies[row] = 0;
+}
+
+int TEvSaisieDamage::ValidationChamp(int row) {
+    std::string text = m_pSaisie ? m_pSaisie->GetText() : std::string();
+    if (text.size() > static_cast<size_t>(kLongueurCode)) text.resize(kLongueurCode);
+    const bool ligneSaisie = row == m_nb_champs - 1;
+    const bool refuse = text.find_first_of(",;. ?!") != std::string::npos;
+    // A full form refuses the code as it refuses a forbidden character.
+    const bool plein = m_nb_champs >= kMaxChamps;
+    if (!text.empty() && ligneSaisie && !refuse && !plein) {
+        m_noms_champs[row] = text;
+        m_champs_modifies[row] = 1;
+        AjouteLigneSaisie(row + 1);
+        ++m_nb_champs;
+        if (m_pListeSimple) m_pListeSimple->InsertString(row + 1);
+    }
+    if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);
+    return 1;
+}
+
+void TEvSaisieDamage::AfficheToucheSupprimer(bool visible) {
+    setKeyVisible(kToucheSupprimer, visible ? 1 : 0);
+    refreshKeys();
+}
+
+void TEvSaisieDamage::MajToucheSupprimer() {
+    const bool visible = GetLigneCourante() != m_nb_champs - 1;
+    if (visible != IsToucheSupprimerVisible()) AfficheToucheSupprimer(visible);
+}
+
+void TEvSaisieDamage::ValidEvent() {
+    ValidationChamp(GetLigneCourante());
+    if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
+}
+
+void TEvSaisieDamage::FlecheHauteDownEvent(int) {
+    if (m_pListe && GetLigneCourante() > 0) {
+        m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
+        CreerSaisie();
+        CreerAide();
+    }
+    if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);
+}
+
+void TEvSaisieDamage::FlecheBasseDownEvent(int) {
+    if (m_pListe && GetLigneCourante() < m_nb_champs - 1) {
+        m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+        CreerSaisie();
+        CreerAide();
+    }
+    MajToucheSupprimer();
+}
+
+void TEvSaisieDamage::FlecheDroiteDownEvent(int) {}
+void TEvSaisieDamage::FlecheGaucheDownEvent(int) {}
+
+void TEvSaisieDamage::OtherKeyDownEvent(UINT key, UINT, UINT) {
+    if (key == VK_ESCAPE) {
+        CreerSaisie();
+        CreerAide();
+    }
+    MajToucheSupprimer();
+}
+
+void TEvSaisieDamage::ToucheFonctionEvent(int key) {
+    auto life = LifeToken();
+    switch (key) {
+    case VK_F3:
+        ValiderListe();
+        break;
+    case VK_F6:
+        SupprimerDommage();
+        break;
+    case VK_F7:
+        // Nothing to save; not confirmed, the key is dropped and the form stays.
+        if (!confirmGetBack()) {
+            if (*life) getKey();
+        }
+        break;
+    case VK_F8:
+        PrintFormulaire();
+        break;
+    default:
+        break;
+    }
+    if (*life) MajToucheSupprimer();
+}
+
+void TEvSaisieDamage::ValiderListe() {
+    for (int i = 0; i < m_nb_champs - 1; ++i)
+        m_tabDommages.push_back(m_noms_champs[i]);
+}
+
+void TEvSaisieDamage::SupprimerDommage() {
+    const int row = GetLigneCourante();
+    if (row < 0 || row >= m_nb_champs - 1) return;
+    if (m_pListe) m_pListe->SetCurrent(row + 1);
+    for (int i = row; i < m_nb_champs - 1; ++i) {
+        m_noms_champs[i] = m_noms_champs[i + 1];
+        m_masques_champs[i] = m_masques_champs[i + 1];
+        m_aides_champs[i] = m_aides_champs[i + 1];
+        m_champs_modifies[i] = m_champs_modifies[i + 1];
+    }
+    --m_nb_champs;
+    m_noms_champs[m_nb_champs].clear();
+    m_masques_champs[m_nb_champs].clear();
+    m_aides_champs[m_nb_champs].clear();
+    m_champs_modifies[m_nb_champs] = 0;
+    if (m_pListeSimple) m_pListeSimple->DeleteString(row);
+    CreerSaisie();
+    CreerAide();
+    if (GetLigneCourante() == m_nb_champs - 1 && IsToucheSupprimerVisible()) AfficheToucheSupprimer(false);
+}
+
+int TEvSaisieDamage::Execute() {
+    auto life = LifeToken();
+    if (!Create() || !*life) return T2K_NO_KEY;
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    CreerSaisie();
+    CreerAide();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F3) && key != static_cast<int>(VK_F7)) {
+            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) return key;
+            key = getKey();
+        }
+    }
+    if (GetHandle()) Destroy(0);
+    return key;
+}

@@ -1,0 +1,367 @@
+#include "pvn/TEvIdPVN.h"
+
+#include "forms/setup.h"
+#include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
+#include "runtime/debug.h"
+#include "runtime/profile.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kEditId = 202;
+constexpr int kLongueurSaisie = 127;
+const char* const kSection = "IDPVN";
+
+DebugStream& Flux() { return DebugStream::acqFlux("TEvSaisieIdPVN"); }
+
+// A label or help piece: the phrase, its star replaced when a star text is given, then the
+// symbol when it is not the character 0.
+void Ajoute(CSentenceExpander& expander, long code, const char* star, char symbol) {
+    expander.concatCode(code);
+    if (star && *star) expander.replaceStar(star);
+    if (symbol) expander.concatFreeText(std::string(1, symbol));
+}
+
+std::string Libelle(long code, const char* star, char symbol) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    Ajoute(expander, code, star, symbol);
+    return expander.getText();
+}
+
+std::string Masque(char letter, size_t count) { return std::string(count, letter); }
+
+std::string LireInfoPVN(const std::string& file, const char* key) {
+    char buffer[128] = {};
+    ::GetPrivateProfileStringA(kSection, key, "", buffer, sizeof buffer, file.c_str());
+    return buffer;
+}
+
+} // namespace
+
+int TEvSaisieIdPVN::s_bConfirmation = 0;
+
+TEvSaisieIdPVN::TEvSaisieIdPVN(TWindow* parent, const std::string& title, const std::string& subtitle,
+                               const std::string& vehicleType, const std::string& vin, const std::string& km)
+    : TEvFormulaire(parent, GetDicoPhrase(107239), title, subtitle, 1), m_sTypeVehicule(vehicleType), m_sVIN(vin),
+      m_sKm(km) {
+    CFacadePVN pvn;
+    m_bDCU = pvn.getModePVN() == 3 ? 1 : 0;
+    InitChamps();
+    affichageRestart(__FILE__, __LINE__, 1, 1);
+    affichagePrint(1);
+    affichageValid(1);
+    refreshKeys();
+}
+
+TEvSaisieIdPVN::~TEvSaisieIdPVN() = default;
+
+int TEvSaisieIdPVN::IsLectureSeule(int line) const {
+    return m_pLectureSeule && line >= 0 && line < m_nb_champs ? m_pLectureSeule[line] : 0;
+}
+
+std::string TEvSaisieIdPVN::FichierInfoPVN() const {
+    std::string folder;
+    LoadSetupPath("PathPreservedFiles=", "", folder);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder + "infopvn.ini";
+}
+
+bool TEvSaisieIdPVN::EstVehiculeProjet() {
+    CFacadePVN pvn;
+    return IsVehiculeProjetPVN(pvn.getVehicleInternalName());
+}
+
+void TEvSaisieIdPVN::InitChamps() {
+    m_nb_champs = 0;
+    m_iDerniereLigne = 0;
+    if (m_bDCU)
+        InitChampsDCU();
+    else
+        InitChampsPVN();
+}
+
+void TEvSaisieIdPVN::InitChampsPVN() {
+    constexpr int kLignes = 6;
+    m_pLectureSeule = std::make_unique<int[]>(kLignes);
+    for (int i = 0; i < kLignes; ++i)
+        m_pLectureSeule[i] = 1;
+    const bool projet = EstVehiculeProjet();
+
+    CSentenceExpander aide;
+    aide.setTextFormat(2);
+    Ajoute(aide, 127864, "", '.');
+    aide.goToLine(1);
+    if (!projet) {
+        Ajoute(aide, 139278, "", '.');
+        Ajoute(aide, 141114, "", '.');
+        aide.goToLine(1);
+    }
+    Ajoute(aide, 124356, "", '.');
+    aide.goToLine(1);
+    Ajoute(aide, 127867, "*", '.');
+    const std::string help = aide.getText();
+
+    CFacadePVN pvn;
+    std::string vehicule, vin, opr;
+    pvn.getInfoVehiculeEx2(vehicule, vin, opr);
+    const std::string file = FichierInfoPVN();
+
+    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
+    if (!m_sVIN.empty()) {
+        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
+    } else {
+        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
+        m_pLectureSeule[ePVN_VIN] = 0;
+    }
+    AddChamp(Libelle(127868, "*", ' '), help, LireInfoPVN(file, "NOM"), Masque('*', 50));
+    AddChamp(Libelle(127869, "*", ' '), help, LireInfoPVN(file, "PRENOM"), Masque('*', 50));
+    AddChamp(Libelle(127870, "*", ' '), help, LireInfoPVN(file, "SITE"), Masque('*', 50));
+    m_pLectureSeule[ePVN_NomPreparateur] = m_pLectureSeule[ePVN_PrenomPreparateur] = m_pLectureSeule[ePVN_Site] = 0;
+    if (projet) {
+        CSentenceExpander label;
+        label.setTextFormat(2);
+        label.concatCode(135883);
+        AddChamp(label.getText(), help, GetDicoPhrase(145405), Masque('n', 5));
+    } else {
+        CSentenceExpander label;
+        label.setTextFormat(2);
+        label.concatCodeAndSymbol(135883, '*');
+        AddChamp(label.getText(), help, opr, Masque('n', 5));
+        m_pLectureSeule[ePVN_NumeroOPR] = 0;
+    }
+    m_iDerniereLigne = ePVN_NumeroOPR;
+}
+
+void TEvSaisieIdPVN::InitChampsDCU() {
+    constexpr int kLignes = 5;
+    m_pLectureSeule = std::make_unique<int[]>(kLignes);
+    for (int i = 0; i < kLignes; ++i)
+        m_pLectureSeule[i] = 1;
+
+    CSentenceExpander aide;
+    aide.setTextFormat(2);
+    Ajoute(aide, 130455, "", '.');
+    aide.goToLine(1);
+    Ajoute(aide, 124356, "", '.');
+    aide.goToLine(1);
+    Ajoute(aide, 127867, "*", '.');
+    const std::string help = aide.getText();
+
+    CFacadePVN pvn;
+    std::string vehicule, vin, km;
+    pvn.getInfoVehiculeEx(vehicule, vin, km);
+    std::string technicien, site;
+    pvn.getInfoPreparateurEx(technicien, site);
+    const std::string file = FichierInfoPVN();
+    const bool kmDonne = !m_sKm.empty();
+
+    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
+    if (!m_sVIN.empty()) {
+        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
+    } else {
+        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
+        m_pLectureSeule[eDCU_VIN] = 0;
+    }
+    if (!km.empty()) m_sKm = km;
+    AddChamp(Libelle(104792, "", kmDonne ? 0 : '*'), help, m_sKm.empty() ? "" : pvn.getKmMilesData(m_sKm),
+             Masque('n', 6));
+    if (!kmDonne) m_pLectureSeule[eDCU_Kilometrage] = 0;
+    AddChamp(Libelle(130463, "", '*'), help, technicien, Masque('*', 50));
+    AddChamp(Libelle(55331, "", '*'), help, LireInfoPVN(file, "SITE"), Masque('*', 50));
+    m_pLectureSeule[eDCU_Technicien] = m_pLectureSeule[eDCU_Site] = 0;
+    m_iDerniereLigne = eDCU_Site;
+}
+
+void TEvSaisieIdPVN::SetupWindow() {
+    TEvFormulaire::SetupWindow();
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
+    m_pListe->Create();
+}
+
+void TEvSaisieIdPVN::CreerSaisie() {
+    const int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs) return;
+    const std::string& mask = m_masques_champs[line];
+    const int maxLength = static_cast<int>(mask.size());
+    std::string text = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
+    const size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    m_sSaisie = text;
+    const TRect where = GetRectSaisie();
+    if (!m_pSaisie) {
+        m_pSaisie = new TEvFormulaireEdit(this, kEditId, text, where, maxLength, 1);
+        if (GetHandle()) m_pSaisie->Create();
+    } else {
+        m_pSaisie->SetText(text, maxLength);
+        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
+    }
+    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
+    if (m_pSaisie->GetHandle()) {
+        m_pSaisie->ShowWindow(SW_SHOWNA);
+        m_pSaisie->SendMessageA(EM_SETREADONLY, IsLectureSeule(line) ? 1 : 0, 0);
+        if (IsWindowVisible()) m_pSaisie->SetFocus();
+    } else {
+        m_pSaisie->SetReadOnly(IsLectureSeule(line) != 0);
+    }
+}
+
+void TEvSaisieIdPVN::RemplacerCaractere(std::string& text, char from, char to) {
+    for (char& c : text)
+        if (c == from) c = to;
+}
+
+int TEvSaisieIdPVN::ValidationChamp(int line) {
+    int result = 0;
+    if (line >= 0 && line < m_nb_champs) {
+        std::string text = m_pSaisie ? m_pSaisie->GetText() : std::string();
+        if (text.size() > static_cast<size_t>(kLongueurSaisie)) text.resize(kLongueurSaisie);
+        if (IsLectureSeule(line)) {
+            result = 1;
+        } else if (!text.empty()) {
+            std::string& value = m_valeurs_champs[line];
+            if (m_bDCU && line == eDCU_Kilometrage) {
+                m_sKm = text;
+                CFacadePVN pvn;
+                value = pvn.getKmMilesData(m_sKm);
+            } else {
+                value = text;
+            }
+            
+            RemplacerCaractere(value, '&', '+');
+            RemplacerCaractere(value, '<', '_');
+            if (m_pListe) m_pListe->ValidationChamp(line);
+            m_champs_modifies[line] = 1;
+            result = 1;
+        }
+    }
+    refreshKeys();
+    return result;
+}
+
+void TEvSaisieIdPVN::ValidEvent() {
+    const std::string avant = m_valeurs_champs[m_iDerniereLigne];
+    s_bConfirmation = 0;
+    const int line = GetLigneCourante();
+    ValidationChamp(line);
+    if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
+    if (m_valeurs_champs[m_iDerniereLigne] == avant && line == m_nb_champs - 1) s_bConfirmation = 1;
+}
+
+int TEvSaisieIdPVN::IsSaisieTerminee(int key) {
+    if (key != T2K_KEY_ENTER || GetLigneCourante() != m_nb_champs - 1) return 0;
+    for (int i = 0; i < m_nb_champs; ++i)
+        if (m_valeurs_champs[i].empty()) return 0;
+    return s_bConfirmation ? 1 : 0;
+}
+
+void TEvSaisieIdPVN::ToucheFonctionEvent(int key) {
+    if (key == static_cast<int>(VK_F7)) {
+        // Back to the start drops the report: the form saves nothing, confirmed or not. Not
+        // confirmed, the key is dropped and the form stays.
+        auto life = LifeToken();
+        if (!confirmGetBack() && *life) getKey();
+    } else if (key == static_cast<int>(VK_F8)) {
+        PrintFormulaire();
+    }
+}
+
+void TEvSaisieIdPVN::OtherKeyDownEvent(UINT key, UINT, UINT) {
+    if (key != VK_ESCAPE) return;
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {
+    if (!m_pListe || GetLigneCourante() <= 0) return;
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieIdPVN::FlecheBasseDownEvent(int) {
+    if (!m_pListe || GetLigneCourante() >= m_nb_champs) return;
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieIdPVN::FlecheDroiteDownEvent(int) {}
+void TEvSaisieIdPVN::FlecheGaucheDownEvent(int) {}
+
+int TEvSaisieIdPVN::Execute() {
+    auto life = LifeToken();
+    if (!Create() || !*life) return T2K_NO_KEY;
+    int start = m_nb_champs - 1;
+    for (int i = 0; i < m_nb_champs; ++i)
+        if (m_valeurs_champs[i].empty()) {
+            start = i;
+            break;
+        }
+    if (m_pListe) m_pListe->SetCurrent(start);
+    CreerSaisie();
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->SetFocus();
+    CreerAide();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) && !IsSaisieTerminee(key)) {
+            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) return key;
+            key = getKey();
+        }
+    }
+    if (IsSaisieTerminee(T2K_KEY_ENTER)) {
+        Flux() << "TEvSaisieIdPVN::Execute sauvegarde\n";
+        SauvegarderChamps();
+    }
+    if (GetHandle()) Destroy(0);
+    return key;
+}
+
+void TEvSaisieIdPVN::SauvegarderChamps() {
+    if (m_bDCU)
+        SauvegarderChampsDCU();
+    else
+        SauvegarderChampsPVN();
+}
+
+void TEvSaisieIdPVN::SauvegarderChampsPVN() {
+    CFacadePVN pvn;
+    const std::string* v = m_valeurs_champs;
+    pvn.setInfoVehiculeEx2(v[ePVN_Vehicule], v[ePVN_VIN], v[ePVN_NumeroOPR]);
+    pvn.setInfoPreparateur(v[ePVN_NomPreparateur], v[ePVN_PrenomPreparateur], v[ePVN_Site]);
+    if (!EstVehiculeProjet()) pvn.setAgeVehicule(static_cast<int>(ComputeDateMES(v[ePVN_NumeroOPR])));
+    const std::string file = FichierInfoPVN();
+    ::WritePrivateProfileStringA(kSection, "NOM", v[ePVN_NomPreparateur].c_str(), file.c_str());
+    ::WritePrivateProfileStringA(kSection, "PRENOM", v[ePVN_PrenomPreparateur].c_str(), file.c_str());
+    ::WritePrivateProfileStringA(kSection, "SITE", v[ePVN_Site].c_str(), file.c_str());
+}
+
+void TEvSaisieIdPVN::SauvegarderChampsDCU() {
+    CFacadePVN pvn;
+    const std::string* v = m_valeurs_champs;
+    pvn.setInfoVehiculeEx(v[eDCU_Vehicule], v[eDCU_VIN], m_sKm);
+    pvn.setInfoPreparateurEx(v[eDCU_Technicien], v[eDCU_Site]);
+    const std::string file = FichierInfoPVN();
+    ::WritePrivateProfileStringA(kSection, "SITE", v[eDCU_Site].c_str(), file.c_str());
+}
+
+long TEvSaisieIdPVN::ComputeDateMES(const std::string& opr) {
+    long jours = 0;
+    AgeEnJours("08/11/1976", jours);
+    const long age = jours - std::atol(opr.c_str());
+    Flux() << "L'age du véhicule est : " << age << " jours\n";
+    return age;
+}

@@ -1,0 +1,86 @@
+// The demo installation serves the preparation screens: its stored reports list, its preparer,
+// its web addresses and every phrase the screens name.
+#include "pvn/EvDisUrl.h"
+#include "pvn/EvTestBat.h"
+#include "pvn/TEvDmg.h"
+#include "pvn/TEvIdPVN.h"
+#include "pvn/TEvMemoCRPVN.h"
+
+#include "forms/setup.h"
+#include "pvn_screens.h"
+#include "winlib/textwindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DemoPVNScreensTest : public PVNScreenTest {
+protected:
+    void SetUp() override {
+        PVNScreenTest::SetUp();
+        inst.CopyDemo();
+        rt::ReloadSetup();
+        rt::ResetPhrases();
+        CGestionPVN::freeInstance();
+    }
+    // The stored reports of the mode's folder, as the list shows them.
+    std::vector<std::string> Lines(int mode) {
+        CFacadePVN pvn;
+        pvn.setModePVN(mode);
+        std::vector<std::string> files;
+        for (const std::string& name : rt::ListFolder(pvn.getPathFileCR()))
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) files.push_back(pvn.getPathFileCR() + name);
+        TEvMemoCRPVN list(&main, "", "");
+        list.initCRData(files);
+        std::vector<std::string> lines;
+        for (int i = 0; i < list.Get_nb_item(); ++i)
+            lines.push_back(list.GetItem(i));
+        return lines;
+    }
+};
+
+TEST_F(DemoPVNScreensTest, TheStoredReportsReadAsLines) {
+    EXPECT_EQ(Lines(1), std::vector<std::string>{"05 11 2024 - 14:32 - DEMO FOURGON - VF7DEMO0000000001"});
+    EXPECT_EQ(Lines(3), std::vector<std::string>{
+                            "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - Kilométrage : 12500 km - 7768 miles"});
+}
+
+TEST_F(DemoPVNScreensTest, TheIdentificationTakesThePreparerOfTheDemo) {
+    CFacadePVN pvn;
+    pvn.setModePVN(1);
+    TEvSaisieIdPVN form(&main, "", "", "DEMO FOURGON", "VF7DEMO0000000001", "");
+    EXPECT_EQ(form.GetValeur(TEvSaisieIdPVN::ePVN_NomPreparateur), "MARTIN");
+    EXPECT_EQ(form.GetValeur(TEvSaisieIdPVN::ePVN_PrenomPreparateur), "Paul");
+    EXPECT_EQ(form.GetValeur(TEvSaisieIdPVN::ePVN_Site), "Atelier de démonstration");
+    EXPECT_EQ(form.GetNomFormulaire(), Phrase(107239));
+}
+
+TEST_F(DemoPVNScreensTest, EveryPhraseOfTheScreensIsInTheDictionary) {
+    for (long number : {473L,    14053L,  24901L,  28494L,  45043L,  55331L,  82504L,  104792L, 107239L, 112741L,
+                        115185L, 124356L, 127863L, 127864L, 127867L, 127868L, 127869L, 127870L, 127878L, 127879L,
+                        127880L, 127881L, 127895L, 127896L, 128148L, 130424L, 130455L, 130463L, 132826L, 132827L,
+                        135883L, 135904L, 139270L, 139276L, 139278L, 140754L, 141114L, 145405L})
+        EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheBatteryTestHasShortPausesAndItsPhrases) {
+    EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxAllume=", "120"), 5);
+    EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxEteint=", "600"), 10);
+    for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L,
+                        139279L, 139281L, 142770L})
+        EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheWebAddressesAreInTheSetup) {
+    for (int mode : {0, 1}) {
+        CEvDisplayUrl screen(&main, "", "", mode);
+        std::string shown;
+        WhenOnTop<TEvUrlTextWindow>([&](TEvUrlTextWindow& w) { shown = CSentenceExpander::Expand(w.GetUrl()); });
+        Press(VK_F7);
+        EXPECT_EQ(screen.Execute(), static_cast<int>(VK_F7));
+        EXPECT_EQ(shown, mode == 0 ? "https://www.example.com/pvn/campagne"
+                                   : "https://www.example.com/pvn/preparation-manuelle");
+    }
+}
+
+} // namespace
