@@ -1,5 +1,7 @@
 #include "forms/globaldata.h"
 
+#include "phrases/phrases.h"
+
 #include "forms/setup.h"
 #include "runtime/text.h"
 
@@ -172,6 +174,12 @@ void strip_etoiles_and_capitalize(std::string& text) {
         if (c != '*') out += c;
     if (!out.empty()) out[0] = rt::ToUpper(out[0]);
     text = std::move(out);
+}
+
+std::string strip_etoiles_and_capitalize(long phrase) {
+    std::string text = GetDicoPhrase(phrase);
+    strip_etoiles_and_capitalize(text);
+    return text;
 }
 
 void SubstituerAvecPhrase(std::string& out, const std::string& in) {

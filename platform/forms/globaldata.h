@@ -145,5 +145,7 @@ public:
 
 // Removes the '*' marks of a phrase and capitalises its first letter.
 void strip_etoiles_and_capitalize(std::string& text);
+// The phrase of that number in the current language, its '*' marks removed and capitalised.
+std::string strip_etoiles_and_capitalize(long phrase);
 // The out text goes in place of the first '*' of the in phrase, and the result becomes the out text.
 void SubstituerAvecPhrase(std::string& out, const std::string& in);

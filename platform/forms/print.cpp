@@ -57,6 +57,7 @@ int Print(TWindow*, CSetPrintElement& set, const std::string& title, const std::
     job.title = title;
     job.subtitle = subtitle;
     job.header = set.GetHeader().GetTexte();
+    job.rightToLeft = set.GetRTLMode() != 0;
     for (int i = 0; i < set.NbPrintElements(); ++i) {
         const CPrintElement& e = set[i];
         rt::PrintedLine line;

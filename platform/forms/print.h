@@ -55,6 +55,9 @@ public:
     // The vehicle the tool works on (type, VIN, mileage of the global context).
     void AddInfosVehicule();
     void SetHeader(const CPrintElement& header) { m_Header = header; }
+    // Right-to-left reading order of the whole set (its lines are aligned to the right).
+    void SetRTLMode(int mode) { m_iRTLMode = mode; }
+    int GetRTLMode() const { return m_iRTLMode; }
     const CPrintElement& GetHeader() const { return m_Header; }
     int NbPrintElements() const { return static_cast<int>(m_Elements.size()); }
     const CPrintElement& operator[](int index) const { return m_Elements.at(static_cast<size_t>(index)); }
@@ -63,6 +66,7 @@ private:
     TFont m_DefaultFont;
     std::vector<CPrintElement> m_Elements;
     CPrintElement m_Header;
+    int m_iRTLMode = 0;
 };
 
 // Prints the set with a title and a subtitle; non-zero when it was printed.

@@ -15,6 +15,10 @@ constexpr LanguageCharset kCharsets[] = {
 };
 } // namespace
 
+// One face serves every language: DejaVu Sans carries the Latin, Greek, Cyrillic, Arabic and
+// Hebrew letters.
+Tesk2000Font::Tesk2000Font(const Tesk2000Langue&) : m_sFace("DejaVu Sans") {}
+
 int Tesk2000Font::GetCharSet() {
     const std::string& code = LEXA_GlobalExternalData::gObj()->getLangue()->GetCode();
     for (const LanguageCharset& l : kCharsets) {

@@ -80,10 +80,36 @@ std::string GetDicoPhrase(long number) {
     return text;
 }
 
-void SetDBZFileFullName(const std::string& path) {
-    Dicos().mainFile = path;
-    Dicos().loaded.clear();
+std::string GetDicoPhrase(long number, const std::string& dictionary) {
+    std::string text;
+    rt::FindPhrase(dictionary.empty() ? std::string("THESAU") : dictionary, number, text);
+    return text;
 }
+
+std::string SetDBZFileFullName(const std::string& path) {
+    const std::string before = Dicos().mainFile;
+    if (!path.empty()) Dicos().mainFile = path;
+    Dicos().loaded.clear();
+    return before;
+}
+
+Tesk2000Langue::Tesk2000Langue(std::string code) : m_sCode(std::move(code)) {
+    const std::string up = rt::Upper(m_sCode);
+    if (up.size() == 8 && up.compare(0, 6, "THESAU") == 0) m_sCode = up.substr(6);
+}
+
+void Tesk2000Langue::Stop_Current_App() {
+    LEXA_GlobalExternalData* lexa = LEXA_GlobalExternalData::gObj();
+    if (lexa->getLangue()->GetCode() != m_sCode) return;
+    // The dictionary in use is pinned, so that the next language starts from the same file.
+    Dictionaries& d = Dicos();
+    if (d.mainFile.empty()) {
+        Path_File folders;
+        d.mainFile = Path_File::PATH_DICO + GetNomThesau() + ".DBZ";
+    }
+}
+
+void Tesk2000Langue::Run_Current_App(int) { LEXA_GlobalExternalData::gObj()->setLangue(m_sCode); }
 
 LEXA_GlobalExternalData* LEXA_GlobalExternalData::gObj() {
     static LEXA_GlobalExternalData data;

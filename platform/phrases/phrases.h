@@ -13,15 +13,25 @@
 
 // The phrase of that number in the current language; empty when there is none.
 std::string GetDicoPhrase(long number);
-// The file of the current language's dictionary.
-void SetDBZFileFullName(const std::string& path);
+// The phrase of that number in a dictionary named by its file name without extension
+// ("THESAUGB"); an empty name is the current language's.
+std::string GetDicoPhrase(long number, const std::string& dictionary);
+// Makes that file the current language's dictionary and answers the file that was before (empty
+// when it was the language's own file in the dictionary folder). An empty name keeps the
+// dictionary in use.
+std::string SetDBZFileFullName(const std::string& path);
 
 class Tesk2000Langue {
 public:
-    explicit Tesk2000Langue(std::string code = "FR") : m_sCode(std::move(code)) {}
+    // A language by its two letters, or by the name of its dictionary ("THESAUGB").
+    explicit Tesk2000Langue(std::string code = "FR");
     // "THESAU" followed by the two letters of the language.
     std::string GetNomThesau() const { return "THESAU" + m_sCode; }
     const std::string& GetCode() const { return m_sCode; }
+    // Stops this language as the current one: the dictionary in use stays the one it had.
+    void Stop_Current_App();
+    // Makes this language the current one.
+    void Run_Current_App(int p_iMode);
 
 private:
     std::string m_sCode;
@@ -72,6 +82,9 @@ bool ReadPhraseFile(const std::string& file, std::map<long, std::string>& phrase
 class CSentenceExpander {
 public:
     void setTextFormat(int format) { m_iFormat = format; }
+    // Right-to-left reading order: kept for the callers, the text is built in the same order.
+    void setRTLMode(int mode) { m_iRTLMode = mode; }
+    int getRTLMode() const { return m_iRTLMode; }
     void clearText() { m_sRaw.clear(); }
 
     CSentenceExpander& operator<<(const std::string& coded);
@@ -96,6 +109,7 @@ public:
 
 private:
     int m_iFormat = 2;
+    int m_iRTLMode = 0;
     std::string m_sRaw;
 };
 

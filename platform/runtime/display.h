@@ -40,6 +40,8 @@ struct PrintJob {
     std::string title;
     std::string subtitle;
     std::string header;
+    // Right-to-left reading order: lines aligned to the right.
+    bool rightToLeft = false;
     std::vector<PrintedLine> lines;
 };
 

@@ -1,14 +1,17 @@
 #include "tracelib/tracelib.h"
 
 #include "forms/setup.h"
+#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/profile.h"
 #include "runtime/text.h"
 
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -89,7 +92,8 @@ int Append(const std::string& element) {
 }
 
 std::string RecordElement(int level, int code, std::string_view text, const std::string* type) {
-    std::string e = "<r l=\"" + std::to_string(level) + "\" c=\"" + std::to_string(code) + "\"";
+    std::string e = level < 0 ? "<h c=\"" + std::to_string(code) + "\""
+                              : "<r l=\"" + std::to_string(level) + "\" c=\"" + std::to_string(code) + "\"";
     if (type) {
         e += " t=\"";
         AppendHex(e, *type);
@@ -102,8 +106,27 @@ std::string RecordElement(int level, int code, std::string_view text, const std:
         AppendHex(e, text);
     else
         AppendEscaped(e, text);
-    e += "</r>\n";
+    e += level < 0 ? "</h>\n" : "</r>\n";
     return e;
+}
+
+// The heading of a new trace: its date and time, and the point of sale of the workshop.
+void StoreHeading() {
+    const std::time_t now = rt::WallTime();
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char date[32], time[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
+    std::snprintf(time, sizeof time, "%02d:%02d", tm.tm_hour, tm.tm_min);
+    Append(RecordElement(-1, TRH_DATE, date, nullptr));
+    Append(RecordElement(-1, TRH_TIME, time, nullptr));
+    Path_File::LoadFolders();
+    const std::string file = Path_File::PATH_NAME + "INFOPDV.INI";
+    static const char* const keys[] = {"CodeClient", "RaisonSociale", "Adresse", "Telephone", "Contact"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string value = rt::ProfileString("INFOPDV", keys[i], "", file);
+        if (!value.empty()) Append(RecordElement(-1, TRH_PDV + i, value, nullptr));
+    }
 }
 
 } // namespace
@@ -124,6 +147,7 @@ int NewTrace() {
     t.file = rt::OpenFile(path, "r+b");
     if (!t.file) return 0;
     t.closing = static_cast<long>(std::strlen(kHeader));
+    StoreHeading();
     return 1;
 }
 
@@ -136,6 +160,11 @@ int StoreContexte(const char* p_pType, const char* p_pData) {
     if (!Running().file) return 0;
     const std::string type = p_pType ? p_pType : "";
     return Append(RecordElement(0, 0, p_pData ? p_pData : "", &type));
+}
+
+int StoreHeading(int p_iCode, const char* p_pText) {
+    if (!Running().file) return 0;
+    return Append(RecordElement(-1, p_iCode, p_pText ? p_pText : "", nullptr));
 }
 
 int EndTrace(int p_iCode) {
@@ -153,11 +182,48 @@ int EndSimulate() { return 0; }
 
 namespace rt::tracelib {
 
-std::string RunningTracePath() {
+std::string TraceFolder() {
     std::string folder;
     LoadSetupPath("PathTraceMemorise=", "C:\\TESK2000\\", folder);
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder + kRunningTraceName;
+    return folder;
+}
+
+std::string RunningTracePath() { return TraceFolder() + kRunningTraceName; }
+
+std::string MemorisedTracePath(int slot) { return TraceFolder() + "TraceS" + std::to_string(slot) + ".xml"; }
+
+std::string WriteTrace(const TraceFile& trace) {
+    std::string out = kHeader;
+    for (const auto& [code, text] : trace.heading)
+        out += RecordElement(-1, code, text, nullptr);
+    for (const Record& r : trace.records)
+        out += RecordElement(r.level, r.code, r.text, r.type.empty() ? nullptr : &r.type);
+    if (trace.ended) out += "<end c=\"" + std::to_string(trace.endCode) + "\"/>\n";
+    out += kClosing;
+    return out;
+}
+
+std::string JoinFieldValues(const std::vector<std::string>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += '#';
+        for (char c : values[i]) {
+            if (c == '#' || c == kFieldEscape) out += kFieldEscape;
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UnescapeFieldValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == kFieldEscape && i + 1 < value.size()) ++i;
+        out += value[i];
+    }
+    return out;
 }
 
 namespace {
@@ -187,8 +253,12 @@ public:
                 if (!EndElement(out)) return false;
             } else if (Take("<r ")) {
                 Record record;
-                if (!RecordElement(record)) return false;
+                if (!RecordElement(record, "</r>", true)) return false;
                 out.records.push_back(std::move(record));
+            } else if (Take("<h ")) {
+                Record record;
+                if (!RecordElement(record, "</h>", false)) return false;
+                out.heading[record.code] = std::move(record.text);
             } else {
                 return false;
             }
@@ -290,7 +360,7 @@ private:
         return true;
     }
 
-    bool RecordElement(Record& record) {
+    bool RecordElement(Record& record, std::string_view closing, bool withLevel) {
         bool hasLevel = false, hasCode = false, hex = false;
         for (;;) {
             SkipBlanks();
@@ -311,12 +381,12 @@ private:
                 return false;
             }
         }
-        if (!hasLevel || !hasCode) return false;
-        const size_t close = s.find("</r>", pos);
+        if (hasLevel != withLevel || !hasCode) return false;
+        const size_t close = s.find(closing, pos);
         if (close == std::string_view::npos) return false;
         const std::string_view body = s.substr(pos, close - pos);
         if (body.find('<') != std::string_view::npos) return false;
-        pos = close + 4;
+        pos = close + closing.size();
         return hex ? FromHex(body, record.text) : Unescape(body, record.text);
     }
 

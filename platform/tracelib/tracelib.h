@@ -16,7 +16,13 @@
 // as the hexadecimal of its bytes marked x="1". Every text therefore reads back byte for byte.
 // After every call the file on disk is a complete document.
 //
-// Replay is not available: Simulate, Play and EndSimulate answer 0 and hand back no text.
+// The trace's heading (date, vehicle, point of sale, customer; "Heading codes" below) is kept in
+// <h c="code">text</h> elements among the records: written when the trace starts and when its
+// vehicle is told, read back by the heading getters of the playback. A later one of a code wins.
+//
+// Replay is not available: Simulate, Play (with a value) and EndSimulate answer 0 and hand back
+// no text. Playback (Print .. EndPrint) reads a trace back item by item for printing.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +37,70 @@ int NewTrace();
 int Store(int p_iLevel, int p_iCode, const char* p_pText, int p_iReserved);
 // Appends a context record (level 0, code 0) of that type: 1, or 0 as Store.
 int StoreContexte(const char* p_pType, const char* p_pData);
+// Records a heading text of the running trace: 1, or 0 as Store.
+int StoreHeading(int p_iCode, const char* p_pText);
 // Records the end code and closes the running trace. 1, or 0 with no trace open.
 int EndTrace(int p_iCode);
 
 int Simulate(const char* p_pName, const char* p_pFolder);
 int Play(E_TrElement p_eElement, int& p_riValue, char* p_pText);
 int EndSimulate();
+
+// --- Playback ---
+// Opens a trace for playback: slot 0 the running trace, 1 to 10 a memorised trace. 0 when there
+// is nothing to play (no such slot, no file). A damaged file plays what could be read of it.
+int Print(int p_iSlot, int p_iReserved);
+// Closes the playback.
+void EndPrint();
+// Moves to the next item: 0 at the end, 2 on a card or an element, 1 on an item to skip.
+int GetInfoDiag();
+// The code of the current card or element (card types 1 to 20, elements 100 to 140); 0 without one.
+int GiveCardType();
+// Reads field p_iField of the current card or element (TR_PARAMETRE; TR_ELEMENT reads its header
+// values 1 to 4: caller, addressee, two statuses). *p_ppText receives a text the caller frees
+// with delete[], or stays null when the field is absent. A field stored several times reads as
+// its values joined by '#', each value with its '#' and escape characters escaped (see
+// SplitTraceFields). 1 when a text was given, 0 otherwise.
+int Play(E_TrElement p_eElement, int p_iField, char** p_ppText);
+// The folder of the played trace (ends with a backslash).
+std::string GetTracePath();
+// The heading of the played trace, empty texts when unknown.
+// Memorisation: slot number, date and time of the trace, VIN, mileage, DAM number.
+void GetInfoMemo(std::string& p_s1, std::string& p_s2, std::string& p_s3, std::string& p_s4, std::string& p_s5);
+// Time and date of the trace.
+void GetInfoTrace(std::string& p_sTime, std::string& p_sDate);
+// Point of sale, 13 texts.
+void GetInfoPdV(std::string (&p_Texts)[13]);
+// Customer, 11 texts.
+void GetInfoClient(std::string (&p_Texts)[11]);
+// Vehicle: type, DAM number, VIN, mileage.
+void GetInfoVehicle(std::string& p_sType, std::string& p_sDam, std::string& p_sVin, std::string& p_sKm);
+
+// --- Memorised traces: "TraceS<n>.xml" in the folder of "PathTraceMemorise=" ---
+// Non-zero when slot 1 to 10 holds a trace: its date and time, vehicle type, VIN, mileage.
+int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::string& p_sVin, std::string& p_sKm);
+// Empties the slot.
+void DeleteTrace(int p_iSlot);
+// Vehicle of a trace file (a Windows path): type, DAM number, VIN, mileage; non-zero when read.
+int GetTraceInfoVehicule(const std::string& p_sFile, std::string& p_sType, std::string& p_sDam, std::string& p_sVin,
+                         std::string& p_sKm);
+int GetTraceInfoTypeVehicule(const std::string& p_sFile, std::string& p_sType);
+// Vehicle of the running trace (recorded in it when one is open).
+void SetTraceInfoVehicule(const std::string& p_sType, const std::string& p_sDam, const std::string& p_sVin,
+                          const std::string& p_sKm);
+void SetDAM(const std::string& p_sDam);
+
+// Heading codes.
+enum E_TrHeading {
+    TRH_DATE = 1,
+    TRH_TIME = 2,
+    TRH_TYPE = 10,
+    TRH_VIN = 11,
+    TRH_KM = 12,
+    TRH_DAM = 13,
+    TRH_PDV = 20,    // 20 to 32: the 13 point-of-sale texts
+    TRH_CLIENT = 40, // 40 to 50: the 11 customer texts
+};
 
 namespace rt::tracelib {
 
@@ -53,6 +117,7 @@ struct Record {
 
 struct TraceFile {
     std::vector<Record> records;
+    std::map<int, std::string> heading;
     bool ended = false; // an end code was recorded
     int endCode = 0;
 };
@@ -61,5 +126,18 @@ struct TraceFile {
 bool ParseTrace(std::string_view xml, TraceFile& out);
 // Reads the trace file at that Windows path.
 bool ReadTraceFile(std::string_view winPath, TraceFile& out);
+// Writes a trace document (as the running trace is written).
+std::string WriteTrace(const TraceFile& trace);
+// The Windows path of memorised slot n ("TraceS<n>.xml").
+std::string MemorisedTracePath(int slot);
+// The folder of "PathTraceMemorise=", ending with a backslash when not empty.
+std::string TraceFolder();
+
+// Joins the values of a repeated field: '#' between them, and in each value '#' and the escape
+// character are preceded by the escape character. A single value without either is unchanged.
+constexpr char kFieldEscape = '\x1B';
+std::string JoinFieldValues(const std::vector<std::string>& values);
+// One value of a joined field back as it was stored (escapes removed).
+std::string UnescapeFieldValue(std::string_view value);
 
 } // namespace rt::tracelib

@@ -1,4 +1,5 @@
 #include "tracelib/vinkm.h"
+#include "tracelib/tracelib.h"
 
 #include "forms/globaldata.h"
 #include "forms/t2kwindow.h"
@@ -102,18 +103,31 @@ int SaisieVINKM(std::string& vin, std::string& km, std::string&, int, int) {
     return confirmed ? 1 : 0;
 }
 
-void SetVIN(const std::string& vin) { State().vin = vin; }
-void SetKM(const std::string& km) { State().km = km; }
+void SetVIN(const std::string& vin) {
+    State().vin = vin;
+    StoreHeading(TRH_VIN, vin.c_str());
+}
+void SetKM(const std::string& km) {
+    State().km = km;
+    StoreHeading(TRH_KM, km.c_str());
+}
+void SetDAM(const std::string& dam) { StoreHeading(TRH_DAM, dam.c_str()); }
 
-int CopyTrToMemo(int, const std::string& vin, const std::string& km, const std::string& other, int) {
-    State().memoVin = vin;
-    State().memoKm = km;
-    State().memoOther = other;
-    State().memorised = 1;
-    return 1;
+void SetTraceInfoVehicule(const std::string& type, const std::string& dam, const std::string& vin,
+                          const std::string& km) {
+    StoreHeading(TRH_TYPE, type.c_str());
+    SetDAM(dam);
+    SetVIN(vin);
+    SetKM(km);
 }
 
 namespace rt::tracelib {
 const TraceIdentity& Identity() { return State(); }
 void ResetIdentity() { State() = TraceIdentity(); }
+void NoteMemorisation(const std::string& vin, const std::string& km, const std::string& other) {
+    State().memoVin = vin;
+    State().memoKm = km;
+    State().memoOther = other;
+    State().memorised = 1;
+}
 } // namespace rt::tracelib

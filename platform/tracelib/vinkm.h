@@ -10,11 +10,13 @@
 // values mean nothing here.
 int SaisieVINKM(std::string& vin, std::string& km, std::string& other, int entryType, int option);
 
-// The identity of the running trace.
+// The identity of the running trace, recorded in its heading when one is open.
 void SetVIN(const std::string& vin);
 void SetKM(const std::string& km);
-// Keeps the identity with which the running trace is to be memorised; 1.
-int CopyTrToMemo(int mode, const std::string& vin, const std::string& km, const std::string& other, int option);
+// Writes the running trace, stamped with the non-empty texts given, to "traceta.xml" of the
+// folder of "PathTraceMemorise="; mode 0 with a slot from 1 to 10 also stores it as that slot
+// ("TraceS<n>.xml"), mode 1 touches no slot. Non-zero when a running trace was written.
+int CopyTrToMemo(int slot, const std::string& vin, const std::string& km, const std::string& dam, int mode);
 
 namespace rt::tracelib {
 struct TraceIdentity {
@@ -27,4 +29,6 @@ struct TraceIdentity {
 };
 const TraceIdentity& Identity();
 void ResetIdentity();
+// Keeps the identity of a memorisation asked for.
+void NoteMemorisation(const std::string& vin, const std::string& km, const std::string& other);
 } // namespace rt::tracelib

@@ -91,3 +91,55 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
     }
     dc.RestoreFont();
 }
+
+TT2KSelectionWindow::TT2KSelectionWindow(TWindow* parent, const std::string& title, const std::string& subtitle)
+    : TT2KWindow(parent, title, subtitle) {}
+
+void TT2KSelectionWindow::SetupWindow() {
+    TT2KWindow::SetupWindow();
+    affichageValid(1);
+    affichagePrev(1);
+}
+
+int TT2KSelectionWindow::AddString(const std::string& text) {
+    m_Items.push_back(text);
+    InvalidateRect(getClientArea(), true);
+    return GetCount() - 1;
+}
+
+const std::string& TT2KSelectionWindow::GetString(int index) const {
+    return index >= 0 && index < GetCount() ? m_Items[static_cast<size_t>(index)] : kEmpty;
+}
+
+void TT2KSelectionWindow::SetSelIndex(int index) {
+    if (m_Items.empty()) return;
+    m_iSelected = std::clamp(index, 0, GetCount() - 1);
+    InvalidateRect(getClientArea(), true);
+}
+
+void TT2KSelectionWindow::FlecheHauteDownEvent(int) {
+    if (m_iSelected > 0) SetSelIndex(m_iSelected - 1);
+}
+
+void TT2KSelectionWindow::FlecheBasseDownEvent(int) {
+    if (m_iSelected < GetCount() - 1) SetSelIndex(m_iSelected + 1);
+}
+
+void TT2KSelectionWindow::PaintZonePrincipale(TDC& dc) {
+    TRect area = getClientArea();
+    dc.FillRect(area, TBrush(Color(15)));
+    const int margin = Size(11);
+    int y = area.top + margin;
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < GetCount(); ++i) {
+        TRect line(area.left + margin, y, area.right - margin, y + kLineHeight);
+        if (i == m_iSelected) dc.FillRect(line, TBrush(Color(16)));
+        dc.SelectObject(FontManager::GetNormal(i == m_iSelected));
+        dc.SetTextColor(Color(17));
+        dc.DrawText(m_Items[static_cast<size_t>(i)], -1, TRect(line.left + 4, y, line.right - 4, line.bottom),
+                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        y += kLineHeight;
+        if (y > area.bottom) break;
+    }
+    dc.RestoreFont();
+}

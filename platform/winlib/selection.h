@@ -43,3 +43,26 @@ private:
     std::string m_sDefault;
     int m_iSelected = 0;
 };
+
+// The menu of the window library: lines of text, one selected; Up and Down move the selection,
+// Enter (the Valid key) takes it, F1 (Previous) leaves.
+class TT2KSelectionWindow : public TT2KWindow {
+public:
+    TT2KSelectionWindow(TWindow* parent, const std::string& title, const std::string& subtitle);
+
+    // Appends a line; its index.
+    int AddString(const std::string& text);
+    int GetCount() const { return static_cast<int>(m_Items.size()); }
+    const std::string& GetString(int index) const;
+    int GetSelIndex() const { return m_Items.empty() ? -1 : m_iSelected; }
+    void SetSelIndex(int index);
+
+    void SetupWindow() override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void PaintZonePrincipale(TDC& dc) override;
+
+private:
+    std::vector<std::string> m_Items;
+    int m_iSelected = 0;
+};

@@ -101,7 +101,7 @@ int CTraceManager::TSimulate(const char* p_pPath) {
 }
 
 int CTraceManager::TPlay(E_TrElement p_eElement, int p_iValue, int* p_pOut) {
-    const int l_iResult = Play(p_eElement, p_iValue, nullptr);
+    const int l_iResult = Play(p_eElement, p_iValue, static_cast<char*>(nullptr));
     if (p_pOut) *p_pOut = -1;
     return l_iResult;
 }
@@ -119,7 +119,7 @@ int CTraceManager::TPlay(E_TrElement p_eElement, int p_iValue, const char* p_pTe
 
 int CTraceManager::TPlay(E_TrElement p_eElement, int p_iValue, char** p_ppText) {
     if (p_ppText && IsBracket(*p_ppText)) return Play(p_eElement, p_iValue, *p_ppText);
-    return Play(p_eElement, p_iValue, nullptr);
+    return Play(p_eElement, p_iValue, static_cast<char*>(nullptr));
 }
 
 int CTraceManager::TEndSimulate() {
@@ -140,18 +140,31 @@ int CTraceManager::GetToucheJDD() { return m_iToucheJDD; }
 
 int CTraceManager::IsSimulating() { return m_bSimulating; }
 
+namespace {
+// The first '#' of the text that no escape character precedes; npos when none.
+size_t FindSeparator(const std::string& p_s) {
+    for (size_t i = 0; i < p_s.size(); ++i) {
+        if (p_s[i] == rt::tracelib::kFieldEscape)
+            ++i;
+        else if (p_s[i] == '#')
+            return i;
+    }
+    return std::string::npos;
+}
+} // namespace
+
 void SplitTraceFields(std::vector<std::string>& p_Fields, const char* p_pText) {
     std::string l_s = p_pText ? p_pText : "";
     while (!l_s.empty()) {
-        const size_t l_iSep = l_s.find('#');
+        const size_t l_iSep = FindSeparator(l_s);
         if (l_iSep == 0 && l_s.size() == 1) {
             p_Fields.emplace_back();
             l_s.clear();
         } else if (l_iSep == std::string::npos) {
-            p_Fields.push_back(l_s);
+            p_Fields.push_back(rt::tracelib::UnescapeFieldValue(l_s));
             l_s.clear();
         } else {
-            p_Fields.push_back(l_s.substr(0, l_iSep));
+            p_Fields.push_back(rt::tracelib::UnescapeFieldValue(l_s.substr(0, l_iSep)));
             l_s.erase(0, l_iSep + 1);
         }
     }

@@ -110,4 +110,6 @@ private:
 
 // Splits a text at each "#" and appends the fields. One trailing separator gives no empty field
 // after the last one; a text that is one separator gives one empty field; an empty text none.
+// A '#' or an escape character preceded by the escape character belongs to its field (see
+// rt::tracelib::JoinFieldValues) and comes back without the escape.
 void SplitTraceFields(std::vector<std::string>& p_Fields, const char* p_pText);

@@ -1,6 +1,8 @@
 #include "screens/ScreenDispatch.h"
 
+#include "assist/CAutomateDemandeAssistance.h"
 #include "base/DebugPrintf.h"
+#include "assist/CAutomateDemandeAssistance.h"
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
@@ -452,6 +454,14 @@ bool ScreenDispatch::DisplayTeleAssistance(IdCard* card) {
 
 // --- Session trace: memorisation and printing ---
 
+void ScreenDispatch::PrintSessionTrace(const std::string& title, const std::string& subtitle) {
+    std::string dictionary;
+    int rightToLeft = 0;
+    m_rWindow.TracePrintLanguage(dictionary, rightToLeft);
+    CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
+    automaton.ImpressionTrace();
+}
+
 bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
     auto* request = dynamic_cast<ParamTraceEvoluee*>(card->request);
     if (!request) return false;
@@ -478,10 +488,13 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
             if (!*life) return true;
         }
     }
-    if (choice == kKeyF2)
+    if (choice == kKeyF2) {
         DebugPrintf("Lancement du dialogue mémorisation\n");
-    else if (choice == kKeyF5)
+    } else if (choice == kKeyF5) {
         DebugPrintf("Lancement du dialogue impression\n");
+        PrintSessionTrace(title, subtitle);
+        if (!*life) return true;
+    }
 
     if (portal && request->end_of_session) {
         TT2KWindow::SetExit(0);
@@ -515,6 +528,9 @@ bool ScreenDispatch::DisplayPrintTrace(IdCard* card) {
     if (!dynamic_cast<ParamTraceEvoluee*>(card->request)) return false;
     std::string title, subtitle;
     m_rWindow.GetScreenTitles(title, subtitle);
+    auto life = W().LifeToken();
+    PrintSessionTrace(title, subtitle);
+    if (!*life) return true;
     card->answer = std::make_unique<StatusTraceEvoluee>(IdCard::_EVOLPRINTTRACE);
     return true;
 }

@@ -18,6 +18,8 @@ class TT2KWindow;
 
 // What the dispatch needs of the main window: the window itself (parent of the screens, its
 // application object holding the dispatcher), its title operations, its screens and its state.
+class TEvMainWindow;
+
 class ScreenDispatchWindow {
 public:
     virtual ~ScreenDispatchWindow() = default;
@@ -35,6 +37,13 @@ public:
     virtual bool DisplayScreen(IdCard* card) = 0;
     // A dispatcher card that the window keeps may have left the list: the window forgets it.
     virtual void ForgetLostCards(const List_IdCard& cards) = 0;
+    // The main window that the trace printing runs over (none: the screens stand alone), and the
+    // dictionary chosen for printing traces (empty: none) with its reading order.
+    virtual TEvMainWindow* MainWindow() { return nullptr; }
+    virtual void TracePrintLanguage(std::string& name, int& rightToLeft) {
+        name.clear();
+        rightToLeft = 0;
+    }
 
     // The window's state.
     virtual ParamTitleTree*& TreeTitleRequest() = 0;
@@ -56,6 +65,8 @@ public:
     void RecordPath(int kind, const std::string& text);
     // One screen card, by its request code.
     void DispatchCard(IdCard* card);
+    // Prints the running session trace through the assistance automaton's print menu.
+    void PrintSessionTrace(const std::string& title, const std::string& subtitle);
 
     // The rows; false when the card's request is not of the row's class (the card then beeps).
     bool DisplayTreeTitle(IdCard* card);

@@ -133,6 +133,11 @@ public:
     // The ZAVUZEV screens (codes 30 to 34).
     bool DisplayScreen(IdCard* card) override;
     void ForgetLostCards(const List_IdCard& cards) override;
+    TEvMainWindow* MainWindow() override { return this; }
+    void TracePrintLanguage(std::string& name, int& rightToLeft) override {
+        name = m_sDicoName;
+        rightToLeft = m_bRightToLeft;
+    }
     ParamTitleTree*& TreeTitleRequest() override { return m_pTreeTitleRequest; }
     ParamBigTitle*& BigTitleRequest() override { return m_pBigTitleRequest; }
     List_IdCard& ScreenCards() override { return m_oScreenCards; }

@@ -57,6 +57,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0024>
+<par>
+<phrase code=994400>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

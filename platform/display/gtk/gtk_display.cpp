@@ -3,6 +3,7 @@
 #include "display/gtk/cairo_canvas.h"
 #include "display/gtk/html_view.h"
 #include "display/gtk/keys.h"
+#include "display/gtk/pdf_print.h"
 #include "forms/dialogs.h"
 #include "runtime/clock.h"
 #include "runtime/text.h"
@@ -413,6 +414,11 @@ std::unique_ptr<rt::Canvas> GtkDisplay::CreateBitmapCanvas(int width, int height
 
 std::unique_ptr<rt::HtmlView> GtkDisplay::CreateHtmlView(HWND host) {
     return std::make_unique<WebHtmlView>(host, m_pImpl->layer);
+}
+
+int GtkDisplay::PrintDocument(const rt::PrintJob& job) {
+    std::string file;
+    return gtkdisplay::PrintJobToPdf(job, file);
 }
 
 bool GtkDisplay::Present(uint64_t timeoutMs) {

@@ -29,6 +29,8 @@ public:
     std::unique_ptr<rt::Canvas> CreateWindowCanvas(HWND hwnd) override;
     std::unique_ptr<rt::Canvas> CreateBitmapCanvas(int width, int height) override;
     std::unique_ptr<rt::HtmlView> CreateHtmlView(HWND host) override;
+    // Writes the job to a new PDF of the print folder, then to the printer of the setup if any.
+    int PrintDocument(const rt::PrintJob& job) override;
 
     // --- For the program and its tests ---
     // Brings the top-level window up to date with the platform's windows and lets the display

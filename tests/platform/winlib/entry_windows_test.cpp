@@ -128,7 +128,8 @@ TEST_F(EntryWindowsTest, VinAndMileageEntryAnswersWhatWasConfirmed) {
 
     SetVIN(vin);
     SetKM(km);
-    EXPECT_EQ(CopyTrToMemo(0, vin, km, other, 0), 1);
+    // No running trace to copy: nothing is written, the identity is kept.
+    EXPECT_EQ(CopyTrToMemo(0, vin, km, other, 0), 0);
     EXPECT_EQ(rt::tracelib::Identity().vin, "VF1ABC");
     EXPECT_EQ(rt::tracelib::Identity().memoKm, "1234567");
     EXPECT_EQ(rt::tracelib::Identity().memorised, 1);

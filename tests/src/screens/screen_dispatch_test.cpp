@@ -22,6 +22,7 @@
 #include "tracelib/vinkm.h"
 #include "winlib/choixvehicule.h"
 #include "winlib/saisiecodes.h"
+#include "winlib/selection.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,7 @@ TEST_F(ScreenDispatchTest, ImmediateAnswers) {
     auto* memo = new ParamTraceEvoluee(IdCard::_MEMOTRACE, "TRACE.TXT", "VF123", "1000", 0, 0);
     IdCard* memoCard = AddCard(memo);
     IdCard* print = AddCard(new ParamTraceEvoluee(IdCard::_EVOLPRINTTRACE, "TRACE.TXT", "VF9", "9", 0, 0));
+    Press(VK_F1); // leaves the print menu of the trace without printing
     auto* exchange = new ParamDemandeAssistance("VF5", "55", 0, 1, 1, "");
     IdCard* exchangeCard = AddCard(exchange);
     auto* tlc = new ParamPVN;
@@ -420,6 +422,7 @@ TEST_F(ScreenDispatchTest, EndOfSessionAsksWhatToDoOutsidePortalMode) {
     memo->end_of_trace = 1;
     IdCard* card = AddCard(memo);
     PressWhenOnTop<TT2KBoxWindow>(VK_F5);
+    PressWhenOnTop<TT2KSelectionWindow>(VK_F1); // F5 opens the print menu of the trace
     Dispatch();
     ASSERT_NE(AnswerAs<StatusTraceEvoluee>(card), nullptr);
     EXPECT_NE(inst.Debug().find("Lancement du dialogue impression"), std::string::npos);

@@ -1,0 +1,107 @@
+#pragma once
+// The trace printer: plays a recorded session trace back item by item through the trace library,
+// hands each card and element to its printer, which appends lines to the caller's set of print
+// elements, then prints the set or writes it to a text file.
+#include "forms/print.h"
+#include "phrases/phrases.h"
+
+#include <string>
+#include <vector>
+
+class TWindow;
+
+class CTracePrinter {
+public:
+    CTracePrinter(TWindow* p_pParentWindow, const std::string& p_sTitle, const std::string& p_sSubTitle);
+    CTracePrinter(const CTracePrinter&) = delete;
+    CTracePrinter& operator=(const CTracePrinter&) = delete;
+    virtual ~CTracePrinter();
+
+    // Plays the open trace into the set and outputs it: to the text file when p_iToFile is 1,
+    // else to the printer. A non-empty saved dictionary is given back once played. 1.
+    int PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const char* p_pszLanguage, int p_iRTLMode,
+                       const std::string& p_sSavedDico, int p_iToFile, const std::string& p_sFileName);
+    // Writes the set to the text file: each element's text and a line end, and after each
+    // separator (flag 16) a line of 59 '='.
+    void CPrintElement_To_File(CSetPrintElement* p_pSet);
+    void AddPrintElement(const CPrintElement& p_oElement);
+
+    // --- Line helpers ---
+    void PrintKeyLine();
+    void PrintLabelValue(int p_iField, long p_lPhrase);
+    void PrintNamedValue(int p_iField, const std::string& p_sLabel);
+    void PrintLabelText(int p_iField, long p_lPhrase);
+    void PrintLabelYesNo(int p_iField, long p_lPhrase, long p_lPhraseA, long p_lPhraseB);
+    void PrintFieldText();
+    void PrintAccessKindLine(int p_iField, long p_lPhrase);
+    bool PrintItemList();
+    // --- Field readers ---
+    void PlayFieldList(int p_iField, std::vector<std::string>& p_List);
+    int PlayFieldInt(int p_iField);
+    void PlayFieldString(int p_iField, std::string& p_sOut);
+    // --- Markup ---
+    std::string ExpandMarkup(const std::string& p_sText);
+    static std::string NextMarkupItem(std::string& p_sRest);
+    void FormatLabelLine(long p_lPhrase, const char* p_pszLanguage, const std::string& p_sText, std::string& p_sOut);
+
+    // --- Card printers ---
+    void PrintDisplayMenu();
+    void PrintDisplayUsualCells();
+    void PrintContexteItem();
+    void PrintSaisie();
+    void PrintTextList();
+    void PrintTestGlobal();
+    void PrintAffLectDef();
+    void PrintAfficherJDD();
+    void PrintDataList();
+    void PrintSaisieInfoIdClient();
+    void PrintCard11();
+    void PrintCard12();
+    void PrintCard13();
+    void PrintZAVUZEV();
+    void PrintFinZAVUZEV();
+    void PrintOptionsAuxiliaires();
+    void PrintIdentif();
+
+    std::string m_sVehicle;
+    TWindow* m_pParentWindow;
+    int m_iRTLMode;
+    CSentenceExpander m_oExpander;
+    std::string m_sTitle;
+    std::string m_sSubTitle;
+    int m_bEnteteRemplacee = -1;
+    CSetPrintElement* m_pPrintElements = nullptr;
+    int m_iDetail = 0;
+    char* m_pszLanguage = nullptr;
+    std::string m_sFileName = "traceTXT.txt";
+
+private:
+    // Reads a field of the current item: false when absent. A single read gives the stored value
+    // back whole (escapes removed); the raw form keeps the joined form for splitting.
+    bool PlayText(int p_iField, std::string& p_sOut, bool p_bRaw = false);
+    std::string Language() const { return m_pszLanguage ? m_pszLanguage : ""; }
+    const char* Dico() const { return m_pszLanguage ? m_pszLanguage : "THESAU"; }
+    std::string Phrase(long p_lPhrase) const;
+    void AddLine(const std::string& p_sText);
+    void AddSeparator();
+    void AddLabelLine(long p_lPhrase, const std::string& p_sText);
+    void AddCapitalisedLabelLine(long p_lPhrase, const std::string& p_sText);
+    std::string Pair(const std::string& p_sLabel, const std::string& p_sValue) const;
+    std::string Indented(const std::string& p_sItem) const;
+    void AddFromExpander();
+    void PrintDataPairs(bool p_bDebug);
+    void PrintSingleLabelCard(long p_lPhrase, int p_iField);
+    void PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand);
+};
+
+// The heading of a printed trace: stored-trace line, then with details the trace, point-of-sale
+// blocks, and the customer and vehicle blocks. 1.
+int AddTraceCartouche(CSetPrintElement* p_pSet, bool p_bDetail, const std::string& p_sLanguage, int p_iRTLMode);
+// The phrase in the language without its '*', " : ", then the text (mirrored right to left).
+void FormatLabelLine(long p_lPhrase, const std::string& p_sLanguage, const std::string& p_sText, std::string& p_sOut,
+                     int p_iRTLMode);
+// The phrase in a language (a null language: the current one).
+void CopyDicoPhrase(long p_lPhrase, const char* p_pszLanguage, std::string& p_sOut);
+void StripAsterisks(std::string& p_sText);
+// The first '*' of the text replaced by the value; a text without '*' is unchanged.
+std::string ReplaceFirstStar(std::string p_sText, std::string p_sValue);
