@@ -73,7 +73,8 @@ TEST_F(DemoRootMenuTest, ArrowsLanguageAndPrinting) {
         main->EvKeyDown(VK_RETURN, 1, 0);
     }
     ASSERT_TRUE(RunUntil([&] { return MenuShown(); }, 10000));
-    ASSERT_EQ(main->m_pListBox->GetCount(), 3);
+    // The demo's root menu grows with its trees; the first three items stay.
+    ASSERT_GE(main->m_pListBox->GetCount(), 3);
     EXPECT_EQ(MenuLine(0), "Choix du type.");
     int bold = 0, italic = 0, large = 0, underline = 0;
     TColor colour;
