@@ -9,9 +9,11 @@
 #include "forms/globaldata.h"
 #include "forms/t2kwindow.h"
 #include "main_window_fixture.h"
+#include "measure/TFenetreBis.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "screens/JddScreens.h"
+#include "support/databases.h"
 #include "winlib/menudialog.h"
 #include "winlib/textwindow.h"
 
@@ -328,6 +330,69 @@ TEST_F(JddScreensTest, SummaryCodesFollowTheProgramWideCaseSwitch) {
         EXPECT_EQ(nombre, sensible ? "1" : "2");
         dispatcher.cards.Flush();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A second-layout journal on the demo installation: its dictionary and databases.
+class JddPhase2DemoTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+        FacadeClientHistoric::Clear();
+        MainWindowTest::SetUp();
+        dispatcher.ready = false;
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        FacadeClientHistoric::Clear();
+    }
+    void Menu(int down) {
+        Display().WaitFor("a menu", [] { return screen::TopWindowAs<TDlgMenuWindow>() != nullptr; });
+        for (int i = 0; i < down; ++i)
+            Press(VK_DOWN);
+        Press(VK_RETURN);
+    }
+};
+
+TEST_F(JddPhase2DemoTest, TheContextPageOfAnEventIsOpenedFromTheExpertListAndLeft) {
+    JDD_Data j = Journal({Entree("0100", 1, 45210), Entree("0115", 0, 46000)});
+    j.m_iPhase = 0;
+    j.m_pDefauts[0].m_textes = "45210 km\tApparition-Injection\n\tCapteur de régime";
+    j.m_pDefauts[0].m_nbva = 2;
+    j.m_pDefauts[0].m_tVarAss[0] = {2, {0x29, 0, 0, 0}};
+    j.m_pDefauts[0].m_tVarAss[1] = {7, {0, 0, 0, 0}};
+    auto* request = new ParamAfficherJDD;
+    request->journal = j;
+    IdCard* card = AddCard(request, IdCard::ENGINE);
+
+    Menu(1); // expert
+    Menu(2); // by event
+    PressWhenOnTop<TJDDWindowPhase2>(VK_RETURN);
+    std::vector<std::string> rows;
+    WhenOnTop<TFenetreBis>([&](TFenetreBis& page) {
+        for (const TParamIHM& p : page.getEcranParam().getParams())
+            rows.push_back(p.m_strLibelle + "=" + p.m_strValeur + (p.m_strUnite.empty() ? "" : " " + p.m_strUnite));
+    });
+    Press(VK_F1);
+    PressWhenOnTop<TJDDWindowPhase2>(VK_F7);
+    PressWhenOnTop<TT2KBoxWindow>(VK_F3);
+    main->NotifyRequest(0, reinterpret_cast<LPARAM>(&dispatcher.cards));
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    // Rows in display rank: mileage, load shedding, then the vehicle state's key position, factory
+    // mode, generator, economy and showroom modes (titled as the demo dictionary words them).
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"Kilométrage=45210 Kilométrage :  km", "Délestage=Aucun délestage",
+                                        "Contexte du véhicule :=Position de la clé", "Mode usine=Non",
+                                        "États du véhicule :=Alternateur", "Mode économie=Oui", "Mode showroom=Non"}));
+    ASSERT_NE(AnswerAs<StatusAfficherJDD>(card), nullptr);
+    EXPECT_EQ(AnswerAs<StatusAfficherJDD>(card)->GetHitKey().code, Key::_RESTART);
+    EXPECT_TRUE(FacadeClientHistoric::Entries().empty());
 }
 
 } // namespace
