@@ -7,9 +7,11 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
+#include "forms/dialogs.h"
 #include "runtime/clock.h"
 #include "support/databases.h"
 #include "support/installation.h"
+#include "support/screen.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,8 @@ std::vector<std::string> Lines(const ListString& l) {
 class ComManagerSimuTest : public InstallationTest {
 protected:
     void SetUp() override { inst.WriteSetup(std::string("ModeSIMU=1\nPathFichSimu=SIMU\\\n") + kDemoDatabaseSetup); }
+    // The measurement module asks the program's manager for the mode, which makes it.
+    void TearDown() override { COM_Manager_Factory::freeInstance(); }
 
     // A card of the list with its request, addressed to the manager unless told otherwise.
     template <class P> P* Add(List_IdCard& list, int addressee = IdCard::COMMUNICATION) {
@@ -276,6 +280,7 @@ TEST_F(ComManagerSimuTest, CardsLeftOrRefusedAndMeasures) {
     auto* mesure = Add<ParamLectureParam>(list);
     mesure->param.text = "MESUREPARAMETRES_MOTEUR";
     // No parameter chosen for recording: nothing can be recorded; the technician is told so.
+    inst.Display().WaitFor("the message", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
     inst.Display().PressKey(VK_RETURN);
     m.Run(&list);
     EXPECT_EQ(inst.Display().StepsLeft(), 0u) << "one message shown";
