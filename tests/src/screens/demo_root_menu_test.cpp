@@ -73,7 +73,7 @@ TEST_F(DemoRootMenuTest, ArrowsLanguageAndPrinting) {
         main->EvKeyDown(VK_RETURN, 1, 0);
     }
     ASSERT_TRUE(RunUntil([&] { return MenuShown(); }, 10000));
-    ASSERT_EQ(main->m_pListBox->GetCount(), 3);
+    ASSERT_EQ(main->m_pListBox->GetCount(), 5);
     EXPECT_EQ(MenuLine(0), "Choix du type.");
     int bold = 0, italic = 0, large = 0, underline = 0;
     TColor colour;

@@ -75,7 +75,7 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     ASSERT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI);
     Shown();
     ASSERT_TRUE(cell->Content->Menu);
-    EXPECT_EQ(cell->Content->Menu->items.GetItemsInContainer(), 3);
+    EXPECT_EQ(cell->Content->Menu->items.GetItemsInContainer(), 5);
     EXPECT_EQ(cell->Menu_Cell, 1);
 
     // The menu's second choice links to the vehicle tree: its entry cell, and the link in TRACE.TXT.
