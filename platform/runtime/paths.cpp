@@ -111,6 +111,7 @@ bool SafeAppend(std::string& out, std::string_view folder, std::string_view name
 }
 
 bool IsInsideFolder(std::string_view winPath, std::string_view winFolder) {
+    if (winPath.empty() || winFolder.empty()) return false;
     std::string text(winPath);
     std::replace(text.begin(), text.end(), '\\', '/');
     size_t pos = 0;

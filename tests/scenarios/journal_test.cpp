@@ -54,7 +54,9 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
     EXPECT_EQ(Display().StepsLeft(), 0u);
 
     ASSERT_FALSE(m_Menus.empty());
-    EXPECT_EQ(m_Menus[0].back(), "Journal des défauts de la boîte de vitesses.");
+    // The item chosen above.
+    ASSERT_GT(m_Menus[0].size(), 4u);
+    EXPECT_EQ(m_Menus[0][4], "Journal des défauts de la boîte de vitesses.");
     EXPECT_FALSE(journalKey.empty());
     // The simulated journal's events of the gearbox that the fault-reading cell names.
     EXPECT_EQ(rows, (std::vector<std::string>{"Capteur de vitesse de sortie.", "Électrovanne de séquence.",

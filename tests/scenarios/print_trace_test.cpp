@@ -12,7 +12,7 @@ namespace {
 class PrintTraceTest : public demo_program::DemoProgramTest {};
 
 TEST_F(PrintTraceTest, TheDetailedSessionTraceIsPrinted) {
-    ToComplementaryItem(6);
+    ToComplementaryItem(7);
     SeeAndPress("Imprimer la trace de la session", VK_RETURN);
     std::vector<std::string> choices;
     WhenOnTop<TT2KSelectionWindow>([&](TT2KSelectionWindow& menu) {

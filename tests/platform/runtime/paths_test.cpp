@@ -66,7 +66,7 @@ TEST_F(PathsTest, TellsWhetherAPathStaysInsideItsFolder) {
         {"DATA\\KON\\a.kon", true},
         {"data\\kon\\A.KON", true},   // components matched without regard to case
         {"DATA\\KON\\new.kon", true}, // a file still to come
-        {"DATA\\KON\\sub\\..\\a.kon", true},
+        {"DATA\\KON\\sub\\..\\a.kon", false}, // any ".." is refused, even one that stays inside
         {"DATA\\KON\\..\\secret.txt", false},
         {"DATA\\KON\\..\\KONX\\b.kon", false}, // a sibling whose name starts the same
         {"DATA\\KON\\link.kon", false},        // a link that leads out

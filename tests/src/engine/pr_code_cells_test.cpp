@@ -120,7 +120,8 @@ protected:
                std::to_string(Current()->Position.column);
     }
     void Configured(bool configured) {
-        inst.WriteFile("tele.ini", std::string("[TELEC_AUTO]\r\nCHOIX=ROUTEUR\r\n[TELEC_AUTO_ROUTEUR]\r\nNUMERO=") +
+        // tele.ini lies in the demo's folder of preserved files.
+        inst.WriteFile("PRESERVE/tele.ini", std::string("[TELEC_AUTO]\r\nCHOIX=ROUTEUR\r\n[TELEC_AUTO_ROUTEUR]\r\nNUMERO=") +
                                        (configured ? "0123456789" : "") + "\r\n");
     }
     // The message box that the next reaction shows: its text, once it is answered by Enter.
