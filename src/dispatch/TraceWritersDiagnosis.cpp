@@ -416,6 +416,14 @@ void VOQ_Manager::traceInfoIdClient(IdCard* p_pCard) {
             m_pTrace->TStore(3, 37, l_pParam->complements[static_cast<size_t>(i)]);
             if (l_pInfo) m_pTrace->TStore(3, 38, l_Values[i]);
         }
+        // The customer also heads the printed trace.
+        if (l_pInfo) {
+            const std::string l_Client[11] = {l_pInfo->GetLastName(), l_pInfo->GetFirstName(),
+                                              l_pInfo->GetNomInterlocuteur(), l_Values[0], l_Values[1], l_Values[2],
+                                              l_Values[3], l_Values[4], l_Values[5], l_Values[6], l_Values[7]};
+            for (int i = 0; i < 11; ++i)
+                StoreHeading(TRH_CLIENT + i, l_Client[i].c_str());
+        }
     }
     TraceCardEnd(17, 10);
 }

@@ -42,7 +42,9 @@ const char* const kDictionaryFR = "473\tOui\n"
                                   "13752\tVéhicule\n"
                                   "110774\tdate de la trace\n"
                                   "82523\tHeure\n"
-                                  "110775\tpoint de vente\n";
+                                  "110775\tpoint de vente\n"
+                                  "76038\tNom\n"
+                                  "21939\tIntervention de sécurité\n";
 const char* const kDictionaryGB = "473\tYes\n14053\tNo\n23216\tEntry\n82519\tTrace\n";
 
 struct Field {
@@ -202,6 +204,26 @@ TEST_F(TracePrinterTest, AWrittenTracePlaysBackAndIsMemorised) {
     EXPECT_EQ(GetInfoMemo(3, date, type, vin, km), 0);
     EXPECT_EQ(Print(3, 0), 0);
     EXPECT_EQ(Print(11, 0), 0);
+}
+
+TEST_F(TracePrinterTest, TheHeadingOfTheTraceHeadsThePrintout) {
+    CTraceManager trace;
+    trace.TNewTrace();
+    StoreHeading(TRH_CLIENT, "Martin");
+    StoreHeading(TRH_CLIENT + 3, "1");
+    SetTraceInfoVehicule("DEMO BREAK", "123456", "VF1AB", "4200");
+    ASSERT_EQ(Print(0, 0), 1);
+    CSetPrintElement set;
+    EXPECT_EQ(AddTraceCartouche(&set, false, "", 0), 1);
+    std::string text;
+    for (int i = 0; i < set.NbPrintElements(); ++i)
+        text += set[i].GetTexte() + "|";
+    EXPECT_NE(text.find("|Nom : Martin|"), std::string::npos) << text;
+    EXPECT_NE(text.find("|Intervention de sécurité : 1|"), std::string::npos) << text;
+    EXPECT_NE(text.find("|Type de véhicule choisi|Véhicule : DEMO BREAK|VIN : VF1AB|Saisie : 123456|Kilométrage : 4200|"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Date de la trace"), std::string::npos) << text;
 }
 
 TEST_F(TracePrinterTest, DamagedTracesPlayWithoutACrash) {
