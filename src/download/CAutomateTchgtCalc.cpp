@@ -215,10 +215,7 @@ int CAutomateTchgtCalc::download(int p_hCalc, const CCalcData& p_Data, const std
         DebugPrintf("Erreur longueur du buffer résultat invalide\n");
         return ETAT_RAPPORT;
     }
-    for (int i = 0; i < 5; ++i) {
-        const uint16_t l_uMot = static_cast<uint16_t>(l_Buffer[2 * i] | (l_Buffer[2 * i + 1] << 8));
-        m_tabMotsStatut[i] = static_cast<int16_t>(l_uMot);
-    }
+    TchgtCommun::LireMotsStatut(l_Buffer.data(), m_tabMotsStatut);
     DebugPrintf("Téléchargement KO, un octet non nul\n");
     return ETAT_RAPPORT;
 }

@@ -751,4 +751,11 @@ int AfficherRapport(const std::string& p_strTitre, const std::string& p_strSousT
     return l_iTouche;
 }
 
+void LireMotsStatut(const uint8_t* p_pOctets, int32_t p_tabMots[5]) {
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t l_uMot = static_cast<uint16_t>(p_pOctets[2 * i] | (p_pOctets[2 * i + 1] << 8));
+        p_tabMots[i] = static_cast<int16_t>(l_uMot);
+    }
+}
+
 } // namespace TchgtCommun

@@ -108,6 +108,9 @@ std::unique_ptr<TStandardTextWindow> CreerFenetreAttente(const std::string& p_st
 
 // --- Report and acknowledgement ---
 
+// The five status words of a download answer: 16 bits each, little endian, signed (p_pOctets holds
+// at least 10 bytes).
+void LireMotsStatut(const uint8_t* p_pOctets, int32_t p_tabMots[5]);
 // Writes the acknowledgement record of the remote-services link (made when missing); the code is
 // cut to five characters and the text to its field.
 void EcrireAck(const std::string& p_strCode, char p_cType, const std::string& p_strTexte);
