@@ -127,3 +127,17 @@ int CTlcdV7V8::closeObject() {
 }
 
 void CTlcdV7V8::SetService(ServiceTelecodage* service) { g_serviceTelecodage = service ? service : &g_horsDePortee; }
+
+void GdCHandle::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    ++m_iAcks;
+    m_Ack = ack ? *ack : T_ACK_INFO{};
+    m_Photo = photo ? *photo : T_PHOTO_INFO{};
+    DebugStream::acqFlux("Farlink").Format("GdCHandle::AckPhoto: %.7s %c\n", m_Ack.code, m_Ack.statut ? m_Ack.statut : '-');
+}
+
+GdCHandle* GdCHandler::getGdCHandle(int type, int /*option*/) {
+    if (!m_bHandle) return nullptr;
+    std::unique_ptr<GdCHandle>& handle = m_Handles[type];
+    if (!handle) handle = std::make_unique<GdCHandle>();
+    return handle.get();
+}

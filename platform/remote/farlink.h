@@ -5,6 +5,8 @@
 // connection of its own, and the service objects hold nothing.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 // The acknowledgement sent back to the server (109 bytes): a NUL-ended code of at most six
@@ -54,15 +56,43 @@ class CTeledistribution {
 public:
     virtual ~CTeledistribution() = default;
 };
+// One session of the compatibility management on the server, as its handler hands it out.
+class GdCHandle {
+public:
+    virtual ~GdCHandle() = default;
+    // The acknowledgement of a download with the ECU's photo: both records are kept (a null one
+    // as zeros); nothing can be sent from here.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+
+    int getNombreAcks() const { return m_iAcks; }
+    // The records of the last acknowledgement (all zeros before the first).
+    const T_ACK_INFO& getAckInfo() const { return m_Ack; }
+    const T_PHOTO_INFO& getPhotoInfo() const { return m_Photo; }
+
+private:
+    int m_iAcks = 0;
+    T_ACK_INFO m_Ack{};
+    T_PHOTO_INFO m_Photo{};
+};
+
 // Compatibility management: holds a handle on the server's session until releaseGdCHandle.
 class GdCHandler {
 public:
+    GdCHandler() = default;
     virtual ~GdCHandler() = default;
+    GdCHandler(const GdCHandler&) = delete;
+    GdCHandler& operator=(const GdCHandler&) = delete;
     virtual void releaseGdCHandle() { m_bHandle = false; }
     bool HasHandle() const { return m_bHandle; }
+    // The session of that kind (0 the download session), kept by the handler; null once the
+    // handle was released. The option is the library's and changes nothing here.
+    GdCHandle* getGdCHandle(int type, int option);
 
 protected:
     bool m_bHandle = true;
+
+private:
+    std::map<int, std::unique_ptr<GdCHandle>> m_Handles;
 };
 class CDisplayCalcViergeProcess {
 public:

@@ -1,6 +1,7 @@
 #include "remote/servqlm.h"
 
 #include "remote/ServerError.h"
+#include "remote/farlink.h"
 
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -38,7 +39,14 @@ int Basket::Nombre() {
 
 bool Basket::isOverFlow() { return Nombre() > kLimite; }
 
+namespace {
+int g_iEnvois = 0;
+} // namespace
+
+int Basket::NombreEnvois() { return g_iEnvois; }
+
 bool Basket::execute() {
+    ++g_iEnvois;
     DebugStream::acqFlux("ServQLM").Format("Basket::execute: no server can be reached, %d upload(s) kept in %s\n",
                                            Nombre(), Dossier().c_str());
     return false;
@@ -113,4 +121,26 @@ bool ReparationLocale::executeRequeteL10(ServerError& erreur) {
 
 bool ReparationLocale::executeRequeteL16(ServerError& erreur) {
     return RequeteReparation(m_Requetes, "L16", m_sType, m_sVIN, erreur);
+}
+
+void ReparationLocale::AckPhoto(const char* requete, const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Requetes.emplace_back(requete);
+    m_pAck = std::make_shared<T_ACK_INFO>(ack ? *ack : T_ACK_INFO{});
+    m_pPhoto = std::make_shared<T_PHOTO_INFO>(photo ? *photo : T_PHOTO_INFO{});
+    DebugStream::acqFlux("ServQLM").Format("ReparationLocale::%s: %.7s %c\n", requete, m_pAck->code,
+                                           m_pAck->statut ? m_pAck->statut : '-');
+}
+
+void ReparationLocale::AckPhotoL10(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) { AckPhoto("AckPhotoL10", ack, photo); }
+
+void ReparationLocale::AckPhotoL16(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) { AckPhoto("AckPhotoL16", ack, photo); }
+
+const T_ACK_INFO& ReparationLocale::getAckInfo() const {
+    static const T_ACK_INFO vide{};
+    return m_pAck ? *m_pAck : vide;
+}
+
+const T_PHOTO_INFO& ReparationLocale::getPhotoInfo() const {
+    static const T_PHOTO_INFO vide{};
+    return m_pPhoto ? *m_pPhoto : vide;
 }

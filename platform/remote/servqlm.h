@@ -1,6 +1,7 @@
 #pragma once
 // The server-services library: its two folders and the basket of pending uploads. The maker's
 // server is out of reach here: the basket keeps its files and sends nothing.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,9 +28,13 @@ public:
     static bool isOverFlow();
     // Sends the basket: nothing can be sent from here, so the files stay and the answer is false.
     static bool execute();
+    // How many times the basket was asked to send since the program started.
+    static int NombreEnvois();
 };
 
 class ServerError;
+struct T_ACK_INFO;
+struct T_PHOTO_INFO;
 
 // The local repair of the reworked download: the ECU before and after, and the request that
 // reports it to the server. No server can be reached from here: the record keeps what it is
@@ -58,6 +63,14 @@ public:
     // answered false since no server can be reached.
     bool executeRequeteL10(ServerError& erreur);
     bool executeRequeteL16(ServerError& erreur);
+    // The acknowledgement of a software download (L10) or of a calibration (L16) with the ECU's
+    // photo: the request's name is recorded and both records are kept (a null one as zeros); the
+    // basket sends it later.
+    void AckPhotoL10(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    void AckPhotoL16(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    // The records of the last acknowledgement (all zeros before the first).
+    const T_ACK_INFO& getAckInfo() const;
+    const T_PHOTO_INFO& getPhotoInfo() const;
 
     const std::string& getType() const { return m_sType; }
     const std::string& getVIN() const { return m_sVIN; }
@@ -79,6 +92,9 @@ private:
     bool m_bInitial = false;
     bool m_bFinal = false;
     std::vector<std::string> m_Requetes;
+    std::shared_ptr<T_ACK_INFO> m_pAck;
+    std::shared_ptr<T_PHOTO_INFO> m_pPhoto;
+    void AckPhoto(const char* requete, const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
 };
 
 // A local RTX job: a job on the vehicle's ECUs that the server services run without the server.
