@@ -24,16 +24,16 @@ public:
     };
 
     CAutomateTchgtCalc(const std::string& p_strTitre, const std::string& p_strSousTitre);
-    ~CAutomateTchgtCalc();
+    virtual ~CAutomateTchgtCalc();
     CAutomateTchgtCalc(const CAutomateTchgtCalc&) = delete;
     CAutomateTchgtCalc& operator=(const CAutomateTchgtCalc&) = delete;
 
     // Runs the download into the ECU of the open session `p_hCalc`. `p_strFonction` names the
     // download function of the communication library, or "VIERGE" for a blank ECU. Returns the
     // result code (1: downloaded).
-    int execute(int p_hCalc, const CCalcData& p_Data, const std::string& p_strFonction);
+    virtual int execute(int p_hCalc, const CCalcData& p_Data, const std::string& p_strFonction);
     // The five status words of the last download answer, "%04X" each.
-    void getMotsStatut(std::string& p_strOut) const;
+    virtual void getMotsStatut(std::string& p_strOut) const;
 
     // States; each returns the next one.
     int doZiFlash(int p_hCalc, const CCalcData& p_Data);

@@ -35,18 +35,18 @@ public:
     };
 
     CAutomateTchgtCalcRefonte_phase2(const std::string& p_strTitre, const std::string& p_strSousTitre, int p_iMode);
-    ~CAutomateTchgtCalcRefonte_phase2();
+    virtual ~CAutomateTchgtCalcRefonte_phase2();
     CAutomateTchgtCalcRefonte_phase2(const CAutomateTchgtCalcRefonte_phase2&) = delete;
     CAutomateTchgtCalcRefonte_phase2& operator=(const CAutomateTchgtCalcRefonte_phase2&) = delete;
 
     // Downloads into the ECU of the open session `p_hCalc`. `p_strFonction` names the download
     // function of the communication library ("VIERGE" for a blank ECU). Returns the result code:
     // 2 downloaded, any other value not downloaded.
-    int execute(int p_hCalc, CCalcData& p_Data, const std::string& p_strFonction,
-                const std::string& p_strTypeCommercial, const std::string& p_strNomInterne,
-                const std::string& p_strVIN);
+    virtual int execute(int p_hCalc, CCalcData& p_Data, const std::string& p_strFonction,
+                        const std::string& p_strTypeCommercial, const std::string& p_strNomInterne,
+                        const std::string& p_strVIN);
     // The last key read on the automaton's screens (112 F1, 118 F7).
-    int getToucheSortie() const { return m_iTouche; }
+    virtual int getToucheSortie() const { return m_iTouche; }
 
     // States; each returns the next one.
     int doZiFlash(int p_hCalc, const std::string& p_strFamille);
