@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+class CAutomateTchgtCalc;
+class CAutomateTchgtCalcRefonte_phase2;
 class CCOMBoardSession;
 class CCalcData;
+class CGestionSTC;
+class CTelechargementVeh;
 class CTelecodageAutoMMC;
 class IdCard;
+class ParamTelechargementCalc;
 class ParamTelecodagePR;
 class ParamTelecodagePR_MMC;
 class TlcdAuto_MnemoInfo;
@@ -134,6 +139,17 @@ public:
     // Sets how the ECU is downloaded, from the fault database.
     void TelechargeabiliteCalc(CCalcData& p_Data, const std::string& p_sNomCalculo);
 
+    // Downloads (RunDownload.cpp): requests 52, 67, 71, 62 and 57.
+    void runLancerTchgtCalc(List_IdCard* p_pListe) override;
+    void runLancerTelechargementCalcFiat(List_IdCard* p_pListe) override;
+    void runLancerTelechargementCalcMMC(List_IdCard* p_pListe) override;
+    // The body of 67 (kind 1, FIAT) and 71 (kind 2, MMC); the card takes the answer.
+    void runLancerTelechargementCalcVeh(int p_iType, IdCard* p_pCard) override;
+    void runTchgtCalcVierge(List_IdCard* p_pListe) override;
+    // The body of 62, with the VCI session open; the card takes the answer.
+    void runTchgtCalc(IdCard* p_pCard);
+    void runLancerTchgtCalcMultiple(List_IdCard* p_pListe) override;
+
     // Coding (RunCoding.cpp): requests 46, 72, 66, 60 and 64.
     void runTelecodagePR(List_IdCard* p_pListe) override;
     void runRunTelecodagePRMMC(List_IdCard* p_pListe) override;
@@ -156,6 +172,14 @@ public:
     CCOMBoardSession* board_session_ = nullptr;
 
 protected:
+    // The download automata (tests script them): the reworked one, the vehicle-level one of a
+    // kind (1 FIAT, 2 MMC; null for another kind) and the blank-ECU one.
+    virtual std::unique_ptr<CAutomateTchgtCalcRefonte_phase2>
+    CreerAutomateTchgtCalcRefonte(const std::string& p_sTitre, const std::string& p_sSousTitre, int p_iMode);
+    virtual std::unique_ptr<CTelechargementVeh> CreerTelechargementVeh(int p_iType, const std::string& p_sTitre,
+                                                                       const std::string& p_sSousTitre);
+    virtual std::unique_ptr<CAutomateTchgtCalc> CreerAutomateTchgtCalc(const std::string& p_sTitre,
+                                                                       const std::string& p_sSousTitre);
     // The automatic coding automaton of the MMC ECUs (tests script it).
     virtual std::unique_ptr<CTelecodageAutoMMC> CreerTelecodageAutoMMC(const std::string& p_sTitre,
                                                                        const std::string& p_sSousTitre,
@@ -163,6 +187,14 @@ protected:
                                                                        Status* p_pStatus);
 
 private:
+    // The download of request 52 once the sessions are open: the reworked automaton or the cell's
+    // download function. Null when the function gave nothing.
+    std::unique_ptr<Status> TelechargerRefonte(const ParamTelechargementCalc& p_Param, CGestionSTC& p_Stc);
+    std::unique_ptr<Status> TelechargerStandard(const ParamTelechargementCalc& p_Param, CGestionSTC& p_Stc);
+    // The link's photo record (created when it holds none) filled from the ECU of the ECU session.
+    void PrendrePhoto(CGestionSTC& p_Stc);
+    // The installation root made current again after a download.
+    static void RestaurerRepertoire();
     // Waits for the voltage, testing it every 250 ms, with the technician's dialog open.
     bool AttendreTension(bool (*test)());
 };
