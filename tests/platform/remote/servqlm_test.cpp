@@ -97,3 +97,36 @@ TEST_F(BasketTest, TheLinkIsConfiguredWhenItsChosenSectionHasANumber) {
         EXPECT_EQ(UtilInternet::IsConfigured(), c.configured) << c.ini;
     }
 }
+
+TEST(PhotoAcknowledgementTest, TheLocalRepairAndTheCompatibilityHandleKeepWhatTheyAreGiven) {
+    T_ACK_INFO ack{};
+    RemplirAckInfo(ack, "00000", 'I', "");
+    T_PHOTO_INFO photo{};
+    EcrirePhotoChamp(photo, kPhotoRefHard, "9661234580");
+
+    ReparationLocale reparation("ULP");
+    EXPECT_EQ(reparation.getAckInfo().code[0], '\0');
+    reparation.AckPhotoL10(&ack, &photo);
+    reparation.AckPhotoL16(nullptr, nullptr);
+    EXPECT_EQ(reparation.getRequetes(), (std::vector<std::string>{"AckPhotoL10", "AckPhotoL16"}));
+    EXPECT_STREQ(reparation.getAckInfo().code, "") << "a missing record is kept as zeros";
+    reparation.AckPhotoL10(&ack, &photo);
+    EXPECT_STREQ(reparation.getAckInfo().code, "00000");
+    EXPECT_EQ(LirePhotoChamp(reparation.getPhotoInfo(), kPhotoRefHard), "9661234580");
+
+    GdCHandler handler;
+    GdCHandle* handle = handler.getGdCHandle(0, 0);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handler.getGdCHandle(0, 1), handle) << "one session per kind";
+    EXPECT_NE(handler.getGdCHandle(1, 0), handle);
+    handle->AckPhoto(&ack, &photo);
+    EXPECT_EQ(handle->getNombreAcks(), 1);
+    EXPECT_EQ(handle->getAckInfo().statut, 'I');
+    EXPECT_EQ(LirePhotoChamp(handle->getPhotoInfo(), kPhotoRefHard), "9661234580");
+    handler.releaseGdCHandle();
+    EXPECT_EQ(handler.getGdCHandle(0, 0), nullptr);
+
+    const int envois = Basket::NombreEnvois();
+    EXPECT_FALSE(Basket::execute());
+    EXPECT_EQ(Basket::NombreEnvois(), envois + 1);
+}

@@ -2,6 +2,7 @@
 #include "cards/DownloadRequests.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "download/CAutomateTchgtCalc.h"
 #include "download/CAutomateTchgtCalcRefonte_phase2.h"
 #include "download/CTelechargementVeh.h"
@@ -340,6 +341,60 @@ TEST_F(RunDownloadTest, BlankEcuDownloadOf62) {
         EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
         EXPECT_EQ(inst.Display().StepsLeft(), 0u);
     }
+}
+
+TEST_F(RunDownloadTest, EveryCardAnsweredOnce) {
+    Demarrer("CalcExecFunc(*,TELECHARGEMENT) : hex=0000803F\n", {{1}, {1}, {1}, {1}});
+    auto veh = [](ParamTelechargementCalc* p) {
+        p->FamillyCalculo = "INJ";
+        p->m_Car = TypeOfCar(5, "X7");
+        p->m_Calculo = Ecu("INJ", "EDC16");
+        return p;
+    };
+    auto* vierge = new ParamTchgtCalc;
+    vierge->m_Car = TypeOfCar(5, "X7");
+    vierge->calc_data.setNom("EDC16");
+    vierge->calc_data.setNomFamille("INJ");
+    auto* multiple = new ParamTelechargementCalcMultiple;
+    multiple->m_Car = TypeOfCar(5, "X7");
+    multiple->nb_familles = 1;
+    multiple->familles = {"INJ"};
+    multiple->noms = {"EDC16"};
+    multiple->telechargeables = {1};
+    multiple->etats = {0};
+    GivenParam* demandes[] = {Demande52(GivenParam::TCHGT_CALC_DISTANCE, "TELECHARGEMENT"),
+                              veh(new ParamTelechargementCalcFIAT), veh(new ParamTelechargementCalcMMC), vierge,
+                              multiple};
+    List_IdCard liste(List_IdCard::Borrowing);
+    for (GivenParam* p : demandes) {
+        cartes.emplace_back(Card(p));
+        liste.Add(cartes.back().get());
+    }
+    m->CardManagement(&liste);
+    ASSERT_EQ(cartes.size(), 5u);
+    EXPECT_NE(AnswerAs<StatusFloat>(*cartes[0]), nullptr);
+    EXPECT_NE(AnswerAs<StatusFloat>(*cartes[1]), nullptr);
+    EXPECT_NE(AnswerAs<StatusFloat>(*cartes[2]), nullptr);
+    EXPECT_NE(AnswerAs<StatusTchgtCalc>(*cartes[3]), nullptr);
+    EXPECT_NE(AnswerAs<StatusTchgtCalcMultiple>(*cartes[4]), nullptr);
+    for (const auto& c : cartes) {
+        ASSERT_TRUE(c->answer);
+        EXPECT_EQ(c->answer->status_1, 1) << c->request->code;
+    }
+    EXPECT_EQ(Script::appels.size(), 4u);
+    EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+
+    // A request of another class under these codes is still answered, as a failure.
+    for (int code : {IdCard::_LANCER_TCHGTCALC, IdCard::_LANCER_TCHGTCALC_FIAT, IdCard::_LANCER_TCHGTCALC_MMC,
+                     IdCard::_TCHGT_CALC, IdCard::_LANCER_TCHGTCALC_MULTIPLE}) {
+        auto* autre = new ParamMAJNomInterneCOM;
+        autre->code = code;
+        IdCard* card = Servir(autre);
+        ASSERT_TRUE(card->answer) << code;
+        EXPECT_EQ(card->answer->status_1, -1) << code;
+        EXPECT_EQ(card->answer->status_2, -1) << code;
+    }
+    EXPECT_EQ(Script::appels.size(), 4u);
 }
 
 class MultipleTest : public RunDownloadTest {
