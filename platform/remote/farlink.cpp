@@ -101,6 +101,10 @@ std::string CTlcdV7V8::DossierKon() {
 
 int CTlcdV7V8::getInfos(std::string& info, int item) const {
     info.clear();
+    if (item == 0) {
+        info = m_sInfos;
+        return 1;
+    }
     if (item != 1) return 0;
     if (!m_strFichierKon.empty()) {
         info = DossierKon();

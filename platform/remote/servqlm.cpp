@@ -114,3 +114,10 @@ bool ReparationLocale::executeRequeteL10(ServerError& erreur) {
 bool ReparationLocale::executeRequeteL16(ServerError& erreur) {
     return RequeteReparation(m_Requetes, "L16", m_sType, m_sVIN, erreur);
 }
+
+namespace {
+CInfoPDS g_pds;
+} // namespace
+
+void insertPDS(const CInfoPDS& info) { g_pds = info; }
+const CInfoPDS& PDSCourant() { return g_pds; }
