@@ -25,3 +25,12 @@ int BdD_Stcapi::getPhraseCodeErreur(const std::string& code, std::string& texte)
 int BdD_Stcapi::getPhraseCodeErreur(int numero, std::string& texte) {
     return Lookup(connexion(), "SELECT TEXTE FROM STC_NUMERO_ERREUR WHERE NUMERO_ERREUR = ?", int64_t{numero}, texte);
 }
+
+int BdD_Stcapi::isPerimetreEtendu(const std::string& nomInterne) {
+    if (!connexion().IsOpen()) return 0;
+    rt::db::Statement query(connexion(), "SELECT COUNT(*) FROM STC_PERIMETRE_ETENDU WHERE NOM_INTERNE = ?");
+    if (!query.IsPrepared()) return 0;
+    query.Bind(0, std::string_view(nomInterne));
+    if (!query.Execute() || !query.Fetch() || query.IsNull(0)) return 0;
+    return query.GetInt(0) > 0 ? 1 : 0;
+}

@@ -12,4 +12,8 @@ public:
     // (text emptied).
     int getPhraseCodeErreur(const std::string& code, std::string& texte);
     int getPhraseCodeErreur(int numero, std::string& texte);
+    // 1 when the remote services of the vehicle (its internal name) work on the extended
+    // perimeter (the server knows its ECUs' software identity), 0 when on the degraded one, the
+    // vehicle is not listed or the query failed.
+    int isPerimetreEtendu(const std::string& nomInterne);
 };

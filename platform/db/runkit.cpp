@@ -1,6 +1,7 @@
 #include "db/runkit.h"
 
 #include "forms/setup.h"
+#include "runtime/paths.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,3 +69,12 @@ int WrapperRunkit32::creerInstanceRunkit32(Rt16ContexteGlobal& contexte) {
 }
 
 void WrapperRunkit32::detruireInstanceRunkit32(Rt16ContexteGlobal& contexte) { contexte.m_bInstance = false; }
+
+int Rt16TelecodageV7V8::RT16_isLocalTelecodingAllowed(const std::string& path) {
+    if (path.empty()) return 0;
+    std::string contenu;
+    if (!rt::ReadWholeFile(path, contenu)) return 0;
+    for (char c : contenu)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return 1;
+    return 0;
+}

@@ -60,3 +60,12 @@ public:
     static int creerInstanceRunkit32(Rt16ContexteGlobal& contexte);
     static void detruireInstanceRunkit32(Rt16ContexteGlobal& contexte);
 };
+
+// The coding rules of the tool context: whether an ECU may be coded on the tool itself, without
+// the remote service.
+class Rt16TelecodageV7V8 {
+public:
+    // 1 when local coding is allowed: the file of that path (one codable reference a line) lists
+    // at least one reference; 0 when it is missing or lists none.
+    static int RT16_isLocalTelecodingAllowed(const std::string& path);
+};

@@ -101,6 +101,10 @@ std::string CTlcdV7V8::DossierKon() {
 
 int CTlcdV7V8::getInfos(std::string& info, int item) const {
     info.clear();
+    if (item == 0) {
+        info = m_sInfos;
+        return 1;
+    }
     if (item != 1) return 0;
     if (!m_strFichierKon.empty()) {
         info = DossierKon();
@@ -133,11 +137,4 @@ void GdCHandle::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
     m_Ack = ack ? *ack : T_ACK_INFO{};
     m_Photo = photo ? *photo : T_PHOTO_INFO{};
     DebugStream::acqFlux("Farlink").Format("GdCHandle::AckPhoto: %.7s %c\n", m_Ack.code, m_Ack.statut ? m_Ack.statut : '-');
-}
-
-GdCHandle* GdCHandler::getGdCHandle(int type, int /*option*/) {
-    if (!m_bHandle) return nullptr;
-    std::unique_ptr<GdCHandle>& handle = m_Handles[type];
-    if (!handle) handle = std::make_unique<GdCHandle>();
-    return handle.get();
 }

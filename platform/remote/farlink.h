@@ -3,11 +3,18 @@
 // objects of the remote operations, and the provider's internet connection. The maker's servers
 // are out of reach here: the connection answers "not connected" unless a test installs a
 // connection of its own, and the service objects hold nothing.
+#include "remote/CCalcData.h"
+#include "remote/TlcdAuto_MnemoInfo.h"
+#include "remote/stcsimu.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+class TWindow;
 
 // The acknowledgement sent back to the server (109 bytes): a NUL-ended code of at most six
 // characters, a status letter ('E' error, 'I' information, or the writer's own) and a NUL-ended
@@ -48,45 +55,156 @@ std::string LirePhotoChamp(const T_PHOTO_INFO& photo, PhotoChamp champ);
 void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const std::string& commentaire);
 
 // Service objects of the remote operations. Each belongs to the link while its operation runs.
+// No server is reached from here: see remote/stcsimu.h for what they answer in either mode.
+// Each call is noted in the simulated-answer journal.
+
+// The mode of an object: simulated once setModeSimu is called, real otherwise.
+class CStcModeSimu {
+public:
+    void setModeSimu() { m_bModeSimu = true; }
+    bool isModeSimu() const { return m_bModeSimu; }
+
+private:
+    bool m_bModeSimu = false;
+};
+class CTelechargement : public CStcModeSimu {};
+class CTelecodageAuto : public CStcModeSimu {};
+
+// Automatic coding by mnemonics: the server finds the coding of the ECU from the vehicle.
 class TelecodageAutoMnemoFinder {
 public:
     virtual ~TelecodageAutoMnemoFinder() = default;
+    void setGraphicData(const std::string& title, const std::string& subtitle);
+    void setTransactionData(const std::string& vehicle, const std::string& internalName, const std::string& vin,
+                            const std::string& family, const std::string& ecu, const std::string& four,
+                            const std::string& syst, const std::string& apli, const std::string& vers,
+                            const std::string& edit);
+    void setRefHardSoft(const std::string& refHard, const std::string& refSoft);
+    // 1 success, 0 failure. Service "TELECODAGE_AUTO".
+    int performTransaction();
+    const std::string& getErrorCode() const { return m_oReponse.erreur; }
+    int getKey() const { return m_oReponse.touche; }
+    // The coding frame ("TRAME=").
+    const std::string& getFrame() const { return m_sFrame; }
+    // Appends the mnemonics found ("MNEMOS_OK=") or not found ("MNEMOS_NONOK="), each
+    // "identifier:mnemonic", to the list.
+    void getMnemosOK(std::vector<TlcdAuto_MnemoInfo>& list) const;
+    void getMnemosNonOK(std::vector<TlcdAuto_MnemoInfo>& list) const;
+
+private:
+    StcReponse m_oReponse;
+    std::string m_sFrame;
+    std::vector<TlcdAuto_MnemoInfo> m_OK, m_NonOK;
 };
+
+// Remote download of ECU software: the server names the download file of the ECU.
 class CTeledistribution {
 public:
+    CTeledistribution() = default;
+    CTeledistribution(const std::string& vehicle, const std::string& ecu, const std::string& family);
     virtual ~CTeledistribution() = default;
+    void setGraphicData(const std::string& title, const std::string& subtitle, const std::string& ecu);
+    void setInfosCalculo(const std::string& four, const std::string& syst, const std::string& apli,
+                         const std::string& vers, const std::string& edit, const std::string& refHard,
+                         const std::string& refSoft);
+    // 1 success, other values failure. Service "TCHGT_CALC_DISTANCE".
+    int execute(const std::string& vin);
+    const std::string& getError() const { return m_oReponse.erreur; }
+    int getKey() const { return m_oReponse.touche; }
+    // The download file ("ULP=") and type ("TYPE_TCHGT="); the type is also known without
+    // network (simulated mode only).
+    const std::string& getUlpFileName() const { return m_sUlp; }
+    int getTypeTchgt() const;
+
+private:
+    StcReponse m_oReponse;
+    std::string m_sUlp;
 };
-// One session of the compatibility management on the server, as its handler hands it out.
+
+// One session of the compatibility management of ECU families. Service "GESTION_COMP" for the
+// first step, "GESTION_COMP_PART2" for the second.
 class GdCHandle {
 public:
+    GdCHandle(int type, int premiere);
     virtual ~GdCHandle() = default;
+    int getType() const { return m_iType; }
+    int isPremiere() const { return m_bPremiere; }
+    void setPremiere(int premiere) { m_bPremiere = premiere ? 1 : 0; }
+
     // The acknowledgement of a download with the ECU's photo: both records are kept (a null one
     // as zeros); nothing can be sent from here.
     virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
-
     int getNombreAcks() const { return m_iAcks; }
     // The records of the last acknowledgement (all zeros before the first).
     const T_ACK_INFO& getAckInfo() const { return m_Ack; }
     const T_PHOTO_INFO& getPhotoInfo() const { return m_Photo; }
 
+    void setFamille(const std::string& text);
+    void setVIN(const std::string& text);
+    void setCalcName(const std::string& text);
+    void setVehicule(const std::string& text);
+    void setNomInterne(const std::string& text);
+    void setFSAVE(const std::string& four, const std::string& syst, const std::string& apli, const std::string& vers,
+                  const std::string& edit);
+    void setRefHard(const std::string& text);
+    void setRefSoft(const std::string& text);
+    void setEntetes(TWindow* parent, const std::string& title, const std::string& subtitle);
+    // First step: 1 OK, 0 KO.
+    int executeSearchDependencies();
+
+    void setNbFamilles(int count);
+    void setCalcNameListe(const std::vector<std::string>& list);
+    void setCalcStatusListe(const std::vector<int16_t>& list);
+    void setFamilleListe(const std::vector<std::string>& list);
+    void setFourListe(const std::vector<std::string>& list);
+    void setSystListe(const std::vector<std::string>& list);
+    void setApliListe(const std::vector<std::string>& list);
+    void setVersListe(const std::vector<std::string>& list);
+    void setEditListe(const std::vector<std::string>& list);
+    void setRHListe(const std::vector<std::string>& list);
+    void setRSListe(const std::vector<std::string>& list);
+    void resetStepDone();
+    // Second step: 1 OK, 0 KO.
+    int searchDependenciesAndGetLogiciel(int reprise);
+
+    // The error code of the session: known from the start of the second step ("S:MSD852" ...).
+    const std::string& getErrorCode() const { return m_oReponse.erreur; }
+    int getTouche() const { return m_oReponse.touche; }
+    // "NB_FAMILLES=" (default: the number of "FAMILLES="), "FAMILLES=", "CHEMINS=", "LIBELLES=",
+    // "TELECHARGEABLES=" (numbers).
+    int getNbFamille() const { return m_iNbFamilles; }
+    const std::vector<std::string>& getFamilleListe() const { return m_Familles; }
+    const std::vector<std::string>& getCheminListe() const { return m_Chemins; }
+    const std::vector<std::string>& getLibelleListe() const { return m_Libelles; }
+    const std::vector<int16_t>& getDownLoadableListe() const { return m_Telechargeables; }
+
 private:
+    void Repondre();
+    const char* Service() const { return m_bPremiere ? "GESTION_COMP" : "GESTION_COMP_PART2"; }
+    int m_iType;
+    int m_bPremiere;
+    StcReponse m_oReponse;
+    int m_iNbFamilles = 0;
+    std::vector<std::string> m_Familles, m_Chemins, m_Libelles;
+    std::vector<int16_t> m_Telechargeables;
     int m_iAcks = 0;
     T_ACK_INFO m_Ack{};
     T_PHOTO_INFO m_Photo{};
 };
 
-// Compatibility management: holds a handle on the server's session until releaseGdCHandle.
+// Compatibility management: hands out the session handle until releaseGdCHandle.
 class GdCHandler {
 public:
     GdCHandler() = default;
-    virtual ~GdCHandler() = default;
+    virtual ~GdCHandler();
     GdCHandler(const GdCHandler&) = delete;
     GdCHandler& operator=(const GdCHandler&) = delete;
-    virtual void releaseGdCHandle() { m_bHandle = false; }
+    // The session of that type (0 with the server, 1 without), one per type, now for the first
+    // step or the second; null when the handler was released or no session can be had
+    // ("GDC_HANDLE=0" in simulated mode). The handler owns it.
+    GdCHandle* getGdCHandle(int type, int premiere);
+    virtual void releaseGdCHandle();
     bool HasHandle() const { return m_bHandle; }
-    // The session of that kind (0 the download session), kept by the handler; null once the
-    // handle was released. The option is the library's and changes nothing here.
-    GdCHandle* getGdCHandle(int type, int option);
 
 protected:
     bool m_bHandle = true;
@@ -94,14 +212,85 @@ protected:
 private:
     std::map<int, std::unique_ptr<GdCHandle>> m_Handles;
 };
+
+// The display of a blank ECU's download file. Service "TCHGT_FILEDOWNLOAD": the result is what
+// execute returns (2: the download goes on).
 class CDisplayCalcViergeProcess {
 public:
+    CDisplayCalcViergeProcess(TWindow* parent, const std::string& title, const std::string& subtitle);
     virtual ~CDisplayCalcViergeProcess() = default;
+    int execute(const std::string& vin, const std::string& internalName, CCalcData& data, std::string& returnCode);
+    // "PERIMETRE_ETENDU=" (default 0).
+    int isPerimetreEtendu() const { return m_bPerimetreEtendu; }
+    int getKey() const { return m_oReponse.touche; }
+
+private:
+    StcReponse m_oReponse;
+    int m_bPerimetreEtendu = 0;
 };
-class CTlchV7V8 {
+
+// The record of a reworked MMC download: three NUL-ended texts at bytes 22, 289 and 556.
+struct stFDTV7V8 {
+    char donnees[825];
+};
+static_assert(sizeof(stFDTV7V8) == 825, "the MMC download record is 825 bytes");
+enum eCalculoStateTlchV7V8 { eCalculoV7V8Inconnu = 0, eCalculoV7V8Present = 1, eCalculoV7V8Telecharger = 2 };
+inline constexpr PhotoChamp kFDTV7V8Textes[3] = {{22, 267}, {289, 267}, {556, 269}};
+static_assert(kFDTV7V8Textes[2].offset + kFDTV7V8Textes[2].taille == sizeof(stFDTV7V8));
+
+// The record of a FIAT download: the "Prm", "Bin" and "Idx" texts at bytes 0, 256 and 512.
+struct stFileDataTlchFIAT {
+    char donnees[768];
+};
+static_assert(sizeof(stFileDataTlchFIAT) == 768, "the FIAT download record is 768 bytes");
+enum eCalculoStateTlchFIAT { eCalculoFIATInconnu = 0, eCalculoFIATPresent = 1, eCalculoFIATTelecharger = 2 };
+inline constexpr PhotoChamp kFIATPrm{0, 256};
+inline constexpr PhotoChamp kFIATBin{256, 256};
+inline constexpr PhotoChamp kFIATIdx{512, 256};
+static_assert(kFIATIdx.offset + kFIATIdx.taille == sizeof(stFileDataTlchFIAT));
+
+// The text of a field of a record: up to its first NUL, never past the field.
+std::string LireChampEnregistrement(const char* enregistrement, size_t taille, PhotoChamp champ);
+
+// Reworked download of an MMC ECU. Service "TCHGT_CALC_DISTANCE_REFONTE_MMC"; the texts of the
+// record are "INFOS_V7V8_1=" to "INFOS_V7V8_3=" (simulated mode).
+class CTlchV7V8 : public CTelechargement {
 public:
+    CTlchV7V8(const std::string& vehicle, const std::string& ecu, const std::string& family);
     virtual ~CTlchV7V8() = default;
+    void setGraphicData(const std::string& title, const std::string& subtitle);
+    void setInfosCalculo(const std::string& partNumber);
+    int executeConnected(const std::string& vin);
+    // The part without network: 1.
+    int executeLocalPart1(const std::string& vin);
+    // Fills the record (zeroed first) and the state.
+    int getInfos(stFDTV7V8& record, eCalculoStateTlchV7V8& state, int item) const;
+    const std::string& getError() const { return m_oReponse.erreur; }
+    int getKey() const { return m_oReponse.touche; }
+
+private:
+    StcReponse m_oReponse;
 };
+
+// Reworked download of a FIAT ECU. Service "TCHGT_CALC_DISTANCE_REFONTE_FIAT"; the texts are
+// "INFOS_FIAT_PRM=", "INFOS_FIAT_BIN=", "INFOS_FIAT_IDX=" (simulated mode).
+class CTlchFIAT : public CTelechargement {
+public:
+    CTlchFIAT(const std::string& vehicle, const std::string& ecu, const std::string& family);
+    virtual ~CTlchFIAT() = default;
+    void setGraphicData(const std::string& title, const std::string& subtitle);
+    void setInfosCalculo(const std::string& iso, const std::string& refHard, const std::string& versionHard,
+                         const std::string& refSoft, const std::string& versionSoft, const std::string& homologation);
+    int executeConnected(const std::string& vin);
+    int executeLocalPart1(const std::string& vin);
+    int getInfos(stFileDataTlchFIAT& record, eCalculoStateTlchFIAT& state, int item) const;
+    const std::string& getError() const { return m_oReponse.erreur; }
+    int getKey() const { return m_oReponse.touche; }
+
+private:
+    StcReponse m_oReponse;
+};
+
 // The remote coding service as the MMC coding object reaches it. The maker's service is out of
 // reach: the default one only writes what it receives to the debug stream; a test installs its own.
 class ServiceTelecodage {
@@ -116,8 +305,8 @@ public:
 
 // The MMC coding object: the coding file that the remote coding service prepared, kept in the
 // coding-file folder (setup "PathFichierKon=", default "DATA\KON\"), and the acknowledgement of
-// the coding's result.
-class CTlcdV7V8 {
+// the coding's result. Service "TELECODAGE_AUTO_MMC"; its information text is "INFOS=".
+class CTlcdV7V8 : public CTelecodageAuto {
 public:
     virtual ~CTlcdV7V8() = default;
 
@@ -125,8 +314,18 @@ public:
     static std::string DossierKon();
     // The coding file as the service names it (a name in the coding-file folder); empty: none.
     void setFichierKon(const std::string& nom) { m_strFichierKon = nom; }
-    // Item 1: the coding file's path, the folder followed by the name (empty when there is none).
-    // 1 for a known item, 0 otherwise (the text is then emptied).
+    void setGraphicData(const std::string& title, const std::string& subtitle);
+    void setTransactionData(const std::string& internalName, const std::string& vin, const std::string& family,
+                            const std::string& ecu, const std::string& partNumber);
+    // 1 success, 0 failure.
+    int performTransaction();
+    // The part without network: 1.
+    int performLocalTransactionPart1();
+    const std::string& getErrorCode() const { return m_oReponse.erreur; }
+    int getKey() const { return m_oReponse.touche; }
+    // Item 0: the coding information of the last transaction. Item 1: the coding file's path,
+    // the folder followed by the name (empty when there is none). 1 for a known item, 0
+    // otherwise (the text is then emptied).
     int getInfos(std::string& info, int item) const;
     // Ends a coding prepared without network. 1.
     int performLocalTransactionPart2();
@@ -140,10 +339,8 @@ public:
 
 private:
     std::string m_strFichierKon;
-};
-class CTlchFIAT {
-public:
-    virtual ~CTlchFIAT() = default;
+    std::string m_sInfos;
+    StcReponse m_oReponse;
 };
 
 // The way out to the provider. The default one cannot connect; a test installs its own.
@@ -154,8 +351,6 @@ public:
     virtual int Open(const std::string& message) = 0;
     virtual void Close() = 0;
 };
-
-class TWindow;
 
 class UtilInternet {
 public:
@@ -172,6 +367,23 @@ public:
     // "PathPreservedFiles="): the section that "CHOIX" of "TELEC_AUTO" names
     // ("TELEC_AUTO_FOURNISSEUR" or "TELEC_AUTO_ROUTEUR") has a "NUMERO"; 0 otherwise.
     static int IsConfigured();
+    // 1 when the link is the provider's ("CHOIX" of "TELEC_AUTO" is "FOURNISSEUR").
+    static int IsProvider();
+    // 1 when the tool's line is ISDN ("INTERFACE" of "TELE_ASSISTANCE" is "RNIS").
+    static int IsRNIS();
+    // Shows the link's settings (kind 0 first configuration, 1 from the connection screen) and
+    // answers the key that closed the screen: Enter (13), F1 (112) or F7 (118); 27 when the
+    // message loops end first.
+    static int DisplayEcransConfigInternet(int kind, const std::string& title, const std::string& subtitle);
+    // The tool type of the setup ("TypeOutil=", default "TESK2000").
+    static void getTypeOutil(std::string& type);
+    // The remote update of the tool, on its own platform ("KAVO") or elsewhere: 1 when the update
+    // is ready and the program must end, 0 otherwise; the key pressed goes to `key`. Service
+    // "MAJ_DISTANCE".
+    static int DoMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,
+                         const std::string& client, const std::string& serial, int* key);
+    static int DoNotMakeMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                const std::string& client, const std::string& serial, int* key);
 
     // Installs a connection of the caller (not owned); null puts back the offline one.
     static void SetConnexion(ProviderConnection* connexion);

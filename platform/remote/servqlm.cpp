@@ -144,3 +144,10 @@ const T_PHOTO_INFO& ReparationLocale::getPhotoInfo() const {
     static const T_PHOTO_INFO vide{};
     return m_pPhoto ? *m_pPhoto : vide;
 }
+
+namespace {
+CInfoPDS g_pds;
+} // namespace
+
+void insertPDS(const CInfoPDS& info) { g_pds = info; }
+const CInfoPDS& PDSCourant() { return g_pds; }

@@ -125,3 +125,25 @@ private:
     std::string m_sReferenceTable;
     std::vector<std::pair<std::string, std::string>> m_Services;
 };
+
+// The point of service the server services attach to what they send: the workshop's client
+// code, telephone, city and the tool's serial number.
+class CInfoPDS {
+public:
+    void setCode_Client(const std::string& text) { m_sCodeClient = text; }
+    void setTelephone(const std::string& text) { m_sTelephone = text; }
+    void setVille(const std::string& text) { m_sVille = text; }
+    void setNum_Serie(const std::string& text) { m_sNumSerie = text; }
+    const std::string& getCode_Client() const { return m_sCodeClient; }
+    const std::string& getTelephone() const { return m_sTelephone; }
+    const std::string& getVille() const { return m_sVille; }
+    const std::string& getNum_Serie() const { return m_sNumSerie; }
+
+private:
+    std::string m_sCodeClient, m_sTelephone, m_sVille, m_sNumSerie;
+};
+
+// Keeps the point of service for what the server services send next.
+void insertPDS(const CInfoPDS& info);
+// The point of service kept last.
+const CInfoPDS& PDSCourant();

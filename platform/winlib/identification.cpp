@@ -70,7 +70,8 @@ int SaisirVIN(TWindow* parent, const std::string& title, const std::string& subt
     FenetreSaisieVIN w(parent, title, subtitle, lignes, initial);
     w.affichagePrev(1);
     w.affichageValid(1);
-    int key = w.RunUntilKey({VK_F1, T2K_KEY_ENTER});
+    w.affichageRestart(__FILE__, __LINE__, 1, 0);
+    int key = w.RunUntilKey({VK_F1, VK_F7, T2K_KEY_ENTER});
     champ = w.Champ();
     return key;
 }

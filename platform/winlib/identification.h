@@ -11,7 +11,7 @@
 class Dble_Saisie_VIN {
 public:
     // Answers 13 (Enter) with the VIN in `vin` when both entries agree, otherwise the key that
-    // left (112 F1, 27 when the message loops end first) with `vin` unchanged. The last two
+    // left (112 F1, 118 F7, 27 when the message loops end first) with `vin` unchanged. The last two
     // values mean nothing here.
     static int Display_Dble_Saisie_VIN(TWindow* parent, const std::string& title, const std::string& subtitle,
                                        std::string& vin, const std::string& message, int flag, int accessMode);

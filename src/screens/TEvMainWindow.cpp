@@ -456,6 +456,13 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         if (*life) card->answer = std::make_unique<StatusInfoIdClient>();
         return true;
     }
+    case IdCard::_ACCES_INTERNET: DisplayAccesInternet(card); return true;
+    case IdCard::_TCHGT_FILEDOWNLOAD: displayTchgtFileDownload(card); return true;
+    case IdCard::_LANCE_INET: DisplayInet(card); return true;
+    case IdCard::_OPTIONS_AUXILIAIRES: DisplayOptionsAuxiliaires(card); return true;
+    case IdCard::_ECRAN_BRANCHEMENT: DisplayEcranBranchement(card); return true;
+    case IdCard::_SAISIECODESPR: DisplaySaisieCodesPR(card); return true;
+    case IdCard::_TELECODAGECONFIG: DisplayTelecodageConfig(card); return true;
     case IdCard::_FICHE_QUALITE: {
         auto* request = dynamic_cast<ParamFicheQualite*>(card->request);
         if (!request) return false;

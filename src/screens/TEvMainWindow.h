@@ -130,6 +130,16 @@ public:
     void DeleteMessageWindow() override { DeleteTextWindow(); }
     // Answers F7 (118); shows nothing.
     int DisplayDialogTeleAssist(const std::string& title, const std::string& subtitle) override;
+    // The remote-service screens: the Internet access (51), the blank ECU's download file (61),
+    // the web link (44), the auxiliary options (43), the connection (50), the PR codes (45) and
+    // the coding configuration (47). Each attaches its answer to the card.
+    void DisplayAccesInternet(IdCard* card);
+    void displayTchgtFileDownload(IdCard* card);
+    void DisplayInet(IdCard* card);
+    void DisplayOptionsAuxiliaires(IdCard* card);
+    void DisplayEcranBranchement(IdCard* card);
+    void DisplaySaisieCodesPR(IdCard* card);
+    void DisplayTelecodageConfig(IdCard* card);
     // The ZAVUZEV screens (codes 30 to 34).
     bool DisplayScreen(IdCard* card) override;
     void ForgetLostCards(const List_IdCard& cards) override;

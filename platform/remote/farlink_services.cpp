@@ -1,0 +1,395 @@
+// The service objects of the remote operations and the tool's link settings. No server is
+// reached: in real mode every exchange fails, in simulated mode the "STC" section of TCHGT.INI
+// answers (remote/stcsimu.h).
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "forms/setup.h"
+#include "framework/window.h"
+#include "remote/farlink.h"
+#include "remote/surequipement_ihm.h"
+#include "runtime/profile.h"
+#include "runtime/text.h"
+#include "win/winuser.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+std::string Joindre(std::initializer_list<std::string> textes) {
+    std::string ligne;
+    bool premier = true;
+    for (const std::string& t : textes) {
+        if (!premier) ligne += '|';
+        ligne += t;
+        premier = false;
+    }
+    return ligne;
+}
+
+void Noter(const char* appel, std::initializer_list<std::string> textes = {}) {
+    StcSimu::Noter(std::string(appel) + "(" + Joindre(textes) + ")");
+}
+
+std::string JoindreListe(const std::vector<std::string>& liste) {
+    std::string ligne;
+    for (size_t i = 0; i < liste.size(); ++i) ligne += (i ? ";" : "") + liste[i];
+    return ligne;
+}
+
+// The mnemonics of a list key: "identifier:mnemonic" separated by ";".
+std::vector<TlcdAuto_MnemoInfo> Mnemos(const char* cle, int statut) {
+    std::vector<TlcdAuto_MnemoInfo> mnemos;
+    for (const std::string& entree : StcSimu::Liste(cle)) {
+        if (entree.empty()) continue;
+        const size_t deux = entree.find(':');
+        if (deux == std::string::npos)
+            mnemos.emplace_back(entree, entree, statut);
+        else
+            mnemos.emplace_back(entree.substr(0, deux), entree.substr(deux + 1), statut);
+    }
+    return mnemos;
+}
+
+void CopierChamp(char* enregistrement, PhotoChamp champ, const std::string& texte) {
+    const size_t n = std::min(texte.size(), champ.taille - 1);
+    std::memcpy(enregistrement + champ.offset, texte.data(), n);
+}
+
+std::string TeleIni() {
+    std::string dossier;
+    LoadSetupPath("PathPreservedFiles=", "", dossier);
+    return dossier + "tele.ini";
+}
+
+std::string TeleValeur(const char* section, const char* cle) {
+    return rt::Trim(rt::ProfileString(section, cle, "", TeleIni()));
+}
+
+int MajDist(const char* appel, const std::string& client, const std::string& serie, int* key) {
+    Noter(appel, {client, serie});
+    const StcReponse reponse = StcSimu::Reponse("MAJ_DISTANCE", StcSimu::ModeCommunication());
+    if (key) *key = reponse.touche;
+    return reponse.resultat == 1 ? 1 : 0;
+}
+
+} // namespace
+
+std::string LireChampEnregistrement(const char* enregistrement, size_t taille, PhotoChamp champ) {
+    if (champ.offset >= taille) return {};
+    const size_t longueur = std::min(champ.taille, taille - champ.offset);
+    const char* debut = enregistrement + champ.offset;
+    const void* zero = std::memchr(debut, 0, longueur);
+    return std::string(debut, zero ? static_cast<const char*>(zero) - debut : longueur);
+}
+
+// ---------------------------------------------------------------- automatic coding
+
+void TelecodageAutoMnemoFinder::setGraphicData(const std::string& title, const std::string& subtitle) {
+    Noter("TelecodageAutoMnemoFinder::setGraphicData", {title, subtitle});
+}
+
+void TelecodageAutoMnemoFinder::setTransactionData(const std::string& vehicle, const std::string& internalName,
+                                                   const std::string& vin, const std::string& family,
+                                                   const std::string& ecu, const std::string& four,
+                                                   const std::string& syst, const std::string& apli,
+                                                   const std::string& vers, const std::string& edit) {
+    Noter("TelecodageAutoMnemoFinder::setTransactionData",
+          {vehicle, internalName, vin, family, ecu, four, syst, apli, vers, edit});
+}
+
+void TelecodageAutoMnemoFinder::setRefHardSoft(const std::string& refHard, const std::string& refSoft) {
+    Noter("TelecodageAutoMnemoFinder::setRefHardSoft", {refHard, refSoft});
+}
+
+int TelecodageAutoMnemoFinder::performTransaction() {
+    Noter("TelecodageAutoMnemoFinder::performTransaction");
+    const bool simule = StcSimu::ModeCommunication();
+    m_oReponse = StcSimu::Reponse("TELECODAGE_AUTO", simule);
+    m_sFrame.clear();
+    m_OK.clear();
+    m_NonOK.clear();
+    if (simule && m_oReponse.resultat == 1) {
+        m_sFrame = StcSimu::Texte("TRAME");
+        m_OK = Mnemos("MNEMOS_OK", 1);
+        m_NonOK = Mnemos("MNEMOS_NONOK", 2);
+    }
+    return m_oReponse.resultat == 1 ? 1 : 0;
+}
+
+void TelecodageAutoMnemoFinder::getMnemosOK(std::vector<TlcdAuto_MnemoInfo>& list) const {
+    list.insert(list.end(), m_OK.begin(), m_OK.end());
+}
+
+void TelecodageAutoMnemoFinder::getMnemosNonOK(std::vector<TlcdAuto_MnemoInfo>& list) const {
+    list.insert(list.end(), m_NonOK.begin(), m_NonOK.end());
+}
+
+// ---------------------------------------------------------------- remote download
+
+CTeledistribution::CTeledistribution(const std::string& vehicle, const std::string& ecu, const std::string& family) {
+    Noter("CTeledistribution::CTeledistribution", {vehicle, ecu, family});
+}
+
+void CTeledistribution::setGraphicData(const std::string& title, const std::string& subtitle, const std::string& ecu) {
+    Noter("CTeledistribution::setGraphicData", {title, subtitle, ecu});
+}
+
+void CTeledistribution::setInfosCalculo(const std::string& four, const std::string& syst, const std::string& apli,
+                                        const std::string& vers, const std::string& edit, const std::string& refHard,
+                                        const std::string& refSoft) {
+    Noter("CTeledistribution::setInfosCalculo", {four, syst, apli, vers, edit, refHard, refSoft});
+}
+
+int CTeledistribution::execute(const std::string& vin) {
+    Noter("CTeledistribution::execute", {vin});
+    const bool simule = StcSimu::ModeCommunication();
+    m_oReponse = StcSimu::Reponse("TCHGT_CALC_DISTANCE", simule);
+    m_sUlp = simule && m_oReponse.resultat == 1 ? StcSimu::Texte("ULP") : std::string();
+    return m_oReponse.resultat;
+}
+
+int CTeledistribution::getTypeTchgt() const {
+    return StcSimu::ModeCommunication() ? StcSimu::Entier("TYPE_TCHGT", 0) : 0;
+}
+
+// ---------------------------------------------------------------- compatibility management
+
+GdCHandle::GdCHandle(int type, int premiere) : m_iType(type), m_bPremiere(premiere ? 1 : 0) {
+    // The second step knows the session's error from its start (a session taken up again).
+    if (!m_bPremiere && StcSimu::ModeCommunication()) m_oReponse.erreur = StcSimu::Texte("GESTION_COMP_PART2_ERREUR");
+}
+
+void GdCHandle::setFamille(const std::string& t) { Noter("GdCHandle::setFamille", {t}); }
+void GdCHandle::setVIN(const std::string& t) { Noter("GdCHandle::setVIN", {t}); }
+void GdCHandle::setCalcName(const std::string& t) { Noter("GdCHandle::setCalcName", {t}); }
+void GdCHandle::setVehicule(const std::string& t) { Noter("GdCHandle::setVehicule", {t}); }
+void GdCHandle::setNomInterne(const std::string& t) { Noter("GdCHandle::setNomInterne", {t}); }
+void GdCHandle::setFSAVE(const std::string& four, const std::string& syst, const std::string& apli,
+                         const std::string& vers, const std::string& edit) {
+    Noter("GdCHandle::setFSAVE", {four, syst, apli, vers, edit});
+}
+void GdCHandle::setRefHard(const std::string& t) { Noter("GdCHandle::setRefHard", {t}); }
+void GdCHandle::setRefSoft(const std::string& t) { Noter("GdCHandle::setRefSoft", {t}); }
+void GdCHandle::setEntetes(TWindow*, const std::string& title, const std::string& subtitle) {
+    Noter("GdCHandle::setEntetes", {title, subtitle});
+}
+void GdCHandle::setNbFamilles(int count) { Noter("GdCHandle::setNbFamilles", {std::to_string(count)}); }
+void GdCHandle::setCalcNameListe(const std::vector<std::string>& l) {
+    Noter("GdCHandle::setCalcNameListe", {JoindreListe(l)});
+}
+void GdCHandle::setCalcStatusListe(const std::vector<int16_t>& l) {
+    std::vector<std::string> textes;
+    for (int16_t v : l) textes.push_back(std::to_string(v));
+    Noter("GdCHandle::setCalcStatusListe", {JoindreListe(textes)});
+}
+void GdCHandle::setFamilleListe(const std::vector<std::string>& l) {
+    Noter("GdCHandle::setFamilleListe", {JoindreListe(l)});
+}
+void GdCHandle::setFourListe(const std::vector<std::string>& l) { Noter("GdCHandle::setFourListe", {JoindreListe(l)}); }
+void GdCHandle::setSystListe(const std::vector<std::string>& l) { Noter("GdCHandle::setSystListe", {JoindreListe(l)}); }
+void GdCHandle::setApliListe(const std::vector<std::string>& l) { Noter("GdCHandle::setApliListe", {JoindreListe(l)}); }
+void GdCHandle::setVersListe(const std::vector<std::string>& l) { Noter("GdCHandle::setVersListe", {JoindreListe(l)}); }
+void GdCHandle::setEditListe(const std::vector<std::string>& l) { Noter("GdCHandle::setEditListe", {JoindreListe(l)}); }
+void GdCHandle::setRHListe(const std::vector<std::string>& l) { Noter("GdCHandle::setRHListe", {JoindreListe(l)}); }
+void GdCHandle::setRSListe(const std::vector<std::string>& l) { Noter("GdCHandle::setRSListe", {JoindreListe(l)}); }
+void GdCHandle::resetStepDone() { Noter("GdCHandle::resetStepDone"); }
+
+void GdCHandle::Repondre() {
+    const bool simule = StcSimu::ModeCommunication();
+    m_oReponse = StcSimu::Reponse(Service(), simule);
+    m_Familles.clear();
+    m_Chemins.clear();
+    m_Libelles.clear();
+    m_Telechargeables.clear();
+    m_iNbFamilles = 0;
+    if (!simule || m_oReponse.resultat != 1) return;
+    m_Familles = StcSimu::Liste("FAMILLES");
+    m_iNbFamilles = StcSimu::Entier("NB_FAMILLES", static_cast<int>(m_Familles.size()));
+    if (!m_bPremiere) {
+        m_Chemins = StcSimu::Liste("CHEMINS");
+        m_Libelles = StcSimu::Liste("LIBELLES");
+        for (const std::string& t : StcSimu::Liste("TELECHARGEABLES"))
+            m_Telechargeables.push_back(static_cast<int16_t>(std::atoi(t.c_str())));
+    }
+}
+
+int GdCHandle::executeSearchDependencies() {
+    Noter("GdCHandle::executeSearchDependencies");
+    Repondre();
+    return m_oReponse.resultat == 1 ? 1 : 0;
+}
+
+int GdCHandle::searchDependenciesAndGetLogiciel(int reprise) {
+    Noter("GdCHandle::searchDependenciesAndGetLogiciel", {std::to_string(reprise)});
+    Repondre();
+    return m_oReponse.resultat == 1 ? 1 : 0;
+}
+
+GdCHandler::~GdCHandler() = default;
+
+GdCHandle* GdCHandler::getGdCHandle(int type, int premiere) {
+    Noter("GdCHandler::getGdCHandle", {std::to_string(type), std::to_string(premiere)});
+    if (!m_bHandle) return nullptr;
+    if (StcSimu::ModeCommunication() && StcSimu::Entier("GDC_HANDLE", 1) == 0) return nullptr;
+    std::unique_ptr<GdCHandle>& handle = m_Handles[type];
+    if (!handle)
+        handle = std::make_unique<GdCHandle>(type, premiere);
+    else
+        handle->setPremiere(premiere);
+    return handle.get();
+}
+
+void GdCHandler::releaseGdCHandle() {
+    m_bHandle = false;
+    m_Handles.clear();
+}
+
+// ---------------------------------------------------------------- blank ECU download display
+
+CDisplayCalcViergeProcess::CDisplayCalcViergeProcess(TWindow*, const std::string& title,
+                                                     const std::string& subtitle) {
+    Noter("CDisplayCalcViergeProcess::CDisplayCalcViergeProcess", {title, subtitle});
+}
+
+int CDisplayCalcViergeProcess::execute(const std::string& vin, const std::string& internalName, CCalcData&,
+                                       std::string& returnCode) {
+    Noter("CDisplayCalcViergeProcess::execute", {vin, internalName});
+    const bool simule = StcSimu::ModeCommunication();
+    m_oReponse = StcSimu::Reponse("TCHGT_FILEDOWNLOAD", simule);
+    returnCode = m_oReponse.erreur;
+    m_bPerimetreEtendu = simule ? StcSimu::Entier("PERIMETRE_ETENDU", 0) : 0;
+    return m_oReponse.resultat;
+}
+
+// ---------------------------------------------------------------- MMC and FIAT downloads
+
+CTlchV7V8::CTlchV7V8(const std::string& vehicle, const std::string& ecu, const std::string& family) {
+    Noter("CTlchV7V8::CTlchV7V8", {vehicle, ecu, family});
+}
+void CTlchV7V8::setGraphicData(const std::string& title, const std::string& subtitle) {
+    Noter("CTlchV7V8::setGraphicData", {title, subtitle});
+}
+void CTlchV7V8::setInfosCalculo(const std::string& partNumber) { Noter("CTlchV7V8::setInfosCalculo", {partNumber}); }
+int CTlchV7V8::executeConnected(const std::string& vin) {
+    Noter("CTlchV7V8::executeConnected", {vin});
+    m_oReponse = StcSimu::Reponse("TCHGT_CALC_DISTANCE_REFONTE_MMC", isModeSimu());
+    return m_oReponse.resultat;
+}
+int CTlchV7V8::executeLocalPart1(const std::string& vin) {
+    Noter("CTlchV7V8::executeLocalPart1", {vin});
+    return 1;
+}
+int CTlchV7V8::getInfos(stFDTV7V8& record, eCalculoStateTlchV7V8& state, int) const {
+    std::memset(&record, 0, sizeof record);
+    state = eCalculoV7V8Telecharger;
+    if (!isModeSimu() && !StcSimu::ModeCommunication()) return 1;
+    const char* cles[3] = {"INFOS_V7V8_1", "INFOS_V7V8_2", "INFOS_V7V8_3"};
+    for (int i = 0; i < 3; ++i) CopierChamp(record.donnees, kFDTV7V8Textes[i], StcSimu::Texte(cles[i]));
+    return 1;
+}
+
+CTlchFIAT::CTlchFIAT(const std::string& vehicle, const std::string& ecu, const std::string& family) {
+    Noter("CTlchFIAT::CTlchFIAT", {vehicle, ecu, family});
+}
+void CTlchFIAT::setGraphicData(const std::string& title, const std::string& subtitle) {
+    Noter("CTlchFIAT::setGraphicData", {title, subtitle});
+}
+void CTlchFIAT::setInfosCalculo(const std::string& iso, const std::string& refHard, const std::string& versionHard,
+                                const std::string& refSoft, const std::string& versionSoft,
+                                const std::string& homologation) {
+    Noter("CTlchFIAT::setInfosCalculo", {iso, refHard, versionHard, refSoft, versionSoft, homologation});
+}
+int CTlchFIAT::executeConnected(const std::string& vin) {
+    Noter("CTlchFIAT::executeConnected", {vin});
+    m_oReponse = StcSimu::Reponse("TCHGT_CALC_DISTANCE_REFONTE_FIAT", isModeSimu());
+    return m_oReponse.resultat;
+}
+int CTlchFIAT::executeLocalPart1(const std::string& vin) {
+    Noter("CTlchFIAT::executeLocalPart1", {vin});
+    return 1;
+}
+int CTlchFIAT::getInfos(stFileDataTlchFIAT& record, eCalculoStateTlchFIAT& state, int) const {
+    std::memset(&record, 0, sizeof record);
+    state = eCalculoFIATTelecharger;
+    if (!isModeSimu() && !StcSimu::ModeCommunication()) return 1;
+    CopierChamp(record.donnees, kFIATPrm, StcSimu::Texte("INFOS_FIAT_PRM"));
+    CopierChamp(record.donnees, kFIATBin, StcSimu::Texte("INFOS_FIAT_BIN"));
+    CopierChamp(record.donnees, kFIATIdx, StcSimu::Texte("INFOS_FIAT_IDX"));
+    return 1;
+}
+
+// ---------------------------------------------------------------- MMC automatic coding
+
+void CTlcdV7V8::setGraphicData(const std::string& title, const std::string& subtitle) {
+    Noter("CTlcdV7V8::setGraphicData", {title, subtitle});
+}
+void CTlcdV7V8::setTransactionData(const std::string& internalName, const std::string& vin,
+                                   const std::string& family, const std::string& ecu, const std::string& partNumber) {
+    Noter("CTlcdV7V8::setTransactionData", {internalName, vin, family, ecu, partNumber});
+}
+int CTlcdV7V8::performTransaction() {
+    Noter("CTlcdV7V8::performTransaction");
+    m_oReponse = StcSimu::Reponse("TELECODAGE_AUTO_MMC", isModeSimu());
+    m_sInfos = isModeSimu() && m_oReponse.resultat == 1 ? StcSimu::Texte("INFOS") : std::string();
+    return m_oReponse.resultat == 1 ? 1 : 0;
+}
+int CTlcdV7V8::performLocalTransactionPart1() {
+    Noter("CTlcdV7V8::performLocalTransactionPart1");
+    m_sInfos = isModeSimu() || StcSimu::ModeCommunication() ? StcSimu::Texte("INFOS") : std::string();
+    return 1;
+}
+
+// ---------------------------------------------------------------- link settings
+
+int UtilInternet::IsProvider() {
+    return rt::EqualNoCase(TeleValeur("TELEC_AUTO", "CHOIX"), "FOURNISSEUR") ? 1 : 0;
+}
+
+int UtilInternet::IsRNIS() { return rt::EqualNoCase(TeleValeur("TELE_ASSISTANCE", "INTERFACE"), "RNIS") ? 1 : 0; }
+
+void UtilInternet::getTypeOutil(std::string& type) { LoadSetupPath("TypeOutil=", "TESK2000", type); }
+
+int UtilInternet::DisplayEcransConfigInternet(int kind, const std::string& title, const std::string& subtitle) {
+    Noter("UtilInternet::DisplayEcransConfigInternet", {std::to_string(kind)});
+    const std::string choix = TeleValeur("TELEC_AUTO", "CHOIX");
+    std::vector<std::string> lignes;
+    lignes.push_back(kind == 0 ? "Configuration de la liaison aux services à distance"
+                               : "Reconfiguration de la liaison aux services à distance");
+    lignes.push_back("Liaison : " + (choix.empty() ? std::string("(aucune)") : choix));
+    const char* section = rt::EqualNoCase(choix, "FOURNISSEUR") ? "TELEC_AUTO_FOURNISSEUR"
+                          : rt::EqualNoCase(choix, "ROUTEUR")   ? "TELEC_AUTO_ROUTEUR"
+                                                                : nullptr;
+    if (section) lignes.push_back("Numéro : " + TeleValeur(section, "NUMERO"));
+    lignes.push_back("Ligne : " + std::string(IsRNIS() ? "RNIS" : "analogique"));
+    lignes.push_back(IsConfigured() ? "La liaison est configurée." : "La liaison n'est pas configurée.");
+    auto box = std::make_unique<TT2KBoxWindow>(ZORVANE_GlobalExternalData::gObj()->getMainWindow(), title, subtitle, lignes, "");
+    box->affichagePrev(1);
+    box->affichageValid(1);
+    box->affichageRestart(__FILE__, __LINE__, 1, 0);
+    return box->RunUntilKey({13, VK_F1, VK_F7});
+}
+
+int UtilInternet::DoMajDist(TWindow*, const std::string&, const std::string&, const std::string& client,
+                            const std::string& serial, int* key) {
+    return MajDist("UtilInternet::DoMajDist", client, serial, key);
+}
+
+int UtilInternet::DoNotMakeMajDist(TWindow*, const std::string&, const std::string&, const std::string& client,
+                                   const std::string& serial, int* key) {
+    return MajDist("UtilInternet::DoNotMakeMajDist", client, serial, key);
+}
+
+// ---------------------------------------------------------------- retrofit
+
+void Surequipement_IHM::setEntetes(TWindow*, const std::string& title, const std::string& subtitle) {
+    Noter("Surequipement_IHM::setEntetes", {title, subtitle});
+}
+
+int Surequipement_IHM::Envoi_Enreg(std::string& error) {
+    Noter("Surequipement_IHM::Envoi_Enreg");
+    const StcReponse reponse = StcSimu::Reponse("SUREQUIPEMENT", StcSimu::ModeCommunication());
+    error = reponse.resultat == 1 ? std::string() : reponse.erreur;
+    return reponse.resultat == 1 ? 1 : 0;
+}
