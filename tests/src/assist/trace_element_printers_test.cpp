@@ -489,11 +489,27 @@ std::string ReadAll(const std::string& path) {
 }
 std::string Fixture(const std::string& name) { return ReadAll(std::string(RZ_FIXTURES_DIR) + "/trace/" + name); }
 
-// One record of every element code and of the new-vehicle preparation cards, with typical fields.
+// One record of every card type and element code, with typical fields.
 std::vector<Item> WholeSession() {
     const Field items{100, "Lecture#R1"};
     return {
-        {3, {{6, "DEMO BERLINE"}}},
+        {1, {{1, "menu0000"}, {4, "$PH$473"}, {5, "1"}, items}},
+        {2, {{4, "$TL$Bienvenue"}, {5, "1"}, {10, "more0000"}, items}},
+        {3, {{6, "DEMO BERLINE"}, {8, "1"}, {52, "1"}, items}},
+        {4, {{9, "123456"}, items}},
+        {5, {{4, "$TL$un#$TL$deux"}, items}},
+        {7, {{4, "$TL$P0301#$TL$P0420"}, {2, "1"}, {176, "SGML"}, {5, "1"}, items}},
+        {8, {{174, "BSI"}, {175, "2"}, {5, "1"}, items}},
+        {9, {{37, "Nom#Ville"}, {38, "Martin#Paris"}, items}},
+        {10, {{37, "Sécurité"}, {38, "1"}, items}},
+        {11, {{50, "VF1AB000000000001"}, items}},
+        {12, {{51, "12345"}, items}},
+        {13, {{39, "BERLINE"}, {40, "01/01/2024"}, {41, "X7"}, {6, "DEMO"}, {42, "DW10"}, items}},
+        {14, {{9, "rien"}}},
+        {15, {{12, "BSI"}, {47, "Z1"}, items}},
+        {16, {}},
+        {17, {{4, "$TL$Clim#$TL$Attelage"}, {48, "1#0"}, items}},
+        {18, {{20, "EW10"}, {51, "12345"}, {53, "INJ#BSI"}, {54, "CLIM"}, items}},
         {100, {{12, "BSI"}, {19, "9654321080"}, {20, "EW10J4"}, items}},
         {101, {{12, "BSI"}, {26, "OK"}, items}},
         {102,
@@ -613,6 +629,16 @@ std::vector<Item> WholeSession() {
           {120, "1#0"},
           {121, "OK#KO"},
           items}},
+        // The global test holds back the zone reading that follows it.
+        {6,
+         {{12, "INJ#BSI"},
+          {14, "@TInjection#@TBSI"},
+          {16, "OK#$TL$KO"},
+          {18, "$TL$r1#$TL$r2"},
+          {2, "0"},
+          {5, "1"},
+          items}},
+        {100, {{12, "INJ"}, items}},
     };
 }
 
