@@ -204,6 +204,48 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         case 16: l_pPrinter = &CTracePrinter::PrintFinZAVUZEV; break;
         case 17: l_pPrinter = &CTracePrinter::PrintOptionsAuxiliaires; break;
         case 18: l_pPrinter = &CTracePrinter::PrintIdentif; break;
+        case 19: l_pPrinter = &CTracePrinter::PrintPVNDommages; break;
+        case 20: l_pPrinter = &CTracePrinter::PrintPVNTelecodage; break;
+        case 100: l_pPrinter = &CTracePrinter::PrintLectureZI; break;
+        case 101: l_pPrinter = &CTracePrinter::PrintLectureZiFlash; break;
+        case 102: l_pPrinter = &CTracePrinter::PrintLectureDef; break;
+        case 103: l_pPrinter = &CTracePrinter::PrintEffDef; break;
+        case 104: l_pPrinter = &CTracePrinter::PrintTestAct; break;
+        case 105: l_pPrinter = &CTracePrinter::PrintElement105; break;
+        case 106: l_pPrinter = &CTracePrinter::PrintJDD; break;
+        case 107: l_pPrinter = &CTracePrinter::PrintVariableAssociee; break;
+        case 108: l_pPrinter = &CTracePrinter::PrintRTEP; break;
+        case 109: l_pPrinter = &CTracePrinter::PrintEcranParam; break;
+        case 110: l_pPrinter = &CTracePrinter::PrintSaisieCodesPR; break;
+        case 111: l_pPrinter = &CTracePrinter::PrintEcranBranchement; break;
+        case 112: l_pPrinter = &CTracePrinter::PrintAccesInternet; break;
+        case 113: l_pPrinter = &CTracePrinter::PrintOperationCalc; break;
+        case 114: l_pPrinter = &CTracePrinter::PrintIfcNotification; break;
+        case 115: l_pPrinter = &CTracePrinter::PrintTelecodageConfig; break;
+        case 116: l_pPrinter = &CTracePrinter::PrintCalcGetInfo; break;
+        case 117: l_pPrinter = &CTracePrinter::PrintLancerTchgtCalc; break;
+        case 118: l_pPrinter = &CTracePrinter::PrintLancerGestComp; break;
+        case 119: l_pPrinter = &CTracePrinter::PrintTchgtCalcMultiple; break;
+        case 120: l_pPrinter = &CTracePrinter::PrintTchgtCalc; break;
+        case 122: l_pPrinter = &CTracePrinter::PrintTchgtFileDownload; break;
+        case 123: l_pPrinter = &CTracePrinter::PrintChoixPays; break;
+        case 124: l_pPrinter = &CTracePrinter::PrintHTMLFile; break;
+        case 125: l_pPrinter = &CTracePrinter::PrintLancerTchgtCalcFiat; break;
+        case 126: l_pPrinter = &CTracePrinter::PrintCalcGetInfoFiat; break;
+        case 127: l_pPrinter = &CTracePrinter::PrintTestBatterie; break;
+        case 128: l_pPrinter = &CTracePrinter::PrintPVNTestBatterie; break;
+        case 129: l_pPrinter = &CTracePrinter::PrintPVNIdentification; break;
+        case 130: l_pPrinter = &CTracePrinter::PrintPVNDemandeCampagne; break;
+        case 131: l_pPrinter = &CTracePrinter::PrintPVNPreparationManuelle; break;
+        case 132: l_pPrinter = &CTracePrinter::PrintPVNReprise; break;
+        case 133: l_pPrinter = &CTracePrinter::PrintPVNGestCR; break;
+        case 134: l_pPrinter = &CTracePrinter::PrintPVNStop; break;
+        case 135: l_pPrinter = &CTracePrinter::PrintCalcGetInfoMMC; break;
+        case 136: l_pPrinter = &CTracePrinter::PrintGetRefHardSoftMMC; break;
+        case 137: l_pPrinter = &CTracePrinter::PrintExecFuncAppli1; break;
+        case 138: l_pPrinter = &CTracePrinter::PrintExecFuncAppli2; break;
+        case 139: l_pPrinter = &CTracePrinter::PrintExecFuncAppli3; break;
+        case 140: l_pPrinter = &CTracePrinter::PrintTestGlobalPVN; break;
         default: break;
         }
         const bool l_bListed = (l_iCode >= 1 && l_iCode <= 20 && l_iCode != 14) || (l_iCode >= 100 && l_iCode <= 140);
@@ -214,7 +256,7 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         } else {
             l_bGate = (l_iCode == 6 || l_iCode == 121 || l_iCode == 140) ? 0 : 1;
         }
-        // The printers of the elements and of card types 19 and 20 come with their own work.
+        // Element 121 (hardware and software references) is not printed.
         if (l_pPrinter) (this->*l_pPrinter)();
     }
 

@@ -62,6 +62,52 @@ public:
     void PrintFinZAVUZEV();
     void PrintOptionsAuxiliaires();
     void PrintIdentif();
+    void PrintPVNDommages();
+    void PrintPVNTelecodage();
+
+    // --- Element printers: exchanges with the vehicle ---
+    void PrintLectureZI();
+    void PrintLectureZiFlash();
+    void PrintLectureDef();
+    void PrintEffDef();
+    void PrintTestAct();
+    void PrintElement105();
+    void PrintJDD();
+    void PrintVariableAssociee();
+    // --- Element printers: screens, notifications, coding and download ---
+    void PrintRTEP();
+    void PrintEcranParam();
+    void PrintSaisieCodesPR();
+    void PrintEcranBranchement();
+    void PrintAccesInternet();
+    void PrintOperationCalc();
+    void PrintIfcNotification();
+    void PrintTelecodageConfig();
+    void PrintCalcGetInfo();
+    void PrintLancerTchgtCalc();
+    void PrintLancerGestComp();
+    void PrintTchgtCalcMultiple();
+    void PrintTchgtCalc();
+    void PrintTchgtFileDownload();
+    void PrintChoixPays();
+    void PrintHTMLFile();
+    void PrintLancerTchgtCalcFiat();
+    void PrintCalcGetInfoFiat();
+    // --- Element printers: new-vehicle preparation and application functions ---
+    void PrintTestBatterie();
+    void PrintPVNTestBatterie();
+    void PrintPVNIdentification();
+    void PrintPVNDemandeCampagne();
+    void PrintPVNPreparationManuelle();
+    void PrintPVNReprise();
+    void PrintPVNGestCR();
+    void PrintPVNStop();
+    void PrintCalcGetInfoMMC();
+    void PrintGetRefHardSoftMMC();
+    void PrintExecFuncAppli1();
+    void PrintExecFuncAppli2();
+    void PrintExecFuncAppli3();
+    void PrintTestGlobalPVN();
 
     std::string m_sVehicle;
     TWindow* m_pParentWindow;
@@ -92,6 +138,21 @@ private:
     void PrintDataPairs(bool p_bDebug);
     void PrintSingleLabelCard(long p_lPhrase, int p_iField);
     void PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand);
+    // A label line of the field's text, left out when the field is absent or empty.
+    void AddFieldLabelLine(long p_lPhrase, int p_iField);
+    // The shared expander cleared and given a phrase followed by a symbol; its text appended.
+    void AddHeading(long p_lPhrase, char p_cSymbol, const char* p_pszDico = nullptr);
+    void AddStarHeading(long p_lPhrase, const std::string& p_sStar, char p_cSymbol);
+    // The shared expander cleared and given the markup; its text, asterisks removed, appended.
+    void AddMarkupHeading(const std::string& p_sMarkup);
+    std::string ExpandShared(const std::string& p_sMarkup);
+    void PrintZoneLines(const std::vector<std::pair<long, int>>& p_Lines, bool p_bDetailOnly);
+    void PrintDownloadLaunch();
+    void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines,
+                         bool p_bKey);
+    void PrintPVNReport(const std::string& p_sHeading);
+    void PrintMMCInfo(const std::vector<std::pair<std::string, int>>& p_Rows);
+    void PrintExecFuncAppli(int p_iKind);
 };
 
 // The heading of a printed trace: stored-trace line, then with details the trace, point-of-sale
