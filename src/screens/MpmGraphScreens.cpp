@@ -181,6 +181,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
     list->Create();
     list->ShowWindow(SW_SHOW);
     list->SetSelIndex(0);
+    list->setTouches();
     list->UpdateWindow();
     list->SetFocus();
 
@@ -235,6 +236,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
             list->initCRData(files);
             list->ShowWindow(SW_SHOW);
             list->SetSelNextIndex(selected);
+            list->setTouches();
             list->Invalidate();
             list->SetFocus();
             break;

@@ -378,6 +378,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
     list->Create();
     list->ShowWindow(SW_SHOW);
     list->SetSelIndex(0);
+    list->setTouches();
     list->UpdateWindow();
     list->SetFocus();
 
@@ -449,6 +450,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             files.erase(files.begin() + selected);
             list->initCRData(files);
             list->SetSelNextIndex(selected);
+            list->setTouches();
             list->Invalidate();
             list->SetFocus();
             break;
