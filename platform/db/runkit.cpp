@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ std::unique_ptr<Rt16Contexte>& ContexteInstance() {
 std::vector<std::string>& Cles() {
     static std::vector<std::string> cles;
     return cles;
+}
+
+std::map<std::string, std::string>& Infos() {
+    static std::map<std::string, std::string> infos;
+    return infos;
 }
 
 } // namespace
@@ -61,7 +67,31 @@ bool Rt16ContexteGlobal::AjouterCleAutorisee(const std::string& cle) {
 
 const std::vector<std::string>& Rt16ContexteGlobal::ClesAutorisees() { return Cles(); }
 
-void Rt16ContexteGlobal::Effacer() { Cles().clear(); }
+void Rt16ContexteGlobal::Effacer() {
+    Cles().clear();
+    Infos().clear();
+}
+
+bool Rt16ContexteGlobal::AjouterInfo(const std::string& cle, const char* value, long length) {
+    if (cle.empty() || length < 0 || (!value && length > 0)) return false;
+    Infos()[cle] = length > 0 ? std::string(value, static_cast<size_t>(length)) : std::string();
+    return true;
+}
+
+bool Rt16ContexteGlobal::ObtenirInfo(const std::string& cle, std::unique_ptr<char[]>& buffer, long& length) const {
+    buffer.reset();
+    length = 0;
+    auto it = Infos().find(cle);
+    if (it == Infos().end()) return false;
+    // One byte more, zero, so that a text value can be read as such.
+    buffer.reset(new char[it->second.size() + 1]);
+    std::memcpy(buffer.get(), it->second.data(), it->second.size());
+    buffer[it->second.size()] = '\0';
+    length = static_cast<long>(it->second.size());
+    return true;
+}
+
+void Rt16ContexteGlobal::SupprimerInfo(const std::string& cle) { Infos().erase(cle); }
 
 int WrapperRunkit32::creerInstanceRunkit32(Rt16ContexteGlobal& contexte) {
     contexte.m_bInstance = true;

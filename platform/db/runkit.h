@@ -1,6 +1,7 @@
 #pragma once
 // The tool-context library's platform object: the name of the workstation's platform, from the
 // setup key "Plateforme=" (default "PC").
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,19 @@ public:
     bool AjouterCleAutorisee(const std::string& cle);
     bool HasInstance() const { return m_bInstance; }
 
-    // The keys declared in the process, in their order; Effacer forgets them.
+    // The keys declared in the process, in their order; Effacer forgets them and every value.
     static const std::vector<std::string>& ClesAutorisees();
     static void Effacer();
+
+    // --- Context values of the process, by key (bytes kept as given) ---
+    // Stores `length` bytes of `value` under the key, in place of any value it had. False for an
+    // empty key, a negative length or no value with a length.
+    bool AjouterInfo(const std::string& cle, const char* value, long length);
+    // A new copy of the value of the key, and its length; false (buffer null, length 0) when the
+    // key has no value.
+    bool ObtenirInfo(const std::string& cle, std::unique_ptr<char[]>& buffer, long& length) const;
+    // Forgets the value of the key; harmless when it has none.
+    void SupprimerInfo(const std::string& cle);
 
 private:
     friend class WrapperRunkit32;

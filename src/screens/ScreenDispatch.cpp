@@ -20,6 +20,7 @@
 #include "phrases/phrases.h"
 #include "runtime/display.h"
 #include "runtime/paths.h"
+#include "screens/TEvMainWindow.h"
 #include "shell/CLignCom.h"
 #include "shell/CModeRZ2000.h"
 #include "shell/ExitInfo.h"
@@ -33,6 +34,7 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -576,13 +578,28 @@ bool ScreenDispatch::DispatchPVN(IdCard* card) {
         card->answer = std::move(answer);
         return true;
     }
-    // The words of the preparation screens beep until those screens exist; any other word
-    // leaves the card as it is.
-    static const char* const screens[] = {
-        "start",        "dcustart",   "stop",          "dcustop",          "list",
-        "dculist",      "dcu_razman", "test_batterie", "demande_campagne", "preparation_manuelle",
-        "test_routier", "reprise"};
-    for (const char* screen : screens)
-        if (word == screen) return false;
+    using Screen = void (TEvMainWindow::*)(IdCard*);
+    static const std::pair<const char*, Screen> screens[] = {
+        {"start", &TEvMainWindow::DisplayIdentificationPVN},
+        {"dcustart", &TEvMainWindow::DisplayIdentificationPVN},
+        {"stop", &TEvMainWindow::DisplayCRPVN},
+        {"dcustop", &TEvMainWindow::DisplayCRPVN},
+        {"list", &TEvMainWindow::DisplayMemoCRPVN},
+        {"dculist", &TEvMainWindow::DisplayMemoCRPVN},
+        {"dcu_razman", &TEvMainWindow::DisplayRAZ_DCU},
+        {"demande_campagne", &TEvMainWindow::DisplayDemandeCampagnePVN},
+        {"preparation_manuelle", &TEvMainWindow::DisplayPreparationManuellePVN},
+        {"test_routier", &TEvMainWindow::DisplayTestRoutierPVN},
+        {"reprise", &TEvMainWindow::DisplayReprisePVN},
+    };
+    for (const auto& [name, screen] : screens) {
+        if (word != name) continue;
+        TEvMainWindow* main = m_rWindow.MainWindow();
+        if (!main) return false;
+        (main->*screen)(card);
+        return true;
+    }
+    // The battery test beeps until its automaton exists; any other word leaves the card as it is.
+    if (word == "test_batterie") return false;
     return true;
 }

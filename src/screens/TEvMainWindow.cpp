@@ -9,8 +9,10 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "dispatch/VOQ_Manager.h"
+#include "forms/coding_dialog.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
+#include "forms/dlgtele.h"
 #include "forms/globaldata.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
@@ -156,6 +158,8 @@ TEvMainWindow::~TEvMainWindow() {
     DeleteTextWindow();
     delete m_pHtmlWindow;
     m_pHtmlWindow = nullptr;
+    delete m_pIhmTelePvn;
+    m_pIhmTelePvn = nullptr;
     DeleteAttenteWindow();
     Destroy(0);
 }
@@ -175,6 +179,7 @@ bool TEvMainWindow::Find(TEventInfo& info) {
         OnMessage<WM_LOCAL_RTX, &TEvMainWindow::OnLocalRtX>(),
         OnMessage<WM_GET_JAVA_CODE, &TEvMainWindow::OnGetJavaCodeFromRZ2000Code>(),
         OnMessage<WM_SET_ID_PC, &TEvMainWindow::OnSetIdPC>(),
+        OnMessage<WM_DISPLAY_IHM_TELE_PVN, &TEvMainWindow::OnDisplayIhmTelePvn>(),
     };
     return SearchTable(table, info) || TT2KWindow::Find(info);
 }
@@ -381,6 +386,15 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         ReleaseRequest(m_pUsualRequest);
         ReleaseRequest(m_pMenuRequest);
         return true;
+    case IdCard::_LANCE_MPM_GRAPHIQUES: {
+        const auto* request = dynamic_cast<const ParamMPMGraphiques*>(card->request);
+        if (!request) return false;
+        DebugPrintf("LANCE_MPM_GRAPHIQUES\n");
+        if (request->commande == "selection") SelectionParametresMPMGraphiques(card);
+        else if (request->commande == "restitution") RestitutionParametresMPMGraphiques(card);
+        else if (request->commande == "list_graph") ListeMPMGraphiques(card);
+        return true;
+    }
     case IdCard::_TESTGLOBAL:
         if (!dynamic_cast<ParamTestGlobal*>(card->request)) return false;
         DebugPrintf("TESTGLOBAL\n");

@@ -212,6 +212,10 @@ public:
     LRESULT OnLocalRtX(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetJavaCodeFromRZ2000Code(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetIdPC(WPARAM wParam, LPARAM lParam);
+    // Message 0x7EC: one operation of the coding-screen interface on the coding dialog or on the
+    // context values of the process; its result goes into the record.
+    LRESULT OnDisplayIhmTelePvn(WPARAM wParam, LPARAM lParam);
+    CDlgTele* GetIhmTelePvn() const { return m_pIhmTelePvn; }
     CHtmlWindow* GetHtmlWindow() const { return m_pHtmlWindow; }
 
     // --- Fault journals (request 49) ---
@@ -257,6 +261,34 @@ public:
     int DisplayFicheQualite(int saisie, const std::string& texte);
     // The stored-sheet list; leaves in `numero` the 1-based number of the selected line.
     int DisplayMemorisationFicheQualite(const std::string& title, const std::string& subtitle, int* numero);
+
+    // --- New-vehicle preparation reports (request 65) ---
+    // Opens a PVN or DCU report with the preparer's identification.
+    void DisplayIdentificationPVN(IdCard* card);
+    // Finishes the report and shows it: kept, exported, printed or deleted.
+    void DisplayCRPVN(IdCard* card);
+    // The stored reports of the current mode: shown, exported, printed, deleted.
+    void DisplayMemoCRPVN(IdCard* card);
+    // One stored report, in the HTML window, until Enter, F1 or a confirmed F7.
+    void DisplayCRHtmlMemo(const std::string& xmlFile);
+    // Whether the maintenance indicator of the DCU was reset.
+    void DisplayRAZ_DCU(IdCard* card);
+    // The modernisation-campaign page, the manual-preparation page, the road-test notice, the
+    // resumption of an interrupted preparation.
+    void DisplayDemandeCampagnePVN(IdCard* card);
+    void DisplayPreparationManuellePVN(IdCard* card);
+    void DisplayTestRoutierPVN(IdCard* card);
+    void DisplayReprisePVN(IdCard* card);
+    // The battery-charge report that follows a battery test (request 69).
+    void DisplayCRChargeBatterie(IdCard* card);
+
+    // --- Measurement graphs (request 106) ---
+    void SelectionParametresMPMGraphiques(IdCard* card);
+    void RestitutionParametresMPMGraphiques(IdCard* card);
+    void ListeMPMGraphiques(IdCard* card);
+    // The graph of the current recording (a stored one when storedRecording is non-zero), until
+    // the graph window's closing key, which it answers.
+    Key AfficheGraphiqueMPM(int storedRecording);
 
     // --- The wait box ---
     // Shows the box with a text (phrase markup expanded) or a dictionary phrase; waits delayMs on
@@ -316,6 +348,9 @@ private:
     CHtmlWindow* ShowHtmlWindow(const std::string* title, const std::string* left, const std::string* right,
                                 const std::string* help);
     void DeleteHtmlWindow();
+    // A new HTML window in place of the one there was (empty title texts), created with its
+    // HTML control, not shown yet.
+    CHtmlWindow* MakeHtmlWindow();
     // Attaches the answer to the pending card; the window waits no more.
     void AnswerPending(std::unique_ptr<StatusWithHitKey> answer);
     // The exit confirmation of key 707; true when the window is to be deleted.

@@ -1,0 +1,722 @@
+// The new-vehicle preparation screens of request 65 (identification, report, stored reports, DCU
+// indicator, campaign, manual preparation, road test, resumption) and the battery-charge report
+// of request 69.
+#include "base/DebugPrintf.h"
+#include "base/VersionChecker.h"
+#include "cards/PreparationRequests.h"
+#include "cards/ServiceAnswers.h"
+#include "files/gatha.h"
+#include "forms/cursors.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "forms/setup.h"
+#include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
+#include "pvn/EvDisUrl.h"
+#include "pvn/TEvIdPVN.h"
+#include "pvn/TEvMemoCRPVN.h"
+#include "runtime/clock.h"
+#include "runtime/paths.h"
+#include "screens/ScreenLoop.h"
+#include "screens/TEvMainWindow.h"
+#include "shell/CXmlToHtml.h"
+#include "win/winsys.h"
+#include "winlib/htmlwindow.h"
+#include "winlib/textwindow.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kKeyF2 = 113;
+constexpr int kKeyF3 = 114;
+constexpr int kKeyF4 = 115;
+constexpr int kKeyF5 = 116;
+constexpr int kKeyF6 = 117;
+constexpr int kKeyF7 = 118;
+constexpr int kKeyF8 = 119;
+constexpr int kKeyF9 = 120;
+// The most stored reports listed.
+constexpr int kMaxListedReports = 102;
+
+CContext& Context() { return *ZORVANE_GlobalExternalData::gObj()->getContext(); }
+
+std::string TempFolder() {
+    std::string folder;
+    LoadSetupPath("PathFichTemp=", "", folder);
+    return folder;
+}
+
+// Report and page files are deleted only inside their own folder.
+void DeleteIn(const std::string& path, const std::string& folder) {
+    if (!path.empty() && rt::IsInsideFolder(path, folder)) rt::RemoveFile(path);
+}
+
+// A phrase followed by a symbol.
+std::string PhraseWith(long number, char symbol) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.clearText();
+    expander.concatCodeAndSymbol(number, symbol);
+    return expander.getText();
+}
+
+// Two phrases, each followed by its symbol, on two lines.
+std::string TwoLines(long first, char firstSymbol, long second, char secondSymbol) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.clearText();
+    expander.concatCodeAndSymbol(first, firstSymbol);
+    expander.goToLine(1);
+    expander.concatCodeAndSymbol(second, secondSymbol);
+    return expander.getText();
+}
+
+// Date ("%d%02d%02d") and time ("%02d%02d") of the current clock.
+void DateAndTime(std::string& date, std::string& time) {
+    const std::time_t now = rt::WallTime();
+    std::tm local{};
+    localtime_r(&now, &local);
+    char d[48], t[48];
+    std::snprintf(d, sizeof d, "%d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(t, sizeof t, "%02d%02d", local.tm_hour, local.tm_min);
+    date = d;
+    time = t;
+}
+
+// The stored report files of a pattern, newest first when asked.
+std::vector<std::string> FindFiles(const std::string& pattern, bool newestFirst) {
+    CGATHA32_clearFiles();
+    CGATHA32_find(pattern);
+    if (newestFirst) CGATHA32_UnChronoSort();
+    std::vector<std::string> files;
+    for (int i = 0; i < CGATHA32_getNbFiles(); ++i)
+        files.push_back(CGATHA32_getFullName(i));
+    return files;
+}
+
+std::unique_ptr<StatusPVN> NewAnswer(const ParamPVN& request) {
+    auto answer = std::make_unique<StatusPVN>();
+    answer->m_sTypeActionPVN = request.commande;
+    return answer;
+}
+
+// The window library reports only the keys of its bar: the report screens put up the keys they
+// handle.
+void OfferReportKeys(CHtmlWindow& window) {
+    window.affichagePrev(1);
+    window.affichageRestart(__FILE__, __LINE__, 1, 0);
+    window.affichagePrint(1);
+}
+
+} // namespace
+
+CHtmlWindow* TEvMainWindow::MakeHtmlWindow() {
+    DeleteHtmlWindow();
+    m_pHtmlWindow = new CHtmlWindow(this, "", "", "", "");
+    m_pHtmlWindow->Create();
+    m_pHtmlWindow->createHTMLControl();
+    return m_pHtmlWindow;
+}
+
+// --- "start", "dcustart" ---
+
+void TEvMainWindow::DisplayIdentificationPVN(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayIdentificationPVN\n");
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    CFacadePVN pvn;
+    pvn.repriseTrace(Context().GetVIN(), request->contexte);
+
+    const std::vector<std::string> files = FindFiles(pvn.getPathFileCR() + "*.xml", false);
+    int limit = pvn.getNbMaxCR();
+    if (limit > kMaxListedReports) limit = kMaxListedReports - 1;
+    if (static_cast<int>(files.size()) >= limit + 1) {
+        MessageBoxT2K(this, "", "", "", TwoLines(132826, '.', 127863, '.'), "", 4, "", 0);
+        answer->SetHitKey(Key(Key::_PREV));
+        pvn.setModePVN(0);
+        card->answer = std::move(answer);
+        return;
+    }
+
+    pvn.setVehicleInternalName(Context().GetNomInterne());
+    auto life = LifeToken();
+    auto form = std::make_unique<TEvSaisieIdPVN>(this, "", "", Context().GetVehicleType(), Context().GetVIN(),
+                                                 Context().GetKM());
+    const int key = form->Execute();
+    if (!*life) {
+        (void)form.release(); // the main window took its children with it
+        return;
+    }
+    if (key == VK_F1) {
+        answer->SetHitKey(Key(Key::_PREV));
+        DeleteTextWindow();
+        pvn.setModePVN(0);
+    } else if (key == kKeyF7) {
+        answer->SetHitKey(Key(Key::_RESTART));
+        DeleteTextWindow();
+        pvn.setModePVN(0);
+    } else if (key == T2K_KEY_ENTER) {
+        answer->SetHitKey(Key(Key::_VALID));
+        std::string date, time, version;
+        DateAndTime(date, time);
+        if (!CVersionChecker().GetVersion(version)) version = "00.00";
+        pvn.setInfoDivers(date, time, version);
+        DeleteTextWindow();
+        m_pTextWindow = new TStandardTextWindow(this, "", "", "", PhraseWith(82504, '.'), "", "");
+        m_pTextWindow->ConfigureMessage(1, 1);
+        m_pTextWindow->Create();
+        m_pTextWindow->ShowWindow(SW_SHOW);
+    }
+    form.reset();
+    card->answer = std::move(answer);
+}
+
+// --- "stop", "dcustop" ---
+
+void TEvMainWindow::DisplayCRPVN(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayCRPVN\n");
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    CFacadePVN pvn;
+    pvn.finishTrace();
+    MontreSablier();
+    const int mode = pvn.getModePVN();
+    CHtmlWindow* html = MakeHtmlWindow();
+    if (mode == 1) html->setFKey(0, 2, 0);
+    html->setFKey(2, 30, 0);
+    html->setFKey(3, 19, 0);
+    if (mode == 3) html->setFKey(1, 48, 1);
+    OfferReportKeys(*html);
+    html->affichageValid(1);
+    html->showWindow(1);
+    html->refreshData();
+    html->setKeepFocus(1);
+
+    const std::string report = pvn.getFileCRPVN();
+    const std::string reportFolder = pvn.getPathFileCR();
+    const std::string tempFolder = TempFolder();
+    const std::string page = tempFolder + pvn.getFilenameCR(".htm");
+    CXmlToHtml converter(1, 0);
+    converter.setHTMLFile(page);
+    converter.convertXMLFile(report);
+    answer->m_sSelection = report;
+    answer->m_sTexte = page;
+    html->openFile(page);
+    html->UpdateWindow();
+    CacheSablier();
+
+    auto life = LifeToken();
+    auto htmlLife = html->LifeToken();
+    bool done = false;
+    while (!done) {
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF2, kKeyF7, kKeyF8});
+        if (!*life) return;
+        if (key == T2K_NO_KEY || !*htmlLife) break;
+        switch (key) {
+        case T2K_KEY_ENTER:
+            answer->SetHitKey(Key(Key::_VALID));
+            card->answer = std::move(answer);
+            if (mode == 1 || mode == 3) {
+                if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
+                DisplayWaitMessage(130398L, 1500, 1, html);
+                if (!*life) return;
+                if (mode == 1) FacadeClientHistoric().Pop(1);
+            } else if (mode == 2) {
+                html->setKeepFocus(0);
+                const int yes = OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp",
+                                               nullptr);
+                if (!*life) return;
+                if (yes && *htmlLife) html->printHTMLFile();
+                DeleteIn(report, reportFolder);
+            }
+            pvn.cancelTrace();
+            done = true;
+            break;
+        case VK_F1:
+            answer->SetHitKey(Key(Key::_PREV));
+            card->answer = std::move(answer);
+            DeleteIn(report, reportFolder);
+            done = true;
+            break;
+        case kKeyF2:
+            DisplayWaitMessage(130424L, 1500, 0, nullptr);
+            if (!*life) return;
+            CGATHA32_copy(page, pvn.getFileNameDCUExport(report));
+            DeleteWaitMessage(*htmlLife ? html : nullptr);
+            break;
+        case kKeyF7: {
+            html->setKeepFocus(0);
+            const int back = confirmGetBack();
+            if (!*life) return;
+            if (back) {
+                answer->SetHitKey(Key(Key::_RESTART));
+                card->answer = std::move(answer);
+                DeleteIn(report, reportFolder);
+                done = true;
+            } else if (*htmlLife) {
+                html->setKeepFocus(1);
+                html->SetFocus();
+            }
+            break;
+        }
+        case kKeyF8: {
+            html->setKeepFocus(0);
+            const int yes = ConfirmHtmlPrint();
+            if (!*life) return;
+            if (yes && *htmlLife) html->printHTMLFile();
+            if (*htmlLife) html->setKeepFocus(1);
+            break;
+        }
+        default:
+            break;
+        }
+        if (!*htmlLife) break;
+    }
+    DeleteIn(page, tempFolder);
+    if (*htmlLife && html == m_pHtmlWindow) {
+        html->showWindow(0);
+        DeleteHtmlWindow();
+    }
+    DeleteTextWindow();
+}
+
+// --- "list", "dculist" ---
+
+void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
+    DebugPrintf("TEvMainWindow::DisplayCRHtmlMemo\n");
+    CFacadePVN pvn;
+    MontreSablier();
+    if (!m_pHtmlWindow) MakeHtmlWindow();
+    CHtmlWindow* html = m_pHtmlWindow;
+    html->resetKeys();
+    if (pvn.getModePVN() == 3) html->setFKey(1, 48, 1);
+    OfferReportKeys(*html);
+    html->affichageValid(1);
+    html->showWindow(1);
+    html->refreshKeys();
+    html->setKeepFocus(1);
+    html->getKey(); // a key pressed before this page does not answer it
+    const std::string tempFolder = TempFolder();
+    const std::string page = tempFolder + "CR_PVN_tmp.htm";
+    CXmlToHtml converter(1, 0);
+    converter.setHTMLFile(page);
+    converter.convertXMLFile(xmlFile);
+    html->openFile(page);
+    html->UpdateWindow();
+    CacheSablier();
+
+    auto life = LifeToken();
+    auto htmlLife = html->LifeToken();
+    bool done = false;
+    while (!done) {
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF2, kKeyF7, kKeyF8});
+        if (!*life) return;
+        if (key == T2K_NO_KEY || !*htmlLife) break;
+        switch (key) {
+        case T2K_KEY_ENTER:
+        case VK_F1:
+            done = true;
+            break;
+        case kKeyF2:
+            DisplayWaitMessage(130424L, 1500, 0, nullptr);
+            if (!*life) return;
+            CGATHA32_copy(page, pvn.getFileNameDCUExport(xmlFile));
+            DeleteWaitMessage(*htmlLife ? html : nullptr);
+            break;
+        case kKeyF7: {
+            html->setKeepFocus(0);
+            const int back = confirmGetBack();
+            if (!*life) return;
+            if (back) done = true;
+            else if (*htmlLife) html->SetFocus();
+            break;
+        }
+        case kKeyF8: {
+            html->setKeepFocus(0);
+            const int yes = ConfirmHtmlPrint();
+            if (!*life) return;
+            if (yes && *htmlLife) html->printHTMLFile();
+            if (*htmlLife) html->SetFocus();
+            break;
+        }
+        default:
+            break;
+        }
+        if (!*htmlLife) break;
+    }
+    DeleteIn(page, tempFolder);
+    if (*htmlLife && html == m_pHtmlWindow) DeleteHtmlWindow();
+}
+
+void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayMemoCRPVN\n");
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    CFacadePVN pvn;
+    auto life = LifeToken();
+    auto* list = new TEvMemoCRPVN(this, "", "");
+    auto listLife = list->LifeToken();
+    const std::string reportFolder = pvn.getPathFileCR();
+    const std::string pattern = reportFolder + "*.xml";
+    std::vector<std::string> files = FindFiles(pattern, true);
+    DebugPrintf("Mode PVN : %d\n", pvn.getModePVN());
+    DebugPrintf("l_sPathFileCR : %s\n", pattern.c_str());
+    if (static_cast<int>(files.size()) > kMaxListedReports) {
+        MessageBoxT2K(this, "", "", "", PhraseWith(132826, '.'), "", 4, "", 0);
+        if (!*life) return;
+        files.resize(kMaxListedReports);
+    }
+    list->initCRData(files);
+    list->Create();
+    list->ShowWindow(SW_SHOW);
+    list->SetSelIndex(0);
+    list->setTouches();
+    list->UpdateWindow();
+    list->SetFocus();
+
+    const std::string tempFolder = TempFolder();
+    auto printOne = [&](const std::string& file, const std::string& page) {
+        if (!m_pHtmlWindow) MakeHtmlWindow();
+        m_pHtmlWindow->affichageValid(0);
+        m_pHtmlWindow->showWindow(1);
+        CXmlToHtml converter(1, 0);
+        converter.setHTMLFile(page);
+        converter.convertXMLFile(file);
+        m_pHtmlWindow->openFile(page);
+        m_pHtmlWindow->printHTMLFile();
+        DeleteIn(page, tempFolder);
+        DeleteHtmlWindow();
+    };
+
+    while (*listLife) {
+        const int key = screenloop::WaitForKey(*list);
+        if (!*life) return;
+        if (key == T2K_NO_KEY || !*listLife) break;
+        if (key == VK_F1) break;
+        const int selected = list->GetSelIndex();
+        const bool valid = selected >= 0 && selected < static_cast<int>(files.size()) && !list->IsAucuneMemorisation();
+        switch (key) {
+        case T2K_KEY_ENTER:
+            if (!valid) break;
+            DisplayCRHtmlMemo(files[static_cast<size_t>(selected)]);
+            if (!*life) return;
+            answer->m_sTexte.clear();
+            answer->m_sSelection = files[static_cast<size_t>(selected)];
+            if (*listLife) list->SetFocus();
+            break;
+        case kKeyF2:
+            DisplayWaitMessage(130424L, 1500, 0, nullptr);
+            if (!*life) return;
+            for (const std::string& file : files) {
+                CXmlToHtml converter(1, 0);
+                converter.setHTMLFile(pvn.getFileNameDCUExport(file));
+                converter.convertXMLFile(file);
+            }
+            DeleteWaitMessage(*listLife ? list : nullptr);
+            break;
+        case kKeyF5: {
+            const std::string question = PhraseWith(127896, ' ');
+            const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
+            if (!*life) return;
+            if (!yes || !*listLife) break;
+            for (const std::string& file : files)
+                DeleteIn(file, reportFolder);
+            list->ClearList();
+            list->setTouches();
+            list->Set_nb_item(1);
+            list->SetItemNoItem();
+            list->SetAucuneMemorisation();
+            list->ShowWindow(SW_SHOW);
+            list->SetSelIndex(0);
+            list->Invalidate();
+            list->SetFocus();
+            break;
+        }
+        case kKeyF6: {
+            if (!valid) break;
+            const std::string question = PhraseWith(127895, ' ');
+            const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
+            if (!*life) return;
+            if (!yes || !*listLife) break;
+            DeleteIn(files[static_cast<size_t>(selected)], reportFolder);
+            files.erase(files.begin() + selected);
+            list->initCRData(files);
+            list->SetSelNextIndex(selected);
+            list->setTouches();
+            list->Invalidate();
+            list->SetFocus();
+            break;
+        }
+        case kKeyF8:
+        case kKeyF9: {
+            if (!valid) break;
+            MontreSablier();
+            OuvreDialogue2("", GetDicoPhrase(125562).c_str());
+            if (key == kKeyF8) {
+                printOne(files[static_cast<size_t>(selected)], tempFolder + "CR_PVN_DCU_TMP.htm");
+            } else {
+                for (size_t i = 0; i < files.size(); ++i)
+                    printOne(files[i], tempFolder + "CR_PVN_tmp" + std::to_string(i) + ".htm");
+            }
+            if (!*life) return;
+            FermeDialogue2();
+            CacheSablier();
+            if (*listLife) list->SetFocus();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    pvn.setModePVN(0);
+    answer->SetHitKey(Key(Key::_VALID));
+    card->answer = std::move(answer);
+    if (*listLife) delete list;
+}
+
+// --- "dcu_razman" ---
+
+void TEvMainWindow::DisplayRAZ_DCU(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayRAZ_DCU\n");
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    std::string title, subtitle;
+    GetScreenTitles(title, subtitle);
+    auto life = LifeToken();
+    auto* window = new TStandardTextWindow(this, title, subtitle, "", PhraseWith(130419, '.'), "", "");
+    auto windowLife = window->LifeToken();
+    window->affichagePrev(1);
+    window->affichageRestart(__FILE__, __LINE__, 0, 0);
+    window->setFKey(2, 30, 1);
+    window->ConfigureMessage(1, 1);
+    window->affichageValid(1); // Enter is read too: it answers without a key
+    window->Create();
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->Invalidate();
+    window->SetFocus();
+    const int key = screenloop::WaitForKey(*window);
+    if (!*life) return;
+    CFacadePVN pvn;
+    if (key == VK_F1) {
+        answer->SetHitKey(Key(Key::_PREV));
+        pvn.setRAZIndicateur(0);
+    } else if (key == kKeyF3) {
+        answer->SetHitKey(Key(Key::_NEXT));
+        pvn.setRAZIndicateur(1);
+    }
+    card->answer = std::move(answer);
+    if (*windowLife) delete window;
+}
+
+// --- "demande_campagne", "preparation_manuelle" ---
+
+void TEvMainWindow::DisplayDemandeCampagnePVN(IdCard* card) {
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    std::string title, subtitle;
+    GetScreenTitles(title, subtitle);
+    auto life = LifeToken();
+    int key = 0;
+    {
+        CEvDisplayUrl page(this, title, subtitle, 0);
+        key = page.Execute();
+    }
+    if (!*life) return;
+    CFacadePVN pvn;
+    if (key == VK_F1) {
+        answer->SetHitKey(Key(Key::_PREV));
+    } else if (key == kKeyF3) {
+        answer->SetHitKey(Key(Key::_VALID));
+        pvn.setModernisation(1);
+    } else if (key == kKeyF4) {
+        answer->SetHitKey(Key(Key::_VALID));
+        pvn.setModernisation(0);
+    } else if (key == kKeyF7) {
+        answer->SetHitKey(Key(Key::_RESTART));
+    }
+    pvn.setCampagneModernisation();
+    card->answer = std::move(answer);
+}
+
+void TEvMainWindow::DisplayPreparationManuellePVN(IdCard* card) {
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    std::string title, subtitle;
+    GetScreenTitles(title, subtitle);
+    auto life = LifeToken();
+    int key = 0;
+    {
+        CEvDisplayUrl page(this, title, subtitle, 1);
+        key = page.Execute();
+    }
+    if (!*life) return;
+    if (key == VK_F1) answer->SetHitKey(Key(Key::_PREV));
+    else if (key == kKeyF7) answer->SetHitKey(Key(Key::_RESTART));
+    else if (key == T2K_KEY_ENTER) answer->SetHitKey(Key(Key::_VALID));
+    card->answer = std::move(answer);
+}
+
+// --- "test_routier" ---
+
+void TEvMainWindow::DisplayTestRoutierPVN(IdCard* card) {
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    answer->SetHitKey(Key(Key::_VALID));
+    card->answer = std::move(answer);
+    DeleteTextWindow();
+    auto life = LifeToken();
+    MessageBoxT2K(this, "", "", "", TwoLines(135906, '.', 135907, '.'), "", 4, "", 0);
+    if (!*life) return;
+    FacadeClientHistoric().Pop(1);
+}
+
+// --- "reprise" ---
+
+void TEvMainWindow::DisplayReprisePVN(IdCard* card) {
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    CFacadePVN pvn;
+    const bool withReport = pvn.IsTempCRPVNExist(Context().GetVIN()) != 0;
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.clearText();
+    if (withReport) {
+        expander.concatCodeAndSymbol(82504, '.');
+    } else {
+        expander.concatCodeAndSymbol(139269, '.');
+        expander.concatFreeText(" ");
+        expander.concatCodeAndSymbol(139277, '.');
+    }
+    std::string title, subtitle;
+    GetScreenTitles(title, subtitle);
+    DeleteTextWindow();
+    auto* window = new TStandardTextWindow(this, title, subtitle, "", expander.getText(), "", "");
+    m_pTextWindow = window;
+    window->ConfigureMessage(1, 1);
+    if (!withReport) window->affichagePrev(1);
+    window->Create();
+    window->ShowWindow(SW_SHOW);
+    if (withReport) {
+        answer->SetHitKey(Key(Key::_VALID));
+        card->answer = std::move(answer);
+        return;
+    }
+    auto life = LifeToken();
+    auto windowLife = window->LifeToken();
+    const int key = screenloop::WaitForKey(*window, {VK_F1});
+    if (!*life) return;
+    if (*windowLife && window == m_pTextWindow) DeleteTextWindow();
+    if (key == VK_F1) answer->SetHitKey(Key(Key::_PREV));
+    card->answer = std::move(answer);
+}
+
+// --- Request 69: the battery-charge report ---
+
+void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayCRChargeBatterie\n");
+    if (!card) return;
+    auto answer = std::make_unique<StatusTestBatterie>();
+    DebugPrintf("Fin initialisation param et status\n");
+    CFacadePVN pvn;
+    pvn.finishTrace();
+    DebugPrintf("Finalisation Trace pour le CR PVN\n");
+    MontreSablier();
+    CHtmlWindow* html = MakeHtmlWindow();
+    html->setFKey(0, 2, 1);
+    html->setFKey(2, 30, 0);
+    html->setFKey(3, 19, 0);
+    OfferReportKeys(*html);
+    html->affichageValid(1);
+    html->showWindow(1);
+    html->refreshData();
+    html->setKeepFocus(1);
+    DebugPrintf("Ajout des touches a la fenetre\n");
+
+    const std::string reportFolder = pvn.getPathFileCR();
+    const std::string page = reportFolder + pvn.getFilenameCR(".htm");
+    const std::string report = pvn.getFileCRPVN();
+    CXmlToHtml converter(1, 0);
+    converter.setHTMLFile(page);
+    converter.convertXMLFile(report);
+    DebugPrintf("Conversion XML vers HTML\n");
+    html->openFile(page);
+    DebugPrintf("Ouverture fichier HTML\n");
+    html->UpdateWindow();
+    CacheSablier();
+    DebugPrintf("Attente action utilisateur\n");
+
+    auto life = LifeToken();
+    auto htmlLife = html->LifeToken();
+    bool done = false;
+    while (!done) {
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF7, kKeyF8});
+        if (!*life) return;
+        if (key == T2K_NO_KEY || !*htmlLife) break;
+        switch (key) {
+        case T2K_KEY_ENTER:
+            answer->SetHitKey(Key(Key::_VALID));
+            card->answer = std::move(answer);
+            DisplayWaitMessage(130398L, 1500, 1, html);
+            if (!*life) return;
+            pvn.cancelTrace();
+            done = true;
+            break;
+        case VK_F1:
+            answer->SetHitKey(Key(Key::_PREV));
+            card->answer = std::move(answer);
+            DeleteIn(report, reportFolder);
+            DeleteIn(page, reportFolder);
+            done = true;
+            break;
+        case kKeyF7: {
+            html->setKeepFocus(0);
+            const int back = confirmGetBack();
+            if (!*life) return;
+            if (back) {
+                answer->SetHitKey(Key(Key::_RESTART));
+                card->answer = std::move(answer);
+                DeleteIn(report, reportFolder);
+                DeleteIn(page, reportFolder);
+                done = true;
+            } else if (*htmlLife) {
+                html->setKeepFocus(1);
+                html->SetFocus();
+            }
+            break;
+        }
+        case kKeyF8: {
+            html->setKeepFocus(0);
+            const int yes = ConfirmHtmlPrint();
+            if (!*life) return;
+            if (yes && *htmlLife) html->printHTMLFile();
+            if (*htmlLife) {
+                html->setKeepFocus(1);
+                html->SetFocus();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (!*htmlLife) break;
+    }
+    if (*htmlLife && html == m_pHtmlWindow) {
+        html->showWindow(0);
+        DeleteHtmlWindow();
+    }
+    DeleteTextWindow();
+}
