@@ -53,6 +53,14 @@ struct Line {
     unsigned flags;
 };
 
+// Items printed with or without detail, and the lines expected of them.
+struct Case {
+    const char* name;
+    std::vector<Item> items;
+    int detail;
+    std::vector<std::string> lines;
+};
+
 class ElementPrinterTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -105,18 +113,11 @@ protected:
             texts.push_back(l.flags & 16 ? "" : l.text);
         return texts;
     }
+    void Check(const std::vector<Case>& cases) {
+        for (const Case& c : cases)
+            EXPECT_EQ(Printed(c.items, c.detail), c.lines) << c.name;
+    }
 };
-
-struct Case {
-    const char* name;
-    std::vector<Item> items;
-    int detail;
-    std::vector<std::string> lines;
-};
-
-#define CHECK_CASES(cases)                                                                                             \
-    for (const Case& c : cases)                                                                                        \
-    EXPECT_EQ(Printed(c.items, c.detail), c.lines) << c.name
 
 TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
     const std::vector<Field> faults = {{12, "BSI"},    {21, "12"},     {18, "D1#D2"}, {23, "c1#c2"},
@@ -164,7 +165,7 @@ TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
         {"107", {{107, {{33, "BSI"}, {4, "@Tun#@Tdeux#@P473-THESAU"}}}}, 0, {"p2617 : BSI", "un", "deux", "p473", ""}},
         {"107 without its fields", {{107, {}}}, 0, {""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
 }
 
 // A journal file in the second layout (the one read when the vehicle's phase is not known):
@@ -226,7 +227,7 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
         {"a file that does not open", {{106, {{32, "absent.jdd"}}}}, 0, {""}},
         {"no file name", {{106, {}}}, 0, {""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
     // A mileage template without '*' prints alone.
     EXPECT_EQ(Printed({{106, {{32, "A.jdd"}}}}, 0, 0, "THESAUGB"),
               (std::vector<std::string>{"p109741 : kilometres", "p100139 : p14053", "\n", "p109742 : kilometres",
@@ -252,7 +253,7 @@ TEST_F(ElementPrinterTest, TheFollowUpGate) {
          1,
          {"p83071 : ABS", "", "p83071 : BSI", ""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
 }
 
 TEST_F(ElementPrinterTest, ScreenRecordsAndNotifications) {
@@ -292,7 +293,7 @@ TEST_F(ElementPrinterTest, ScreenRecordsAndNotifications) {
          {"p105581.", "p53956: V", "p83071: BSI", "p3237: R1", "", "p114863 .", "p105955: F", "p109186 : 42", "",
           "p48365.", "p40149: FR", ""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
 
     // A title that is markup marks itself and the rows; an empty title marks nothing.
     const Item titled{109, {{58, "@TTitre"}, {57, "a#b"}, {56, "@P473-THESAU#2"}, {59, "u#v"}}};
@@ -392,7 +393,7 @@ TEST_F(ElementPrinterTest, CodingAndDownload) {
          1,
          {"p57770.", "p82531: p46485", "p83071: BSI", "p23755: L1", "p114559: M1", "p109183: 7", ""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
 }
 
 TEST_F(ElementPrinterTest, NewVehiclePreparation) {
@@ -425,7 +426,7 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
          1,
          {"p48365 : p298", "p90261: BSI", "p13752: BERLINE", ""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
 
     const Item damages{19, {{115, "D1#D2"}, {100, "Ra"}, {5, "1"}}};
     for (int detail : {0, 1})
@@ -478,7 +479,7 @@ TEST_F(ElementPrinterTest, MMCInformationApplicationFunctionsAndThePVNGlobalTest
         {"135 with every field absent", {{135, {}}}, 1, {"p114863 ", ""}},
         {"140 with an empty name list", {{140, {{12, ""}}}}, 1, {"P110772 : ", ""}},
     };
-    CHECK_CASES(cases);
+    Check(cases);
 }
 
 // --- A whole printed trace ---
