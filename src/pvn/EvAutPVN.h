@@ -33,6 +33,11 @@ public:
     int DisplayPause(unsigned int seconds);
     // The countdown text: phrase 135880 with "MM:SS" for its star.
     std::string BuildTempoMessage(unsigned int seconds);
+    // One session with the battery tester, the texts on screen (F4 and F7 end the wait): 13 when the
+    // result came (transfer 1, its B RSLT value and T CODE text), else 112 with 0, -1 and "";
+    // 27 when the screen cannot be built.
+    int DisplayWindowSpecific(const std::string& text, const std::string& second, int& transfert, int& bRslt,
+                              std::string& tCode);
 
 protected:
     TWindow* m_pParent;
