@@ -1,11 +1,13 @@
 // The demo installation serves the preparation screens: its stored reports list, its preparer,
 // its web addresses and every phrase the screens name.
+#include "pvn/AutPVNContact.h"
 #include "pvn/EvDisUrl.h"
 #include "pvn/EvTestBat.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
 
+#include "com/COM_Manager.h"
 #include "forms/setup.h"
 #include "pvn_screens.h"
 #include "winlib/textwindow.h"
@@ -69,6 +71,36 @@ TEST_F(DemoPVNScreensTest, TheBatteryTestHasShortPausesAndItsPhrases) {
     for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L,
                         139279L, 139281L, 142770L})
         EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheSimulatedTesterAnswersAfterAFewPolls) {
+    struct Screens : CEvAutomatePVN {
+        using CEvAutomatePVN::CEvAutomatePVN;
+        int Execute() override { return 13; }
+        void UpdatePrevStep(int&) override {}
+        void UpdateNextStep(int&) override {}
+    } screens(&main, "", "");
+    int transfert = 0;
+    int value = -1;
+    std::string code;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(screens.DisplayWindowSpecific("", "", transfert, value, code), T2K_KEY_ENTER);
+    EXPECT_EQ(transfert, 1);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(code, "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(GetTickCount() - start, 5u * 500u);
+    for (long number : {2143L, 17929L, 82504L, 142946L, 142964L, 142965L, 145470L, 145471L})
+        EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheDemoVehicleHasNoIgnitionDetection) {
+    int type = 1;
+    CAutPVNContact contact(&main, "", "", type, "X7");
+    Press(VK_RETURN);
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
+    EXPECT_EQ(contact.Execute(), T2K_KEY_ENTER);
+    EXPECT_EQ(contact.GetEtat(), CAutPVNContact::eContact_Fin);
+    COM_Manager_Factory::freeInstance();
 }
 
 TEST_F(DemoPVNScreensTest, TheWebAddressesAreInTheSetup) {
