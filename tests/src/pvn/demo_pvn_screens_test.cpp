@@ -5,6 +5,7 @@
 #include "pvn/EvTestBat.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
+#include "pvn/ctracsv.h"
 #include "pvn/TEvMemoCRPVN.h"
 
 #include "com/COM_Manager.h"
@@ -101,6 +102,11 @@ TEST_F(DemoPVNScreensTest, TheDemoVehicleHasNoIgnitionDetection) {
     EXPECT_EQ(contact.Execute(), T2K_KEY_ENTER);
     EXPECT_EQ(contact.GetEtat(), CAutPVNContact::eContact_Fin);
     COM_Manager_Factory::freeInstance();
+}
+
+TEST_F(DemoPVNScreensTest, TheTesterRecordsGoToTheDemoFolder) {
+    CTraceCSVMidtronics().store("VF7X7BERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\n");
 }
 
 TEST_F(DemoPVNScreensTest, TheWebAddressesAreInTheSetup) {
