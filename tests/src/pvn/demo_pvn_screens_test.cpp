@@ -2,6 +2,7 @@
 // its web addresses and every phrase the screens name.
 #include "pvn/AutPVNContact.h"
 #include "pvn/EvDisUrl.h"
+#include "pvn/EvMidAuto.h"
 #include "pvn/EvTestBat.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
@@ -90,7 +91,11 @@ TEST_F(DemoPVNScreensTest, TheSimulatedTesterAnswersAfterAFewPolls) {
     EXPECT_EQ(value, 3);
     EXPECT_EQ(code, "A1B2C3D-4E5F6G7");
     EXPECT_EQ(GetTickCount() - start, 5u * 500u);
-    for (long number : {2143L, 17929L, 82504L, 142946L, 142964L, 142965L, 145470L, 145471L})
+    for (long number : {2143L,   17929L,  82504L,  142946L, 142964L, 142965L, 145470L, 145471L, 142772L, 142773L,
+                        142776L, 120527L, 142771L, 140621L, 140623L, 140624L, 140625L, 140626L, 140627L, 140628L,
+                        106585L, 145776L, 145777L, 142778L, 142779L, 142780L, 142966L, 142967L, 135884L, 135885L,
+                        135886L, 3139L,   3145L,   2533L,   135887L, 135888L, 135889L, 135890L, 12583L,  139268L,
+                        139273L, 78759L})
         EXPECT_FALSE(Phrase(number).empty()) << number;
 }
 
@@ -107,6 +112,25 @@ TEST_F(DemoPVNScreensTest, TheDemoVehicleHasNoIgnitionDetection) {
 TEST_F(DemoPVNScreensTest, TheTesterRecordsGoToTheDemoFolder) {
     CTraceCSVMidtronics().store("VF7X7BERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
     EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\n");
+}
+
+TEST_F(DemoPVNScreensTest, TheAutomaticBatteryTestRunsWithTheSimulatedTester) {
+    CFacadePVN().setVehicleInternalName("X7");
+    CEvTestMidtronicsAuto test(&main, "", "");
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // ignition off
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // not detectable: confirmed by hand
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // the tester's instructions
+    PressWhenOnTop<TStandardListWindow>(VK_RETURN); // the transferred result
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // ignition on
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // not detectable: confirmed by hand
+    EXPECT_EQ(test.Execute(), T2K_KEY_ENTER);
+    stBatterie batterie;
+    CFacadePVN().getInfoBatterie(batterie);
+    EXPECT_EQ(batterie.iEtatCharge, 2);
+    EXPECT_EQ(batterie.iBRslt, 3);
+    EXPECT_EQ(batterie.sCodeMesure, "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), ";" + Phrase(106585) + ";A1B2C3D-4E5F6G7\r\n");
+    COM_Manager_Factory::freeInstance();
 }
 
 TEST_F(DemoPVNScreensTest, TheWebAddressesAreInTheSetup) {
