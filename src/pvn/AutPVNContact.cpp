@@ -29,12 +29,10 @@ std::string Texte(const char* markup) {
 
 } // namespace
 
-CAutPVNContact::CAutPVNContact(TWindow* parent, const std::string& title, const std::string& subtitle,
-                               int& screenType, const std::string& internalName)
-    : CEvAutomatePVN(parent, title, subtitle),
-      m_eEtat(screenType == 0 ? eContact_Couper : eContact_Remettre),
-      m_sNomInterne(internalName),
-      m_iTypeEcran(screenType) {
+CAutPVNContact::CAutPVNContact(TWindow* parent, const std::string& title, const std::string& subtitle, int& screenType,
+                               const std::string& internalName)
+    : CEvAutomatePVN(parent, title, subtitle), m_eEtat(screenType == 0 ? eContact_Couper : eContact_Remettre),
+      m_sNomInterne(internalName), m_iTypeEcran(screenType) {
     Flux().Format("%s%ld\n\n", "Type d'écran : ", static_cast<long>(m_iTypeEcran));
 }
 
@@ -51,12 +49,24 @@ int CAutPVNContact::Execute() {
     int key = T2K_NO_KEY;
     while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
         switch (m_eEtat) {
-        case eContact_Couper: key = CouperContact(); break;
-        case eContact_Remettre: key = RemettreContact(); break;
-        case eContact_TestPossibilite: key = TestPossibiliteDetectContact(); break;
-        case eContact_DetectionImpossible: key = DetectionImpossible(); break;
-        case eContact_TestPosition: key = TestPositionContact(); break;
-        default: key = T2K_KEY_ENTER; break;
+        case eContact_Couper:
+            key = CouperContact();
+            break;
+        case eContact_Remettre:
+            key = RemettreContact();
+            break;
+        case eContact_TestPossibilite:
+            key = TestPossibiliteDetectContact();
+            break;
+        case eContact_DetectionImpossible:
+            key = DetectionImpossible();
+            break;
+        case eContact_TestPosition:
+            key = TestPositionContact();
+            break;
+        default:
+            key = T2K_KEY_ENTER;
+            break;
         }
         if (key == T2K_KEY_ENTER)
             UpdateNextStep(key);
@@ -69,24 +79,36 @@ int CAutPVNContact::Execute() {
 void CAutPVNContact::UpdateNextStep(int& key) {
     switch (m_eEtat) {
     case eContact_Couper:
-    case eContact_Remettre: m_eEtat = eContact_TestPossibilite; break;
-    case eContact_TestPossibilite: m_eEtat = eContact_TestPosition; break;
-    default: m_eEtat = eContact_Fin; return;
+    case eContact_Remettre:
+        m_eEtat = eContact_TestPossibilite;
+        break;
+    case eContact_TestPossibilite:
+        m_eEtat = eContact_TestPosition;
+        break;
+    default:
+        m_eEtat = eContact_Fin;
+        return;
     }
     key = T2K_NO_KEY;
 }
 
 void CAutPVNContact::UpdatePrevStep(int& key) {
     switch (m_eEtat) {
-    case eContact_TestPossibilite: m_eEtat = eContact_DetectionImpossible; break;
-    case eContact_DetectionImpossible: m_eEtat = eContact_Couper; break;
+    case eContact_TestPossibilite:
+        m_eEtat = eContact_DetectionImpossible;
+        break;
+    case eContact_DetectionImpossible:
+        m_eEtat = eContact_Couper;
+        break;
     case eContact_TestPosition:
         if (m_bSansMesure)
             m_eEtat = eContact_DetectionImpossible;
         else
             m_eEtat = m_iTypeEcran == 0 ? eContact_Couper : eContact_Remettre;
         break;
-    default: m_eEtat = eContact_Fin; return;
+    default:
+        m_eEtat = eContact_Fin;
+        return;
     }
     key = T2K_NO_KEY;
 }

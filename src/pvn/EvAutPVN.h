@@ -25,8 +25,8 @@ public:
     int DisplayWindow(const std::string& text);
     // A text screen: message flags (bit 0 centred, bit 1 framed), key mask (bit 0 F1, bit 6 F7, bits 1
     // to 5 and 7 bind F2 to F6 and F8 to the next key labels of the list), the Enter key.
-    int DisplayWindowEx(const std::string& text, const std::string& second, int messageFlags, int keyMask,
-                        bool enter, const std::vector<int>& keyLabels = {});
+    int DisplayWindowEx(const std::string& text, const std::string& second, int messageFlags, int keyMask, bool enter,
+                        const std::vector<int>& keyLabels = {});
     // A list of labels and values; Enter and F7 only.
     int DisplayWindowList(const std::vector<std::string>& labels, const std::vector<std::string>& values);
     // A countdown of `seconds`; 13 when it runs out (at once for 0), 112 or 118 when left before.

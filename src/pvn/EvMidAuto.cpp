@@ -27,33 +27,45 @@ std::string Texte(std::initializer_list<const char*> pieces, int format = 2) {
 int EtatCharge(int bRslt) {
     switch (bRslt) {
     case 0:
-    case 3: return 2;
+    case 3:
+        return 2;
     case 1:
     case 2:
-    case 4: return 3;
+    case 4:
+        return 3;
     case 5:
-    case 6: return 4;
-    default: return 0;
+    case 6:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // The phrase of the result list for a B RSLT; null for none.
 const char* PhraseListe(int bRslt) {
     switch (EtatCharge(bRslt)) {
-    case 2: return "@P140623-THESAU";
-    case 3: return "@P140625-THESAU";
-    case 4: return "@P140624-THESAU";
-    default: return nullptr;
+    case 2:
+        return "@P140623-THESAU";
+    case 3:
+        return "@P140625-THESAU";
+    case 4:
+        return "@P140624-THESAU";
+    default:
+        return nullptr;
     }
 }
 
 // The phrase of the CSV record for a charge state; null for none.
 const char* PhraseCSV(int etatCharge) {
     switch (etatCharge) {
-    case 2: return "@P106585-THESAU";
-    case 3: return "@P145776-THESAU";
-    case 4: return "@P145777-THESAU";
-    default: return nullptr;
+    case 2:
+        return "@P106585-THESAU";
+    case 3:
+        return "@P145776-THESAU";
+    case 4:
+        return "@P145777-THESAU";
+    default:
+        return nullptr;
     }
 }
 
@@ -72,16 +84,36 @@ int CEvTestMidtronicsAuto::Execute() {
     int key = T2K_NO_KEY;
     while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
         switch (m_eEtat) {
-        case eMidAuto_CouperContact: key = ProcedureCouperContact(); break;
-        case eMidAuto_TestMidtronics: key = DisplayTestMidtronics(); break;
-        case eMidAuto_Transmission: key = DisplayTransmission(); break;
-        case eMidAuto_ChoixTypeTest: key = DisplayChoixTypeTest(); break;
-        case eMidAuto_DonneesTest: key = DisplayDonneesTest(); break;
-        case eMidAuto_Recommencer: key = DisplayRecommencer(); break;
-        case eMidAuto_MidManuel: key = DisplayMidManuel(); break;
-        case eMidAuto_MemoStatut: key = StateMemoStatut(); break;
-        case eMidAuto_RemettreContact: key = ProcedureRemettreContact(); break;
-        default: key = T2K_KEY_ENTER; break;
+        case eMidAuto_CouperContact:
+            key = ProcedureCouperContact();
+            break;
+        case eMidAuto_TestMidtronics:
+            key = DisplayTestMidtronics();
+            break;
+        case eMidAuto_Transmission:
+            key = DisplayTransmission();
+            break;
+        case eMidAuto_ChoixTypeTest:
+            key = DisplayChoixTypeTest();
+            break;
+        case eMidAuto_DonneesTest:
+            key = DisplayDonneesTest();
+            break;
+        case eMidAuto_Recommencer:
+            key = DisplayRecommencer();
+            break;
+        case eMidAuto_MidManuel:
+            key = DisplayMidManuel();
+            break;
+        case eMidAuto_MemoStatut:
+            key = StateMemoStatut();
+            break;
+        case eMidAuto_RemettreContact:
+            key = ProcedureRemettreContact();
+            break;
+        default:
+            key = T2K_KEY_ENTER;
+            break;
         }
         if (key == T2K_KEY_ENTER)
             UpdateNextStep(key);
@@ -93,31 +125,61 @@ int CEvTestMidtronicsAuto::Execute() {
 
 void CEvTestMidtronicsAuto::UpdateNextStep(int& key) {
     switch (m_eEtat) {
-    case eMidAuto_CouperContact: m_eEtat = eMidAuto_TestMidtronics; break;
-    case eMidAuto_TestMidtronics: m_eEtat = eMidAuto_Transmission; break;
+    case eMidAuto_CouperContact:
+        m_eEtat = eMidAuto_TestMidtronics;
+        break;
+    case eMidAuto_TestMidtronics:
+        m_eEtat = eMidAuto_Transmission;
+        break;
     case eMidAuto_Transmission:
         m_eEtat = m_iBRSLT >= 0 && m_iBRSLT <= 6 ? eMidAuto_DonneesTest : eMidAuto_Recommencer;
         break;
-    case eMidAuto_ChoixTypeTest: m_eEtat = eMidAuto_MidManuel; break;
-    case eMidAuto_DonneesTest: m_eEtat = eMidAuto_MemoStatut; break;
-    case eMidAuto_Recommencer: m_eEtat = eMidAuto_TestMidtronics; break;
-    case eMidAuto_MidManuel: m_eEtat = eMidAuto_MemoStatut; break;
-    case eMidAuto_MemoStatut: m_eEtat = eMidAuto_RemettreContact; break;
-    default: m_eEtat = eMidAuto_FinTest; return;
+    case eMidAuto_ChoixTypeTest:
+        m_eEtat = eMidAuto_MidManuel;
+        break;
+    case eMidAuto_DonneesTest:
+        m_eEtat = eMidAuto_MemoStatut;
+        break;
+    case eMidAuto_Recommencer:
+        m_eEtat = eMidAuto_TestMidtronics;
+        break;
+    case eMidAuto_MidManuel:
+        m_eEtat = eMidAuto_MemoStatut;
+        break;
+    case eMidAuto_MemoStatut:
+        m_eEtat = eMidAuto_RemettreContact;
+        break;
+    default:
+        m_eEtat = eMidAuto_FinTest;
+        return;
     }
     key = T2K_NO_KEY;
 }
 
 void CEvTestMidtronicsAuto::UpdatePrevStep(int& key) {
     switch (m_eEtat) {
-    case eMidAuto_CouperContact: m_eEtat = eMidAuto_FinTest; return;
-    case eMidAuto_TestMidtronics: m_eEtat = eMidAuto_CouperContact; break;
-    case eMidAuto_Transmission: m_eEtat = eMidAuto_ChoixTypeTest; break;
-    case eMidAuto_ChoixTypeTest: m_eEtat = eMidAuto_TestMidtronics; break;
-    case eMidAuto_MidManuel: m_eEtat = eMidAuto_ChoixTypeTest; break;
-    case eMidAuto_RemettreContact: m_eEtat = eMidAuto_MemoStatut; break;
-    case eMidAuto_FinTest: return;
-    default: break; // the state stays
+    case eMidAuto_CouperContact:
+        m_eEtat = eMidAuto_FinTest;
+        return;
+    case eMidAuto_TestMidtronics:
+        m_eEtat = eMidAuto_CouperContact;
+        break;
+    case eMidAuto_Transmission:
+        m_eEtat = eMidAuto_ChoixTypeTest;
+        break;
+    case eMidAuto_ChoixTypeTest:
+        m_eEtat = eMidAuto_TestMidtronics;
+        break;
+    case eMidAuto_MidManuel:
+        m_eEtat = eMidAuto_ChoixTypeTest;
+        break;
+    case eMidAuto_RemettreContact:
+        m_eEtat = eMidAuto_MemoStatut;
+        break;
+    case eMidAuto_FinTest:
+        return;
+    default:
+        break; // the state stays
     }
     key = T2K_NO_KEY;
 }
@@ -158,15 +220,15 @@ int CEvTestMidtronicsAuto::DisplayChoixTypeTest() {
 }
 
 int CEvTestMidtronicsAuto::DisplayRecommencer() {
-    return DisplayWindowEx(Texte({"@P142778-THESAU@T.@\\n", "@\\n", "@P142779-THESAU@T.@\\n", "@\\n",
-                                  "@P142780-THESAU@T."}),
-                           "", 1, 0x40, true);
+    return DisplayWindowEx(
+        Texte({"@P142778-THESAU@T.@\\n", "@\\n", "@P142779-THESAU@T.@\\n", "@\\n", "@P142780-THESAU@T."}), "", 1, 0x40,
+        true);
 }
 
 int CEvTestMidtronicsAuto::DisplayDonneesTest() {
     const char* phrase = PhraseListe(m_iBRSLT);
-    const std::vector<std::string> labels = {Texte({"@P142776-THESAU"}), "\n", "\n", Texte({"@P120527-THESAU"}), "\n",
-                                             Texte({"@P142771-THESAU"})};
+    const std::vector<std::string> labels = {Texte({"@P142776-THESAU"}), "\n", "\n",
+                                             Texte({"@P120527-THESAU"}), "\n", Texte({"@P142771-THESAU"})};
     const std::vector<std::string> values = {"", "", "", phrase ? Texte({phrase}) : "", "", m_sCodeMesure};
     return DisplayWindowList(labels, values);
 }

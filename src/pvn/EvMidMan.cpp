@@ -13,17 +13,20 @@ DebugStream& Flux() { return DebugStream::acqFlux("CEvTestMidtronicsManuel"); }
 
 const char* NomEtat(int etat) {
     switch (etat) {
-    case CEvTestMidtronicsManuel::eMidMan_Hydrometre: return "eMidMan_Hydrometre";
-    case CEvTestMidtronicsManuel::eMidMan_Midtronics: return "eMidMan_Midtronics";
-    case CEvTestMidtronicsManuel::eMidMan_TestBatterie: return "eMidMan_TestBatterie";
-    default: return "eMidMan_FinTest";
+    case CEvTestMidtronicsManuel::eMidMan_Hydrometre:
+        return "eMidMan_Hydrometre";
+    case CEvTestMidtronicsManuel::eMidMan_Midtronics:
+        return "eMidMan_Midtronics";
+    case CEvTestMidtronicsManuel::eMidMan_TestBatterie:
+        return "eMidMan_TestBatterie";
+    default:
+        return "eMidMan_FinTest";
     }
 }
 
 } // namespace
 
-CEvTestMidtronicsManuel::CEvTestMidtronicsManuel(TWindow* parent, const std::string& title,
-                                                 const std::string& subtitle)
+CEvTestMidtronicsManuel::CEvTestMidtronicsManuel(TWindow* parent, const std::string& title, const std::string& subtitle)
     : CEvAutomatePVN(parent, title, subtitle) {
     Flux() << "CEvTestMidtronicsManuel::CEvTestMidtronicsManuel => Begin\n";
     CFacadePVN().setInfoBatterie(stBatterie{});
@@ -37,10 +40,18 @@ int CEvTestMidtronicsManuel::Execute() {
     int key = T2K_NO_KEY;
     while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
         switch (m_eEtat) {
-        case eMidMan_Hydrometre: key = DisplayEtatHydrometre(); break;
-        case eMidMan_Midtronics: key = DisplayEtatMidtronics(); break;
-        case eMidMan_TestBatterie: key = DisplayTestTension(); break;
-        default: key = T2K_KEY_ENTER; break;
+        case eMidMan_Hydrometre:
+            key = DisplayEtatHydrometre();
+            break;
+        case eMidMan_Midtronics:
+            key = DisplayEtatMidtronics();
+            break;
+        case eMidMan_TestBatterie:
+            key = DisplayTestTension();
+            break;
+        default:
+            key = T2K_KEY_ENTER;
+            break;
         }
         if (key == T2K_KEY_ENTER)
             UpdateNextStep(key);
@@ -75,7 +86,9 @@ void CEvTestMidtronicsManuel::UpdateNextStep(int& key) {
         SetEtat(eMidMan_Hydrometre);
         break;
     }
-    default: SetEtat(eMidMan_FinTest); return;
+    default:
+        SetEtat(eMidMan_FinTest);
+        return;
     }
     key = T2K_NO_KEY;
 }
@@ -84,11 +97,15 @@ void CEvTestMidtronicsManuel::UpdatePrevStep(int& key) {
     Flux() << "CEvTestMidtronicsManuel::UpdatePrevStep : " << NomEtat(m_eEtat) << "\n";
     switch (m_eEtat) {
     // The hydrometer is only reached from the result form: Previous goes back to it.
-    case eMidMan_Hydrometre: SetEtat(eMidMan_Midtronics); break;
+    case eMidMan_Hydrometre:
+        SetEtat(eMidMan_Midtronics);
+        break;
     case eMidMan_TestBatterie:
         SetEtat(CFacadePVN().getModePVN() == 5 ? eMidMan_Midtronics : eMidMan_Hydrometre);
         break;
-    default: SetEtat(eMidMan_FinTest); return;
+    default:
+        SetEtat(eMidMan_FinTest);
+        return;
     }
     key = T2K_NO_KEY;
 }

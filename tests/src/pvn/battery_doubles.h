@@ -59,8 +59,10 @@ public:
             positions.push_back(request->position);
             EXPECT_EQ(card->caller, IdCard::SCREEN);
             EXPECT_EQ(card->addressee, IdCard::COMMUNICATION);
-            if (answerFor) card->answer = answerFor(request->position);
-            else if (answer) card->answer = answer();
+            if (answerFor)
+                card->answer = answerFor(request->position);
+            else if (answer)
+                card->answer = answer();
         }
     }
     std::function<std::unique_ptr<Status>()> answer;
@@ -77,4 +79,3 @@ inline std::function<std::unique_ptr<Status>()> Contact(int present, int status 
         return std::unique_ptr<Status>(std::move(answer));
     };
 }
-

@@ -71,8 +71,11 @@ TEST_F(BatteryFormsTest, TheTestCodeIsSevenCharactersADashAndSevenMore) {
         const char* typed;
         const char* value; // "" when refused
     } cases[] = {
-        {"abcdefg1234567", "ABCDEFG-1234567"}, {"abcdefg-1234567", "ABCDEFG-1234567"},
-        {"ABCDEFGH1234567", ""}, {"ABCDEFG123456", ""}, {"A", ""},
+        {"abcdefg1234567", "ABCDEFG-1234567"},
+        {"abcdefg-1234567", "ABCDEFG-1234567"},
+        {"ABCDEFGH1234567", ""},
+        {"ABCDEFG123456", ""},
+        {"A", ""},
     };
     for (const Case& c : cases) {
         Store(stBatterie{});
@@ -127,8 +130,8 @@ TEST_F(BatteryFormsTest, TheBatteryDateIsDayMonthYear) {
         const char* typed;
         const char* value;
     } cases[] = {
-        {"5/6/08", ""},      {"05/06/08", "05/06/08"}, {"31/02/08", "31/02/08"}, {"00/05/08", ""},
-        {"32/05/08", ""},    {"05/00/08", ""},         {"05/13/08", ""},         {"05/06-08", ""},
+        {"5/6/08", ""},   {"05/06/08", "05/06/08"}, {"31/02/08", "31/02/08"}, {"00/05/08", ""},
+        {"32/05/08", ""}, {"05/00/08", ""},         {"05/13/08", ""},         {"05/06-08", ""},
     };
     for (const Case& c : cases) {
         Store(stBatterie{});

@@ -3,12 +3,12 @@
 #include "pvn/AutPVNContact.h"
 #include "pvn/EvAutPVN.h"
 
+#include "battery_doubles.h"
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
 #include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
 #include "com/COM_Manager_SIMU.h"
-#include "battery_doubles.h"
 #include "pvn_screens.h"
 #include "vehicle/TesteurMidtronic.h"
 #include "win/winsys.h"

@@ -6,8 +6,8 @@
 #include "pvn/EvTestBat.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
-#include "pvn/ctracsv.h"
 #include "pvn/TEvMemoCRPVN.h"
+#include "pvn/ctracsv.h"
 
 #include "com/COM_Manager.h"
 #include "forms/setup.h"
@@ -33,7 +33,8 @@ protected:
         pvn.setModePVN(mode);
         std::vector<std::string> files;
         for (const std::string& name : rt::ListFolder(pvn.getPathFileCR()))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) files.push_back(pvn.getPathFileCR() + name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+                files.push_back(pvn.getPathFileCR() + name);
         TEvMemoCRPVN list(&main, "", "");
         list.initCRData(files);
         std::vector<std::string> lines;
@@ -45,8 +46,9 @@ protected:
 
 TEST_F(DemoPVNScreensTest, TheStoredReportsReadAsLines) {
     EXPECT_EQ(Lines(1), std::vector<std::string>{"05 11 2024 - 14:32 - DEMO FOURGON - VF7DEMO0000000001"});
-    EXPECT_EQ(Lines(3), std::vector<std::string>{
-                            "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - Kilométrage : 12500 km - 7768 miles"});
+    EXPECT_EQ(Lines(3),
+              std::vector<std::string>{
+                  "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - Kilométrage : 12500 km - 7768 miles"});
 }
 
 TEST_F(DemoPVNScreensTest, TheIdentificationTakesThePreparerOfTheDemo) {
@@ -70,8 +72,8 @@ TEST_F(DemoPVNScreensTest, EveryPhraseOfTheScreensIsInTheDictionary) {
 TEST_F(DemoPVNScreensTest, TheBatteryTestHasShortPausesAndItsPhrases) {
     EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxAllume=", "120"), 5);
     EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxEteint=", "600"), 10);
-    for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L,
-                        139279L, 139281L, 142770L})
+    for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L, 139279L,
+                        139281L, 142770L})
         EXPECT_FALSE(Phrase(number).empty()) << number;
 }
 
@@ -91,11 +93,11 @@ TEST_F(DemoPVNScreensTest, TheSimulatedTesterAnswersAfterAFewPolls) {
     EXPECT_EQ(value, 3);
     EXPECT_EQ(code, "A1B2C3D-4E5F6G7");
     EXPECT_EQ(GetTickCount() - start, 5u * 500u);
-    for (long number : {2143L,   17929L,  82504L,  142946L, 142964L, 142965L, 145470L, 145471L, 142772L, 142773L,
-                        142776L, 120527L, 142771L, 140621L, 140623L, 140624L, 140625L, 140626L, 140627L, 140628L,
-                        106585L, 145776L, 145777L, 142778L, 142779L, 142780L, 142966L, 142967L, 135884L, 135885L,
-                        135886L, 3139L,   3145L,   2533L,   135887L, 135888L, 135889L, 135890L, 12583L,  139268L,
-                        139273L, 78759L})
+    for (long number :
+         {2143L,   17929L,  82504L,  142946L, 142964L, 142965L, 145470L, 145471L, 142772L, 142773L, 142776L,
+          120527L, 142771L, 140621L, 140623L, 140624L, 140625L, 140626L, 140627L, 140628L, 106585L, 145776L,
+          145777L, 142778L, 142779L, 142780L, 142966L, 142967L, 135884L, 135885L, 135886L, 3139L,   3145L,
+          2533L,   135887L, 135888L, 135889L, 135890L, 12583L,  139268L, 139273L, 78759L})
         EXPECT_FALSE(Phrase(number).empty()) << number;
 }
 

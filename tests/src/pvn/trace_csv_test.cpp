@@ -40,8 +40,8 @@ TEST_F(TraceCSVTest, ARecordThatWouldPassTheLimitStartsTheNextFile) {
         const char* file;
         const char* lastSaved;
     } cases[] = {
-        {"VIN1234", "XY", "trace_3.csv", "3"},           // 12 characters: the limit is reached, not passed
-        {"VIN1234567890", "XYZA", "trace_4.csv", "4"},   // 20 characters
+        {"VIN1234", "XY", "trace_3.csv", "3"},         // 12 characters: the limit is reached, not passed
+        {"VIN1234567890", "XYZA", "trace_4.csv", "4"}, // 20 characters
     };
     for (const Case& c : cases) {
         inst.WriteFile("Tracemid.ini", "[FichierFIFO]\r\nLastSaved=3\r\n");
