@@ -2,17 +2,23 @@
 
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "vehicle/TesteurMidtronic.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr UINT_PTR kTimerPause = 100;
 constexpr UINT kPeriodePauseMs = 1000;
+constexpr UINT_PTR kTimerTesteur = 21;
+constexpr UINT kPeriodeTesteurMs = 500;
+// The label of F4 on the tester's screen.
+constexpr eTouchId kToucheInterrompre = 19;
 
 DebugStream& Flux() { return DebugStream::acqFlux("CEvAutomatePVN"); }
 
@@ -156,4 +162,77 @@ int CEvAutomatePVN::DisplayPause(unsigned int seconds) {
     Flux() << "CEvAutomatePVN::DisplayPause " << seconds << " => " << key << "\n";
     Ferme(window, life);
     return key;
+}
+
+namespace {
+
+// The B RSLT value of a tester's text: its leading number, 0 when there is none; only a value
+// above 0, or the text "0" itself, is a result.
+bool LireBRslt(const std::string& text, int& value) {
+    value = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+    return value > 0 || (value == 0 && text == "0");
+}
+
+} // namespace
+
+int CEvAutomatePVN::DisplayWindowSpecific(const std::string& text, const std::string& second, int& transfert,
+                                          int& bRslt, std::string& tCode) {
+    int status = TesteurMidtronic::transfer_in_progress;
+    bool succes = false;
+    int key = T2K_NO_KEY;
+    auto window = std::make_unique<TStandardTextWindow>(m_pParent, m_sTitre, m_sSSTitre, "", text, second, "");
+    auto life = window->LifeToken();
+    window->setFKey(3, kToucheInterrompre, 1);
+    window->affichageRestart(__FILE__, __LINE__, 1, 1);
+    window->ConfigureMessage(1, 0);
+    if (!Montre(*window)) {
+        Ferme(window, life);
+        return T2K_NO_KEY;
+    }
+    auto testeur = std::make_unique<TesteurMidtronic>();
+    const UINT_PTR timer = ::SetTimer(nullptr, kTimerTesteur, kPeriodeTesteurMs, nullptr);
+    if (testeur->MidStart()) {
+        {
+            // Every message is dispatched here, so nothing is pumped besides: a pump would take
+            // the session timer's ticks away from the poll.
+            rt::win::LoopScope loop("tester " + window->GetClassName(), window->GetHandle());
+            MSG msg;
+            while (status == TesteurMidtronic::transfer_in_progress && key == T2K_NO_KEY &&
+                   ::GetMessageA(&msg, nullptr, 0, 0)) {
+                Flux() << "l_objMidtronics processing...\n";
+                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer)
+                    status = testeur->GetStatus();
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+                if (!*life) break;
+                key = window->getKey();
+            }
+        }
+        if (status == TesteurMidtronic::data_received) {
+            Flux() << "l_eMidStatus == data_received\n";
+            std::string b;
+            std::string t;
+            if (testeur->GetInfo("B RSLT", b) && testeur->GetInfo("T CODE", t)) {
+                tCode = t;
+                succes = LireBRslt(b, bRslt);
+                if (succes) Flux() << "Transfert succeed : " << tCode << " - " << bRslt << "\n";
+            } else {
+                Flux() << "Transfert failed : " << tCode << " - " << bRslt << "\n";
+            }
+        }
+    }
+    int result = 112;
+    if (succes) {
+        transfert = 1;
+        result = T2K_KEY_ENTER;
+    } else {
+        transfert = 0;
+        bRslt = -1;
+        tCode.clear();
+    }
+    testeur->MidStop();
+    testeur.reset();
+    ::KillTimer(nullptr, timer);
+    Ferme(window, life);
+    return result;
 }

@@ -25,14 +25,19 @@ public:
     int DisplayWindow(const std::string& text);
     // A text screen: message flags (bit 0 centred, bit 1 framed), key mask (bit 0 F1, bit 6 F7, bits 1
     // to 5 and 7 bind F2 to F6 and F8 to the next key labels of the list), the Enter key.
-    int DisplayWindowEx(const std::string& text, const std::string& second, int messageFlags, int keyMask,
-                        bool enter, const std::vector<int>& keyLabels = {});
+    int DisplayWindowEx(const std::string& text, const std::string& second, int messageFlags, int keyMask, bool enter,
+                        const std::vector<int>& keyLabels = {});
     // A list of labels and values; Enter and F7 only.
     int DisplayWindowList(const std::vector<std::string>& labels, const std::vector<std::string>& values);
     // A countdown of `seconds`; 13 when it runs out (at once for 0), 112 or 118 when left before.
     int DisplayPause(unsigned int seconds);
     // The countdown text: phrase 135880 with "MM:SS" for its star.
     std::string BuildTempoMessage(unsigned int seconds);
+    // One session with the battery tester, the texts on screen (F4 and F7 end the wait): 13 when the
+    // result came (transfer 1, its B RSLT value and T CODE text), else 112 with 0, -1 and "";
+    // 27 when the screen cannot be built.
+    int DisplayWindowSpecific(const std::string& text, const std::string& second, int& transfert, int& bRslt,
+                              std::string& tCode);
 
 protected:
     TWindow* m_pParent;

@@ -1,11 +1,15 @@
 // The demo installation serves the preparation screens: its stored reports list, its preparer,
 // its web addresses and every phrase the screens name.
+#include "pvn/AutPVNContact.h"
 #include "pvn/EvDisUrl.h"
+#include "pvn/EvMidAuto.h"
 #include "pvn/EvTestBat.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
+#include "pvn/ctracsv.h"
 
+#include "com/COM_Manager.h"
 #include "forms/setup.h"
 #include "pvn_screens.h"
 #include "winlib/textwindow.h"
@@ -29,7 +33,8 @@ protected:
         pvn.setModePVN(mode);
         std::vector<std::string> files;
         for (const std::string& name : rt::ListFolder(pvn.getPathFileCR()))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0) files.push_back(pvn.getPathFileCR() + name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0)
+                files.push_back(pvn.getPathFileCR() + name);
         TEvMemoCRPVN list(&main, "", "");
         list.initCRData(files);
         std::vector<std::string> lines;
@@ -41,8 +46,9 @@ protected:
 
 TEST_F(DemoPVNScreensTest, TheStoredReportsReadAsLines) {
     EXPECT_EQ(Lines(1), std::vector<std::string>{"05 11 2024 - 14:32 - DEMO FOURGON - VF7DEMO0000000001"});
-    EXPECT_EQ(Lines(3), std::vector<std::string>{
-                            "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - Kilométrage : 12500 km - 7768 miles"});
+    EXPECT_EQ(Lines(3),
+              std::vector<std::string>{
+                  "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - Kilométrage : 12500 km - 7768 miles"});
 }
 
 TEST_F(DemoPVNScreensTest, TheIdentificationTakesThePreparerOfTheDemo) {
@@ -66,9 +72,67 @@ TEST_F(DemoPVNScreensTest, EveryPhraseOfTheScreensIsInTheDictionary) {
 TEST_F(DemoPVNScreensTest, TheBatteryTestHasShortPausesAndItsPhrases) {
     EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxAllume=", "120"), 5);
     EXPECT_EQ(CEvTestBatterie::GetPauseValue("TestBatterieFeuxEteint=", "600"), 10);
-    for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L,
-                        139279L, 139281L, 142770L})
+    for (long number : {17896L, 24725L, 78759L, 135879L, 135880L, 135881L, 135882L, 139266L, 139267L, 139274L, 139279L,
+                        139281L, 142770L})
         EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheSimulatedTesterAnswersAfterAFewPolls) {
+    struct Screens : CEvAutomatePVN {
+        using CEvAutomatePVN::CEvAutomatePVN;
+        int Execute() override { return 13; }
+        void UpdatePrevStep(int&) override {}
+        void UpdateNextStep(int&) override {}
+    } screens(&main, "", "");
+    int transfert = 0;
+    int value = -1;
+    std::string code;
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(screens.DisplayWindowSpecific("", "", transfert, value, code), T2K_KEY_ENTER);
+    EXPECT_EQ(transfert, 1);
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(code, "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(GetTickCount() - start, 5u * 500u);
+    for (long number :
+         {2143L,   17929L,  82504L,  142946L, 142964L, 142965L, 145470L, 145471L, 142772L, 142773L, 142776L,
+          120527L, 142771L, 140621L, 140623L, 140624L, 140625L, 140626L, 140627L, 140628L, 106585L, 145776L,
+          145777L, 142778L, 142779L, 142780L, 142966L, 142967L, 135884L, 135885L, 135886L, 3139L,   3145L,
+          2533L,   135887L, 135888L, 135889L, 135890L, 12583L,  139268L, 139273L, 78759L})
+        EXPECT_FALSE(Phrase(number).empty()) << number;
+}
+
+TEST_F(DemoPVNScreensTest, TheDemoVehicleHasNoIgnitionDetection) {
+    int type = 1;
+    CAutPVNContact contact(&main, "", "", type, "X7");
+    Press(VK_RETURN);
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
+    EXPECT_EQ(contact.Execute(), T2K_KEY_ENTER);
+    EXPECT_EQ(contact.GetEtat(), CAutPVNContact::eContact_Fin);
+    COM_Manager_Factory::freeInstance();
+}
+
+TEST_F(DemoPVNScreensTest, TheTesterRecordsGoToTheDemoFolder) {
+    CTraceCSVMidtronics().store("VF7X7BERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\n");
+}
+
+TEST_F(DemoPVNScreensTest, TheAutomaticBatteryTestRunsWithTheSimulatedTester) {
+    CFacadePVN().setVehicleInternalName("X7");
+    CEvTestMidtronicsAuto test(&main, "", "");
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // ignition off
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // not detectable: confirmed by hand
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // the tester's instructions
+    PressWhenOnTop<TStandardListWindow>(VK_RETURN); // the transferred result
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // ignition on
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // not detectable: confirmed by hand
+    EXPECT_EQ(test.Execute(), T2K_KEY_ENTER);
+    stBatterie batterie;
+    CFacadePVN().getInfoBatterie(batterie);
+    EXPECT_EQ(batterie.iEtatCharge, 2);
+    EXPECT_EQ(batterie.iBRslt, 3);
+    EXPECT_EQ(batterie.sCodeMesure, "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), ";" + Phrase(106585) + ";A1B2C3D-4E5F6G7\r\n");
+    COM_Manager_Factory::freeInstance();
 }
 
 TEST_F(DemoPVNScreensTest, TheWebAddressesAreInTheSetup) {

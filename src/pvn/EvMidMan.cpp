@@ -1,0 +1,144 @@
+#include "pvn/EvMidMan.h"
+
+#include "forms/t2kwindow.h"
+#include "pvn/CFacadePVN.h"
+#include "pvn/EvBatHyd.h"
+#include "pvn/EvBatMid.h"
+#include "pvn/EvTestBat.h"
+#include "runtime/debug.h"
+
+namespace {
+
+DebugStream& Flux() { return DebugStream::acqFlux("CEvTestMidtronicsManuel"); }
+
+const char* NomEtat(int etat) {
+    switch (etat) {
+    case CEvTestMidtronicsManuel::eMidMan_Hydrometre:
+        return "eMidMan_Hydrometre";
+    case CEvTestMidtronicsManuel::eMidMan_Midtronics:
+        return "eMidMan_Midtronics";
+    case CEvTestMidtronicsManuel::eMidMan_TestBatterie:
+        return "eMidMan_TestBatterie";
+    default:
+        return "eMidMan_FinTest";
+    }
+}
+
+} // namespace
+
+CEvTestMidtronicsManuel::CEvTestMidtronicsManuel(TWindow* parent, const std::string& title, const std::string& subtitle)
+    : CEvAutomatePVN(parent, title, subtitle) {
+    Flux() << "CEvTestMidtronicsManuel::CEvTestMidtronicsManuel => Begin\n";
+    CFacadePVN().setInfoBatterie(stBatterie{});
+    Flux() << "CEvTestMidtronicsManuel::CEvTestMidtronicsManuel => End\n";
+}
+
+CEvTestMidtronicsManuel::~CEvTestMidtronicsManuel() = default;
+
+int CEvTestMidtronicsManuel::Execute() {
+    Flux() << "CEvTestMidtronicsManuel::Execute\n";
+    int key = T2K_NO_KEY;
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
+        switch (m_eEtat) {
+        case eMidMan_Hydrometre:
+            key = DisplayEtatHydrometre();
+            break;
+        case eMidMan_Midtronics:
+            key = DisplayEtatMidtronics();
+            break;
+        case eMidMan_TestBatterie:
+            key = DisplayTestTension();
+            break;
+        default:
+            key = T2K_KEY_ENTER;
+            break;
+        }
+        if (key == T2K_KEY_ENTER)
+            UpdateNextStep(key);
+        else if (key == 112)
+            UpdatePrevStep(key);
+    }
+    return key;
+}
+
+void CEvTestMidtronicsManuel::SetEtat(int etat) {
+    m_eEtat = etat;
+    Flux() << "Set new state : " << NomEtat(etat) << "\n";
+}
+
+void CEvTestMidtronicsManuel::UpdateNextStep(int& key) {
+    Flux() << "CEvTestMidtronicsManuel::UpdateNextStep : " << NomEtat(m_eEtat) << "\n";
+    switch (m_eEtat) {
+    case eMidMan_Hydrometre:
+        if (m_bFinApresHydrometre == 1) {
+            SetEtat(eMidMan_FinTest);
+            return;
+        }
+        SetEtat(eMidMan_TestBatterie);
+        break;
+    case eMidMan_Midtronics: {
+        stBatterie batterie;
+        CFacadePVN().getInfoBatterie(batterie);
+        if (batterie.iEtatCharge != 1) {
+            SetEtat(eMidMan_FinTest);
+            return;
+        }
+        SetEtat(eMidMan_Hydrometre);
+        break;
+    }
+    default:
+        SetEtat(eMidMan_FinTest);
+        return;
+    }
+    key = T2K_NO_KEY;
+}
+
+void CEvTestMidtronicsManuel::UpdatePrevStep(int& key) {
+    Flux() << "CEvTestMidtronicsManuel::UpdatePrevStep : " << NomEtat(m_eEtat) << "\n";
+    switch (m_eEtat) {
+    // The hydrometer is only reached from the result form: Previous goes back to it.
+    case eMidMan_Hydrometre:
+        SetEtat(eMidMan_Midtronics);
+        break;
+    case eMidMan_TestBatterie:
+        SetEtat(CFacadePVN().getModePVN() == 5 ? eMidMan_Midtronics : eMidMan_Hydrometre);
+        break;
+    default:
+        SetEtat(eMidMan_FinTest);
+        return;
+    }
+    key = T2K_NO_KEY;
+}
+
+int CEvTestMidtronicsManuel::DisplayEtatMidtronics() {
+    CEvTestMidtronicsBatterie form(m_pParent, m_sTitre, m_sSSTitre);
+    return form.Execute();
+}
+
+int CEvTestMidtronicsManuel::DisplayEtatHydrometre() {
+    CFacadePVN pvn;
+    stBatterie batterie;
+    if (pvn.getModePVN() == 5) {
+        pvn.getInfoBatterie(batterie);
+        batterie.iHydrometrie = 4;
+        pvn.setInfoBatterie(batterie);
+        m_bFinApresHydrometre = 0;
+        return T2K_KEY_ENTER;
+    }
+    CEvTestHydromedrieBatterie form(m_pParent, m_sTitre, m_sSSTitre);
+    const int key = form.Execute();
+    pvn.getInfoBatterie(batterie);
+    m_bFinApresHydrometre = batterie.iHydrometrie == 4 ? 0 : 1;
+    return key;
+}
+
+int CEvTestMidtronicsManuel::DisplayTestTension() {
+    CEvTestBatterie test(m_pParent, m_sTitre, m_sSSTitre);
+    const int key = test.Execute();
+    CFacadePVN pvn;
+    stBatterie batterie;
+    pvn.getInfoBatterie(batterie);
+    test.getInfosTestBatterie(batterie.iEtatCharge, batterie.fTension);
+    pvn.setInfoBatterie(batterie);
+    return key;
+}
