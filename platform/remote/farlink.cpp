@@ -127,3 +127,30 @@ int CTlcdV7V8::closeObject() {
 }
 
 void CTlcdV7V8::SetService(ServiceTelecodage* service) { g_serviceTelecodage = service ? service : &g_horsDePortee; }
+
+AckEnvoye CopieAck(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    AckEnvoye envoye;
+    if (ack) {
+        envoye.ack = *ack;
+        envoye.avecAck = true;
+    }
+    if (photo) {
+        envoye.photo = *photo;
+        envoye.avecPhoto = true;
+    }
+    return envoye;
+}
+
+void TelecodageAutoMnemoFinder::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Acks.push_back(CopieAck(ack, photo));
+}
+
+void CTeledistribution::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Acks.push_back(CopieAck(ack, photo));
+}
+
+void CDisplayCalcViergeProcess::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Acks.push_back(CopieAck(ack, photo));
+}
+
+void transcodMnemo::transcodShortMnemo(const std::string&) { m_sFullMnemo.clear(); }

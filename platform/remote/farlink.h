@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The acknowledgement sent back to the server (109 bytes): a NUL-ended code of at most six
 // characters, a status letter ('E' error, 'I' information, or the writer's own) and a NUL-ended
@@ -46,13 +47,29 @@ std::string LirePhotoChamp(const T_PHOTO_INFO& photo, PhotoChamp champ);
 void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const std::string& commentaire);
 
 // Service objects of the remote operations. Each belongs to the link while its operation runs.
+// What an acknowledgement to the server carried: the record and the photo, as given.
+struct AckEnvoye {
+    T_ACK_INFO ack{};
+    T_PHOTO_INFO photo{};
+    bool avecAck = false;
+    bool avecPhoto = false;
+};
+// Keeps copies of the records given (a null record is kept as absent).
+AckEnvoye CopieAck(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+
 class TelecodageAutoMnemoFinder {
 public:
     virtual ~TelecodageAutoMnemoFinder() = default;
+    // Acknowledges an automatic coding to the server; the records are kept, nothing is sent.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<AckEnvoye> m_Acks;
 };
 class CTeledistribution {
 public:
     virtual ~CTeledistribution() = default;
+    // Acknowledges a download to the server; the records are kept, nothing is sent.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<AckEnvoye> m_Acks;
 };
 // Compatibility management: holds a handle on the server's session until releaseGdCHandle.
 class GdCHandler {
@@ -67,6 +84,9 @@ protected:
 class CDisplayCalcViergeProcess {
 public:
     virtual ~CDisplayCalcViergeProcess() = default;
+    // Acknowledges a blank-ECU download to the server; the records are kept, nothing is sent.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<AckEnvoye> m_Acks;
 };
 class CTlchV7V8 {
 public:
@@ -153,4 +173,15 @@ public:
     // is 1 only when the server accepted the mail; the sheets sent are then marked sent and no
     // longer marked to be sent. A failure is told to the technician. Answers the key (13).
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
+};
+
+// The full form of a short server mnemonic. No table of full mnemonics is known here: every
+// mnemonic transcodes to the empty text.
+class transcodMnemo {
+public:
+    void transcodShortMnemo(const std::string& mnemo);
+    const std::string& getFullMnemo() const { return m_sFullMnemo; }
+
+private:
+    std::string m_sFullMnemo;
 };

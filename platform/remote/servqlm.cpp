@@ -1,6 +1,7 @@
 #include "remote/servqlm.h"
 
 #include "remote/ServerError.h"
+#include "remote/farlink.h"
 
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -38,7 +39,15 @@ int Basket::Nombre() {
 
 bool Basket::isOverFlow() { return Nombre() > kLimite; }
 
+namespace {
+int g_iEnvoisPanier = 0;
+}
+
+int Basket::NombreEnvois() { return g_iEnvoisPanier; }
+void Basket::RazEnvois() { g_iEnvoisPanier = 0; }
+
 bool Basket::execute() {
+    ++g_iEnvoisPanier;
     DebugStream::acqFlux("ServQLM").Format("Basket::execute: no server can be reached, %d upload(s) kept in %s\n",
                                            Nombre(), Dossier().c_str());
     return false;
@@ -113,4 +122,14 @@ bool ReparationLocale::executeRequeteL10(ServerError& erreur) {
 
 bool ReparationLocale::executeRequeteL16(ServerError& erreur) {
     return RequeteReparation(m_Requetes, "L16", m_sType, m_sVIN, erreur);
+}
+
+void ReparationLocale::AckPhotoL16(const T_ACK_INFO* ack, const T_PHOTO_INFO*) {
+    DebugStream::acqFlux("ServQLM").Format("ReparationLocale::AckPhotoL16 %s\n", ack ? ack->code : "-");
+    m_Acquittements.push_back("L16");
+}
+
+void ReparationLocale::AckPhotoL10(const T_ACK_INFO* ack, const T_PHOTO_INFO*) {
+    DebugStream::acqFlux("ServQLM").Format("ReparationLocale::AckPhotoL10 %s\n", ack ? ack->code : "-");
+    m_Acquittements.push_back("L10");
 }

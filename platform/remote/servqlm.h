@@ -27,9 +27,14 @@ public:
     static bool isOverFlow();
     // Sends the basket: nothing can be sent from here, so the files stay and the answer is false.
     static bool execute();
+    // How many times the basket was asked to be sent since the start (or the last reset).
+    static int NombreEnvois();
+    static void RazEnvois();
 };
 
 class ServerError;
+struct T_ACK_INFO;
+struct T_PHOTO_INFO;
 
 // The local repair of the reworked download: the ECU before and after, and the request that
 // reports it to the server. No server can be reached from here: the record keeps what it is
@@ -72,6 +77,14 @@ public:
     // The requests asked, in order ("L10", "L16").
     const std::vector<std::string>& getRequetes() const { return m_Requetes; }
 
+    // The download type of the repair ("ULP", "CAL").
+    const std::string& get_typeTelechargement() const { return m_sType; }
+    // Acknowledge a calibration (L16) or a software download (L10) to the server: the records
+    // are kept in order ("L16", "L10"), nothing is sent.
+    void AckPhotoL16(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    void AckPhotoL10(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    const std::vector<std::string>& getAcquittements() const { return m_Acquittements; }
+
 private:
     std::string m_sType;
     std::string m_sVIN, m_sNomCalc, m_sFamille, m_sNomInterne, m_sRefHard;
@@ -79,6 +92,7 @@ private:
     bool m_bInitial = false;
     bool m_bFinal = false;
     std::vector<std::string> m_Requetes;
+    std::vector<std::string> m_Acquittements;
 };
 
 // A local RTX job: a job on the vehicle's ECUs that the server services run without the server.
