@@ -59,7 +59,8 @@ std::string FamilyLabel(const std::string& family) {
     BdD_Famille families;
     int found = 0;
     if (families.open("")) {
-        found = families.getLibelleFamille(family, label, ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne());
+        found = families.getLibelleFamille(family, label,
+                                           ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne());
         families.close();
     }
     if (found != 1) return family;
@@ -247,7 +248,7 @@ int Action_React::React_To_TelecodagePR_MMC(List_IdCard* p_pList) {
     const StatusFloat* answer = AnswerAs<StatusFloat>(*card);
     const int status = answer ? answer->status_1 : Status::_MISFUNCTION;
     const int key = answer ? answer->GetHitKey().code : Key::_UNDEFINED;
-    const char* word = status == Status::_MISFUNCTION        ? "TLCDG_ARRET"
+    const char* word = status == Status::_MISFUNCTION          ? "TLCDG_ARRET"
                        : request && request->resultats.I0 != 0 ? "TLCDG_ERREUR"
                                                                : "TLCDG_SUITE";
     if (Context) Context->PushTlcdgAutoResult(word);

@@ -464,8 +464,8 @@ int Action_React::React_To_TelechargementCalcVeh(int p_iVariant, List_IdCard* p_
     const auto* request = dynamic_cast<const ParamTelechargementCalc*>(card->request);
     const StatusFloat* answer = AnswerAs<StatusFloat>(*card);
     const float value = answer ? answer->value : 0.0f;
-    const std::string word = "TLCHGT_" + (request ? request->FamillyCalculo : std::string()) +
-                             (value == 1.0f ? "_PARAM_OK" : "_KO");
+    const std::string word =
+        "TLCHGT_" + (request ? request->FamillyCalculo : std::string()) + (value == 1.0f ? "_PARAM_OK" : "_KO");
     if (Context) Context->PushTlchgtResult(word);
     const int status = answer ? answer->status_1 : Status::_MISFUNCTION;
     const int key = answer ? answer->GetHitKey().code : Key::_UNDEFINED;

@@ -100,14 +100,13 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
 
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(m_Seen, (std::vector<std::string>{"Bienvenue dans la démonstration de l'outil de diagnostic.",
-                                                "Services à distance du constructeur.",
-                                                "Écran d'information et suréquipement passés.",
-                                                "Fin des services à distance.", "Téléchargement du calculateur réussi"}));
-    EXPECT_EQ(m_Answered,
-              (std::vector<int>{IdCard::_LANCE_INET, IdCard::_TELECODAGECONFIG, IdCard::_SAISIECODESPR,
-                                IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET, IdCard::_SAISIECODESPR,
-                                IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET}));
+    EXPECT_EQ(m_Seen, (std::vector<std::string>{
+                          "Bienvenue dans la démonstration de l'outil de diagnostic.",
+                          "Services à distance du constructeur.", "Écran d'information et suréquipement passés.",
+                          "Fin des services à distance.", "Téléchargement du calculateur réussi"}));
+    EXPECT_EQ(m_Answered, (std::vector<int>{IdCard::_LANCE_INET, IdCard::_TELECODAGECONFIG, IdCard::_SAISIECODESPR,
+                                            IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET, IdCard::_SAISIECODESPR,
+                                            IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET}));
     // The simulated manager leaves one item of the list not coded: its line has the mark E3.
     const bool marked = std::any_of(report.begin(), report.end(), [](const std::string& line) {
         return line.find("Libellé inconnu") != std::string::npos && line.find("Erreur E3") != std::string::npos;
@@ -141,8 +140,8 @@ TEST_F(RemoteDownloadTest, TheComplementaryMenuReachesTheBodyComputersCoding) {
 
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(m_Answered, (std::vector<int>{IdCard::_SAISIECODESPR, IdCard::_ECRAN_BRANCHEMENT,
-                                            IdCard::_ACCES_INTERNET}));
+    EXPECT_EQ(m_Answered,
+              (std::vector<int>{IdCard::_SAISIECODESPR, IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET}));
     ASSERT_FALSE(report.empty());
     EXPECT_NE(report[0].find("Le télécodage du calculateur a échoué"), std::string::npos) << report[0];
 }

@@ -235,7 +235,7 @@ TEST_F(DownloadCodingCellsTest, TheFileDownloadLaunchesTheBlankDownloadOrCleansU
         int expectedLine;
         bool restart;
     } cases[] = {
-        {2, Key::_VALID, 1, false}, {3, Key::_VALID, 5, false}, {3, Key::_PREV, 1, false},
+        {2, Key::_VALID, 1, false},  {3, Key::_VALID, 5, false}, {3, Key::_PREV, 1, false},
         {3, Key::_RESTART, 3, true}, {3, Key::_NEXT, 3, false},
     };
     for (const auto& c : cases) {
@@ -273,12 +273,12 @@ TEST_F(DownloadCodingCellsTest, TheBlankDownloadIsTestedAcknowledgedInTheExtende
         int expectedLine;
         bool shownAgain;
     } cases[] = {
-        {3, true, Status::_NO_ERROR, 0, 5, false},   // a test accepting 1 only: NO
-        {3, true, Status::_NO_ERROR, 1, 4, false},   // YES
+        {3, true, Status::_NO_ERROR, 0, 5, false},    // a test accepting 1 only: NO
+        {3, true, Status::_NO_ERROR, 1, 4, false},    // YES
         {3, true, Status::_MISFUNCTION, 1, 5, false}, // NO whatever the result
-        {2, false, Status::_NO_ERROR, 0, 3, false},  // without test: "Not used"
+        {2, false, Status::_NO_ERROR, 0, 3, false},   // without test: "Not used"
         {2, false, Status::_MISFUNCTION, 1, 2, true}, // shown again without its answer keys
-        {3, true, 0, 1, 3, true},                    // another status under a test: shown again
+        {3, true, 0, 1, 3, true},                     // another status under a test: shown again
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.line) + " status " + std::to_string(c.status) + " result " +
@@ -575,7 +575,8 @@ TEST_F(DownloadCodingCellsTest, TheStandardDownloadIsAcknowledgedOnlyInTheExtend
     const struct {
         const char* repair; // null: a teledistribution object
         const char* acknowledged;
-    } cases[] = {{"CAL", "ReparationLocale::AckPhotoL16"}, {"ULP", "ReparationLocale::AckPhotoL10"}, {nullptr, nullptr}};
+    } cases[] = {
+        {"CAL", "ReparationLocale::AckPhotoL16"}, {"ULP", "ReparationLocale::AckPhotoL10"}, {nullptr, nullptr}};
     for (const auto& c : cases) {
         Basket::RazEnvois();
         On(2);
@@ -772,7 +773,11 @@ TEST_F(DownloadCodingCellsTest, TheCodingReportListsTheFailedItemsAndIsAcknowled
         std::vector<std::string> lines;
     } cases[] = {
         {"", Status::_NO_ERROR, {{"A", "ALARME", 1}}, "TLCDG_SUITE", {coded, "\n\n"}},
-        {"S:MCS801", Status::_NO_ERROR, {{"A", "ALARME", 1}}, "TLCDG_SUITE", {"\n\n\n" + answered + coded.substr(2), "\n\n"}},
+        {"S:MCS801",
+         Status::_NO_ERROR,
+         {{"A", "ALARME", 1}},
+         "TLCDG_SUITE",
+         {"\n\n\n" + answered + coded.substr(2), "\n\n"}},
         {"S:MCS801", Status::_MISFUNCTION, {{"A", "ALARME", 3}}, "TLCDG_ARRET", {"P109739.", "\n\n"}},
         {"",
          Status::_NO_ERROR,
