@@ -1,6 +1,7 @@
 #include "db/engine_db_stcapi.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace {
 
@@ -26,11 +27,32 @@ int BdD_Stcapi::getPhraseCodeErreur(int numero, std::string& texte) {
     return Lookup(connexion(), "SELECT TEXTE FROM STC_NUMERO_ERREUR WHERE NUMERO_ERREUR = ?", int64_t{numero}, texte);
 }
 
-int BdD_Stcapi::isPerimetreEtendu(const std::string& nomInterne) {
-    if (!connexion().IsOpen()) return 0;
-    rt::db::Statement query(connexion(), "SELECT COUNT(*) FROM STC_PERIMETRE_ETENDU WHERE NOM_INTERNE = ?");
+namespace {
+
+int Flag(rt::db::Connection& connection, const char* sql, std::initializer_list<std::string> keys) {
+    if (!connection.IsOpen()) return 0;
+    rt::db::Statement query(connection, sql);
     if (!query.IsPrepared()) return 0;
-    query.Bind(0, std::string_view(nomInterne));
+    int i = 0;
+    for (const std::string& key : keys)
+        query.Bind(i++, std::string_view(key));
     if (!query.Execute() || !query.Fetch() || query.IsNull(0)) return 0;
-    return query.GetInt(0) > 0 ? 1 : 0;
+    return static_cast<int>(query.GetInt(0));
+}
+
+} // namespace
+
+int BdD_Stcapi::isPerimetreEtendu(const std::string& nomInterne) {
+    return Flag(connexion(), "SELECT ETENDU FROM STC_PERIMETRE WHERE NOM_INTERNE = ?", {nomInterne});
+}
+
+int BdD_Dependance::isSystemUsingGdC(const std::string& nomInterne, const std::string& codeIEA) {
+    return Flag(connexion(), "SELECT GDC FROM DEPENDANCE_SYSTEME WHERE NOM_INTERNE = ? AND CODE_IEA = ?",
+                {nomInterne, codeIEA}) == 1
+               ? 1
+               : 0;
+}
+
+int BdD_LibelleMnemo::getLibelleFromMnemo(const std::string& mnemo, std::string& libelle) {
+    return Lookup(connexion(), "SELECT LIBELLE FROM LIBELLE_MNEMO WHERE MNEMO = ?", std::string_view(mnemo), libelle);
 }

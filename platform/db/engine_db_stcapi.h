@@ -12,8 +12,22 @@ public:
     // (text emptied).
     int getPhraseCodeErreur(const std::string& code, std::string& texte);
     int getPhraseCodeErreur(int numero, std::string& texte);
-    // 1 when the remote services of the vehicle (its internal name) work on the extended
-    // perimeter (the server knows its ECUs' software identity), 0 when on the degraded one, the
-    // vehicle is not listed or the query failed.
+    // The extended-perimeter flag of a vehicle (its internal name): the remote services are
+    // acknowledged for its operations. 0 when the vehicle is not listed or the query failed.
     int isPerimetreEtendu(const std::string& nomInterne);
+};
+
+// The dependencies between the ECUs of a vehicle's systems.
+class BdD_Dependance : public Requete_BdD {
+public:
+    // 1 when the system of the ECU (its IEA code) of a vehicle (its internal name) is downloaded
+    // under compatibility management, else 0 (also when the query failed).
+    int isSystemUsingGdC(const std::string& nomInterne, const std::string& codeIEA);
+};
+
+// The labels of the server's coding mnemonics.
+class BdD_LibelleMnemo : public Requete_BdD {
+public:
+    // 1 and the label of the mnemonic, 0 when it has none or the query failed (label emptied).
+    int getLibelleFromMnemo(const std::string& mnemo, std::string& libelle);
 };

@@ -87,3 +87,23 @@ bool FDB_TCHGT::getCalibration(const std::string& nomInterne) {
                           valeur) &&
            valeur != "0";
 }
+
+FDB_TLCDG::FDB_TLCDG() = default;
+FDB_TLCDG::~FDB_TLCDG() = default;
+
+bool FDB_TLCDG::Ouvrir() { return OuvrirBase(m_Connexion, m_bOuvert, m_bEchec, "FDB_TLCDG"); }
+
+int FDB_TLCDG::getTypeTelecodage(const std::string& nomCalculo, const std::string& famille,
+                                 const std::string& nomInterne) {
+    DebugStream::acqFlux("FDB_TLCDG") << "FDB_TLCDG::getTypeTelecodage(" << nomCalculo << ", " << famille << ", "
+                                      << nomInterne << ")\n";
+    if (!Ouvrir()) return 0;
+    rt::db::Statement query(m_Connexion, "SELECT TYPE_TELECODAGE FROM TELECODAGE_CALCULO WHERE NOM_CALCULO = ? AND "
+                                         "FAMILLE = ? AND NOM_INTERNE = ?");
+    if (!query.IsPrepared()) return 0;
+    query.Bind(0, nomCalculo);
+    query.Bind(1, famille);
+    query.Bind(2, nomInterne);
+    if (!query.Execute() || !query.Fetch() || query.IsNull(0)) return 0;
+    return static_cast<int>(query.GetInt(0));
+}

@@ -54,3 +54,23 @@ private:
     bool m_bOuvert = false;
     bool m_bEchec = false;
 };
+
+// The automatic-coding part of the fault database: how an ECU of a vehicle is coded.
+class FDB_TLCDG {
+public:
+    FDB_TLCDG();
+    ~FDB_TLCDG();
+    FDB_TLCDG(const FDB_TLCDG&) = delete;
+    FDB_TLCDG& operator=(const FDB_TLCDG&) = delete;
+
+    // The coding kind of an ECU (accurate type, family) of a vehicle (its internal name): 1 the
+    // PR-code entry at once, 3 the MMC coding, any other value the references read first; 0 when
+    // the database does not know the ECU or cannot be reached.
+    int getTypeTelecodage(const std::string& nomCalculo, const std::string& famille, const std::string& nomInterne);
+
+private:
+    bool Ouvrir();
+    rt::db::Connection m_Connexion;
+    bool m_bOuvert = false;
+    bool m_bEchec = false;
+};

@@ -138,3 +138,31 @@ void GdCHandle::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
     m_Photo = photo ? *photo : T_PHOTO_INFO{};
     DebugStream::acqFlux("Farlink").Format("GdCHandle::AckPhoto: %.7s %c\n", m_Ack.code, m_Ack.statut ? m_Ack.statut : '-');
 }
+
+AckEnvoye CopieAck(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    AckEnvoye envoye;
+    if (ack) {
+        envoye.ack = *ack;
+        envoye.avecAck = true;
+    }
+    if (photo) {
+        envoye.photo = *photo;
+        envoye.avecPhoto = true;
+    }
+    return envoye;
+}
+
+void TelecodageAutoMnemoFinder::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Acks.push_back(CopieAck(ack, photo));
+}
+
+void CTeledistribution::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Acks.push_back(CopieAck(ack, photo));
+}
+
+void CDisplayCalcViergeProcess::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    m_Acks.push_back(CopieAck(ack, photo));
+}
+
+
+void transcodMnemo::transcodShortMnemo(const std::string&) { m_sFullMnemo.clear(); }

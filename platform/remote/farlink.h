@@ -55,6 +55,16 @@ std::string LirePhotoChamp(const T_PHOTO_INFO& photo, PhotoChamp champ);
 void RemplirAckInfo(T_ACK_INFO& ack, const std::string& code, char statut, const std::string& commentaire);
 
 // Service objects of the remote operations. Each belongs to the link while its operation runs.
+// What an acknowledgement to the server carried: the record and the photo, as given.
+struct AckEnvoye {
+    T_ACK_INFO ack{};
+    T_PHOTO_INFO photo{};
+    bool avecAck = false;
+    bool avecPhoto = false;
+};
+// Keeps copies of the records given (a null record is kept as absent).
+AckEnvoye CopieAck(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+
 // No server is reached from here: see remote/stcsimu.h for what they answer in either mode.
 // Each call is noted in the simulated-answer journal.
 
@@ -80,6 +90,9 @@ public:
                             const std::string& syst, const std::string& apli, const std::string& vers,
                             const std::string& edit);
     void setRefHardSoft(const std::string& refHard, const std::string& refSoft);
+    // Acknowledges to the server; the records are kept, nothing is sent.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<AckEnvoye> m_Acks;
     // 1 success, 0 failure. Service "TELECODAGE_AUTO".
     int performTransaction();
     const std::string& getErrorCode() const { return m_oReponse.erreur; }
@@ -115,6 +128,10 @@ public:
     // network (simulated mode only).
     const std::string& getUlpFileName() const { return m_sUlp; }
     int getTypeTchgt() const;
+
+    // Acknowledges to the server; the records are kept, nothing is sent.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<AckEnvoye> m_Acks;
 
 private:
     StcReponse m_oReponse;
@@ -223,6 +240,10 @@ public:
     // "PERIMETRE_ETENDU=" (default 0).
     int isPerimetreEtendu() const { return m_bPerimetreEtendu; }
     int getKey() const { return m_oReponse.touche; }
+
+    // Acknowledges to the server; the records are kept, nothing is sent.
+    virtual void AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<AckEnvoye> m_Acks;
 
 private:
     StcReponse m_oReponse;
@@ -395,4 +416,15 @@ public:
     // is 1 only when the server accepted the mail; the sheets sent are then marked sent and no
     // longer marked to be sent. A failure is told to the technician. Answers the key (13).
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
+};
+
+// The full form of a short server mnemonic. No table of full mnemonics is known here: every
+// mnemonic transcodes to the empty text.
+class transcodMnemo {
+public:
+    void transcodShortMnemo(const std::string& mnemo);
+    const std::string& getFullMnemo() const { return m_sFullMnemo; }
+
+private:
+    std::string m_sFullMnemo;
 };

@@ -6,6 +6,8 @@
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 
+#include <cstring>
+
 namespace {
 
 std::string g_home = "C:\\";
@@ -44,6 +46,7 @@ int g_iEnvois = 0;
 } // namespace
 
 int Basket::NombreEnvois() { return g_iEnvois; }
+void Basket::RazEnvois() { g_iEnvois = 0; }
 
 bool Basket::execute() {
     ++g_iEnvois;
@@ -125,6 +128,7 @@ bool ReparationLocale::executeRequeteL16(ServerError& erreur) {
 
 void ReparationLocale::AckPhoto(const char* requete, const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
     m_Requetes.emplace_back(requete);
+    m_Acquittements.emplace_back(requete + std::strlen(requete) - 3);
     m_pAck = std::make_shared<T_ACK_INFO>(ack ? *ack : T_ACK_INFO{});
     m_pPhoto = std::make_shared<T_PHOTO_INFO>(photo ? *photo : T_PHOTO_INFO{});
     DebugStream::acqFlux("ServQLM").Format("ReparationLocale::%s: %.7s %c\n", requete, m_pAck->code,

@@ -30,6 +30,7 @@ public:
     static bool execute();
     // How many times the basket was asked to send since the program started.
     static int NombreEnvois();
+    static void RazEnvois();
 };
 
 class ServerError;
@@ -85,6 +86,11 @@ public:
     // The requests asked, in order ("L10", "L16").
     const std::vector<std::string>& getRequetes() const { return m_Requetes; }
 
+    // The download type of the repair ("ULP", "CAL").
+    const std::string& get_typeTelechargement() const { return m_sType; }
+    // The acknowledgements given, in order ("L16", "L10").
+    const std::vector<std::string>& getAcquittements() const { return m_Acquittements; }
+
 private:
     std::string m_sType;
     std::string m_sVIN, m_sNomCalc, m_sFamille, m_sNomInterne, m_sRefHard;
@@ -95,6 +101,7 @@ private:
     std::shared_ptr<T_ACK_INFO> m_pAck;
     std::shared_ptr<T_PHOTO_INFO> m_pPhoto;
     void AckPhoto(const char* requete, const T_ACK_INFO* ack, const T_PHOTO_INFO* photo);
+    std::vector<std::string> m_Acquittements;
 };
 
 // A local RTX job: a job on the vehicle's ECUs that the server services run without the server.

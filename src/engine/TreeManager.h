@@ -255,6 +255,15 @@ public:
     int React_To_CalcGetInfo(List_IdCard* p_pList);
     int React_To_CalcGetInfoMMC(List_IdCard* p_pList);
     int React_To_CalcGetInfoFIAT(List_IdCard* p_pList);
+    // The part of the FIAT (variant 1) and MMC (variant 2) identity answers that leads on: the
+    // communication-error notification, or the PR-code entry. The caller removes the card.
+    int React_To_CalcGetInfoVeh(int p_iVariant, const IdCard* p_pCard, List_IdCard* p_pList);
+    // The FIAT (variant 1) and MMC (variant 2) downloads: their result word, the link released.
+    int React_To_TelechargementCalcVeh(int p_iVariant, List_IdCard* p_pList);
+    // The end of a download: the trace screen on RESTART, else the download-result test.
+    int FinTchgtCalc(List_IdCard* p_pList, int p_iKey, int p_iStatus, float p_fValue);
+    // The label of a server mnemonic: the engine database's, else its full mnemonic, else empty.
+    std::string GetLibelleMnemo(std::string p_sMnemo);
     int React_To_LectDef(List_IdCard* p_pList);
     int React_To_EffDef(List_IdCard* p_pList);
     int React_To_MemoTrace(List_IdCard* p_pList);
@@ -323,6 +332,11 @@ protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card
     // (code 20) with its restart flag set.
     void PushRestartCard(List_IdCard* p_pList);
+    // The session-trace card (code 20) with its restart flag set, nothing written to TRACE.TXT.
+    void PushMemoTraceCard(List_IdCard* p_pList);
+    // The download-result test of the current download cell with a status and a value: the
+    // test's branch, the cell shown again without its answer keys, or the walk on.
+    void DownloadResultTest(List_IdCard* p_pList, int p_iStatus, float p_fValue);
     // The key of a new-vehicle preparation or battery-test answer (the code): a restart, a step
     // back (with the menu return), or the walk on.
     int ReactToPreparationKey(List_IdCard* p_pList, int p_iCode);

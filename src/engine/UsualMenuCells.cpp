@@ -187,6 +187,10 @@ int Action_Do::Menu_TreatSecond(List_IdCard*) {
 
 void Action_React::PushRestartCard(List_IdCard* p_pList) {
     TraceLine("$PH$61112");
+    PushMemoTraceCard(p_pList);
+}
+
+void Action_React::PushMemoTraceCard(List_IdCard* p_pList) {
     std::string vin, km;
     int serial = 0, dam = 0;
     if (Context) {

@@ -63,6 +63,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0070>
+<par>
+<phrase code=994011>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

@@ -34,9 +34,57 @@
 <configtelecodageauto>
 </configtelecodageauto>
 </act>
-<result poslig=7 poscol=1>
+<act poslig=7 poscol=1 destl=8 destc=1>
 <par>
 <phrase code=993403>
+</phrase>
+</par>
+</act>
+<test poslig=8 poscol=1 destouil=9 destouic=1 destnonl=10 destnonc=1>
+<par>
+<phrase code=995000>
+</phrase>
+</par>
+<exec>
+<tchgtcalcdistance fonction=TELECH_CALC>
+<testval type=encadre>
+<valeur classe=u>
+<val>0.5
+</val>
+</valeur>
+<valeur classe=u>
+<val>1.5
+</val>
+</valeur>
+</testval>
+</tchgtcalcdistance>
+</exec>
+</test>
+<act poslig=9 poscol=1 destl=11 destc=1>
+<par>
+<phrase code=995001>
+</phrase>
+</par>
+</act>
+<act poslig=10 poscol=1 destl=11 destc=1>
+<par>
+<phrase code=995002>
+</phrase>
+</par>
+</act>
+<act poslig=11 poscol=1 destl=12 destc=1>
+<par>
+<phrase code=995003>
+</phrase>
+</par>
+<exec>
+<telecodageauto>
+</telecodageauto>
+</exec>
+</act>
+<result poslig=12 poscol=1>
+<par>
+<phrase code=995004>
 </phrase>
 </par>
 </result>
