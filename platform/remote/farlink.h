@@ -234,6 +234,7 @@ private:
 // execute returns (2: the download goes on).
 class CDisplayCalcViergeProcess {
 public:
+    CDisplayCalcViergeProcess() = default;
     CDisplayCalcViergeProcess(TWindow* parent, const std::string& title, const std::string& subtitle);
     virtual ~CDisplayCalcViergeProcess() = default;
     int execute(const std::string& vin, const std::string& internalName, CCalcData& data, std::string& returnCode);
