@@ -195,16 +195,19 @@ TEST_F(RunDownloadTest, StandardDownloadOfRequest52) {
     }
 }
 
-TEST_F(RunDownloadTest, AnAnswerOfAnotherClassBecomesAFailedFloat) {
-    Demarrer("CalcExecFunc(*,TELECHARGEMENT) : hex=01\n", {});
-    ParamTelechargementCalc* p = Demande52(GivenParam::TCHGT_CALC_DISTANCE, "TELECHARGEMENT");
-    p->TypeReturned = IdCard::_STATUS;
-    IdCard* card = Servir(p);
-    auto* r = AnswerAs<StatusFloat>(*card);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->status_1, -1);
-    EXPECT_EQ(r->status_2, -1);
-    EXPECT_FLOAT_EQ(r->value, 0.0f);
+TEST_F(RunDownloadTest, AnAnswerOfAnotherClassOrUnconvertedBecomesAFailedFloat) {
+    // A plain status asked for, then a float whose result is too short to be one.
+    for (int type : {static_cast<int>(IdCard::_STATUS), static_cast<int>(IdCard::_FLOAT)}) {
+        Demarrer("CalcExecFunc(*,TELECHARGEMENT) : hex=01\n", {});
+        ParamTelechargementCalc* p = Demande52(GivenParam::TCHGT_CALC_DISTANCE, "TELECHARGEMENT");
+        p->TypeReturned = type;
+        IdCard* card = Servir(p);
+        auto* r = AnswerAs<StatusFloat>(*card);
+        ASSERT_NE(r, nullptr) << type;
+        EXPECT_EQ(r->status_1, -1) << type;
+        EXPECT_EQ(r->status_2, -1) << type;
+        EXPECT_FLOAT_EQ(r->value, 0.0f);
+    }
 }
 
 TEST_F(RunDownloadTest, ReworkedDownloadOfRequest52) {
