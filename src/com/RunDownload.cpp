@@ -134,8 +134,8 @@ std::unique_ptr<Status> COM_Manager_REEL::TelechargerRefonte(const ParamTelechar
     l_Data.setFileName("");
     if (p_Param.type_tchgt == 2) l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_ULP);
     if (p_Param.type_tchgt == 1) l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_CAL);
-    const int l_iResultat = l_pAutomate->execute(handle_calculo_, l_Data, p_Param.balise, p_Param.m_Car.NameOf,
-                                                 NomInterne, p_Param.vin);
+    const int l_iResultat =
+        l_pAutomate->execute(handle_calculo_, l_Data, p_Param.balise, p_Param.m_Car.NameOf, NomInterne, p_Param.vin);
     Trace().Format("runLancerTchgtCalc: automate refonte -> %d\n", l_iResultat);
     if (p_Stc.isPerimetreEtendu()) PrendrePhoto(p_Stc);
     auto l_pFloat = std::make_unique<StatusFloat>();

@@ -6,10 +6,10 @@
 #include "download/CAutomateTchgtCalc.h"
 #include "download/CAutomateTchgtCalcRefonte_phase2.h"
 #include "download/CTelechargementVeh.h"
+#include "phrases/phrases.h"
 #include "real_manager.h"
 #include "remote/farlink.h"
 #include "remote/servqlm.h"
-#include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "shell/CGestionSTC.h"
 #include "win/winuser.h"
@@ -94,9 +94,8 @@ public:
 
 class ManagerScripte : public COM_Manager_REEL {
 protected:
-    std::unique_ptr<CAutomateTchgtCalcRefonte_phase2> CreerAutomateTchgtCalcRefonte(const std::string& t,
-                                                                                    const std::string& s,
-                                                                                    int m) override {
+    std::unique_ptr<CAutomateTchgtCalcRefonte_phase2>
+    CreerAutomateTchgtCalcRefonte(const std::string& t, const std::string& s, int m) override {
         return std::make_unique<Refonte>(t, s, m);
     }
     std::unique_ptr<CTelechargementVeh> CreerTelechargementVeh(int type, const std::string& t,
@@ -314,7 +313,8 @@ TEST_F(RunDownloadTest, BlankEcuDownloadOf62) {
         bool boite = false;
         if (!c.session) {
             std::filesystem::create_directories(inst.Root() + "/DICO");
-            std::filesystem::copy_file(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ", inst.Root() + "/DICO/THESAUFR.DBZ",
+            std::filesystem::copy_file(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ",
+                                       inst.Root() + "/DICO/THESAUFR.DBZ",
                                        std::filesystem::copy_options::overwrite_existing);
             rt::ResetPhrases();
             inst.Display().Check("message", [&] {
