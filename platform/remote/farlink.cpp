@@ -136,7 +136,8 @@ void GdCHandle::AckPhoto(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
     ++m_iAcks;
     m_Ack = ack ? *ack : T_ACK_INFO{};
     m_Photo = photo ? *photo : T_PHOTO_INFO{};
-    DebugStream::acqFlux("Farlink").Format("GdCHandle::AckPhoto: %.7s %c\n", m_Ack.code, m_Ack.statut ? m_Ack.statut : '-');
+    DebugStream::acqFlux("Farlink").Format("GdCHandle::AckPhoto: %.7s %c\n", m_Ack.code,
+                                           m_Ack.statut ? m_Ack.statut : '-');
 }
 
 AckEnvoye CopieAck(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {

@@ -135,9 +135,13 @@ void ReparationLocale::AckPhoto(const char* requete, const T_ACK_INFO* ack, cons
                                            m_pAck->statut ? m_pAck->statut : '-');
 }
 
-void ReparationLocale::AckPhotoL10(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) { AckPhoto("AckPhotoL10", ack, photo); }
+void ReparationLocale::AckPhotoL10(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    AckPhoto("AckPhotoL10", ack, photo);
+}
 
-void ReparationLocale::AckPhotoL16(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) { AckPhoto("AckPhotoL16", ack, photo); }
+void ReparationLocale::AckPhotoL16(const T_ACK_INFO* ack, const T_PHOTO_INFO* photo) {
+    AckPhoto("AckPhotoL16", ack, photo);
+}
 
 const T_ACK_INFO& ReparationLocale::getAckInfo() const {
     static const T_ACK_INFO vide{};

@@ -107,14 +107,16 @@ void COM_Manager_REEL::runLancerTchgtCalc(List_IdCard* p_pListe) {
     }
     LibererSessionVCI(l_bVCI);
     std::unique_ptr<StatusFloat> l_pReponse;
-    if (auto* l_pFloat = dynamic_cast<StatusFloat*>(l_pResultat.get())) {
+    auto* l_pFloat = dynamic_cast<StatusFloat*>(l_pResultat.get());
+    if (l_pFloat && l_pFloat->status_1 != Status::_MISFUNCTION) {
         l_pResultat.release();
         l_pReponse.reset(l_pFloat);
         // The value tells the download's outcome; the answer itself is good.
         l_pReponse->status_1 = l_pReponse->status_2 = Status::_NO_ERROR;
     } else {
-        // No result, or one of another class: the engine reads a StatusFloat, marked failed.
-        if (l_pResultat) Trace() << "runLancerTchgtCalc: reponse d'un autre type, echec\n";
+        // No result, one of another class or one that could not be converted: the engine reads a
+        // StatusFloat, marked failed.
+        if (l_pResultat) Trace() << "runLancerTchgtCalc: reponse inexploitable, echec\n";
         l_pReponse = std::make_unique<StatusFloat>();
         Echec(*l_pReponse);
     }
@@ -132,8 +134,8 @@ std::unique_ptr<Status> COM_Manager_REEL::TelechargerRefonte(const ParamTelechar
     l_Data.setFileName("");
     if (p_Param.type_tchgt == 2) l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_ULP);
     if (p_Param.type_tchgt == 1) l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_CAL);
-    const int l_iResultat = l_pAutomate->execute(handle_calculo_, l_Data, p_Param.balise, p_Param.m_Car.NameOf,
-                                                 NomInterne, p_Param.vin);
+    const int l_iResultat =
+        l_pAutomate->execute(handle_calculo_, l_Data, p_Param.balise, p_Param.m_Car.NameOf, NomInterne, p_Param.vin);
     Trace().Format("runLancerTchgtCalc: automate refonte -> %d\n", l_iResultat);
     if (p_Stc.isPerimetreEtendu()) PrendrePhoto(p_Stc);
     auto l_pFloat = std::make_unique<StatusFloat>();

@@ -26,8 +26,8 @@ public:
     CTelechargementVeh(const CTelechargementVeh&) = delete;
     CTelechargementVeh& operator=(const CTelechargementVeh&) = delete;
 
-    virtual eTchgtVehStatusError execute(int p_hHandleCalculo, const TypeOfCalculo& p_TypeCalculo, const CCalcData& p_Data,
-                                         const std::string& p_sVehicule);
+    virtual eTchgtVehStatusError execute(int p_hHandleCalculo, const TypeOfCalculo& p_TypeCalculo,
+                                         const CCalcData& p_Data, const std::string& p_sVehicule);
     // The last function key read on the automaton's screens (112 F1, 118 F7); 0 when none.
     virtual int getToucheSortie() const { return m_iTouche; }
 

@@ -6,10 +6,10 @@
 #include "download/CAutomateTchgtCalc.h"
 #include "download/CAutomateTchgtCalcRefonte_phase2.h"
 #include "download/CTelechargementVeh.h"
+#include "phrases/phrases.h"
 #include "real_manager.h"
 #include "remote/farlink.h"
 #include "remote/servqlm.h"
-#include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "shell/CGestionSTC.h"
 #include "win/winuser.h"
@@ -94,9 +94,8 @@ public:
 
 class ManagerScripte : public COM_Manager_REEL {
 protected:
-    std::unique_ptr<CAutomateTchgtCalcRefonte_phase2> CreerAutomateTchgtCalcRefonte(const std::string& t,
-                                                                                    const std::string& s,
-                                                                                    int m) override {
+    std::unique_ptr<CAutomateTchgtCalcRefonte_phase2>
+    CreerAutomateTchgtCalcRefonte(const std::string& t, const std::string& s, int m) override {
         return std::make_unique<Refonte>(t, s, m);
     }
     std::unique_ptr<CTelechargementVeh> CreerTelechargementVeh(int type, const std::string& t,
@@ -195,16 +194,19 @@ TEST_F(RunDownloadTest, StandardDownloadOfRequest52) {
     }
 }
 
-TEST_F(RunDownloadTest, AnAnswerOfAnotherClassBecomesAFailedFloat) {
-    Demarrer("CalcExecFunc(*,TELECHARGEMENT) : hex=01\n", {});
-    ParamTelechargementCalc* p = Demande52(GivenParam::TCHGT_CALC_DISTANCE, "TELECHARGEMENT");
-    p->TypeReturned = IdCard::_STATUS;
-    IdCard* card = Servir(p);
-    auto* r = AnswerAs<StatusFloat>(*card);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->status_1, -1);
-    EXPECT_EQ(r->status_2, -1);
-    EXPECT_FLOAT_EQ(r->value, 0.0f);
+TEST_F(RunDownloadTest, AnAnswerOfAnotherClassOrUnconvertedBecomesAFailedFloat) {
+    // A plain status asked for, then a float whose result is too short to be one.
+    for (int type : {static_cast<int>(IdCard::_STATUS), static_cast<int>(IdCard::_FLOAT)}) {
+        Demarrer("CalcExecFunc(*,TELECHARGEMENT) : hex=01\n", {});
+        ParamTelechargementCalc* p = Demande52(GivenParam::TCHGT_CALC_DISTANCE, "TELECHARGEMENT");
+        p->TypeReturned = type;
+        IdCard* card = Servir(p);
+        auto* r = AnswerAs<StatusFloat>(*card);
+        ASSERT_NE(r, nullptr) << type;
+        EXPECT_EQ(r->status_1, -1) << type;
+        EXPECT_EQ(r->status_2, -1) << type;
+        EXPECT_FLOAT_EQ(r->value, 0.0f);
+    }
 }
 
 TEST_F(RunDownloadTest, ReworkedDownloadOfRequest52) {
@@ -311,7 +313,8 @@ TEST_F(RunDownloadTest, BlankEcuDownloadOf62) {
         bool boite = false;
         if (!c.session) {
             std::filesystem::create_directories(inst.Root() + "/DICO");
-            std::filesystem::copy_file(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ", inst.Root() + "/DICO/THESAUFR.DBZ",
+            std::filesystem::copy_file(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ",
+                                       inst.Root() + "/DICO/THESAUFR.DBZ",
                                        std::filesystem::copy_options::overwrite_existing);
             rt::ResetPhrases();
             inst.Display().Check("message", [&] {
