@@ -563,6 +563,7 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
     if (window->Create()) {
         window->ShowWindow(SW_SHOW);
         window->UpdateWindow();
+        ::SetFocus(window->GetHandle());
     }
     ActiveMessage();
     bool fini = false;
