@@ -93,6 +93,14 @@ std::string DeuxPhrases(long premiere, char marque1, int lignes, long seconde, c
     return expander.getRawData();
 }
 
+// Keeps a new service object in its member of the link; the link owns it, and the object an
+// earlier operation left there goes (nothing else holds it once the member is overwritten).
+template <class T> T* Garder(T*& membre, T* objet) {
+    delete membre;
+    membre = objet;
+    return objet;
+}
+
 std::string TexteEnregistrement(const char* donnees, size_t taille, PhotoChamp champ) {
     return LireChampEnregistrement(donnees, taille, champ);
 }
@@ -127,8 +135,7 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     switch (r.fonctionnalite) {
     case GivenParam::TELECODAGE_AUTO: {
         stc->m_bModeConnecte = 1;
-        auto* finder = new TelecodageAutoMnemoFinder;
-        stc->m_oDistantMnemoFinder = finder;
+        auto* finder = Garder(stc->m_oDistantMnemoFinder, new TelecodageAutoMnemoFinder);
         finder->setGraphicData(title, subtitle);
         finder->setTransactionData(r.designation_vehicule, r.nom_interne, r.vin, r.famille_calculo, r.type_calculo,
                                    ecu(r.m_sFour), ecu(r.m_sSyst), ecu(r.m_sApli), ecu(r.m_sVers), ecu(r.m_sEdit));
@@ -183,8 +190,9 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::TCHGT_CALC_DISTANCE:
     case GivenParam::TCHGT_CALC_DISTANCE_REFONTE: {
         stc->m_bModeConnecte = 1;
-        auto* distribution = new CTeledistribution(r.designation_vehicule, r.type_calculo, r.famille_calculo);
-        stc->m_oTeledistribution = distribution;
+        auto* distribution =
+            Garder(stc->m_oTeledistribution,
+                   new CTeledistribution(r.designation_vehicule, r.type_calculo, r.famille_calculo));
         distribution->setGraphicData(title, subtitle, r.type_calculo);
         distribution->setInfosCalculo(r.m_sFour, r.m_sSyst, r.m_sApli, r.m_sVers, r.m_sEdit, ecu(r.m_sRefHard),
                                       ecu(r.m_sRefSoft));
@@ -211,8 +219,7 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::GESTION_COMP:
     case GivenParam::GESTION_COMP_SS_NET: {
         const bool connecte = r.fonctionnalite == GivenParam::GESTION_COMP;
-        auto* handler = new GdCHandler;
-        stc->m_oGdCHandler = handler;
+        auto* handler = Garder(stc->m_oGdCHandler, new GdCHandler);
         stc->m_bModeConnecte = connecte ? 1 : 0;
         GdCHandle* handle = handler->getGdCHandle(connecte ? 0 : 1, 1);
         if (!handle) {
@@ -251,8 +258,7 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::GESTION_COMP_PART2:
     case GivenParam::GESTION_COMP_PART2_SS_NET: {
         const bool connecte = r.fonctionnalite == GivenParam::GESTION_COMP_PART2;
-        auto* handler = new GdCHandler;
-        stc->m_oGdCHandler = handler;
+        auto* handler = Garder(stc->m_oGdCHandler, new GdCHandler);
         stc->m_bModeConnecte = connecte ? 1 : 0;
         GdCHandle* handle = handler->getGdCHandle(connecte ? 0 : 1, 0);
         if (!handle) {
@@ -332,8 +338,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC_SS_NET: {
         const bool connecte = r.fonctionnalite == GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC;
         stc->m_bModeConnecte = connecte ? 1 : 0;
-        auto* download = new CTlchV7V8(r.designation_vehicule, r.type_calculo, r.famille_calculo);
-        stc->m_oTelechargementV7V8 = download;
+        auto* download = Garder(stc->m_oTelechargementV7V8,
+                                new CTlchV7V8(r.designation_vehicule, r.type_calculo, r.famille_calculo));
         if (connecte && ModeSimule()) download->setModeSimu();
         if (connecte) download->setGraphicData(title, subtitle);
         download->setInfosCalculo(r.m_sPartNumber);
@@ -358,8 +364,7 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::TELECODAGE_AUTO_MMC_SS_NET: {
         const bool connecte = r.fonctionnalite == GivenParam::TELECODAGE_AUTO_MMC;
         stc->m_bModeConnecte = connecte ? 1 : 0;
-        auto* coding = new CTlcdV7V8;
-        stc->m_oTelecodageAutoV7V8 = coding;
+        auto* coding = Garder(stc->m_oTelecodageAutoV7V8, new CTlcdV7V8);
         if (connecte && ModeSimule()) coding->setModeSimu();
         if (connecte) coding->setGraphicData(title, subtitle);
         coding->setTransactionData(r.nom_interne, r.vin, r.famille_calculo, r.type_calculo, r.m_sPartNumber);
@@ -382,8 +387,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT_SS_NET: {
         const bool connecte = r.fonctionnalite == GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT;
         stc->m_bModeConnecte = connecte ? 1 : 0;
-        auto* download = new CTlchFIAT(r.designation_vehicule, r.type_calculo, r.famille_calculo);
-        stc->m_oTelechargementFIAT = download;
+        auto* download = Garder(stc->m_oTelechargementFIAT,
+                                new CTlchFIAT(r.designation_vehicule, r.type_calculo, r.famille_calculo));
         if (connecte && ModeSimule()) download->setModeSimu();
         if (connecte) download->setGraphicData(title, subtitle);
         download->setInfosCalculo(r.ident_13, r.ident_14, r.ident_15, r.ident_16, r.ident_17, r.ident_18);
@@ -429,8 +434,7 @@ void TEvMainWindow::displayTchgtFileDownload(IdCard* card) {
     DebugPrintf("VIN : '%s'\n", vin.c_str());
     DebugPrintf("Vehicule : '%s'\n", vehicule.c_str());
     CGestionSTC* stc = CGestionSTC::getInstance();
-    auto* process = new CDisplayCalcViergeProcess(this, title, subtitle);
-    stc->m_oDisplayCalcVierge = process;
+    auto* process = Garder(stc->m_oDisplayCalcVierge, new CDisplayCalcViergeProcess(this, title, subtitle));
     const int resultat = process->execute(vin, vehicule, data, retour);
     stc->setPerimetreEtendu(process->isPerimetreEtendu());
     auto answer = std::make_unique<StatusTchgtFileDownload>();
@@ -563,6 +567,7 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
     if (window->Create()) {
         window->ShowWindow(SW_SHOW);
         window->UpdateWindow();
+        ::SetFocus(window->GetHandle());
     }
     ActiveMessage();
     bool fini = false;

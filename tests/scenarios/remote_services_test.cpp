@@ -1,16 +1,18 @@
 // The remote-services tree of the demo on the whole program started as the diagnostic desktop
 // starts it: from the root menu, the information screen and the over-equipment cell pass on,
-// the Internet link and the coding configuration are answered, and walking back from the last
-// cell passes both again without showing them.
+// the Internet link opens the repair-information page in the browser and the coding
+// configuration answers by itself on the workshop PC, and walking back from the last cell passes
+// both again without showing them.
 #include "walk.h"
 
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "runtime/process.h"
 
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -19,19 +21,17 @@ constexpr const char* kPassed = "Écran d'information et suréquipement passés.
 
 class RemoteServicesTest : public walk::DemoWalkTest {
 protected:
-    // Waits for the card of that code, or for the screen that comes after it when a screen of the
-    // main window answered it already; a card still waiting gets that answer.
-    void AnswerWhenPending(int code, const std::string& next, std::function<Status*()> answer) {
-        Display().WaitFor("the request " + std::to_string(code),
-                          [code, next] { return PendingScreenCard(code) != nullptr || UsualShown(next); });
-        Display().Do("answered " + std::to_string(code), [this, code, answer] {
-            if (IdCard* card = PendingScreenCard(code)) {
-                card->answer.reset(answer());
-                m_Answered.push_back(code);
-            }
-        });
+    void SetUp() override {
+        walk::DemoWalkTest::SetUp();
+        // The browser writes the address it got.
+        inst.WriteFile("EXE/browser.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" > opened.txt\n");
+        ASSERT_EQ(::chmod((inst.Root() + "/EXE/browser.sh").c_str(), 0755), 0);
+        std::string setup = inst.ReadFile("setup.ini");
+        const size_t at = setup.find("NAVIGATEUR=xdg-open");
+        ASSERT_NE(at, std::string::npos);
+        setup.replace(at, std::string("NAVIGATEUR=xdg-open").size(), "NAVIGATEUR=EXE\\browser.sh");
+        inst.WriteFile("setup.ini", setup);
     }
-    std::vector<int> m_Answered;
 };
 
 TEST_F(RemoteServicesTest, TheServicesTreePassesItsCellsAndWalkingBackDoesNotShowTheLinkAgain) {
@@ -49,12 +49,7 @@ TEST_F(RemoteServicesTest, TheServicesTreePassesItsCellsAndWalkingBackDoesNotSho
     SeeAndPress("Services à distance du constructeur.", VK_RETURN);
     // The information screen and the over-equipment before fitting pass on by themselves.
     SeeAndPress(kPassed, VK_RETURN);
-    AnswerWhenPending(IdCard::_LANCE_INET, "Fin des services à distance.", [] { return new StatusInet; });
-    AnswerWhenPending(IdCard::_TELECODAGECONFIG, "Fin des services à distance.", [] {
-        auto* answer = new StatusTelecodageConfig;
-        answer->SetHitKey(Key(Key::_VALID));
-        return answer;
-    });
+    // The link and the configuration are shown by the main window itself.
     // Back from the last cell: past the configuration and the link, to the cell before them.
     SeeAndPress("Fin des services à distance.", VK_F1);
     bool linkAgain = true;
@@ -73,9 +68,11 @@ TEST_F(RemoteServicesTest, TheServicesTreePassesItsCellsAndWalkingBackDoesNotSho
     EXPECT_EQ(m_Seen, (std::vector<std::string>{"Bienvenue dans la démonstration de l'outil de diagnostic.",
                                                 "Services à distance du constructeur.", kPassed,
                                                 "Fin des services à distance."}));
-    // Without the link and configuration screens of the main window, the walk answered both.
-    for (int code : m_Answered)
-        EXPECT_TRUE(code == IdCard::_LANCE_INET || code == IdCard::_TELECODAGECONFIG) << code;
+    const std::string debug = inst.Debug();
+    EXPECT_NE(debug.find("TEvMainWindow::DisplayInet"), std::string::npos);
+    EXPECT_NE(debug.find("TEvMainWindow::DisplayTelecodageConfig"), std::string::npos);
+    rt::WaitProcess(rt::LastStartedProcess());
+    EXPECT_EQ(inst.ReadFile("opened.txt"), "https://www.example.com/reparation/\n");
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 

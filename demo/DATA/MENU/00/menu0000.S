@@ -59,6 +59,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0090>
+<par>
+<phrase code=995400>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <act poslig=3 poscol=1 destl=4 destc=1>
 <par>
