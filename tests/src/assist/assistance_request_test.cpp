@@ -442,7 +442,7 @@ TEST_F(AssistanceTest, MeasurementRecordsAreListedNewestFirstWithTheirNavigation
         text.replace(text.find("%V"), 2, v);
         text.replace(text.find("%N"), 2, n);
         text.replace(text.find("%C"), 2, c);
-        inst.WriteFile("C/App/RZM/Records/" + name, text);
+        inst.WriteFile("C/APP/RZM/Records/" + name, text);
     };
     write("ANCIEN.xml", "BERLINE", "VF1OLD", "ABS");
     write("RECENT.xml", "BREAK", "VF1NEW", "Injection");
