@@ -3,9 +3,19 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <zip.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fnmatch.h>
+#include <memory>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,7 +33,7 @@ std::vector<Found>& List() {
 
 bool ModifiedTime(const std::string& winPath, bool& regular, int64_t& when) {
     struct stat st {};
-    if (::stat(rt::RealPath(winPath).c_str(), &st) != 0) return false;
+    if (::stat(rt::files::ListPath(winPath).c_str(), &st) != 0) return false;
     regular = S_ISREG(st.st_mode);
     when = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
@@ -70,4 +80,166 @@ int CGATHA32_copy(const std::string& source, const std::string& target) {
     std::string content;
     if (source.empty() || target.empty() || !rt::ReadWholeFile(source, content)) return 0;
     return rt::WriteFileAtomic(target, content) ? 1 : 0;
+}
+
+namespace rt::files {
+
+std::string ListPath(const std::string& fullName) {
+    struct stat st {};
+    if (!fullName.empty() && fullName[0] == '/' && ::stat(fullName.c_str(), &st) == 0) return fullName;
+    return rt::RealPath(fullName);
+}
+
+std::vector<std::string> ZipEntryNames(const std::vector<std::string>& fullNames) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& full : fullNames) {
+        std::string base = full;
+        if (const size_t cut = base.find_last_of("\\/"); cut != std::string::npos) base.erase(0, cut + 1);
+        if (const size_t colon = base.find_last_of(':'); colon != std::string::npos) base.erase(0, colon + 1);
+        if (!rt::IsSafeName(base)) base = "fichier";
+        std::string name = base;
+        const size_t dot = base.find_last_of('.');
+        const std::string stem = dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+        const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot);
+        for (int n = 2; taken.count(rt::Lower(name)); ++n)
+            name = stem + " (" + std::to_string(n) + ")" + ext;
+        taken.insert(rt::Lower(name));
+        names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace rt::files
+
+int CGATHA32_add(const std::string& fullName) {
+    Found f;
+    f.fullName = fullName;
+    const size_t cut = fullName.find_last_of("\\/");
+    f.name = cut == std::string::npos ? fullName : fullName.substr(cut + 1);
+    bool regular = false;
+    ModifiedTime(fullName, regular, f.modified);
+    List().push_back(std::move(f));
+    return CGATHA32_getNbFiles();
+}
+
+std::string CGATHA32_getDate(int index) {
+    if (index < 0 || index >= CGATHA32_getNbFiles()) return {};
+    struct stat st {};
+    if (::stat(rt::files::ListPath(List()[static_cast<size_t>(index)].fullName).c_str(), &st) != 0) return {};
+    std::tm tm{};
+    const std::time_t t = st.st_mtim.tv_sec;
+    localtime_r(&t, &tm);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min);
+    return text;
+}
+
+long CGATHA32_getSize(int index) {
+    if (index < 0 || index >= CGATHA32_getNbFiles()) return -1;
+    struct stat st {};
+    if (::stat(rt::files::ListPath(List()[static_cast<size_t>(index)].fullName).c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<long>(st.st_size);
+}
+
+namespace {
+
+// The end record of a zip without entries (libzip writes no file for an empty archive).
+bool WriteEmptyZip(const std::string& realPath) {
+    static const unsigned char kEnd[22] = {'P', 'K', 5, 6};
+    std::FILE* f = std::fopen(realPath.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(kEnd, 1, sizeof kEnd, f) == sizeof kEnd;
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+int CGATHA32_zipFile(const std::string& zipName) {
+    if (zipName.empty()) return 0;
+    std::vector<std::string> files;
+    for (const Found& f : List()) {
+        struct stat st {};
+        if (::stat(rt::files::ListPath(f.fullName).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            files.push_back(f.fullName);
+    }
+    const std::vector<std::string> entries = rt::files::ZipEntryNames(files);
+    const std::string target = rt::RealPath(zipName);
+    const std::string temporary = target + ".part" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    bool ok = true;
+    if (files.empty()) {
+        ok = WriteEmptyZip(temporary);
+    } else {
+        int error = 0;
+        zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!archive) return 0;
+        for (size_t i = 0; ok && i < files.size(); ++i) {
+            zip_source_t* source = zip_source_file(archive, rt::files::ListPath(files[i]).c_str(), 0, 0);
+            const std::string entry = rt::Cp1252ToUtf8(entries[i]);
+            if (!source || zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+                if (source) zip_source_free(source);
+                ok = false;
+            }
+        }
+        if (!ok) {
+            zip_discard(archive);
+        } else if (zip_close(archive) != 0) {
+            zip_discard(archive);
+            ok = false;
+        }
+    }
+    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return 1;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+namespace {
+
+struct XmlDocDeleter {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+struct XPathContextDeleter {
+    void operator()(xmlXPathContext* c) const { xmlXPathFreeContext(c); }
+};
+struct XPathObjectDeleter {
+    void operator()(xmlXPathObject* o) const { xmlXPathFreeObject(o); }
+};
+
+} // namespace
+
+std::string CGATHA32_XPathGetString(const std::string& file, const std::string& xpath, int size) {
+    std::string content;
+    if (size <= 1 || !rt::ReadWholeFile(rt::files::ListPath(file), content)) return {};
+    std::unique_ptr<xmlDoc, XmlDocDeleter> doc(
+        xmlReadMemory(content.data(), static_cast<int>(content.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
+    if (!doc) return {};
+    std::unique_ptr<xmlXPathContext, XPathContextDeleter> context(xmlXPathNewContext(doc.get()));
+    if (!context) return {};
+    std::unique_ptr<xmlXPathObject, XPathObjectDeleter> result(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(xpath.c_str()), context.get()));
+    if (!result) return {};
+    std::string text;
+    if (result->type == XPATH_NODESET) {
+        if (result->nodesetval && result->nodesetval->nodeNr > 0) {
+            xmlChar* value = xmlNodeGetContent(result->nodesetval->nodeTab[0]);
+            if (value) {
+                text = reinterpret_cast<const char*>(value);
+                xmlFree(value);
+            }
+        }
+    } else {
+        xmlChar* value = xmlXPathCastToString(result.get());
+        if (value) {
+            text = reinterpret_cast<const char*>(value);
+            xmlFree(value);
+        }
+    }
+    text = rt::Utf8ToCp1252(text);
+    if (text.size() > static_cast<size_t>(size - 1)) text.resize(static_cast<size_t>(size - 1));
+    return text;
 }

@@ -189,7 +189,7 @@ int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::st
     p_sType.clear();
     p_sVin.clear();
     p_sKm.clear();
-    if (p_iSlot < 1 || p_iSlot > 10) return 0;
+    if (p_iSlot < 0 || p_iSlot > 10) return 0;
     std::map<int, std::string> heading;
     if (!ReadHeading(rt::tracelib::MemorisedTracePath(p_iSlot), heading)) return 0;
     const std::string date = Value(heading, TRH_DATE), time = Value(heading, TRH_TIME);
@@ -201,7 +201,7 @@ int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::st
 }
 
 void DeleteTrace(int p_iSlot) {
-    if (p_iSlot < 1 || p_iSlot > 10) return;
+    if (p_iSlot < 0 || p_iSlot > 10) return;
     rt::RemoveFile(rt::tracelib::MemorisedTracePath(p_iSlot));
 }
 

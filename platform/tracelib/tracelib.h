@@ -77,7 +77,8 @@ void GetInfoClient(std::string (&p_Texts)[11]);
 void GetInfoVehicle(std::string& p_sType, std::string& p_sDam, std::string& p_sVin, std::string& p_sKm);
 
 // --- Memorised traces: "TraceS<n>.xml" in the folder of "PathTraceMemorise=" ---
-// Non-zero when slot 1 to 10 holds a trace: its date and time, vehicle type, VIN, mileage.
+// Non-zero when slot 0 to 10 holds a trace (slot 0: the copy of the running session's trace
+// attached to a request): its date and time, vehicle type, VIN, mileage.
 int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::string& p_sVin, std::string& p_sKm);
 // Empties the slot.
 void DeleteTrace(int p_iSlot);

@@ -11,8 +11,8 @@ const std::string kEmpty;
 constexpr int kLineHeight = 24;
 } // namespace
 
-TT2KSelectionMemoWindow::TT2KSelectionMemoWindow(TWindow* parent, const std::string& title,
-                                                 const std::string& subtitle, const std::string& legend)
+TT2KSelectionMemoWindow::TT2KSelectionMemoWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                                 const std::string& legend)
     : TT2KWindow(parent, title, subtitle), m_sLegend(legend) {}
 
 void TT2KSelectionMemoWindow::Set_nb_item(int count) {
@@ -24,8 +24,39 @@ void TT2KSelectionMemoWindow::Set_nb_item(int count) {
 void TT2KSelectionMemoWindow::SetItem(int index, const std::string& text, const std::string& second, int state,
                                       int kind, int mark) {
     if (index < 0 || index >= Get_nb_item()) return;
-    m_Items[static_cast<size_t>(index)] = Item{text, second, state, kind, mark};
+    m_Items[static_cast<size_t>(index)] = Item{"", text, second, state, kind, mark};
     InvalidateRect(getClientArea(), true);
+}
+
+void TT2KSelectionMemoWindow::SetItem(int index, const std::string& label, const std::string& text,
+                                      const std::string& second, int state, int kind, int mark) {
+    if (index < 0 || index >= Get_nb_item()) return;
+    m_Items[static_cast<size_t>(index)] = Item{label, text, second, state, kind, mark};
+    InvalidateRect(getClientArea(), true);
+}
+
+const std::string& TT2KSelectionMemoWindow::GetLabel(int index) const {
+    return index >= 0 && index < Get_nb_item() ? m_Items[static_cast<size_t>(index)].label : kEmpty;
+}
+
+const std::string& TT2KSelectionMemoWindow::GetSecond(int index) const {
+    return index >= 0 && index < Get_nb_item() ? m_Items[static_cast<size_t>(index)].second : kEmpty;
+}
+
+int TT2KSelectionMemoWindow::GetState(int index) const {
+    return index >= 0 && index < Get_nb_item() ? m_Items[static_cast<size_t>(index)].state : 0;
+}
+
+void TT2KSelectionMemoWindow::ClearItem(int index) {
+    if (index < 0 || index >= Get_nb_item()) return;
+    m_Items[static_cast<size_t>(index)] = Item();
+    InvalidateRect(getClientArea(), true);
+}
+
+bool TT2KSelectionMemoWindow::EntreeVide(int index) const {
+    if (index < 0 || index >= Get_nb_item()) return true;
+    const Item& item = m_Items[static_cast<size_t>(index)];
+    return item.text.empty() && item.label.empty();
 }
 
 const std::string& TT2KSelectionMemoWindow::GetItem(int index) const {
@@ -39,13 +70,12 @@ void TT2KSelectionMemoWindow::SetSelIndex(int index) {
 }
 
 void TT2KSelectionMemoWindow::ClearList() {
-    for (Item& i : m_Items) i = Item();
+    for (Item& i : m_Items)
+        i = Item();
     InvalidateRect(getClientArea(), true);
 }
 
-bool TT2KSelectionMemoWindow::EntreeActiveVide() const {
-    return m_iSelected < 0 || m_iSelected >= Get_nb_item() || m_Items[static_cast<size_t>(m_iSelected)].text.empty();
-}
+bool TT2KSelectionMemoWindow::EntreeActiveVide() const { return EntreeVide(m_iSelected); }
 
 void TT2KSelectionMemoWindow::SetLibelleParDefaut(const std::string& label) { m_sDefault = label; }
 
@@ -80,11 +110,15 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
         TRect line(area.left + margin, y, area.right - margin, y + kLineHeight);
         if (i == m_iSelected) dc.FillRect(line, TBrush(Color(16)));
         dc.SelectObject(FontManager::GetNormal(i == m_iSelected));
-        dc.SetTextColor(Color(item.text.empty() ? 4 : 17));
+        const bool empty = item.text.empty() && item.label.empty();
+        dc.SetTextColor(Color(empty ? 4 : 17));
         TRect first(line.left + 4, y, line.left + half, line.bottom);
-        dc.DrawText(item.text.empty() ? m_sDefault : item.text, -1, first,
-                    DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        dc.DrawText(item.second, -1, TRect(line.left + half, y, line.right - 4, line.bottom),
+        std::string shown = item.label.empty() ? item.text : item.label + " " + item.text;
+        std::string second = item.second;
+        for (std::string* t : {&shown, &second})
+            std::replace(t->begin(), t->end(), '\n', ' ');
+        dc.DrawText(empty ? m_sDefault : shown, -1, first, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(second, -1, TRect(line.left + half, y, line.right - 4, line.bottom),
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         y += kLineHeight;
         if (y > area.bottom) break;

@@ -16,7 +16,17 @@ public:
     int Get_nb_item() const { return static_cast<int>(m_Items.size()); }
     // Sets a line: its text, its second text, its state, how it is shown and its mark.
     void SetItem(int index, const std::string& text, const std::string& second, int state, int kind, int mark);
+    // Sets a line of a label followed by two texts.
+    void SetItem(int index, const std::string& label, const std::string& text, const std::string& second, int state,
+                 int kind, int mark);
     const std::string& GetItem(int index) const;
+    const std::string& GetLabel(int index) const;
+    const std::string& GetSecond(int index) const;
+    int GetState(int index) const;
+    // Empties one line.
+    void ClearItem(int index);
+    // True when the line has no label and no text (or is outside the list).
+    bool EntreeVide(int index) const;
     int GetSelIndex() const { return m_iSelected; }
     void SetSelIndex(int index);
     // Empties every line.
@@ -32,6 +42,7 @@ public:
 
 private:
     struct Item {
+        std::string label;
         std::string text;
         std::string second;
         int state = 0;

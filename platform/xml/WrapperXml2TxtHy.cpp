@@ -3,6 +3,7 @@
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "xml/transform.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -73,9 +74,17 @@ WrapperXml2TxtHy* WrapperXml2TxtHy::CreerInstance(const std::string& folder) {
 
 void WrapperXml2TxtHy::DetruireInstance(WrapperXml2TxtHy* instance) { delete instance; }
 
+int WrapperXml2TxtHy::prepareTraceFile(const std::string& traceFile, const std::string& workFile) {
+    std::string content;
+    if (!traceFile.empty() && rt::ReadWholeFile(traceFile, content) && !rt::WriteFileAtomic(workFile, content))
+        return 0;
+    return rt::FileExists(workFile) ? 1 : 0;
+}
+
 int WrapperXml2TxtHy::initDataModuleXML(const std::string&, const std::string&) { return 1; }
 
-int WrapperXml2TxtHy::initDataLanguage(const std::string&, const std::string& tool, int) {
+int WrapperXml2TxtHy::initDataLanguage(const std::string& iso, const std::string& tool, int) {
+    m_sIso = iso;
     m_sTool = tool;
     return 1;
 }
@@ -118,9 +127,30 @@ bool WrapperXml2TxtHy::LookUp(const std::string& dictionary, long number, std::s
     return true;
 }
 
+bool WrapperXml2TxtHy::ConvertTrace() {
+    std::string sheet = m_sFolder;
+    if (!sheet.empty() && sheet.back() != '\\' && sheet.back() != '/') sheet += '\\';
+    sheet += "TraceTXT.xsl";
+    xmlconv::Document doc;
+    xmlconv::RunResult result;
+    if (!xmlconv::ParseFile(m_sSource, doc, result.error)) {
+        DebugStream::acqFlux("xml") << "WrapperXml2TxtHy: " << result.error << "\n";
+        return false;
+    }
+    xmlconv::StyleSheetRun run;
+    run.sheetPath = sheet;
+    run.params = {{"langue", m_sTool}, {"iso", m_sIso}};
+    run.lookup = [this](const std::string& d, long n, std::string& t) { return LookUp(d, n, t); };
+    run.outputPath = m_sTarget;
+    if (xmlconv::RunStyleSheet(doc, run, result)) return true;
+    DebugStream::acqFlux("xml") << "WrapperXml2TxtHy: " << result.error << "\n";
+    return false;
+}
+
 int WrapperXml2TxtHy::convertFileWithXslSheetEx(const std::string&, int) {
     std::string xml;
     if (m_sSource.empty() || m_sTarget.empty() || !rt::ReadWholeFile(m_sSource, xml)) return 0;
+    if (xml.find("<MesureMPM") == std::string::npos) return ConvertTrace() ? 1 : 0;
     std::string csv;
     if (!ConvertBytes(
             xml, [this](const std::string& d, long n, std::string& t) { return LookUp(d, n, t); }, csv))

@@ -1,5 +1,8 @@
 #pragma once
-// The XML-to-text converter: turns a measurement log (MpmXmlLogger48) into a CSV file. The
+// The XML-to-text converter: turns a session trace into readable text with the style sheet
+// "TraceTXT.xsl" of its folder (parameter "langue": the tool language; phrase markup of the trace
+// expanded from the dictionary of initDataDictionnary), and a measurement log (MpmXmlLogger48)
+// into a CSV file. The
 // header row holds the time and, for each channel, its label and unit expanded through the
 // dictionary; then one row per sample time, in time order: the time and each channel's value
 // at that time (empty when the channel has none). A value that lies in a text interval of its
@@ -19,6 +22,8 @@ public:
     static WrapperXml2TxtHy* CreerInstance(const std::string& folder);
     static void DetruireInstance(WrapperXml2TxtHy* instance);
 
+    // Makes the work file a copy of the trace file when that exists; 1 when the work file exists.
+    int prepareTraceFile(const std::string& traceFile, const std::string& workFile);
     int initDataModuleXML(const std::string& folder, const std::string& module);
     int initDataLanguage(const std::string& iso, const std::string& tool, int option);
     // The dictionary of that name: its file is `path` with "%LG%" replaced by `tool`.
@@ -39,8 +44,11 @@ private:
     explicit WrapperXml2TxtHy(std::string folder) : m_sFolder(std::move(folder)) {}
     bool LookUp(const std::string& dictionary, long number, std::string& text);
 
+    bool ConvertTrace();
+
     std::string m_sFolder;
     std::string m_sTool = "FR";
+    std::string m_sIso = "FR";
     std::string m_sDictionaryName;
     std::string m_sDictionaryFile;
     bool m_bDictionaryLoaded = false;

@@ -1,6 +1,9 @@
 #include "assist/CAutomateDemandeAssistance.h"
 
 #include "assist/CTracePrinter.h"
+#include "assist/TEvListeFichiersJoints.h"
+#include "base/DebugPrintf.h"
+#include "files/gatha.h"
 #include "forms/dialogs.h"
 #include "forms/fileutil.h"
 #include "forms/globaldata.h"
@@ -9,19 +12,76 @@
 #include "phrases/font.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "runtime/paths.h"
+#include "runtime/text.h"
 #include "screens/TEvMainWindow.h"
+#include "shell/LangConverter.h"
 #include "tracelib/tracelib.h"
+#include "tracelib/vinkm.h"
 #include "win/winsys.h"
+#include "winlib/memotrace.h"
 #include "winlib/selection.h"
 #include "winlib/textwindow.h"
+#include "winlib/userinfo.h"
+#include "xml/WrapperXml2TxtHy.h"
 
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 void PumpMainWindow(TEvMainWindow* p_pMainWindow) {
     if (!p_pMainWindow) return;
     if (TApplication* l_pApp = p_pMainWindow->GetApplication()) l_pApp->PumpWaitingMessages();
+}
+
+constexpr int kEnter = T2K_KEY_ENTER;
+constexpr int kF1 = VK_F1;
+constexpr int kF2 = VK_F2;
+constexpr int kF3 = VK_F3;
+constexpr int kF4 = VK_F4;
+constexpr int kF5 = VK_F5;
+constexpr int kF6 = VK_F6;
+constexpr int kF7 = VK_F7;
+constexpr int kF8 = VK_F8;
+
+constexpr long kTailleMaxZip = 1000000;
+
+std::string Setup(const char* key, const char* defaultValue) {
+    std::string value;
+    LoadSetupPath(key, defaultValue, value);
+    return value;
+}
+
+// The memorisation folder of the setup, ending with a backslash when not empty.
+std::string DossierMemo(const char* defaultValue) {
+    std::string folder = Setup("PathTraceMemorise=", defaultValue);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder;
+}
+
+std::string FichierTrace(int slot) { return DossierMemo("C:\\TESK2000\\") + "traces" + std::to_string(slot) + ".xml"; }
+std::string FichierZip(int slot) { return DossierMemo("C:\\TESK2000\\") + "traces" + std::to_string(slot) + ".zip"; }
+
+void Supprimer(const std::string& file) {
+    if (ExisteFichierB(file) == 1) rt::RemoveFile(file);
+}
+
+void RendreFocus(TEvMainWindow* mainWindow) {
+    if (mainWindow && mainWindow->GetHandle()) mainWindow->SetFocus();
+}
+
+std::string Texte(const std::function<void(CSentenceExpander&)>& build) {
+    CSentenceExpander e;
+    e.setTextFormat(2);
+    build(e);
+    return e.getText();
+}
+
+// A phrase with its '*' replaced and followed by a symbol.
+void PhraseEtoile(CSentenceExpander& e, long phrase, const std::string& star, char symbol) {
+    e.concatCodeStarAndSymbol(phrase, star, symbol);
 }
 
 } // namespace
@@ -35,6 +95,687 @@ CAutomateDemandeAssistance::CAutomateDemandeAssistance(const std::string& p_sTit
 CAutomateDemandeAssistance::~CAutomateDemandeAssistance() {
     OutputDebugStringA("CAutomateDemandeAssistance::~CAutomateDemandeAssistance\n");
     delete m_pWaitWindow;
+}
+
+// --- The state driver ---
+
+int CAutomateDemandeAssistance::execute(int kind, std::string& vin, std::string& km, int dam, int damPresent) {
+    OutputDebugStringA("CAutomateDemandeAssistance::execute\n");
+    Tab_InfoFichAssistance list;
+    std::string damText = std::to_string(dam);
+
+    if (!m_pWaitWindow) {
+        const std::string text = Texte([](CSentenceExpander& e) {
+            e.goToLine(1);
+            e.concatCodeAndSymbol(82504, '.');
+        });
+        m_pWaitWindow = new TStandardTextWindow(nullptr, m_sTitle, m_sSubTitle, "", text, "", "");
+        m_pWaitWindow->ConfigureMessage(1, 1);
+        if (m_pWaitWindow->Create()) {
+            m_pWaitWindow->ShowWindow(SW_SHOW);
+            m_pWaitWindow->UpdateWindow();
+            m_pWaitWindow->InvalidateRect(m_pWaitWindow->GetClientRect(), true);
+            m_pWaitWindow->SetFocus();
+        }
+    }
+
+    int state = (kind == 1 || kind == 3 || kind == 5) ? 1 : 3;
+    for (;;) {
+        switch (state) {
+        case 1:
+            state = showMessageJoindreMemorisation(kind, damPresent);
+            break;
+        case 2:
+            state = showDisplayListeFichiersJoints(kind, damPresent, list);
+            break;
+        case 3:
+            state = showDisplayMemorisationTrace(kind, damPresent, vin, km, damText, list);
+            break;
+        case 4:
+            state = showDisplayMemorisationAcqRZM(list);
+            break;
+        case 5:
+            state = showDisplayExplorateur(list);
+            break;
+        case 6:
+            state = showMessageTailleFichierTropImportante(kind, list);
+            break;
+        case 7:
+            state = showMessageChoisirVehicule();
+            break;
+        case 8:
+            state = showMessageChoisirVehicule_2();
+            break;
+        case 14:
+            state = showResultatEnvoi();
+            break;
+        case 15:
+            return m_iAnswer;
+        default:
+            OutputDebugStringA("CAutomateDemandeAssistance::execute state indefini\n");
+            m_iAnswer = 0;
+            return m_iAnswer;
+        }
+    }
+}
+
+void CAutomateDemandeAssistance::ShowMessageScreen(const std::string& title, const std::string& subtitle,
+                                                   const std::string& text,
+                                                   const std::function<void(TStandardTextWindow&)>& keys) {
+    auto* window = new TStandardTextWindow(nullptr, title, subtitle, "", text, "", "");
+    auto life = window->LifeToken();
+    window->resetKeys();
+    keys(*window);
+    window->ConfigureMessage(1, 1);
+    m_iKey = T2K_NO_KEY;
+    if (!window->Create()) {
+        delete window;
+        return;
+    }
+    window->ShowWindow(SW_SHOW);
+    window->UpdateWindow();
+    window->SetFocus();
+    {
+        rt::win::LoopScope loop("assistance message", window->GetHandle());
+        MSG msg;
+        while (m_iKey == T2K_NO_KEY && *life && ::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (*life) m_iKey = window->getKey();
+        }
+    }
+    if (*life) delete window;
+}
+
+int CAutomateDemandeAssistance::showMessageJoindreMemorisation(int& kind, int damPresent) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showMessageJoindreMemorisation\n");
+    if (kind == 1)
+        kind = 2;
+    else if (kind == 3)
+        kind = 4;
+    else if (kind == 5)
+        kind = 6;
+    const std::string text = Texte([](CSentenceExpander& e) {
+        e.concatCode(126852);
+        e.goToLine(1);
+    });
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
+        w.affichageRestart(__FILE__, __LINE__, 1, 0);
+        w.affichagePrev(1);
+        w.setFKey(2, 30, 1);
+        w.setFKey(3, 19, 1);
+    });
+    switch (m_iKey) {
+    case kF3:
+        return 2;
+    case kF4:
+        return damPresent == 0 && (kind == 2 || kind == 6) ? 8 : 9;
+    case kF7:
+    case kF1:
+        return 15;
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::showDisplayListeFichiersJoints(int& kind, int damPresent,
+                                                               Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showDisplayListeFichiersJoints\n");
+    switch (DisplayListeFichiersJoints(kind, list)) {
+    case kF1:
+        return 1;
+    case kF2:
+        return 3;
+    case kF3:
+        return 4;
+    case kF4:
+        return 5;
+    case kF6:
+        return 2;
+    case kEnter:
+        return damPresent == 0 && (kind == 2 || kind == 6) ? 7 : 6;
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::showDisplayMemorisationTrace(int kind, int damPresent, std::string& vin,
+                                                             std::string& km, std::string& dam,
+                                                             Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showDisplayMemorisationTrace\n");
+    int lineZeroSelected = 0;
+    const int key = DisplayMemorisationTrace(kind != 0 ? 1 : 0, vin, km, dam, list, lineZeroSelected);
+    if (key == kEnter && lineZeroSelected && damPresent == 0 && (kind == 2 || kind == 4 || kind == 6)) return 7;
+    if (key == kEnter || key == kF1) return kind == 0 ? 15 : 2;
+    if (key == kF7) return 15;
+    return 0;
+}
+
+int CAutomateDemandeAssistance::showDisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showDisplayMemorisationAcqRZM\n");
+    const int key = DisplayMemorisationAcqRZM(list);
+    if (key == kEnter || key == kF1) return 2;
+    if (key == kF7) return 15;
+    return 0;
+}
+
+int CAutomateDemandeAssistance::showDisplayExplorateur(Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showDisplayExplorateur\n");
+    CGATHA32_clearFiles();
+    CGATHA32_explorer(0, 0);
+    for (int i = 0; i < CGATHA32_getNbFiles(); ++i) {
+        InfoFichAssistance record;
+        record.setTypeFichier(eFichierQuelconque);
+        record.setFullName(CGATHA32_getFullName(i));
+        list.Add(record);
+    }
+    RendreFocus(m_pMainWindow);
+    return 2;
+}
+
+std::string CAutomateDemandeAssistance::TailleEnMega(long bytes) {
+    const float mega = static_cast<float>(static_cast<double>(bytes) * 0.000001);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(mega));
+    return text;
+}
+
+std::string CAutomateDemandeAssistance::LangueInterface() {
+    const std::string name = LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau();
+    return name.size() >= 2 ? name.substr(name.size() - 2) : name;
+}
+
+int CAutomateDemandeAssistance::ZipPiecesJointes(int kind, const Tab_InfoFichAssistance& list,
+                                                 const std::string& zipName) {
+    const std::string folder = DossierMemo("C:\\TESK2000\\");
+    std::vector<std::string> generated;
+    if (kind == 2 || kind == 4 || kind == 6) {
+        DoFilePDVTXT();
+        generated.push_back(folder + "pdv.txt");
+    } else {
+        DoFileTraceTXT(list.getIndiceTraceXML());
+        generated.push_back(folder + "TraceTXT.TXT");
+        if (LangueInterface() != "GB") generated.push_back(folder + "TraceGB.TXT");
+    }
+    CGATHA32_clearFiles();
+    for (int i = 0; i < list.GetItemsInContainer(); ++i)
+        CGATHA32_add(list.getFullName(i));
+    // A text that was not produced this time is not sent.
+    for (const std::string& file : generated)
+        if (ExisteFichierB(file) == 1) CGATHA32_add(file);
+    return CGATHA32_zipFile(zipName);
+}
+
+int CAutomateDemandeAssistance::showMessageTailleFichierTropImportante(int kind, Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showMessageTailleFichierTropImportante\n");
+    const std::string folder = DossierMemo("C:\\TESK2000\\");
+    const std::string zip = folder + "temp.zip";
+    ZipPiecesJointes(kind, list, zip);
+    CGATHA32_clearFiles();
+    CGATHA32_add(zip);
+    const long size = CGATHA32_getSize(0);
+    CGATHA32_clearFiles();
+    Supprimer(zip);
+    Supprimer(folder + "pdv.txt");
+    DebugPrintf("taille zip:%ld\n", size);
+    if (size <= kTailleMaxZip) return 9;
+
+    const std::string text = Texte([size](CSentenceExpander& e) {
+        e.concatCodeAndSymbol(17877, '.');
+        e.goToLine(2);
+        PhraseEtoile(e, 127857, TailleEnMega(size), '.');
+        e.goToLine(2);
+        e.concatCode(124395);
+    });
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
+        w.affichageRestart(__FILE__, __LINE__, 0, 0);
+        w.affichagePrev(1);
+        w.setFKey(2, 30, 1);
+        w.setFKey(3, 19, 1);
+    });
+    switch (m_iKey) {
+    case kF1:
+    case kF4:
+        return 2;
+    case kF3:
+        return 9;
+    case kF7:
+        return 15;
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::showMessageChoisirVehicule() {
+    OutputDebugStringA("CAutomateDemandeAssistance::showMessageChoisirVehicule\n");
+    const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(110770, '.'); });
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
+        w.affichageRestart(__FILE__, __LINE__, 1, 0);
+        w.affichageValid(1);
+        w.affichagePrev(1);
+    });
+    if (m_iKey == kEnter || m_iKey == kF1) return 2;
+    if (m_iKey == kF7) return 15;
+    return 0;
+}
+
+int CAutomateDemandeAssistance::showMessageChoisirVehicule_2() {
+    OutputDebugStringA("CAutomateDemandeAssistance::showMessageChoisirVehicule_2\n");
+    const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(110770, '.'); });
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
+        w.affichageRestart(__FILE__, __LINE__, 1, 0);
+        w.affichageValid(1);
+        w.affichagePrev(1);
+    });
+    if (m_iKey == kEnter || m_iKey == kF1) return 1;
+    if (m_iKey == kF7) return 15;
+    return 0;
+}
+
+int CAutomateDemandeAssistance::showResultatEnvoi() {
+    std::string text;
+    if (m_ulSendError != 0) {
+        const uint32_t error = m_ulSendError;
+        text = Texte([error](CSentenceExpander& e) {
+            e.concatCodeAndSymbol(111393, '.');
+            e.goToLine(1);
+            e.concatCodeAndSymbol(57094, ':');
+            e.concatFreeText(std::to_string(error));
+        });
+        m_iAnswer = 2;
+    } else {
+        text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(125079, '.'); });
+        m_iAnswer = 1;
+    }
+    ShowMessageScreen("", "", text, [](TStandardTextWindow& w) {
+        w.affichageValid(1);
+        w.affichageRestart(__FILE__, __LINE__, 1, 0);
+    });
+    return 15;
+}
+
+// --- Attachments ---
+
+int CAutomateDemandeAssistance::DisplayListeFichiersJoints(int& kind, Tab_InfoFichAssistance& list) {
+    const std::string legend = Texte([](CSentenceExpander& e) {
+        PhraseEtoile(e, 126846, "F2", '.');
+        e.goToLine(1);
+        PhraseEtoile(e, 126849, "F3", '.');
+        e.goToLine(1);
+        PhraseEtoile(e, 126848, "F4", '.');
+        e.goToLine(1);
+        PhraseEtoile(e, 126847, "F6", '.');
+    });
+    auto* window = new TEvListeFichiersJoints(m_pMainWindow, m_sTitle, m_sSubTitle, legend);
+    auto life = window->LifeToken();
+    window->Set_nb_item(21);
+    window->SetLibelleParDefaut(GetDicoPhrase(108946));
+    window->SetItem(0, Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(126845, '.'); }), "", 0, 1, 0);
+
+    auto label = [](const char* origin) {
+        return Texte([origin](CSentenceExpander& e) {
+            e.concatCode(63205);
+            e.concatFreeText(" ");
+            e.concatFreeText(origin);
+            e.concatFreeText(" :");
+        });
+    };
+    bool sessionTrace = false;
+    const int count = list.GetItemsInContainer();
+    for (int i = 0; i < count && i < 20; ++i) {
+        const InfoFichAssistance& item = list[i];
+        switch (item.getTypeFichier()) {
+        case eTraceMemorisee:
+            window->SetItem(i + 1, label("RZ2000"), item.getDate() + "\n" + item.getVIN(), item.getVehicule(), 0, 0, 0);
+            window->setKeyVisible(1, 0);
+            sessionTrace = true;
+            break;
+        case eEnregistrementRZM:
+            window->SetItem(i + 1, label("RZM"), item.getDate() + "\n" + item.getVIN(),
+                            item.getVehicule() + "\n" + item.getCalc(), 0, 0, 0);
+            break;
+        case eFichierQuelconque: {
+            const std::string line =
+                Texte([i](CSentenceExpander& e) { PhraseEtoile(e, 108946, std::to_string(i + 1), ':'); });
+            window->SetItem(i + 1, line, item.getFullName(), "", 0, 0, 0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // A session trace further down the list counts too.
+    for (int i = 20; i < count; ++i)
+        if (list.getTypeFichier(i) == eTraceMemorisee) sessionTrace = true;
+    if (count > 19) {
+        window->setKeyVisible(1, 0);
+        window->setKeyVisible(2, 0);
+        window->setKeyVisible(3, 0);
+    }
+
+    int key = T2K_NO_KEY;
+    if (window->Create()) {
+        window->ShowWindow(SW_SHOW);
+        window->UpdateWindow();
+        window->SetSelIndex(1);
+        window->MiseAJourTouches();
+        window->SetFocus();
+        rt::win::LoopScope loop("attached files", window->GetHandle());
+        MSG msg;
+        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            const int k = window->getKey();
+            if (k == kEnter || k == kF1 || k == kF2 || k == kF3 || k == kF4 || k == kF6) {
+                key = k;
+                if (k == kF6) {
+                    const int s = window->GetSelIndex();
+                    if (s >= 1 && s <= list.GetItemsInContainer()) list.RemoveEntry(s - 1);
+                }
+                break;
+            }
+        }
+    }
+    RendreFocus(m_pMainWindow);
+    if (*life) delete window;
+
+    // The kind follows the list: odd while a session trace is attached, even otherwise.
+    if (sessionTrace) {
+        if (kind == 2)
+            kind = 1;
+        else if (kind == 6)
+            kind = 5;
+        else if (kind == 4)
+            kind = 3;
+    } else {
+        if (kind == 1)
+            kind = 2;
+        else if (kind == 5)
+            kind = 6;
+        else if (kind == 3)
+            kind = 4;
+    }
+    return key;
+}
+
+void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& vin,
+                                              const std::string& km, const std::string& dam) {
+    auto* wait = new TStandardTextWindow(m_pMainWindow, "", "", "", "", "", "");
+    auto waitLife = wait->LifeToken();
+    wait->ConfigureMessage(1, 1);
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander << "@P82504-thesau@T.";
+    wait->SetText("", expander.getText(), "", 1, 1);
+    if (wait->Create()) {
+        wait->ShowWindow(SW_SHOW);
+        wait->UpdateWindow();
+        PumpMainWindow(m_pMainWindow);
+    }
+
+    // The slot's former zip stays until the new copy is in place.
+    if (CopyTrToMemo(slot, vin, km, dam, 0) != 0) {
+        std::string date, type, vinMemo, kmMemo;
+        if (GetInfoMemo(slot, date, type, vinMemo, kmMemo) != 0) {
+            std::string t, damTrace, vinTrace, kmTrace;
+            GetTraceInfoVehicule(FichierTrace(slot), t, damTrace, vinTrace, kmTrace);
+            window.SetItem(slot, date + "\n" + vinTrace, type + "\n" + kmMemo, 0, 0, 1);
+            window.setTouches();
+        }
+        DoFileTraceTXT(slot);
+        const std::string folder = DossierMemo("C:\\TESK2000\\");
+        CGATHA32_clearFiles();
+        if (ExisteFichierB(folder + "TraceTXT.TXT") == 1) CGATHA32_add(folder + "TraceTXT.TXT");
+        if (LangueInterface() != "GB" && ExisteFichierB(folder + "TraceGB.TXT") == 1)
+            CGATHA32_add(folder + "TraceGB.TXT");
+        CGATHA32_add(FichierTrace(slot));
+        if (CGATHA32_zipFile(FichierZip(slot))) {
+            CGATHA32_clearFiles();
+            CGATHA32_add(FichierZip(slot));
+            DebugPrintf("Taille du fichier zip : %ld\n", CGATHA32_getSize(0));
+        }
+        CGATHA32_clearFiles();
+        Supprimer(folder + "TraceTXT.TXT");
+        Supprimer(folder + "TraceGB.TXT");
+    }
+    if (*waitLife) delete wait;
+}
+
+int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::string& vin, std::string& km,
+                                                         std::string& dam, Tab_InfoFichAssistance& list,
+                                                         int& lineZeroSelected) {
+    auto* window = new TEvMemoTrace(m_pMainWindow, m_sTitle, m_sSubTitle, kindNonZero);
+    auto life = window->LifeToken();
+    MontreSablier();
+    window->Set_nb_item(11);
+    for (int i = 0; i <= 10; ++i)
+        if (TEvMemoTrace::GetTraceEnvoyer(i) == 0) window->SetNonMarquer(i);
+    Supprimer(FichierTrace(0));
+    const std::string lineZero = GetDicoPhrase(111791);
+    window->SetItem(0, lineZero, "", 0, 1, 0);
+    auto fillLine = [&](int i, int mark) {
+        std::string date, type, vinMemo, kmMemo;
+        if (GetInfoMemo(i, date, type, vinMemo, kmMemo) == 0) return;
+        std::string t, damTrace, vinTrace, kmTrace;
+        GetTraceInfoVehicule(FichierTrace(i), t, damTrace, vinTrace, kmTrace);
+        window->SetItem(i, date + "\n" + vinTrace, type + "\n" + kmMemo, TEvMemoTrace::GetTraceEnvoyer(i) ? 2 : 0, 0,
+                        mark);
+    };
+    for (int i = 1; i <= 10; ++i)
+        fillLine(i, 0);
+    CacheSablier();
+
+    int key = T2K_NO_KEY;
+    if (window->Create()) {
+        window->ShowWindow(SW_SHOW);
+        window->UpdateWindow();
+        window->SetSelIndex(0);
+        window->setTouches();
+        window->SetFocus();
+        rt::win::LoopScope loop("memorised traces", window->GetHandle());
+        MSG msg;
+        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            const int s = window->GetSelIndex();
+            lineZeroSelected = s == 0 ? 1 : 0;
+            const int k = window->getKey();
+            if (k == kEnter) {
+                key = k;
+                if (kindNonZero) {
+                    if (s == 0) {
+                        CopyTrToMemo(0, vin, km, dam, 0);
+                        const std::string folder = DossierMemo("C:\\TESK2000\\");
+                        std::rename(rt::RealPath(folder + "traceta.xml").c_str(),
+                                    rt::RealPath(folder + "traceS0.xml").c_str());
+                    }
+                    std::string date, type, vinMemo, kmMemo;
+                    if (GetInfoMemo(s, date, type, vinMemo, kmMemo) != 0) {
+                        std::string t, damTrace, vinTrace, kmTrace;
+                        GetTraceInfoVehicule(FichierTrace(s), t, damTrace, vinTrace, kmTrace);
+                        InfoFichAssistance record;
+                        record.setTypeFichier(eTraceMemorisee);
+                        record.setFullName(FichierTrace(s));
+                        record.setDate(date);
+                        record.setVehicule(type);
+                        record.setVIN(vinTrace);
+                        list.Add(record);
+                    }
+                    window->SetMarquer();
+                }
+                break;
+            }
+            if (k == kF1) {
+                key = k;
+                break;
+            }
+            if (k == kF2 && window->EntreeActiveVide() && s != 0) {
+                MemoriseSlot(*window, s, vin, km, dam);
+            } else if (k == kF5) {
+                for (int i = 0; i <= 10; ++i) {
+                    DeleteTrace(i);
+                    Supprimer(FichierZip(i));
+                }
+                window->ClearList();
+                window->SetNonMarquer();
+                window->SetItem(0, lineZero, "", 0, 1, 0);
+                window->setTouches();
+            } else if (k == kF6 && s != 0) {
+                DeleteTrace(s);
+                Supprimer(FichierZip(s));
+                window->ClearItem(s);
+                window->SetNonMarquer(s);
+                window->setTouches();
+            } else if (k == kF8) {
+                DisplayImpressionTrace(s, m_sTitle, m_sSubTitle);
+                if (*life) window->SetFocus();
+            }
+        }
+    }
+    RendreFocus(m_pMainWindow);
+    if (*life) delete window;
+    return key;
+}
+
+int CAutomateDemandeAssistance::DisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list) {
+    CGATHA32_clearFiles();
+    CGATHA32_find("\\App\\RZM\\Records\\*.xml");
+    CGATHA32_UnChronoSort();
+    std::vector<InfoFichAssistance> records;
+    for (int i = 0; i < CGATHA32_getNbFiles(); ++i) {
+        InfoFichAssistance record;
+        record.setTypeFichier(eEnregistrementRZM);
+        std::string name = CGATHA32_getFullName(i);
+        if (name.size() > 259) name.resize(259);
+        record.setFullName(name);
+        std::string date = CGATHA32_getDate(i);
+        if (date.size() > 49) date.resize(49);
+        record.setDate(date);
+        record.setVehicule(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@Vehicule", 50));
+        record.setVIN(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@VIN", 50));
+        record.setCalc(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@Calculateur", 50));
+        records.push_back(record);
+    }
+    CGATHA32_clearFiles();
+
+    auto* window = new TEvMemorisationAcqRZM(m_pMainWindow, m_sTitle, m_sSubTitle);
+    auto life = window->LifeToken();
+    window->Set_nb_item(records.empty() ? 1 : static_cast<int>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i)
+        window->SetItem(static_cast<int>(i), records[i].getDate() + "\n" + records[i].getVIN(),
+                        records[i].getVehicule() + "\n" + records[i].getCalc(), 0, 0, 0);
+    int key = T2K_NO_KEY;
+    if (window->Create()) {
+        window->ShowWindow(SW_SHOW);
+        window->UpdateWindow();
+        window->SetSelIndex(0);
+        window->SetFocus();
+        rt::win::LoopScope loop("measurement records", window->GetHandle());
+        MSG msg;
+        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            const int k = window->getKey();
+            if (k == kEnter || k == kF1) {
+                key = k;
+                const int s = window->GetSelIndex();
+                if (k == kEnter && s >= 0 && s < static_cast<int>(records.size()))
+                    list.Add(records[static_cast<size_t>(s)]);
+                break;
+            }
+        }
+    }
+    RendreFocus(m_pMainWindow);
+    if (*life) delete window;
+    return key;
+}
+
+// --- Generated texts ---
+
+void CAutomateDemandeAssistance::DoFileTraceTXT(int slot) {
+    OutputDebugStringA("CAutomateDemandeAssistance::DoFileTraceTXT\n");
+    const std::string language = LangueInterface();
+    const std::string memo = DossierMemo("");
+    // Texts of an earlier request never go out in place of this one's.
+    Supprimer(memo + "TraceTXT.TXT");
+    Supprimer(memo + "TraceGB.TXT");
+
+    WrapperXml2TxtHy* converter = WrapperXml2TxtHy::CreerInstance(Setup("PathXML2Txt=", ".\\XML"));
+    if (!converter) {
+        OutputDebugStringA("Erreur chargement composant xml2txt\n");
+        return;
+    }
+    OutputDebugStringA("Chargement composant xml2txt OK.\n");
+    const std::string dictionaries = Setup("PathDico=", "");
+    const std::string xmlFolder = Setup("PathXML=", ".\\XML");
+    const std::string traceFile = memo + "TraceS" + std::to_string(slot) + ".xml";
+    const std::string workFile = memo + "traceta.xml";
+    CopyTrToMemo(slot, "", "", "", 1);
+    const std::string iso =
+        (language == "AR" || language == "FA" || language == "HE") ? "FR" : LangConverter::getISOLanguage(language);
+
+    converter->prepareTraceFile(traceFile, workFile);
+    converter->initDataModuleXML(xmlFolder, "markra_vc60.dll");
+    converter->initDataLanguage(iso, language, 1);
+    converter->initDataDictionnary("THESAU", dictionaries + "\\THESAU%LG%.DBZ", "APV", language);
+    converter->initDataInitialisation(0);
+    converter->initDataOuverture(workFile);
+    converter->initDataProjection(memo + "TraceTXT.TXT", 15, 0);
+    converter->convertFileWithXslSheetEx("1.0", 30);
+    OutputDebugStringA("Impression trace langue courante OK\n");
+    if (language != "GB") {
+        converter->initDataLanguage(LangConverter::getISOLanguage("GB"), "GB", 1);
+        converter->initDataDictionnary("THESAU", dictionaries + "\\THESAU%LG%.DBZ", "APV", "GB");
+        converter->initDataProjection(memo + "TraceGB.TXT", 15, 0);
+        converter->convertFileWithXslSheetEx("1.0", 30);
+        OutputDebugStringA("Impression trace anglais OK\n");
+    }
+    WrapperXml2TxtHy::DetruireInstance(converter);
+    rt::RemoveFile(workFile);
+}
+
+void CAutomateDemandeAssistance::DoFilePDVTXT() {
+    OutputDebugStringA("CAutomateDemandeAssistance::DoFilePDVTXT\n");
+    const std::string file = DossierMemo("C:\\TESK2000\\") + "pdv.txt";
+    Supprimer(file);
+    C_InfosUtilisateurVORI user("");
+    user.Charger();
+    const std::string text = Texte([&user](CSentenceExpander& e) {
+        auto item = [&e](long phrase, const std::string& value, int lines) {
+            e.concatCode(phrase);
+            e.concatFreeText(" : " + value);
+            e.goToLine(lines);
+        };
+        e.concatCodeStarAndSymbol(82523, "", ' ');
+        e.concatFreeText(": " + user.NiveauVersion);
+        e.goToLine(1);
+        item(122420, user.VersionFirmware, 2);
+        e.concatCode(110775);
+        e.goToLine(2);
+        item(62060, user.RaisonSociale, 1);
+        item(62061, user.Adresse, 1);
+        item(109986, user.ComplementAdresse, 1);
+        item(109988, user.Ville, 1);
+        item(82522, user.Contact, 1);
+        item(32405, user.Telephone, 1);
+        e.concatCodeStarAndSymbol(109990, "", ' ');
+        e.concatFreeText(": " + user.Fax);
+        e.goToLine(1);
+        e.concatCode(92354);
+        e.concatFreeText(" : " + user.Langue);
+    });
+    std::string content;
+    for (char c : text) {
+        if (c == '\n') content += '\r';
+        content += c;
+    }
+    std::FILE* out = rt::OpenFile(file, "wb");
+    if (!out) return;
+    std::fwrite(content.data(), 1, content.size(), out);
+    std::fclose(out);
 }
 
 void CAutomateDemandeAssistance::ImpressionTrace() { DisplayImpressionTrace(0, m_sTitle, m_sSubTitle); }

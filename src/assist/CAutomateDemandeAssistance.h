@@ -1,10 +1,14 @@
 #pragma once
 // The assistance-request automaton: leads the technician through an assistance request, and
 // prints the running or a memorised session trace.
+#include "remote/assistance.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TEvMainWindow;
+class TEvMemoTrace;
 class TStandardTextWindow;
 
 class CAutomateDemandeAssistance {
@@ -15,12 +19,58 @@ public:
     CAutomateDemandeAssistance& operator=(const CAutomateDemandeAssistance&) = delete;
     ~CAutomateDemandeAssistance();
 
+    // Leads one request of that kind (0 memorises traces only; 1 to 6 assistance requests, the
+    // odd kinds with a session trace) and answers 1 when sent, 2 when the sending failed, 0 when
+    // nothing was sent. The VIN and mileage texts may be changed; `damPresent` 0 when the diagnosis
+    // context knows no DAM number.
+    int execute(int kind, std::string& vin, std::string& km, int dam, int damPresent);
+
+    // Writes memorised trace `slot` as text in the memorisation folder: TraceTXT.TXT in the
+    // interface language and, unless that is English, TraceGB.TXT. Former texts are removed first.
+    void DoFileTraceTXT(int slot);
+    // Writes the point of sale's details to pdv.txt of the memorisation folder (a former one is
+    // removed first).
+    void DoFilePDVTXT();
+    // Zips the attachments of the list with the texts generated for the kind (pdv.txt for the even
+    // kinds, the trace texts for the others) into `zipName`: what the size check measures is
+    // what goes with the request. 1 when the zip was written.
+    int ZipPiecesJointes(int kind, const Tab_InfoFichAssistance& list, const std::string& zipName);
+    // The size in megabytes as the size message shows it ("%.1f" of bytes * 0.000001 as a float).
+    static std::string TailleEnMega(long bytes);
+    // The interface language: the last two letters of the current dictionary's name.
+    static std::string LangueInterface();
+
+    // The states: each shows its screen and answers the next state.
+    int showMessageJoindreMemorisation(int& kind, int damPresent);
+    int showDisplayListeFichiersJoints(int& kind, int damPresent, Tab_InfoFichAssistance& list);
+    int showDisplayMemorisationTrace(int kind, int damPresent, std::string& vin, std::string& km, std::string& dam,
+                                     Tab_InfoFichAssistance& list);
+    int showDisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list);
+    int showDisplayExplorateur(Tab_InfoFichAssistance& list);
+    int showMessageTailleFichierTropImportante(int kind, Tab_InfoFichAssistance& list);
+    int showMessageChoisirVehicule();
+    int showMessageChoisirVehicule_2();
+    int showResultatEnvoi();
+
     // Prints the running session's trace.
     void ImpressionTrace();
     // Offers the four print choices and prints trace p_iSlot (0 the running one, 1 to 10 a
     // memorised one) in the print language, with or without details, or its heading alone.
     void DisplayImpressionTrace(int p_iSlot, const std::string& p_sTitle, const std::string& p_sSubTitle);
 
+private:
+    int DisplayListeFichiersJoints(int& kind, Tab_InfoFichAssistance& list);
+    int DisplayMemorisationTrace(int kindNonZero, std::string& vin, std::string& km, std::string& dam,
+                                 Tab_InfoFichAssistance& list, int& lineZeroSelected);
+    int DisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list);
+    // A message screen without parent: the texts, the keys that `keys` sets; waits for a key
+    // into m_iKey (27 when the loops end first).
+    void ShowMessageScreen(const std::string& title, const std::string& subtitle, const std::string& text,
+                           const std::function<void(TStandardTextWindow&)>& keys);
+    void MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& vin, const std::string& km,
+                      const std::string& dam);
+
+public:
     std::string m_sTitle;
     std::string m_sSubTitle;
     std::string m_sPrintLanguage;

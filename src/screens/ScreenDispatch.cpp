@@ -2,7 +2,6 @@
 
 #include "assist/CAutomateDemandeAssistance.h"
 #include "base/DebugPrintf.h"
-#include "assist/CAutomateDemandeAssistance.h"
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
@@ -490,8 +489,16 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
             if (!*life) return true;
         }
     }
+    std::string vin = request->vin;
+    std::string km = request->km;
     if (choice == kKeyF2) {
         DebugPrintf("Lancement du dialogue mémorisation\n");
+        std::string dictionary;
+        int rightToLeft = 0;
+        m_rWindow.TracePrintLanguage(dictionary, rightToLeft);
+        CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
+        automaton.execute(0, vin, km, request->serial_number, request->dam_present);
+        if (!*life) return true;
     } else if (choice == kKeyF5) {
         DebugPrintf("Lancement du dialogue impression\n");
         PrintSessionTrace(title, subtitle);
@@ -516,8 +523,8 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         }
     }
     auto answer = std::make_unique<StatusTraceEvoluee>(IdCard::_MEMOTRACE);
-    answer->vin = request->vin;
-    answer->km = request->km;
+    answer->vin = vin;
+    answer->km = km;
     card->answer = std::move(answer);
     if (HWND focus = ::GetFocus()) {
         ::SendMessageA(focus, WM_KEYDOWN, VK_RETURN, 0);

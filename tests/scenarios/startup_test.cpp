@@ -372,6 +372,7 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     Press(VK_F1);
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_F7);
     AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1); // the end of the session offers to memorise its trace
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);

@@ -14,6 +14,7 @@
 #include "support/databases.h"
 #include "support/screen.h"
 #include "win/winsys.h"
+#include "winlib/memotrace.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -150,6 +151,7 @@ protected:
         SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
         SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
         SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1); // the end-of-trace cell's memorised traces
         SeeAndPress("Contrôle terminé", VK_RETURN);
         SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
     }

@@ -21,6 +21,7 @@
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
 #include "winlib/choixvehicule.h"
+#include "winlib/memotrace.h"
 #include "winlib/saisiecodes.h"
 #include "winlib/selection.h"
 #include "winlib/textwindow.h"
@@ -344,7 +345,8 @@ TEST_F(ScreenDispatchTest, ImmediateAnswers) {
     auto* memo = new ParamTraceEvoluee(IdCard::_MEMOTRACE, "TRACE.TXT", "VF123", "1000", 0, 0);
     IdCard* memoCard = AddCard(memo);
     IdCard* print = AddCard(new ParamTraceEvoluee(IdCard::_EVOLPRINTTRACE, "TRACE.TXT", "VF9", "9", 0, 0));
-    Press(VK_F1); // leaves the print menu of the trace without printing
+    PressWhenOnTop<TEvMemoTrace>(VK_F1); // leaves the memorised traces of the memorisation request
+    Press(VK_F1);                        // leaves the print menu of the trace without printing
     auto* exchange = new ParamDemandeAssistance("VF5", "55", 0, 1, 1, "");
     IdCard* exchangeCard = AddCard(exchange);
     auto* tlc = new ParamPVN;
@@ -408,6 +410,7 @@ TEST_F(ScreenDispatchTest, EndOfSessionInPortalModeEndsInTheExitConfirmation) {
     auto* memo = new ParamTraceEvoluee(IdCard::_MEMOTRACE, "TRACE.TXT", "VF1", "10", 0, 0);
     memo->end_of_session = 1;
     IdCard* card = AddCard(memo);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1); // portal mode memorises without asking
     Dispatch();
     ASSERT_NE(AnswerAs<StatusTraceEvoluee>(card), nullptr);
     EXPECT_EQ(main->m_bQuit, 1);

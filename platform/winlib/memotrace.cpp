@@ -1,0 +1,52 @@
+#include "winlib/memotrace.h"
+
+#include "phrases/phrases.h"
+
+#include <set>
+
+namespace {
+std::set<int>& Sent() {
+    static std::set<int> slots;
+    return slots;
+}
+} // namespace
+
+TEvMemoTrace::TEvMemoTrace(TWindow* parent, const std::string& title, const std::string& subtitle, int pourEnvoi)
+    : TT2KSelectionMemoWindow(parent, title, subtitle, ""), m_iPourEnvoi(pourEnvoi) {}
+
+int TEvMemoTrace::GetTraceEnvoyer(int slot) { return Sent().count(slot) ? 1 : 0; }
+
+void TEvMemoTrace::SetMarquer() { Sent().insert(GetSelIndex()); }
+
+void TEvMemoTrace::SetNonMarquer() {
+    Sent().clear();
+    for (int i = 0; i < Get_nb_item(); ++i)
+        TT2KSelectionMemoWindow::SetNonMarquer(i);
+}
+
+void TEvMemoTrace::SetupWindow() {
+    TT2KSelectionMemoWindow::SetupWindow();
+    setTouches();
+}
+
+void TEvMemoTrace::setTouches() {
+    const int s = GetSelIndex();
+    const bool empty = EntreeActiveVide();
+    affichageValid(1);
+    affichagePrev(1);
+    setFTextKey(1, GetDicoPhrase(996200), empty && s != 0 ? 1 : 0);
+    setFTextKey(4, GetDicoPhrase(996201), 1);
+    setFTextKey(5, GetDicoPhrase(996202), !empty && s != 0 ? 1 : 0);
+    setFTextKey(7, GetDicoPhrase(996203), !empty ? 1 : 0);
+    refreshKeys();
+}
+
+void TEvMemoTrace::FlecheHauteDownEvent(int repeat) {
+    TT2KSelectionMemoWindow::FlecheHauteDownEvent(repeat);
+    setTouches();
+}
+
+void TEvMemoTrace::FlecheBasseDownEvent(int repeat) {
+    TT2KSelectionMemoWindow::FlecheBasseDownEvent(repeat);
+    setTouches();
+}

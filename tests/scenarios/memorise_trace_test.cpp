@@ -1,0 +1,51 @@
+// The session trace memorised from the demo's end-of-trace cell, on the whole program: the cell's
+// request opens the memorised traces, F2 memorises the running trace into slot 1 with its zip,
+// and F1 lets the diagnosis go on.
+#include "demo_program.h"
+
+#include "runtime/paths.h"
+#include "winlib/memotrace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MemoriseTraceTest : public demo_program::DemoProgramTest {};
+
+TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    std::vector<std::string> before, after;
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) {
+        for (int i = 0; i < w.Get_nb_item(); ++i)
+            before.push_back(w.GetItem(i));
+    });
+    Press(VK_DOWN);
+    Press(VK_F2);
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { after.push_back(w.GetItem(1)); });
+    Press(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    ASSERT_EQ(before.size(), 11u);
+    EXPECT_EQ(before[0], "Trace de la session en cours");
+    EXPECT_EQ(before[1], "");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0], "");
+    EXPECT_TRUE(rt::FileExists("TRACES\\traces1.xml"));
+    EXPECT_TRUE(rt::FileExists("TRACES\\traces1.zip"));
+    EXPECT_FALSE(rt::FileExists("TRACES\\TraceTXT.TXT"));
+    std::string trace;
+    ASSERT_TRUE(rt::ReadWholeFile("TRACES\\traces1.xml", trace));
+    EXPECT_NE(trace.find("DEMO"), std::string::npos);
+}
+
+} // namespace
