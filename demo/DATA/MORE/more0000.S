@@ -69,6 +69,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0033>
+<par>
+<phrase code=996405>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>
