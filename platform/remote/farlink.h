@@ -68,10 +68,6 @@ class CDisplayCalcViergeProcess {
 public:
     virtual ~CDisplayCalcViergeProcess() = default;
 };
-class CTlchV7V8 {
-public:
-    virtual ~CTlchV7V8() = default;
-};
 // The remote coding service as the MMC coding object reaches it. The maker's service is out of
 // reach: the default one only writes what it receives to the debug stream; a test installs its own.
 class ServiceTelecodage {
@@ -110,10 +106,6 @@ public:
 
 private:
     std::string m_strFichierKon;
-};
-class CTlchFIAT {
-public:
-    virtual ~CTlchFIAT() = default;
 };
 
 // The way out to the provider. The default one cannot connect; a test installs its own.
@@ -154,3 +146,5 @@ public:
     // longer marked to be sent. A failure is told to the technician. Answers the key (13).
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
 };
+
+#include "remote/tlchveh.h"

@@ -1,5 +1,4 @@
 #include "download/CCalcGetInfo.h"
-#include "download/CTelechargementVeh.h"
 
 #include "com/COM_Manager.h"
 #include "support/installation.h"
@@ -44,12 +43,6 @@ TEST_F(CalcGetInfoTest, NoFileGivesTheDefaultsAndSuccess) {
     EXPECT_EQ(fiat.CODE_HOMOLOG, "000000");
     EXPECT_EQ(mmc.NB_MAX_TLCH, 99);
     EXPECT_EQ(mmc.DATE_REPROG, "20070207");
-}
-
-TEST_F(CalcGetInfoTest, VehicleDownloadsDownloadNothingYet) {
-    CTelechargementVehMMC automate("RZ2000", "");
-    EXPECT_EQ(automate.execute(0, TypeOfCalculo(), CCalcData(), "X7"), CTelechargementVeh::UNKNOW);
-    EXPECT_EQ(automate.getToucheSortie(), 0);
 }
 
 } // namespace
