@@ -23,10 +23,10 @@ public:
                                                constructeur.c_str(), donnees.c_str());
     }
     void Acquitter(const std::string& constructeur, const T_ACK_INFO& ack) override {
-        DebugStream::acqFlux("Farlink").Format(
-            "%s: acknowledgement %s %c '%s', no server can be reached\n", constructeur.c_str(),
-            Texte(ack.code, sizeof ack.code).c_str(), ack.statut ? ack.statut : ' ',
-            Texte(ack.commentaire, sizeof ack.commentaire).c_str());
+        DebugStream::acqFlux("Farlink").Format("%s: acknowledgement %s %c '%s', no server can be reached\n",
+                                               constructeur.c_str(), Texte(ack.code, sizeof ack.code).c_str(),
+                                               ack.statut ? ack.statut : ' ',
+                                               Texte(ack.commentaire, sizeof ack.commentaire).c_str());
     }
 };
 

@@ -44,8 +44,8 @@ public:
 
 // The MMC identity as the library reads it.
 struct InfosTelechargementMMC {
-    std::string vinOriginal, vinCourant, refHard, partNumber, dateReprog, versionCalculo, codeFournisseur,
-        versionDiag, versionSoftMaj, versionSoftMid, versionSoftMin, signature;
+    std::string vinOriginal, vinCourant, refHard, partNumber, dateReprog, versionCalculo, codeFournisseur, versionDiag,
+        versionSoftMaj, versionSoftMid, versionSoftMin, signature;
     int8_t softActif = 0;
     int32_t nbTelechargements = 0;
     int32_t nbMaxTelechargements = 0;

@@ -1,7 +1,7 @@
 #include "download/CCalcGetInfo.h"
 
-#include "cards/IdCard.h"
 #include "cards/Answers.h"
+#include "cards/IdCard.h"
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
 #include "forms/globaldata.h"
@@ -112,8 +112,8 @@ void CCalcGetInfo::Tracer(const char* p_sQuand, const CCalcData& p_Data, int p_i
     d.Format("NB_TLCH=%d NB_MAX_TLCH=%d DATE_REPROG=%s PART_NUMBER=%s SIGNATURE=%s CODE_FOURNISSEUR=%s REFHARD=%s "
              "REFSOFT=%s VINORIGINAL=%s VINCOURANT=%s SOFTACTIF=%d\n",
              p_Data.NB_TLCH, p_Data.NB_MAX_TLCH, p_Data.DATE_REPROG.c_str(), p_Data.PART_NUMBER.c_str(),
-             p_Data.SIGNATURE.c_str(), p_Data.CODE_FOURNISSEUR.c_str(), p_Data.REFHARD.c_str(),
-             p_Data.REFSOFT.c_str(), p_Data.VINORIGINAL.c_str(), p_Data.VINCOURANT.c_str(), p_Data.SOFTACTIF);
+             p_Data.SIGNATURE.c_str(), p_Data.CODE_FOURNISSEUR.c_str(), p_Data.REFHARD.c_str(), p_Data.REFSOFT.c_str(),
+             p_Data.VINORIGINAL.c_str(), p_Data.VINCOURANT.c_str(), p_Data.SOFTACTIF);
     if (p_iResultat >= 0) d.Format("Resultat = %d\n", p_iResultat);
 }
 
@@ -169,8 +169,9 @@ std::string CCalcGetInfoMMC::VinCorrige() {
     l_Exp.goToLine(1);
     l_Exp.concatCodeAndSymbol(78759, '.');
     std::string l_sSaisi;
-    Dble_Saisie_VIN::Display_Dble_Saisie_VIN(nullptr, ZORVANE_GlobalExternalData::gObj()->getDataServer()->getToolTitle(),
-                                             "", l_sSaisi, l_Exp.getText(), 0, 0);
+    Dble_Saisie_VIN::Display_Dble_Saisie_VIN(nullptr,
+                                             ZORVANE_GlobalExternalData::gObj()->getDataServer()->getToolTitle(), "",
+                                             l_sSaisi, l_Exp.getText(), 0, 0);
     return l_sSaisi;
 }
 

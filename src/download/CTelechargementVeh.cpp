@@ -2,9 +2,9 @@
 
 #include "base/DebugPrintf.h"
 #include "cards/IdCard.h"
-#include "com/ComDllHandler.h"
 #include "com/COM_Manager.h"
 #include "com/COM_Manager_SIMU.h"
+#include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
 #include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
@@ -116,8 +116,8 @@ CTelechargementVeh::eTchgtVehStatusError CTelechargementVeh::execute(int p_hHand
     CSentenceExpander l_Attente;
     l_Attente.setTextFormat(2);
     l_Attente.concatCodeAndSymbol(82504, '.');
-    auto l_pAttente = std::make_unique<TStandardTextWindow>(nullptr, m_strTitre, m_strSousTitre, "",
-                                                            l_Attente.getText(), "", "");
+    auto l_pAttente =
+        std::make_unique<TStandardTextWindow>(nullptr, m_strTitre, m_strSousTitre, "", l_Attente.getText(), "", "");
     l_pAttente->ConfigureMessage(1, 1);
     const auto l_VieAttente = l_pAttente->LifeToken();
     if (l_pAttente->Create()) {
@@ -256,8 +256,7 @@ int CTelechargementVeh::ecranDateSignature() {
     } while (confirmationDateSignature(l_iJour, l_iMois, l_iAnnee, l_ulSignature));
     char l_szDate[32];
     std::snprintf(l_szDate, sizeof l_szDate, "%02u%02u%02u", static_cast<unsigned>(l_iJour) % 100u,
-                  static_cast<unsigned>(l_iMois) % 100u,
-                  static_cast<unsigned>(((l_iAnnee - 1900) % 100 + 100) % 100));
+                  static_cast<unsigned>(l_iMois) % 100u, static_cast<unsigned>(((l_iAnnee - 1900) % 100 + 100) % 100));
     m_strDate = l_szDate;
     m_strSignature = ComputeSignature(l_ulSignature);
     return m_tabEtatSuivant[ECRAN_DATE_SIGNATURE];
@@ -274,8 +273,8 @@ int CTelechargementVeh::effacementDefauts() {
         m_eStatusError = COM_EFF_DEFF_KO;
         return COMPTE_RENDU;
     }
-    std::unique_ptr<Status> l_pReponse(
-        Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(), "TELECH_EFFDEF", IdCard::_STRINGS, nullptr, 0));
+    std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(), "TELECH_EFFDEF",
+                                                            IdCard::_STRINGS, nullptr, 0));
     if (!l_pReponse) return ETAT_INDEFINI;
     if (l_pReponse->status_1 == 1) return m_tabEtatSuivant[EFFACEMENT_DEFAUTS];
     m_eStatusError = COM_EFF_DEFF_KO;
@@ -347,8 +346,7 @@ void CTelechargementVeh::ecranAttente(int p_iSecondes, const std::string& p_sMes
     if (*l_Vie && l_Fenetre.GetHandle()) l_Fenetre.Destroy(0);
 }
 
-void CTelechargementVeh::saisieDateSignature(int& p_iJour, int& p_iMois, int& p_iAnnee,
-                                             unsigned long& p_ulSignature) {
+void CTelechargementVeh::saisieDateSignature(int& p_iJour, int& p_iMois, int& p_iAnnee, unsigned long& p_ulSignature) {
     CEvInterfaceTelechargement l_Donnees;
     l_Donnees.titre = Phrase(53965);
     l_Donnees.libelleJour = Phrase(46883);
@@ -403,9 +401,8 @@ void CTelechargementVeh::ecranIdentification() {
     if (*l_Vie && l_pFenetre->GetHandle()) l_pFenetre->Destroy(0);
 }
 
-void CTelechargementVeh::addParamMPM(const std::string& p_sNom, const std::string& p_sAide,
-                                     const std::string& p_sUnite, const std::string& p_sValeur,
-                                     std::vector<TParamIHM>& p_Liste) {
+void CTelechargementVeh::addParamMPM(const std::string& p_sNom, const std::string& p_sAide, const std::string& p_sUnite,
+                                     const std::string& p_sValeur, std::vector<TParamIHM>& p_Liste) {
     TParamIHM l_Param;
     l_Param.m_strLibelle = p_sNom;
     l_Param.m_strAideParam = p_sAide;

@@ -99,8 +99,10 @@ int CTelechargementVehMMC::telechargement() {
         const std::string l_sSwil1 = LireChampTexte(l_Fichiers.octets, kV7V8Swil1);
         const std::string l_sSwil2 = LireChampTexte(l_Fichiers.octets, kV7V8Swil2);
         const std::string l_sCode = LireChampTexte(l_Fichiers.octets, kV7V8Code);
-        if (!l_sSwil1.empty()) l_oFonction.AjouterFichierSwil1(l_sSwil1, LireChampTexte(l_Fichiers.octets, kV7V8CleSwil1));
-        if (!l_sSwil2.empty()) l_oFonction.AjouterFichierSwil2(l_sSwil2, LireChampTexte(l_Fichiers.octets, kV7V8CleSwil2));
+        if (!l_sSwil1.empty())
+            l_oFonction.AjouterFichierSwil1(l_sSwil1, LireChampTexte(l_Fichiers.octets, kV7V8CleSwil1));
+        if (!l_sSwil2.empty())
+            l_oFonction.AjouterFichierSwil2(l_sSwil2, LireChampTexte(l_Fichiers.octets, kV7V8CleSwil2));
         if (!l_sCode.empty()) l_oFonction.AjouterFichierCode(l_sCode, LireChampTexte(l_Fichiers.octets, kV7V8CleCode));
         l_oFonction.AjouterDateSignature(m_strDate, m_strSignature, "01");
         l_oFonction.executer();

@@ -1,7 +1,7 @@
 #include "download/CCalcGetInfo.h"
 
-#include "com/COM_Manager.h"
 #include "cards/IdCard.h"
+#include "com/COM_Manager.h"
 #include "forms/globaldata.h"
 #include "forms/setup.h"
 #include "src/com/fake_driver.h"
@@ -120,9 +120,14 @@ TEST_F(CalcGetInfoReelTest, TheFiatVehicleProjectChoosesTheInterface) {
 }
 
 TEST_F(CalcGetInfoReelTest, TheMmcCurrentVinAllZerosTakesTheContextsVin) {
-    std::vector<std::string> mmc = {"VFORIGINAL", "VF000000000000000", "RH", "9661234580", "20070207", "V",
-                                    "F",          "D",                 "1",  "2",          "3",        "SIG",
-                                    "1",          "4",                 "99"};
+    std::vector<std::string> mmc = {"VFORIGINAL", "VF000000000000000",
+                                    "RH",         "9661234580",
+                                    "20070207",   "V",
+                                    "F",          "D",
+                                    "1",          "2",
+                                    "3",          "SIG",
+                                    "1",          "4",
+                                    "99"};
     // No answer at all to the flash zone read counts as read.
     Start("CalcExecFunc(*,LECTUREZIFLASH) : nohandle\nCalcExecFunc(*,LECTURE_INFOS_MMC) : hex=" + Textes(mmc) + "\n");
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("VF7X7BERL00000001");

@@ -129,8 +129,9 @@ TEST_F(VehDownloadDemoTest, TheMmcDownloadRunsToItsReportAndIsAcknowledged) {
     EXPECT_EQ(Demander(new ParamTelechargementCalcMMC), 1.0f);
     EXPECT_EQ(service.appels, (std::vector<std::string>{"MMC ack 00000 I ''"}));
     ASSERT_EQ(ecrans.size(), 6u);
-    EXPECT_EQ(ecrans.back(), "Téléchargement du calculateur|Téléchargement réussi.\nLe calculateur doit être recodé après "
-                             "le téléchargement.");
+    EXPECT_EQ(ecrans.back(),
+              "Téléchargement du calculateur|Téléchargement réussi.\nLe calculateur doit être recodé après "
+              "le téléchargement.");
 }
 
 } // namespace

@@ -81,11 +81,11 @@ protected:
                         kDemoDatabaseSetup);
         InstallDemoDatabases(inst);
         std::string d;
-        for (long n : {473L,    1784L,   2143L,   12583L,  14053L,  46873L,  46875L,  46883L,  53947L,
-                       53954L,  53958L,  53965L,  56930L,  78759L,  82504L,  93098L,  105575L, 106095L,
-                       107239L, 108707L, 114910L, 115142L, 115831L, 116130L, 120201L, 120203L, 124808L,
-                       133839L, 133853L, 133854L, 133855L, 133856L, 133857L, 139214L, 139216L, 139218L,
-                       992011L, 995600L, 995601L, 995602L, 995603L})
+        for (long n :
+             {473L,    1784L,   2143L,   12583L,  14053L,  46873L,  46875L,  46883L,  53947L,  53954L,  53958L,
+              53965L,  56930L,  78759L,  82504L,  93098L,  105575L, 106095L, 107239L, 108707L, 114910L, 115142L,
+              115831L, 116130L, 120201L, 120203L, 124808L, 133839L, 133853L, 133854L, 133855L, 133856L, 133857L,
+              139214L, 139216L, 139218L, 992011L, 995600L, 995601L, 995602L, 995603L})
             d += std::to_string(n) + "\t[" + std::to_string(n) + "]\n";
         for (long n : {102302L, 105000L, 109186L, 112944L})
             d += std::to_string(n) + "\t[" + std::to_string(n) + " *]\n";
@@ -143,8 +143,7 @@ protected:
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
             return w && w->GetHeading() == "[53965]";
         });
-        Display().Do("read the report",
-                     [this] { rapport = screen::TopWindowAs<TStandardTextWindow>()->GetMessage(); });
+        Display().Do("read the report", [this] { rapport = screen::TopWindowAs<TStandardTextWindow>()->GetMessage(); });
         Press(VK_RETURN);
     }
 
@@ -238,8 +237,8 @@ TEST_F(VehDownloadTest, AFiatDownloadRunsToItsReportAndAcknowledgesIt) {
     EXPECT_EQ(lignes[3], "[133856]=10.31");
     EXPECT_EQ(lignes[5], "[112944 ]=0000000000");
     EXPECT_EQ(lignes[7], "[12583]=07/02/2007");
-    EXPECT_EQ(service.appels, (std::vector<std::string>{"FIAT local LOG7       |0A1F|A.PRM|A.BIN",
-                                                        "FIAT ack 00000 I ''"}));
+    EXPECT_EQ(service.appels,
+              (std::vector<std::string>{"FIAT local LOG7       |0A1F|A.PRM|A.BIN", "FIAT ack 00000 I ''"}));
 }
 
 TEST_F(VehDownloadTest, WithoutSimulationFileTheFlashZoneReadFailsAndTheReportIsAFullStop) {
@@ -347,10 +346,14 @@ TEST_F(VehDownloadTest, MmcReportsAndAcknowledgements) {
         {CTelechargementVeh::COM_TCHGT_KO, {-1, 0, 0, 0, 0}, "[133839].\n\n[53954].", "CH001 E ''"},
         {CTelechargementVeh::COM_TCHGT_KO, {16, 0, 0, 0, 8}, "[133839].\n\n[105575] : [992011].", "CH108 W ''"},
         {CTelechargementVeh::COM_TCHGT_KO, {16, 0, 0, 0, 0x2A}, "[133839].\n\n[105575] : ", "CH12A E ''"},
-        {CTelechargementVeh::COM_TCHGT_KO, {255, 127, 7, 0x31, 0}, "[133839].\n\n[120203] : [995603].",
+        {CTelechargementVeh::COM_TCHGT_KO,
+         {255, 127, 7, 0x31, 0},
+         "[133839].\n\n[120203] : [995603].",
          "CH002 E '07 ; 31'"},
         {CTelechargementVeh::COM_TCHGT_KO, {255, 127, 7, 0x44, 0}, "[133839].\n\n[120203].", "CH002 E '07 ; 44'"},
-        {CTelechargementVeh::COM_TCHGT_KO, {255, 82, 1, 0xA, 0}, "[133839].\n\n[108707] : 01.",
+        {CTelechargementVeh::COM_TCHGT_KO,
+         {255, 82, 1, 0xA, 0},
+         "[133839].\n\n[108707] : 01.",
          "CH003 E '52 : 01 : 0A'"},
         {CTelechargementVeh::COM_TCHGT_KO, {255, -1, 0xB, 0xC, 0}, "[133839].\n\n[108707] : 0C.", "CH004 E '0B ; 0C'"},
         {CTelechargementVeh::COM_TCHGT_KO, {255, 3, 0, 0, 0}, "[133839].\n\n[116130].", "CHFFF E ''"},
