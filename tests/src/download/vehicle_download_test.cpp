@@ -4,6 +4,7 @@
 #include "download/CTelechargementVeh.h"
 
 #include "com/COM_Manager.h"
+#include "forms/setup.h"
 #include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TParamIHM.h"
@@ -11,12 +12,15 @@
 #include "remote/tlchveh.h"
 #include "runtime/clock.h"
 #include "shell/CGestionSTC.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -409,6 +413,67 @@ TEST_F(VehDownloadTest, AnMmcEcuUpToDateIsReportedWithoutDownload) {
     EXPECT_EQ(Executer(mmc), CTelechargementVeh::FICHIER_ECU_OK);
     EXPECT_EQ(rapport, "[53947].");
     EXPECT_EQ(service.appels, (std::vector<std::string>{"MMC ack CH108 I ''"}));
+}
+
+TEST_F(VehDownloadTest, WithoutTheirSectionsTheDownloadAndTheFaultClearingFail) {
+    Prep("[FIAT]\nETAT=2\n");
+    Simu("[LECTUREZIFLASH_FIAT]\nSTATUS=1\n");
+    Fiat sansTelechargement("Outil", "");
+    Contact(VK_RETURN);
+    Identification(VK_RETURN);
+    Signer("1", "2", "2007", "1", VK_RETURN);
+    Rapport();
+    EXPECT_EQ(Executer(sansTelechargement), CTelechargementVeh::COM_TCHGT_KO);
+
+    Simu("[LECTUREZIFLASH_FIAT]\nSTATUS=1\n[TELECH_ECU_VIERGE_FIAT]\nSTATUS=1\n");
+    Fiat sansEffacement("Outil", "");
+    Contact(VK_RETURN);
+    Identification(VK_RETURN);
+    Signer("1", "2", "2007", "1", VK_RETURN);
+    Coupure(VK_RETURN);
+    Contact(VK_RETURN);
+    Rapport();
+    EXPECT_EQ(Executer(sansEffacement), CTelechargementVeh::COM_EFF_DEFF_KO);
+    EXPECT_EQ(rapport, "[133839].");
+}
+
+// Zero-ended texts in a row, as a driver rule's bytes.
+std::string Textes(const std::vector<std::string>& textes) {
+    std::string hex;
+    char b[3];
+    for (const std::string& t : textes)
+        for (unsigned char c : t + std::string(1, '\0')) {
+            std::snprintf(b, sizeof b, "%02X", c);
+            hex += b;
+        }
+    return hex;
+}
+
+TEST_F(VehDownloadTest, OnAVehicleTheMmcDownloadTakesOnlyTheNamedFiles) {
+    inst.WriteSetup(std::string("ModeSIMU=0\nPathStcApiData=STC\\\nPATH_DICO=DICO\\\n") + kDemoDatabaseSetup);
+    rt::ReloadSetup();
+    COM_Manager_Factory::freeInstance();
+    const std::vector<std::string> identite = {"VFO", "VFC", "RH", "9661234580", "20070207", "V", "F", "D",
+                                               "1",   "2",   "3",  "SIG",        "1",        "4", "99"};
+    std::optional<FakeDriver> driver;
+    driver.emplace(inst, "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\nCalcExecFunc(*,LECTURE_INFOS_MMC) : hex=" +
+                             Textes(identite) + "\nCalcExecFunc(*,TELECHARGEMENT_MMC) : hex=00000000000000000000\n");
+    ASSERT_GT(driver->Load(), 0);
+    Prep("[MMC]\nETAT=2\nSWIL1=S1\nCLE_SWIL1=K1\nSWIL2=\nCLE_SWIL2=K2\nCODE=C3\nCLE_CODE=K3\nDRAPEAU=1\n");
+    Mmc mmc("Outil", "");
+    Contact(VK_RETURN);
+    Identification(VK_RETURN);
+    Signer("7", "8", "2007", "1234", VK_RETURN);
+    Identification(VK_RETURN);
+    Rapport();
+    CCalcData data;
+    data.setNomFamille("BSI");
+    EXPECT_EQ(mmc.execute(7, TypeOfCalculo(), data, "X7"), CTelechargementVeh::GENERAL_OK);
+    EXPECT_EQ(driver->Count("CalcExecFunc(7,TELECHARGEMENT_MMC,$SWIL1$S1$CLE$K1$CODE$C3$CLE$K3$DATE$070807$SIGNATURE$"
+                            "00001234$VERSION$01)"),
+              1);
+    EXPECT_EQ(mmc.m_strRefSoftApres, "9661234580");
+    driver.reset();
 }
 
 } // namespace
