@@ -38,3 +38,26 @@ int BdD_DescripTchgt::getDescriptionTelechargement(const std::string& typeCommer
     texte = query.GetString(0);
     return texte.empty() ? 0 : 1;
 }
+
+namespace {
+
+int PhraseDeCode(rt::db::Connection& connexion, const char* sql, const std::string& code, std::string& phrase) {
+    phrase.clear();
+    if (!connexion.IsOpen()) return 0;
+    rt::db::Statement query(connexion, sql);
+    if (!query.IsPrepared()) return 0;
+    query.Bind(0, code);
+    if (!query.Execute() || !query.Fetch() || query.IsNull(0)) return 0;
+    phrase = query.GetString(0);
+    return phrase.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int BdD_CodeErreurFIAT::getPhraseCodeErreur(const std::string& code, std::string& phrase) {
+    return PhraseDeCode(connexion(), "SELECT TEXTE FROM CODE_ERREUR_FIAT WHERE CODE_ERREUR = ?", code, phrase);
+}
+
+int BdD_CodeErreurMMC::getPhraseCodeErreur(const std::string& code, std::string& phrase) {
+    return PhraseDeCode(connexion(), "SELECT TEXTE FROM CODE_ERREUR_MMC WHERE CODE_ERREUR = ?", code, phrase);
+}

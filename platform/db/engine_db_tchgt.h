@@ -30,3 +30,19 @@ public:
     int getDescriptionTelechargement(const std::string& typeCommercial, const std::string& fsav,
                                      const std::string& edition, const std::string& refSoft, std::string& texte);
 };
+
+// The texts of the error codes that a FIAT ECU answers to a vehicle download.
+class BdD_CodeErreurFIAT : public Requete_BdD {
+public:
+    // The phrase of an error code ("0", "2", or an ECU code written "%2x"). Non-zero when the code
+    // is known (phrase set), 0 when it is not or the query failed (phrase emptied).
+    int getPhraseCodeErreur(const std::string& code, std::string& phrase);
+};
+
+// The texts of the negative-response codes that an MMC ECU answers to a vehicle download.
+class BdD_CodeErreurMMC : public Requete_BdD {
+public:
+    // The phrase of a code written "%02X". Non-zero when the code is known (phrase set), 0 when it
+    // is not or the query failed (phrase emptied).
+    int getPhraseCodeErreur(const std::string& code, std::string& phrase);
+};

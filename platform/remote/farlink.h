@@ -250,69 +250,6 @@ private:
     StcReponse m_oReponse;
     int m_bPerimetreEtendu = 0;
 };
-
-// The record of a reworked MMC download: three NUL-ended texts at bytes 22, 289 and 556.
-struct stFDTV7V8 {
-    char donnees[825];
-};
-static_assert(sizeof(stFDTV7V8) == 825, "the MMC download record is 825 bytes");
-enum eCalculoStateTlchV7V8 { eCalculoV7V8Inconnu = 0, eCalculoV7V8Present = 1, eCalculoV7V8Telecharger = 2 };
-inline constexpr PhotoChamp kFDTV7V8Textes[3] = {{22, 267}, {289, 267}, {556, 269}};
-static_assert(kFDTV7V8Textes[2].offset + kFDTV7V8Textes[2].taille == sizeof(stFDTV7V8));
-
-// The record of a FIAT download: the "Prm", "Bin" and "Idx" texts at bytes 0, 256 and 512.
-struct stFileDataTlchFIAT {
-    char donnees[768];
-};
-static_assert(sizeof(stFileDataTlchFIAT) == 768, "the FIAT download record is 768 bytes");
-enum eCalculoStateTlchFIAT { eCalculoFIATInconnu = 0, eCalculoFIATPresent = 1, eCalculoFIATTelecharger = 2 };
-inline constexpr PhotoChamp kFIATPrm{0, 256};
-inline constexpr PhotoChamp kFIATBin{256, 256};
-inline constexpr PhotoChamp kFIATIdx{512, 256};
-static_assert(kFIATIdx.offset + kFIATIdx.taille == sizeof(stFileDataTlchFIAT));
-
-// The text of a field of a record: up to its first NUL, never past the field.
-std::string LireChampEnregistrement(const char* enregistrement, size_t taille, PhotoChamp champ);
-
-// Reworked download of an MMC ECU. Service "TCHGT_CALC_DISTANCE_REFONTE_MMC"; the texts of the
-// record are "INFOS_V7V8_1=" to "INFOS_V7V8_3=" (simulated mode).
-class CTlchV7V8 : public CTelechargement {
-public:
-    CTlchV7V8(const std::string& vehicle, const std::string& ecu, const std::string& family);
-    virtual ~CTlchV7V8() = default;
-    void setGraphicData(const std::string& title, const std::string& subtitle);
-    void setInfosCalculo(const std::string& partNumber);
-    int executeConnected(const std::string& vin);
-    // The part without network: 1.
-    int executeLocalPart1(const std::string& vin);
-    // Fills the record (zeroed first) and the state.
-    int getInfos(stFDTV7V8& record, eCalculoStateTlchV7V8& state, int item) const;
-    const std::string& getError() const { return m_oReponse.erreur; }
-    int getKey() const { return m_oReponse.touche; }
-
-private:
-    StcReponse m_oReponse;
-};
-
-// Reworked download of a FIAT ECU. Service "TCHGT_CALC_DISTANCE_REFONTE_FIAT"; the texts are
-// "INFOS_FIAT_PRM=", "INFOS_FIAT_BIN=", "INFOS_FIAT_IDX=" (simulated mode).
-class CTlchFIAT : public CTelechargement {
-public:
-    CTlchFIAT(const std::string& vehicle, const std::string& ecu, const std::string& family);
-    virtual ~CTlchFIAT() = default;
-    void setGraphicData(const std::string& title, const std::string& subtitle);
-    void setInfosCalculo(const std::string& iso, const std::string& refHard, const std::string& versionHard,
-                         const std::string& refSoft, const std::string& versionSoft, const std::string& homologation);
-    int executeConnected(const std::string& vin);
-    int executeLocalPart1(const std::string& vin);
-    int getInfos(stFileDataTlchFIAT& record, eCalculoStateTlchFIAT& state, int item) const;
-    const std::string& getError() const { return m_oReponse.erreur; }
-    int getKey() const { return m_oReponse.touche; }
-
-private:
-    StcReponse m_oReponse;
-};
-
 // The remote coding service as the MMC coding object reaches it. The maker's service is out of
 // reach: the default one only writes what it receives to the debug stream; a test installs its own.
 class ServiceTelecodage {
@@ -429,3 +366,5 @@ public:
 private:
     std::string m_sFullMnemo;
 };
+
+#include "remote/tlchveh.h"

@@ -76,14 +76,6 @@ int MajDist(const char* appel, const std::string& client, const std::string& ser
 
 } // namespace
 
-std::string LireChampEnregistrement(const char* enregistrement, size_t taille, PhotoChamp champ) {
-    if (champ.offset >= taille) return {};
-    const size_t longueur = std::min(champ.taille, taille - champ.offset);
-    const char* debut = enregistrement + champ.offset;
-    const void* zero = std::memchr(debut, 0, longueur);
-    return std::string(debut, zero ? static_cast<const char*>(zero) - debut : longueur);
-}
-
 // ---------------------------------------------------------------- automatic coding
 
 void TelecodageAutoMnemoFinder::setGraphicData(const std::string& title, const std::string& subtitle) {
@@ -281,14 +273,6 @@ int CTlchV7V8::executeLocalPart1(const std::string& vin) {
     Noter("CTlchV7V8::executeLocalPart1", {vin});
     return 1;
 }
-int CTlchV7V8::getInfos(stFDTV7V8& record, eCalculoStateTlchV7V8& state, int) const {
-    std::memset(&record, 0, sizeof record);
-    state = eCalculoV7V8Telecharger;
-    if (!isModeSimu() && !StcSimu::ModeCommunication()) return 1;
-    const char* cles[3] = {"INFOS_V7V8_1", "INFOS_V7V8_2", "INFOS_V7V8_3"};
-    for (int i = 0; i < 3; ++i) CopierChamp(record.donnees, kFDTV7V8Textes[i], StcSimu::Texte(cles[i]));
-    return 1;
-}
 
 CTlchFIAT::CTlchFIAT(const std::string& vehicle, const std::string& ecu, const std::string& family) {
     Noter("CTlchFIAT::CTlchFIAT", {vehicle, ecu, family});
@@ -308,15 +292,6 @@ int CTlchFIAT::executeConnected(const std::string& vin) {
 }
 int CTlchFIAT::executeLocalPart1(const std::string& vin) {
     Noter("CTlchFIAT::executeLocalPart1", {vin});
-    return 1;
-}
-int CTlchFIAT::getInfos(stFileDataTlchFIAT& record, eCalculoStateTlchFIAT& state, int) const {
-    std::memset(&record, 0, sizeof record);
-    state = eCalculoFIATTelecharger;
-    if (!isModeSimu() && !StcSimu::ModeCommunication()) return 1;
-    CopierChamp(record.donnees, kFIATPrm, StcSimu::Texte("INFOS_FIAT_PRM"));
-    CopierChamp(record.donnees, kFIATBin, StcSimu::Texte("INFOS_FIAT_BIN"));
-    CopierChamp(record.donnees, kFIATIdx, StcSimu::Texte("INFOS_FIAT_IDX"));
     return 1;
 }
 

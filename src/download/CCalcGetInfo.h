@@ -1,8 +1,8 @@
 #pragma once
 // The ECU identity readers: they read the identity of one ECU (software references, homologation
 // codes, download counts, VINs) into the remote-services library's ECU data, before and after a
-// download. In simulated mode the identity comes from the sections "CALCGETINFO_FIAT" and
-// "CALCGETINFO_MMC" of TCHGT.INI.
+// download, through the communication library; in simulated mode the identity comes from the
+// sections "CALCGETINFO_FIAT" and "CALCGETINFO_MMC" of TCHGT.INI.
 #include "remote/CCalcData.h"
 
 #include <cstdint>
@@ -28,8 +28,17 @@ protected:
     int lireRetourSimu(const char* p_sSection);
     // A text key of the simulation file (cut to 254 characters).
     std::string lireSimu(const char* p_sSection, const char* p_sCle, const char* p_sDefaut);
+    // Gives the communication library the ECU: its family and handle.
+    void InitContextVeholink();
+    // Runs the library's function of that name on the ECU: true when there is no answer at all,
+    // or when the answer's first status is 1 and its first text "SUITE".
+    bool executerCommande(const std::string& p_sCommande, int p_iTypeRetour);
+    bool LectureZiFlash();
+    // The names and the identity fields to the debug stream.
+    void Tracer(const char* p_sQuand, const CCalcData& p_Data, int p_iResultat) const;
 
     std::string m_strFichierSimu;
+    char m_szRetour[255] = {};
     int32_t m_hHandleCalculo;
     std::string m_strVehicule;
     std::string m_strNomFamille;
@@ -46,4 +55,7 @@ class CCalcGetInfoMMC : public CCalcGetInfo {
 public:
     using CCalcGetInfo::CCalcGetInfo;
     int execute(CCalcData& p_Data) override;
+    // The VIN that replaces an all-zero current VIN: the context's when it has 17 characters,
+    // else the one the technician types twice.
+    static std::string VinCorrige();
 };

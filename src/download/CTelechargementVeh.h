@@ -1,10 +1,18 @@
 #pragma once
-// The vehicle-level download automata of the FIAT and MMC ECUs. Until the download screens
-// exist they download nothing: execute answers UNKNOW and no key was read.
+// The vehicle download automata of the FIAT and MMC ECUs: one fixed sequence of steps (ignition
+// on, flash identification zone, identity, identification screen, file search, date and
+// signature, download, ignition off, wait, ignition on, fault clearing, identity again, report)
+// whose transitions each maker fills in, with the maker's own file search, download, identity
+// reading, report text and acknowledgement to the remote download service.
 #include "base/VehicleTypes.h"
 #include "remote/CCalcData.h"
+#include "remote/tlchveh.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class TParamIHM;
 
 class CTelechargementVeh {
 public:
@@ -20,6 +28,29 @@ public:
         COM_EFF_DEFF_KO = 7,
         ZI_FLASH_KO = 8,
     };
+    // Results of the communication steps.
+    enum eTchgtVehStatusCOM { COM_PAS_DE_REPONSE = 0, COM_ECHEC = 1, COM_IDENTITE_ILLISIBLE = 2, COM_OK = 3 };
+    // The states, each run by one step.
+    enum eTchgtVehCalcState {
+        ETAT_INDEFINI = 0,
+        MISE_CONTACT_DEBUT = 1,
+        ZI_FLASH_DEBUT = 2,
+        CALC_GET_INFO_DEBUT = 3,
+        IDENTIFICATION_DEBUT = 4,
+        RECHERCHE_FICHIERS = 5,
+        ECRAN_DATE_SIGNATURE = 6,
+        TELECHARGEMENT = 7,
+        COUPURE_CONTACT = 8,
+        TEMPO = 9,
+        MISE_CONTACT_FIN = 10,
+        EFFACEMENT_DEFAUTS = 11,
+        ZI_FLASH_FIN = 12,
+        CALC_GET_INFO_FIN = 13,
+        IDENTIFICATION_FIN = 14,
+        COMPTE_RENDU = 15,
+        FIN = 16,
+    };
+    static constexpr int kNbEtats = 17;
 
     CTelechargementVeh(const std::string& p_sTitre, const std::string& p_sSousTitre);
     virtual ~CTelechargementVeh() = default;
@@ -28,22 +59,122 @@ public:
 
     virtual eTchgtVehStatusError execute(int p_hHandleCalculo, const TypeOfCalculo& p_TypeCalculo,
                                          const CCalcData& p_Data, const std::string& p_sVehicule);
-    // The last function key read on the automaton's screens (112 F1, 118 F7); 0 when none.
+    // The last key read on the automaton's screens (13, 112 F1, 118 F7; 27 when none).
     virtual int getToucheSortie() const { return m_iTouche; }
+    // Sets the next and alternative states of a state (1 to 16); a value outside 0 to 16 is ignored.
+    void update(int p_iEtat, int p_iSuivant, int p_iAlternatif);
+
+    // The text read as a hexadecimal number (its leading hexadecimal digits), written in decimal.
+    static std::string convertHexToInt(const std::string& p_sTexte);
+    // Fills the link's acknowledgement record: code (6 characters at most), type, text (100 at most).
+    static void setAckInfoMessage(const std::string& p_sCode, char p_cType, const std::string& p_sTexte);
+    // One identification row: a text value without limits.
+    static void addParamMPM(const std::string& p_sNom, const std::string& p_sAide, const std::string& p_sUnite,
+                            const std::string& p_sValeur, std::vector<TParamIHM>& p_Liste);
 
 protected:
+    // --- Steps the makers give ---
+    virtual int rechercheFichiers() = 0;
+    virtual int telechargement() = 0;
+    virtual int ecranDateSignature();
+    virtual int coupureContact();
+    virtual int tempo();
+    virtual int effacementDefauts();
+    virtual void sendSTCAPIData() = 0;
+    virtual void buildListParamMPM(std::vector<TParamIHM>& p_Liste) = 0;
+    virtual std::string ComputeSignature(unsigned long p_ulSignature);
+    virtual void traceGetCalcInfo() = 0;
+    virtual eTchgtVehStatusCOM ziFlash() = 0;
+    virtual eTchgtVehStatusCOM calcGetInfo() = 0;
+    virtual std::string compteRenduMessage() = 0;
+    virtual void initTransitions() = 0;
+    // The acknowledgement a run starts with, so that an abandoned run never sends another's outcome.
+    virtual void ackInitial() = 0;
+
+    // --- Shared steps ---
+    int miseContactState(int p_iEtat);
+    int identificationState(int p_iEtat);
+    int ziFlashState(int p_iEtat);
+    int calcGetInfoState(int p_iEtat);
+    int compteRendu();
+
+    // --- Screens ---
+    // 1 ignition on, 0 ignition off.
+    void ecranContact(int p_iMiseContact);
+    // A countdown of that many seconds under the message (expanded when not empty).
+    void ecranAttente(int p_iSecondes, const std::string& p_sMessage);
+    void saisieDateSignature(int& p_iJour, int& p_iMois, int& p_iAnnee, unsigned long& p_ulSignature);
+    // True when the technician pressed F1 to enter them again.
+    bool confirmationDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature);
+    void ecranIdentification();
+
+    // --- Simulation file ---
+    std::string lireSimu(const char* p_sSection, const char* p_sCle, const char* p_sDefaut);
+    // The section's "STATUS" is exactly "1".
+    bool statutSimu(const char* p_sSection);
+    // "I0" to "I4" of the section as hexadecimal, low 8 bits, into the status words.
+    void motsStatutSimu(const char* p_sSection);
+    bool modeSimu() const;
+
+    char m_szRetour[255] = {};
+    int32_t m_tabMotsStatut[5] = {0, 0, 0, 0, 0};
+    int32_t m_iDureeTempo = 10;
     std::string m_strTitre;
     std::string m_strSousTitre;
-    int m_iTouche = 0;
+    int32_t m_iTouche = 27;
+    std::string m_strFichierSimu;
+    int32_t m_hndlCalculo = 0;
+    CCalcData m_oCalcData;
+    TypeOfCalculo m_oTypeCalculo;
+    std::string m_strDate;
+    std::string m_strSignature;
+    std::string m_strVehicule;
+    int32_t m_tabEtatSuivant[kNbEtats] = {};
+    int32_t m_tabEtatAlternatif[kNbEtats] = {};
     eTchgtVehStatusError m_eStatusError = UNKNOW;
+    int m_eEtat = ETAT_INDEFINI;
 };
 
 class CTelechargementVehFIAT : public CTelechargementVeh {
 public:
-    using CTelechargementVeh::CTelechargementVeh;
+    CTelechargementVehFIAT(const std::string& p_sTitre, const std::string& p_sSousTitre);
+    // A four-character version: each pair of hexadecimal digits in decimal, joined by "." (0A1F
+    // gives 10.31); any other length gives an empty text.
+    static std::string buildNumRefSoftCalc(const std::string& p_sVersion);
+
+protected:
+    int rechercheFichiers() override;
+    int telechargement() override;
+    void sendSTCAPIData() override;
+    void buildListParamMPM(std::vector<TParamIHM>& p_Liste) override;
+    std::string ComputeSignature(unsigned long p_ulSignature) override;
+    void traceGetCalcInfo() override;
+    eTchgtVehStatusCOM ziFlash() override;
+    eTchgtVehStatusCOM calcGetInfo() override;
+    std::string compteRenduMessage() override;
+    void initTransitions() override;
+    void ackInitial() override;
+
+    std::string m_strFichierIdx;
 };
 
 class CTelechargementVehMMC : public CTelechargementVeh {
 public:
-    using CTelechargementVeh::CTelechargementVeh;
+    CTelechargementVehMMC(const std::string& p_sTitre, const std::string& p_sSousTitre);
+
+protected:
+    int rechercheFichiers() override;
+    int telechargement() override;
+    void sendSTCAPIData() override;
+    void buildListParamMPM(std::vector<TParamIHM>& p_Liste) override;
+    void traceGetCalcInfo() override;
+    eTchgtVehStatusCOM ziFlash() override;
+    eTchgtVehStatusCOM calcGetInfo() override;
+    std::string compteRenduMessage() override;
+    void initTransitions() override;
+    void ackInitial() override;
+
+    std::string m_strRefSoftAvant;
+    std::string m_strRefSoftApres;
+    stFDTV7V8 m_stFichiers{};
 };

@@ -101,9 +101,6 @@ template <class T> T* Garder(T*& membre, T* objet) {
     return objet;
 }
 
-std::string TexteEnregistrement(const char* donnees, size_t taille, PhotoChamp champ) {
-    return LireChampEnregistrement(donnees, taille, champ);
-}
 
 } // namespace
 
@@ -347,11 +344,13 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
         if (!connecte || ok == 1) {
             stFDTV7V8 record;
             std::memset(&record, 0, sizeof record);
-            eCalculoStateTlchV7V8 state = eCalculoV7V8Telecharger;
+            eCalculoStateTlchV7V8 state = eToUpdate;
             download->getInfos(record, state, 0);
+            // The SWIL1, SWIL2 and CODE file names.
+            constexpr ChampTexte kTextesV7V8[3] = {kV7V8Swil1, kV7V8Swil2, kV7V8Code};
             for (int i = 0; i < 3; ++i)
                 answer->infos[static_cast<size_t>(i + 1)] =
-                    TexteEnregistrement(record.donnees, sizeof record.donnees, kFDTV7V8Textes[i]);
+                    LireChampTexte(record.octets, kTextesV7V8[i]);
             answer->ok = 1;
         } else {
             answer->ok = 0;
@@ -396,11 +395,11 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
         if (!connecte || ok == 1) {
             stFileDataTlchFIAT record;
             std::memset(&record, 0, sizeof record);
-            eCalculoStateTlchFIAT state = eCalculoFIATTelecharger;
+            eCalculoStateTlchFIAT state = eFiatToUpdate;
             download->getInfos(record, state, 0);
-            answer->infos[4] = TexteEnregistrement(record.donnees, sizeof record.donnees, kFIATBin);
-            answer->infos[5] = TexteEnregistrement(record.donnees, sizeof record.donnees, kFIATIdx);
-            answer->infos[6] = TexteEnregistrement(record.donnees, sizeof record.donnees, kFIATPrm);
+            answer->infos[4] = LireChampTexte(record.octets, kFiatBin);
+            answer->infos[5] = LireChampTexte(record.octets, kFiatIdx);
+            answer->infos[6] = LireChampTexte(record.octets, kFiatPrm);
             answer->ok = 1;
         } else {
             answer->ok = 0;

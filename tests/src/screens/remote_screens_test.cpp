@@ -170,7 +170,7 @@ TEST_F(RemoteScreensTest, RecordTextsAreCutToTheirFields) {
     const std::string longText(400, 'x');
     Stc("INFOS_V7V8_1=" + longText + "\r\nINFOS_FIAT_PRM=" + longText + "\r\n");
     StatusInternet* mmc = Access(Request(GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC));
-    EXPECT_EQ(mmc->infos[1], std::string(266, 'x'));
+    EXPECT_EQ(mmc->infos[1], std::string(255, 'x'));
     EXPECT_EQ(mmc->infos[2], "");
     StatusInternet* fiat = Access(Request(GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT));
     EXPECT_EQ(fiat->infos[6], std::string(255, 'x'));

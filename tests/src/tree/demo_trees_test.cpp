@@ -67,6 +67,31 @@ protected:
     std::unique_ptr<Tree> root;
     TreeCell* cell = nullptr;
 };
+TEST_F(DemoTreesTest, VehicleDownloadsOfTheFiatAndMmcEcus) {
+    const std::pair<const char*, const char*> arbres[] = {
+        {"menu0093", "Téléchargement du calculateur FIAT depuis le service distant."},
+        {"menu0094", "Téléchargement du calculateur MMC depuis le service distant."},
+    };
+    for (const auto& [nom, titre] : arbres) {
+        std::unique_ptr<Tree> arbre(caller.BuildTree(nom, 0));
+        ASSERT_TRUE(arbre) << nom;
+        cell = arbre->SearchFirstCell(&context);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(Shown(), titre);
+        Next();
+        Shown();
+        ASSERT_TRUE(cell->Content->ExecDatas.LectureZi);
+        // The download cell: a remote-download payload with its function.
+        Next();
+        EXPECT_EQ(Shown(), titre);
+        EXPECT_EQ(cell->Content->ExecDatas.IsTchgtCalcDistance, 1);
+        ASSERT_TRUE(cell->Content->ExecDatas.TchgtCalcDistance);
+        Next();
+        EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeRES);
+        EXPECT_EQ(Shown(), "Le téléchargement est terminé.");
+    }
+}
+
 } // namespace
 
 TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {

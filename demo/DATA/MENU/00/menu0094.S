@@ -1,0 +1,60 @@
+<!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
+<!-- Téléchargement du calculateur MMC (boîtier de servitude) préparé par le service distant -->
+<arbdiag numfich=menu0094>
+<cel>
+<debut poslig=1 poscol=1 destl=2 destc=1>
+<par>
+<phrase code=995606>
+</phrase>
+</par>
+</debut>
+<act poslig=2 poscol=1 destl=3 destc=1>
+<exec>
+<lecturezi>
+<par>
+<phrase code=994012>
+</phrase>
+</par>
+<etat>
+<arret>
+<par>
+<phrase code=994013>
+</phrase>
+</par>
+</arret>
+<nonreco>
+<par>
+<phrase code=994014>
+</phrase>
+</par>
+</nonreco>
+<erreur>
+<par>
+<phrase code=994015>
+</phrase>
+</par>
+</erreur>
+</etat>
+<famille>BSI
+</famille>
+</lecturezi>
+</exec>
+</act>
+<act poslig=3 poscol=1 destl=4 destc=1>
+<par>
+<phrase code=995606>
+</phrase>
+</par>
+<exec>
+<tchgtcalcdistance fonction=TELECHARGEMENT>
+</tchgtcalcdistance>
+</exec>
+</act>
+<result poslig=4 poscol=1>
+<par>
+<phrase code=995607>
+</phrase>
+</par>
+</result>
+</cel>
+</arbdiag>
