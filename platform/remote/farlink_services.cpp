@@ -52,11 +52,6 @@ std::vector<TlcdAuto_MnemoInfo> Mnemos(const char* cle, int statut) {
     return mnemos;
 }
 
-void CopierChamp(char* enregistrement, PhotoChamp champ, const std::string& texte) {
-    const size_t n = std::min(texte.size(), champ.taille - 1);
-    std::memcpy(enregistrement + champ.offset, texte.data(), n);
-}
-
 std::string TeleIni() {
     std::string dossier;
     LoadSetupPath("PathPreservedFiles=", "", dossier);

@@ -63,9 +63,9 @@ private:
     int m_iToucheScript = 0;
 };
 
-class Vehicule : public CTelechargementVeh {
+class Vehicule : public CTelechargementVehFIAT {
 public:
-    Vehicule(const std::string& t, const std::string& s, int type) : CTelechargementVeh(t, s), m_iType(type) {
+    Vehicule(const std::string& t, const std::string& s, int type) : CTelechargementVehFIAT(t, s), m_iType(type) {
         ++Script::vivants;
     }
     ~Vehicule() override { --Script::vivants; }
