@@ -8,9 +8,12 @@
 #include "forms/network.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
+#include "runtime/process.h"
 #include "runtime/profile.h"
 #include "screens/TEvDialBatt.h"
+#include "winlib/filedialog.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -122,6 +125,8 @@ bool mirvanWindow::Find(TEventInfo& info) {
         OnCommand<148, &mirvanWindow::OnZorvaneAideTlcd>(),
         OnCommand<106, &mirvanWindow::OnMirvanBatterie>(),
         OnCommand<118, &mirvanWindow::OnMirvanIsCDIndependant>(),
+        OnCommand<114, &mirvanWindow::CmFileExecute>(),
+        OnCommand<2009, &mirvanWindow::CmHelpAbout>(),
     };
     return SearchTable(table, info) || TFrameWindow::Find(info);
 }
@@ -266,3 +271,24 @@ void mirvanWindow::OnMirvanIsCDIndependant() {
     MessageBoxA(GetHandle(), IsCDIndependant() ? "CD pour le réseau Indépendant" : "CD pour le réseau QLM", "Infos CD",
                 0);
 }
+
+void mirvanWindow::CmFileExecute() {
+    // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT
+    static TOpenSaveDialog::TData fileData(4102, "All Files (*.*)|*.*|");
+    char fileName[1024] = {};
+    fileData.FileName = fileName;
+    fileData.MaxPath = sizeof fileName;
+    if (TFileOpenDialog(this, fileData, "Execute...", Path_File::PATH_NAME).Execute() == IDOK) {
+        const auto result = reinterpret_cast<uintptr_t>(
+            ShellExecuteA(nullptr, nullptr, fileName, nullptr, Path_File::PATH_NAME.c_str(), SW_SHOW));
+        if (result < 32) {
+            char text[64];
+            std::snprintf(text, sizeof text, "ShellExecute erreur: %u", static_cast<unsigned>(result));
+            MessageBoxA(nullptr, text, "Erreur", MB_OK);
+        }
+    }
+    fileData.FileName = nullptr;
+    fileData.MaxPath = 0;
+}
+
+void mirvanWindow::CmHelpAbout() {}

@@ -78,6 +78,11 @@ public:
     void OnMirvanBatterie();
     // 118: which network the screen library is set for.
     void OnMirvanIsCDIndependant();
+    // 114 "Execute...": a file of the application folder chosen and started there. 2009 "About...":
+    // no effect. Both belong to the application; the frame, which receives the menu's commands,
+    // runs them.
+    void CmFileExecute();
+    void CmHelpAbout();
 
     // The test VIN of context type 3.
 private:

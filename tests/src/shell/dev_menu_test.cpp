@@ -4,6 +4,7 @@
 #include "forms/coding_dialog.h"
 #include "forms/dlgtele.h"
 #include "forms/globaldata.h"
+#include "forms/setup.h"
 #include "forms/network.h"
 #include "screens/TEvDialBatt.h"
 #include "winlib/htmlwindow.h"
@@ -11,8 +12,11 @@
 #include "shell/DevMenu.h"
 #include "shell/mirvanWindow.h"
 #include "support/screen.h"
+#include "runtime/process.h"
 #include "win/winsys.h"
+#include "winlib/selection.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -189,4 +193,47 @@ TEST_F(DevMenuTest, TheBatteryCommandOpensAClosableLowBatteryDialog) {
     Command(106);
     EXPECT_TRUE(shown);
     EXPECT_EQ(screen::TopWindowAs<TEvDialBatt>(), nullptr) << "closed by Enter";
+}
+
+TEST_F(DevMenuTest, ExecuteStartsTheChosenFileInTheApplicationFolderAndReportsAFailure) {
+    const std::string savedName = Path_File::PATH_NAME;
+    Path_File::PATH_NAME = "APP\\";
+    inst.WriteFile("APP/a.txt", "x");
+    inst.WriteFile("APP/run.sh", "#!/bin/sh\npwd > started.txt\n");
+    std::filesystem::create_directories(inst.Root() + "/APP/SUB");
+    std::filesystem::permissions(inst.Root() + "/APP/run.sh", std::filesystem::perms::owner_all);
+    std::vector<std::string> listed;
+    Display().WaitFor("the file list", [] { return screen::TopWindowAs<TT2KSelectionWindow>() != nullptr; });
+    Display().Do("read the list", [&] {
+        auto* list = screen::TopWindowAs<TT2KSelectionWindow>();
+        for (int i = 0; i < list->GetCount(); ++i)
+            listed.push_back(list->GetString(i));
+    });
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    Command(114);
+    EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "run.sh"})) << "files only, sorted";
+    ASSERT_GT(rt::LastStartedProcess(), 0);
+    EXPECT_EQ(rt::WaitProcess(rt::LastStartedProcess()), 0);
+    EXPECT_EQ(inst.ReadFile("APP/started.txt"),
+              std::filesystem::canonical(inst.Root() + "/APP").string() + "\n");
+    EXPECT_TRUE(Boxes().empty());
+
+    // The chosen file is gone before it starts: the result is reported.
+    Display().WaitFor("the file list", [] { return screen::TopWindowAs<TT2KSelectionWindow>() != nullptr; });
+    Display().Do("remove the file", [&] { std::filesystem::remove(inst.Root() + "/APP/a.txt"); });
+    Press(VK_RETURN);
+    Command(114);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"ShellExecute erreur: 2"}));
+    EXPECT_EQ(inst.Display().MessageBoxes().back().caption, "Erreur");
+
+    // Left with F1: nothing started; About does nothing.
+    const int last = rt::LastStartedProcess();
+    Display().WaitFor("the file list", [] { return screen::TopWindowAs<TT2KSelectionWindow>() != nullptr; });
+    Press(VK_F1);
+    Command(114);
+    Command(2009);
+    EXPECT_EQ(rt::LastStartedProcess(), last);
+    EXPECT_EQ(Boxes().size(), 1u);
+    Path_File::PATH_NAME = savedName;
 }
