@@ -12,6 +12,7 @@ constexpr DevMenuEntry E{K::EndPopup, 0, nullptr};
 } // namespace
 
 const std::vector<DevMenuEntry>& DevMenuResource() {
+    // clang-format off
     static const std::vector<DevMenuEntry> menu = {
         P("&File"), I(114, "&Execute..."), E,
         P("&Zorvane"),
@@ -49,6 +50,7 @@ const std::vector<DevMenuEntry>& DevMenuResource() {
         P("&Mirvan"), I(106, "Batterie"), S, I(112, "Ouvre MPM"), I(118, "Is CD Indépendant"), E,
         P("&Help"), I(2009, "&About..."), E,
     };
+    // clang-format on
     return menu;
 }
 
@@ -69,8 +71,10 @@ std::string FormatDevTestValue(double value, int width, int decimals) {
     if (sep != std::string::npos) {
         if (decimals > 0) {
             std::string dec = text.substr(sep + 1);
-            if (static_cast<int>(dec.size()) > decimals) dec.resize(static_cast<size_t>(decimals));
-            else dec.append(static_cast<size_t>(decimals) - dec.size(), '0');
+            if (static_cast<int>(dec.size()) > decimals)
+                dec.resize(static_cast<size_t>(decimals));
+            else
+                dec.append(static_cast<size_t>(decimals) - dec.size(), '0');
             result += text[sep] + dec;
         }
     } else if (decimals > 0) {

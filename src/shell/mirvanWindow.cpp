@@ -1,11 +1,11 @@
 #include "shell/mirvanWindow.h"
 
-#include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "base/DebugPrintf.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
+#include "forms/globaldata.h"
 #include "forms/network.h"
+#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
 #include "runtime/process.h"
@@ -191,16 +191,19 @@ void mirvanWindow::IhmTelePvnGetContext(int type) {
     MessageBoxA(GetHandle(), result ? buffer : kErrGetContext, kIhmCaption, 0);
 }
 
-#define RZ_IHM_HANDLER(Name, Body)                                                                                    \
+#define RZ_IHM_HANDLER(Name, Body)                                                                                     \
     void mirvanWindow::Name() {                                                                                        \
         DEBUG_SCOPE("mirvanWindow::" #Name);                                                                           \
         Body;                                                                                                          \
     }
 
-RZ_IHM_HANDLER(OnIhmTelePvnCreateInstance, IhmTelePvnResult(CApiIhmTlcdPVN::CreateInstance(), "Erreur de création de l'instance"))
+RZ_IHM_HANDLER(OnIhmTelePvnCreateInstance,
+               IhmTelePvnResult(CApiIhmTlcdPVN::CreateInstance(), "Erreur de création de l'instance"))
 RZ_IHM_HANDLER(OnIhmTelePvnDeleteInstance, CApiIhmTlcdPVN::DeleteInstance())
-RZ_IHM_HANDLER(OnIhmTelePvnCreate, IhmTelePvnResult(ApiIhmTlcdPVN_createWindow("@TIHM télécodage PVN"), "Erreur de création de la fenêtre"))
-RZ_IHM_HANDLER(OnIhmTelePvnDestroy, IhmTelePvnResult(ApiIhmTlcdPVN_destroyWindow(), "Erreur de destruction de la fenêtre"))
+RZ_IHM_HANDLER(OnIhmTelePvnCreate,
+               IhmTelePvnResult(ApiIhmTlcdPVN_createWindow("@TIHM télécodage PVN"), "Erreur de création de la fenêtre"))
+RZ_IHM_HANDLER(OnIhmTelePvnDestroy,
+               IhmTelePvnResult(ApiIhmTlcdPVN_destroyWindow(), "Erreur de destruction de la fenêtre"))
 RZ_IHM_HANDLER(OnIhmTelePvnAddItem1, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_1", "@TItem 1"), kErrAdd))
 RZ_IHM_HANDLER(OnIhmTelePvnAddItem2, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_2", "@TItem 2"), kErrAdd))
 RZ_IHM_HANDLER(OnIhmTelePvnAddItem3, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_3", "@TItem 3"), kErrAdd))
@@ -216,7 +219,8 @@ RZ_IHM_HANDLER(OnIhmTelePvnSelectItem2, IhmTelePvnResult(ApiIhmTlcdPVN_selectIte
 RZ_IHM_HANDLER(OnIhmTelePvnSelectItem3, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_3"), kErrSelect))
 RZ_IHM_HANDLER(OnIhmTelePvnSelectItem4, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_4"), kErrSelect))
 RZ_IHM_HANDLER(OnIhmTelePvnSelectItem5, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_5"), kErrSelect))
-RZ_IHM_HANDLER(OnIhmTelePvnShowHelp, IhmTelePvnResult(ApiIhmTlcdPVN_displayHelp("@TCeci est un message d'aide"), kErrHelp))
+RZ_IHM_HANDLER(OnIhmTelePvnShowHelp,
+               IhmTelePvnResult(ApiIhmTlcdPVN_displayHelp("@TCeci est un message d'aide"), kErrHelp))
 RZ_IHM_HANDLER(OnIhmTelePvnHideHelp, IhmTelePvnResult(ApiIhmTlcdPVN_displayHelp("@T "), kErrHelp))
 RZ_IHM_HANDLER(OnIhmTelePvnContextSetCountry, IhmTelePvnSetContext(0, "FRANCE"))
 RZ_IHM_HANDLER(OnIhmTelePvnContextSetEcu, IhmTelePvnSetContext(1, "BSI;ALARME"))
@@ -234,7 +238,8 @@ RZ_IHM_HANDLER(OnIhmTelePvnContextGetTypeMoteur, IhmTelePvnGetContext(5))
 RZ_IHM_HANDLER(OnIhmTelePvnContextGetKM, IhmTelePvnGetContext(6))
 RZ_IHM_HANDLER(OnIhmTelePvnContextResetParams, IhmTelePvnResult(ApiIhmTlcdPVN_removeContext(2), kErrRemoveContext))
 RZ_IHM_HANDLER(OnIhmTelePvnContextResetKM, IhmTelePvnResult(ApiIhmTlcdPVN_removeContext(6), kErrRemoveContext))
-RZ_IHM_HANDLER(OnIhmTelePvnContextResetAll, if (CApiIhmTlcdPVN* api = CApiIhmTlcdPVN::GetInstance()) api->removeAllContext())
+RZ_IHM_HANDLER(OnIhmTelePvnContextResetAll,
+               if (CApiIhmTlcdPVN* api = CApiIhmTlcdPVN::GetInstance()) api->removeAllContext())
 
 #undef RZ_IHM_HANDLER
 

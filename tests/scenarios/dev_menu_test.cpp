@@ -12,9 +12,7 @@ namespace {
 class DevMenuScenarioTest : public demo_program::DemoProgramTest {
 protected:
     static TFrameWindow* Frame() { return Main() ? dynamic_cast<TFrameWindow*>(Main()->GetParentO()) : nullptr; }
-    static bool HelpShown() {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    }
+    static bool HelpShown() { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); }
 };
 
 TEST_F(DevMenuScenarioTest, TheHiddenSequenceGivesTheMenuThatOpensTheCodingHelp) {

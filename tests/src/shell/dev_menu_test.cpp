@@ -4,16 +4,16 @@
 #include "forms/coding_dialog.h"
 #include "forms/dlgtele.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "forms/network.h"
+#include "forms/setup.h"
+#include "runtime/process.h"
 #include "screens/TEvDialBatt.h"
-#include "winlib/htmlwindow.h"
 #include "screens/TEvMainWindow.h"
 #include "shell/DevMenu.h"
 #include "shell/mirvanWindow.h"
 #include "support/screen.h"
-#include "runtime/process.h"
 #include "win/winsys.h"
+#include "winlib/htmlwindow.h"
 #include "winlib/selection.h"
 
 #include <filesystem>
@@ -45,13 +45,15 @@ protected:
     void Command(UINT id) { frame->SendMessageA(WM_COMMAND, id, 0); }
     std::vector<std::string> Boxes() {
         std::vector<std::string> texts;
-        for (const auto& b : inst.Display().MessageBoxes()) texts.push_back(b.text);
+        for (const auto& b : inst.Display().MessageBoxes())
+            texts.push_back(b.text);
         return texts;
     }
     int Count(const std::string& text) {
         std::string all = inst.Debug();
         int n = 0;
-        for (size_t p = all.find(text); p != std::string::npos; p = all.find(text, p + 1)) ++n;
+        for (size_t p = all.find(text); p != std::string::npos; p = all.find(text, p + 1))
+            ++n;
         return n;
     }
 
@@ -160,7 +162,8 @@ TEST_F(DevMenuTest, TheCodingHelpGoesOnceToTheMainWindowOnlyWhenNamed) {
 
     inst.WriteSetup("TlcdXmlHelpFile=AIDE.XML\n");
     ZORVANE_GlobalExternalData::gObj()->setMainWindow(main);
-    Display().WaitFor("the coding help", [&] { return main->GetHtmlWindow() && main->GetHtmlWindow()->IsWindowVisible(); });
+    Display().WaitFor("the coding help",
+                      [&] { return main->GetHtmlWindow() && main->GetHtmlWindow()->IsWindowVisible(); });
     Press(VK_F1);
     Command(148);
     EXPECT_EQ(Count("----------------TEvMainWindow::OnDisplayHelpTlcd\n"), 1);
@@ -215,8 +218,7 @@ TEST_F(DevMenuTest, ExecuteStartsTheChosenFileInTheApplicationFolderAndReportsAF
     EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "run.sh"})) << "files only, sorted";
     ASSERT_GT(rt::LastStartedProcess(), 0);
     EXPECT_EQ(rt::WaitProcess(rt::LastStartedProcess()), 0);
-    EXPECT_EQ(inst.ReadFile("APP/started.txt"),
-              std::filesystem::canonical(inst.Root() + "/APP").string() + "\n");
+    EXPECT_EQ(inst.ReadFile("APP/started.txt"), std::filesystem::canonical(inst.Root() + "/APP").string() + "\n");
     EXPECT_TRUE(Boxes().empty());
 
     // The chosen file is gone before it starts: the result is reported.
