@@ -1,4 +1,5 @@
 #include "forms/globaldata.h"
+#include "forms/network.h"
 
 #include "phrases/phrases.h"
 
@@ -190,3 +191,5 @@ void SubstituerAvecPhrase(std::string& out, const std::string& in) {
     }
     out = in.substr(0, star) + out + in.substr(star + 1);
 }
+
+bool IsCDIndependant() { return ZORVANE_GlobalExternalData::gObj()->getContext()->GetIndependant() != 0; }

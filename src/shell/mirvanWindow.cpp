@@ -1,8 +1,22 @@
 #include "shell/mirvanWindow.h"
 
+#include "base/DebugPrintf.h"
+#include "forms/coding_dialog.h"
+#include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "forms/network.h"
 #include "forms/setup.h"
+#include "runtime/debug.h"
+#include "runtime/display.h"
+#include "runtime/process.h"
 #include "runtime/profile.h"
+#include "screens/TEvDialBatt.h"
+#include "winlib/filedialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include <string>
 
@@ -70,6 +84,49 @@ bool mirvanWindow::Find(TEventInfo& info) {
         OnClose<&mirvanWindow::EvClose>(),
         OnMessage<WM_MENU_DEVELOPPEUR, &mirvanWindow::EvMenuDeveloppeur>(),
         OnMessage<WM_SESSION_VCI, &mirvanWindow::EvSessionVci>(),
+        OnCommand<144, &mirvanWindow::OnIhmTelePvnCreateInstance>(),
+        OnCommand<145, &mirvanWindow::OnIhmTelePvnDeleteInstance>(),
+        OnCommand<119, &mirvanWindow::OnIhmTelePvnCreate>(),
+        OnCommand<120, &mirvanWindow::OnIhmTelePvnDestroy>(),
+        OnCommand<128, &mirvanWindow::OnIhmTelePvnAddItem1>(),
+        OnCommand<131, &mirvanWindow::OnIhmTelePvnAddItem2>(),
+        OnCommand<132, &mirvanWindow::OnIhmTelePvnAddItem3>(),
+        OnCommand<135, &mirvanWindow::OnIhmTelePvnAddItem4>(),
+        OnCommand<136, &mirvanWindow::OnIhmTelePvnAddItem5>(),
+        OnCommand<123, &mirvanWindow::OnIhmTelePvnUpdateItem1>(),
+        OnCommand<124, &mirvanWindow::OnIhmTelePvnUpdateItem2>(),
+        OnCommand<125, &mirvanWindow::OnIhmTelePvnUpdateItem3>(),
+        OnCommand<126, &mirvanWindow::OnIhmTelePvnUpdateItem4>(),
+        OnCommand<127, &mirvanWindow::OnIhmTelePvnUpdateItem5>(),
+        OnCommand<121, &mirvanWindow::OnIhmTelePvnSelectItem1>(),
+        OnCommand<122, &mirvanWindow::OnIhmTelePvnSelectItem2>(),
+        OnCommand<137, &mirvanWindow::OnIhmTelePvnSelectItem3>(),
+        OnCommand<139, &mirvanWindow::OnIhmTelePvnSelectItem4>(),
+        OnCommand<143, &mirvanWindow::OnIhmTelePvnSelectItem5>(),
+        OnCommand<146, &mirvanWindow::OnIhmTelePvnShowHelp>(),
+        OnCommand<147, &mirvanWindow::OnIhmTelePvnHideHelp>(),
+        OnCommand<149, &mirvanWindow::OnIhmTelePvnContextSetCountry>(),
+        OnCommand<150, &mirvanWindow::OnIhmTelePvnContextSetEcu>(),
+        OnCommand<151, &mirvanWindow::OnIhmTelePvnContextSetParams>(),
+        OnCommand<156, &mirvanWindow::OnIhmTelePvnContextSetVIN>(),
+        OnCommand<160, &mirvanWindow::OnIhmTelePvnContextSetOPR>(),
+        OnCommand<164, &mirvanWindow::OnIhmTelePvnContextSetTypeMoteur>(),
+        OnCommand<167, &mirvanWindow::OnIhmTelePvnContextSetKM>(),
+        OnCommand<152, &mirvanWindow::OnIhmTelePvnContextGetCountry>(),
+        OnCommand<153, &mirvanWindow::OnIhmTelePvnContextGetEcu>(),
+        OnCommand<154, &mirvanWindow::OnIhmTelePvnContextGetParams>(),
+        OnCommand<161, &mirvanWindow::OnIhmTelePvnContextGetVIN>(),
+        OnCommand<162, &mirvanWindow::OnIhmTelePvnContextGetOPR>(),
+        OnCommand<163, &mirvanWindow::OnIhmTelePvnContextGetTypeMoteur>(),
+        OnCommand<168, &mirvanWindow::OnIhmTelePvnContextGetKM>(),
+        OnCommand<155, &mirvanWindow::OnIhmTelePvnContextResetAll>(),
+        OnCommand<159, &mirvanWindow::OnIhmTelePvnContextResetParams>(),
+        OnCommand<166, &mirvanWindow::OnIhmTelePvnContextResetKM>(),
+        OnCommand<148, &mirvanWindow::OnZorvaneAideTlcd>(),
+        OnCommand<106, &mirvanWindow::OnMirvanBatterie>(),
+        OnCommand<118, &mirvanWindow::OnMirvanIsCDIndependant>(),
+        OnCommand<114, &mirvanWindow::CmFileExecute>(),
+        OnCommand<2009, &mirvanWindow::CmHelpAbout>(),
     };
     return SearchTable(table, info) || TFrameWindow::Find(info);
 }
@@ -99,3 +156,144 @@ LRESULT mirvanWindow::EvSessionVci(WPARAM wParam, LPARAM lParam) {
     if (TWindow* client = GetClientWindow()) client->SendMessageA(WM_SESSION_VCI_CLIENT, wParam, lParam);
     return 0;
 }
+
+// --- The developer menu's commands ---
+
+namespace {
+constexpr const char* kIhmCaption = "IHM Télécodage PVN";
+constexpr const char* kErrAdd = "Erreur lors de l'ajout d'un élément dans la fenêtre";
+constexpr const char* kErrUpdate = "Erreur lors de la mise à jour d'un élément dans la fenêtre";
+constexpr const char* kErrSelect = "Erreur lors de la sélection d'un élément dans la fenêtre";
+constexpr const char* kErrHelp = "Erreur lors de l'affichage du message d'aide dans la fenêtre";
+constexpr const char* kErrSetContext = "Erreur lors de la mise à jour du contexte";
+constexpr const char* kErrGetContext = "Erreur lors de la récupération du contexte";
+constexpr const char* kErrRemoveContext = "Erreur lors de la suppression du contexte";
+} // namespace
+
+void mirvanWindow::IhmTelePvnResult(int result, const char* error) {
+    if (result == 0) MessageBoxA(GetHandle(), error, kIhmCaption, 0);
+}
+
+void mirvanWindow::IhmTelePvnSetContext(int type, const char* value) {
+    int result = 0;
+    if (type == 2 || type == 6) {
+        result = ApiIhmTlcdPVN_insertContext(type, value);
+    } else if (CApiIhmTlcdPVN* api = CApiIhmTlcdPVN::GetInstance()) {
+        api->insertContext(type, value);
+        result = 1;
+    }
+    IhmTelePvnResult(result, kErrSetContext);
+}
+
+void mirvanWindow::IhmTelePvnGetContext(int type) {
+    char buffer[1024] = {};
+    const int result = ApiIhmTlcdPVN_readContext(type, buffer, sizeof buffer);
+    MessageBoxA(GetHandle(), result ? buffer : kErrGetContext, kIhmCaption, 0);
+}
+
+#define RZ_IHM_HANDLER(Name, Body)                                                                                     \
+    void mirvanWindow::Name() {                                                                                        \
+        DEBUG_SCOPE("mirvanWindow::" #Name);                                                                           \
+        Body;                                                                                                          \
+    }
+
+RZ_IHM_HANDLER(OnIhmTelePvnCreateInstance,
+               IhmTelePvnResult(CApiIhmTlcdPVN::CreateInstance(), "Erreur de création de l'instance"))
+RZ_IHM_HANDLER(OnIhmTelePvnDeleteInstance, CApiIhmTlcdPVN::DeleteInstance())
+RZ_IHM_HANDLER(OnIhmTelePvnCreate,
+               IhmTelePvnResult(ApiIhmTlcdPVN_createWindow("@TIHM télécodage PVN"), "Erreur de création de la fenêtre"))
+RZ_IHM_HANDLER(OnIhmTelePvnDestroy,
+               IhmTelePvnResult(ApiIhmTlcdPVN_destroyWindow(), "Erreur de destruction de la fenêtre"))
+RZ_IHM_HANDLER(OnIhmTelePvnAddItem1, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_1", "@TItem 1"), kErrAdd))
+RZ_IHM_HANDLER(OnIhmTelePvnAddItem2, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_2", "@TItem 2"), kErrAdd))
+RZ_IHM_HANDLER(OnIhmTelePvnAddItem3, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_3", "@TItem 3"), kErrAdd))
+RZ_IHM_HANDLER(OnIhmTelePvnAddItem4, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_4", "@TItem 4"), kErrAdd))
+RZ_IHM_HANDLER(OnIhmTelePvnAddItem5, IhmTelePvnResult(ApiIhmTlcdPVN_addItem("ITEM_5", "@TItem 5"), kErrAdd))
+RZ_IHM_HANDLER(OnIhmTelePvnUpdateItem1, IhmTelePvnResult(ApiIhmTlcdPVN_updateItem("ITEM_1", "@TValue 1"), kErrUpdate))
+RZ_IHM_HANDLER(OnIhmTelePvnUpdateItem2, IhmTelePvnResult(ApiIhmTlcdPVN_updateItem("ITEM_2", "@TValue 2"), kErrUpdate))
+RZ_IHM_HANDLER(OnIhmTelePvnUpdateItem3, IhmTelePvnResult(ApiIhmTlcdPVN_updateItem("ITEM_3", "@TValue 3"), kErrUpdate))
+RZ_IHM_HANDLER(OnIhmTelePvnUpdateItem4, IhmTelePvnResult(ApiIhmTlcdPVN_updateItem("ITEM_4", "@TValue 4"), kErrUpdate))
+RZ_IHM_HANDLER(OnIhmTelePvnUpdateItem5, IhmTelePvnResult(ApiIhmTlcdPVN_updateItem("ITEM_5", "@TValue 5"), kErrUpdate))
+RZ_IHM_HANDLER(OnIhmTelePvnSelectItem1, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_1"), kErrSelect))
+RZ_IHM_HANDLER(OnIhmTelePvnSelectItem2, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_2"), kErrSelect))
+RZ_IHM_HANDLER(OnIhmTelePvnSelectItem3, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_3"), kErrSelect))
+RZ_IHM_HANDLER(OnIhmTelePvnSelectItem4, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_4"), kErrSelect))
+RZ_IHM_HANDLER(OnIhmTelePvnSelectItem5, IhmTelePvnResult(ApiIhmTlcdPVN_selectItem("ITEM_5"), kErrSelect))
+RZ_IHM_HANDLER(OnIhmTelePvnShowHelp,
+               IhmTelePvnResult(ApiIhmTlcdPVN_displayHelp("@TCeci est un message d'aide"), kErrHelp))
+RZ_IHM_HANDLER(OnIhmTelePvnHideHelp, IhmTelePvnResult(ApiIhmTlcdPVN_displayHelp("@T "), kErrHelp))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetCountry, IhmTelePvnSetContext(0, "FRANCE"))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetEcu, IhmTelePvnSetContext(1, "BSI;ALARME"))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetParams, IhmTelePvnSetContext(2, "PARAM1|VALUE1;PARAM2|VALUE2;PARAM3|VALUE3"))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetVIN, IhmTelePvnSetContext(3, kTestVin))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetOPR, IhmTelePvnSetContext(4, "123456"))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetTypeMoteur, IhmTelePvnSetContext(5, "ABCDEF"))
+RZ_IHM_HANDLER(OnIhmTelePvnContextSetKM, IhmTelePvnSetContext(6, "32"))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetCountry, IhmTelePvnGetContext(0))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetEcu, IhmTelePvnGetContext(1))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetParams, IhmTelePvnGetContext(2))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetVIN, IhmTelePvnGetContext(3))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetOPR, IhmTelePvnGetContext(4))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetTypeMoteur, IhmTelePvnGetContext(5))
+RZ_IHM_HANDLER(OnIhmTelePvnContextGetKM, IhmTelePvnGetContext(6))
+RZ_IHM_HANDLER(OnIhmTelePvnContextResetParams, IhmTelePvnResult(ApiIhmTlcdPVN_removeContext(2), kErrRemoveContext))
+RZ_IHM_HANDLER(OnIhmTelePvnContextResetKM, IhmTelePvnResult(ApiIhmTlcdPVN_removeContext(6), kErrRemoveContext))
+RZ_IHM_HANDLER(OnIhmTelePvnContextResetAll,
+               if (CApiIhmTlcdPVN* api = CApiIhmTlcdPVN::GetInstance()) api->removeAllContext())
+
+#undef RZ_IHM_HANDLER
+
+void mirvanWindow::OnZorvaneAideTlcd() {
+    std::string file;
+    LoadSetupVar("TlcdXmlHelpFile=", "", file);
+    if (!file.empty()) DisplayXmlHelpFile(file);
+}
+
+void mirvanWindow::DisplayXmlHelpFile(const std::string& text) {
+    std::unique_ptr<char[]> block(new (std::nothrow) char[text.size() + 1]());
+    if (!block) {
+        DebugPrintf("Impossible d'allouer de la mémoire");
+        return;
+    }
+    std::memcpy(block.get(), text.c_str(), text.size() + 1);
+    DebugPrintf("%s", block.get());
+    if (TWindow* main = ZORVANE_GlobalExternalData::gObj()->getMainWindow()) {
+        main->SendMessageA(0x7E9, 0, reinterpret_cast<LPARAM>(block.get()));
+    } else {
+        DebugPrintf("/! g_ptwFenetrePrincipale == NULL => PAS DE SEND MESSAGE POSSIBLE. ARRET DE LA FONCTIONNALITE "
+                    "!!!! /!\\n");
+    }
+}
+
+void mirvanWindow::OnMirvanBatterie() {
+    TEvDialBatt dialog(GetClientWindow() ? GetClientWindow() : this);
+    dialog.m_bClosable = 1;
+    dialog.Execute();
+    SourisNormale();
+}
+
+void mirvanWindow::OnMirvanIsCDIndependant() {
+    MessageBoxA(GetHandle(), IsCDIndependant() ? "CD pour le réseau Indépendant" : "CD pour le réseau QLM", "Infos CD",
+                0);
+}
+
+void mirvanWindow::CmFileExecute() {
+    // OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT
+    static TOpenSaveDialog::TData fileData(4102, "All Files (*.*)|*.*|");
+    char fileName[1024] = {};
+    fileData.FileName = fileName;
+    fileData.MaxPath = sizeof fileName;
+    if (TFileOpenDialog(this, fileData, "Execute...", Path_File::PATH_NAME).Execute() == IDOK) {
+        const auto result = reinterpret_cast<uintptr_t>(
+            ShellExecuteA(nullptr, nullptr, fileName, nullptr, Path_File::PATH_NAME.c_str(), SW_SHOW));
+        if (result < 32) {
+            char text[64];
+            std::snprintf(text, sizeof text, "ShellExecute erreur: %u", static_cast<unsigned>(result));
+            MessageBoxA(nullptr, text, "Erreur", MB_OK);
+        }
+    }
+    fileData.FileName = nullptr;
+    fileData.MaxPath = 0;
+}
+
+void mirvanWindow::CmHelpAbout() {}

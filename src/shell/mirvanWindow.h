@@ -7,6 +7,8 @@
 
 #include <string>
 
+class TEvMainWindow;
+
 class mirvanWindow : public TFrameWindow {
 public:
     // Messages of the frame.
@@ -27,6 +29,69 @@ public:
     void EvClose();
     LRESULT EvMenuDeveloppeur(WPARAM wParam, LPARAM lParam);
     LRESULT EvSessionVci(WPARAM wParam, LPARAM lParam);
+
+    // --- The developer menu's commands ---
+    // The coding-window interface tests: one call each, a box owned by the frame when it fails.
+    void OnIhmTelePvnCreateInstance();
+    void OnIhmTelePvnDeleteInstance();
+    void OnIhmTelePvnCreate();
+    void OnIhmTelePvnDestroy();
+    void OnIhmTelePvnAddItem1();
+    void OnIhmTelePvnAddItem2();
+    void OnIhmTelePvnAddItem3();
+    void OnIhmTelePvnAddItem4();
+    void OnIhmTelePvnAddItem5();
+    void OnIhmTelePvnUpdateItem1();
+    void OnIhmTelePvnUpdateItem2();
+    void OnIhmTelePvnUpdateItem3();
+    void OnIhmTelePvnUpdateItem4();
+    void OnIhmTelePvnUpdateItem5();
+    void OnIhmTelePvnSelectItem1();
+    void OnIhmTelePvnSelectItem2();
+    void OnIhmTelePvnSelectItem3();
+    void OnIhmTelePvnSelectItem4();
+    void OnIhmTelePvnSelectItem5();
+    void OnIhmTelePvnShowHelp();
+    void OnIhmTelePvnHideHelp();
+    void OnIhmTelePvnContextSetCountry();
+    void OnIhmTelePvnContextSetEcu();
+    void OnIhmTelePvnContextSetParams();
+    void OnIhmTelePvnContextSetVIN();
+    void OnIhmTelePvnContextSetOPR();
+    void OnIhmTelePvnContextSetTypeMoteur();
+    void OnIhmTelePvnContextSetKM();
+    void OnIhmTelePvnContextGetCountry();
+    void OnIhmTelePvnContextGetEcu();
+    void OnIhmTelePvnContextGetParams();
+    void OnIhmTelePvnContextGetVIN();
+    void OnIhmTelePvnContextGetOPR();
+    void OnIhmTelePvnContextGetTypeMoteur();
+    void OnIhmTelePvnContextGetKM();
+    void OnIhmTelePvnContextResetAll();
+    void OnIhmTelePvnContextResetParams();
+    void OnIhmTelePvnContextResetKM();
+    // 148: the coding help named by "TlcdXmlHelpFile=".
+    void OnZorvaneAideTlcd();
+    // Hands a coding help file name to the main window (message 0x7E9) in a buffer of its own.
+    void DisplayXmlHelpFile(const std::string& text);
+    // 106: the low-battery dialog, closable.
+    void OnMirvanBatterie();
+    // 118: which network the screen library is set for.
+    void OnMirvanIsCDIndependant();
+    // 114 "Execute...": a file of the application folder chosen and started there. 2009 "About...":
+    // no effect. Both belong to the application; the frame, which receives the menu's commands,
+    // runs them.
+    void CmFileExecute();
+    void CmHelpAbout();
+
+    // The test VIN of context type 3.
+private:
+    void IhmTelePvnResult(int result, const char* error);
+    void IhmTelePvnSetContext(int type, const char* value);
+    void IhmTelePvnGetContext(int type);
+
+public:
+    static constexpr const char* kTestVin = "VF7TESTVIN0000017";
 
     // The placement file: "PathPreservedFiles=" followed by "SVGDATA.INI".
     static std::string PlacementFile();

@@ -243,6 +243,8 @@ TEST_F(MenuKeysTest, HiddenKeySequences) {
         {"", "BR-UNT", 1},     // a key that is no letter nor digit disturbs nothing
         {"SequenceMenuDeveloppeur=\n", "BRUNT", 0},
         {"SequenceMenuDeveloppeur=ab12\n", "AB12", 1},
+        {"SequenceMenuDeveloppeur=XYZ\n", "XYZ", 1},
+        {"SequenceMenuDeveloppeur=XYZ\n", "BRUNT", 0},
         {"", "KWZ", 0}, // real mode: nothing
     };
     for (const Case& c : cases) {
