@@ -17,7 +17,7 @@ namespace {
 class PvnReportTest : public demo_program::DemoProgramTest {};
 
 TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
-    ToComplementaryItem(8);
+    ToComplementaryItem(9);
     SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
     std::string preparer;
     WhenOnTop<TEvSaisieIdPVN>([&](TEvSaisieIdPVN& form) {

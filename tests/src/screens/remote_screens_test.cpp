@@ -201,7 +201,8 @@ TEST_F(RemoteScreensTest, TheDegradedPerimeterPassesEmptyTexts) {
 TEST_F(RemoteScreensTest, TheExtendedPerimeterPassesTheEcuTexts) {
     InstallDemoDatabases(inst);
     Setup(kDemoDatabaseSetup);
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7");
+    // The demo's later van is in the extended perimeter.
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7U");
     Stc("");
     Access(Request(GivenParam::TELECODAGE_AUTO));
     EXPECT_EQ(Count("Type de périmètre : étendu"), 1);
