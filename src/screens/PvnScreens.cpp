@@ -13,6 +13,7 @@
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "pvn/EvDisUrl.h"
+#include "pvn/EvMidAuto.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
 #include "runtime/clock.h"
@@ -23,6 +24,8 @@
 #include "win/winsys.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
+#include "winlib/userinfo.h"
+#include "winlib/version.h"
 
 #include <cstdio>
 #include <ctime>
@@ -625,6 +628,65 @@ void TEvMainWindow::DisplayReprisePVN(IdCard* card) {
 }
 
 // --- Request 69: the battery-charge report ---
+
+// --- 65 "test_batterie", 69 ---
+
+void TEvMainWindow::DisplayTestBatterie(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayTestBatterie\n");
+    if (!card || !card->request) return;
+    auto* pvnRequest = dynamic_cast<ParamPVN*>(card->request);
+    CFacadePVN pvn;
+    const bool chargeReport = pvn.getModePVN() == 5;
+    if (chargeReport) {
+        // The battery-charge report opens with its identification.
+        pvn.setVehicleInternalName(Context().GetNomInterne());
+        pvn.setInfoVehiculeEx2(Context().GetVehicleType(), Context().GetVIN(), "");
+        pvn.openTrace();
+        std::string date, time, version = getVersionVisu();
+        DateAndTime(date, time);
+        pvn.setInfoDivers(date, time, version);
+        pvn.getInfoDivers(date, time, version);
+        std::string vehicle, vin;
+        pvn.getInfoVehicule(vehicle, vin);
+        C_InfosUtilisateurVORI user("");
+        user.Charger();
+        pvn.startTraceElement(1);
+        pvn.storeTraceElement(27, version);
+        pvn.storeTraceElement(12, date);
+        pvn.storeTraceElement(13, time);
+        pvn.storeTraceElement(7, vehicle);
+        pvn.storeTraceElement(8, vin);
+        pvn.storeTraceElement(11, user.RaisonSociale);
+        pvn.endTraceElement(1);
+    }
+
+    std::string title, subtitle;
+    GetScreenTitles(title, subtitle);
+    auto life = LifeToken();
+    int key = 0;
+    {
+        CEvTestMidtronicsAuto test(this, title, subtitle);
+        key = test.Execute();
+    }
+    if (!*life) return;
+
+    std::unique_ptr<StatusWithHitKey> answer;
+    if (chargeReport) {
+        answer = std::make_unique<StatusTestBatterie>();
+        pvn.setCREtatChargeBatterie();
+    } else {
+        auto status = std::make_unique<StatusPVN>();
+        if (pvnRequest) status->m_sTypeActionPVN = pvnRequest->commande;
+        answer = std::move(status);
+    }
+    if (key == VK_F1)
+        answer->SetHitKey(Key(Key::_PREV));
+    else if (key == kKeyF7)
+        answer->SetHitKey(Key(Key::_RESTART));
+    else if (key == T2K_KEY_ENTER)
+        answer->SetHitKey(Key(Key::_VALID));
+    card->answer = std::move(answer);
+}
 
 void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
     DebugPrintf("TEvMainWindow::DisplayCRChargeBatterie\n");

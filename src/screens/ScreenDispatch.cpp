@@ -598,6 +598,7 @@ bool ScreenDispatch::DispatchPVN(IdCard* card) {
         {"preparation_manuelle", &TEvMainWindow::DisplayPreparationManuellePVN},
         {"test_routier", &TEvMainWindow::DisplayTestRoutierPVN},
         {"reprise", &TEvMainWindow::DisplayReprisePVN},
+        {"test_batterie", &TEvMainWindow::DisplayTestBatterie},
     };
     for (const auto& [name, screen] : screens) {
         if (word != name) continue;
@@ -606,7 +607,6 @@ bool ScreenDispatch::DispatchPVN(IdCard* card) {
         (main->*screen)(card);
         return true;
     }
-    // The battery test beeps until its automaton exists; any other word leaves the card as it is.
-    if (word == "test_batterie") return false;
+    // Any other word leaves the card as it is.
     return true;
 }

@@ -386,6 +386,17 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         ReleaseRequest(m_pUsualRequest);
         ReleaseRequest(m_pMenuRequest);
         return true;
+    case IdCard::_TESTER_BATTERIE: {
+        if (!dynamic_cast<ParamTestBatterie*>(card->request)) return false;
+        auto life = LifeToken();
+        DisplayTestBatterie(card);
+        if (!*life) return true;
+        // The charge report follows unless the technician went back or restarted.
+        const auto* answer = dynamic_cast<const StatusWithHitKey*>(card->answer.get());
+        const int key = answer ? answer->GetHitKey().code : 0;
+        if (key != Key::_PREV && key != Key::_RESTART) DisplayCRChargeBatterie(card);
+        return true;
+    }
     case IdCard::_LANCE_MPM_GRAPHIQUES: {
         const auto* request = dynamic_cast<const ParamMPMGraphiques*>(card->request);
         if (!request) return false;

@@ -280,6 +280,7 @@ public:
     void DisplayTestRoutierPVN(IdCard* card);
     void DisplayReprisePVN(IdCard* card);
     // The battery-charge report that follows a battery test (request 69).
+    void DisplayTestBatterie(IdCard* card);
     void DisplayCRChargeBatterie(IdCard* card);
 
     // --- Measurement graphs (request 106) ---

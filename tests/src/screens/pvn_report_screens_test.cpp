@@ -197,4 +197,35 @@ TEST_F(PvnReportScreensTest, AResumptionWithoutIntermediateReportWaitsForF1) {
     EXPECT_EQ(main->GetTextWindow(), nullptr);
 }
 
+TEST_F(PvnReportScreensTest, TheBatteryTestAnswersByItsRequestAndItsReportMode) {
+    // Request 65 outside the charge report: a new-vehicle answer with its word, no identification.
+    CFacadePVN().setModePVN(0);
+    IdCard* card = Pvn("test_batterie");
+    PressWhenOnTop<TStandardTextWindow>(VK_F7); // left at the ignition prompt
+    Dispatch();
+    const StatusPVN* answer = Answer(card);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->GetHitKey().code, Key::_RESTART);
+    EXPECT_EQ(answer->m_sTypeActionPVN, "test_batterie");
+    EXPECT_NE(inst.Debug().find("TEvMainWindow::DisplayTestBatterie"), std::string::npos);
+
+    // Request 69 in the charge report: F1 at the first prompt goes back, the charge report is
+    // skipped, and the report's identification was opened.
+    CFacadePVN().setModePVN(5);
+    dispatcher.cards.Flush(List_IdCard::Delete);
+    IdCard* battery = AddCard(new ParamTestBatterie);
+    PressWhenOnTop<TStandardTextWindow>(VK_F1);
+    Dispatch();
+    const auto* charge = AnswerAs<StatusTestBatterie>(battery);
+    ASSERT_NE(charge, nullptr);
+    EXPECT_EQ(charge->GetHitKey().code, Key::_PREV);
+    EXPECT_EQ(inst.Debug().find("TEvMainWindow::DisplayCRChargeBatterie"), std::string::npos);
+    EXPECT_EQ(main->GetHtmlWindow(), nullptr);
+    std::string date, time, version;
+    CFacadePVN().getInfoDivers(date, time, version);
+    EXPECT_FALSE(date.empty());
+    CFacadePVN().cancelTrace();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+}
+
 } // namespace
