@@ -1,19 +1,20 @@
 // The remote ECU download and the automatic coding of the demo's remote-services tree, on the
-// whole program in simulated mode: the identity read by the simulated manager, the PR-code entry,
-// connection and Internet-access screens answered by the walk, the download served from
-// TCHGT.INI and its test's YES branch, then the coding's references, screens and report with the
-// item the simulated manager did not code.
+// whole program in simulated mode: the Internet link opens the browser and the coding
+// configuration and connection screens answer at once on the workshop PC, the PR-code screen
+// takes the VIN typed twice, and the Internet access is answered by the section "STC" of the
+// simulated TCHGT.INI: the download takes its test's YES branch, then the coding reaches its
+// report with the item not coded.
 #include "walk.h"
 
 #include "cards/MDiagRequests.h"
 #include "cards/ScreenRequests.h"
-#include "cards/ServiceAnswers.h"
 #include "phrases/phrases.h"
+#include "remote/stcsimu.h"
 
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -22,39 +23,78 @@ constexpr const char* kVin = "VF7X7BERL00000001";
 
 class RemoteDownloadTest : public walk::DemoWalkTest {
 protected:
-    // Waits for the screen card of that code and answers it.
-    void Answer(int code, std::function<Status*()> answer) {
-        Display().WaitFor("the request " + std::to_string(code), [code] { return PendingScreenCard(code) != nullptr; });
-        Display().Do("answered " + std::to_string(code), [this, code, answer] {
-            if (IdCard* card = PendingScreenCard(code)) {
-                card->answer.reset(answer());
-                m_Answered.push_back(code);
-            }
+    void SetUp() override {
+        walk::DemoWalkTest::SetUp();
+        StcSimu::Effacer();
+        // The browser of the Internet link writes the address it got.
+        inst.WriteFile("EXE/browser.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" > opened.txt\n");
+        ASSERT_EQ(::chmod((inst.Root() + "/EXE/browser.sh").c_str(), 0755), 0);
+        std::string setup = inst.ReadFile("setup.ini");
+        const size_t at = setup.find("NAVIGATEUR=xdg-open");
+        ASSERT_NE(at, std::string::npos);
+        setup.replace(at, std::string("NAVIGATEUR=xdg-open").size(), "NAVIGATEUR=EXE\\browser.sh");
+        inst.WriteFile("setup.ini", setup);
+    }
+    void TearDown() override {
+        StcSimu::Effacer();
+        walk::DemoWalkTest::TearDown();
+    }
+
+    bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
+
+    // The VIN entry of the PR-code screen, typed twice: the field starts with what the program
+    // knows of the VIN ("VF" from the vehicle, or the whole VIN once it was entered); the
+    // technician types the rest of it and enters, on both entries.
+    void EnterTheVinTwice(const std::string& shown) {
+        const std::string rest = std::string(kVin).substr(shown.size());
+        const std::string field = "VIN [" + shown + std::string(17 - shown.size(), '_') + "]";
+        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
+        if (!rest.empty()) Type(rest);
+        Press(VK_RETURN);
+        Display().WaitFor("the second VIN entry",
+                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
+        if (!rest.empty()) Type(rest);
+        Press(VK_RETURN);
+    }
+
+    // Waits for the coding report and reads its lines, then quits.
+    void ReadTheReportAndQuit(std::vector<std::string>& report) {
+        Display().WaitFor("the coding report", [] {
+            IdCard* card = PendingScreenCard(IdCard::_IFC_NOTIFICATION);
+            const auto* request = card ? dynamic_cast<const ParamIfcNotification*>(card->request) : nullptr;
+            return request && request->wait_for_key == 1 && request->lines.GetItemsInContainer() > 0;
+        });
+        Display().Do("read the report and quit", [&report] {
+            const auto* request =
+                dynamic_cast<const ParamIfcNotification*>(PendingScreenCard(IdCard::_IFC_NOTIFICATION)->request);
+            for (int i = 0; i < static_cast<int>(request->lines.GetItemsInContainer()); ++i)
+                report.push_back(CSentenceExpander::Expand(*request->lines[i]));
+            PostQuitMessage(0);
         });
     }
-    // The PR-code entry, the connection screen and the Internet access of one remote operation.
-    void Connect(std::function<void(StatusInternet&)> result) {
-        Answer(IdCard::_SAISIECODESPR, [] {
-            auto* answer = new StatusSaisieCodesPR;
-            answer->SetHitKey(Key(Key::_VALID));
-            answer->m_code_VIN = kVin;
-            answer->m_bConnexionPresente = 1;
-            return answer;
+
+    // The coding's report: the service's warning first, then the line of the item the simulated
+    // manager did not code (LIMIT), with its mark E3.
+    static void ExpectTheItemNotCoded(const std::vector<std::string>& report) {
+        ASSERT_FALSE(report.empty());
+        EXPECT_NE(report[0].find("S:MSD851"), std::string::npos) << report[0];
+        const bool marked = std::any_of(report.begin(), report.end(), [](const std::string& line) {
+            return line.find("LIMIT Libell\xE9 inconnu") != std::string::npos &&
+                   line.find("Erreur E3") != std::string::npos;
         });
-        Answer(IdCard::_ECRAN_BRANCHEMENT, [] {
-            auto* answer = new StatusEcranBranchement;
-            answer->SetHitKey(Key(Key::_VALID));
-            answer->vin = kVin;
-            return answer;
-        });
-        Answer(IdCard::_ACCES_INTERNET, [result] {
-            auto* answer = new StatusInternet;
-            answer->ok = 1;
-            result(*answer);
-            return answer;
-        });
+        EXPECT_TRUE(marked) << ::testing::PrintToString(report);
     }
-    std::vector<int> m_Answered;
+    static bool Asked(const std::string& call) {
+        const auto& calls = StcSimu::Journal();
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+            ++n;
+        return n;
+    }
 };
 
 TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTheItemNotCoded) {
@@ -68,35 +108,19 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
     Press(VK_RETURN);
     SeeAndPress("Services à distance du constructeur.", VK_RETURN);
     SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
-    Answer(IdCard::_LANCE_INET, [] { return new StatusInet; });
-    Answer(IdCard::_TELECODAGECONFIG, [] {
-        auto* answer = new StatusTelecodageConfig;
-        answer->SetHitKey(Key(Key::_VALID));
-        return answer;
-    });
+    // The link opens the browser and the coding configuration passes on the workshop PC.
     SeeAndPress("Fin des services à distance.", VK_RETURN);
 
-    // The download: identity from TCHGT.INI, the screens, the download answered 1: the YES branch.
-    Connect([](StatusInternet&) {});
+    // The download: the VIN typed twice, the connection screen passing on the workshop PC, the
+    // download served by the simulated manager: the YES branch.
+    EnterTheVinTwice("VF");
     SeeAndPress("Téléchargement du calculateur réussi", VK_RETURN);
 
-    // The coding: the references first, the screens, then the coding of two items.
-    Connect([](StatusInternet& answer) {
-        answer.mnemos = {TlcdAuto_MnemoInfo("0000000001", "ALARME"), TlcdAuto_MnemoInfo("0000000002", "RETRO")};
-    });
+    // The coding: the VIN entered before is in the field; the coding answered by the simulated
+    // manager (one item not coded) ends on its report.
+    EnterTheVinTwice(kVin);
     std::vector<std::string> report;
-    Display().WaitFor("the coding report", [] {
-        IdCard* card = PendingScreenCard(IdCard::_IFC_NOTIFICATION);
-        const auto* request = card ? dynamic_cast<const ParamIfcNotification*>(card->request) : nullptr;
-        return request && request->wait_for_key == 1 && request->lines.GetItemsInContainer() > 0;
-    });
-    Display().Do("read the report and quit", [&report] {
-        const auto* request =
-            dynamic_cast<const ParamIfcNotification*>(PendingScreenCard(IdCard::_IFC_NOTIFICATION)->request);
-        for (int i = 0; i < static_cast<int>(request->lines.GetItemsInContainer()); ++i)
-            report.push_back(CSentenceExpander::Expand(*request->lines[i]));
-        PostQuitMessage(0);
-    });
+    ReadTheReportAndQuit(report);
 
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
@@ -104,16 +128,19 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
                           "Bienvenue dans la démonstration de l'outil de diagnostic.",
                           "Services à distance du constructeur.", "Écran d'information et suréquipement passés.",
                           "Fin des services à distance.", "Téléchargement du calculateur réussi"}));
-    EXPECT_EQ(m_Answered, (std::vector<int>{IdCard::_LANCE_INET, IdCard::_TELECODAGECONFIG, IdCard::_SAISIECODESPR,
-                                            IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET, IdCard::_SAISIECODESPR,
-                                            IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET}));
-    // The simulated manager leaves one item of the list not coded: its line has the mark E3.
-    const bool marked = std::any_of(report.begin(), report.end(), [](const std::string& line) {
-        return line.find("Libellé inconnu") != std::string::npos && line.find("Erreur E3") != std::string::npos;
-    });
-    EXPECT_TRUE(marked) << ::testing::PrintToString(report);
-    ASSERT_FALSE(report.empty());
-    EXPECT_NE(report[0].find("Le télécodage du calculateur a échoué"), std::string::npos) << report[0];
+    const std::string debug = inst.Debug();
+    EXPECT_NE(debug.find("TEvMainWindow::DisplayInet"), std::string::npos);
+    EXPECT_NE(debug.find("TEvMainWindow::DisplayTelecodageConfig"), std::string::npos);
+    EXPECT_EQ(Count(debug, "TEvMainWindow::DisplaySaisieCodesPR => End"), 2u);
+    EXPECT_EQ(Count(debug, "TEvMainWindow::DisplayEcranBranchement => End (ePC)"), 2u);
+    EXPECT_EQ(Count(debug, "TEvMainWindow::DisplayAccesInternet => End"), 2u);
+    // The download and the coding were asked for the VIN typed.
+    EXPECT_TRUE(Asked(std::string("CTeledistribution::execute(") + kVin + ")"))
+        << ::testing::PrintToString(StcSimu::Journal());
+    EXPECT_TRUE(Asked(std::string("TelecodageAutoMnemoFinder::setTransactionData(||") + kVin + "|ALL|UNDEFINED|||||)"))
+        << ::testing::PrintToString(StcSimu::Journal());
+    EXPECT_TRUE(Asked("TelecodageAutoMnemoFinder::performTransaction()"));
+    ExpectTheItemNotCoded(report);
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
@@ -122,28 +149,23 @@ TEST_F(RemoteDownloadTest, TheComplementaryMenuReachesTheBodyComputersCoding) {
     SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
     // The body computer's zone reading shows its verdict; the walk goes on to the coding.
     SeeAndPress("Le boîtier de servitude ne correspond pas au véhicule", VK_RETURN);
-    // The references read by the simulated manager, the screens, the coding and its report.
-    Connect([](StatusInternet& answer) { answer.mnemos = {TlcdAuto_MnemoInfo("0000000001", "ALARME")}; });
+    // The VIN typed twice, the connection screen passing, the coding answered by the simulated
+    // manager, then its report.
+    EnterTheVinTwice("VF");
     std::vector<std::string> report;
-    Display().WaitFor("the coding report", [] {
-        IdCard* card = PendingScreenCard(IdCard::_IFC_NOTIFICATION);
-        const auto* request = card ? dynamic_cast<const ParamIfcNotification*>(card->request) : nullptr;
-        return request && request->wait_for_key == 1 && request->lines.GetItemsInContainer() > 0;
-    });
-    Display().Do("read the report and quit", [&report] {
-        const auto* request =
-            dynamic_cast<const ParamIfcNotification*>(PendingScreenCard(IdCard::_IFC_NOTIFICATION)->request);
-        for (int i = 0; i < static_cast<int>(request->lines.GetItemsInContainer()); ++i)
-            report.push_back(CSentenceExpander::Expand(*request->lines[i]));
-        PostQuitMessage(0);
-    });
+    ReadTheReportAndQuit(report);
 
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(m_Answered,
-              (std::vector<int>{IdCard::_SAISIECODESPR, IdCard::_ECRAN_BRANCHEMENT, IdCard::_ACCES_INTERNET}));
-    ASSERT_FALSE(report.empty());
-    EXPECT_NE(report[0].find("Le télécodage du calculateur a échoué"), std::string::npos) << report[0];
+    const std::string debug = inst.Debug();
+    EXPECT_EQ(Count(debug, "TEvMainWindow::DisplaySaisieCodesPR => End"), 1u);
+    EXPECT_EQ(Count(debug, "TEvMainWindow::DisplayEcranBranchement => End (ePC)"), 1u);
+    EXPECT_EQ(Count(debug, "TEvMainWindow::DisplayAccesInternet => End"), 1u);
+    // The body computer's coding, asked for the VIN typed.
+    EXPECT_TRUE(Asked(std::string("TelecodageAutoMnemoFinder::setTransactionData(||") + kVin + "|BSI|UNDEFINED|||||)"))
+        << ::testing::PrintToString(StcSimu::Journal());
+    ExpectTheItemNotCoded(report);
+    EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
 } // namespace
