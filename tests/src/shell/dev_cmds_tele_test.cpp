@@ -12,6 +12,7 @@
 #include "win/winsys.h"
 #include "winlib/selection.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -171,6 +172,7 @@ TEST_F(DevCmdsTeleTest, TheMessageBoxEndsOnReturnOrOnAConfirmedQuit) {
 TEST_F(DevCmdsTeleTest, TheButtonsTakeTheirTextOnValidate) {
     std::vector<std::string> buttons;
     std::string printBefore, printAfter;
+    std::vector<std::string> drawn;
     OnDialog([&](CDlgTele& d) {
         EXPECT_EQ(d.GetTitleText(), "");
         EXPECT_EQ(d.GetItemAt(0)->GetLabel(), "Premier bouton");
@@ -182,6 +184,8 @@ TEST_F(DevCmdsTeleTest, TheButtonsTakeTheirTextOnValidate) {
     OnDialog([&](CDlgTele& d) {
         buttons.push_back(d.GetItemAt(0)->GetValue() + "|" + d.GetItemAt(1)->GetValue());
         printAfter = d.GetKeyText(7);
+        d.UpdateWindow();
+        drawn = Display().WindowTexts(d.GetHandle());
     });
     Press(VK_DOWN);
     Press(VK_RETURN);
@@ -193,6 +197,7 @@ TEST_F(DevCmdsTeleTest, TheButtonsTakeTheirTextOnValidate) {
                                                  "Coucou|WAZAAAAAAA!!!!!!!!!!"}));
     EXPECT_NE(printBefore, "");
     EXPECT_EQ(printAfter, "") << "the keys shown change";
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Coucou"), drawn.end()) << "the button shows its new text";
     EXPECT_TRUE(NoDialogLeft());
 
     PressWhenOnTop<CDlgTele>(VK_F1);
@@ -203,7 +208,7 @@ TEST_F(DevCmdsTeleTest, TheButtonsTakeTheirTextOnValidate) {
 TEST_F(DevCmdsTeleTest, TheListBoxHoldsFiftyLinesAndScrolls) {
     int count = 0, firstVisible = -1;
     std::vector<std::string> line3, line7, keys;
-    std::string help;
+    std::string screenText;
     OnDialog([&](CDlgTele& d) {
         count = d.GetItemCount();
         EXPECT_EQ(d.GetTitleText(), "<Titre>");
@@ -214,9 +219,13 @@ TEST_F(DevCmdsTeleTest, TheListBoxHoldsFiftyLinesAndScrolls) {
     });
     for (int i = 0; i < 40; ++i)
         Press(VK_DOWN);
+    std::vector<std::string> drawn;
     OnDialog([&](CDlgTele& d) {
         firstVisible = d.GetFirstVisible();
         EXPECT_EQ(d.GetSelIndex(), 40);
+        d.UpdateWindow();
+        drawn = Display().WindowTexts(d.GetHandle());
+        screenText = Display().ScreenText();
     });
     Press(VK_F4); // not one of its keys
     Press(VK_F6);
@@ -227,6 +236,10 @@ TEST_F(DevCmdsTeleTest, TheListBoxHoldsFiftyLinesAndScrolls) {
     EXPECT_EQ(keys, (std::vector<std::string>{"F3 TELECODAGE", "F6 YES", ""}));
     EXPECT_GT(firstVisible, 0) << "the selected line stays in view";
     EXPECT_LE(firstVisible, 40);
+    auto has = [&](const std::string& text) { return std::find(drawn.begin(), drawn.end(), text) != drawn.end(); };
+    EXPECT_TRUE(has("<Intitule> 40") && has("<Etat> 40")) << "the selected line is drawn";
+    EXPECT_FALSE(has("<Intitule> 0")) << "the first lines are scrolled away";
+    EXPECT_NE(screenText.find("<Aide contextuelle> 40"), std::string::npos) << "the selected line's help is shown";
     EXPECT_TRUE(NoDialogLeft());
 }
 
