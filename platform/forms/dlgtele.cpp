@@ -148,18 +148,18 @@ CDlgTele::CItem* CDlgTele::GetItemAt(int index) {
 int CDlgTele::VisibleRows() const {
     if (!GetHandle()) return 1;
     TRect area = getClientArea();
-    int height = area.Height() - 4 * Size(11);
+    int height = area.Height() - 4 * Size(11) - m_iTextHeight;
     return std::max(1, height / kRowHeight);
 }
 
 void CDlgTele::SetSelIndex(int index, bool repaint) {
     m_iSelected = index >= 0 && index < static_cast<int>(m_Items.size()) ? index : -1;
+    ShowLineHelp(); // the help zone takes its room first
     if (m_iSelected >= 0) {
         const int rows = VisibleRows();
         if (m_iSelected < m_iFirstVisible) m_iFirstVisible = m_iSelected;
         if (m_iSelected >= m_iFirstVisible + rows) m_iFirstVisible = m_iSelected - rows + 1;
     }
-    ShowLineHelp();
     if (repaint && GetHandle()) Invalidate();
 }
 
@@ -252,6 +252,14 @@ void CDlgTele::PaintZonePrincipale(TDC& dc) {
         const int h = dc.DrawText(m_sText, -1, r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
         dc.DrawText(m_sText, -1, text, DT_WORDBREAK | DT_NOPREFIX);
         text.top += h + margin;
+        if (m_iTextHeight != h + margin) {
+            // The text's height is known once drawn: keep the selected line in view below it.
+            m_iTextHeight = h + margin;
+            if (m_iSelected >= 0 && m_iSelected >= m_iFirstVisible + VisibleRows()) {
+                m_iFirstVisible = m_iSelected - VisibleRows() + 1;
+                InvalidateRect(getClientArea(), true);
+            }
+        }
     }
     const bool scroll = m_bScrollV && static_cast<int>(m_Items.size()) > VisibleRows();
     const int scrollWidth = scroll ? 12 : 0;
@@ -272,8 +280,9 @@ void CDlgTele::PaintZonePrincipale(TDC& dc) {
         TRect second(row.left + half, row.top, row.right, row.bottom);
         if (item.m_eKind == LINE_BUTTON) {
             TRect button = second.InflatedBy(-4, -3);
-            dc.FillRect(button, TBrush(Color(19)));
+            dc.FillRect(button, TBrush(TColor::LtGray));
             dc.FrameRect(button, TBrush(TColor::Gray));
+            dc.SelectObject(FontManager::GetNormal(0));
             dc.DrawText(item.m_sValue, -1, button, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_CENTER);
         } else {
             dc.SelectObject(FontManager::GetNormal(1));

@@ -142,6 +142,7 @@ private:
     std::string m_sKeyLabels[12];
     int m_iSelected = -1;
     int m_iFirstVisible = 0;
+    int m_iTextHeight = 0; // the text above the lines, as last drawn
     int m_iTitleFontSize = 0;
     int m_iTitleFormat = 0;
     int m_iTextFontSize = 0;
