@@ -188,9 +188,7 @@ void CDlgTele::SetKeyMask(unsigned mask) {
     ApplyKeys();
 }
 
-void CDlgTele::ShowKeyMask(unsigned mask, bool show) {
-    SetKeyMask(show ? (m_uKeyMask | mask) : (m_uKeyMask & ~mask));
-}
+void CDlgTele::ShowKeyMask(unsigned mask, bool show) { SetKeyMask(show ? (m_uKeyMask | mask) : (m_uKeyMask & ~mask)); }
 
 void CDlgTele::SetKeyLabel(unsigned key, const std::string& label) {
     const int position = KeyPosition(key);

@@ -20,15 +20,15 @@ public:
         KEY_VALIDATE = 0x0001,
         KEY_RETURN = 0x0002,
         KEY_PRINT = 0x0004,
-        KEY_8 = 0x0008,     // F3
-        KEY_16 = 0x0010,    // F4
-        KEY_32 = 0x0020,    // F6
-        KEY_64 = 0x0040,    // F5
-        KEY_128 = 0x0080,   // F2
-        KEY_256 = 0x0100,   // F9
-        KEY_512 = 0x0200,   // F10
-        KEY_1024 = 0x0400,  // F11
-        KEY_2048 = 0x0800,  // F12
+        KEY_8 = 0x0008,    // F3
+        KEY_16 = 0x0010,   // F4
+        KEY_32 = 0x0020,   // F6
+        KEY_64 = 0x0040,   // F5
+        KEY_128 = 0x0080,  // F2
+        KEY_256 = 0x0100,  // F9
+        KEY_512 = 0x0200,  // F10
+        KEY_1024 = 0x0400, // F11
+        KEY_2048 = 0x0800, // F12
         KEY_ALL = 0x0FFF,
     };
     // The position of a key on the bar (0 is F1 ... 11 is F12), -1 for Validate and for a mask that
@@ -87,8 +87,8 @@ public:
     // alignment, sizes, picture and colours). Answers the line's index.
     int AddSetDoubleLabel(int kind, const std::string& label, const std::string& second, int marginX, int marginY,
                           unsigned format, int align, int width, int height, int minWidth, int minHeight,
-                          const std::string& picture, TColor text, TColor value, TColor background,
-                          TColor selected, TColor frame, bool visible);
+                          const std::string& picture, TColor text, TColor value, TColor background, TColor selected,
+                          TColor frame, bool visible);
     // A menu line: a label and its comment.
     int AddMenuLine(const std::string& label, const std::string& comment);
     // A menu line of the library's standard look.

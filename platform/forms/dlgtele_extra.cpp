@@ -37,8 +37,8 @@ unsigned ShowTeleDialog(const std::string& title, unsigned mask, const std::vect
     auto life = dialog->LifeToken();
     dialog->SetTitleText(title, false);
     for (const auto& line : lines)
-        dialog->AddSetDoubleLabel(0, line.first, line.second, 0, 0, 0, 0, 0, 0, 0, 0, "", TColor::Black,
-                                  TColor::Black, TColor::White, TColor::White, TColor::Gray, true);
+        dialog->AddSetDoubleLabel(0, line.first, line.second, 0, 0, 0, 0, 0, 0, 0, 0, "", TColor::Black, TColor::Black,
+                                  TColor::White, TColor::White, TColor::Gray, true);
     if (!lines.empty()) dialog->SetSelIndex(0, false);
     dialog->SetHelpText(help);
     const unsigned labelled[] = {CDlgTele::KEY_8,  CDlgTele::KEY_16,  CDlgTele::KEY_32,

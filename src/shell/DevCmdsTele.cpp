@@ -136,7 +136,7 @@ void mirvanWindow::OnZorvaneDialogTele() {
 }
 
 void mirvanWindow::OnZorvaneChooseLanguage() {
-    const std::string phrases[] = {Phrase(91234), Phrase(71235), Phrase(81236),  Phrase(61237),  Phrase(51238),
+    const std::string phrases[] = {Phrase(91234), Phrase(71235), Phrase(81236), Phrase(61237),  Phrase(51238),
                                    Phrase(41239), Phrase(31240), Phrase(21241), Phrase(111242), Phrase(101243)};
     const char* entries[10];
     for (int i = 0; i < 10; ++i)

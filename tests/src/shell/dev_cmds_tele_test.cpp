@@ -79,9 +79,15 @@ TEST(DlgTeleTest, KeysMapToTheirBarPositionsAndBack) {
         int code;
     };
     const Case cases[] = {
-        {CDlgTele::KEY_VALIDATE, -1, T2K_KEY_ENTER}, {CDlgTele::KEY_RETURN, 0, VK_F1}, {CDlgTele::KEY_PRINT, 7, VK_F8},
-        {CDlgTele::KEY_8, 2, VK_F3},                 {CDlgTele::KEY_16, 3, VK_F4},     {CDlgTele::KEY_32, 5, VK_F6},
-        {CDlgTele::KEY_64, 4, VK_F5},                {CDlgTele::KEY_128, 1, VK_F2},    {CDlgTele::KEY_2048, 11, VK_F12},
+        {CDlgTele::KEY_VALIDATE, -1, T2K_KEY_ENTER},
+        {CDlgTele::KEY_RETURN, 0, VK_F1},
+        {CDlgTele::KEY_PRINT, 7, VK_F8},
+        {CDlgTele::KEY_8, 2, VK_F3},
+        {CDlgTele::KEY_16, 3, VK_F4},
+        {CDlgTele::KEY_32, 5, VK_F6},
+        {CDlgTele::KEY_64, 4, VK_F5},
+        {CDlgTele::KEY_128, 1, VK_F2},
+        {CDlgTele::KEY_2048, 11, VK_F12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CDlgTele::KeyPosition(c.key), c.position) << c.key;
@@ -99,8 +105,9 @@ TEST(DlgTeleTest, TheSignOfANumberIsTurnedAndOtherValuesAreLeftAlone) {
         const char* after;
     };
     const Case cases[] = {
-        {"20", true, "-20"}, {"-20", true, "20"}, {"+3", true, "3"},   {"1,5", true, "-1,5"}, {"0", true, "0"},
-        {"0.00", true, "0.00"}, {"", false, ""},  {"abc", false, "abc"}, {"-", false, "-"},  {"1.2.3", false, "1.2.3"},
+        {"20", true, "-20"}, {"-20", true, "20"},       {"+3", true, "3"}, {"1,5", true, "-1,5"},
+        {"0", true, "0"},    {"0.00", true, "0.00"},    {"", false, ""},   {"abc", false, "abc"},
+        {"-", false, "-"},   {"1.2.3", false, "1.2.3"},
     };
     CDlgTele dialog(false);
     for (const Case& c : cases) {
@@ -193,8 +200,8 @@ TEST_F(DevCmdsTeleTest, TheButtonsTakeTheirTextOnValidate) {
     Press(VK_F8); // print: not an end
     Press(VK_F4);
     Command(113);
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Bouton 1|Bouton 2", "Coucou|Bouton 2",
-                                                 "Coucou|WAZAAAAAAA!!!!!!!!!!"}));
+    EXPECT_EQ(buttons,
+              (std::vector<std::string>{"Bouton 1|Bouton 2", "Coucou|Bouton 2", "Coucou|WAZAAAAAAA!!!!!!!!!!"}));
     EXPECT_NE(printBefore, "");
     EXPECT_EQ(printAfter, "") << "the keys shown change";
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "Coucou"), drawn.end()) << "the button shows its new text";
