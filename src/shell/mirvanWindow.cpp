@@ -127,6 +127,14 @@ bool mirvanWindow::Find(TEventInfo& info) {
         OnCommand<118, &mirvanWindow::OnMirvanIsCDIndependant>(),
         OnCommand<114, &mirvanWindow::CmFileExecute>(),
         OnCommand<2009, &mirvanWindow::CmHelpAbout>(),
+        OnCommand<115, &mirvanWindow::OnZorvaneTestWindow>(),
+        OnCommand<116, &mirvanWindow::OnZorvaneBoiteTeleMessage>(),
+        OnCommand<113, &mirvanWindow::OnZorvaneBoiteTeleButton>(),
+        OnCommand<142, &mirvanWindow::OnZorvaneBoiteTeleListBox>(),
+        OnCommand<111, &mirvanWindow::OnZorvaneShowTeleDialog>(),
+        OnCommand<117, &mirvanWindow::OnZorvaneDlgTeleNegatif>(),
+        OnCommand<157, &mirvanWindow::OnZorvaneDialogTele>(),
+        OnCommand<158, &mirvanWindow::OnZorvaneChooseLanguage>(),
     };
     return SearchTable(table, info) || TFrameWindow::Find(info);
 }

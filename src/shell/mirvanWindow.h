@@ -83,6 +83,17 @@ public:
     // runs them.
     void CmFileExecute();
     void CmHelpAbout();
+    // The screen library's coding dialog and download-interface boxes, with test values: 115 test
+    // window, 116 message box, 113 buttons, 142 list box, 111 ShowTeleDialog, 117 negative values,
+    // 157 date and signature dialog, 158 language choice.
+    void OnZorvaneTestWindow();
+    void OnZorvaneBoiteTeleMessage();
+    void OnZorvaneBoiteTeleButton();
+    void OnZorvaneBoiteTeleListBox();
+    void OnZorvaneShowTeleDialog();
+    void OnZorvaneDlgTeleNegatif();
+    void OnZorvaneDialogTele();
+    void OnZorvaneChooseLanguage();
 
     // The test VIN of context type 3.
 private:
