@@ -6,6 +6,7 @@
 #include "forms/globaldata.h"
 #include "forms/paramwindow.h"
 #include "forms/setup.h"
+#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "screens/TEvMainWindow.h"
 #include "shell/mirvanWindow.h"
@@ -149,6 +150,22 @@ TEST_F(DevCmdsDialogsTest, TheWaitDialogueCommandsEndOnTheDialogueKey) {
         EXPECT_EQ(seen.lines, Lines{c.text}) << c.command;
         EXPECT_EQ(GetDialogue5(), nullptr) << c.command;
     }
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetIndependant(-1);
+}
+
+TEST_F(DevCmdsDialogsTest, TheContactMessagePutsItsMarksFirstInARightToLeftLanguage) {
+    inst.WriteSetup("Langue=AR\n");
+    inst.WriteFile("DICO/THESAUAR.DBZ", kDictionary);
+    rt::ResetPhrases();
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetIndependant(1);
+    Lines lines;
+    Display().WaitFor("wait dialogue 5", [] { return GetDialogue5() != nullptr; });
+    Display().Do("read it", [&lines] {
+        if (auto* box = dynamic_cast<TT2KBoxWindow*>(GetDialogue5())) lines = box->Lines();
+    });
+    Press(VK_RETURN);
+    Command(108);
+    EXPECT_EQ(lines, Lines{".Mettez le contact\n:Patientez \n.Le RZ2000 Ri est prêt"});
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetIndependant(-1);
 }
 
