@@ -18,6 +18,10 @@ private:
 };
 
 GenericDialogWindow* g_pGeneric = nullptr;
+// False once the dialog is gone, also when its parent deleted it.
+std::shared_ptr<const bool> g_pGenericLife;
+
+GenericDialogWindow* Generic() { return g_pGenericLife && *g_pGenericLife ? g_pGeneric : nullptr; }
 
 int Percent(int size, int percent) {
     if (percent < 0) percent = 0;
@@ -64,6 +68,7 @@ int OuvrirDialogueGeneric(const CDescParamGeneric* desc, int* key, int left, int
         return 0;
     }
     g_pGeneric = window;
+    g_pGenericLife = window->LifeToken();
     window->ShowWindow(SW_SHOW);
     ::SetActiveWindow(window->GetHandle());
     ::SetFocus(window->GetHandle());
@@ -72,9 +77,10 @@ int OuvrirDialogueGeneric(const CDescParamGeneric* desc, int* key, int left, int
 }
 
 void FermerDialogueGeneric() {
-    GenericDialogWindow* window = g_pGeneric;
+    GenericDialogWindow* window = Generic();
     g_pGeneric = nullptr;
+    g_pGenericLife.reset();
     delete window;
 }
 
-TT2KBoxWindow* GetDialogueGeneric() { return g_pGeneric; }
+TT2KBoxWindow* GetDialogueGeneric() { return Generic(); }

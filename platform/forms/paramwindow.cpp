@@ -4,9 +4,13 @@
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 
+#include <memory>
+
 namespace {
 
 TFenetreParamLib* g_pFenetreParam = nullptr;
+// False once the window is gone, also when its parent deleted it.
+std::shared_ptr<const bool> g_pFenetreParamLife;
 
 std::string BaseName(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
@@ -54,6 +58,7 @@ int OuvrirFenetreParam(const char* file, int* closed) {
         return 0;
     }
     g_pFenetreParam = window;
+    g_pFenetreParamLife = window->LifeToken();
     window->ShowWindow(SW_SHOW);
     ::SetActiveWindow(window->GetHandle());
     ::SetFocus(window->GetHandle());
@@ -62,13 +67,16 @@ int OuvrirFenetreParam(const char* file, int* closed) {
 }
 
 void UpdateFenetreParam(InterfaceAffichage* const* items, int count) {
-    if (g_pFenetreParam) g_pFenetreParam->SetItems(items, count);
+    if (TFenetreParamLib* window = GetFenetreParam()) window->SetItems(items, count);
 }
 
 void FermerFenetreParam() {
-    TFenetreParamLib* window = g_pFenetreParam;
+    TFenetreParamLib* window = GetFenetreParam();
     g_pFenetreParam = nullptr;
+    g_pFenetreParamLife.reset();
     delete window;
 }
 
-TFenetreParamLib* GetFenetreParam() { return g_pFenetreParam; }
+TFenetreParamLib* GetFenetreParam() {
+    return g_pFenetreParamLife && *g_pFenetreParamLife ? g_pFenetreParam : nullptr;
+}

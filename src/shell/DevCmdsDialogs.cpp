@@ -181,7 +181,7 @@ void mirvanWindow::OnZorvaneRtep() {
     std::vector<InterfaceAffichage*> items;
     int pass = 0;
     // The items are rebuilt once per delay while the window is open.
-    while (!closed) {
+    while (!closed && GetFenetreParam()) {
         ++pass;
         DeleteItems(items);
         for (int i = 0; i < kRtepItems; ++i) {

@@ -226,6 +226,16 @@ TEST_F(DevCmdsDialogsTest, TheParameterWindowIsRefreshedOncePerQuarterSecondUnti
     EXPECT_EQ(mirvanWindow::RtepItems(), nullptr) << "the array goes with the window";
 }
 
+TEST_F(DevCmdsDialogsTest, TheParameterCommandEndsWhenItsWindowIsDeletedElsewhere) {
+    inst.WriteFile("DATA/rtep/caa/Numcal/caa0_m5_.mep", "test\n");
+    Display().WaitFor("the parameter window", [] { return GetFenetreParam() != nullptr; });
+    Display().Do("its owner deletes it", [] { delete GetFenetreParam(); });
+    Command(130);
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(GetFenetreParam(), nullptr);
+    EXPECT_EQ(mirvanWindow::RtepItems(), nullptr);
+}
+
 TEST_F(DevCmdsDialogsTest, AMissingParameterFileOpensNothingAndReturns) {
     Command(130);
     EXPECT_EQ(GetFenetreParam(), nullptr);
