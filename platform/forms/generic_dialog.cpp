@@ -44,9 +44,7 @@ CGenericItem* AlloueCGenericItem(const char* text, int type, int lines, int x, i
 void DetruitCDescParamGeneric(CDescParamGeneric* desc) { delete desc; }
 
 int OuvrirDialogueGeneric(const CDescParamGeneric* desc, int* key, int left, int top, int right, int bottom,
-                          int titleFont, int textFont) {
-    (void)titleFont;
-    (void)textFont;
+                          int /*titleFont*/, int /*textFont*/) {
     FermerDialogueGeneric();
     if (key) *key = 0;
     if (!desc) return 0;

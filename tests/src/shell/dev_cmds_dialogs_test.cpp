@@ -285,6 +285,20 @@ TEST_F(DevCmdsDialogsTest, TheGenericDialogEndsOnItsKeys) {
     }
 }
 
+TEST_F(DevCmdsDialogsTest, TheWaitingCommandsEndWhenTheMessageLoopsEnd) {
+    inst.WriteFile("DATA/rtep/caa/Numcal/caa0_m5_.mep", "test\n");
+    Display().WaitFor("the generic dialog", [] { return GetDialogueGeneric() != nullptr; });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    Command(133);
+    EXPECT_EQ(GetDialogueGeneric(), nullptr);
+    // The loops have ended: the other waiting commands open their window and return at once.
+    for (UINT command : {108u, 109u, 130u})
+        Command(command);
+    EXPECT_EQ(GetDialogue5(), nullptr);
+    EXPECT_EQ(GetFenetreParam(), nullptr);
+    EXPECT_EQ(mirvanWindow::RtepItems(), nullptr);
+}
+
 TEST(GenericDialogTest, TheDescriptorKeepsItsItemsUntilDestroyed) {
     CDescParamGeneric* desc = AlloueCDescParamGeneric();
     desc->m_Items.emplace_back(AlloueCGenericItem("x", 3, 1, 0, 0, 0));
