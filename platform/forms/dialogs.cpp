@@ -196,8 +196,7 @@ private:
 
 } // namespace
 
-int OuvreDialogue4(const char* caption, const char* text, const char* value, const char* secondText,
-                   const char* keys) {
+int OuvreDialogue4(const char* caption, const char* text, const char* value, const char* secondText, const char* keys) {
     std::vector<std::string> lines{Text(text), Text(value)};
     if (secondText && *secondText) lines.push_back(secondText);
     const bool enterOnly = Text(keys) == "O";

@@ -43,8 +43,7 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
 // An information box over the main window: a caption, a text, a value and a second text. The
 // keys: "O" Enter only (answers 1); otherwise F3 yes (1) and F4 no (0). 0 when the message loops
 // end first.
-int OuvreDialogue4(const char* caption, const char* text, const char* value, const char* secondText,
-                   const char* keys);
+int OuvreDialogue4(const char* caption, const char* text, const char* value, const char* secondText, const char* keys);
 // A box over the main window: a picture of the library's pictures and two texts, closed by Enter.
 void OuvreDialogue6(const char* picture, const char* text, const char* secondText);
 // A box over the main window: a caption and three texts, closed by Enter.

@@ -77,6 +77,4 @@ void FermerFenetreParam() {
     delete window;
 }
 
-TFenetreParamLib* GetFenetreParam() {
-    return g_pFenetreParamLife && *g_pFenetreParamLife ? g_pFenetreParam : nullptr;
-}
+TFenetreParamLib* GetFenetreParam() { return g_pFenetreParamLife && *g_pFenetreParamLife ? g_pFenetreParam : nullptr; }

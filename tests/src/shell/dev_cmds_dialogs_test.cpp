@@ -69,9 +69,7 @@ protected:
         std::string picture;
     };
     void CloseBoxWith(UINT vk, Seen& seen) {
-        WhenOnTop<TT2KBoxWindow>([&seen](TT2KBoxWindow& box) {
-            seen = {box.GetTitle(), box.Lines(), box.Picture()};
-        });
+        WhenOnTop<TT2KBoxWindow>([&seen](TT2KBoxWindow& box) { seen = {box.GetTitle(), box.Lines(), box.Picture()}; });
         Press(vk);
     }
 
