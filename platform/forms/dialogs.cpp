@@ -2,6 +2,7 @@
 
 #include "forms/globaldata.h"
 #include "forms/setup.h"
+#include "phrases/phrases.h"
 
 #include <memory>
 
@@ -156,6 +157,76 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
     auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", lines, Text(picture));
     std::vector<int> keys = ShowKeyLayout(*box, 1);
     return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
+}
+
+namespace {
+
+TWindow* MainWindow() { return ZORVANE_GlobalExternalData::gObj()->getMainWindow(); }
+
+// A box over the main window; answers the key that ended it.
+int RunBox(const std::string& caption, std::vector<std::string> lines, const std::string& picture,
+           eTouchesDispo layout) {
+    auto box = std::make_unique<TT2KBoxWindow>(MainWindow(), caption, "", std::move(lines), picture);
+    return box->RunUntilKey(ShowKeyLayout(*box, layout));
+}
+
+// The entry of OuvreSaisieDigit: digits typed in, Backspace, Enter and F1.
+class SaisieDigitWindow : public TT2KBoxWindow {
+public:
+    SaisieDigitWindow(TWindow* parent, const std::string& title, std::string value, size_t maxDigits)
+        : TT2KBoxWindow(parent, title, "", {value}, ""), m_sValue(std::move(value)), m_uMax(maxDigits) {}
+    const std::string& Value() const { return m_sValue; }
+    void OtherKeyDownEvent(UINT key, UINT, UINT) override {
+        int digit = -1;
+        if (key >= '0' && key <= '9') digit = static_cast<int>(key - '0');
+        if (digit >= 0 && m_sValue.size() < m_uMax) {
+            m_sValue += static_cast<char>('0' + digit);
+        } else if (key == VK_BACK && !m_sValue.empty()) {
+            m_sValue.pop_back();
+        } else {
+            return;
+        }
+        SetLines({m_sValue});
+    }
+
+private:
+    std::string m_sValue;
+    size_t m_uMax;
+};
+
+} // namespace
+
+int OuvreDialogue4(const char* caption, const char* text, const char* value, const char* secondText, const char* keys) {
+    std::vector<std::string> lines{Text(text), Text(value)};
+    if (secondText && *secondText) lines.push_back(secondText);
+    const bool enterOnly = Text(keys) == "O";
+    const int key = RunBox(Text(caption), lines, "", enterOnly ? 2 : 1);
+    return (key == T2K_KEY_ENTER || key == VK_F3) ? 1 : 0;
+}
+
+void OuvreDialogue6(const char* picture, const char* text, const char* secondText) {
+    std::vector<std::string> lines{Text(text)};
+    if (secondText && *secondText) lines.push_back(secondText);
+    RunBox("", lines, Text(picture), 2);
+}
+
+void OuvreDialogue8(const char* caption, const char* text, const char* secondText, const char* thirdText) {
+    std::vector<std::string> lines{Text(text)};
+    for (const char* more : {secondText, thirdText})
+        if (more && *more) lines.push_back(more);
+    RunBox(Text(caption), lines, "", 2);
+}
+
+std::string OuvreSaisieDigit(const char* initial, int maxDigits, long titlePhrase) {
+    const size_t max = maxDigits > 0 ? static_cast<size_t>(maxDigits) : 0;
+    std::string start;
+    for (const char* c = initial ? initial : ""; *c && start.size() < max; ++c)
+        if (*c >= '0' && *c <= '9') start += *c;
+    auto entry = std::make_unique<SaisieDigitWindow>(MainWindow(), GetDicoPhrase(titlePhrase), start, max);
+    entry->affichagePrev(1);
+    entry->affichageValid(1);
+    const int key = entry->RunUntilKey({VK_F1, T2K_KEY_ENTER});
+    return key == T2K_KEY_ENTER ? entry->Value() : start;
 }
 
 int ShowSystemBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {

@@ -40,6 +40,19 @@ void OuvreDialogue1(const char* caption, const char* text);
 // the picture names a file of the library's pictures.
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture, TWindow* parent);
 
+// An information box over the main window: a caption, a text, a value and a second text. The
+// keys: "O" Enter only (answers 1); otherwise F3 yes (1) and F4 no (0). 0 when the message loops
+// end first.
+int OuvreDialogue4(const char* caption, const char* text, const char* value, const char* secondText, const char* keys);
+// A box over the main window: a picture of the library's pictures and two texts, closed by Enter.
+void OuvreDialogue6(const char* picture, const char* text, const char* secondText);
+// A box over the main window: a caption and three texts, closed by Enter.
+void OuvreDialogue8(const char* caption, const char* text, const char* secondText, const char* thirdText);
+// A digit entry over the main window, titled by a phrase of the dictionary. It starts with the
+// digits of `initial`, keeps at most `maxDigits` digits (Backspace removes the last one), Enter
+// answers the entry, F1 (or the end of the message loops) answers the starting value.
+std::string OuvreSaisieDigit(const char* initial, int maxDigits, long titlePhrase);
+
 // The key layouts of the library's boxes:
 //   1 F3 yes, F4 no; 2 and 4 and 5 Enter; 3 F1 back, F3 yes, F4 no; 6 F1 back, Enter;
 //   7 F1 back, F2 memorise, F5 print; any other Enter.

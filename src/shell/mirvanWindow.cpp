@@ -135,6 +135,18 @@ bool mirvanWindow::Find(TEventInfo& info) {
         OnCommand<117, &mirvanWindow::OnZorvaneDlgTeleNegatif>(),
         OnCommand<157, &mirvanWindow::OnZorvaneDialogTele>(),
         OnCommand<158, &mirvanWindow::OnZorvaneChooseLanguage>(),
+        OnCommand<103, &mirvanWindow::OnZorvaneOuvreDialogue1>(),
+        OnCommand<104, &mirvanWindow::OnZorvaneOuvreDialogue2>(),
+        OnCommand<105, &mirvanWindow::OnZorvaneFermeDialogue2>(),
+        OnCommand<107, &mirvanWindow::OnZorvaneOuvreDialogue4>(),
+        OnCommand<108, &mirvanWindow::OnZorvaneOuvreDialogue5>(),
+        OnCommand<109, &mirvanWindow::OnZorvaneOuvreDialogue51>(),
+        OnCommand<129, &mirvanWindow::OnZorvaneOuvreDialogue6>(),
+        OnCommand<138, &mirvanWindow::OnZorvaneOuvreDialogue7>(),
+        OnCommand<140, &mirvanWindow::OnZorvaneOuvreDialogue8>(),
+        OnCommand<141, &mirvanWindow::OnZorvaneSaisieDigit>(),
+        OnCommand<130, &mirvanWindow::OnZorvaneRtep>(),
+        OnCommand<133, &mirvanWindow::OnZorvaneDialGeneric>(),
     };
     return SearchTable(table, info) || TFrameWindow::Find(info);
 }

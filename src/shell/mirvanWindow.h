@@ -7,6 +7,7 @@
 
 #include <string>
 
+class InterfaceAffichage;
 class TEvMainWindow;
 
 class mirvanWindow : public TFrameWindow {
@@ -94,6 +95,24 @@ public:
     void OnZorvaneDlgTeleNegatif();
     void OnZorvaneDialogTele();
     void OnZorvaneChooseLanguage();
+
+    // --- The screen library's dialogs, the parameter window and the generic dialog (103 to 141) ---
+    void OnZorvaneOuvreDialogue1();
+    void OnZorvaneOuvreDialogue2();
+    void OnZorvaneFermeDialogue2();
+    void OnZorvaneOuvreDialogue4();
+    void OnZorvaneOuvreDialogue5();
+    void OnZorvaneOuvreDialogue51();
+    void OnZorvaneOuvreDialogue6();
+    void OnZorvaneOuvreDialogue7();
+    void OnZorvaneOuvreDialogue8();
+    void OnZorvaneSaisieDigit();
+    void OnZorvaneRtep();
+    void OnZorvaneDialGeneric();
+    // The test file of 130: the folder above the application folder, "\rtep\caa\Numcal\caa0_m5_.mep".
+    static std::string RtepFile();
+    // The display-item array of 130 while its window is open (null otherwise).
+    static InterfaceAffichage** RtepItems();
 
     // The test VIN of context type 3.
 private:
