@@ -104,3 +104,37 @@ int BdD_PaysPlt::getPaysDico(const std::string& codePays, std::string& phrase) {
     phrase = rt::TrimAll(phrase);
     return found;
 }
+
+int BdD_PaysPlt::getNomPf(const std::string& codePays, const std::string& codeLangue, std::string& plateforme) {
+    const int found = QueryText(connexion(),
+                                "SELECT NOM_PF FROM PLATEFORME_PAYS WHERE CODE_PAYS = ? AND CODE_LANGUE = ?",
+                                {codePays, codeLangue}, plateforme);
+    plateforme = rt::TrimAll(plateforme);
+    return found;
+}
+
+int BdD_PlateFrm::getPfInfo(const std::string& plateforme, std::string& codeAppli, std::string& mail,
+                            std::string& mailCompl) {
+    codeAppli.clear();
+    mail.clear();
+    mailCompl.clear();
+    if (!connexion().IsOpen()) return -1;
+    rt::db::Statement query(connexion(), "SELECT CODE_APPLI, MAIL, MAIL_COMPL FROM PLATEFORME WHERE NOM_PF = ?");
+    if (!query.IsPrepared()) return -1;
+    query.Bind(0, plateforme);
+    if (!query.Execute()) return -1;
+    if (!query.Fetch()) return query.Failed() ? -1 : 0;
+    codeAppli = rt::TrimAll(query.GetString(0));
+    if (!query.IsNull(1)) mail = rt::TrimAll(query.GetString(1));
+    if (!query.IsNull(2)) mailCompl = rt::TrimAll(query.GetString(2));
+    return 1;
+}
+
+int BdD_CodeIma::getCodeVehicule(const std::string& codeAppli, const std::string& typeVehicule,
+                                 std::string& codeVehicule) {
+    const int found =
+        QueryText(connexion(), "SELECT CODE_VEHICULE FROM CODE_IMA WHERE CODE_APPLI = ? AND TYPE_VEHICULE = ?",
+                  {codeAppli, typeVehicule}, codeVehicule);
+    codeVehicule = rt::TrimAll(codeVehicule);
+    return found;
+}

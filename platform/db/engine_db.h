@@ -75,4 +75,24 @@ public:
     // The phrase number (decimal text) of the country code; 1 when the code is known, 0 when it
     // is not (phrase emptied), -1 when the query failed.
     int getPaysDico(const std::string& codePays, std::string& phrase);
+    // The assistance platform that serves a country and a language (codes as stored, e.g. "FR");
+    // 1 when one does (name set), 0 when none does (name emptied), -1 when the query failed.
+    int getNomPf(const std::string& codePays, const std::string& codeLangue, std::string& plateforme);
+};
+
+// Assistance platforms: the application code of a platform and the two addresses its requests
+// are sent to (the second one copied).
+class BdD_PlateFrm : public Requete_BdD {
+public:
+    // 1 when the platform is known (outputs set; an address not given stays empty), 0 when it is
+    // not, -1 when the query failed (outputs emptied in both cases).
+    int getPfInfo(const std::string& plateforme, std::string& codeAppli, std::string& mail, std::string& mailCompl);
+};
+
+// The code an application gives a vehicle type.
+class BdD_CodeIma : public Requete_BdD {
+public:
+    // 1 when the application knows the type (code set), 0 when it does not (code emptied), -1
+    // when the query failed.
+    int getCodeVehicule(const std::string& codeAppli, const std::string& typeVehicule, std::string& codeVehicule);
 };

@@ -99,6 +99,61 @@ TEST_F(EngineDatabaseTest, CountryPhrases) {
     EXPECT_EQ(phrase, "");
 }
 
+TEST_F(EngineDatabaseTest, AssistancePlatformsAndVehicleCodes) {
+    {
+        const struct {
+            const char *pays, *langue;
+            int result;
+            const char* plateforme;
+        } cases[] = {
+            {"FR", "FR", 1, "PF_FRANCE"}, {"BE", "FR", 1, "PF_FRANCE"}, {"GB", "GB", 1, "PF_EUROPE"},
+            {"FR", "GB", 0, ""},          {"fr", "fr", 0, ""},          {"", "", 0, ""},
+            {"FR' OR '1'='1", "FR", 0, ""},
+        };
+        BdD_PaysPlt bdd;
+        ASSERT_EQ(bdd.open(""), 1);
+        for (const auto& c : cases) {
+            std::string pf = "before";
+            EXPECT_EQ(bdd.getNomPf(c.pays, c.langue, pf), c.result) << c.pays << "/" << c.langue;
+            EXPECT_EQ(pf, c.plateforme) << c.pays << "/" << c.langue;
+        }
+    }
+    {
+        BdD_PlateFrm bdd;
+        std::string appli = "x", mail = "x", copie = "x";
+        EXPECT_EQ(bdd.getPfInfo("PF_FRANCE", appli, mail, copie), -1) << "not open";
+        EXPECT_EQ(appli + mail + copie, "");
+        ASSERT_EQ(bdd.open(""), 1);
+        EXPECT_EQ(bdd.getPfInfo("PF_FRANCE", appli, mail, copie), 1);
+        EXPECT_EQ(appli, "APV_FR");
+        EXPECT_EQ(mail, "assistance@demo.invalid");
+        EXPECT_EQ(copie, "copie.assistance@demo.invalid");
+        // A platform without a second address leaves it empty.
+        EXPECT_EQ(bdd.getPfInfo("PF_EUROPE", appli, mail, copie), 1);
+        EXPECT_EQ(appli, "APV_EU");
+        EXPECT_EQ(copie, "");
+        EXPECT_EQ(bdd.getPfInfo("NOWHERE", appli, mail, copie), 0);
+        EXPECT_EQ(appli + mail + copie, "");
+    }
+    {
+        const struct {
+            const char *appli, *type;
+            int result;
+            const char* code;
+        } cases[] = {
+            {"APV_FR", "X7", 1, "X7-IMA"}, {"APV_FR", "X7U", 1, "X7U-IMA"}, {"APV_EU", "X7", 1, "X7-EU"},
+            {"APV_EU", "X7U", 0, ""},      {"APV_FR", "", 0, ""},          {"APV_FR", "X7' OR '1'='1", 0, ""},
+        };
+        BdD_CodeIma bdd;
+        ASSERT_EQ(bdd.open(""), 1);
+        for (const auto& c : cases) {
+            std::string code = "before";
+            EXPECT_EQ(bdd.getCodeVehicule(c.appli, c.type, code), c.result) << c.appli << "/" << c.type;
+            EXPECT_EQ(code, c.code) << c.appli << "/" << c.type;
+        }
+    }
+}
+
 TEST_F(EngineDatabaseTest, OpensByNameAndClosesAgain) {
     BdD_Famille bdd;
     EXPECT_EQ(bdd.open("BASES\\RUNKITDB.FDB"), 1);
