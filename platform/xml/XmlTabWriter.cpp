@@ -71,7 +71,8 @@ XmlTabWriter::~XmlTabWriter() {
 void XmlTabWriter::DocType(const std::string& name, const std::string& systemId) {
     Impl& d = *m_pImpl;
     if (!d.ok) return;
-    d.Check(xmlTextWriterWriteDTD(d.writer, X(Utf8(name)), nullptr, X(Utf8(systemId)), nullptr));
+    // On one line: the writer's own DTD output breaks the line before SYSTEM when indenting.
+    d.Check(xmlTextWriterWriteRaw(d.writer, X("<!DOCTYPE " + Utf8(name) + " SYSTEM \"" + Utf8(systemId) + "\">\n")));
 }
 
 void XmlTabWriter::Start(const std::string& name) {

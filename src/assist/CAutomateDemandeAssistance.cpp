@@ -1,8 +1,8 @@
 #include "assist/CAutomateDemandeAssistance.h"
 
 #include "assist/CTracePrinter.h"
-#include "assist/TraceText.h"
 #include "assist/TEvListeFichiersJoints.h"
+#include "assist/TraceText.h"
 #include "base/DebugPrintf.h"
 #include "files/gatha.h"
 #include "forms/dialogs.h"
