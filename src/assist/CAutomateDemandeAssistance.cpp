@@ -2,6 +2,7 @@
 
 #include "assist/CTracePrinter.h"
 #include "assist/TEvListeFichiersJoints.h"
+#include "assist/TraceText.h"
 #include "base/DebugPrintf.h"
 #include "files/gatha.h"
 #include "forms/dialogs.h"
@@ -697,7 +698,11 @@ int CAutomateDemandeAssistance::DisplayMemorisationAcqRZM(Tab_InfoFichAssistance
 
 void CAutomateDemandeAssistance::DoFileTraceTXT(int slot) {
     OutputDebugStringA("CAutomateDemandeAssistance::DoFileTraceTXT\n");
-    const std::string language = LangueInterface();
+    ConvertTraceToText(slot, nullptr);
+}
+
+void ConvertTraceToText(int slot, const std::function<void()>& afterCopy) {
+    const std::string language = CAutomateDemandeAssistance::LangueInterface();
     const std::string memo = DossierMemo("");
     // Texts of an earlier request never go out in place of this one's.
     Supprimer(memo + "TraceTXT.TXT");
@@ -714,6 +719,7 @@ void CAutomateDemandeAssistance::DoFileTraceTXT(int slot) {
     const std::string traceFile = memo + "TraceS" + std::to_string(slot) + ".xml";
     const std::string workFile = memo + "traceta.xml";
     CopyTrToMemo(slot, "", "", "", 1);
+    if (afterCopy) afterCopy();
     const std::string iso =
         (language == "AR" || language == "FA" || language == "HE") ? "FR" : LangConverter::getISOLanguage(language);
 

@@ -1,6 +1,7 @@
 #include "screens/ScreenDispatch.h"
 
 #include "assist/CAutomateDemandeAssistance.h"
+#include "assist/COska.h"
 #include "base/DebugPrintf.h"
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
@@ -550,7 +551,13 @@ bool ScreenDispatch::DisplayDemandeAssistance(IdCard* card) {
     auto* request = dynamic_cast<ParamDemandeAssistance*>(card->request);
     if (!request) return false;
     auto life = W().LifeToken();
-    if (!request->vehicule_connu) {
+    if (request->vehicule_connu) {
+        // The exchange flag: the request goes to the exchange launcher.
+        COska oska;
+        oska.execute(request->type_commercial, request->vin, request->km, request->serial_number, request->type_demande,
+                     &W());
+        if (!*life) return true;
+    } else {
         auto* window = new TStandardTextWindow(&W(), "", "", "", "", "", "");
         auto windowAlive = window->LifeToken();
         window->ConfigureMessage(1, 0);

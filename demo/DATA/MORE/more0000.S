@@ -75,6 +75,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0035>
+<par>
+<phrase code=997200>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

@@ -347,6 +347,8 @@ TEST_F(ScreenDispatchTest, ImmediateAnswers) {
     IdCard* print = AddCard(new ParamTraceEvoluee(IdCard::_EVOLPRINTTRACE, "TRACE.TXT", "VF9", "9", 0, 0));
     PressWhenOnTop<TEvMemoTrace>(VK_F1); // leaves the memorised traces of the memorisation request
     Press(VK_F1);                        // leaves the print menu of the trace without printing
+    // The exchange launcher is not installed here: its message shows.
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
     auto* exchange = new ParamDemandeAssistance("VF5", "55", 0, 1, 1, "");
     IdCard* exchangeCard = AddCard(exchange);
     auto* tlc = new ParamPVN;
