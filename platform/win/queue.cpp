@@ -75,6 +75,14 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     }
     while (!s.input.empty()) {
         Input in = s.input.front();
+        // Escape closes the open lists of a menu bar; the window never sees that key.
+        if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
+            if (!remove) break;
+            s.input.pop_front();
+            s.menuEatsEscapeUp = in.down;
+            if (in.down) rt::win::CloseMenus();
+            continue;
+        }
         HWND target = rt::win::KeyTarget();
         if (!target) {
             s.input.pop_front();

@@ -83,6 +83,10 @@ public:
     // runs them.
     void CmFileExecute();
     void CmHelpAbout();
+    // Progress bar and parameter window tests: 110, the dynamic download window moved on a 250 ms
+    // wait; 112, the live parameter window on test parameters until its key ends it.
+    void OnZorvaneProgressBar();
+    void OnMirvanOuvreMPM();
 
     // The test VIN of context type 3.
 private:
