@@ -249,6 +249,7 @@ bool MenuClick(int x, int y) {
                 s.menuChain.resize(level + 1);
                 s.menuChain.emplace_back(c.popup, static_cast<int>(i));
                 Changed();
+                PostMessageA(s.menuOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(c.popup), static_cast<LPARAM>(i));
             } else {
                 HWND owner = s.menuOwner;
                 CloseMenus();
@@ -276,6 +277,7 @@ bool MenuClick(int x, int y) {
                     s.menuOwner = hwnd;
                     s.menuChain.emplace_back(c.popup, static_cast<int>(i));
                     Changed();
+                    PostMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(c.popup), static_cast<LPARAM>(i));
                 } else if (!c.popup) {
                     PostMessageA(hwnd, WM_COMMAND, c.id, 0);
                 }

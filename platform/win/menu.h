@@ -14,6 +14,9 @@ constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT MF_BYPOSITION = 0x0400;
+// Posted to the bar's window when one of its lists opens (wParam the list's menu, lParam the
+// position of its item): the loops that wait see the menus move.
+constexpr UINT WM_INITMENUPOPUP = 0x0117;
 HMENU CreateMenu();
 HMENU CreatePopupMenu();
 // Appends an item: its command (MF_STRING), its popup list (MF_POPUP) or a separator.
