@@ -238,9 +238,12 @@ void ResetWindowSystem() {
     State& s = S();
     uintptr_t next = s.nextHandle;
     UINT_PTR nextTimer = s.nextTimerId;
+    uintptr_t nextMenu = s.nextMenu;
     s = State();
     s.nextHandle = next;
     s.nextTimerId = nextTimer;
+    // A menu handle kept from before the reset never names a new menu.
+    s.nextMenu = nextMenu;
 }
 
 } // namespace rt::win

@@ -5,6 +5,7 @@
 #include "support/menus.h"
 #include "support/screen.h"
 #include "win/menu.h"
+#include "win/winsys.h"
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,17 @@ TEST(MenuTest, MenusHoldTheirItemsAndGoWithTheirPopups) {
     EXPECT_FALSE(IsMenu(bar));
     EXPECT_FALSE(IsMenu(file));
     EXPECT_FALSE(IsMenu(more));
+}
+
+TEST(MenuTest, AResourceMenuIsBuiltOnceAndAgainAfterAReset) {
+    TestInstallation inst;
+    TFrameWindow::RegisterMenuResource(4244, &BuildTestMenu);
+    HMENU first = TFrameWindow::MenuOfResource(4244);
+    EXPECT_EQ(TFrameWindow::MenuOfResource(4244), first);
+    rt::win::ResetWindowSystem();
+    HMENU other = CreateMenu();
+    HMENU again = TFrameWindow::MenuOfResource(4244);
+    EXPECT_NE(again, other) << "a handle from before the reset names no new menu";
+    EXPECT_EQ(GetMenuItemCount(again), 2);
+    EXPECT_EQ(TFrameWindow::ResourceOfMenu(again), 4244);
 }
