@@ -1,6 +1,9 @@
 #include "framework/frame.h"
 
+#include "win/menu.h"
 #include "win/winsys.h"
+
+#include <map>
 
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool shrinkToClient,
                            TModule* module)
@@ -50,12 +53,29 @@ bool TFrameWindow::SetMenu(HMENU menu) {
 
 HMENU TFrameWindow::GetMenu() const { return GetHandle() ? ::GetMenu(GetHandle()) : nullptr; }
 
+namespace {
+struct MenuResource {
+    HMENU (*build)() = nullptr;
+    HMENU menu = nullptr;
+};
+std::map<int, MenuResource>& MenuResources() {
+    static std::map<int, MenuResource> resources;
+    return resources;
+}
+} // namespace
+
+void TFrameWindow::RegisterMenuResource(int resId, HMENU (*build)()) { MenuResources()[resId].build = build; }
+
 HMENU TFrameWindow::MenuOfResource(int resId) {
-    return reinterpret_cast<HMENU>(static_cast<uintptr_t>(static_cast<unsigned>(resId)));
+    MenuResource& r = MenuResources()[resId];
+    if (!r.menu || !::IsMenu(r.menu)) r.menu = r.build ? r.build() : ::CreateMenu();
+    return r.menu;
 }
 
 int TFrameWindow::ResourceOfMenu(HMENU menu) {
-    return static_cast<int>(static_cast<unsigned>(reinterpret_cast<uintptr_t>(menu)));
+    for (const auto& [id, r] : MenuResources())
+        if (menu && r.menu == menu) return id;
+    return 0;
 }
 
 void TFrameWindow::SetupWindow() {

@@ -32,9 +32,12 @@ public:
     HMENU GetMenu() const;
     void SetMenuDescr(const TMenuDescr& descr) { m_MenuDescr = descr; }
     const TMenuDescr& GetMenuDescr() const { return m_MenuDescr; }
-    // The menu handle of a menu resource, and back.
+    // The menu handle of a menu resource (built once by the function registered for it, an
+    // empty bar when none is), and back.
     static HMENU MenuOfResource(int resId);
     static int ResourceOfMenu(HMENU menu);
+    // How the program builds the menu of a resource (its items come from the program's tables).
+    static void RegisterMenuResource(int resId, HMENU (*build)());
 
     void EvSize(UINT sizeType, const TSize& size);
     // The focus goes on to the client.

@@ -75,6 +75,14 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     }
     while (!s.input.empty()) {
         Input in = s.input.front();
+        // Escape closes the open lists of a menu bar; the window never sees that key.
+        if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
+            if (!remove) break;
+            s.input.pop_front();
+            s.menuEatsEscapeUp = in.down;
+            if (in.down) rt::win::CloseMenus();
+            continue;
+        }
         HWND target = rt::win::KeyTarget();
         if (!target) {
             s.input.pop_front();
@@ -230,9 +238,12 @@ void ResetWindowSystem() {
     State& s = S();
     uintptr_t next = s.nextHandle;
     UINT_PTR nextTimer = s.nextTimerId;
+    uintptr_t nextMenu = s.nextMenu;
     s = State();
     s.nextHandle = next;
     s.nextTimerId = nextTimer;
+    // A menu handle kept from before the reset never names a new menu.
+    s.nextMenu = nextMenu;
 }
 
 } // namespace rt::win

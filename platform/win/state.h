@@ -1,6 +1,7 @@
 #pragma once
 // The window system's state (one thread): window records, the queue, timers, focus. Private to
 // platform/win.
+#include "win/menu.h"
 #include "win/winsys.h"
 
 #include <cstdint>
@@ -32,6 +33,17 @@ struct Record {
     int scrollMin = 0; // the vertical scroll bar: shown while scrollMin < scrollMax
     int scrollMax = 0;
     int scrollPos = 0;
+};
+
+struct MenuItemRec {
+    UINT flags = 0;
+    UINT id = 0;
+    HMENU popup = nullptr;
+    std::string text;
+};
+
+struct MenuRec {
+    std::vector<MenuItemRec> items;
 };
 
 struct Timer {
@@ -74,6 +86,14 @@ struct State {
     uint64_t messagesTaken = 0;
     int screenWidth = 1024;
     int screenHeight = 768;
+    // Menus, and the lists open from a menu bar: the bar's window and, from the bar outwards,
+    // each open popup with the position of its item in the menu it opened from.
+    std::map<uintptr_t, MenuRec> menus;
+    uintptr_t nextMenu = 0x10;
+    HWND menuOwner = nullptr;
+    std::vector<std::pair<HMENU, int>> menuChain;
+    uint64_t menuSerial = 0;
+    bool menuEatsEscapeUp = false;
 };
 
 State& S();
@@ -87,6 +107,8 @@ bool IsWithin(HWND inner, HWND outer);
 void Invalidate(Record& r, const RECT* area, bool erase);
 void ValidateAll(Record& r);
 void RemoveTimersOf(HWND hwnd);
+// True while popup lists of a menu bar are open.
+bool MenusOpen();
 
 class FrameGuard {
 public:

@@ -279,6 +279,7 @@ BOOL DestroyWindow(HWND hwnd) {
     auto r = FindRec(hwnd);
     if (!r || r->destroying) return FALSE;
     r->destroying = true;
+    if (S().menuOwner == hwnd) rt::win::CloseMenus();
     for (auto& p : ChildrenOf(hwnd, true)) DestroyWindow(p->hwnd);
     bool wasVisible = IsVisibleRec(*r);
     r->style &= ~WS_VISIBLE;
@@ -565,6 +566,7 @@ BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
 BOOL SetMenu(HWND hwnd, HMENU menu) {
     auto r = FindRec(hwnd);
     if (!r || IsChildStyle(*r)) return FALSE;
+    if (S().menuOwner == hwnd) rt::win::CloseMenus();
     r->menu = menu;
     RECT c = ClientArea(*r);
     SendMessageA(hwnd, WM_SIZE, 0, static_cast<LPARAM>((c.bottom << 16) | (c.right & 0xFFFF)));

@@ -1,5 +1,7 @@
 #include "shell/DevMenu.h"
 
+#include "win/menu.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -58,6 +60,27 @@ const DevMenuEntry* FindDevMenuCommand(int id) {
     for (const DevMenuEntry& e : DevMenuResource())
         if (e.kind == DevMenuEntry::Item && e.id == id) return &e;
     return nullptr;
+}
+
+HMENU BuildDevMenu() {
+    HMENU bar = CreateMenu();
+    std::vector<HMENU> open{bar};
+    for (const DevMenuEntry& e : DevMenuResource()) {
+        switch (e.kind) {
+        case DevMenuEntry::Popup: {
+            HMENU popup = CreatePopupMenu();
+            AppendMenuA(open.back(), MF_POPUP, reinterpret_cast<UINT_PTR>(popup), e.text);
+            open.push_back(popup);
+            break;
+        }
+        case DevMenuEntry::Item: AppendMenuA(open.back(), MF_STRING, static_cast<UINT_PTR>(e.id), e.text); break;
+        case DevMenuEntry::Separator: AppendMenuA(open.back(), MF_SEPARATOR, 0, nullptr); break;
+        case DevMenuEntry::EndPopup:
+            if (open.size() > 1) open.pop_back();
+            break;
+        }
+    }
+    return bar;
 }
 
 std::string FormatDevTestValue(double value, int width, int decimals) {

@@ -1,6 +1,8 @@
 #pragma once
 // The developer test menu (menu resource 100): its popups, items and separators in order, and the
 // value formatting of its parameter-window test.
+#include "win/winuser.h"
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ struct DevMenuEntry {
 const std::vector<DevMenuEntry>& DevMenuResource();
 // The item of a command of the menu, null when the menu has none.
 const DevMenuEntry* FindDevMenuCommand(int id);
+// A menu bar built from the resource, with its popup lists.
+HMENU BuildDevMenu();
 
 // Formats a value for a width.decimals format: the absolute value printed with "%f", the integer
 // part padded on the left with "0" to `width` digits, the decimals cut or padded to `decimals`

@@ -11,6 +11,7 @@
 #include "runtime/process.h"
 #include "runtime/profile.h"
 #include "screens/TEvDialBatt.h"
+#include "shell/DevMenu.h"
 #include "winlib/filedialog.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ std::string mirvanWindow::PlacementFile() {
 mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool fullScreen,
                            bool shrinkToClient, TModule* module)
     : TFrameWindow(parent, title, clientWnd, shrinkToClient, module), m_bFullScreen(fullScreen ? 1 : 0) {
+    RegisterMenuResource(IDM_MENU_DEVELOPPEUR, &BuildDevMenu);
     // A fixed size: no sizing border, no maximise box.
     Attr.Style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
     const int screenW = GetSystemMetrics(SM_CXSCREEN);
@@ -147,6 +149,8 @@ bool mirvanWindow::Find(TEventInfo& info) {
         OnCommand<141, &mirvanWindow::OnZorvaneSaisieDigit>(),
         OnCommand<130, &mirvanWindow::OnZorvaneRtep>(),
         OnCommand<133, &mirvanWindow::OnZorvaneDialGeneric>(),
+        OnCommand<110, &mirvanWindow::OnZorvaneProgressBar>(),
+        OnCommand<112, &mirvanWindow::OnMirvanOuvreMPM>(),
     };
     return SearchTable(table, info) || TFrameWindow::Find(info);
 }

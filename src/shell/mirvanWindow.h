@@ -113,6 +113,10 @@ public:
     static std::string RtepFile();
     // The display-item array of 130 while its window is open (null otherwise).
     static InterfaceAffichage** RtepItems();
+    // Progress bar and parameter window tests: 110, the dynamic download window moved on a 250 ms
+    // wait; 112, the live parameter window on test parameters until its key ends it.
+    void OnZorvaneProgressBar();
+    void OnMirvanOuvreMPM();
 
     // The test VIN of context type 3.
 private:

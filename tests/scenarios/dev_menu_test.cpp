@@ -1,8 +1,9 @@
 // The developer menu on the whole program: the technician types the hidden sequence on the root
-// menu, the frame gets its developer menu, the coding help is opened from it and left with F1,
-// and the sequence typed again removes the menu.
+// menu, the frame gets its developer menu bar, the coding help is opened from it by clicks on the
+// bar and its list and left with F1, and the sequence typed again removes the menu.
 #include "demo_program.h"
 
+#include "support/menus.h"
 #include "winlib/htmlwindow.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,11 @@ TEST_F(DevMenuScenarioTest, TheHiddenSequenceGivesTheMenuThatOpensTheCodingHelp)
     ReadMenu();
     Type("BRUNT");
     Display().WaitFor("the developer menu", [] { return Frame() && Frame()->GetMenu() != nullptr; });
-    Display().Do("AideTlcd", [] { Frame()->PostMessageA(WM_COMMAND, 148, 0); });
+    Display().Check("the bar above the main window", [this] {
+        return ScreenText().find("  menu: File | Zorvane | Mirvan | Help\n") != std::string::npos;
+    });
+    menus::ClickMenu(Display(), "&Zorvane");
+    menus::ClickMenu(Display(), "AideTlcd");
     std::string page;
     Display().WaitFor("the coding help", [&] {
         if (!HelpShown()) return false;

@@ -7,6 +7,7 @@
 #include "forms/dialogs.h"
 #include "runtime/clock.h"
 #include "runtime/text.h"
+#include "win/menu.h"
 #include "win/winsys.h"
 
 #include <gtk/gtk.h>
@@ -25,6 +26,10 @@ constexpr uint32_t kDesktopColor = 0x00403830;
 constexpr uint32_t kFrameColor = 0x00A09890;
 constexpr uint32_t kCaptionColor = 0x00844800;
 constexpr const char* kProgramTitle = "RZ2000";
+constexpr uint32_t kMenuColor = 0x00E8E4E0;
+constexpr uint32_t kMenuOpenColor = 0x00C08040;
+constexpr uint32_t kMenuTextColor = 0x00202020;
+constexpr uint32_t kMenuBorderColor = 0x00808080;
 
 // What a window's painting left: its client area, kept between paints.
 struct Backing {
@@ -100,6 +105,8 @@ struct GtkDisplay::Impl {
     }
     void Compose(cairo_t* cr);
     void PaintFrame(cairo_t* cr, HWND hwnd);
+    void PaintMenuCells(cairo_t* cr, const std::vector<rt::win::MenuCell>& cells);
+    void PaintMenuLists(cairo_t* cr);
 
     // --- Input ---
     HWND WindowAt(int x, int y) const;
@@ -130,12 +137,14 @@ void GtkDisplay::Impl::Sync() {
         RECT r = VisibleRect(hwnd);
         scene << reinterpret_cast<uintptr_t>(hwnd) << ':' << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom
               << ';';
+        if (GetMenu(hwnd)) scene << "menu;";
         if (!IsChild(hwnd)) {
             std::string caption = CaptionOf(hwnd);
             scene << caption << ';';
             if (frameTitle.empty()) frameTitle = caption;
         }
     }
+    scene << "menus:" << rt::win::MenuSerial();
     if (scene.str() != this->scene || *drawn) {
         this->scene = scene.str();
         *drawn = false;
@@ -187,7 +196,14 @@ void GtkDisplay::Impl::PaintFrame(cairo_t* cr, HWND hwnd) {
     if ((style & WS_CAPTION) != WS_CAPTION) return;
     int inset = c.left - w.left;
     int top = w.top + inset;
-    int height = c.top - top;
+    RECT band = rt::win::MenuBarRect(hwnd);
+    int height = (IsEmpty(band) ? c.top : band.top) - top;
+    if (!IsEmpty(band)) {
+        SetSourceColor(cr, kMenuColor);
+        cairo_rectangle(cr, band.left, band.top, band.right - band.left, band.bottom - band.top);
+        cairo_fill(cr);
+        PaintMenuCells(cr, rt::win::MenuBarCells(hwnd));
+    }
     SetSourceColor(cr, kCaptionColor);
     cairo_rectangle(cr, c.left, top, c.right - c.left, height);
     cairo_fill(cr);
@@ -195,6 +211,47 @@ void GtkDisplay::Impl::PaintFrame(cairo_t* cr, HWND hwnd) {
     font.height = std::max(8, height - 4);
     font.bold = true;
     DrawText(cr, c.left + 6, top + 2, CaptionOf(hwnd), font, 0x00FFFFFF);
+}
+
+void GtkDisplay::Impl::PaintMenuCells(cairo_t* cr, const std::vector<rt::win::MenuCell>& cells) {
+    rt::CanvasFont font;
+    font.height = 12;
+    for (const auto& cell : cells) {
+        const RECT& r = cell.rect;
+        if (cell.separator) {
+            SetSourceColor(cr, kMenuBorderColor);
+            cairo_rectangle(cr, r.left + 4, (r.top + r.bottom) / 2, r.right - r.left - 8, 1);
+            cairo_fill(cr);
+            continue;
+        }
+        if (cell.open) {
+            SetSourceColor(cr, kMenuOpenColor);
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+            cairo_fill(cr);
+        }
+        uint32_t color = cell.open ? 0x00FFFFFF : kMenuTextColor;
+        DrawText(cr, r.left + 8, r.top + (r.bottom - r.top - font.height) / 2 - 1, rt::win::MenuTextShown(cell.text),
+                 font, color);
+    }
+}
+
+void GtkDisplay::Impl::PaintMenuLists(cairo_t* cr) {
+    rt::CanvasFont font;
+    font.height = 12;
+    for (const auto& list : rt::win::OpenMenuLists()) {
+        const RECT& r = list.rect;
+        SetSourceColor(cr, kMenuBorderColor);
+        cairo_rectangle(cr, r.left - 1, r.top - 1, r.right - r.left + 2, r.bottom - r.top + 2);
+        cairo_fill(cr);
+        SetSourceColor(cr, kMenuColor);
+        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        cairo_fill(cr);
+        PaintMenuCells(cr, list.cells);
+        for (const auto& cell : list.cells)
+            if (cell.popup)
+                DrawText(cr, cell.rect.right - 14, cell.rect.top + 3, ">", font,
+                         cell.open ? 0x00FFFFFF : kMenuTextColor);
+    }
 }
 
 void GtkDisplay::Impl::Compose(cairo_t* cr) {
@@ -218,6 +275,7 @@ void GtkDisplay::Impl::Compose(cairo_t* cr) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
+    PaintMenuLists(cr);
 }
 
 HWND GtkDisplay::Impl::WindowAt(int x, int y) const {
@@ -231,6 +289,12 @@ HWND GtkDisplay::Impl::WindowAt(int x, int y) const {
 }
 
 void GtkDisplay::Impl::Click(UINT msg, int x, int y) {
+    // The menus take their presses first; the release of such a press goes nowhere.
+    if (msg != WM_LBUTTONUP && rt::win::MenuClick(x, y)) {
+        pressedOn = nullptr;
+        Sync();
+        return;
+    }
     HWND target = msg == WM_LBUTTONUP ? pressedOn : WindowAt(x, y);
     if (msg != WM_LBUTTONUP) pressedOn = target;
     if (!IsWindow(target)) return;

@@ -2,6 +2,7 @@
 
 #include "runtime/clock.h"
 #include "runtime/paths.h"
+#include "win/menu.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -370,7 +371,18 @@ std::string HeadlessDisplay::ScreenText() const {
         o << indent << "[" << rt::win::GetClassName(hwnd);
         if (caption[0]) o << " \"" << caption << "\"";
         o << "]\n";
+        if (!child && GetMenu(hwnd)) {
+            std::string bar;
+            for (auto& c : rt::win::MenuBarCells(hwnd))
+                bar += (bar.empty() ? "" : " | ") + rt::win::MenuTextShown(c.text);
+            o << "  menu: " << bar << "\n";
+        }
         for (auto& t : texts) o << indent << "  " << t << "\n";
+    }
+    for (auto& list : rt::win::OpenMenuLists()) {
+        o << "[menu]\n";
+        for (auto& c : list.cells)
+            o << "  " << (c.separator ? "-" : rt::win::MenuTextShown(c.text)) << (c.popup ? " >" : "") << "\n";
     }
     return o.str();
 }

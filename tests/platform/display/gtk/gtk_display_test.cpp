@@ -2,12 +2,14 @@
 // screens, the screens show on it, and the HTML windows run their pages in WebKit.
 #include "display/gtk/gtk_display.h"
 #include "forms/dialogs.h"
+#include "framework/frame.h"
 #include "runtime/clock.h"
 #include "runtime/process.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/screen.h"
 #include "winlib/htmlwindow.h"
+#include "win/menu.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,75 @@ TEST_F(GtkDisplayTest, TheHtmlWindowRunsItsPageInTheView) {
     EXPECT_EQ(CountPixels(shot, 0, 0, 800, zone.top, green), 0);
     EXPECT_EQ(CountPixels(shot, 0, zone.bottom, 800, 600, green), 0);
     delete page;
+}
+
+// A frame with a menu bar whose titles and items are clicked through the server.
+class MenuFrame : public TFrameWindow {
+public:
+    explicit MenuFrame(TWindow* client) : TFrameWindow(nullptr, "Atelier", client) {
+        Attr.X = 0;
+        Attr.Y = 0;
+        Attr.W = 800;
+        Attr.H = 600;
+    }
+    bool Find(TEventInfo& info) override {
+        static const TResponseTableEntry table[] = {OnCommand<11, &MenuFrame::Open>()};
+        return SearchTable(table, info) || TFrameWindow::Find(info);
+    }
+    void Open() { ++opened; }
+    int opened = 0;
+};
+
+HMENU BuildClickedMenu() {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 11, "&Ouvrir");
+    AppendMenuA(file, MF_STRING, 12, "Fermer");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&Fichier");
+    return bar;
+}
+
+TEST_F(GtkDisplayTest, TheMenuBarIsDrawnAndItsClicksSendTheCommand) {
+    TFrameWindow::RegisterMenuResource(4343, &BuildClickedMenu);
+    auto* client = new InputWindow();
+    MenuFrame frame(client);
+    ASSERT_TRUE(frame.Create());
+    frame.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(frame.AssignMenu(4343));
+    ASSERT_TRUE(display->Present(kWaitMs));
+    std::vector<rt::win::MenuCell> bar = rt::win::MenuBarCells(frame.GetHandle());
+    ASSERT_EQ(bar.size(), 1u);
+    const RECT title = bar[0].rect;
+    int x = (title.left + title.right) / 2, y = (title.top + title.bottom) / 2;
+    int xdotool = StartXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    ASSERT_GT(xdotool, 0);
+    EXPECT_TRUE(screen::RunUntil([] { return rt::win::OpenMenuLists().size() == 1; }, kWaitMs));
+    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
+    ASSERT_EQ(rt::win::OpenMenuLists().size(), 1u);
+    const rt::win::MenuList list = rt::win::OpenMenuLists()[0];
+
+    ASSERT_TRUE(display->Present(kWaitMs));
+    rt::Picture shot;
+    ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-menu.png"));
+    // The light band above the client, its open title marked, and the list below it.
+    RECT band = rt::win::MenuBarRect(frame.GetHandle());
+    auto light = [](uint32_t p) { return Near(p, 0xE0E4E8); };
+    EXPECT_GT(CountPixels(shot, title.right, band.top, band.right, band.bottom, light),
+              (band.right - title.right) * (band.bottom - band.top) / 2);
+    EXPECT_GT(CountPixels(shot, title.left, title.top, title.right, title.bottom,
+                          [](uint32_t p) { return Near(p, 0x4080C0); }),
+              0);
+    EXPECT_GT(CountPixels(shot, list.rect.left, list.rect.top, list.rect.right, list.rect.bottom, light),
+              (list.rect.right - list.rect.left) * (list.rect.bottom - list.rect.top) / 2);
+
+    const RECT item = list.cells[0].rect;
+    xdotool = StartXdotool({"mousemove", std::to_string((item.left + item.right) / 2),
+                            std::to_string((item.top + item.bottom) / 2), "click", "1"});
+    ASSERT_GT(xdotool, 0);
+    EXPECT_TRUE(screen::RunUntil([&] { return frame.opened == 1; }, kWaitMs));
+    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
+    EXPECT_TRUE(rt::win::OpenMenuLists().empty());
+    EXPECT_TRUE(client->clicks.empty()) << "the menu's clicks stay the menu's";
 }
 
 } // namespace
