@@ -695,6 +695,7 @@ int CAutomateDemandeAssistance::DoEnvoiDemandeAssistance(const std::string& vin,
         std::string type = mail->getVehicleType();
         const size_t first = type.find_first_not_of(' ');
         type = first == std::string::npos ? std::string() : type.substr(first, type.find_last_not_of(' ') - first + 1);
+        DebugPrintf("Code vehicule de %s pour %s\n", type.c_str(), applicationCode.c_str());
         BdD_CodeIma query;
         query.open("");
         query.getCodeVehicule(applicationCode, rt::Upper(type), vehicleCode);
