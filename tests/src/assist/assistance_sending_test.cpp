@@ -365,6 +365,59 @@ TEST_F(AssistanceSendingTest, TheRunningTraceTakesTheConfirmedVehicle) {
     EXPECT_EQ(automaton.showVin(v, k, d, 3, traces), 0);
 }
 
+// --- The customer ---
+
+TEST_F(AssistanceSendingTest, TheCustomerFormStartsFromTheTraceOfOddKinds) {
+    ASSERT_EQ(NewTrace(), 1);
+    StoreHeading(TRH_CLIENT, "Martin");
+    StoreHeading(TRH_CLIENT + 3, "1");
+    StoreHeading(TRH_CLIENT + 5, "Bruit moteur");
+    StoreHeading(TRH_CLIENT + 8, "2");
+    ASSERT_EQ(CopyTrToMemo(1, "", "", "", 0), 1);
+    Tab_InfoFichAssistance traces;
+    InfoFichAssistance trace;
+    trace.setTypeFichier(eTraceMemorisee);
+    trace.setFullName("TRACES\\traces1.xml");
+    traces.Add(trace);
+    struct Case {
+        int kind;
+        UINT key;
+        int next;
+        const char* finding;
+    } cases[] = {{1, VK_F1, 10, "Bruit moteur"}, {5, VK_F7, 15, "Bruit moteur"}, {2, VK_F1, 10, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        WhenOnTop<TEvSaisieIdClient>([&](TEvSaisieIdClient& f) {
+            EXPECT_EQ(f.GetInfoClient()->GetConstatation(), c.finding);
+            EXPECT_EQ(f.GetValeurLigne(TEvSaisieIdClient::CONSTATATION), c.finding);
+        });
+        Press(c.key);
+        InfoClient customer;
+        CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+        EXPECT_EQ(automaton.showSaisieInfoClient(c.kind, customer, traces), c.next);
+        EXPECT_EQ(customer.GetConstatation(), c.finding);
+        EXPECT_EQ(customer.GetLastName(), *c.finding ? "Martin" : "");
+        EXPECT_EQ(customer.GetSecurite(), *c.finding ? 1 : 0);
+        EXPECT_EQ(customer.GetResultat(), *c.finding ? 2 : 0);
+    }
+}
+
+TEST_F(AssistanceSendingTest, APointOfSaleOfKindsFiveAndSixChangesTheSubtitle) {
+    struct Case {
+        int kind;
+        UINT key;
+        int next;
+        bool subtitleChanged;
+    } cases[] = {{5, VK_RETURN, 11, true}, {3, VK_RETURN, 12, false}, {2, VK_F1, 9, false}, {6, VK_F7, 15, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        PressWhenOnTop<TEvSaisieIdPdv>(c.key);
+        CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+        EXPECT_EQ(automaton.showSaisieInfoPointsDeVente(c.kind, list), c.next);
+        EXPECT_EQ(automaton.m_sSubTitle, c.subtitleChanged ? "Demande d'assistance de la plate-forme." : "Sous-titre");
+    }
+}
+
 // --- The complementary data ---
 
 TEST_F(AssistanceSendingTest, TheComplementaryFormOffersEnterOnceItsMandatoryLinesAreFilled) {
