@@ -71,8 +71,8 @@ private:
 // addresses, and the attachments, which go as one zip.
 class InfoMailAssistance {
 public:
-#define RZ_MAIL_FIELD(name)                                                                                          \
-    void set##name(const std::string& v) { m_s##name = v; }                                                          \
+#define RZ_MAIL_FIELD(name)                                                                                            \
+    void set##name(const std::string& v) { m_s##name = v; }                                                            \
     const std::string& get##name() const { return m_s##name; }
     RZ_MAIL_FIELD(ClientEmail)
     RZ_MAIL_FIELD(IdentifiantPC)
@@ -137,8 +137,8 @@ private:
 // Error codes of the sending of an assistance request, besides 0 (sent) and the transfer's own
 // codes (libcurl's, below 1000): what stops the mail before it leaves.
 enum eErreurEnvoiAssistance : uint32_t {
-    eErreurSansDestinataire = 1000,  // no recipient address
-    eErreurSansServeur = 1001,       // no mail server in tele.ini
-    eErreurPieceJointe = 1002,       // the zip of the attachments cannot be read
-    eErreurAdresseInvalide = 1003,   // a recipient is not one plain address
+    eErreurSansDestinataire = 1000, // no recipient address
+    eErreurSansServeur = 1001,      // no mail server in tele.ini
+    eErreurPieceJointe = 1002,      // the zip of the attachments cannot be read
+    eErreurAdresseInvalide = 1003,  // a recipient is not one plain address
 };

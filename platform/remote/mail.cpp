@@ -106,7 +106,8 @@ bool IsPlainAddress(const std::string& address) {
     for (unsigned char c : address)
         if (c < 0x20 || c >= 0x7F) return false;
     const size_t at = address.find('@');
-    return at != std::string::npos && at > 0 && at + 1 < address.size() && address.find('@', at + 1) == std::string::npos;
+    return at != std::string::npos && at > 0 && at + 1 < address.size() &&
+           address.find('@', at + 1) == std::string::npos;
 }
 
 int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode) {

@@ -37,8 +37,7 @@ MailAccount LoadMailAccount();
 // why: 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent),
 // 3 no transport, 10 and more the transfer failed (connection, TLS, refused); its own code then
 // goes to `transferCode` when given (0 otherwise).
-int SendMail(const MailAccount& account, const MailMessage& message, std::string& error,
-             int* transferCode = nullptr);
+int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr);
 // Whether the text is one plain address ("a@b", no name, no list, no line break).
 bool IsPlainAddress(const std::string& address);
 

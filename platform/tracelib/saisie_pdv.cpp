@@ -20,8 +20,7 @@ const std::string kMasque(60, '*');
 
 } // namespace
 
-TEvSaisieIdPdv::TEvSaisieIdPdv(TWindow* parent, const std::string& title, const std::string& subtitle, int a, int,
-                               int)
+TEvSaisieIdPdv::TEvSaisieIdPdv(TWindow* parent, const std::string& title, const std::string& subtitle, int a, int, int)
     : TEvFormulaire(parent, "Identification du point de vente", title, subtitle, 0), m_bRestart(a != 0) {}
 
 std::string TEvSaisieIdPdv::Fichier() {

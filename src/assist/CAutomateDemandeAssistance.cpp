@@ -506,8 +506,7 @@ int CAutomateDemandeAssistance::DisplaySaisieVINKM(std::string& vin, std::string
 
 int CAutomateDemandeAssistance::showSaisieInfoPointsDeVente(int kind, Tab_InfoFichAssistance&) {
     OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoPointsDeVente\n");
-    if (kind == 5 || kind == 6)
-        m_sSubTitle = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(115423, '.'); });
+    if (kind == 5 || kind == 6) m_sSubTitle = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(115423, '.'); });
     switch (DisplaySaisieIdPdv()) {
     case kF1:
         return 9;

@@ -11,8 +11,17 @@
 
 class TEvSaisieComplement : public TEvFormulaire {
 public:
-    enum { NUM_DOSSIER = 0, OP_DEM_PAR_PLT, REPONSE_PDV, PIECE_ECHANGEE, INCIDENT_RESOLU, REMARQUE, TECHNICIEN,
-           TELEPHONE, NB_LIGNES };
+    enum {
+        NUM_DOSSIER = 0,
+        OP_DEM_PAR_PLT,
+        REPONSE_PDV,
+        PIECE_ECHANGEE,
+        INCIDENT_RESOLU,
+        REMARQUE,
+        TECHNICIEN,
+        TELEPHONE,
+        NB_LIGNES
+    };
 
     TEvSaisieComplement(TWindow* mainWindow, const std::string& title, const std::string& subTitle);
     ~TEvSaisieComplement() override;

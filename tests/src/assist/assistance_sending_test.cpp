@@ -32,9 +32,8 @@ std::vector<std::string> ZipNames(const std::string& bytes) {
     std::vector<std::string> names;
     for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
         if (at + 46 > bytes.size()) break;
-        const size_t length =
-            static_cast<unsigned char>(bytes[at + 28]) | static_cast<size_t>(static_cast<unsigned char>(bytes[at + 29]))
-                                                             << 8;
+        const size_t length = static_cast<unsigned char>(bytes[at + 28]) |
+                              static_cast<size_t>(static_cast<unsigned char>(bytes[at + 29])) << 8;
         names.push_back(bytes.substr(at + 46, length));
     }
     return names;
@@ -122,13 +121,14 @@ protected:
         CGATHA32_clearFiles();
     }
     void SetAccount(const std::string& server) {
-        inst.WriteFile("PRESERVE/tele.ini", "[TELEC_AUTO_FOURNISSEUR]\r\nSERVEUR_SMTP=" + server +
-                                                "\r\nCOMPTE_MAIL=atelier@garage.test\r\nCOMPTE_MAIL_PASSWORD=" +
-                                                kPassword + "\n");
+        inst.WriteFile("PRESERVE/tele.ini",
+                       "[TELEC_AUTO_FOURNISSEUR]\r\nSERVEUR_SMTP=" + server +
+                           "\r\nCOMPTE_MAIL=atelier@garage.test\r\nCOMPTE_MAIL_PASSWORD=" + kPassword + "\n");
     }
     void SetPointOfSale(const std::string& country, const std::string& language) {
-        inst.WriteFile("DATA/NAME/INFOPDV.INI", "[INFOPDV]\r\nCodeClient=PDV042\r\nRaisonSociale=Garage Martin\r\nPays=" +
-                                                    country + "\r\nLangue=" + language + "\r\nVille=Lyon\r\n");
+        inst.WriteFile("DATA/NAME/INFOPDV.INI",
+                       "[INFOPDV]\r\nCodeClient=PDV042\r\nRaisonSociale=Garage Martin\r\nPays=" + country +
+                           "\r\nLangue=" + language + "\r\nVille=Lyon\r\n");
     }
     // Sends the request of that kind with the fixture's texts.
     uint32_t Send(CAutomateDemandeAssistance& automaton, int kind) {
@@ -176,12 +176,11 @@ TEST_F(AssistanceSendingTest, TheRequestGoesToThePlatformOfTheCountryWithItsFiel
     EXPECT_NE(mail.headers.find("\nSubject: Demande d'assistance RZ2000 (type 4)"), std::string::npos) << mail.headers;
     for (const char* line :
          {"Demande d'assistance (type 4)\nDemande PDV\n", "Code client : PDV042\n", "Pays : fr\n",
-          "VIN : VF1ABCDEFGH123456\n", "Numéro DAM : 7654321\n", "Kilométrage : 45000\n",
-          "Type de véhicule : x7 \n", "Code véhicule : X7-IMA\n", "Plate-forme : PF_FRANCE\n",
-          "Code application : APV_FR\n", "Numéro de dossier : D123\n",
-          "Opération demandée par la plate-forme : Contrôler le capteur\n", "Incident résolu : 2\n",
-          "Téléphone : 0478000000\n", "Constatation : Bruit moteur\n", "Résultat : 1\n", "PIECE.TXT\n",
-          "pdv.txt\n"})
+          "VIN : VF1ABCDEFGH123456\n", "Numéro DAM : 7654321\n", "Kilométrage : 45000\n", "Type de véhicule : x7 \n",
+          "Code véhicule : X7-IMA\n", "Plate-forme : PF_FRANCE\n", "Code application : APV_FR\n",
+          "Numéro de dossier : D123\n", "Opération demandée par la plate-forme : Contrôler le capteur\n",
+          "Incident résolu : 2\n", "Téléphone : 0478000000\n", "Constatation : Bruit moteur\n", "Résultat : 1\n",
+          "PIECE.TXT\n", "pdv.txt\n"})
         EXPECT_NE(mail.body.find(line), std::string::npos) << line << "\n" << mail.body;
     EXPECT_EQ(mail.zipName, "assistance.zip");
     EXPECT_EQ(ZipNames(mail.zip), (std::vector<std::string>{"PIECE.TXT", "pdv.txt"}));
@@ -506,18 +505,17 @@ TEST_F(AssistanceSendingTest, KindThreeGoesFromThePointOfSaleToTheComplementaryD
     Press(VK_DOWN);
     Type("0400");
     Press(VK_RETURN);
-    WhenOnTop<TStandardTextWindow>([](TStandardTextWindow& w) {
-        EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée.");
-    });
+    WhenOnTop<TStandardTextWindow>(
+        [](TStandardTextWindow& w) { EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée."); });
     Press(VK_RETURN);
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
     EXPECT_EQ(automaton.execute(3, v, k, 0, 1), 1);
     EXPECT_EQ(v, "VF000000000000000");
     const auto mails = Mails();
     ASSERT_EQ(mails.size(), 1u);
-    for (const char* line : {"Demande d'assistance (type 4)\n", "VIN : VF000000000000000\n",
-                             "Kilométrage : 000000\n", "Numéro DAM : 0000000\n", "Numéro de dossier : D1\n",
-                             "Technicien émetteur : Durand\n", "Téléphone : 0400\n"})
+    for (const char* line :
+         {"Demande d'assistance (type 4)\n", "VIN : VF000000000000000\n", "Kilométrage : 000000\n",
+          "Numéro DAM : 0000000\n", "Numéro de dossier : D1\n", "Technicien émetteur : Durand\n", "Téléphone : 0400\n"})
         EXPECT_NE(mails[0].body.find(line), std::string::npos) << line << "\n" << mails[0].body;
     EXPECT_EQ(ZipNames(mails[0].zip), std::vector<std::string>{"pdv.txt"});
 }
