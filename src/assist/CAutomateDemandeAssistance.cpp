@@ -1,8 +1,8 @@
 #include "assist/CAutomateDemandeAssistance.h"
 
 #include "assist/CTracePrinter.h"
-#include "assist/TEvListeFichiersJoints.h"
 #include "assist/TEvSaisieComplement.h"
+#include "assist/TEvListeFichiersJoints.h"
 #include "base/DebugPrintf.h"
 #include "db/engine_db.h"
 #include "files/gatha.h"
