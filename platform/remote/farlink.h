@@ -5,6 +5,7 @@
 // connection of its own, and the service objects hold nothing.
 #include "remote/CCalcData.h"
 #include "remote/TlcdAuto_MnemoInfo.h"
+#include "remote/assistance.h"
 #include "remote/stcsimu.h"
 
 #include <cstddef>
@@ -354,6 +355,13 @@ public:
     // is 1 only when the server accepted the mail; the sheets sent are then marked sent and no
     // longer marked to be sent. A failure is told to the technician. Answers the key (13).
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
+
+    // Sends an assistance request of that kind through the account of tele.ini: To the platform's
+    // address, Cc its second address, the fields in a plain-text body, the zip of the
+    // attachments. `error` is 0 when the server accepted the mail, the transfer's code when it
+    // failed, or one of eErreurEnvoiAssistance when the mail could not leave. Answers 1 when sent,
+    // 0 otherwise.
+    static int Send_Email_Trace(const InfoMailAssistance& mail, int kind, uint32_t& error);
 };
 
 // The full form of a short server mnemonic. No table of full mnemonics is known here: every

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -45,8 +46,7 @@ std::string Envelope(const std::string& address) {
 
 // A header line may not carry a line break of the text it quotes.
 std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n') c = ' ';
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
     return text;
 }
 
@@ -101,8 +101,18 @@ MailAccount LoadMailAccount() {
     return account;
 }
 
-int SendMail(const MailAccount& account, const MailMessage& message, std::string& error) {
+bool IsPlainAddress(const std::string& address) {
+    if (address.empty() || address.find_first_of("\r\n<>,;:\"() \t\\[]") != std::string::npos) return false;
+    for (unsigned char c : address)
+        if (c < 0x20 || c >= 0x7F) return false;
+    const size_t at = address.find('@');
+    return at != std::string::npos && at > 0 && at + 1 < address.size() &&
+           address.find('@', at + 1) == std::string::npos;
+}
+
+int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode) {
     error.clear();
+    if (transferCode) *transferCode = 0;
     if (account.server.empty()) {
         error = "no mail server";
         return 1;
@@ -111,11 +121,12 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
         error = "no recipient";
         return 2;
     }
-    for (const std::string& to : message.to)
-        if (to.empty() || to.find_first_of("\r\n<>,;") != std::string::npos || to.find('@') == std::string::npos) {
-            error = "invalid recipient";
-            return 2;
-        }
+    for (const auto* list : {&message.to, &message.cc})
+        for (const std::string& to : *list)
+            if (!IsPlainAddress(to)) {
+                error = "invalid recipient";
+                return 2;
+            }
     const std::string from = account.from.empty() ? account.login : account.from;
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
@@ -140,16 +151,22 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     const std::string mailFrom = Envelope(OneLine(from));
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
     std::unique_ptr<curl_slist, ListFree> recipients;
-    std::string toHeader;
+    std::string toHeader, ccHeader;
     for (const std::string& to : message.to) {
         recipients.reset(curl_slist_append(recipients.release(), ("<" + to + ">").c_str()));
         toHeader += (toHeader.empty() ? "" : ", ") + to;
     }
+    for (const std::string& cc : message.cc) {
+        recipients.reset(curl_slist_append(recipients.release(), ("<" + cc + ">").c_str()));
+        ccHeader += (ccHeader.empty() ? "" : ", ") + cc;
+    }
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
     std::unique_ptr<curl_slist, ListFree> headers;
-    for (const std::string& h :
-         {"From: " + OneLine(from), "To: " + toHeader, "Subject: " + HeaderText(message.subject)})
+    std::vector<std::string> lines = {"From: " + OneLine(from), "To: " + toHeader};
+    if (!ccHeader.empty()) lines.push_back("Cc: " + ccHeader);
+    lines.push_back("Subject: " + HeaderText(message.subject));
+    for (const std::string& h : lines)
         headers.reset(curl_slist_append(headers.release(), h.c_str()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
@@ -172,6 +189,7 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": " << curl_easy_strerror(rc) << std::endl;
     if (rc != CURLE_OK) {
         error = curl_easy_strerror(rc);
+        if (transferCode) *transferCode = static_cast<int>(rc);
         return 10 + static_cast<int>(rc);
     }
     return 0;

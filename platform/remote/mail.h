@@ -24,6 +24,7 @@ struct MailAttachment {
 
 struct MailMessage {
     std::vector<std::string> to;
+    std::vector<std::string> cc;
     std::string subject; // Windows-1252
     std::string body;    // Windows-1252, sent as UTF-8 text
     std::vector<MailAttachment> attachments;
@@ -33,8 +34,12 @@ struct MailMessage {
 MailAccount LoadMailAccount();
 
 // Sends the message: 0 when the server accepted it, otherwise a non-zero code with `error` saying
-// why (no server, no recipient, connection, TLS, refused).
-int SendMail(const MailAccount& account, const MailMessage& message, std::string& error);
+// why: 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent),
+// 3 no transport, 10 and more the transfer failed (connection, TLS, refused); its own code then
+// goes to `transferCode` when given (0 otherwise).
+int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr);
+// Whether the text is one plain address ("a@b", no name, no list, no line break).
+bool IsPlainAddress(const std::string& address);
 
 // Tests: the certificates trusted in place of the system's (a PEM file); empty puts them back.
 void SetMailTrustedCertificates(const std::string& pemFile);

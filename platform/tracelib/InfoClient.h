@@ -5,6 +5,11 @@
 
 class InfoClient {
 public:
+    InfoClient() = default;
+    // The customer recorded in the heading of a trace file (a Windows path); an empty record for
+    // an empty name or a file that cannot be read.
+    explicit InfoClient(const std::string& p_sTraceFile);
+
     const std::string& GetFirstName() const { return m_sFirstName; }
     const std::string& GetLastName() const { return m_sLastName; }
     const std::string& GetNomInterlocuteur() const { return m_sNomInterlocuteur; }

@@ -1,4 +1,5 @@
 // Playback of a session trace for printing, and the memorised traces.
+#include "tracelib/InfoClient.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
 
@@ -238,4 +239,37 @@ int CopyTrToMemo(int p_iSlot, const std::string& p_sVin, const std::string& p_sK
         !rt::WriteFileAtomic(rt::tracelib::MemorisedTracePath(p_iSlot), copy))
         return 0;
     return 1;
+}
+
+int SetTraceInfoVehicule(const std::string& p_sFile, const std::string& p_sDam, const std::string& p_sVin,
+                         const std::string& p_sKm) {
+    std::string content;
+    if (!rt::ReadWholeFile(p_sFile, content)) return 0;
+    rt::tracelib::TraceFile trace;
+    if (!rt::tracelib::ParseTrace(content, trace)) return 0;
+    trace.heading[TRH_DAM] = p_sDam;
+    trace.heading[TRH_VIN] = p_sVin;
+    trace.heading[TRH_KM] = p_sKm;
+    return rt::WriteFileAtomic(p_sFile, rt::tracelib::WriteTrace(trace)) ? 1 : 0;
+}
+
+InfoClient::InfoClient(const std::string& p_sTraceFile) {
+    std::map<int, std::string> heading;
+    if (p_sTraceFile.empty() || !ReadHeading(p_sTraceFile, heading)) return;
+    auto text = [&heading](int i) { return Value(heading, TRH_CLIENT + i); };
+    auto number = [&text](int i) {
+        const std::string v = text(i);
+        return v.size() == 1 && v[0] >= '0' && v[0] <= '9' ? v[0] - '0' : 0;
+    };
+    m_sLastName = text(0);
+    m_sFirstName = text(1);
+    m_sNomInterlocuteur = text(2);
+    m_iSecurite = number(3);
+    m_iPanne = number(4);
+    m_sConstatation = text(5);
+    m_sDiagnosticCause = text(6);
+    m_sRemedeIntervention = text(7);
+    m_iResultat = number(8);
+    m_sRemarque = text(9);
+    m_sDateDebGarantie = text(10);
 }

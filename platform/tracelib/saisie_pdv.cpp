@@ -20,8 +20,8 @@ const std::string kMasque(60, '*');
 
 } // namespace
 
-TEvSaisieIdPdv::TEvSaisieIdPdv(TWindow* parent, const std::string& title, const std::string& subtitle, int, int, int)
-    : TEvFormulaire(parent, "Identification du point de vente", title, subtitle, 0) {}
+TEvSaisieIdPdv::TEvSaisieIdPdv(TWindow* parent, const std::string& title, const std::string& subtitle, int a, int, int)
+    : TEvFormulaire(parent, "Identification du point de vente", title, subtitle, 0), m_bRestart(a != 0) {}
 
 std::string TEvSaisieIdPdv::Fichier() {
     Path_File::LoadFolders();
@@ -39,6 +39,7 @@ void TEvSaisieIdPdv::SetupWindow() {
     resetKeys();
     affichagePrevOut(1);
     affichageValid(1);
+    if (m_bRestart) affichageRestart(__FILE__, __LINE__, 1, 0);
     refreshKeys();
     m_pListe = new TEvFormulaireList(this, kListId, GetRectListe());
     m_pListe->Create();
@@ -71,7 +72,7 @@ int TEvSaisieIdPdv::Execute() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
         const int k = getKey();
-        if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1)) {
+        if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || (m_bRestart && k == static_cast<int>(VK_F7))) {
             key = k;
             break;
         }

@@ -86,9 +86,13 @@ void DeleteTrace(int p_iSlot);
 int GetTraceInfoVehicule(const std::string& p_sFile, std::string& p_sType, std::string& p_sDam, std::string& p_sVin,
                          std::string& p_sKm);
 int GetTraceInfoTypeVehicule(const std::string& p_sFile, std::string& p_sType);
+// Writes the DAM number, VIN and mileage into the heading of a trace file (a Windows path);
+// non-zero when written. A file that does not read as a whole trace is left as it is.
+int SetTraceInfoVehicule(const std::string& p_sFile, const std::string& p_sDam, const std::string& p_sVin,
+                         const std::string& p_sKm);
 // Vehicle of the running trace (recorded in it when one is open).
-void SetTraceInfoVehicule(const std::string& p_sType, const std::string& p_sDam, const std::string& p_sVin,
-                          const std::string& p_sKm);
+void SetTraceCouranteInfoVehicule(const std::string& p_sType, const std::string& p_sDam, const std::string& p_sVin,
+                                  const std::string& p_sKm);
 void SetDAM(const std::string& p_sDam);
 
 // Heading codes.

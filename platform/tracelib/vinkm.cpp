@@ -5,10 +5,13 @@
 #include "forms/t2kwindow.h"
 #include "runtime/text.h"
 
+#include <vector>
+
 namespace {
 
 constexpr size_t kVinLength = 17;
 constexpr size_t kKmLength = 7;
+constexpr size_t kDamLength = 10;
 constexpr int kLineHeight = 28;
 constexpr UINT kBackspace = 8;
 constexpr UINT kTab = 9;
@@ -21,86 +24,96 @@ rt::tracelib::TraceIdentity& State() {
 int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
 TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 
-class TSaisieVINKMWindow : public TT2KWindow {
-public:
-    TSaisieVINKMWindow(TWindow* parent, std::string vin, std::string km)
-        : TT2KWindow(parent, "", ""), m_sVin(std::move(vin)), m_sKm(std::move(km)) {
-        if (m_sVin.size() > kVinLength) m_sVin.resize(kVinLength);
-        if (m_sKm.size() > kKmLength) m_sKm.resize(kKmLength);
-    }
-
-    const std::string& Vin() const { return m_sVin; }
-    const std::string& Km() const { return m_sKm; }
-
-    bool Find(TEventInfo& info) override {
-        static const TResponseTableEntry table[] = {OnChar<&TSaisieVINKMWindow::EvChar>()};
-        return SearchTable(table, info) || TT2KWindow::Find(info);
-    }
-
-    void EvChar(UINT key, UINT, UINT) {
-        std::string& field = m_iField == 0 ? m_sVin : m_sKm;
-        if (key == kTab) {
-            m_iField = 1 - m_iField;
-        } else if (key == kBackspace) {
-            if (!field.empty()) field.pop_back();
-        } else if (key < 0x80) {
-            const char c = static_cast<char>(key);
-            const bool digit = c >= '0' && c <= '9';
-            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-            if (m_iField == 0 && (digit || letter) && field.size() < kVinLength)
-                field += static_cast<char>(letter && c >= 'a' ? c - 'a' + 'A' : c);
-            else if (m_iField == 1 && digit && field.size() < kKmLength)
-                field += c;
-        }
-        InvalidateRect(getClientArea(), true);
-    }
-    void FlecheHauteDownEvent(int) override { Switch(); }
-    void FlecheBasseDownEvent(int) override { Switch(); }
-
-    void PaintZonePrincipale(TDC& dc) override {
-        TRect area = getClientArea();
-        dc.FillRect(area, TBrush(Color(15)));
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(Color(30));
-        const int margin = Size(11);
-        int y = area.top + margin + kLineHeight;
-        const std::string lines[] = {"VIN : [" + m_sVin + "]", "Km : [" + m_sKm + "]"};
-        for (int i = 0; i < 2; ++i) {
-            dc.SelectObject(FontManager::GetNormal(i == m_iField ? 1 : 0));
-            dc.DrawText(lines[i], -1, TRect(area.left + margin, y, area.right - margin, y + kLineHeight),
-                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            y += 2 * kLineHeight;
-        }
-    }
-
-private:
-    void Switch() {
-        m_iField = 1 - m_iField;
-        InvalidateRect(getClientArea(), true);
-    }
-    std::string m_sVin;
-    std::string m_sKm;
-    int m_iField = 0;
-};
-
 } // namespace
 
-int SaisieVINKM(std::string& vin, std::string& km, std::string&, int, int) {
-    TWindow* parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
-    auto* window = new TSaisieVINKMWindow(parent, vin, km);
-    window->affichagePrev(1);
-    window->affichageValid(1);
-    auto life = window->LifeToken();
-    const int key = window->RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)});
-    const bool confirmed = key == T2K_KEY_ENTER;
-    if (*life) {
-        if (confirmed) {
-            vin = window->Vin();
-            km = window->Km();
-        }
-        delete window;
+TSaisieVINKMWindow::TSaisieVINKMWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                       const std::string& vin, const std::string& km, const std::string& dam,
+                                       int withDam, int withRestart)
+    : TT2KWindow(parent, title, subtitle), m_sVin(vin), m_sKm(km), m_sDam(dam), m_bWithDam(withDam != 0),
+      m_bWithRestart(withRestart != 0) {
+    if (m_sVin.size() > kVinLength) m_sVin.resize(kVinLength);
+    if (m_sKm.size() > kKmLength) m_sKm.resize(kKmLength);
+    if (m_sDam.size() > kDamLength) m_sDam.resize(kDamLength);
+    affichagePrev(1);
+    affichageValid(1);
+    if (m_bWithRestart) affichageRestart(__FILE__, __LINE__, 1, 0);
+}
+
+int TSaisieVINKMWindow::Execute() {
+    std::vector<int> keys = {T2K_KEY_ENTER, static_cast<int>(VK_F1)};
+    if (m_bWithRestart) keys.push_back(static_cast<int>(VK_F7));
+    return RunUntilKey(keys);
+}
+
+bool TSaisieVINKMWindow::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {OnChar<&TSaisieVINKMWindow::EvChar>()};
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void TSaisieVINKMWindow::EvChar(UINT key, UINT, UINT) {
+    std::string& field = m_iField == 0 ? m_sVin : m_iField == 1 ? m_sKm : m_sDam;
+    if (key == kTab) {
+        m_iField = (m_iField + 1) % FieldCount();
+    } else if (key == kBackspace) {
+        if (!field.empty()) field.pop_back();
+    } else if (key < 0x80) {
+        const char c = static_cast<char>(key);
+        const bool digit = c >= '0' && c <= '9';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (m_iField == 0 && (digit || letter) && field.size() < kVinLength)
+            field += static_cast<char>(letter && c >= 'a' ? c - 'a' + 'A' : c);
+        else if (m_iField == 1 && digit && field.size() < kKmLength)
+            field += c;
+        else if (m_iField == 2 && digit && field.size() < kDamLength)
+            field += c;
     }
-    return confirmed ? 1 : 0;
+    InvalidateRect(getClientArea(), true);
+}
+
+void TSaisieVINKMWindow::FlecheHauteDownEvent(int) { Move(FieldCount() - 1); }
+void TSaisieVINKMWindow::FlecheBasseDownEvent(int) { Move(1); }
+
+void TSaisieVINKMWindow::Move(int step) {
+    m_iField = (m_iField + step) % FieldCount();
+    InvalidateRect(getClientArea(), true);
+}
+
+void TSaisieVINKMWindow::PaintZonePrincipale(TDC& dc) {
+    TRect area = getClientArea();
+    dc.FillRect(area, TBrush(Color(15)));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Color(30));
+    const int margin = Size(11);
+    int y = area.top + margin + kLineHeight;
+    const std::string lines[] = {"VIN : [" + m_sVin + "]", "Km : [" + m_sKm + "]", "DAM : [" + m_sDam + "]"};
+    for (int i = 0; i < FieldCount(); ++i) {
+        dc.SelectObject(FontManager::GetNormal(i == m_iField ? 1 : 0));
+        dc.DrawText(lines[i], -1, TRect(area.left + margin, y, area.right - margin, y + kLineHeight),
+                    DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        y += 2 * kLineHeight;
+    }
+}
+
+int SaisieVINKM(std::string& vin, std::string& km, std::string& dam, int entryType, int option) {
+    TWindow* parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
+    auto* window = new TSaisieVINKMWindow(parent, "", "", vin, km, dam, entryType, option);
+    auto life = window->LifeToken();
+    const int key = window->Execute();
+    int result = 0;
+    if (key == T2K_KEY_ENTER) {
+        result = 1;
+        if (*life) {
+            vin = window->GetCodeVINChoisi();
+            km = window->GetCodeKMChoisi();
+            if (entryType) dam = window->GetCodeDAMChoisi();
+        }
+    } else if (option && key == static_cast<int>(VK_F7)) {
+        result = -1;
+    } else if (option && key != static_cast<int>(VK_F1)) {
+        result = -2;
+    }
+    if (*life) delete window;
+    return result;
 }
 
 void SetVIN(const std::string& vin) {
@@ -113,8 +126,8 @@ void SetKM(const std::string& km) {
 }
 void SetDAM(const std::string& dam) { StoreHeading(TRH_DAM, dam.c_str()); }
 
-void SetTraceInfoVehicule(const std::string& type, const std::string& dam, const std::string& vin,
-                          const std::string& km) {
+void SetTraceCouranteInfoVehicule(const std::string& type, const std::string& dam, const std::string& vin,
+                                  const std::string& km) {
     StoreHeading(TRH_TYPE, type.c_str());
     SetDAM(dam);
     SetVIN(vin);

@@ -1,14 +1,53 @@
 #pragma once
 // The session-trace library's vehicle identity: the VIN and mileage entry shown to the
 // technician, and the identity the library keeps for the trace it memorises.
+#include "forms/t2kwindow.h"
+
 #include <string>
 
-// Asks for the VIN (17 characters, letters and digits, upper-cased) and the mileage (digits,
-// at most 7) over the program's main window; both fields start with the texts given. Up, Down
-// and Tab move between the fields, Enter confirms, F1 leaves. Answers 1 when confirmed (the
-// texts then hold what was entered), 0 otherwise (the texts are left as they were). The other
-// values mean nothing here.
-int SaisieVINKM(std::string& vin, std::string& km, std::string& other, int entryType, int option);
+// The VIN, mileage and DAM entry window: the VIN (17 characters, letters and digits,
+// upper-cased), the mileage (digits, at most 7) and, when asked, the DAM number (digits, at most
+// 10), each starting with the text given. Up, Down and Tab move between the fields, Enter
+// confirms, F1 leaves; F7 (back to the start) is offered when asked.
+class TSaisieVINKMWindow : public TT2KWindow {
+public:
+    // `withDam` non-zero shows the DAM field; `withRestart` non-zero offers F7.
+    TSaisieVINKMWindow(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& vin,
+                       const std::string& km, const std::string& dam, int withDam, int withRestart);
+
+    // Shows the window modally and answers 13 (Enter), 112 (F1) or 118 (F7); 27 when the message
+    // loops end first. The window is destroyed, and its texts kept, when it returns.
+    int Execute();
+    const std::string& GetCodeVINChoisi() const { return m_sVin; }
+    const std::string& GetCodeKMChoisi() const { return m_sKm; }
+    const std::string& GetCodeDAMChoisi() const { return m_sDam; }
+    // The field being typed in: 0 VIN, 1 mileage, 2 DAM.
+    int GetChamp() const { return m_iField; }
+
+    bool Find(TEventInfo& info) override;
+    void EvChar(UINT key, UINT repeat, UINT flags);
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void PaintZonePrincipale(TDC& dc) override;
+
+private:
+    void Move(int step);
+    int FieldCount() const { return m_bWithDam ? 3 : 2; }
+
+    std::string m_sVin;
+    std::string m_sKm;
+    std::string m_sDam;
+    bool m_bWithDam;
+    bool m_bWithRestart;
+    int m_iField = 0;
+};
+
+// Asks for the VIN and the mileage (and the DAM number when `entryType` is non-zero) in a
+// TSaisieVINKMWindow over the program's main window. Answers 1 when confirmed (the texts then
+// hold what was entered), 0 when left with F1 (the texts are left as they were). With `option`
+// non-zero F7 is offered too: -1 when it ended the entry, -2 when the message loops ended first;
+// with `option` 0 both read 0.
+int SaisieVINKM(std::string& vin, std::string& km, std::string& dam, int entryType, int option);
 
 // The identity of the running trace, recorded in its heading when one is open.
 void SetVIN(const std::string& vin);

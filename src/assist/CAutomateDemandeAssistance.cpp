@@ -1,9 +1,11 @@
 #include "assist/CAutomateDemandeAssistance.h"
 
 #include "assist/CTracePrinter.h"
+#include "assist/TEvSaisieComplement.h"
 #include "assist/TEvListeFichiersJoints.h"
 #include "assist/TraceText.h"
 #include "base/DebugPrintf.h"
+#include "db/engine_db.h"
 #include "files/gatha.h"
 #include "forms/dialogs.h"
 #include "forms/fileutil.h"
@@ -12,11 +14,14 @@
 #include "framework/application.h"
 #include "phrases/font.h"
 #include "phrases/phrases.h"
+#include "remote/farlink.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "screens/TEvMainWindow.h"
+#include "screens/TEvSaisieIdClient.h"
 #include "shell/LangConverter.h"
+#include "tracelib/saisie_pdv.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
 #include "win/winsys.h"
@@ -102,6 +107,8 @@ CAutomateDemandeAssistance::~CAutomateDemandeAssistance() {
 
 int CAutomateDemandeAssistance::execute(int kind, std::string& vin, std::string& km, int dam, int damPresent) {
     OutputDebugStringA("CAutomateDemandeAssistance::execute\n");
+    InfoComplement complement;
+    InfoClient client;
     Tab_InfoFichAssistance list;
     std::string damText = std::to_string(dam);
 
@@ -146,6 +153,21 @@ int CAutomateDemandeAssistance::execute(int kind, std::string& vin, std::string&
             break;
         case 8:
             state = showMessageChoisirVehicule_2();
+            break;
+        case 9:
+            state = showVin(vin, km, damText, kind, list);
+            break;
+        case 10:
+            state = showSaisieInfoPointsDeVente(kind, list);
+            break;
+        case 11:
+            state = showSaisieInfoClient(kind, client, list);
+            break;
+        case 12:
+            state = showSaisieInfoComplement(complement);
+            break;
+        case 13:
+            state = DoEnvoiDemandeAssistance(vin, km, damText, kind, complement, client, list);
             break;
         case 14:
             state = showResultatEnvoi();
@@ -393,6 +415,305 @@ int CAutomateDemandeAssistance::showResultatEnvoi() {
         w.affichageRestart(__FILE__, __LINE__, 1, 0);
     });
     return 15;
+}
+
+// --- Entry windows ---
+
+namespace {
+
+// Empty vehicle texts take the defaults the request is sent with.
+void RemplissageParDefaut(std::string& vin, std::string& km, std::string& dam) {
+    if (vin.empty()) vin = "VF000000000000000";
+    if (km.empty()) km = "000000";
+    if (dam.empty() || dam == "0") dam = "0000000";
+}
+
+} // namespace
+
+int CAutomateDemandeAssistance::showVin(std::string& vin, std::string& km, std::string& dam, int kind,
+                                        Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showVin\n");
+    OutputDebugStringA((vin + "\n").c_str());
+    auto suite = [](int key, int prev) {
+        switch (key) {
+        case kEnter:
+            return 10;
+        case kF1:
+            return prev;
+        case kF7:
+            return 15;
+        default:
+            return 0;
+        }
+    };
+    switch (kind) {
+    case 1:
+    case 3:
+    case 5:
+        if (list.IsTraceCourante()) {
+            RemplissageParDefaut(vin, km, dam);
+            switch (SaisieVINKM(vin, km, dam, 1, 1)) {
+            case 1:
+                SetVIN(vin);
+                SetKM(km);
+                SetDAM(dam);
+                return 10;
+            case 0:
+                return 2;
+            case -1:
+                return 15;
+            default:
+                return 0;
+            }
+        } else {
+            const std::string file = list.getFullNameTraceXML();
+            std::string type;
+            GetTraceInfoVehicule(file, type, dam, vin, km);
+            RemplissageParDefaut(vin, km, dam);
+            const int key = DisplaySaisieVINKM(vin, km, dam);
+            // What the technician confirmed goes back into the trace, nothing else.
+            if (key == kEnter) SetTraceInfoVehicule(file, dam, vin, km);
+            return suite(key, 2);
+        }
+    case 2:
+    case 6:
+        RemplissageParDefaut(vin, km, dam);
+        return suite(DisplaySaisieVINKM(vin, km, dam), 1);
+    case 4:
+        vin.clear();
+        km.clear();
+        dam.clear();
+        RemplissageParDefaut(vin, km, dam);
+        return suite(DisplaySaisieVINKM(vin, km, dam), 1);
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::DisplaySaisieVINKM(std::string& vin, std::string& km, std::string& dam) {
+    auto* window = new TSaisieVINKMWindow(nullptr, m_sTitle, m_sSubTitle, vin, km, dam, 1, 1);
+    auto life = window->LifeToken();
+    const int key = window->Execute();
+    if (*life) {
+        if (key == kEnter) {
+            vin = window->GetCodeVINChoisi();
+            km = window->GetCodeKMChoisi();
+            dam = window->GetCodeDAMChoisi();
+        }
+        delete window;
+    }
+    return key;
+}
+
+int CAutomateDemandeAssistance::showSaisieInfoPointsDeVente(int kind, Tab_InfoFichAssistance&) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoPointsDeVente\n");
+    if (kind == 5 || kind == 6) m_sSubTitle = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(115423, '.'); });
+    switch (DisplaySaisieIdPdv()) {
+    case kF1:
+        return 9;
+    case kF7:
+        return 15;
+    case kEnter:
+        if (kind == 1 || kind == 2 || kind == 5 || kind == 6) return 11;
+        if (kind == 3 || kind == 4) return 12;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::DisplaySaisieIdPdv() {
+    TEvSaisieIdPdv form(m_pMainWindow, m_sTitle, m_sSubTitle, 1, 0, 0);
+    return form.Execute();
+}
+
+int CAutomateDemandeAssistance::showSaisieInfoClient(int kind, InfoClient& client, Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoClient\n");
+    const std::string traceFile = (kind == 1 || kind == 5) ? list.getFullNameTraceXML() : std::string();
+    switch (DisplaySaisieIdClient(traceFile, client)) {
+    case kF1:
+        return 10;
+    case kF7:
+        return 15;
+    case kEnter:
+        return 13;
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::DisplaySaisieIdClient(const std::string& traceFile, InfoClient& client) {
+    TEvSaisieIdClient form(m_pMainWindow, m_sTitle, m_sSubTitle);
+    auto trace = std::make_unique<InfoClient>(traceFile);
+    InfoClient& shown = *form.GetInfoClient();
+    shown.SetLastName(trace->GetLastName());
+    shown.SetFirstName(trace->GetFirstName());
+    shown.SetNomInterlocuteur(trace->GetNomInterlocuteur());
+    shown.SetSecurite(trace->GetSecurite());
+    shown.SetPanne(trace->GetPanne());
+    shown.SetConstatation(trace->GetConstatation());
+    shown.SetDiagnosticCause(trace->GetDiagnosticCause());
+    shown.SetRemedeIntervention(trace->GetRemedeIntervention());
+    shown.SetResultat(trace->GetResultat());
+    shown.SetRemarque(trace->GetRemarque());
+    shown.SetDateDebGarantie(trace->GetDateDebGarantie());
+    const int key = form.Execute();
+    trace->SetLastName(shown.GetLastName());
+    trace->SetFirstName(shown.GetFirstName());
+    trace->SetNomInterlocuteur(shown.GetNomInterlocuteur());
+    trace->SetSecurite(shown.GetSecurite());
+    trace->SetPanne(shown.GetPanne());
+    trace->SetConstatation(shown.GetConstatation());
+    trace->SetDiagnosticCause(shown.GetDiagnosticCause());
+    trace->SetRemedeIntervention(shown.GetRemedeIntervention());
+    trace->SetResultat(shown.GetResultat());
+    trace->SetRemarque(shown.GetRemarque());
+    trace->SetDateDebGarantie(shown.GetDateDebGarantie());
+    client = *trace;
+    return key;
+}
+
+int CAutomateDemandeAssistance::showSaisieInfoComplement(InfoComplement& complement) {
+    OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoComplement\n");
+    switch (DisplaySaisieComplement(complement)) {
+    case kF1:
+        return 10;
+    case kF7:
+        return 15;
+    case kEnter:
+        return 13;
+    default:
+        return 0;
+    }
+}
+
+int CAutomateDemandeAssistance::DisplaySaisieComplement(InfoComplement& complement) {
+    TEvSaisieComplement form(m_pMainWindow, m_sTitle, m_sSubTitle);
+    const int key = form.Execute();
+    complement = *form.GetInfoComplement();
+    return key;
+}
+
+// --- Sending ---
+
+int CAutomateDemandeAssistance::DoEnvoiDemandeAssistance(const std::string& vin, const std::string& km,
+                                                         const std::string& dam, int kind,
+                                                         const InfoComplement& complement, const InfoClient& client,
+                                                         Tab_InfoFichAssistance& list) {
+    OutputDebugStringA("CAutomateDemandeAssistance::DoEnvoiDemandeAssistance\n");
+    auto mail = std::make_unique<InfoMailAssistance>();
+    {
+        auto user = std::make_unique<C_InfosUtilisateurVORI>("");
+        user->Charger();
+        mail->setClientEmail(user->Email);
+        mail->setIdentifiantPC(user->IdPC);
+        mail->setClientCode(user->CodeClient);
+        mail->setCountry(user->Pays);
+        mail->setCity(user->Ville);
+        mail->setPhoneNumber(user->Telephone);
+        mail->setLanguage(user->Langue);
+        mail->setFaxNumber(user->Fax);
+        mail->setCorporateName(user->RaisonSociale);
+        mail->setAddress(user->Adresse);
+        mail->setVersionFirmwareXS(user->VersionFirmware);
+        mail->setVersionLevel(user->NiveauVersion);
+        mail->setNomInterlocuteur(user->Contact);
+    }
+    mail->setSecurite(std::to_string(client.GetSecurite()));
+    mail->setPanne(std::to_string(client.GetPanne()));
+    mail->setConstatation(client.GetConstatation());
+    mail->setDiagnosticCause(client.GetDiagnosticCause());
+    mail->setRemedeIntervention(client.GetRemedeIntervention());
+    mail->setResultat(std::to_string(client.GetResultat()));
+    mail->setRemarque(client.GetRemarque());
+    mail->setDateDebGarantie(client.GetDateDebGarantie());
+
+    mail->setVIN(vin);
+    mail->setNumChassis(dam);
+    mail->setKilometrage(km);
+    std::string vehicleType;
+    if (list.IsTraceCourante() || kind == 2 || kind == 4 || kind == 6)
+        vehicleType = ZORVANE_GlobalExternalData::gObj()->getContext()->GetVehicleType();
+    else
+        GetTraceInfoTypeVehicule(list.getFullNameTraceXML(), vehicleType);
+    mail->setVehicleType(vehicleType);
+
+    mail->setCompl_NumDossier(complement.GetNumDossier());
+    mail->setCompl_OpDemParPlt(complement.GetOpDemParPlt());
+    mail->setCompl_ReponsePdv(complement.GetReponsePdv());
+    mail->setCompl_PieceEchangee(complement.GetPieceEchangee());
+    mail->setCompl_IncidentResolu(std::to_string(complement.GetIncidentResolu()));
+    mail->setCompl_Remarque(complement.GetRemarque());
+    mail->setCompl_NomTechnicienEmetteur(complement.GetNomTechnicienEmetteur());
+    mail->setCompl_Telephone(complement.GetTelephone());
+    mail->setRightHeader(m_sSubTitle);
+
+    // The texts of the kind are generated and zipped with the attachments: the zip sent is the
+    // one the size check measured.
+    const std::string folder = DossierMemo("C:\\TESK2000\\");
+    const std::string zip = folder + "assistance.zip";
+    Supprimer(zip);
+    ZipPiecesJointes(kind, list, zip);
+    std::vector<std::string> generated;
+    if (kind == 2 || kind == 4 || kind == 6) {
+        generated.push_back(folder + "pdv.txt");
+    } else {
+        generated.push_back(folder + "TraceTXT.TXT");
+        if (LangueInterface() != "GB") generated.push_back(folder + "TraceGB.TXT");
+    }
+    for (const std::string& file : generated) {
+        if (ExisteFichierB(file) != 1) continue;
+        InfoFichAssistance record;
+        record.setTypeFichier(eTexteGenere);
+        record.setFullName(file);
+        list.Add(record);
+    }
+    mail->m_TabFichiers = list;
+    mail->setFichierZip(zip);
+
+    MontreSablier();
+    const std::string country = rt::Upper(mail->getCountry());
+    const std::string language = rt::Upper(mail->getLanguage());
+    std::string platform;
+    {
+        BdD_PaysPlt query;
+        query.open("");
+        query.getNomPf(country, language, platform);
+        query.close();
+    }
+    DebugPrintf("Code pays : %s Code Langue : %s\n", country.c_str(), language.c_str());
+    mail->setCompl_Plateforme(platform);
+    std::string applicationCode, recipient, secondRecipient;
+    {
+        BdD_PlateFrm query;
+        query.open("");
+        query.getPfInfo(platform, applicationCode, recipient, secondRecipient);
+        query.close();
+    }
+    std::string vehicleCode;
+    if (!mail->getVehicleType().empty()) {
+        std::string type = mail->getVehicleType();
+        const size_t first = type.find_first_not_of(' ');
+        type = first == std::string::npos ? std::string() : type.substr(first, type.find_last_not_of(' ') - first + 1);
+        DebugPrintf("Code vehicule de %s pour %s\n", type.c_str(), applicationCode.c_str());
+        BdD_CodeIma query;
+        query.open("");
+        query.getCodeVehicule(applicationCode, rt::Upper(type), vehicleCode);
+        query.close();
+    }
+    DebugPrintf("pf=%s\ncode_vehicule=%s\ncode_appli=%s\nmail=%s\nmail_compl=%s\n", platform.c_str(),
+                vehicleCode.c_str(), applicationCode.c_str(), recipient.c_str(), secondRecipient.c_str());
+    CacheSablier();
+    mail->setPlateForme(platform);
+    mail->setCode_vehicule(vehicleCode);
+    mail->setCode_appli(applicationCode);
+    mail->setMailDestinataire(recipient);
+    mail->setMailComplDestinataire(secondRecipient);
+
+    m_iKey = UtilInternet::Send_Email_Trace(*mail, kind, m_ulSendError);
+    mail.reset();
+    Supprimer(zip);
+    return 14;
 }
 
 // --- Attachments ---

@@ -1,7 +1,9 @@
 #pragma once
 // The assistance-request automaton: leads the technician through an assistance request, and
 // prints the running or a memorised session trace.
+#include "assist/InfoComplement.h"
 #include "remote/assistance.h"
+#include "tracelib/InfoClient.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +52,15 @@ public:
     int showMessageTailleFichierTropImportante(int kind, Tab_InfoFichAssistance& list);
     int showMessageChoisirVehicule();
     int showMessageChoisirVehicule_2();
+    int showVin(std::string& vin, std::string& km, std::string& dam, int kind, Tab_InfoFichAssistance& list);
+    int showSaisieInfoPointsDeVente(int kind, Tab_InfoFichAssistance& list);
+    int showSaisieInfoClient(int kind, InfoClient& client, Tab_InfoFichAssistance& list);
+    int showSaisieInfoComplement(InfoComplement& complement);
+    // Sends the request by e-mail with the texts generated for the kind; the result goes to m_iKey
+    // and the error code to m_ulSendError. Answers 14.
+    int DoEnvoiDemandeAssistance(const std::string& vin, const std::string& km, const std::string& dam, int kind,
+                                 const InfoComplement& complement, const InfoClient& client,
+                                 Tab_InfoFichAssistance& list);
     int showResultatEnvoi();
 
     // Prints the running session's trace.
@@ -67,6 +78,12 @@ private:
     // into m_iKey (27 when the loops end first).
     void ShowMessageScreen(const std::string& title, const std::string& subtitle, const std::string& text,
                            const std::function<void(TStandardTextWindow&)>& keys);
+    // The entry windows of the vehicle, the point of sale, the customer and the complementary
+    // data; each answers the key that ended it.
+    int DisplaySaisieVINKM(std::string& vin, std::string& km, std::string& dam);
+    int DisplaySaisieIdPdv();
+    int DisplaySaisieIdClient(const std::string& traceFile, InfoClient& client);
+    int DisplaySaisieComplement(InfoComplement& complement);
     void MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& vin, const std::string& km,
                       const std::string& dam);
 

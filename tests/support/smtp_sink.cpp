@@ -165,6 +165,7 @@ void SmtpSink::Serve() {
         if (fds[1].revents) return;
         const int fd = ::accept4(m_iListen, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        ++m_iConnections;
         timeval timeout{10, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         Session(fd);
@@ -181,12 +182,24 @@ void SmtpSink::Session(int fd) {
     while (line.Read(text)) {
         if (Starts(text, "EHLO") || Starts(text, "HELO")) {
             line.Write("250-sink");
-            line.Write(line.Tls() ? "250-AUTH PLAIN" : "250-STARTTLS");
+            if (line.Tls())
+                line.Write("250-AUTH PLAIN");
+            else if (m_bStartTls)
+                line.Write("250-STARTTLS");
             line.Write("250 8BITMIME");
         } else if (Starts(text, "STARTTLS")) {
+            if (!m_bStartTls) {
+                line.Write("502 no TLS here");
+                continue;
+            }
             line.Write("220 go ahead");
             if (!line.StartTls(m_pTls->ctx)) return;
-        } else if (Starts(text, "AUTH PLAIN")) {
+        } else if (Starts(text, "AUTH")) {
+            ++m_iAuth;
+            if (!Starts(text, "AUTH PLAIN")) {
+                line.Write("504 unknown mechanism");
+                continue;
+            }
             std::string answer = text.size() > 11 ? text.substr(11) : "";
             if (answer.empty()) {
                 line.Write("334 ");

@@ -29,6 +29,11 @@ public:
     const std::string& CertificateFile() const { return m_sCertificate; }
     // Answers 554 to the end of the data (the mail refused).
     void Refuse(bool on) { m_bRefuse = on; }
+    // Off: the server does not offer STARTTLS (nor AUTH) and refuses it when asked.
+    void OfferStartTls(bool on) { m_bStartTls = on; }
+    // The connections accepted so far, and the AUTH commands seen (whatever their answer).
+    int Connections() const { return m_iConnections; }
+    int AuthCommands() const { return m_iAuth; }
     // What was accepted (or refused, when refusing), in order.
     std::vector<Mail> Mails() const;
 
@@ -43,6 +48,9 @@ private:
     int m_iPort = 0;
     int m_iStop[2] = {-1, -1};
     std::atomic<bool> m_bRefuse{false};
+    std::atomic<bool> m_bStartTls{true};
+    std::atomic<int> m_iConnections{0};
+    std::atomic<int> m_iAuth{0};
     mutable std::mutex m_Mutex;
     std::vector<Mail> m_Mails;
     std::thread m_Thread;

@@ -39,3 +39,14 @@ TEST_F(SaisiePdvTest, EnterWritesTheFileF1LeavesItAlone) {
     EXPECT_EQ(Value("CodeClient"), "PDV042");
     EXPECT_EQ(Value("RaisonSociale"), "Garage Martin");
 }
+
+TEST_F(SaisiePdvTest, F7IsOfferedOnlyWhenAskedAndWritesNothing) {
+    Type("PDV9");
+    Press(VK_F7);
+    Press(VK_F1);
+    EXPECT_EQ(TEvSaisieIdPdv(nullptr, "", "", 0, 0, 1).Execute(), VK_F1) << "F7 is not a key of this form";
+    Type("PDV9");
+    Press(VK_F7);
+    EXPECT_EQ(TEvSaisieIdPdv(nullptr, "", "", 1, 0, 0).Execute(), VK_F7);
+    EXPECT_FALSE(inst.Exists("NAME/INFOPDV.INI"));
+}

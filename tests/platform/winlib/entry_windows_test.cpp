@@ -108,6 +108,28 @@ TEST_F(EntryWindowsTest, VehicleChoiceGivesTheLineChosenOrMinusOne) {
     }
 }
 
+TEST_F(EntryWindowsTest, TheDamFieldAndF7ComeWhenAsked) {
+    std::string vin = "VF1", km = "1", dam = "0000000";
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_BACK);
+    Type("9");
+    Press(VK_RETURN);
+    EXPECT_EQ(SaisieVINKM(vin, km, dam, 1, 1), 1);
+    EXPECT_EQ(dam, "0000009");
+    EXPECT_EQ(vin, "VF1");
+
+    Type("2");
+    Press(VK_F7);
+    EXPECT_EQ(SaisieVINKM(vin, km, dam, 1, 1), -1);
+    EXPECT_EQ(vin, "VF1");
+    Press(VK_F7);
+    Press(VK_F1);
+    EXPECT_EQ(SaisieVINKM(vin, km, dam, 0, 0), 0) << "F7 is not offered";
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(SaisieVINKM(vin, km, dam, 1, 1), -2);
+}
+
 TEST_F(EntryWindowsTest, VinAndMileageEntryAnswersWhatWasConfirmed) {
     std::string vin = "VF000000000000000", km = "000000", other = "0000000";
     for (int i = 0; i < 17; ++i)

@@ -66,7 +66,7 @@ protected:
         ASSERT_EQ(NewTrace(), 1);
         StoreHeading(TRH_DATE, "14/12/2026");
         StoreHeading(TRH_TIME, "10:00");
-        SetTraceInfoVehicule("DEMO BERLINE", "1234567", vin, "45000");
+        SetTraceCouranteInfoVehicule("DEMO BERLINE", "1234567", vin, "45000");
         Store(1, 9, "DEBUT", 0);
         Store(3, 5, "@P82519-THESAU", 0);
         Store(1, 9, "FIN", 0);

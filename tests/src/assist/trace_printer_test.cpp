@@ -211,7 +211,7 @@ TEST_F(TracePrinterTest, TheHeadingOfTheTraceHeadsThePrintout) {
     trace.TNewTrace();
     StoreHeading(TRH_CLIENT, "Martin");
     StoreHeading(TRH_CLIENT + 3, "1");
-    SetTraceInfoVehicule("DEMO BREAK", "123456", "VF1AB", "4200");
+    SetTraceCouranteInfoVehicule("DEMO BREAK", "123456", "VF1AB", "4200");
     ASSERT_EQ(Print(0, 0), 1);
     CSetPrintElement set;
     EXPECT_EQ(AddTraceCartouche(&set, false, "", 0), 1);

@@ -1,0 +1,277 @@
+#include "assist/TEvSaisieComplement.h"
+
+#include "forms/globaldata.h"
+#include "phrases/phrases.h"
+#include "runtime/debug.h"
+#include "win/winsys.h"
+#include "win/winuser.h"
+
+namespace {
+
+constexpr int kEditId = 202;
+constexpr size_t kTailleTexteMax = 400;
+
+std::string Phrase(long number) {
+    CSentenceExpander e;
+    e.setTextFormat(2);
+    e.concatCode(number);
+    return e.getText();
+}
+
+std::string Aide(long number) {
+    CSentenceExpander e;
+    e.setTextFormat(2);
+    e.concatCodeAndSymbol(number, '.');
+    return e.getText();
+}
+
+// The entry box of the form: what is typed in it also reaches the form as a key, so that the
+// telephone line is taken at each key.
+class TSaisieComplementEdit : public TEvFormulaireEdit {
+public:
+    using TEvFormulaireEdit::TEvFormulaireEdit;
+
+    bool Find(TEventInfo& info) override {
+        static const TResponseTableEntry table[] = {OnChar<&TSaisieComplementEdit::EvCharForm>()};
+        return SearchTable(table, info) || TEvFormulaireEdit::Find(info);
+    }
+
+    void EvCharForm(UINT key, UINT repeat, UINT flags) {
+        EvChar(key, repeat, flags);
+        if (auto* form = dynamic_cast<TEvSaisieComplement*>(GetParentO())) form->OtherKeyDownEvent(key, repeat, flags);
+    }
+};
+
+} // namespace
+
+TEvSaisieComplement::TEvSaisieComplement(TWindow* mainWindow, const std::string& title, const std::string& subTitle)
+    : TEvFormulaire(mainWindow, "Complément demande assistance", title, subTitle, 0),
+      m_pInfoComplement(std::make_unique<InfoComplement>()) {
+    InitChamps();
+}
+
+TEvSaisieComplement::~TEvSaisieComplement() = default;
+
+std::string TEvSaisieComplement::GetTexteIncidentResolu(int choice) {
+    switch (choice) {
+    case 1:
+        return "1";
+    case 2:
+        return "2";
+    default:
+        return "3";
+    }
+}
+
+void TEvSaisieComplement::InitChamps() {
+    const InfoComplement& info = *m_pInfoComplement;
+    m_nb_champs = 0;
+    AddChamp(Phrase(124250), Aide(125559), info.GetNumDossier(), std::string(7, '*'));
+    CSentenceExpander operation;
+    operation.setTextFormat(2);
+    operation.concatCodeStarAndSymbol(124254, "", ' ');
+    AddChamp(operation.getText(), Aide(125072), info.GetOpDemParPlt(), std::string(400, '*'));
+    AddChamp(Phrase(125073), Aide(125074), info.GetReponsePdv(), std::string(400, '*'));
+    AddChamp(Phrase(125075), Aide(125076), info.GetPieceEchangee(), std::string(400, '*'));
+    AddChamp(Phrase(125077), Aide(111407), GetTexteIncidentResolu(info.GetIncidentResolu()), std::string(30, '*'));
+    m_iChoixCourantIncident = info.GetIncidentResolu();
+    AddChamp(Phrase(24364), Aide(115418), info.GetRemarque(), std::string(400, '*'));
+    AddChamp(Phrase(109989), Aide(111797), info.GetNomTechnicienEmetteur(), std::string(50, '*'));
+    AddChamp(Phrase(32405), Aide(111801), info.GetTelephone(), std::string(15, 'n'));
+    m_nb_champs = NB_LIGNES;
+    for (int i = 0; i < m_nb_champs; ++i)
+        m_champs_modifies[i] = 0;
+}
+
+void TEvSaisieComplement::SetupWindow() {
+    TEvFormulaire::SetupWindow();
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
+    m_pListe->Create();
+    resetKeys();
+    affichagePrev(1);
+    affichageRestart(__FILE__, __LINE__, 1, 1);
+    affichagePrint(1);
+    affichageValid(0);
+    refreshKeys();
+}
+
+int TEvSaisieComplement::Execute() {
+    auto life = LifeToken();
+    if (!Create() || !*life) return T2K_NO_KEY;
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    CreerSaisie();
+    CreerAide();
+    int key = T2K_NO_KEY;
+    {
+        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (!*life) break;
+            const int k = getKey();
+            if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || k == static_cast<int>(VK_F7)) {
+                key = k;
+                break;
+            }
+        }
+    }
+    if (*life && GetHandle()) Destroy(0);
+    return key;
+}
+
+void TEvSaisieComplement::CreerSaisie() {
+    const int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs) return;
+    const bool choix = line == INCIDENT_RESOLU;
+    m_iChoixEnAttente = choix ? m_iChoixCourantIncident : -1;
+    std::string value = m_valeurs_champs[line];
+    const size_t first = value.find_first_not_of(' ');
+    value.erase(0, first == std::string::npos ? value.size() : first);
+    m_sSaisie = value;
+    const std::string& mask = m_masques_champs[line];
+    const int maxLength = static_cast<int>(mask.size());
+    const TRect where = GetRectSaisie();
+    if (!m_pSaisie) {
+        m_pSaisie = new TSaisieComplementEdit(this, kEditId, value, where, maxLength, 1);
+        if (GetHandle()) m_pSaisie->Create();
+    } else {
+        m_pSaisie->SetText(value, maxLength);
+        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
+    }
+    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
+    if (m_pSaisie->GetHandle()) {
+        m_pSaisie->ShowWindow(SW_SHOWNA);
+        m_pSaisie->SendMessageA(EM_SETREADONLY, choix ? 1 : 0, 0);
+        if (IsWindowVisible()) m_pSaisie->SetFocus();
+    } else {
+        m_pSaisie->SetReadOnly(choix);
+    }
+}
+
+int TEvSaisieComplement::ValidationChamp(int line) {
+    if (line < 0 || line >= m_nb_champs) return 0;
+    std::string text = m_pSaisie ? m_pSaisie->GetText() : m_valeurs_champs[line];
+    if (text.size() > kTailleTexteMax) text.resize(kTailleTexteMax);
+    const int changed = text != m_valeurs_champs[line] ? 1 : 0;
+    if (changed) m_valeurs_champs[line] = text;
+    if (line == INCIDENT_RESOLU && m_iChoixEnAttente != -1) m_iChoixCourantIncident = m_iChoixEnAttente;
+    m_iChoixEnAttente = -1;
+    if (m_pListe) m_pListe->ValidationChamp(line);
+    m_champs_modifies[line] = 1;
+    if (changed) m_bModifie = 1;
+    return changed;
+}
+
+void TEvSaisieComplement::SauvegarderChamps() {
+    if (!m_bModifie) return;
+    InfoComplement& info = *m_pInfoComplement;
+    for (int i = 0; i < m_nb_champs; ++i) {
+        if (!m_champs_modifies[i]) continue;
+        const std::string& v = m_valeurs_champs[i];
+        switch (i) {
+        case NUM_DOSSIER:
+            info.SetNumDossier(v);
+            break;
+        case OP_DEM_PAR_PLT:
+            info.SetOpDemParPlt(v);
+            break;
+        case REPONSE_PDV:
+            info.SetReponsePdv(v);
+            break;
+        case PIECE_ECHANGEE:
+            info.SetPieceEchangee(v);
+            break;
+        case INCIDENT_RESOLU:
+            info.SetIncidentResolu(m_iChoixCourantIncident);
+            break;
+        case REMARQUE:
+            info.SetRemarque(v);
+            break;
+        case TECHNICIEN:
+            info.SetNomTechnicienEmetteur(v);
+            break;
+        case TELEPHONE:
+            info.SetTelephone(v);
+            break;
+        default:
+            break;
+        }
+    }
+    for (int i = 0; i < m_nb_champs; ++i)
+        m_champs_modifies[i] = 0;
+    m_bModifie = 0;
+}
+
+int TEvSaisieComplement::isSaisieComplete() const {
+    for (int line : {NUM_DOSSIER, OP_DEM_PAR_PLT, REPONSE_PDV, INCIDENT_RESOLU, TECHNICIEN, TELEPHONE})
+        if (m_valeurs_champs[line].empty()) return 0;
+    return 1;
+}
+
+void TEvSaisieComplement::MajToucheValid() {
+    const int complete = isSaisieComplete();
+    if ((IsValidVisible() != 0) == (complete != 0)) return;
+    affichageValid(complete);
+    refreshKeys();
+}
+
+void TEvSaisieComplement::ValiderLigne() {
+    ValidationChamp(GetLigneCourante());
+    MajToucheValid();
+}
+
+void TEvSaisieComplement::ToucheFonctionEvent(int key) {
+    if (key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7))
+        SauvegarderChamps();
+    else if (key == static_cast<int>(VK_F8))
+        PrintFormulaire();
+}
+
+void TEvSaisieComplement::ValidEvent() {
+    if (!isSaisieComplete()) return;
+    ValidationChamp(GetLigneCourante());
+    SauvegarderChamps();
+    m_iChoixEnAttente = -1;
+    if (m_pListe) m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieComplement::OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) {
+    TEvFormulaire::OtherKeyDownEvent(key, repeat, flags);
+    if (GetLigneCourante() == TELEPHONE) ValiderLigne();
+}
+
+void TEvSaisieComplement::FlecheHauteDownEvent(int) {
+    const int line = GetLigneCourante();
+    if (line < 1 || line >= m_nb_champs || !m_pListe) return;
+    ValiderLigne();
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieComplement::FlecheBasseDownEvent(int) {
+    const int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs - 1 || !m_pListe) return;
+    ValiderLigne();
+    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
+    CreerSaisie();
+    CreerAide();
+}
+
+void TEvSaisieComplement::FlecheDroiteDownEvent(int) {
+    if (GetLigneCourante() != INCIDENT_RESOLU || m_iChoixEnAttente == -1) return;
+    m_iChoixEnAttente = m_iChoixEnAttente % 3 + 1;
+    if (m_pSaisie) m_pSaisie->SetText(GetTexteIncidentResolu(m_iChoixEnAttente));
+}
+
+void TEvSaisieComplement::FlecheGaucheDownEvent(int) {
+    if (GetLigneCourante() != INCIDENT_RESOLU || m_iChoixEnAttente == -1) return;
+    m_iChoixEnAttente = (m_iChoixEnAttente + 1) % 3 + 1;
+    if (m_pSaisie) m_pSaisie->SetText(GetTexteIncidentResolu(m_iChoixEnAttente));
+}
