@@ -134,7 +134,7 @@ bool CDlgTele::InvertSignValueAtLine(int index) {
     if (value[0] == '-' || value[0] == '+') {
         value.erase(0, 1);
     } else if (value.find_first_not_of("0.,") != std::string::npos) {
-        value.insert(0, "-");
+        value.insert(value.begin(), '-');
     }
     if (GetHandle()) InvalidateRect(getClientArea(), true);
     return true;

@@ -46,7 +46,7 @@ int CEvTestMidtronicsBatterie::ValidationChamp(int line) {
         valide = Accepte("cccccccccccccc", text);
         if (valide) {
             rt::UpperInPlace(text);
-            text.insert(7, "-");
+            text = text.substr(0, 7) + "-" + text.substr(7);
             m_pSaisie->SetText(text);
         }
     }
