@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -154,39 +156,143 @@ bool CreateDirectories(std::string_view winPath) {
     return !ec;
 }
 
-std::FILE* OpenFile(std::string_view winPath, const char* mode) { return std::fopen(RealPath(winPath).c_str(), mode); }
+namespace {
+// The mode a new file gets: read and write for all, less the process's umask.
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
 
-bool ReadWholeFile(std::string_view winPath, std::string& content) {
-    std::ifstream in(RealPath(winPath), std::ios::binary);
-    if (!in) return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    content = std::move(data);
+bool WriteAll(int fd, std::string_view content) {
+    const char* p = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        const ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
     return true;
+}
+} // namespace
+
+std::FILE* OpenFile(std::string_view winPath, const char* mode) {
+    const std::string path = RealPath(winPath);
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    if (!file || std::strchr(mode, 'r') == nullptr || std::strchr(mode, '+') != nullptr) return file;
+    struct stat st {};
+    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+ReadStatus ReadFile(std::string_view winPath, std::string& content, size_t limit) {
+    const std::string path = RealPath(winPath);
+    struct stat st {};
+    if (winPath.empty()) return ReadStatus::Unreadable;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (!S_ISREG(st.st_mode)) return ReadStatus::Unreadable;
+    // Opened without waiting, in case the name was swapped for a pipe since the check.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return ReadStatus::Unreadable;
+    ReadStatus status = ReadStatus::Read;
+    std::string data;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > limit) {
+        status = ReadStatus::Unreadable;
+    } else {
+        data.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        for (;;) {
+            // The file may grow while it is read: take what is there, up to the limit.
+            if (got == data.size()) {
+                if (data.size() >= limit) {
+                    char probe;
+                    const ssize_t r = ::read(fd, &probe, 1);
+                    if (r != 0) status = ReadStatus::Unreadable;
+                    break;
+                }
+                data.resize(std::min(limit, std::max<size_t>(data.size() * 2, 4096)));
+            }
+            const ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                status = ReadStatus::Unreadable;
+                break;
+            }
+            if (r == 0) break;
+            got += static_cast<size_t>(r);
+        }
+        data.resize(got);
+    }
+    ::close(fd);
+    if (status == ReadStatus::Read) content = std::move(data);
+    return status;
+}
+
+bool ReadWholeFile(std::string_view winPath, std::string& content, size_t limit) {
+    return ReadFile(winPath, content, limit) == ReadStatus::Read;
 }
 
 bool WriteFileAtomic(std::string_view winPath, std::string_view content) {
     const fs::path target = RealPath(winPath);
     std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // The file keeps its mode (a file holding a password stays private).
+    struct stat st {};
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return false;
-    ::fchmod(fd, 0644);
-    const char* p = content.data();
-    size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, content);
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(tmpl.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(tmpl.c_str());
     return ok;
+}
+
+bool CreateFileExclusive(std::string_view winPath, std::string_view content) {
+    const std::string path = RealPath(winPath);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, content);
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+std::string FreeFileStem(std::string_view winStem, std::initializer_list<std::string_view> extensions) {
+    const auto free = [&](const std::string& stem) {
+        std::error_code ec;
+        for (std::string_view ext : extensions) {
+            // Anything of that name, a broken link included, takes it.
+            if (fs::symlink_status(RealPath(stem + std::string(ext)), ec).type() != fs::file_type::not_found)
+                return false;
+        }
+        return true;
+    };
+    const std::string stem(winStem);
+    if (free(stem)) return stem;
+    for (int n = 2; n < 100000; ++n) {
+        std::string candidate = stem + "_" + std::to_string(n);
+        if (free(candidate)) return candidate;
+    }
+    return stem;
+}
+
+std::string FreeFileName(std::string_view winPath) {
+    const std::string text(winPath);
+    const size_t slash = text.find_last_of("\\/");
+    const size_t dot = text.find_last_of('.');
+    const size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : text.size();
+    const std::string ext = text.substr(cut);
+    return FreeFileStem(std::string_view(text).substr(0, cut), {ext}) + ext;
 }
 
 std::vector<std::string> ListFolder(std::string_view winPath) {

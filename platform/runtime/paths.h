@@ -7,6 +7,7 @@
 //  - each component that does not exist as written is looked up without regard to case.
 // The installation root is $RZ2000_HOME, else the current folder.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +36,35 @@ bool FileExists(std::string_view winPath);
 bool DirectoryExists(std::string_view winPath);
 bool RemoveFile(std::string_view winPath);
 bool CreateDirectories(std::string_view winPath);
-// fopen on the real path; the folders of a file opened for writing must exist.
+// fopen on the real path; the folders of a file opened for writing must exist. Opened for
+// reading only, anything that is not a regular file (a folder, a device, a pipe) is not opened.
 std::FILE* OpenFile(std::string_view winPath, const char* mode);
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(std::string_view winPath, std::string& content);
-// Writes a file through a temporary file in the same folder renamed into place.
+
+// The most a reader takes from one file unless it asks for less: far above any file of ours,
+// low enough that a device or a runaway file cannot exhaust the memory.
+constexpr size_t kReadLimit = size_t{256} << 20;
+
+enum class ReadStatus {
+    Read,       // content holds the whole file
+    Missing,    // nothing of that name
+    Unreadable, // there is something, but not a regular file that could be read within the limit
+};
+// Reads a whole regular file of at most `limit` bytes; never throws. content is only changed
+// when the file was read.
+ReadStatus ReadFile(std::string_view winPath, std::string& content, size_t limit = kReadLimit);
+// The same, answering whether the file was read.
+bool ReadWholeFile(std::string_view winPath, std::string& content, size_t limit = kReadLimit);
+// Writes a file through a temporary file in the same folder renamed into place. The file keeps
+// the mode it had; a new file gets the usual mode under the process's umask.
 bool WriteFileAtomic(std::string_view winPath, std::string_view content);
+// Creates a file that must not exist yet (false when it does, or on any failure) and writes it.
+bool CreateFileExclusive(std::string_view winPath, std::string_view content);
+// The first name of the form "<stem><ext>", "<stem>_2<ext>", "<stem>_3<ext>"... in the folder of
+// the path that is not taken yet, so that a new report never replaces an earlier one.
+std::string FreeFileName(std::string_view winPath);
+// The same for files that go together ("<stem>.xml" and "<stem>.htm"): the stem, or the first
+// "<stem>_<n>" for which none of the extensions is taken.
+std::string FreeFileStem(std::string_view winStem, std::initializer_list<std::string_view> extensions);
 // The plain names (files and folders) of a folder, sorted.
 std::vector<std::string> ListFolder(std::string_view winPath);
 

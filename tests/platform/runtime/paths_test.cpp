@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -91,6 +92,77 @@ TEST_F(PathsTest, WritesAtomicallyAndReadsBack) {
     EXPECT_FALSE(rt::ReadWholeFile("OUT\\absent.txt", content));
     EXPECT_EQ(content, "new content");
     EXPECT_FALSE(rt::WriteFileAtomic("nofolder\\x.txt", "x"));
+}
+
+TEST_F(PathsTest, ReadsOnlyRegularFilesAndNeverThrows) {
+    namespace fs = std::filesystem;
+    inst.WriteFile("data/plain.txt", "plain");
+    inst.WriteFile("data/big.txt", std::string(5000, 'b'));
+    fs::create_directories(inst.Root() + "/data/folder");
+    fs::create_symlink("/dev/null", inst.Root() + "/data/null");
+    fs::create_symlink("/dev/zero", inst.Root() + "/data/zero");
+    struct Case {
+        const char* name;
+        size_t limit;
+        rt::ReadStatus status;
+    } cases[] = {
+        {"data\\folder", rt::kReadLimit, rt::ReadStatus::Unreadable},
+        {"", rt::kReadLimit, rt::ReadStatus::Unreadable},
+        {"data\\null", rt::kReadLimit, rt::ReadStatus::Unreadable},
+        {"data\\zero", rt::kReadLimit, rt::ReadStatus::Unreadable},
+        {"data\\absent.txt", rt::kReadLimit, rt::ReadStatus::Missing},
+        {"nofolder\\absent.txt", rt::kReadLimit, rt::ReadStatus::Missing},
+        {"data\\big.txt", 4999, rt::ReadStatus::Unreadable},
+        {"data\\big.txt", 5000, rt::ReadStatus::Read},
+        {"DATA\\Plain.txt", rt::kReadLimit, rt::ReadStatus::Read},
+    };
+    for (const Case& c : cases) {
+        std::string content = "before";
+        rt::ReadStatus status = rt::ReadStatus::Read;
+        EXPECT_NO_THROW(status = rt::ReadFile(c.name, content, c.limit)) << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
+        EXPECT_EQ(rt::ReadWholeFile(c.name, content, c.limit), c.status == rt::ReadStatus::Read) << c.name;
+        if (c.status != rt::ReadStatus::Read) EXPECT_EQ(content, "before") << c.name;
+        // Opening for reading refuses the same things.
+        std::FILE* f = rt::OpenFile(c.name, "rb");
+        EXPECT_EQ(f != nullptr, c.status == rt::ReadStatus::Read || std::string(c.name) == "data\\big.txt") << c.name;
+        if (f) std::fclose(f);
+    }
+    std::string content;
+    ASSERT_TRUE(rt::ReadWholeFile("data\\plain.txt", content));
+    EXPECT_EQ(content, "plain");
+}
+
+TEST_F(PathsTest, AtomicWriteKeepsTheModeOfTheFile) {
+    const std::string path = inst.Root() + "/tele.ini";
+    inst.WriteFile("tele.ini", "[Mail]\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(rt::WriteFileAtomic("tele.ini", "[Mail]\r\nPassword=x\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // A new file takes the usual mode under the umask.
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(rt::WriteFileAtomic("new.ini", "x"));
+    ::umask(mask);
+    ASSERT_EQ(::stat((inst.Root() + "/new.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(0666 & ~mask));
+}
+
+TEST_F(PathsTest, NamesANewFileBesideTheTakenOnes) {
+    EXPECT_EQ(rt::FreeFileName("rep\\LECTDEF_0101_1200.xml"), "rep\\LECTDEF_0101_1200.xml");
+    inst.WriteFile("rep/LECTDEF_0101_1200.xml", "first");
+    EXPECT_EQ(rt::FreeFileName("rep\\LECTDEF_0101_1200.xml"), "rep\\LECTDEF_0101_1200_2.xml");
+    inst.WriteFile("rep/LECTDEF_0101_1200_2.xml", "second");
+    EXPECT_EQ(rt::FreeFileName("rep\\LECTDEF_0101_1200.xml"), "rep\\LECTDEF_0101_1200_3.xml");
+    EXPECT_EQ(rt::FreeFileName("rep.d\\noext"), "rep.d\\noext");
+    inst.WriteFile("rep.d/noext", "x");
+    EXPECT_EQ(rt::FreeFileName("rep.d\\noext"), "rep.d\\noext_2");
+    // Created exclusively: an existing file is never replaced.
+    EXPECT_FALSE(rt::CreateFileExclusive("rep\\LECTDEF_0101_1200.xml", "other"));
+    EXPECT_EQ(inst.ReadFile("rep/LECTDEF_0101_1200.xml"), "first");
+    EXPECT_TRUE(rt::CreateFileExclusive("rep\\new.xml", "new"));
+    EXPECT_EQ(inst.ReadFile("rep/new.xml"), "new");
 }
 
 } // namespace
