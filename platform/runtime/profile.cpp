@@ -3,9 +3,14 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -46,10 +51,79 @@ std::vector<Line> Parse(const std::string& content) {
     return lines;
 }
 
-std::vector<Line> Load(const char* fileName) {
+using Lines = std::vector<Line>;
+
+// A profile file of ours holds a few kilobytes; a larger one is not one of ours and is not read.
+constexpr size_t kProfileLimit = size_t{1} << 20;
+
+// The parsed files, kept while the file stays as it was: a lookup re-reads a file only when it
+// changed. A file changed within the last seconds may change again under the same time stamp,
+// so it is not kept until it has settled.
+struct Cached {
+    struct timespec mtime {};
+    off_t size = 0;
+    ino_t inode = 0;
+    dev_t device = 0;
+    std::shared_ptr<const Lines> lines;
+};
+std::mutex g_cacheLock;
+std::map<std::string, Cached> g_cache;
+constexpr size_t kCacheFiles = 64;
+
+bool Settled(const struct stat& st) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto changed = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
+    return now - changed > std::chrono::seconds(2);
+}
+
+bool Same(const Cached& c, const struct stat& st) {
+    return c.mtime.tv_sec == st.st_mtim.tv_sec && c.mtime.tv_nsec == st.st_mtim.tv_nsec && c.size == st.st_size &&
+           c.inode == st.st_ino && c.device == st.st_dev;
+}
+
+void Forget(const std::string& realPath) {
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    g_cache.erase(realPath);
+}
+
+// The lines of the file; empty when it is missing or cannot be read.
+std::shared_ptr<const Lines> Load(const char* fileName) {
+    static const auto kNone = std::make_shared<const Lines>();
+    if (!fileName || !*fileName) return kNone;
+    const std::string real = rt::RealPath(fileName);
+    struct stat st {};
+    if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNone;
+    {
+        std::lock_guard<std::mutex> lock(g_cacheLock);
+        auto it = g_cache.find(real);
+        if (it != g_cache.end() && Same(it->second, st)) return it->second.lines;
+    }
     std::string content;
-    if (!fileName || !rt::ReadWholeFile(fileName, content)) return {};
-    return Parse(content);
+    if (!rt::ReadWholeFile(fileName, content, kProfileLimit)) return kNone;
+    auto lines = std::make_shared<const Lines>(Parse(content));
+    struct stat after {};
+    std::lock_guard<std::mutex> lock(g_cacheLock);
+    if (::stat(real.c_str(), &after) == 0 && Settled(after) && static_cast<size_t>(after.st_size) == content.size()) {
+        if (g_cache.size() >= kCacheFiles) g_cache.clear();
+        Cached& c = g_cache[real];
+        c.mtime = after.st_mtim;
+        c.size = after.st_size;
+        c.inode = after.st_ino;
+        c.device = after.st_dev;
+        c.lines = lines;
+    } else {
+        g_cache.erase(real);
+    }
+    return lines;
+}
+
+// A value, key or section name written to the file stays on its line.
+std::string WithoutControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+    return out;
 }
 
 std::string Unquote(const std::string& v) {
@@ -80,8 +154,9 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size) 
     DWORD used = 0;
     for (const std::string& n : names) {
         if (used + n.size() + 2 > size) {
-            // Windows cuts the last name and answers size - 2.
-            size_t room = size - 2 - used;
+            // Windows cuts the last name and answers size - 2. The names before may already
+            // fill the buffer up to its last byte: then nothing of this one fits.
+            const size_t room = used + 2 <= size ? size - 2 - used : 0;
             std::memcpy(buffer + used, n.data(), room);
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';
@@ -107,7 +182,8 @@ DWORD CopyValue(const std::string& value, LPSTR buffer, DWORD size) {
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
                                LPCSTR fileName) {
-    std::vector<Line> lines = Load(fileName);
+    const std::shared_ptr<const Lines> loaded = Load(fileName);
+    const Lines& lines = *loaded;
     if (!section) {
         std::vector<std::string> names;
         for (const Line& l : lines)
@@ -134,7 +210,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
     if (!section || !key) return static_cast<UINT>(defaultValue);
-    std::optional<std::string> v = Lookup(Load(fileName), section, key);
+    std::optional<std::string> v = Lookup(*Load(fileName), section, key);
     if (!v) return static_cast<UINT>(defaultValue);
     const char* s = v->c_str();
     bool negative = false;
@@ -156,10 +232,15 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
 }
 
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-    if (!section || !fileName) return FALSE;
+    if (!section || !fileName || !*fileName) return FALSE;
+    // A file that is there but cannot be read is not replaced by the one entry being written.
     std::string content;
-    rt::ReadWholeFile(fileName, content);
+    if (rt::ReadFile(fileName, content, kProfileLimit) == rt::ReadStatus::Unreadable) return FALSE;
     std::vector<Line> lines = Parse(content);
+    const std::string sectionText = WithoutControls(section);
+    const std::string keyText = key ? WithoutControls(key) : std::string();
+    section = sectionText.c_str();
+    if (key) key = keyText.c_str();
 
     // Find the section and, in it, the key.
     long sectionAt = -1, sectionEnd = -1, keyAt = -1;
@@ -185,7 +266,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         if (keyAt < 0) return TRUE;
         out.erase(out.begin() + keyAt);
     } else {
-        std::string entry = std::string(key) + "=" + value;
+        std::string entry = std::string(key) + "=" + WithoutControls(value);
         if (keyAt >= 0) {
             out[static_cast<size_t>(keyAt)] = entry;
         } else if (sectionAt >= 0) {
@@ -203,13 +284,39 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         written += l;
         written += "\r\n";
     }
-    return rt::WriteFileAtomic(fileName, written) ? TRUE : FALSE;
+    const bool ok = rt::WriteFileAtomic(fileName, written);
+    Forget(rt::RealPath(fileName));
+    return ok ? TRUE : FALSE;
 }
 
 namespace rt {
 std::string ProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                           std::string_view fileName) {
-    std::optional<std::string> v = Lookup(Load(std::string(fileName).c_str()), section, key);
+    std::optional<std::string> v = Lookup(*Load(std::string(fileName).c_str()), section, key);
     return v ? *v : std::string(defaultValue);
+}
+
+std::optional<long long> ParseNumber(std::string_view text, long long min, long long max) {
+    std::string t = rt::Trim(text);
+    size_t i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+    if (i == t.size()) return std::nullopt;
+    long long n = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        n = n * 10 + (t[i] - '0');
+        if (n > (1LL << 53)) return std::nullopt;
+    }
+    if (negative) n = -n;
+    if (n < min || n > max) return std::nullopt;
+    return n;
+}
+
+std::optional<long long> ProfileNumber(std::string_view section, std::string_view key, long long min, long long max,
+                                       std::string_view fileName) {
+    std::optional<std::string> v = Lookup(*Load(std::string(fileName).c_str()), section, key);
+    if (!v) return std::nullopt;
+    return ParseNumber(*v, min, max);
 }
 } // namespace rt

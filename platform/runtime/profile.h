@@ -3,9 +3,13 @@
 // without regard to case, values trimmed of blanks (and of one pair of enclosing quotes), the
 // default when the file, section or key is missing, values cut to the buffer size minus one.
 // A write creates the file and the section, keeps every other line as it was, and goes through
-// a temporary file renamed into place. Lines end with CR LF; readers accept LF too.
+// a temporary file renamed into place; control characters of the section, key and value are left
+// out, so an entry stays on its line. A file that is there but cannot be read is not written
+// (the write fails). Lines end with CR LF; readers accept LF too. A file is parsed once per
+// change, and one larger than a megabyte is taken as unreadable.
 #include "runtime/wintypes.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,4 +25,9 @@ namespace rt {
 // The value as a string (no buffer limit); the default when missing.
 std::string ProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                           std::string_view fileName);
+// A decimal number that a file of ours keeps: absent, not a plain decimal number or out of
+// [min, max] all answer nothing.
+std::optional<long long> ProfileNumber(std::string_view section, std::string_view key, long long min, long long max,
+                                       std::string_view fileName);
+std::optional<long long> ParseNumber(std::string_view text, long long min, long long max);
 } // namespace rt

@@ -2,8 +2,14 @@
 
 #include "support/installation.h"
 
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +88,106 @@ TEST_F(ProfileTest, WriteCreatesTheFileAndRemovesKeysAndSections) {
     EXPECT_EQ(inst.ReadFile("SVGDATA.INI"), "");
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "V", "nofolder\\x.ini"));
+}
+
+TEST_F(ProfileTest, ListsNamesIntoABufferTheyFillExactly) {
+    inst.WriteFile("names.ini", "[abcd]\r\n[x]\r\n[Sec]\r\nk1=1\r\nkey2=2\r\nz=3\r\n");
+    struct Case {
+        const char* section;
+        DWORD size;
+        std::string expected;
+        DWORD answer;
+    } cases[] = {
+        {nullptr, 6, std::string("abcd\0\0", 6), 4},    // "abcd" ends at the last byte but one
+        {nullptr, 7, std::string("abcd\0\0\0", 7), 5},  // no room for a byte of "x"
+        {nullptr, 8, std::string("abcd\0x\0\0", 8), 6}, // "x" and both ends
+        {"Sec", 4, std::string("k1\0\0", 4), 2},        // "k1" fills it; "key2" finds no room
+        {"Sec", 9, std::string("k1\0key2\0\0", 9), 7},  {"Sec", 2, std::string("\0\0", 2), 0},
+    };
+    for (const Case& c : cases) {
+        char buffer[32];
+        std::memset(buffer, '#', sizeof buffer);
+        const DWORD n = GetPrivateProfileStringA(c.section, nullptr, "", buffer, c.size, "names.ini");
+        EXPECT_EQ(n, c.answer) << c.size;
+        EXPECT_EQ(std::string(buffer, c.size), c.expected) << c.size;
+        // Nothing past the caller's buffer.
+        EXPECT_EQ(std::string(buffer + c.size, sizeof buffer - c.size), std::string(sizeof buffer - c.size, '#'));
+    }
+}
+
+TEST_F(ProfileTest, DoesNotReplaceAFileItCannotRead) {
+    // A folder in the place of the file, and a file far larger than any of ours.
+    std::filesystem::create_directories(inst.Root() + "/cfg/folder.ini");
+    const std::string big = "[Mail]\r\nServeur=smtp\r\n" + std::string(2 << 20, ';') + "\r\n";
+    inst.WriteFile("cfg/big.ini", big);
+    for (const char* file : {"cfg\\folder.ini", "cfg\\big.ini"}) {
+        EXPECT_FALSE(WritePrivateProfileStringA("Mail", "Compte", "garage", file)) << file;
+        EXPECT_EQ(Read("Mail", "Serveur", "none", file), "none") << file;
+    }
+    EXPECT_EQ(inst.ReadFile("cfg/big.ini"), big);
+    EXPECT_TRUE(std::filesystem::is_directory(inst.Root() + "/cfg/folder.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("Mail", "Compte", "garage", ""));
+}
+
+TEST_F(ProfileTest, WritesControlCharactersOfNoEntry) {
+    ASSERT_TRUE(WritePrivateProfileStringA("Mail", "Compte", "a\r\n[Autre]\r\nb=c\t\x7F", "cfg\\tele.ini"));
+    ASSERT_TRUE(WritePrivateProfileStringA("Sec\r\n", "Cl\ne", "v", "new.ini"));
+    EXPECT_EQ(Read("Mail", "Compte", "", "cfg\\tele.ini"), "a[Autre]b=c");
+    EXPECT_EQ(Read("Autre", "b", "none", "cfg\\tele.ini"), "none");
+    EXPECT_EQ(inst.ReadFile("new.ini"), "[Sec]\r\nCle=v\r\n");
+}
+
+TEST_F(ProfileTest, KeepsTheModeOfTheFile) {
+    const std::string path = inst.Root() + "/cfg/tele.ini";
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("Mail", "MotDePasse", "secret", "cfg\\tele.ini"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST_F(ProfileTest, ParsesAFileOncePerChange) {
+    const std::string path = inst.Root() + "/once.ini";
+    auto writeAged = [&](const std::string& content, time_t when) {
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc) << content;
+        struct timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    writeAged("[S]\r\nK=one\r\n", 1000000000);
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "one");
+    // The same file, unchanged to the file system: the parsed lines serve again.
+    writeAged("[S]\r\nK=two\r\n", 1000000000);
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "one");
+    // Any change is seen.
+    writeAged("[S]\r\nK=three\r\n", 1000000000);
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "three");
+    writeAged("[S]\r\nK=four!\r\n", 1000000500);
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "four!");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "five!", "once.ini"));
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "five!");
+    // A file changed a moment ago is read again, since it may change within the same time stamp.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\r\nK=sixsix\r\n";
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "sixsix");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\r\nK=sevens\r\n";
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "sevens");
+}
+
+TEST_F(ProfileTest, ReadsNumbersOfOurFilesWithinTheirRange) {
+    inst.WriteFile("n.ini",
+                   "[N]\r\nok=42\r\nneg=-1\r\nmax=2147483647\r\nword=12ab\r\nempty=\r\nhuge=99999999999999999999\r\n");
+    struct Case {
+        const char* key;
+        std::optional<long long> expected;
+    } cases[] = {{"ok", 42},
+                 {"neg", std::nullopt},
+                 {"max", std::nullopt},
+                 {"word", std::nullopt},
+                 {"empty", std::nullopt},
+                 {"huge", std::nullopt},
+                 {"absent", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::ProfileNumber("N", c.key, 0, 100000, "n.ini"), c.expected) << c.key;
+    EXPECT_EQ(rt::ProfileNumber("N", "neg", -5, 5, "n.ini"), -1);
 }
 
 } // namespace
