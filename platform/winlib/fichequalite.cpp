@@ -15,15 +15,19 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace {
 
 constexpr const char* kSection = "FicheQualite";
 constexpr const char* kCle = "NbMemorisations";
 constexpr int kTailleTexte = 120;
+// The most sheets a workshop keeps; a count beyond it is not one this program wrote.
+constexpr int kMaxFiches = 99999;
 
 std::string FichierCompteur() {
     Path_File::LoadFolders();
@@ -85,8 +89,20 @@ std::string InfoFicheQualite::Dossier() {
 std::string InfoFicheQualite::Fichier(int numero) { return Dossier() + "fiche" + std::to_string(numero) + ".xml"; }
 
 int InfoFicheQualite::NbMemorisations() {
-    const std::string value = rt::ProfileString(kSection, kCle, "0", FichierCompteur());
-    return static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    // A damaged count (not a number, negative, beyond any workshop's) counts as absent.
+    return static_cast<int>(rt::ProfileNumber(kSection, kCle, 0, kMaxFiches, FichierCompteur()).value_or(0));
+}
+
+int InfoFicheQualite::PlusGrandNumeroEnregistre() {
+    int highest = 0;
+    for (const std::string& name : rt::ListFolder(Dossier())) {
+        if (name.size() <= 9 || !rt::StartsWithNoCase(name, "fiche") ||
+            !rt::EqualNoCase(std::string_view(name).substr(name.size() - 4), ".xml"))
+            continue;
+        const std::optional<long long> n = rt::ParseNumber(name.substr(5, name.size() - 9), 1, kMaxFiches);
+        if (n && name[5] != '+' && name[5] != '-' && *n > highest) highest = static_cast<int>(*n);
+    }
+    return highest;
 }
 
 void InfoFicheQualite::SetNbMemorisations(int count) {
@@ -126,6 +142,20 @@ bool InfoFicheQualite::Lire() {
 }
 
 bool InfoFicheQualite::Ecrire() const {
+    std::string text;
+    if (!Contenu(text)) return false;
+    rt::CreateDirectories(Dossier());
+    return rt::WriteFileAtomic(Fichier(m_iNumero), text);
+}
+
+bool InfoFicheQualite::Creer() const {
+    std::string text;
+    if (!Contenu(text)) return false;
+    rt::CreateDirectories(Dossier());
+    return rt::CreateFileExclusive(Fichier(m_iNumero), text);
+}
+
+bool InfoFicheQualite::Contenu(std::string& text) const {
     if (m_iNumero <= 0) return false;
     Doc doc(xmlNewDoc(X("1.0")));
     xmlNode* root = xmlNewNode(nullptr, X("fichequalite"));
@@ -142,10 +172,9 @@ bool InfoFicheQualite::Ecrire() const {
     int size = 0;
     xmlDocDumpFormatMemoryEnc(doc.get(), &out, &size, "UTF-8", 1);
     if (!out) return false;
-    const std::string text(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
+    text.assign(reinterpret_cast<const char*>(out), static_cast<size_t>(size));
     xmlFree(out);
-    rt::CreateDirectories(Dossier());
-    return rt::WriteFileAtomic(Fichier(m_iNumero), text);
+    return true;
 }
 
 std::string InfoFicheQualite::TexteEnregistrable(const std::string& text) {
@@ -276,11 +305,14 @@ bool TEvSaisieFicheQualite::Memoriser() {
     InfoFicheQualite fiche = FicheDesLignes();
     if (fiche.GetDate().empty()) fiche.SetDate(Aujourdhui());
     const bool nouvelle = fiche.GetNumero() <= 0;
-    const int count = InfoFicheQualite::NbMemorisations();
+    // A new sheet takes the number after the count and after every sheet on the disc (the count
+    // may be lost or behind), and its file is created only if no file has that name.
+    const int count = std::max(InfoFicheQualite::NbMemorisations(), InfoFicheQualite::PlusGrandNumeroEnregistre());
+    if (nouvelle && count >= kMaxFiches) return false;
     if (nouvelle) fiche.SetNumero(count + 1);
     // A changed sheet goes out again.
     fiche.SetEnvoyee(false);
-    if (!fiche.Ecrire()) {
+    if (!(nouvelle ? fiche.Creer() : fiche.Ecrire())) {
         DebugStream::acqFlux("Kelwin") << "TEvSaisieFicheQualite: " << InfoFicheQualite::Fichier(fiche.GetNumero())
                                        << " not written" << std::endl;
         return false;

@@ -20,13 +20,18 @@ public:
     static std::string Dossier();
     static std::string Fichier(int numero);
     // "NbMemorisations" of "fichqual.ini", and its raise.
+    // A count that is not a decimal number between 0 and the most sheets kept reads as 0.
     static int NbMemorisations();
     static void SetNbMemorisations(int count);
+    // The highest number of a sheet file in the folder; 0 when there is none.
+    static int PlusGrandNumeroEnregistre();
 
     // True when the file was there and read.
     bool Existe() const { return m_bLue; }
     // Writes the file (through a temporary file); false when it cannot be written.
     bool Ecrire() const;
+    // Writes the file of a new sheet; false when a file of that number is already there.
+    bool Creer() const;
 
     int GetNumero() const { return m_iNumero; }
     const std::string& GetDate() const { return m_sDate; }
@@ -59,6 +64,7 @@ public:
 
 private:
     bool Lire();
+    bool Contenu(std::string& text) const;
 
     int m_iNumero;
     bool m_bLue = false;
@@ -87,8 +93,8 @@ public:
 
 // The sheet form: author, ECU, vehicle, VIN and text; the date is the day's. Enter stores the
 // sheet and answers 13, F2 stores it and answers 113, F1 answers 112 and F7 118 without storing;
-// F8 prints. A sheet number of -1 is a new sheet: it gets number NbMemorisations + 1, which is
-// left in the number given.
+// F8 prints. A sheet number of -1 is a new sheet: it gets the number after the larger of
+// NbMemorisations and the highest sheet on the disc, which is left in the number given.
 class TEvSaisieFicheQualite : public TEvFormulaire {
 public:
     TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle, int& numero,

@@ -10,6 +10,7 @@
 #include "winlib/fichequalite.h"
 #include "winlib/textwindow.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +184,48 @@ TEST_F(QualitySheetTest, SheetTextsSurviveTheFileWithTheirAccentsAndMarkup) {
     inst.WriteFile("SHEETS/fiche8.xml", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
                                         "<fichequalite><texte>&e;</texte></fichequalite>");
     EXPECT_EQ(InfoFicheQualite(8, "", "", "").GetTexte(), "");
+}
+
+TEST_F(QualitySheetTest, ADamagedCountReadsAsAbsent) {
+    struct Case {
+        const char* stored;
+        int count;
+    } cases[] = {{"4", 4}, {"99999", 99999}, {"2147483647", 0}, {"100000", 0}, {"-1", 0}, {"3x", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        inst.WriteFile("NAME/fichqual.ini", std::string("[FicheQualite]\r\nNbMemorisations=") + c.stored + "\r\n");
+        EXPECT_EQ(InfoFicheQualite::NbMemorisations(), c.count) << c.stored;
+    }
+}
+
+TEST_F(QualitySheetTest, ANewSheetNeverReplacesAStoredOne) {
+    // The count lost, overflowing, negative or behind the sheets on the disc.
+    for (const char* stored : {"", "2147483647", "-1", "1"}) {
+        Store(1, "Durand", true);
+        Store(2, "Martin", true);
+        inst.WriteFile("SHEETS/FICHE10.XML.bak", "not a sheet");
+        if (*stored)
+            inst.WriteFile("NAME/fichqual.ini", std::string("[FicheQualite]\r\nNbMemorisations=") + stored + "\r\n");
+        else
+            std::filesystem::remove(inst.Root() + "/NAME/fichqual.ini");
+        IdCard* card = SheetCard("saisie");
+        Press(VK_RETURN);
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
+        PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
+        Dispatch();
+        EXPECT_EQ(AnswerKey(card), Key::_PREV) << stored;
+        EXPECT_EQ(InfoFicheQualite(1, "", "", "").GetFiche_etablie_par(), "Durand") << stored;
+        EXPECT_EQ(InfoFicheQualite(2, "", "", "").GetFiche_etablie_par(), "Martin") << stored;
+        const InfoFicheQualite added(3, "", "", "");
+        EXPECT_TRUE(added.Existe()) << stored;
+        EXPECT_EQ(added.GetVIN(), "VF1AB000012345678") << stored;
+        EXPECT_EQ(InfoFicheQualite::NbMemorisations(), 3) << stored;
+        std::filesystem::remove(inst.Root() + "/SHEETS/fiche3.xml");
+        dispatcher.cards.Flush(List_IdCard::Delete);
+    }
+    // A file already of the new number is never replaced.
+    InfoFicheQualite taken(3, "Clio", "VF1", "");
+    EXPECT_TRUE(taken.Creer());
+    EXPECT_FALSE(taken.Creer());
 }
 
 } // namespace
