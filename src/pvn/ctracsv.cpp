@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -15,6 +16,10 @@ DebugStream& Flux() { return DebugStream::acqFlux("CTraceCSVMidtronics"); }
 
 constexpr const char* kNotFound = "Not found";
 constexpr const char* kBaseNameDefaut = "trace";
+// The numbers of Tracemid.ini are ours: one out of these bounds is not, and counts as absent.
+constexpr long long kLastSavedMax = 999999999;
+constexpr long long kMaxSizeDefaut = 2097152;
+constexpr long long kMaxSizeMax = 1LL << 30;
 
 // The current size of a file; 0 when it cannot be read.
 long TailleFichier(const std::string& name) {
@@ -57,8 +62,9 @@ void CTraceCSVMidtronics::loadPath() {
 void CTraceCSVMidtronics::loadLastSaved() {
     const std::string ini = m_sIniPath + m_sIniFile;
     const std::string text = rt::ProfileString("FichierFIFO", "LastSaved", kNotFound, ini).substr(0, 254);
-    if (text != kNotFound) {
-        m_lLastSaved = std::strtol(text.c_str(), nullptr, 10);
+    const std::optional<long long> number = rt::ParseNumber(text, 0, kLastSavedMax);
+    if (number) {
+        m_lLastSaved = static_cast<long>(*number);
         m_bLastSavedFound = true;
         Flux() << "LastSaved : " << m_lLastSaved << "\n";
     } else {
@@ -69,7 +75,8 @@ void CTraceCSVMidtronics::loadLastSaved() {
 
 void CTraceCSVMidtronics::loadMaxSize() {
     const std::string ini = m_sIniPath + m_sIniFile;
-    m_lMaxSize = std::strtol(rt::ProfileString("Config", "MaxSize", "2097152", ini).c_str(), nullptr, 10);
+    m_lMaxSize =
+        static_cast<long>(rt::ProfileNumber("Config", "MaxSize", 0, kMaxSizeMax, ini).value_or(kMaxSizeDefaut));
     Flux() << "MaxSize : " << m_lMaxSize << "\n";
 }
 

@@ -97,4 +97,25 @@ TEST_F(TraceCSVTest, WithoutItsFolderTheTraceTouchesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(inst.Root() + "/MIDTRO"));
 }
 
+TEST_F(TraceCSVTest, NumbersOutOfTheirRangeCountAsAbsent) {
+    struct Case {
+        const char* ini;
+        const char* file;
+        const char* lastSaved;
+    } cases[] = {
+        {"[FichierFIFO]\r\nLastSaved=9223372036854775807\r\n[Config]\r\nMaxSize=0\r\n", "trace_0.csv", "0"},
+        {"[FichierFIFO]\r\nLastSaved=-4\r\n[Config]\r\nMaxSize=0\r\n", "trace_0.csv", "0"},
+        {"[FichierFIFO]\r\nLastSaved=5\r\n[Config]\r\nMaxSize=-1\r\n", "trace_5.csv", "5"}, // default limit
+        {"[FichierFIFO]\r\nLastSaved=5\r\n[Config]\r\nMaxSize=99999999999999999999\r\n", "trace_5.csv", "5"},
+    };
+    for (const Case& c : cases) {
+        inst.WriteFile("Tracemid.ini", c.ini);
+        std::filesystem::remove_all(inst.Root() + "/MIDTRO");
+        std::filesystem::create_directories(inst.Root() + "/MIDTRO");
+        Store("A", "B", "C");
+        EXPECT_EQ(Csv(c.file), "A;B;C\r\n") << c.ini;
+        EXPECT_NE(Ini().find(std::string("LastSaved=") + c.lastSaved + "\r\n"), std::string::npos) << c.ini;
+    }
+}
+
 } // namespace
