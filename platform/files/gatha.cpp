@@ -4,6 +4,7 @@
 #include "runtime/text.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xpath.h>
 #include <zip.h>
 
@@ -242,4 +243,54 @@ std::string CGATHA32_XPathGetString(const std::string& file, const std::string& 
     text = rt::Utf8ToCp1252(text);
     if (text.size() > static_cast<size_t>(size - 1)) text.resize(static_cast<size_t>(size - 1));
     return text;
+}
+
+namespace {
+struct ReaderDeleter {
+    void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
+};
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+// The head of a file that may hold its header: past it, the header is not there.
+constexpr long kHeadBytes = 1 << 20;
+} // namespace
+
+std::vector<std::string> CGATHA32_HeaderAttributes(const std::string& file, const std::string& root,
+                                                   const std::string& element, const std::vector<std::string>& names,
+                                                   int size) {
+    std::vector<std::string> values(names.size());
+    if (size <= 1) return values;
+    std::unique_ptr<std::FILE, FileCloser> in(rt::OpenFile(rt::files::ListPath(file), "rb"));
+    if (!in) return values;
+    std::unique_ptr<xmlTextReader, ReaderDeleter> reader(xmlReaderForIO(
+        [](void* context, char* buffer, int len) -> int {
+            auto* f = static_cast<std::FILE*>(context);
+            const size_t n = std::fread(buffer, 1, static_cast<size_t>(len), f);
+            return n == 0 && std::ferror(f) ? -1 : static_cast<int>(n);
+        },
+        nullptr, in.get(), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));
+    if (!reader) return values;
+    while (xmlTextReaderRead(reader.get()) == 1) {
+        if (xmlTextReaderByteConsumed(reader.get()) > kHeadBytes) break;
+        if (xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT) continue;
+        const int depth = xmlTextReaderDepth(reader.get());
+        const char* name = reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()));
+        if (depth == 0) {
+            if (!name || root != name) break;
+            continue;
+        }
+        if (depth != 1 || !name || element != name) continue;
+        for (size_t i = 0; i < names.size(); ++i) {
+            xmlChar* value =
+                xmlTextReaderGetAttribute(reader.get(), reinterpret_cast<const xmlChar*>(names[i].c_str()));
+            if (!value) continue;
+            std::string text = rt::Utf8ToCp1252(reinterpret_cast<const char*>(value));
+            xmlFree(value);
+            if (text.size() > static_cast<size_t>(size - 1)) text.resize(static_cast<size_t>(size - 1));
+            values[i] = std::move(text);
+        }
+        break;
+    }
+    return values;
 }

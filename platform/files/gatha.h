@@ -41,6 +41,14 @@ std::string CGATHA32_XPathGetString(const std::string& file, const std::string& 
 // file is added to the list. 1 when a file was picked, 0 otherwise. The arguments are not used.
 int CGATHA32_explorer(int option, int flags);
 
+// The attributes of the first element `element` under the root element `root` at the head of an
+// XML file, in Windows-1252 and cut to `size` - 1 bytes, one per name asked (empty when absent).
+// Only the head of the file is read, up to that element: a recording of any length costs the
+// same. All empty when the file cannot be read or its root is another.
+std::vector<std::string> CGATHA32_HeaderAttributes(const std::string& file, const std::string& root,
+                                                   const std::string& element, const std::vector<std::string>& names,
+                                                   int size = 260);
+
 namespace rt::files {
 // The zip entry names of these files: each file's base name (after its last separator and any
 // drive), a name that could leave the zip's folder ("..", "." or empty) becoming "fichier"; a

@@ -975,9 +975,12 @@ int CAutomateDemandeAssistance::DisplayMemorisationAcqRZM(Tab_InfoFichAssistance
         std::string date = CGATHA32_getDate(i);
         if (date.size() > 49) date.resize(49);
         record.setDate(date);
-        record.setVehicule(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@Vehicule", 50));
-        record.setVIN(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@VIN", 50));
-        record.setCalc(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@Calculateur", 50));
+        // Only the head of the recording is read, whatever its length.
+        const std::vector<std::string> head =
+            CGATHA32_HeaderAttributes(name, "Courbe", "Navigation", {"Vehicule", "VIN", "Calculateur"}, 50);
+        record.setVehicule(head[0]);
+        record.setVIN(head[1]);
+        record.setCalc(head[2]);
         records.push_back(record);
     }
     CGATHA32_clearFiles();

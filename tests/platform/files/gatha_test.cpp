@@ -49,4 +49,34 @@ TEST_F(GathaTest, ACopyReplacesTheTargetOnlyWhenTheSourceIsRead) {
     EXPECT_EQ(CGATHA32_copy("A\\src.xml", "NOFOLDER\\dst.xml"), 0);
 }
 
+TEST_F(GathaTest, TheHeaderOfARecordingIsReadFromItsHeadOnly) {
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Courbe><Navigation Vehicule=\"M\xC3\xA9gane\" "
+                             "VIN=\"VF1ABCDEFGHIJKLMN\"/><Points>";
+    std::string points;
+    for (int i = 0; i < 200000; ++i)
+        points += "<p t=\"" + std::to_string(i) + "\" v=\"1.5\"/>";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // A whole recording, and one cut off while it was written: the head is all the list needs.
+        {"whole.xml", head + points + "</Points></Courbe>", {"Mégane", "VF1ABCDEF", ""}},
+        {"cut.xml", head + points, {"Mégane", "VF1ABCDEF", ""}},
+        {"other.xml", "<Trace><Navigation Vehicule=\"X\"/></Trace>", {"", "", ""}},
+        {"deeper.xml", "<Courbe><Bloc><Navigation Vehicule=\"X\"/></Bloc></Courbe>", {"", "", ""}},
+        {"broken.xml", "\x01\x02garbage", {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        inst.WriteFile("REC/" + std::string(c.name), c.content);
+        EXPECT_EQ(CGATHA32_HeaderAttributes("REC\\" + std::string(c.name), "Courbe", "Navigation",
+                                            {"Vehicule", "VIN", "Calculateur"}, 10),
+                  c.expected)
+            << c.name;
+    }
+    std::filesystem::create_directories(inst.Root() + "/REC/folder.xml");
+    EXPECT_EQ(CGATHA32_HeaderAttributes("REC\\folder.xml", "Courbe", "Navigation", {"VIN"}),
+              std::vector<std::string>{""});
+}
+
 } // namespace
