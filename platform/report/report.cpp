@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,7 @@ struct Writer {
     xmlDocPtr doc = nullptr;
     std::vector<xmlNodePtr> open; // the open elements, the root first
     int lastFinishWritten = 1;
+    int lastRestoreRead = 0;
 
     ~Writer() { Drop(); }
     void Drop() {
@@ -119,6 +121,50 @@ const char* EncodingName(int32_t codePage) {
     }
 }
 
+// The bytes that a single-byte code page leaves undefined: a reader of the declared code page
+// refuses them, so they are written as character references.
+bool Undefined(int32_t codePage, unsigned char c) {
+    static const std::string_view k874 = "\x81\x82\x83\x84\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x98\x99\x9A"
+                                         "\x9B\x9C\x9D\x9E\x9F\xDB\xDC\xDD\xDE\xFC\xFD\xFE\xFF";
+    static const std::string_view k1250 = "\x81\x83\x88\x90\x98";
+    static const std::string_view k1251 = "\x98";
+    static const std::string_view k1252 = "\x81\x8D\x8F\x90\x9D";
+    static const std::string_view k1253 = "\x81\x88\x8A\x8C\x8D\x8E\x8F\x90\x98\x9A\x9C\x9D\x9E\x9F\xAA\xD2\xFF";
+    static const std::string_view k1254 = "\x81\x8D\x8E\x8F\x90\x9D\x9E";
+    static const std::string_view k1255 = "\x81\x8A\x8C\x8D\x8E\x8F\x90\x9A\x9C\x9D\x9E\x9F\xCA\xD9\xDA\xDB\xDC"
+                                          "\xDD\xDE\xDF\xFB\xFC\xFF";
+    std::string_view undefined;
+    switch (codePage) {
+    case 874:
+        undefined = k874;
+        break;
+    case 932:
+    case 936:
+    case 950:
+    case 1256:
+        return false; // multi-byte code pages, and one that defines every byte
+    case 1250:
+        undefined = k1250;
+        break;
+    case 1251:
+        undefined = k1251;
+        break;
+    case 1253:
+        undefined = k1253;
+        break;
+    case 1254:
+        undefined = k1254;
+        break;
+    case 1255:
+        undefined = k1255;
+        break;
+    default:
+        undefined = k1252;
+        break;
+    }
+    return undefined.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
 bool Named(xmlNodePtr node, const char* tag) {
     return node && node->type == XML_ELEMENT_NODE && tag && xmlStrcmp(node->name, X(tag)) == 0;
 }
@@ -182,7 +228,18 @@ bool WriteReport(const std::string& path, int32_t codePage) {
     const size_t at = content.find(declared);
     if (at != std::string::npos && at < content.find('\n'))
         content.replace(at, declared.size(), std::string("encoding=\"") + EncodingName(codePage) + "\"");
-    return rt::WriteFileAtomic(path, content);
+    // Only text and attribute values hold bytes above 0x7F: a reference stands for each byte that
+    // the declared code page leaves undefined (a VIN read from a damaged ECU may hold one).
+    std::string written;
+    written.reserve(content.size());
+    for (char c : content) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80 && Undefined(codePage, u))
+            written += "&#" + std::to_string(u) + ";";
+        else
+            written += c;
+    }
+    return rt::WriteFileAtomic(path, written);
 }
 
 void Finish(const char* path, int16_t length, int32_t codePage) {
@@ -236,6 +293,7 @@ void End(int32_t id) {
 
 void Restore(const char* path) {
     Writer& w = W();
+    w.lastRestoreRead = 0;
     if (!w.doc || !path) return;
     std::string bytes;
     if (!rt::ReadWholeFile(path, bytes) || bytes.size() > 0x7FFFFFFF) return;
@@ -255,6 +313,7 @@ void Restore(const char* path) {
     }
     xmlFreeDoc(stored);
     w.open.assign(1, root);
+    w.lastRestoreRead = 1;
 }
 
 void GetInfosPVN(int32_t id, char* buffer) {
@@ -298,10 +357,22 @@ void CopyHtml2Desktop(const char* path) {
 }
 
 int LastFinishWritten() { return W().lastFinishWritten; }
+int LastRestoreRead() { return W().lastRestoreRead; }
 
 constexpr EntryPoints kTable = {
-    &Open,  &Finish, &Cancel,  &Start,       &StartName,        &Insert,
-    &Store, &End,    &Restore, &GetInfosPVN, &CopyHtml2Desktop, &LastFinishWritten,
+    &Open,
+    &Finish,
+    &Cancel,
+    &Start,
+    &StartName,
+    &Insert,
+    &Store,
+    &End,
+    &Restore,
+    &GetInfosPVN,
+    &CopyHtml2Desktop,
+    &LastFinishWritten,
+    &LastRestoreRead,
 };
 
 } // namespace

@@ -37,6 +37,9 @@ struct EntryPoints {
     void (*copyHtml2Desktop)(const char* path);
     // Ours: 1 when the last finish wrote its file, 0 when it failed.
     int (*lastFinishWritten)();
+    // Ours: 1 when the last restore read the stored report, 0 when it could not (missing,
+    // damaged, not a report).
+    int (*lastRestoreRead)();
 };
 
 // The writer's table; `tags` names the element ids (tags[0] is the root). Counts one load.

@@ -9,6 +9,7 @@
 #include "pvn/TagsCRPVN.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/display.h"
 #include "runtime/paths.h"
 #include "tree/Contexte.h"
 
@@ -137,8 +138,17 @@ std::string CGestionPVN::LireInfoPVN(int p_iId) {
 void CGestionPVN::repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes) {
     Trace("repriseTrace");
     const std::string l_sPath = getTempCRPVNFileName(p_sVIN);
+    bool l_bGarder = false;
     if (m_bReprisePVN) {
-        if (m_iModePVN != PVN_AUCUN) m_pTracePVN->restoreTrace(l_sPath);
+        // The stored report is removed only once it is in the report in progress: one that
+        // could not be read stays, and the technician is told.
+        l_bGarder = m_iModePVN == PVN_AUCUN || !m_pTracePVN->restoreTrace(l_sPath);
+        if (l_bGarder) {
+            Flux() << "CGestionPVN::repriseTrace: intermediate report not restored: " << l_sPath << "\n";
+            MessageBoxA(nullptr,
+                        ("Le rapport intermédiaire n'a pas pu être repris ; il est conservé : " + l_sPath).c_str(),
+                        "Erreur", MB_OK);
+        }
         m_stBatterie.iHydrometrie = std::atoi(LireInfoPVN(TAG_HYDROMETRIE).c_str());
         m_stBatterie.iEtatCharge = std::atoi(LireInfoPVN(TAG_ETAT_CHARGE).c_str());
         m_stBatterie.fTension = std::strtof(LireInfoPVN(TAG_TENSION).c_str(), nullptr);
@@ -171,7 +181,7 @@ void CGestionPVN::repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes
         m_sDate = Piece(l_sDate, 6, 4) + Piece(l_sDate, 3, 2) + Piece(l_sDate, 0, 2);
     }
     UpdateContexteReprise(p_pContextes, 0);
-    rt::RemoveFile(l_sPath);
+    if (!l_bGarder) rt::RemoveFile(l_sPath);
 }
 
 void CGestionPVN::UpdateContexteReprise(Contexte* p_pContextes, int p_bReprise) {

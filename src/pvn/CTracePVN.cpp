@@ -24,6 +24,7 @@ void (*g_fnc_CRPVN_restore)(const char*) = nullptr;
 void (*g_fnc_CRPVN_getInfosPVN)(int32_t, char*) = nullptr;
 void (*g_fnc_CRPVN_copyHtml2Desktop)(const char*) = nullptr;
 int (*g_fnc_CRPVN_lastFinishWritten)() = nullptr;
+int (*g_fnc_CRPVN_lastRestoreRead)() = nullptr;
 
 CTracePVN* g_pInstance = nullptr;
 uint32_t g_ulUsers = 0;
@@ -79,6 +80,7 @@ void CTracePVN::init() {
     Bind(g_fnc_CRPVN_getInfosPVN, l_pTable->getInfosPVN, "g_fnc_CRPVN_getInfosPVN");
     Bind(g_fnc_CRPVN_copyHtml2Desktop, l_pTable->copyHtml2Desktop, "g_fnc_CRPVN_copyHtml2Desktop");
     g_fnc_CRPVN_lastFinishWritten = l_pTable->lastFinishWritten;
+    g_fnc_CRPVN_lastRestoreRead = l_pTable->lastRestoreRead;
 }
 
 void CTracePVN::close() {
@@ -95,6 +97,7 @@ void CTracePVN::close() {
     g_fnc_CRPVN_getInfosPVN = nullptr;
     g_fnc_CRPVN_copyHtml2Desktop = nullptr;
     g_fnc_CRPVN_lastFinishWritten = nullptr;
+    g_fnc_CRPVN_lastRestoreRead = nullptr;
     if (g_hModule) {
         OutputDebugStringA("       Unloading report writer\n");
         g_hModule = nullptr;
@@ -167,11 +170,13 @@ void CTracePVN::end(int32_t p_lId) {
     g_fnc_CRPVN_end(p_lId);
 }
 
-void CTracePVN::restoreTrace(const std::string& p_sPath) {
+bool CTracePVN::restoreTrace(const std::string& p_sPath) {
     OutputDebugStringA("CTracePVN::restoreTrace\n");
-    if (!g_fnc_CRPVN_restore) return;
+    if (!g_fnc_CRPVN_restore) return false;
     OutputDebugStringA("      g_fnc_CRPVN_restore\n");
     g_fnc_CRPVN_restore(p_sPath.c_str());
+    // A writer that does not tell is taken at its word.
+    return !g_fnc_CRPVN_lastRestoreRead || g_fnc_CRPVN_lastRestoreRead() != 0;
 }
 
 void CTracePVN::getInfosPVN(int32_t p_lId, char* p_pBuffer) {

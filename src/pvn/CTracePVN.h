@@ -27,7 +27,8 @@ public:
     void insert(int32_t p_lParent, int32_t p_lId, const std::string& p_sText);
     void store(int32_t p_lId, const std::string& p_sText);
     void end(int32_t p_lId);
-    void restoreTrace(const std::string& p_sPath);
+    // True when the stored report was read into the report in progress.
+    bool restoreTrace(const std::string& p_sPath);
     // p_pBuffer: 1024 bytes, zeroed by the caller.
     void getInfosPVN(int32_t p_lId, char* p_pBuffer);
     void copyHtml2Desktop(const char* p_pPath);

@@ -322,6 +322,26 @@ TEST_F(ReprisePVNTest, ResumptionFlagOffOnlyUpdatesTheContextAndDeletes) {
     sans.cancelTrace();
 }
 
+TEST_F(ReprisePVNTest, ADamagedIntermediateReportIsKeptAndTold) {
+    Contexte contexte;
+    Interrupt(contexte);
+    // Cut off after its identification: the date still reads, the report does not.
+    std::string xml = inst.ReadFile("CR/TEMP/VF1.xml");
+    xml.resize(xml.find("</IDENTIFICATION>") + 17);
+    inst.WriteFile("CR/TEMP/VF1.xml", xml);
+    CFacadePVN pvn;
+    EXPECT_EQ(pvn.IsTempCRPVNExist("VF1"), 1);
+    pvn.setModePVN(1);
+    pvn.setReprisePVN(1);
+    pvn.openTrace();
+    pvn.repriseTrace("VF1", &contexte);
+    EXPECT_EQ(inst.ReadFile("CR/TEMP/VF1.xml"), xml);
+    ASSERT_EQ(inst.Display().MessageBoxes().size(), 1u);
+    EXPECT_EQ(inst.Display().MessageBoxes()[0].caption, "Erreur");
+    EXPECT_NE(inst.Display().MessageBoxes()[0].text.find("CR\\TEMP\\VF1.xml"), std::string::npos);
+    pvn.cancelTrace();
+}
+
 // An intermediate report stays 30 days, by calendar days of the local dates.
 TEST_F(PVNTest, IntermediateReportAge) {
     const char* const oldTz = std::getenv("TZ");
