@@ -69,8 +69,10 @@ std::string ReportBase() {
     std::snprintf(date, sizeof date, "%d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     std::snprintf(time, sizeof time, "%02d%02d", local.tm_hour, local.tm_min);
     CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
-    return folder + "\\" + date + "_" + time + "_" + rt::FileNamePart(context->GetVehicleType()) + "_" +
-           rt::FileNamePart(context->GetVIN());
+    // Named to the minute: a second report of the same minute takes a counter.
+    return rt::FreeFileStem(folder + "\\" + date + "_" + time + "_" + rt::FileNamePart(context->GetVehicleType()) +
+                                "_" + rt::FileNamePart(context->GetVIN()),
+                            {".xml", ".htm"});
 }
 
 } // namespace

@@ -93,8 +93,9 @@ std::string JDD_NomFichierExport() {
     char heure[16];
     std::snprintf(heure, sizeof heure, "%02d%02d", local.tm_hour, local.tm_min);
     const CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
-    return dossier + "\\" + date + "_" + heure + "_" + rt::FileNamePart(context->GetVehicleType()) + "_" +
-           rt::FileNamePart(context->GetVIN()) + "_JDD" + ".xml";
+    // Named to the minute: a second export of the same minute takes a counter.
+    return rt::FreeFileName(dossier + "\\" + date + "_" + heure + "_" + rt::FileNamePart(context->GetVehicleType()) +
+                            "_" + rt::FileNamePart(context->GetVIN()) + "_JDD" + ".xml");
 }
 
 // --- Journals of the first layout ---

@@ -72,6 +72,8 @@ void CGestionPVN::resetData() {
     Trace("resetData");
     m_iModePVN = PVN_AUCUN;
     m_sFileCR.clear();
+    m_sFileCREcrit.clear();
+    m_sFileCRPrevu.clear();
     m_bPresenceDefaut = 0;
     m_sTechnicien.clear();
     m_sKm.clear();
@@ -104,6 +106,8 @@ void CGestionPVN::resetAllData() {
 void CGestionPVN::openTrace() {
     Trace("openTrace");
     if (m_iModePVN == PVN_AUCUN) return;
+    m_sFileCREcrit.clear();
+    m_sFileCRPrevu.clear();
     m_pTracePVN->openTrace(0);
     m_pTracePVN->start(TAG_XML_INFOSGENERALES);
     CFacadeModeRZ2000 l_oMode;
@@ -130,7 +134,18 @@ void CGestionPVN::finishTrace() {
     // be written is shown to the technician.
     const std::string l_sFolder = getPathFileCR();
     if (!l_sFolder.empty() && !rt::DirectoryExists(l_sFolder)) rt::CreateDirectories(l_sFolder);
+    // Names are to the minute: a second report of the same minute takes the name with a counter
+    // rather than replace the first. The intermediate report of a VIN is replaced on purpose.
+    if (m_iModePVN != PVN_INTERMEDIAIRE) {
+        const std::string l_sPrevu = m_sFileCR;
+        if (!m_sFileCREcrit.empty() && l_sPrevu == m_sFileCRPrevu)
+            m_sFileCR = m_sFileCREcrit;
+        else
+            m_sFileCR = rt::FreeFileName(l_sPrevu);
+        m_sFileCRPrevu = l_sPrevu;
+    }
     m_pTracePVN->finishTrace(m_sFileCR, getCodePage());
+    if (m_pTracePVN->lastFinishWritten() && m_iModePVN != PVN_INTERMEDIAIRE) m_sFileCREcrit = m_sFileCR;
     if (!m_pTracePVN->lastFinishWritten()) {
         Flux() << "CGestionPVN::finishTrace: report not written: " << m_sFileCR << "\n";
         MessageBoxA(nullptr, m_sFileCR.c_str(), "Erreur", MB_OK);

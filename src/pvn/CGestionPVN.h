@@ -134,6 +134,10 @@ private:
     CTracePVN* m_pTracePVN = nullptr;
     int m_iModePVN = 0;
     std::string m_sFileCR;
+    // The name the report in progress was written under, and the name it was due: a report
+    // finished again keeps its file, a new one never takes another's.
+    std::string m_sFileCREcrit;
+    std::string m_sFileCRPrevu;
     std::string m_sNomPreparateur;
     std::string m_sPrenomPreparateur;
     std::string m_sSite;

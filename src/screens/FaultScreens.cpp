@@ -404,9 +404,11 @@ void TEvMainWindow::DisplayLectureDefautHtml(IdCard* card) {
     char date[48], hour[48];
     std::snprintf(date, sizeof date, "%d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     std::snprintf(hour, sizeof hour, "%02d%02d", local.tm_hour, local.tm_min);
-    const std::string base = folder + "\\" + date + "_" + hour + "_" + rt::FileNamePart(Context().GetVehicleType()) +
-                             "_" + rt::FileNamePart(Context().GetVIN()) + "_" +
-                             rt::FileNamePart(result->Kind_Of_AccurateType());
+    // Named to the minute: a second reading of the same minute takes a counter, never the first's files.
+    const std::string base = rt::FreeFileStem(
+        folder + "\\" + date + "_" + hour + "_" + rt::FileNamePart(Context().GetVehicleType()) + "_" +
+            rt::FileNamePart(Context().GetVIN()) + "_" + rt::FileNamePart(result->Kind_Of_AccurateType()),
+        {".xml", ".htm"});
     const std::string report = base + ".xml";
     const std::string page = base + ".htm";
 

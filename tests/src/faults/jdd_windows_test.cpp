@@ -98,6 +98,13 @@ TEST_F(JddWindowTest, OneLineKeepsTheArrowsOnItAndExports) {
               std::string::npos)
         << xml;
     EXPECT_NE(xml.find("statut=\"\""), std::string::npos) << xml;
+    {
+        // A second export of the same minute takes a counter rather than the first one's file.
+        auto second = Phase1(labels, 1, texts, r2, r3, r4);
+        EXPECT_EQ(second->GetFichierExport(), file.substr(0, file.size() - 4) + "_2.xml");
+        Key(*second, VK_F8);
+        EXPECT_EQ(inst.ReadFile(file.substr(7).insert(0, "EXPORT/")), xml);
+    }
     w.reset();
     EXPECT_FALSE(rt::FileExists(file)) << "closing deletes the export";
 }

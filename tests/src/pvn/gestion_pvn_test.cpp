@@ -239,4 +239,42 @@ TEST_F(PVNTest, UnwritableFolderShowsTheReportAndLeavesNoTemporaryFile) {
     EXPECT_EQ(inst.Display().MessageBoxes().size(), 1u);
 }
 
+TEST_F(PVNTest, ASecondReportOfTheSameMinuteTakesACounter) {
+    CFacadePVN pvn;
+    for (const char* preparer : {"MARTIN", "DURAND", "PETIT"}) {
+        Identify(pvn, 1);
+        pvn.setInfoPreparateur(preparer, "Paul", "LYON");
+        pvn.openTrace();
+        pvn.startTraceElement(1);
+        pvn.storeTraceElement(9, preparer);
+        pvn.endTraceElement(1);
+        pvn.finishTrace();
+        // Finished again, the same report keeps its file.
+        pvn.finishTrace();
+        pvn.cancelTrace();
+    }
+    EXPECT_EQ(rt::ListFolder("CR\\PVN"),
+              (std::vector<std::string>{"20240315_0930_X_VF1.xml", "20240315_0930_X_VF1_2.xml",
+                                        "20240315_0930_X_VF1_3.xml"}));
+    EXPECT_NE(inst.ReadFile("CR/PVN/20240315_0930_X_VF1.xml").find("MARTIN"), std::string::npos);
+    EXPECT_NE(inst.ReadFile("CR/PVN/20240315_0930_X_VF1_2.xml").find("DURAND"), std::string::npos);
+    EXPECT_NE(inst.ReadFile("CR/PVN/20240315_0930_X_VF1_3.xml").find("PETIT"), std::string::npos);
+}
+
+TEST_F(PVNTest, BytesTheCodePageLeavesUndefinedAreWrittenAsReferences) {
+    CFacadePVN pvn;
+    Identify(pvn, 1);
+    pvn.openTrace();
+    pvn.startTraceElement(1);
+    pvn.storeTraceElement(8, "VF1\x81\x8D\x8F\x90\x9D\xE9\x80");
+    pvn.endTraceElement(1);
+    pvn.finishTrace();
+    pvn.cancelTrace();
+    const std::string xml = inst.ReadFile("CR/PVN/20240315_0930_X_VF1.xml");
+    EXPECT_NE(xml.find("encoding=\"windows-1252\""), std::string::npos);
+    EXPECT_NE(xml.find("VF1&#129;&#141;&#143;&#144;&#157;\xE9\x80<"), std::string::npos) << xml;
+    for (char c : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        EXPECT_EQ(xml.find(c), std::string::npos);
+}
+
 } // namespace
