@@ -4,6 +4,7 @@
 #include "tracelib/vinkm.h"
 
 #include "runtime/debug.h"
+#include "runtime/display.h"
 #include "runtime/paths.h"
 
 #include <cstring>
@@ -228,7 +229,13 @@ int CopyTrToMemo(int p_iSlot, const std::string& p_sVin, const std::string& p_sK
     rt::tracelib::TraceFile trace;
     std::string content;
     if (!rt::ReadWholeFile(rt::tracelib::RunningTracePath(), content)) return 0;
-    rt::tracelib::ParseTrace(content, trace);
+    if (!rt::tracelib::ParseTrace(content, trace) && p_iMode == 0) {
+        // Memorised, a damaged trace would pass for the whole session with only what reads of it:
+        // nothing is copied, and the technician is told.
+        DebugStream::acqFlux("Jorlog") << "CopyTrToMemo: damaged trace " << rt::tracelib::RunningTracePath() << "\n";
+        MessageBoxA(nullptr, "La trace de la session est endommagée : elle n'a pas été mémorisée.", "Trace", MB_OK);
+        return 0;
+    }
     // The texts given stamp the copy's heading in place of what it held.
     const std::pair<int, const std::string*> stamps[] = {{TRH_VIN, &p_sVin}, {TRH_KM, &p_sKm}, {TRH_DAM, &p_sDam}};
     for (const auto& [code, text] : stamps)

@@ -262,16 +262,16 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
 
     if (!p_sSavedDico.empty()) SetDBZFileFullName(p_sSavedDico);
     if (p_pSet) {
-        if (p_iToFile == 1)
-            CPrintElement_To_File(p_pSet);
-        else
+        if (p_iToFile == 1) {
+            if (!CPrintElement_To_File(p_pSet)) return 0;
+        } else
             Print(m_pParentWindow, *p_pSet, m_sTitle, m_sSubTitle);
     }
     return 1;
 }
 
-void CTracePrinter::CPrintElement_To_File(CSetPrintElement* p_pSet) {
-    if (!p_pSet) return;
+bool CTracePrinter::CPrintElement_To_File(CSetPrintElement* p_pSet) {
+    if (!p_pSet) return false;
     std::string l_sFolder;
     LoadSetupPath("PathTraceMemorise=", "", l_sFolder);
     const std::string l_sPath = l_sFolder + m_sFileName;
@@ -281,13 +281,12 @@ void CTracePrinter::CPrintElement_To_File(CSetPrintElement* p_pSet) {
         l_sText += l_oElement.GetTexte() + "\r\n";
         if (l_oElement.IsTexteFormatFlag(kFlagSeparator)) l_sText += std::string(59, '=') + "\r\n";
     }
-    std::FILE* l_pFile = rt::OpenFile(l_sPath, "wb");
-    if (!l_pFile) {
+    // Written whole or not at all: a full disc never leaves half a text that looks complete.
+    if (!rt::WriteFileAtomic(l_sPath, l_sText)) {
         Out() << "CTracePrinter: cannot write " << l_sPath << "\n";
-        return;
+        return false;
     }
-    std::fwrite(l_sText.data(), 1, l_sText.size(), l_pFile);
-    std::fclose(l_pFile);
+    return true;
 }
 
 void CTracePrinter::AddPrintElement(const CPrintElement& p_oElement) {

@@ -18,12 +18,13 @@ public:
     virtual ~CTracePrinter();
 
     // Plays the open trace into the set and outputs it: to the text file when p_iToFile is 1,
-    // else to the printer. A non-empty saved dictionary is given back once played. 1.
+    // else to the printer. A non-empty saved dictionary is given back once played. 1, or 0 when
+    // the text file could not be written whole.
     int PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const char* p_pszLanguage, int p_iRTLMode,
                        const std::string& p_sSavedDico, int p_iToFile, const std::string& p_sFileName);
     // Writes the set to the text file: each element's text and a line end, and after each
-    // separator (flag 16) a line of 59 '='.
-    void CPrintElement_To_File(CSetPrintElement* p_pSet);
+    // separator (flag 16) a line of 59 '='. False when the file was not written whole.
+    bool CPrintElement_To_File(CSetPrintElement* p_pSet);
     void AddPrintElement(const CPrintElement& p_oElement);
 
     // --- Line helpers ---

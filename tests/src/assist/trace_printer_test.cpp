@@ -9,6 +9,7 @@
 #include "tracelib/vinkm.h"
 #include "winlib/selection.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -180,6 +181,17 @@ TEST_F(TracePrinterTest, AWrittenTracePlaysBackAndIsMemorised) {
     EXPECT_EQ(CopyTrToMemo(3, "", "12345", "", 0), 1);
     EXPECT_TRUE(inst.Exists("TRACES/traceta.xml"));
     EXPECT_EQ(CopyTrToMemo(4, "VF9", "", "", 1), 1);
+    {
+        // A damaged running trace is not memorised as if it were whole; the technician is told.
+        const std::string whole = inst.ReadFile("TRACES/TraceCourante.xml");
+        const std::string memo = inst.ReadFile("TRACES/TraceS3.xml");
+        inst.WriteFile("TRACES/TraceCourante.xml", whole.substr(0, whole.size() / 2));
+        EXPECT_EQ(CopyTrToMemo(3, "", "", "", 0), 0);
+        EXPECT_EQ(inst.ReadFile("TRACES/TraceS3.xml"), memo);
+        ASSERT_EQ(Display().MessageBoxes().size(), 1u);
+        EXPECT_NE(Display().MessageBoxes()[0].text.find("endommagée"), std::string::npos);
+        inst.WriteFile("TRACES/TraceCourante.xml", whole);
+    }
     EXPECT_FALSE(inst.Exists("TRACES/TraceS4.xml"));
     std::string date, type, vin, km;
     ASSERT_EQ(GetInfoMemo(3, date, type, vin, km), 1);
@@ -273,6 +285,19 @@ TEST_F(TracePrinterTest, TheSetAndTheTextFile) {
     file.Add(separator);
     printer.CPrintElement_To_File(&file);
     EXPECT_EQ(inst.ReadFile("TRACES/traceTXT.txt"), "texte\r\n\r\n" + std::string(59, '=') + "\r\n");
+}
+
+TEST_F(TracePrinterTest, ATextFileThatCannotBeWrittenIsAFailure) {
+    WriteTrace({});
+    ASSERT_EQ(Print(0, 0), 1);
+    std::filesystem::create_directories(inst.Root() + "/TRACES/blocked.txt");
+    CSetPrintElement set;
+    CTracePrinter printer(nullptr, "", "");
+    EXPECT_EQ(printer.PrintTraceFile(&set, 0, "", 0, "", 1, "blocked.txt"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(inst.Root() + "/TRACES/blocked.txt"));
+    EXPECT_EQ(printer.PrintTraceFile(&set, 0, "", 0, "", 1, "open.txt"), 1);
+    EXPECT_TRUE(inst.Exists("TRACES/open.txt"));
+    EndPrint();
 }
 
 TEST_F(TracePrinterTest, LineHelpers) {
