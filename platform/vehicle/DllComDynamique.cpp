@@ -101,6 +101,12 @@ bool Load() {
         DebugStream::acqFlux("Veholink") << "No vehicle-communication driver named\n";
         return false;
     }
+    // A library runs with the program's rights: only one of the installation is loaded.
+    if (!rt::IsInsideFolder(ContexteCom::NomDllCom, rt::InstallRoot())) {
+        DebugStream::acqFlux("Veholink") << "Driver " << ContexteCom::NomDllCom
+                                         << " refused: outside the installation\n";
+        return false;
+    }
     std::string path = rt::RealPath(ContexteCom::NomDllCom);
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -136,6 +136,29 @@ TEST_F(ComDllHandlerTest, DriversThatCannotServeAreNotLoaded) {
     ContexteCom::SetNomDllCom("");
 }
 
+TEST_F(ComDllHandlerTest, ADriverOutsideTheInstallationIsNotLoaded) {
+    namespace fs = std::filesystem;
+    const fs::path root(inst.Root());
+    const fs::path outside = root.parent_path() / (root.filename().string() + "_outside");
+    fs::create_directories(outside);
+    fs::copy_file(RZ_FAKE_VEHICLE_DRIVER, outside / "veh.so", fs::copy_options::overwrite_existing);
+    fs::create_directories(root / "APP");
+    fs::create_symlink(outside / "veh.so", root / "APP" / "link.so");
+    inst.WriteFile("scn.txt", "");
+    for (const std::string name : {"..\\" + root.filename().string() + "_outside\\veh.so", std::string("APP\\link.so"),
+                                   "APP\\..\\..\\" + root.filename().string() + "_outside\\veh.so"}) {
+        ContexteCom::SetNomDllCom(name);
+        ContexteCom::SetParametresDllCom(inst.Root() + "/scn.txt|" + inst.Root() + "/out.log");
+        EXPECT_EQ(DllComDynamique::Init(), 0) << name;
+        EXPECT_FALSE(DllComDynamique::IsLoaded()) << name;
+        EXPECT_FALSE(inst.Exists("out.log")) << name;
+        DllComDynamique::Reset(false);
+    }
+    ContexteCom::SetNomDllCom("");
+    ContexteCom::SetParametresDllCom("");
+    fs::remove_all(outside);
+}
+
 TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
     inst.WriteSetup("PATH_NAME=APP\\\n");
     std::filesystem::create_directories(inst.Root() + "/APP");
