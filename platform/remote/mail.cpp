@@ -50,6 +50,13 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// A text of a MIME part header (an attachment's name or type): control characters left out, so
+// that it cannot end the header or start another.
+std::string PartHeaderText(std::string text) {
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return text;
+}
+
 // RFC 2047 form of a header text that is not plain ASCII.
 std::string HeaderText(const std::string& cp1252) {
     const std::string utf8 = OneLine(rt::Cp1252ToUtf8(cp1252));
@@ -179,8 +186,9 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     for (const MailAttachment& a : message.attachments) {
         part = curl_mime_addpart(mime.get());
         curl_mime_data(part, a.content.data(), a.content.size());
-        curl_mime_filename(part, rt::Cp1252ToUtf8(a.name).c_str());
-        curl_mime_type(part, a.type.empty() ? "application/octet-stream" : a.type.c_str());
+        curl_mime_filename(part, rt::Cp1252ToUtf8(PartHeaderText(a.name)).c_str());
+        const std::string type = PartHeaderText(a.type);
+        curl_mime_type(part, type.empty() ? "application/octet-stream" : type.c_str());
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());

@@ -46,6 +46,21 @@ TEST_F(MailTest, AMailGoesOverTlsWithTheAccountAndItsAttachment) {
     EXPECT_NE(m.data.find("filename=\"fiche1.xml\""), std::string::npos) << m.data;
 }
 
+TEST_F(MailTest, AnAttachmentNameStaysInItsHeader) {
+    SetMailTrustedCertificates(sink.CertificateFile());
+    MailMessage message = Message();
+    message.attachments[0].name = "fiche1\r\nX-Injected: 1\r\n\r\nbody\t.xml";
+    message.attachments[0].type = "application/xml\r\nX-Type: 2";
+    std::string error;
+    ASSERT_EQ(SendMail(Account(), message, error), 0) << error;
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string& data = mails[0].data;
+    EXPECT_NE(data.find("filename=\"fiche1X-Injected: 1body.xml\""), std::string::npos) << data;
+    EXPECT_EQ(data.find("\nX-Injected"), std::string::npos) << data;
+    EXPECT_EQ(data.find("\nX-Type"), std::string::npos) << data;
+}
+
 TEST_F(MailTest, FailuresAreToldAndNothingGoesOutInClear) {
     struct Case {
         const char* what;
