@@ -122,7 +122,9 @@ TEST_F(PathsTest, ReadsOnlyRegularFilesAndNeverThrows) {
         EXPECT_NO_THROW(status = rt::ReadFile(c.name, content, c.limit)) << c.name;
         EXPECT_EQ(status, c.status) << c.name;
         EXPECT_EQ(rt::ReadWholeFile(c.name, content, c.limit), c.status == rt::ReadStatus::Read) << c.name;
-        if (c.status != rt::ReadStatus::Read) EXPECT_EQ(content, "before") << c.name;
+        if (c.status != rt::ReadStatus::Read) {
+            EXPECT_EQ(content, "before") << c.name;
+        }
         // Opening for reading refuses the same things.
         std::FILE* f = rt::OpenFile(c.name, "rb");
         EXPECT_EQ(f != nullptr, c.status == rt::ReadStatus::Read || std::string(c.name) == "data\\big.txt") << c.name;

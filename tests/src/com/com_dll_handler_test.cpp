@@ -145,8 +145,8 @@ TEST_F(ComDllHandlerTest, ADriverOutsideTheInstallationIsNotLoaded) {
     fs::create_directories(root / "APP");
     fs::create_symlink(outside / "veh.so", root / "APP" / "link.so");
     inst.WriteFile("scn.txt", "");
-    for (const std::string name : {"..\\" + root.filename().string() + "_outside\\veh.so", std::string("APP\\link.so"),
-                                   "APP\\..\\..\\" + root.filename().string() + "_outside\\veh.so"}) {
+    for (const std::string& name : {"..\\" + root.filename().string() + "_outside\\veh.so", std::string("APP\\link.so"),
+                                    "APP\\..\\..\\" + root.filename().string() + "_outside\\veh.so"}) {
         ContexteCom::SetNomDllCom(name);
         ContexteCom::SetParametresDllCom(inst.Root() + "/scn.txt|" + inst.Root() + "/out.log");
         EXPECT_EQ(DllComDynamique::Init(), 0) << name;
