@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    Picture picture;
+    rt::Picture picture;
     if (rt::DecodeBmp(bytes, picture)) {
         if (picture.width < 0 || picture.height < 0 ||
             picture.pixels.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height))
