@@ -5,10 +5,10 @@
 #include "download/TchgtCommun.h"
 #include "runtime/paths.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 
