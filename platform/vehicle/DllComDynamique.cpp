@@ -38,6 +38,10 @@ VeholinkIni::VeholinkIni(const std::string& folder) {
 namespace {
 
 // A direct query waits this long for the driver to answer.
+
+// The largest result a driver may announce: far above any answer of an ECU, so that a driver that
+// announces a wrong size makes its operation fail instead of a buffer of gigabytes.
+constexpr uint32_t kMaxResultSize = 16u << 20;
 constexpr uint32_t kDirectWaitMs = 5000;
 
 struct Driver {
@@ -171,7 +175,7 @@ Direct Query(const char* op, std::vector<std::string> args) {
     int32_t state = 0;
     uint32_t errors[2] = {0, 0};
     uint32_t size = 0;
-    if (g_driver.status(h, kDirectWaitMs, &state, errors, &size) != 0 || state == 1) {
+    if (g_driver.status(h, kDirectWaitMs, &state, errors, &size) != 0 || state == 1 || size > kMaxResultSize) {
         d.stats.general = errors[0] ? errors[0] : 1;
         d.stats.com = errors[1];
         return d;
@@ -259,8 +263,9 @@ void DllComDynamique::GetStatus(int32_t handle, T_COM_State* state, T_CMStats* s
     int32_t st = 0;
     uint32_t errors[2] = {0, 0};
     uint32_t sz = 0;
-    if (h == 0 || !Load() || g_driver.status(h, waitMs, &st, errors, &sz) != 0) {
+    if (h == 0 || !Load() || g_driver.status(h, waitMs, &st, errors, &sz) != 0 || sz > kMaxResultSize) {
         st = 0;
+        sz = 0;
         if (errors[0] == 0) errors[0] = 1;
     }
     if (state) *state = st;

@@ -9,8 +9,9 @@
 // default 2), general=<n> and com=<n> (error codes), polls=<n> (answers "running" that many times
 // first), never (runs for ever), nohandle (the request is not started), when=<file> (the rule
 // serves only while that file exists; a relative name lies beside the scenario file: a test makes
-// it to say when the vehicle changes, the +APC supply going for one), hex=<bytes>, and
-// text=<the rest of the line> (a result text). A request no rule serves ends at once, empty.
+// it to say when the vehicle changes, the +APC supply going for one), hex=<bytes>, size=<n> (the
+// result size announced, whatever the result holds), and text=<the rest of the line> (a result
+// text). A request no rule serves ends at once, empty.
 //
 // Log lines: "open <settings>", "close", "<op>(<arg>,<arg>...) -> <handle>", "status <handle>",
 // "result <handle>". The operations that talk to the vehicle are numbered 1, 2, 3 ...; direct
@@ -43,6 +44,8 @@ struct Rule {
     bool nohandle = false;
     std::string when;
     std::string result;
+    bool announces = false; // size= announces another result size than the result's
+    uint32_t announced = 0;
 };
 
 struct Operation {
@@ -150,6 +153,10 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.when = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "hex")
             rule.result = Hex(value);
+        else if (key == "size") {
+            rule.announced = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+            rule.announces = true;
+        }
         tail = space == std::string::npos ? "" : Trim(tail.substr(space + 1));
     }
     return true;
@@ -237,7 +244,7 @@ int32_t rzvc_status(uint32_t handle, uint32_t, int32_t* state, uint32_t errors[2
     *state = o.rule.state;
     errors[0] = o.rule.general;
     errors[1] = o.rule.com;
-    *size = static_cast<uint32_t>(o.rule.result.size());
+    *size = o.rule.announces ? o.rule.announced : static_cast<uint32_t>(o.rule.result.size());
     return 0;
 }
 

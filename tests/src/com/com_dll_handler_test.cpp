@@ -136,6 +136,26 @@ TEST_F(ComDllHandlerTest, DriversThatCannotServeAreNotLoaded) {
     ContexteCom::SetNomDllCom("");
 }
 
+TEST_F(ComDllHandlerTest, AResultSizeBeyondAnyAnswerFailsTheOperation) {
+    FakeDriver driver(inst, "BoardGetInfo(1) : size=4294967295 text=a/b/I/V\n"
+                            "BoardGetInfo(2) : size=7 text=V12\n"
+                            "CalcGetInfo : size=2147483647 text=x\n");
+    ASSERT_GT(driver.Load(), 0);
+    char buffer[16] = "unchanged";
+    EXPECT_EQ(DllComDynamique::BoardGetInfo(1, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(DllComDynamique::BoardGetInfo(2, buffer, sizeof buffer), 1); // a size within reason is taken
+    EXPECT_STREQ(buffer, "V12");
+    const int32_t handle = DllComDynamique::CalcGetInfo(5, 1, "", -1);
+    ASSERT_NE(handle, 0);
+    T_COM_State state = 1;
+    T_CMStats stats;
+    int size = -1;
+    DllComDynamique::GetStatus(handle, &state, &stats, &size);
+    EXPECT_EQ(size, 0);
+    EXPECT_NE(stats.general, 0u);
+}
+
 TEST_F(ComDllHandlerTest, ADriverOutsideTheInstallationIsNotLoaded) {
     namespace fs = std::filesystem;
     const fs::path root(inst.Root());
