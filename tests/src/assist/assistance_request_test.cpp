@@ -468,6 +468,26 @@ TEST_F(AssistanceTest, MeasurementRecordsAreListedNewestFirstWithTheirNavigation
     EXPECT_EQ(list.getDate(0).size(), 16u);
 }
 
+TEST_F(AssistanceTest, ARecordingCutOffWhileWrittenIsListedWithItsNavigation) {
+    rt::RemoveFile("C:\\App\\RZM\\Records\\ENR0001.xml");
+    std::string record = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Courbe><Navigation Vehicule=\"BREAK\" "
+                         "VIN=\"VF1CUT\" Calculateur=\"ABS\"/><Points>";
+    for (int i = 0; i < 1000; ++i) record += "<p v=\"" + std::to_string(i) + "\"/>";
+    inst.WriteFile("C/APP/RZM/Records/CUT.xml", record);
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    Tab_InfoFichAssistance list;
+    std::vector<std::string> lines;
+    WhenOnTop<TEvMemorisationAcqRZM>([&](TEvMemorisationAcqRZM& w) {
+        for (int i = 0; i < w.Get_nb_item(); ++i)
+            lines.push_back(w.GetSecond(i));
+    });
+    Press(VK_RETURN);
+    EXPECT_EQ(automaton.showDisplayMemorisationAcqRZM(list), 2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"BREAK\nABS"}));
+    ASSERT_EQ(list.GetItemsInContainer(), 1);
+    EXPECT_EQ(list.getVIN(0), "VF1CUT");
+}
+
 TEST_F(AssistanceTest, NoMeasurementRecordShowsOneEmptyLineAndAttachesNothing) {
     rt::RemoveFile("C:\\App\\RZM\\Records\\ENR0001.xml");
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
