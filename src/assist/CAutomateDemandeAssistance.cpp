@@ -341,6 +341,15 @@ int CAutomateDemandeAssistance::showMessageTailleFichierTropImportante(int kind,
     Supprimer(zip);
     Supprimer(folder + "pdv.txt");
     DebugPrintf("taille zip:%ld\n", size);
+    if (size < 0) {
+        // The attachments could not be zipped: nothing could be sent. Back to the list.
+        const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(111393, '.'); });
+        ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
+            w.affichageRestart(__FILE__, __LINE__, 1, 0);
+            w.affichagePrev(1);
+        });
+        return m_iKey == kF1 ? 2 : m_iKey == kF7 ? 15 : 0;
+    }
     if (size <= kTailleMaxZip) return 9;
 
     const std::string text = Texte([size](CSentenceExpander& e) {

@@ -661,23 +661,29 @@ void COM_Manager_SIMU::runPVNContact(List_IdCard* p_pListe) {
 
 std::string COM_Manager_SIMU::ValeurSimTG(const std::string& p_sFichier, const std::string& p_sCle) {
     constexpr size_t kLongueurMax = 1023;
-    std::string l_sContenu;
-    if (!rt::ReadWholeFile(p_sFichier, l_sContenu)) return {};
-    size_t l_nDebut = 0;
-    while (l_nDebut < l_sContenu.size()) {
-        size_t l_nFin = l_sContenu.find('\n', l_nDebut);
-        size_t l_nSuivant = l_nFin == std::string::npos ? l_sContenu.size() : l_nFin + 1;
-        if (l_nFin == std::string::npos) l_nFin = l_sContenu.size();
-        if (l_nFin > l_nDebut && l_sContenu[l_nFin - 1] == '\r') --l_nFin;
-        std::string_view l_sLigne(l_sContenu.data() + l_nDebut, l_nFin - l_nDebut);
-        if (l_sLigne.size() > kLongueurMax) return {};
-        if (l_sLigne.substr(0, p_sCle.size()) == p_sCle) {
-            size_t l_nEgal = l_sLigne.find('=');
-            if (l_nEgal != std::string_view::npos) return std::string(l_sLigne.substr(l_nEgal + 1));
+    // The file is read a line at a time, and no further than the line that ends the search.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> l_pFichier(rt::OpenFile(p_sFichier, "rb"), &std::fclose);
+    if (!l_pFichier) return {};
+    std::string l_sLigne;
+    l_sLigne.reserve(kLongueurMax + 2);
+    for (;;) {
+        // One line, without its line feed; a line with more than the room (its CR aside) ends
+        // the search as if the file ended there.
+        l_sLigne.clear();
+        int c = 0;
+        while ((c = std::getc(l_pFichier.get())) != EOF && c != '\n') {
+            if (l_sLigne.size() > kLongueurMax) return {};
+            l_sLigne.push_back(static_cast<char>(c));
         }
-        l_nDebut = l_nSuivant;
+        if (c == EOF && l_sLigne.empty()) return {};
+        if (!l_sLigne.empty() && l_sLigne.back() == '\r') l_sLigne.pop_back();
+        if (l_sLigne.size() > kLongueurMax) return {};
+        if (l_sLigne.compare(0, p_sCle.size(), p_sCle) == 0) {
+            const size_t l_nEgal = l_sLigne.find('=');
+            if (l_nEgal != std::string::npos) return l_sLigne.substr(l_nEgal + 1);
+        }
+        if (c == EOF) return {};
     }
-    return {};
 }
 
 void COM_Manager_SIMU::DecouperListe(ListString& p_Liste, const std::string& p_sTexte, char p_cSeparateur) {

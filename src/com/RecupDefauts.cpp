@@ -22,6 +22,8 @@ DebugStream& Trace() { return DebugStream::acqFlux("RecupDefauts"); }
 
 constexpr T_COM_CalcInfo kInfoCodification = 11;
 constexpr T_COM_CalcInfo kInfoECUID = 7;
+// The most faults an ECU can hold: the fault count of a fault-reading frame is a signed byte.
+constexpr int kNbMaxDefauts = 127;
 // The accurate type of the lists of the global-test and PVN reads.
 constexpr const char* kTypeTrame = " A MODIFIER PAR LA SUITE 4/06/96";
 // "No fault" phrase of the PVN answers.
@@ -400,6 +402,11 @@ StatusDoubleListe* CAutomate_Standard::RecupererDefautsDeLaCOM(int p_hCalculo, c
     g_ComDllHandler.Initialise();
     int l_iNb = 0;
     if (!g_ComDllHandler.Donne_Nb_Defauts(&l_iNb)) return echec();
+    // A count no ECU can hold is not a count: the read has failed.
+    if (l_iNb < 0 || l_iNb > kNbMaxDefauts) {
+        Trace().Format("CAutomate_Standard: nombre de defauts %d hors limites\n", l_iNb);
+        return echec();
+    }
     auto l_pListe = std::make_unique<CalculoFlaws>();
     l_pListe->Familly = p_sFamille;
     l_pListe->AccurateType = p_sNomCalculo;

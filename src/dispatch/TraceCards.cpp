@@ -56,7 +56,8 @@ CTraceDef* NewDef(const IdCard& p_Fiche) {
     if (const auto* l_pParam = dynamic_cast<const ParamLectureDef*>(p_Fiche.request)) {
         l_pCard->SetFamily(l_pParam->m_Calculo.Familly);
         l_sCalculo = l_pParam->m_Calculo.AccurateType;
-        const std::string& l_sVehicule = l_pParam->m_Car.NameOf;
+        // The vehicle code is the vehicle's internal name, not its commercial type.
+        const std::string& l_sVehicule = l_pParam->m_Car.m_sInternalName;
         if (l_sCalculo.empty() && l_pCard->GetFamily() == "ABRASR" && l_sVehicule == "R8") l_sCalculo = "ABS/ESP";
         if (l_sCalculo == "TO_INALFA" && (l_sVehicule == "HX" || l_sVehicule == "HXCAN"))
             l_sCalculo = l_pCard->GetFamily() + "-TO_INALFA";

@@ -18,6 +18,7 @@
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,8 @@ namespace {
 constexpr UINT_PTR kTimerTempo = 21;
 // How often the supply screens test the +APC supply while nothing else happens.
 constexpr UINT kScrutationApcMs = 250;
+// The longest the library is asked to wait for the end of an information request at each poll.
+constexpr uint64_t kTrancheStatutMs = 100;
 
 const char* NomClasse(Forme f) {
     return f == Forme::Standard ? "CAutomateTchgtCalc" : "CAutomateTchgtCalcRefonte_phase2";
@@ -59,20 +62,25 @@ std::string HexMot(int32_t mot) {
 }
 
 // Waits until an information request of the library has ended (handle 0): its state, statistics
-// and result size.
+// and result size. The library is asked once a slice; one that answers before the end of its
+// slice is given the rest of it, so that the wait never spins.
 void AttendreInfoCalc(T_COM_State& p_iEtat, T_CMStats& p_Stats, int& p_iTaille) {
     int l_iTimeout = 1800;
     LoadSetupVar("TimeoutCom=", 1800, l_iTimeout);
     if (l_iTimeout < 0) l_iTimeout = 0;
     const uint64_t l_uFin = rt::NowMs() + static_cast<uint64_t>(l_iTimeout) * 1000;
     for (;;) {
-        g_ComDllHandler.GetStatus(0, &p_iEtat, &p_Stats, &p_iTaille, 100);
+        const uint64_t l_uAvant = rt::NowMs();
+        g_ComDllHandler.GetStatus(0, &p_iEtat, &p_Stats, &p_iTaille, kTrancheStatutMs);
         if (p_iEtat != 1) return;
-        if (rt::NowMs() >= l_uFin) {
+        const uint64_t l_uMaintenant = rt::NowMs();
+        if (l_uMaintenant >= l_uFin) {
             p_iEtat = 0;
             if (p_Stats.general == 0) p_Stats.general = 1;
             return;
         }
+        if (l_uMaintenant - l_uAvant < kTrancheStatutMs)
+            rt::Pause(std::min(kTrancheStatutMs - (l_uMaintenant - l_uAvant), l_uFin - l_uMaintenant));
     }
 }
 

@@ -74,7 +74,7 @@ int Action_Do::Exec_Treat_TestActFirst(List_IdCard* p_pList) {
             answerType = 0;
         } else if (rt::EqualNoCase(type, ZAVUZEV)) {
             withKeys = 1;
-        } else if (test->calculo.Familly == ETATSYMPTOME) {
+        } else if (rt::EqualNoCase(test->calculo.Familly, ETATSYMPTOME)) {
             withKeys = 1;
             if (Current_Cell->Type_Of_Cell != PrimitivCell::CteTypeRES) {
                 TraceLine("$TECH$$TL$*** ATTENTION : ETAT DE SYMPTOME DANS UNE CELLULE NON-RESULTAT (IGNORE)");

@@ -259,7 +259,7 @@ int Action_React::React_To_TelecodagePR_MMC(List_IdCard* p_pList) {
         return 1;
     }
     if (key == Key::_PREV || status != Status::_NO_ERROR) {
-        if (MoveBack()) MenuReturnCheck(p_pList, 0);
+        if (MoveBack()) BackMenuReturnCheck(p_pList);
         return 1;
     }
     if (MoveNext("Not used"))

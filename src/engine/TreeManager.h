@@ -10,8 +10,9 @@
 //   TreeManager   the two dispatch tables: answered code -> reaction, cell content -> builder
 //
 // Builders and reactions return 1 when done and -1 on failure. Each writes its name and
-// " => Begin" (and " => End") to the debug stream. The builders and reactions of the cell kinds
-// that are not built yet return -1 (builders) or leave the list alone (reactions).
+// " => Begin" (and " => End") to the debug stream. Every kind of cell has its builder: a cell
+// whose exec record names no request builds nothing (-1), and a content of no other kind is
+// shown as a usual cell. A reaction runs only for a card of its code that holds an answer.
 //
 // A malformed tree (a move that needs an owner tree, a next or a previous cell that is not
 // there) never stops the program: the engine keeps its current cell, writes the broken rule

@@ -225,13 +225,13 @@ std::string CLectureDefautsHtmlForm::BuildReportTitle() {
     for (const FacadeClientHistoric::Entry& element : FacadeClientHistoric().GetListElements()) {
         if (element.type != 1 && element.type != 2 && element.type != 5) continue;
         if (element.text.empty()) continue;
-        std::string text = element.text;
+        // The sentence's closing "." goes, and only that one: it ends a left-to-right text and
+        // opens a right-to-left one. A "." inside the text ("1.6") stays.
+        std::string text = rt::TrimAll(element.text);
         if (rightToLeft) {
-            const size_t dot = text.find('.');
-            if (dot != std::string::npos) text.erase(dot, 1);
+            if (!text.empty() && text.front() == '.') text.erase(0, 1);
         } else {
-            const size_t dot = text.rfind('.');
-            if (dot != std::string::npos) text.erase(dot, 1);
+            if (!text.empty() && text.back() == '.') text.pop_back();
         }
         text = rt::TrimAll(text);
         if (!rightToLeft) text = rt::Lower(text);

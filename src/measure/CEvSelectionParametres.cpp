@@ -3,6 +3,7 @@
 #include "base/DebugPrintf.h"
 #include "forms/setup.h"
 #include "phrases/phrases.h"
+#include "runtime/text.h"
 #include "screens/TEvMainWindow.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void CEvSelectionParametres::SetValeurChamps() {
     const int item = m_NumItems - 1;
     const std::string& identifiant = m_parname_champs[static_cast<size_t>(item)];
     for (auto it = m_arPreviousSelectedParam.begin(); it != m_arPreviousSelectedParam.end(); ++it) {
-        if (*it != identifiant) continue;
+        if (!rt::Equal(*it, identifiant)) continue;
         SetValue(item, kValeurCochee);
         m_arPreviousSelectedParam.erase(it);
         SetNbCheckedItem(GetNbCheckedItem() + 1);

@@ -3,6 +3,7 @@
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "runtime/text.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -178,9 +179,11 @@ TParamIHM& TParamIHM::operator=(const TParamIHM& o) {
 }
 
 bool TParamIHM::operator==(const TParamIHM& o) const {
-    return m_strLibelle == o.m_strLibelle && m_strCodeLibelle == o.m_strCodeLibelle && m_strValeur == o.m_strValeur &&
-           m_strCodeValeur == o.m_strCodeValeur && m_strUnite == o.m_strUnite && m_strCodeUnite == o.m_strCodeUnite &&
-           m_fMin == o.m_fMin && m_fMax == o.m_fMax && m_strCodeAide == o.m_strCodeAide && m_iTemps == o.m_iTemps &&
+    // The texts compare under the program-wide case switch.
+    return rt::Equal(m_strLibelle, o.m_strLibelle) && rt::Equal(m_strCodeLibelle, o.m_strCodeLibelle) &&
+           rt::Equal(m_strValeur, o.m_strValeur) && rt::Equal(m_strCodeValeur, o.m_strCodeValeur) &&
+           rt::Equal(m_strUnite, o.m_strUnite) && rt::Equal(m_strCodeUnite, o.m_strCodeUnite) && m_fMin == o.m_fMin &&
+           m_fMax == o.m_fMax && rt::Equal(m_strCodeAide, o.m_strCodeAide) && m_iTemps == o.m_iTemps &&
            m_fValeur == o.m_fValeur;
 }
 

@@ -120,7 +120,8 @@ void CEvSaisieTentionBatterie::FlecheBasseDownEvent(int) {}
 
 int CEvSaisieTentionBatterie::Execute() {
     auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
+    // A form that cannot be shown goes back: waiting for its key would show it again and again.
+    if (!Create() || !*life) return static_cast<int>(VK_F1);
     CreerSaisie();
     ShowWindow(SW_SHOW);
     UpdateWindow();

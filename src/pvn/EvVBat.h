@@ -10,6 +10,7 @@ public:
     ~CEvSaisieTentionBatterie() override;
 
     // 13 once a voltage was taken, 112 or 118; the last key read when the message loops end.
+    // A form that cannot be created answers 112 (back).
     int Execute();
     void ToucheFonctionEvent(int key) override;
     void ValidEvent() override;

@@ -288,8 +288,9 @@ int TEvMainWindow::GetScreenTitle(std::string& title) {
     if (server->getTarget() != 0) {
         title = server->getToolTitle();
     } else if (m_pBigTitleRequest) {
-        const std::string& first = m_pBigTitleRequest->title;
-        const std::string& second = m_pBigTitleRequest->min_type;
+        // The vehicle's two texts, as the right header shows them: its type and its number.
+        const std::string& first = m_pBigTitleRequest->min_type;
+        const std::string& second = m_pBigTitleRequest->chassis_number;
         title = m_bRightToLeft ? second + " " + first : first + " " + second;
     }
     if (!title.empty()) title = rt::Trim(title);

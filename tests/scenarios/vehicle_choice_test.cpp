@@ -6,7 +6,9 @@
 #include "shell/mirvanApp.h"
 
 #include "cards/IdCard.h"
+#include "cards/ScreenRequests.h"
 #include "dispatch/VOQ_Manager.h"
+#include "forms/globaldata.h"
 #include "screens/TEvMainWindow.h"
 #include "support/databases.h"
 #include "support/screen.h"
@@ -40,7 +42,7 @@ TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndInto
     EnterOnCard(IdCard::_DISPLAYUSUALCELLS, "the welcome screen");
     EnterOnCard(IdCard::_DISPLAYMENU, "the root menu, on its vehicle-type item");
     EnterOnCard(IdCard::_DISPLAYUSUALCELLS, "the vehicle tree's entry");
-    std::string type;
+    std::string type, title, bigTitle;
     int32_t serial = 0, socket = -1;
     Display().WaitFor("the serial number on the context", [] {
         return g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetSerialNumber() != 0 &&
@@ -50,6 +52,11 @@ TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndInto
         const Contexte* context = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context;
         type = context->GetTypeCommercial(socket);
         serial = context->GetSerialNumber();
+        // On a workshop PC (no tool target) the title line is the vehicle's.
+        ZORVANE_GlobalExternalData::gObj()->getDataServer()->setTarget(0);
+        g_pMirvanApp->m_pEvMainWindow->GetScreenTitle(title);
+        if (const ParamBigTitle* big = g_pMirvanApp->m_pEvMainWindow->m_pBigTitleRequest)
+            bigTitle = big->min_type + " " + big->chassis_number;
         PostQuitMessage(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -57,6 +64,10 @@ TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndInto
     EXPECT_EQ(type, "DEMO BERLINE");
     EXPECT_EQ(socket, 0);
     EXPECT_EQ(serial, 123456);
+    // The screens' title line names the vehicle chosen as the right header does: its type and
+    // its number (the number the context held when the type was chosen).
+    EXPECT_EQ(bigTitle.rfind("DEMO BERLINE ", 0), 0u) << bigTitle;
+    EXPECT_EQ(title, bigTitle);
     // The vehicle tree's trace cell starts TRACE.TXT afresh, before the entry.
     const std::string trace = inst.ReadFile("TRACE.TXT");
     const size_t header = trace.find("$FES$20$TL$SN=TESK2000 COM simulé\r\n");

@@ -580,6 +580,28 @@ TEST_F(AssistanceTest, TheRealZipOfTheAttachmentsDecidesWhetherToAsk) {
     }
 }
 
+TEST_F(AssistanceTest, AZipThatCannotBeWrittenIsAFailureNotASmallZip) {
+    inst.WriteFile("PETIT.BIN", "quelques octets");
+    inst.WriteFile(Memo("temp.zip/occupe"), "a folder stands where the zip goes");
+    Tab_InfoFichAssistance list;
+    InfoFichAssistance r;
+    r.setFullName("PETIT.BIN");
+    list.Add(r);
+    struct Case {
+        UINT key;
+        int state;
+    } cases[] = {{VK_F1, 2}, {VK_F7, 15}};
+    for (const Case& c : cases) {
+        CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+        std::string shown;
+        WhenOnTop<TStandardTextWindow>([&](TStandardTextWindow& w) { shown = w.GetMessage(); });
+        Press(c.key);
+        EXPECT_EQ(automaton.showMessageTailleFichierTropImportante(2, list), c.state) << c.key;
+        EXPECT_EQ(shown, "L'envoi de la demande d'assistance a échoué.") << c.key;
+        EXPECT_NE(inst.Debug().find("taille zip:-1\n"), std::string::npos);
+    }
+}
+
 TEST_F(AssistanceTest, TheCheckedZipHoldsTheTextsMadeForThisRequestOnly) {
     StartTrace();
     ASSERT_EQ(CopyTrToMemo(1, "", "", "", 0), 1);

@@ -157,6 +157,28 @@ TEST_F(RecupDefautsTest, PerFaultFailureAndMissingIdentifierFailTheRead) {
     }
 }
 
+TEST_F(RecupDefautsTest, AFaultCountNoEcuCanHoldFailsTheRead) {
+    struct Case {
+        const char* count;
+        bool read;
+    } cases[] = {{"127", true}, {"128", false}, {"2147483647", false}, {"-1", false}};
+    for (const Case& c : cases) {
+        Start(std::string("CalcGetInfo(*,11) : text=0\n") + kId + "Donne_Nb_Defauts : text=" + c.count + "\n" +
+              "Donne_Defaut(*) : text=21A\n");
+        auto r = Lire(LECT_DEF_STANDARD, "INJ");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status_1, c.read ? Status::_NO_ERROR : Status::_MISFUNCTION) << c.count;
+        if (c.read) {
+            ASSERT_EQ(r->defauts.GetItemsInContainer(), 1);
+            EXPECT_EQ(r->defauts[0]->GetItemsInContainer(), 127);
+        } else {
+            EXPECT_EQ(r->defauts.GetItemsInContainer(), 0) << c.count;
+            EXPECT_EQ(driver->Count("Donne_Defaut("), 0) << "no fault is asked for: " << c.count;
+        }
+        driver.reset();
+    }
+}
+
 TEST_F(RecupDefautsTest, AGivenIdentifierAsksNoItem7) {
     Start("CalcGetInfo(*,11) : text=0\nDonne_Nb_Defauts : text=0\n");
     auto r = Lire(LECT_DEF_STANDARD, "INJ", 4242);

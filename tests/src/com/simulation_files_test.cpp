@@ -305,6 +305,33 @@ TEST_F(SimTgTest, ALineLongerThan1023CharactersEndsTheSearch) {
     EXPECT_EQ(COM_Manager_SIMU::ValeurSimTG("SIMU\\simtg.ini", "C"), "");
 }
 
+// The bytes this process has read from files so far (the kernel's count), -1 when unknown.
+long long BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long value = 0;
+    while (io >> name >> value)
+        if (name == "rchar:") return value;
+    return -1;
+}
+
+TEST_F(SimTgTest, TheSearchReadsNoFurtherThanTheLineWhereItEnds) {
+    // A line too long ends the search, and a key found ends it too: the megabytes after either
+    // are never read.
+    const std::string tail(4 << 20, 'x');
+    inst.WriteFile("SIMU/simtg.ini", "K1=un\n" + std::string(2000, 'l') + "\nK2=deux\n" + tail + "\n");
+    if (BytesRead() < 0) GTEST_SKIP() << "no read count for this process";
+    struct Case {
+        const char* cle;
+        const char* valeur;
+    } cases[] = {{"K1", "un"}, {"K2", ""}, {"K9", ""}};
+    for (const Case& c : cases) {
+        const long long before = BytesRead();
+        EXPECT_EQ(COM_Manager_SIMU::ValeurSimTG("SIMU\\simtg.ini", c.cle), c.valeur) << c.cle;
+        EXPECT_LT(BytesRead() - before, 1 << 20) << c.cle;
+    }
+}
+
 TEST(DecouperListe, TrimsAndDropsEmptyPieces) {
     struct Case {
         const char* texte;

@@ -25,12 +25,14 @@ CalculoFlaws* Flaws(const std::string& family, std::initializer_list<CodeDefault
     return flaws;
 }
 
+// A fault-reading card; the vehicle is named by its internal name, its commercial type apart.
 std::unique_ptr<IdCard> FaultCard(const std::string& family, const std::string& ecu, const std::string& vehicle,
-                                  Status* answer) {
+                                  Status* answer, const std::string& commercialType = "CLIO") {
     auto* request = new ParamLectureDef;
     request->m_Calculo.Familly = family;
     request->m_Calculo.AccurateType = ecu;
-    request->m_Car.NameOf = vehicle;
+    request->m_Car.m_sInternalName = vehicle;
+    request->m_Car.NameOf = commercialType;
     request->label_source = "SGML";
     return Card(request, answer, IdCard::COMMUNICATION);
 }
@@ -134,21 +136,27 @@ TEST_F(TraceCardsTest, MinusOneStoresOnlyTheWaitingCards) {
 }
 
 TEST_F(TraceCardsTest, TheEcuNameOfAFaultCard) {
+    // The vehicle code of the rewrite is the internal name; the commercial type never counts.
     struct Case {
-        const char *family, *ecu, *vehicle, *expected;
+        const char *family, *ecu, *internalName, *commercialType, *expected;
     };
     const Case cases[] = {
-        {"ABRASR", "", "R8", "ABS/ESP"},
-        {"ABRASR", "", "HX", ""},
-        {"ABRASR", "ABR", "R8", "ABR"},
-        {"ABC", "TO_INALFA", "HX", "ABC-TO_INALFA"},
-        {"ABC", "TO_INALFA", "HXCAN", "ABC-TO_INALFA"},
-        {"ABC", "TO_INALFA", "R8", "TO_INALFA"},
+        {"ABRASR", "", "R8", "CLIO", "ABS/ESP"},
+        {"ABRASR", "", "HX", "CLIO", ""},
+        {"ABRASR", "ABR", "R8", "CLIO", "ABR"},
+        {"ABC", "TO_INALFA", "HX", "CLIO", "ABC-TO_INALFA"},
+        {"ABC", "TO_INALFA", "HXCAN", "CLIO", "ABC-TO_INALFA"},
+        {"ABC", "TO_INALFA", "R8", "CLIO", "TO_INALFA"},
+        {"ABRASR", "", "X7", "R8", ""},
+        {"ABC", "TO_INALFA", "X7", "HX", "TO_INALFA"},
+        {"ABRASR", "", "", "R8", ""},
     };
     for (const Case& c : cases) {
-        voq->m_pTrace->AddWaitingCard(FaultCard(c.family, c.ecu, c.vehicle, new StatusDoubleListe).get());
+        voq->m_pTrace->AddWaitingCard(
+            FaultCard(c.family, c.ecu, c.internalName, new StatusDoubleListe, c.commercialType).get());
         const auto* card = static_cast<CTraceDef*>(voq->m_pTrace->m_WaitingCards[0]);
-        EXPECT_EQ(card->GetCalculo(), c.expected) << c.family << "/" << c.ecu << "/" << c.vehicle;
+        EXPECT_EQ(card->GetCalculo(), c.expected)
+            << c.family << "/" << c.ecu << "/" << c.internalName << "/" << c.commercialType;
         EXPECT_EQ(card->GetNbDef(), "");
         EXPECT_EQ(card->GetHasJDD(), "0");
         voq->m_pTrace->m_WaitingCards.Flush(TShouldDelete::Delete);
@@ -211,6 +219,18 @@ TEST_F(TraceCardsTest, FaultCardsFeedTheNewVehicleReport) {
         voq->m_pTrace->StoreWaitingCards(-1);
         EXPECT_EQ(ops, c.ops) << c.name;
     }
+}
+
+TEST_F(TraceCardsTest, TheRewrittenEcuNameOpensTheReportElementsOfTheEcu) {
+    // An ABRASR ECU without name on an R8 (commercial type "MEGANE") is reported as ABS/ESP.
+    pvn->mode = 1;
+    auto* answer = new StatusDoubleListe;
+    answer->defauts.Add(Flaws("ABRASR", {}));
+    voq->m_pTrace->AddWaitingCard(FaultCard("ABRASR", "", "R8", answer, "MEGANE").get());
+    ops.clear();
+    voq->m_pTrace->StoreWaitingCards(-1);
+    EXPECT_EQ(ops, (std::vector<std::string>{"start 2", "start 14 ABS/ESP", "store 15 @P128150-THESAU@T.",
+                                             "store 34 OK", "end 14", "end 2"}));
 }
 
 TEST_F(TraceCardsTest, AssociatedVariableCards) {

@@ -147,6 +147,19 @@ TEST_F(TchgtTest, CommunicationFailuresFailTheExtraction) {
     EXPECT_EQ(automate.getResultat(), 4);
 }
 
+TEST_F(TchgtTest, AnInformationRequestThatNeverEndsFailsAtTheDeadlineWithoutSpinning) {
+    inst.WriteSetup("TimeoutCom=2\n");
+    Start("CalcGetInfo(7,4) : never\n");
+    const uint64_t start = rt::NowMs();
+    EXPECT_EQ(TchgtCommun::getProtName(7), nullptr);
+    const uint64_t waited = rt::NowMs() - start;
+    EXPECT_GE(waited, 2000u);
+    EXPECT_LT(waited, 2200u);
+    // The library was asked once a slice, not in a loop as fast as it answers.
+    EXPECT_LE(driver->Count("status "), 21);
+    EXPECT_EQ(driver->Count("result "), 0);
+}
+
 TEST_F(TchgtTest, ReworkedSoftwareReferenceForms) {
     struct Cas {
         size_t taille;

@@ -341,16 +341,21 @@ TEST_F(ActionCellsTest, TheToolCardNamesTheBatteryOfChannelAVbatAndOfChannelBBat
 }
 
 TEST_F(ActionCellsTest, ASymptomStateOutsideAResultCellIsReportedAndIgnored) {
-    On(4);
-    Current()->Content->ExecDatas.TestAct->calculo.Familly = "ETATSYMPTOME";
-    ASSERT_EQ(Engine().Exec_Treat_TestActFirst(&Cards()), 1);
-    EXPECT_EQ(dispatcher.Pending(IdCard::_TESTACT), nullptr);
-    EXPECT_FALSE(KeysShown().empty());
-    EXPECT_NE(
-        TraceTxt().find("$TECH$$TL$*** ATTENTION : ETAT DE SYMPTOME DANS UNE CELLULE NON-RESULTAT (IGNORE)\r\n\r\n"),
-        std::string::npos);
-    EXPECT_NE(inst.Debug().find("Erreur arbre : état de symptôme dans une cellule non-résultat (ignoré)"),
-              std::string::npos);
+    // The family is recognised whatever its case.
+    for (const char* family : {"etatsymptome", "EtatSymptome", "ETATSYMPTOME"}) {
+        On(4);
+        Current()->Content->ExecDatas.TestAct->calculo.Familly = family;
+        ASSERT_EQ(Engine().Exec_Treat_TestActFirst(&Cards()), 1) << family;
+        EXPECT_EQ(dispatcher.Pending(IdCard::_TESTACT), nullptr) << family;
+        EXPECT_FALSE(KeysShown().empty()) << family;
+        EXPECT_NE(TraceTxt().find(
+                      "$TECH$$TL$*** ATTENTION : ETAT DE SYMPTOME DANS UNE CELLULE NON-RESULTAT (IGNORE)\r\n\r\n"),
+                  std::string::npos)
+            << family;
+        EXPECT_NE(inst.Debug().find("Erreur arbre : état de symptôme dans une cellule non-résultat (ignoré)"),
+                  std::string::npos)
+            << family;
+    }
 }
 
 TEST_F(ActionCellsTest, TheScreenAnswersExitFlagEndsTheProgramAndTheEngineBuildsNothingMore) {

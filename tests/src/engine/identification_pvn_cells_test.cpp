@@ -2,6 +2,7 @@
 // from the launcher in portal mode), the option screen and the options chosen, the IDENTIFICATION
 // and REPRISE_PVN elements; the report modes, the coding context and the moves by the keys.
 #include "base/TestGlobal.h"
+#include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
@@ -112,6 +113,7 @@ protected:
         inst.WriteFile("DATA/MENU/" + name.substr(4, 2) + "/" + name + ".S", text + "</cel>\r\n");
     }
     List_IdCard& Cards() { return dispatcher.Cards(); }
+    void StandOnTheMenuOpenedTwice();
     void On(int line) {
         TreeCell* entry = At(1, 1);
         StandOn(At(line, 1));
@@ -457,9 +459,9 @@ TEST_F(CellsTest, TheKeysOfThePvnAndBatteryScreensMoveOnBackOrRestart) {
     }
 }
 
-TEST_F(CellsTest, AStepBackOntoARootMenuOpenFurtherBackReloadsItAfterATitle) {
-    // menu0097 -> its PVN cell -> menu9954 -> menu0097 again -> its PVN cell: the step back
-    // from there reaches the root menu tree opened a second time.
+// menu0097 -> its PVN cell -> menu9954 -> menu0097 again -> its PVN cell: a step back from
+// there reaches the root menu tree opened a second time.
+void CellsTest::StandOnTheMenuOpenedTwice() {
     Write("menu0097", Cat({{"<debut poslig=1 poscol=1 destl=2 destc=1>"},
                            Par(960001),
                            {"</debut>"},
@@ -476,6 +478,10 @@ TEST_F(CellsTest, AStepBackOntoARootMenuOpenFurtherBackReloadsItAfterATitle) {
     ASSERT_EQ(Where(), "menu0097 2,1");
     ASSERT_NE(Current()->Previous_Cell->Previous_Cell, nullptr);
     Cards().Flush();
+}
+
+TEST_F(CellsTest, AStepBackOntoARootMenuOpenFurtherBackReloadsItAfterATitle) {
+    StandOnTheMenuOpenedTwice();
     auto* card = new IdCard;
     card->caller = IdCard::ENGINE;
     card->addressee = IdCard::SCREEN;
@@ -488,6 +494,32 @@ TEST_F(CellsTest, AStepBackOntoARootMenuOpenFurtherBackReloadsItAfterATitle) {
     EXPECT_EQ(Described(), Strings{"1->2 #1 title []"});
     EXPECT_EQ(Where(), "menu0097 1,1");
     EXPECT_EQ(Current()->Previous_Cell, nullptr) << "the menu is the only tree";
+}
+
+TEST_F(CellsTest, AStepBackOfTheMmcCodingOntoAMenuOpenFurtherBackReloadsIt) {
+    // A step back asked by the key, and one forced by a failed coding.
+    const struct {
+        int key;
+        int status;
+    } cases[] = {{Key::_PREV, Status::_NO_ERROR}, {Key::_VALID, Status::_MISFUNCTION}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("key " + std::to_string(c.key) + " status " + std::to_string(c.status));
+        Tree::RetourArriere = 0;
+        StandOnTheMenuOpenedTwice();
+        auto* card = new IdCard;
+        card->caller = IdCard::ENGINE;
+        card->addressee = IdCard::COMMUNICATION;
+        card->request = new ParamTelecodagePR_MMC;
+        auto* answer = new StatusFloat;
+        answer->status_1 = c.status;
+        answer->SetHitKey(Key(c.key));
+        card->answer.reset(answer);
+        Cards().Add(card);
+        ASSERT_EQ(Engine().React_To_TelecodagePR_MMC(&Cards()), 1);
+        EXPECT_EQ(Described(), Strings{"1->2 #1 title []"});
+        EXPECT_EQ(Where(), "menu0097 1,1");
+        EXPECT_EQ(Current()->Previous_Cell, nullptr) << "the menu is the only tree";
+    }
 }
 
 } // namespace

@@ -246,6 +246,17 @@ TEST_F(LectureDefautsHtmlTest, TheTitleStartsAtTheFirstTestOfThePath) {
     EXPECT_EQ(report.Text("//XML_title"), "@P105059-THESAU@\\*@\\+@T=>@\\+@Tabs");
 }
 
+TEST_F(LectureDefautsHtmlTest, OnlyTheClosingPointOfAnEntryLeavesTheTitle) {
+    History({{1, "Test fonctionnel."}, {2, "Moteur 1.6 HDi."}, {2, "Moteur 2.0 HDi"}, {5, "Boite B.V.A. "}});
+    EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(),
+              "@P31003-THESAU@\\*@\\+@T=>@\\+@Tmoteur 1.6 hdi@\\+@T=>@\\+@Tmoteur 2.0 hdi@\\+@T=>@\\+@Tboite b.v.a");
+    // Right to left, the point that opens the entry goes, and only that one.
+    FacadeClientHistoric::Clear();
+    UseLanguage("AR");
+    History({{1, ".Test global"}, {2, ".Moteur 1.6 HDi"}});
+    EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(), "@TMoteur 1.6 HDi@\\+@T<=@\\+@P31610-THESAU@\\*");
+}
+
 TEST_F(LectureDefautsHtmlTest, ARightToLeftTitleReadsBack) {
     UseLanguage("AR");
     History({{1, "Menu."}, {1, ".Test global"}, {2, ".Moteur & <boîte>"}, {5, ".Injection"}});

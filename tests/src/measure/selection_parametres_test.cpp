@@ -2,6 +2,7 @@
 // ECU's measurement screens, the previous selection, the maximum and its help line, and the keys.
 #include "measure/CEvSelectionParametres.h"
 
+#include "runtime/text.h"
 #include "support/screen.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,16 @@ TEST_F(SelectionParametresTest, ThePreviousSelectionIsTickedOnceAndTheFirstOfThe
     f.InitChamps();
     EXPECT_EQ(f.GetNbCheckedItem(), 8) << "the maximum does not apply while building";
     EXPECT_EQ(f.getParamsSelectionnes(), (std::vector<std::string>{"P0", "P1", "P2", "P3", "P4", "P5"}));
+}
+
+TEST_F(SelectionParametresTest, ThePreviousSelectionIsFoundUnderTheProgramWideCaseSwitch) {
+    for (bool sensible : {true, false}) {
+        rt::CaseSwitchGuard commutateur(sensible);
+        CEvSelectionParametres f(nullptr, "", "", Ecrans(), {"regime"});
+        f.InitChamps();
+        EXPECT_EQ(f.GetNbCheckedItem(), sensible ? 0 : 1) << sensible;
+        EXPECT_EQ(f.GetValue(1), sensible ? "" : "x") << sensible;
+    }
 }
 
 TEST_F(SelectionParametresTest, F5LeavesOnceAParameterIsTickedAndTheMaximumRefusesMore) {

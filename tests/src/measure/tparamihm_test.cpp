@@ -3,6 +3,7 @@
 #include "measure/TParamIHM.h"
 
 #include "framework/window.h"
+#include "runtime/text.h"
 #include "support/screen.h"
 
 #include <cfloat>
@@ -144,6 +145,26 @@ TEST(TParamIHM, CopiesKeepTheTargetsLineCount) {
     EXPECT_TRUE(copie == source) << "the help takes no part in the comparison";
     copie.m_fValeur = 1;
     EXPECT_FALSE(copie == source);
+}
+
+TEST(TParamIHM, TextsCompareUnderTheProgramWideCaseSwitch) {
+    // Each compared text differs from the other record's by its case only.
+    std::string TParamIHM::*const textes[] = {
+        &TParamIHM::m_strLibelle, &TParamIHM::m_strCodeLibelle, &TParamIHM::m_strValeur,  &TParamIHM::m_strCodeValeur,
+        &TParamIHM::m_strUnite,   &TParamIHM::m_strCodeUnite,   &TParamIHM::m_strCodeAide};
+    for (std::string TParamIHM::*texte : textes) {
+        TParamIHM a, b;
+        a.*texte = "Régime";
+        b.*texte = "RÉGIME";
+        {
+            rt::CaseSwitchGuard sensible(true);
+            EXPECT_FALSE(a == b) << a.*texte;
+        }
+        rt::CaseSwitchGuard insensible(false);
+        EXPECT_TRUE(a == b) << a.*texte;
+        b.*texte = "Régime2";
+        EXPECT_FALSE(a == b) << a.*texte;
+    }
 }
 
 class Canvas : public TWindow {

@@ -137,6 +137,14 @@ TEST_F(BatteryTest, AStoredVoltageShowsInTheListWhileTheBoxStartsEmpty) {
     EXPECT_EQ(CEvSaisieTentionBatterie(&main, "", "").GetValeur(0), "") << "no report in progress";
 }
 
+TEST_F(BatteryTest, AVoltageFormThatCannotBeCreatedGoesBack) {
+    TWindow orphan(nullptr, "sans fenêtre"); // never created: a form cannot be made under it
+    CEvSaisieTentionBatterie form(&orphan, "", "");
+    EXPECT_EQ(form.Execute(), 112);
+    CEvTestBatterie test(&orphan, "", "");
+    EXPECT_EQ(test.DisplayMessureBatterie(), 112) << "the test steps back instead of showing the form again";
+}
+
 class VoltageTest : public BatteryTest {
 protected:
     void SetUp() override {

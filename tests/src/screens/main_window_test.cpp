@@ -36,8 +36,8 @@ TEST_F(MainWindowTitlesTest, TitlesComeFromTheHeldRequests) {
         main->m_pTreeTitleRequest = nullptr;
         if (c.bigTitle) {
             main->m_pBigTitleRequest = new ParamBigTitle;
-            main->m_pBigTitleRequest->title = c.first;
-            main->m_pBigTitleRequest->min_type = c.second;
+            main->m_pBigTitleRequest->min_type = c.first;
+            main->m_pBigTitleRequest->chassis_number = c.second;
         }
         if (!c.treeLines.empty()) {
             main->m_pTreeTitleRequest = new ParamTitleTree;
