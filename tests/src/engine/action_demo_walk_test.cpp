@@ -1,6 +1,7 @@
 // The demo's new-vehicle preparation tree, reached from the root menu, and its vehicle tests and
 // identification tree, walked by the engine through the dispatcher double.
 #include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
