@@ -47,8 +47,9 @@ void CSetPrintElement::Add(TMemoryDC& dc, const TRect& rect, int flag) {
 
 void CSetPrintElement::AddInfosVehicule() {
     CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
-    Add("Véhicule : " + c->GetVehicleType(), nullptr);
-    Add("VIN : " + c->GetVIN(), nullptr);
+    // What is not known of the vehicle is left out rather than printed empty.
+    if (!c->GetVehicleType().empty()) Add("Véhicule : " + c->GetVehicleType(), nullptr);
+    if (!c->GetVIN().empty()) Add("VIN : " + c->GetVIN(), nullptr);
     if (!c->GetKM().empty()) Add("Kilométrage : " + c->GetKM(), nullptr);
 }
 
@@ -78,8 +79,8 @@ std::string make_date_time() {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
-                  tm.tm_hour, tm.tm_min);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour,
+                  tm.tm_min);
     return buf;
 }
 

@@ -229,7 +229,11 @@ void TT2KWindow::FlecheGaucheDownEvent(int) {}
 void TT2KWindow::FlecheGaucheUpEvent() {}
 
 int TT2KWindow::confirmGetBack() {
-    return OuvreDialogue7("", "Revenir au début du diagnostic ?", nullptr, nullptr, this);
+    // Started from the diagnostic desktop, going back to the start ends the diagnosis and the
+    // program hands over to the desktop: the question says so.
+    const char* question =
+        g_bPortail ? "Terminer le diagnostic et revenir au bureau de diagnostic ?" : "Revenir au début du diagnostic ?";
+    return OuvreDialogue7("", question, nullptr, nullptr, this);
 }
 
 void TT2KWindow::SetupWindow() {

@@ -3,6 +3,7 @@
 #include "runtime/clock.h"
 #include "runtime/display.h"
 #include "win/state.h"
+#include "win/stop_signals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,8 @@ LPARAM KeyLParam(const Input& in) {
 Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     State& s = S();
     DWORD now32 = GetTickCount();
+    // A stop signal quits every loop, as PostQuitMessage(0) does.
+    if (rt::win::TakeStopSignal()) PostQuitMessage(0);
     if (s.quit) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
         return Taken::Quit;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -36,6 +37,20 @@ namespace {
 const char* const kSource = "ComManagerSimu";
 
 DebugStream& Trace() { return DebugStream::acqFlux(kSource); }
+
+// The first value that the simulation profile of the measurements gives a parameter (section of
+// its name, key "VALEURS="), when it is a number; empty otherwise.
+std::string ValeurParametreSimule(const std::string& p_sNom) {
+    if (p_sNom.empty()) return "";
+    const std::vector<std::string> l_Valeurs =
+        MPMEcran::DecouperValeurs(rt::ProfileString(p_sNom, "VALEURS", "", MPMEcran::FichierSimu()));
+    if (l_Valeurs.empty()) return "";
+    const std::string l_sValeur = rt::TrimAll(l_Valeurs.front());
+    char* l_pFin = nullptr;
+    std::strtof(l_sValeur.c_str(), &l_pFin);
+    if (l_sValeur.empty() || !l_pFin || *l_pFin != '\0') return "";
+    return l_sValeur;
+}
 
 // A text key of TCHGT.INI read into a buffer of p_iTaille characters: the value keeps at most
 // p_iTaille - 1 of them.
@@ -237,6 +252,11 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
             if (l_iResultat == 0) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
             ResetMPM();
         }
+    } else if (const std::string l_sValeur = ValeurParametreSimule(l_sNom); !l_sValeur.empty()) {
+        // A plain parameter that the simulation profile measures: its value, for the cell to show
+        // or test it, so that a tested cell reaches its results.
+        l_pStatus->value = std::strtof(l_sValeur.c_str(), nullptr);
+        l_pStatus->sans_afficher_valeur = 0;
     }
     l_pCard->answer = std::move(l_pStatus);
 }

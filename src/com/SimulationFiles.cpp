@@ -240,15 +240,16 @@ std::unique_ptr<StatusStatus> COM_File::LireEffacement(const std::string& p_sFam
 }
 
 std::unique_ptr<StatusVariableAssociee> COM_File::VariablesAssociees(int p_iIndexDefaut) {
+    // What an engine ECU records with a fault, as a technician reads it.
     static const VariableAssociee kVariables[] = {
-        {"@Ttemperature", "2000", "@T°C"},
-        {"@P65535-THESAU@\\+@Tles gens@\\n", "-20", "@Tkm/h"},
-        {"@Tsfdfsjfsdfksdfljksdfjklsfd", "20", "@Tss"},
-        {"@P2000-THESAU", "0", "@TF"},
-        {"@P1101-THESAU@\\+@P35000-THESAU@\\*QLM@T.", "25", "@T$"},
-        {"@TPrix", "01è3", "@TFG"},
-        {"@TJHiou IUuiaz", "11", "@TLL"},
-        {"@TAsjdgefgf", "10", "@TQuibblotron"},
+        {"@TTempérature d'eau", "92", "@T°C"},
+        {"@TRégime moteur", "850", "@Ttr/min"},
+        {"@TTension batterie", "12.4", "@TV"},
+        {"@TVitesse du véhicule", "0", "@Tkm/h"},
+        {"@TPression de suralimentation", "1015", "@Tmbar"},
+        {"@TCharge moteur", "18", "@T%"},
+        {"@TTempérature d'air d'admission", "24", "@T°C"},
+        {"@TPosition de la pédale d'accélérateur", "0", "@T%"},
     };
     const int l_iNombre = p_iIndexDefaut < 2 ? 2 : p_iIndexDefaut == 2 ? 5 : 8;
     auto l_pReponse = std::make_unique<StatusVariableAssociee>();

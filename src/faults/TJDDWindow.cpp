@@ -98,6 +98,17 @@ std::string JDD_NomFichierExport() {
                             "_" + rt::FileNamePart(context->GetVIN()) + "_JDD" + ".xml");
 }
 
+namespace {
+// The mileage of a shown value ("Kilométrage : 42000 km"): its number; a value without one
+// ("---") as it is shown.
+std::string KilometrageExporte(const std::string& shown) {
+    const size_t first = shown.find_first_of("0123456789");
+    if (first == std::string::npos) return shown;
+    const size_t last = shown.find_first_not_of("0123456789", first);
+    return shown.substr(first, last == std::string::npos ? std::string::npos : last - first);
+}
+} // namespace
+
 // --- Journals of the first layout ---
 
 TJDDWindow::TJDDWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
@@ -233,8 +244,10 @@ void TJDDWindow::ToucheFonctionEvent(int key) {
 void TJDDWindow::Exporter() {
     XmlJddLogger48* logger = XmlJddLogger48::createInstance();
     logger->init(ExportCodePage());
+    // Each line as the screen shows it: its state, its mileage at appearance, its label.
     for (int i = 0; i < m_nbLignes && m_tabTextes; ++i)
-        logger->push("", "", m_tabTextes[i]);
+        logger->push(m_tabValeurs4 ? m_tabValeurs4[i] : "", m_tabValeurs2 ? KilometrageExporte(m_tabValeurs2[i]) : "",
+                     m_tabTextes[i]);
     if (!logger->toXml(m_sFichierExport))
         DebugStream::acqFlux("TJDDWindow") << "TJDDWindow : export impossible vers " << m_sFichierExport << "\n";
     XmlJddLogger48::destroyInstance();

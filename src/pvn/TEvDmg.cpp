@@ -17,6 +17,7 @@ std::string LibelleSaisie() { return GetDicoPhrase(128148); }
 TEvSaisieDamage::TEvSaisieDamage(TWindow* parent, const std::string& title, const std::string& subtitle,
                                  std::vector<std::string> codes)
     : TEvFormulaireTitre(parent, GetDicoPhrase(127878), title, subtitle) {
+    affichagePrev(1);
     affichageRestart(__FILE__, __LINE__, 1, 1);
     affichagePrint(1);
     affichageValid(1);
@@ -42,8 +43,8 @@ void TEvSaisieDamage::InitListe(const std::vector<std::string>& codes) {
     int taken = 0;
     for (const std::string& code : codes) {
         if (taken == kMaxDommages) {
-            DebugStream::acqFlux("TEvSaisieDamage") << "TEvSaisieDamage: codes au-delà de " << kMaxDommages
-                                                    << " ignorés\n";
+            DebugStream::acqFlux("TEvSaisieDamage")
+                << "TEvSaisieDamage: codes au-delà de " << kMaxDommages << " ignorés\n";
             break;
         }
         AddChamp(code, m_sAide, "", kMasque);

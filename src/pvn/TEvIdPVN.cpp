@@ -4,6 +4,7 @@
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
+#include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
@@ -52,6 +53,7 @@ TEvSaisieIdPVN::TEvSaisieIdPVN(TWindow* parent, const std::string& title, const 
     CFacadePVN pvn;
     m_bDCU = pvn.getModePVN() == 3 ? 1 : 0;
     InitChamps();
+    affichagePrev(1);
     affichageRestart(__FILE__, __LINE__, 1, 1);
     affichagePrint(1);
     affichageValid(1);
@@ -69,6 +71,15 @@ std::string TEvSaisieIdPVN::FichierInfoPVN() const {
     LoadSetupPath("PathPreservedFiles=", "", folder);
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
     return folder + "infopvn.ini";
+}
+
+// The preparer's identity is kept in a folder that may not exist yet: it is made, as the report
+// writer makes the report folders.
+std::string TEvSaisieIdPVN::FichierInfoPVNEcrit() const {
+    std::string folder;
+    LoadSetupPath("PathPreservedFiles=", "", folder);
+    if (!folder.empty() && !rt::DirectoryExists(folder)) rt::CreateDirectories(folder);
+    return FichierInfoPVN();
 }
 
 bool TEvSaisieIdPVN::EstVehiculeProjet() {
@@ -233,7 +244,7 @@ int TEvSaisieIdPVN::ValidationChamp(int line) {
             } else {
                 value = text;
             }
-            
+
             RemplacerCaractere(value, '&', '+');
             RemplacerCaractere(value, '<', '_');
             if (m_pListe) m_pListe->ValidationChamp(line);
@@ -252,6 +263,16 @@ void TEvSaisieIdPVN::ValidEvent() {
     ValidationChamp(line);
     if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
     if (m_valeurs_champs[m_iDerniereLigne] == avant && line == m_nb_champs - 1) s_bConfirmation = 1;
+    // Confirmed while a line is still empty: the form cannot be completed, and the cursor goes to
+    // the first line that lacks its value, so that the preparer sees which one.
+    if (s_bConfirmation && m_pListe)
+        for (int i = 0; i < m_nb_champs; ++i)
+            if (m_valeurs_champs[i].empty()) {
+                m_pListe->SetCurrent(i);
+                CreerSaisie();
+                CreerAide();
+                break;
+            }
 }
 
 int TEvSaisieIdPVN::IsSaisieTerminee(int key) {
@@ -343,7 +364,7 @@ void TEvSaisieIdPVN::SauvegarderChampsPVN() {
     pvn.setInfoVehiculeEx2(v[ePVN_Vehicule], v[ePVN_VIN], v[ePVN_NumeroOPR]);
     pvn.setInfoPreparateur(v[ePVN_NomPreparateur], v[ePVN_PrenomPreparateur], v[ePVN_Site]);
     if (!EstVehiculeProjet()) pvn.setAgeVehicule(static_cast<int>(ComputeDateMES(v[ePVN_NumeroOPR])));
-    const std::string file = FichierInfoPVN();
+    const std::string file = FichierInfoPVNEcrit();
     ::WritePrivateProfileStringA(kSection, "NOM", v[ePVN_NomPreparateur].c_str(), file.c_str());
     ::WritePrivateProfileStringA(kSection, "PRENOM", v[ePVN_PrenomPreparateur].c_str(), file.c_str());
     ::WritePrivateProfileStringA(kSection, "SITE", v[ePVN_Site].c_str(), file.c_str());
@@ -354,7 +375,7 @@ void TEvSaisieIdPVN::SauvegarderChampsDCU() {
     const std::string* v = m_valeurs_champs;
     pvn.setInfoVehiculeEx(v[eDCU_Vehicule], v[eDCU_VIN], m_sKm);
     pvn.setInfoPreparateurEx(v[eDCU_Technicien], v[eDCU_Site]);
-    const std::string file = FichierInfoPVN();
+    const std::string file = FichierInfoPVNEcrit();
     ::WritePrivateProfileStringA(kSection, "SITE", v[eDCU_Site].c_str(), file.c_str());
 }
 

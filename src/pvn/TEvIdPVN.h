@@ -58,6 +58,8 @@ public:
 
 private:
     std::string FichierInfoPVN() const;
+    // The same file, its folder made when missing: for writing.
+    std::string FichierInfoPVNEcrit() const;
     // The project vehicles have no OPR number and no age.
     bool EstVehiculeProjet();
 

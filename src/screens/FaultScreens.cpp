@@ -73,9 +73,22 @@ ListString FaultTexts(const CalculoFlaws& result) {
     return texts;
 }
 
-std::string TextAt(const ListString& texts, int index) {
-    if (index < 0 || index >= texts.GetItemsInContainer() || !texts[index]) return "";
-    return *texts[index];
+// The ECU's accurate type, when the zone reading knew it: an unknown type prints nothing.
+std::string KnownEcuType() {
+    const std::string type = Context().GetCalculatorType();
+    return type == TypeOfCalculo::UNDEFINED ? std::string() : type;
+}
+
+// The text of one fault: its sentences, one after the other.
+std::string FaultText(CodeDefault& fault) {
+    std::string text;
+    const ListString* sentences = fault.GetSentences();
+    for (int i = 0; sentences && i < sentences->GetItemsInContainer(); ++i) {
+        if (!(*sentences)[i] || (*sentences)[i]->empty()) continue;
+        if (!text.empty()) text += " ";
+        text += *(*sentences)[i];
+    }
+    return text;
 }
 
 CPrintElement Element(const std::string& text, const TFont* font, unsigned flags = 0) {
@@ -92,7 +105,7 @@ void PrintFaultList(TWindow* parent, CLectureDefautsForm& form) {
     set.AddInfosVehicule();
     set.Add(Element(EcuLabel(result), &FontManager::GetPrinterBold(), 0x4000));
     set.Add("", nullptr);
-    set.Add(Context().GetCalculatorType(), nullptr);
+    set.Add(KnownEcuType(), nullptr);
     set.Add("", nullptr);
     for (int i = 0; i < texts.GetItemsInContainer(); ++i) {
         if (!texts[i]) continue;
@@ -111,7 +124,7 @@ void PrintValeursAssociees(TWindow* parent, DialVariableAssocieeForm& dialog) {
     set.Add("", &normal);
     set.AddInfosVehicule();
     set.Add(dialog.GetLibelleCalculateur(), &normal);
-    set.Add(Context().GetCalculatorType(), &normal);
+    set.Add(KnownEcuType(), &normal);
     set.Add("    " + dialog.GetTexteDefaut(), &FontManager::GetPrinterBold());
     set.Add("", &FontManager::GetPrinterBold());
     const bool rightToLeft = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
@@ -289,10 +302,10 @@ void FaultListScreen::ValeursAssociees() {
     }
     cards.Destroy_Given_Card(IdCard::_VARIABLE_ASSOCIEE, List_IdCard::_STATUS);
 
-    const ListString texts = FaultTexts(result);
+    // The texts are kept one per sentence and a fault may have several: the selected fault's own.
     const std::string phrase = GetDicoPhrase(kPhraseValeursAssociees);
     m_pDialog = std::make_unique<DialVariableAssocieeForm>(&m_rMain, m_pForm->GetTitle(), m_pForm->GetSubtitle(),
-                                                           EcuLabel(result), phrase, TextAt(texts, line), values);
+                                                           EcuLabel(result), phrase, FaultText(fault), values);
     m_pDialog->Create();
     m_pDialog->ShowWindow(SW_SHOW);
     m_pDialog->UpdateWindow();

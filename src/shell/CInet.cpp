@@ -73,8 +73,11 @@ std::string CInet::BuildAddress() {
     }
     Out() << "m_sParametresOptionnels!= && m_sURL==CLEF_URLKELMONIX\n";
     const std::string confFile = Setup("FileConfRZO");
+    // No portal configuration named (as in an installation without the portal edition): empty
+    // category, the dealer network's address.
     char category[1025] = {};
-    ::GetPrivateProfileStringA("RZO", "urlCategoryId", "", category, sizeof category, confFile.c_str());
+    if (!confFile.empty())
+        ::GetPrivateProfileStringA("RZO", "urlCategoryId", "", category, sizeof category, confFile.c_str());
     std::string base;
     if (std::string(category) == "outsideKZN")
         base = Setup("URLKELMONIX_HORSKZN");

@@ -5,6 +5,7 @@
 #include "db/fault_db.h"
 #include "db/mesuro.h"
 #include "db/runkit.h"
+#include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
@@ -26,6 +27,7 @@
 #include "tracelib/saisie_pdv.h"
 #include "tree/DtdVersion.h"
 #include "vehicle/DllComDynamique.h"
+#include "win/stop_signals.h"
 #include "winlib/textwindow.h"
 #include "winlib/userinfo.h"
 #include "winlib/version.h"
@@ -325,6 +327,11 @@ void mirvanApp::InitInstance() {
         return;
     }
 
+    // The databases are open, and the database library has put its own handlers on the stop
+    // signals: ours take their place, so that Ctrl+C or a session's shutdown ends the program
+    // through its normal shutdown (frame placement, trace end, lock release).
+    rt::win::QuitOnStopSignals();
+
     if (Basket::isOverFlow()) {
         Debug() << "Basket OverFlow\n";
         ShowFrame();
@@ -415,6 +422,7 @@ int OwlMain(int argc, char* argv[]) {
             CModeRZ2000::GetInstance();
             CModeRZ2000::FreeInstance();
             InstanceLock().Unlock();
+            rt::win::RestoreStopSignals();
         }
     } cleanup;
 
@@ -438,6 +446,9 @@ int OwlMain(int argc, char* argv[]) {
         MessageBoxA(nullptr, "Invalid RZO parameters", "Erreur", MB_OK | MB_ICONERROR);
     } else {
         result = app->Run();
+        // Ended by a stop signal: the session trace being recorded is ended as the exit ends it.
+        CTraceManager* trace = app->m_pVoqManager ? app->m_pVoqManager->m_pTrace : nullptr;
+        if (rt::win::QuitBySignal() && trace && !trace->TraceIsLoaded() && trace->m_bRecording) trace->TEndTrace(0);
     }
 
     g_pMirvanApp = nullptr;

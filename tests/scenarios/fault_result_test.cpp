@@ -75,7 +75,7 @@ TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTech
 
     EXPECT_EQ(faults, (std::vector<std::string>{"21A", "22B", "31C", "40D"}));
     ASSERT_EQ(values.size(), 2u) << "the simulated ECU captured two values with the second fault";
-    EXPECT_EQ(values[0], VariableAssociee("temperature", "2000", "°C"));
+    EXPECT_EQ(values[0], VariableAssociee("Température d'eau", "92", "°C"));
     EXPECT_NE(faultText.find("Défaut de circuit"), std::string::npos) << faultText;
 
     ASSERT_EQ(Display().PrintJobs().size(), 2u);
@@ -84,8 +84,8 @@ TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTech
     for (const auto& line : valuesPrint.lines)
         printed.push_back(line.text);
     ASSERT_GE(printed.size(), 4u);
-    EXPECT_NE(std::find(printed.begin(), printed.end(), "temperature :"), printed.end());
-    EXPECT_NE(std::find(printed.begin(), printed.end(), "2000 °C"), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "Température d'eau :"), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "92 °C"), printed.end());
     EXPECT_NE(std::find(printed.begin(), printed.end(), "    " + faultText), printed.end());
     std::vector<std::string> listed;
     for (const auto& line : Display().PrintJobs()[1].lines)
@@ -97,10 +97,10 @@ TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTech
     // Both cards of the associated values went into the session trace, and the replay hooks were
     // told of the dialog's opening (2) and closing (1).
     EXPECT_TRUE(DebugHas("CTraceManager::TStore 2 107 DEBUT"));
-    EXPECT_TRUE(DebugHas("CTraceManager::TStore 3 35 2000"));
+    EXPECT_TRUE(DebugHas("CTraceManager::TStore 3 35 92"));
     EXPECT_TRUE(DebugHas("VOQ_Manager::trace_load 2\nVOQ_Manager::trace_load 2\n"));
     EXPECT_TRUE(DebugHas("VOQ_Manager::trace_load 1\n"));
-    EXPECT_EQ(m_Boxes, std::vector<std::string>{"Revenir au début du diagnostic ?|"});
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"Terminer le diagnostic et revenir au bureau de diagnostic ?|"});
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 

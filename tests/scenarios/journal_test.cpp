@@ -8,8 +8,11 @@
 #include "faults/TJDDWindow.h"
 #include "forms/controls.h"
 #include "forms/globaldata.h"
+#include "runtime/paths.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,38 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
               (std::vector<std::string>{"Kilométrage : 42000 km", "---", "Kilométrage : 42000 km", "---", "1"}));
     EXPECT_EQ(row, 0);
     EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// F8 on the journal writes its lines as the screen shows them: the state and the mileage at
+// appearance of each fault, beside its label; the panel's second row says whether the journal is
+// full.
+TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShows) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    std::string screen;
+    WhenOnTop<TJDDWindow>([&](TJDDWindow&) { screen = ScreenText(); });
+    Press(VK_F8);
+    std::string exported;
+    WhenOnTop<TJDDWindow>([&](TJDDWindow& w) {
+        std::ifstream in(rt::RealPath(w.GetFichierExport()), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        exported = text.str();
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_NE(screen.find("Journal plein"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Nombre d'occurrences"), std::string::npos) << screen;
+    // "Défaut permanent" in UTF-8, at 42000 km.
+    EXPECT_NE(exported.find("statut=\"D\xC3\xA9"
+                            "faut permanent\" km=\"42000\">Capteur de vitesse de sortie."),
+              std::string::npos)
+        << exported;
+    EXPECT_EQ(exported.find("km=\"\""), std::string::npos) << exported;
 }
 
 } // namespace

@@ -81,6 +81,18 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0093>
+<par>
+<phrase code=995605>
+</phrase>
+</par>
+</mitem>
+<mitem nomfich=menu0094>
+<par>
+<phrase code=995606>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

@@ -10,6 +10,8 @@ INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('CLIM', 
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVA', 'Boîte de vitesses automatique', 'bva.bmp');
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('AFIL', 'Alerte de franchissement de ligne', 'afil.bmp');
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('TOIT', 'Toit ouvrant', 'toit.bmp');
+-- The gearbox of the demo vehicle, whose faults and journal the gearbox tree reads.
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVM', 'Boîte de vitesses manuelle pilotée', 'bvm.bmp');
 -- A family the database knows without a label or a picture.
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('DIVERS', NULL, NULL);
 

@@ -482,7 +482,11 @@ std::unique_ptr<rt::HtmlView> GtkDisplay::CreateHtmlView(HWND host) {
 
 int GtkDisplay::PrintDocument(const rt::PrintJob& job) {
     std::string file;
-    return gtkdisplay::PrintJobToPdf(job, file);
+    const int printed = gtkdisplay::PrintJobToPdf(job, file);
+    // No printer received the document: the technician is told where its PDF is.
+    if (printed && gtkdisplay::NamedPrinter().empty())
+        SystemMessageBox(nullptr, gtkdisplay::KeptAsPdfMessage(file), "Impression", MB_OK | MB_ICONINFORMATION);
+    return printed;
 }
 
 bool GtkDisplay::Present(uint64_t timeoutMs) {

@@ -83,9 +83,9 @@ private:
     void StartPage() {
         m_dY = kMargin;
         rt::CanvasFont plain;
-        for (const auto& [text, bold, points] : {std::tuple{m_rJob.title, true, 14.0},
-                                                 std::tuple{m_rJob.subtitle, false, 11.0},
-                                                 std::tuple{m_rJob.header, false, 9.0}}) {
+        for (const auto& [text, bold, points] :
+             {std::tuple{m_rJob.title, true, 14.0}, std::tuple{m_rJob.subtitle, false, 11.0},
+              std::tuple{m_rJob.header, false, 9.0}}) {
             if (text.empty()) continue;
             PangoLayout* layout = Layout(text, plain, bold, points);
             Draw(layout);
@@ -168,9 +168,7 @@ int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath) {
         Out() << "print: cannot write " << path << "\n";
         return 0;
     }
-    std::string printer;
-    LoadSetupVar("IMPRIMANTE=", "", printer);
-    printer = rt::Trim(printer);
+    const std::string printer = NamedPrinter();
     if (printer.empty()) return 1;
     const int pid = rt::StartProcess({"lp", "-d", printer, path});
     if (pid < 0) {
@@ -180,6 +178,16 @@ int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath) {
     const int status = rt::WaitProcess(pid);
     if (status != 0) Out() << "print: lp ended with " << status << "\n";
     return status == 0 ? 1 : 0;
+}
+
+std::string NamedPrinter() {
+    std::string printer;
+    LoadSetupVar("IMPRIMANTE=", "", printer);
+    return rt::Trim(printer);
+}
+
+std::string KeptAsPdfMessage(const std::string& winPath) {
+    return "Le document est enregistré dans le fichier " + rt::RealPath(winPath) + ".";
 }
 
 } // namespace gtkdisplay

@@ -16,5 +16,9 @@ bool WritePdf(const rt::PrintJob& job, const std::string& realPath);
 // Non-zero when the PDF was written and lp, when it ran, ended with 0. The PDF's Windows path is
 // given in `winPath`.
 int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath);
+// The printer that "IMPRIMANTE=" names, without its blanks; empty when none is named.
+std::string NamedPrinter();
+// What the technician is told of a document kept only as a PDF: where the file is.
+std::string KeptAsPdfMessage(const std::string& winPath);
 
 } // namespace gtkdisplay

@@ -147,7 +147,7 @@ TEST_F(ConnectionTest, ErrorsOfStatementsAreReportedAndTheConnectionGoesOn) {
     Statement good(c, "SELECT COUNT(*) FROM FAMILLE");
     ASSERT_TRUE(good.Execute());
     ASSERT_TRUE(good.Fetch());
-    EXPECT_EQ(good.GetInt(0), 9);
+    EXPECT_EQ(good.GetInt(0), 10);
 }
 
 TEST_F(ConnectionTest, ClosingTheConnectionReleasesItsStatements) {

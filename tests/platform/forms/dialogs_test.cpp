@@ -8,6 +8,8 @@
 #include "support/screen.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,30 @@ TEST_F(FormsTest, PrintHandsTheSetToTheDisplay) {
     EXPECT_EQ(job.lines[1].text, "Véhicule : X61");
     EXPECT_EQ(job.lines[1].font.height, FontManager::GetPrinterNormal().GetHeight());
     EXPECT_EQ(job.lines[3].flags, 17u);
+}
+
+// An unknown VIN or vehicle is left out of the vehicle lines rather than printed empty.
+TEST_F(FormsTest, TheVehicleLinesLeaveOutWhatIsNotKnown) {
+    CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
+    struct Case {
+        const char* vehicle;
+        const char* vin;
+        std::vector<std::string> lines;
+    } cases[] = {{"X61", "", {"Véhicule : X61"}},
+                 {"", "VF1XXXXXXXX000001", {"VIN : VF1XXXXXXXX000001"}},
+                 {"", "", {}},
+                 {"X61", "VF1XXXXXXXX000001", {"Véhicule : X61", "VIN : VF1XXXXXXXX000001"}}};
+    for (const Case& k : cases) {
+        c->SetVehiculeType(k.vehicle);
+        c->SetVIN(k.vin);
+        c->SetKM("");
+        CSetPrintElement set(&FontManager::GetPrinterNormal());
+        set.AddInfosVehicule();
+        std::vector<std::string> lines;
+        for (int i = 0; i < set.NbPrintElements(); ++i)
+            lines.push_back(set[i].GetTexte());
+        EXPECT_EQ(lines, k.lines) << k.vehicle << "/" << k.vin;
+    }
 }
 
 TEST_F(FormsTest, ListBoxKeepsLinesWithTheirFormats) {

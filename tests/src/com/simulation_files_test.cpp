@@ -269,10 +269,10 @@ TEST_F(ConfigComTest, CannedAssociatedVariablesByFaultIndex) {
     for (const Case& c : cases) {
         auto va = f.VariablesAssociees(c.index);
         ASSERT_EQ(va->variables.size(), c.count) << c.index;
-        EXPECT_EQ(va->variables[0], VariableAssociee("@Ttemperature", "2000", "@T°C"));
-        EXPECT_EQ(va->variables[1].GetLibelle(), "@P65535-THESAU@\\+@Tles gens@\\n");
+        EXPECT_EQ(va->variables[0], VariableAssociee("@TTempérature d'eau", "92", "@T°C"));
+        EXPECT_EQ(va->variables[1], VariableAssociee("@TRégime moteur", "850", "@Ttr/min"));
         if (c.count == 8) {
-            EXPECT_EQ(va->variables[7], VariableAssociee("@TAsjdgefgf", "10", "@TQuibblotron"));
+            EXPECT_EQ(va->variables[7], VariableAssociee("@TPosition de la pédale d'accélérateur", "0", "@T%"));
         }
     }
 }

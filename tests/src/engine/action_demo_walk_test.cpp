@@ -1,6 +1,7 @@
 // The demo's new-vehicle preparation tree, reached from the root menu, and its vehicle tests and
 // identification tree, walked by the engine through the dispatcher double.
 #include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
@@ -49,16 +50,35 @@ TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuStartsAPreparationThen
         answer->SetHitKey(Key(Key::_VALID));
         return answer;
     });
+    // The preparation's form reads the vehicle and its VIN from the context: the tree chooses the
+    // type and identifies the vehicle first.
+    dispatcher.AnswerStatus(IdCard::_CHGT_VEHICULE);
+    dispatcher.Answer(IdCard::_CONTEXTEITEM, [](const IdCard& card) {
+        auto* answer = new StatusContexteItems;
+        answer->items = dynamic_cast<const ParamContexteItems&>(*card.request).items;
+        answer->items[0]->selected = 1;
+        return answer;
+    });
+    dispatcher.Answer(IdCard::_IDENTIFICATION, [](const IdCard&) {
+        auto* answer = new StatusIdentificationVehicule;
+        answer->systemes.Add("INJ");
+        answer->vin = "VF7X7BERL00000001";
+        return answer;
+    });
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
     dispatcher.Press(Key::_VALID);
     dispatcher.Choose(2);
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(40);
-    ASSERT_EQ(Position(), "menu0005 4,1") << dispatcher.Log();
+    ASSERT_EQ(Position(), "menu0005 6,1") << dispatcher.Log();
     for (const char* card : {"#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.] [Préparation du "
                              "véhicule neuf.]",
-                             "1->2 #65 pvn start", "1->2 #69 battery test", "#4 usual RES"})
+                             "#11 items [DEMO BERLINE] [DEMO BREAK] [DEMO FOURGON]", "1->2 #65 pvn start",
+                             "1->2 #69 battery test", "#4 usual RES"})
         EXPECT_TRUE(Logged(card)) << card << "\n" << dispatcher.Log();
+    int32_t socket = 0;
+    EXPECT_EQ(Engine().Context->GetTypeCommercial(socket), "DEMO BERLINE");
+    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN(), "VF7X7BERL00000001");
     EXPECT_EQ(report->calls, (std::vector<std::string>{"cancel", "mode 1", "cancel", "mode 5"}));
 }
 

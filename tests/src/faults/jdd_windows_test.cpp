@@ -97,7 +97,8 @@ TEST_F(JddWindowTest, OneLineKeepsTheArrowsOnItAndExports) {
                        "bitm\xC3\xA8tre &lt;air&gt; &amp; co"),
               std::string::npos)
         << xml;
-    EXPECT_NE(xml.find("statut=\"\""), std::string::npos) << xml;
+    // The line's state and mileage at appearance, as the screen shows them.
+    EXPECT_NE(xml.find("statut=\"Disparu\" km=\"1000\""), std::string::npos) << xml;
     {
         // A second export of the same minute takes a counter rather than the first one's file.
         auto second = Phase1(labels, 1, texts, r2, r3, r4);

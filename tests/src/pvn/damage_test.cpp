@@ -99,11 +99,19 @@ TEST_F(DamageTest, F6RemovesTheCurrentCodeAndNothingOnTheEntryRow) {
         EXPECT_EQ(Rows(f), Codes{"D1"});
         EXPECT_FALSE(f.IsToucheSupprimerVisible());
     });
-    Press(VK_F1); // no previous key on this form: nothing
     Press(VK_F7);
     PressWhenOnTop<TT2KBoxWindow>(VK_F3);
     EXPECT_EQ(form.Execute(), static_cast<int>(VK_F7));
     EXPECT_EQ(form.getListeDommages(), Codes{}) << "F7 hands nothing back";
+}
+
+// F1 is on the key bar and leaves the form, the codes handed back untouched.
+TEST_F(DamageTest, F1LeavesTheFormWithNothingHandedBack) {
+    Form form(&main, "", "", {"D1"});
+    On([](Form& f) { EXPECT_EQ(f.IsKeyVisible(0), 1) << "F1"; });
+    Press(VK_F1);
+    EXPECT_EQ(form.Execute(), static_cast<int>(VK_F1));
+    EXPECT_EQ(form.getListeDommages(), Codes{});
 }
 
 TEST_F(DamageTest, TheFormHoldsFortyNineCodes) {

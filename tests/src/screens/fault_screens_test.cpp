@@ -90,6 +90,25 @@ protected:
     }
 };
 
+// The fault texts are kept one per sentence: a fault of two sentences before the chosen one does
+// not give the dialog the wrong fault's text.
+TEST_F(FaultScreensTest, TheAssociatedValuesShowTheChosenFaultsTextAfterALongerFault) {
+    IdCard* card = ResultCard();
+    ListString& first =
+        *dynamic_cast<ParamAffLectureDef*>(card->request)->lecture->GetResultat()->operator[](0)->GetSentences();
+    first.StringArray::Add(new std::string("Capteur de pression"));
+    first.GetRawStrings().Add("@TCapteur de pression");
+    Press(VK_DOWN);
+    Press(VK_F6);
+    std::string text;
+    WhenOnTop<DialVariableAssocieeForm>([&](DialVariableAssocieeForm& dialog) { text = dialog.GetTexteDefaut(); });
+    Press(VK_F1);
+    WhenFormOnTop();
+    Press(VK_F1);
+    main->DisplayLectureDefautResult(card);
+    EXPECT_EQ(text, "Défaut de circuit");
+}
+
 TEST_F(FaultScreensTest, ACardShownAgainOpensOnItsLineAndTheNewAnswerStartsWithIt) {
     IdCard* card = ResultCard();
     auto previous = std::make_unique<StatusAffLectureDef>();
@@ -162,7 +181,7 @@ TEST_F(FaultScreensTest, TheAssociatedValuesOpenOverTheListArePrintedAndClosed) 
     main->DisplayLectureDefautResult(card);
     EXPECT_TRUE(answeredMeanwhile) << "the card holds key 10 while the dialog shows";
     ASSERT_EQ(values.size(), 2u);
-    EXPECT_EQ(values[0], VariableAssociee("temperature", "2000", "°C")) << values[0].GetLibelle();
+    EXPECT_EQ(values[0], VariableAssociee("Température d'eau", "92", "°C")) << values[0].GetLibelle();
     EXPECT_EQ(ecu, "Injection");
     EXPECT_EQ(text, "Défaut de circuit");
     ASSERT_NE(Answer(card), nullptr);
@@ -182,8 +201,8 @@ TEST_F(FaultScreensTest, TheAssociatedValuesOpenOverTheListArePrintedAndClosed) 
                                                "EDC16",
                                                "    Défaut de circuit",
                                                "",
-                                               "temperature :",
-                                               "2000 °C"};
+                                               "Température d'eau :",
+                                               "92 °C"};
     ASSERT_GE(lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected);
     EXPECT_EQ(FacadeClientHistoric::Entries().size(), 0u) << "the dialog's history entry went with it";

@@ -10,13 +10,43 @@
 </debut>
 <act poslig=2 poscol=1 destl=3 destc=1>
 <par>
+<phrase code=46966>
+</phrase>
+</par>
+<ajoutcontexte>
+<listetype>
+<typetourisme>
+<type>DEMO BERLINE
+</type>
+<type>DEMO BREAK
+</type>
+</typetourisme>
+<typeutilitaire>
+<type>DEMO FOURGON
+</type>
+</typeutilitaire>
+</listetype>
+</ajoutcontexte>
+</act>
+<act poslig=3 poscol=1 destl=4 destc=1>
+<exec>
+<identification>
+<par>
+<phrase code=963808>
+</phrase>
+</par>
+</identification>
+</exec>
+</act>
+<act poslig=4 poscol=1 destl=5 destc=1>
+<par>
 <phrase code=963802>
 </phrase>
 </par>
 <pvn action="start">
 </pvn>
 </act>
-<act poslig=3 poscol=1 destl=4 destc=1>
+<act poslig=5 poscol=1 destl=6 destc=1>
 <par>
 <phrase code=963803>
 </phrase>
@@ -24,7 +54,7 @@
 <test_batterie>
 </test_batterie>
 </act>
-<result poslig=4 poscol=1>
+<result poslig=6 poscol=1>
 <par>
 <phrase code=963804>
 </phrase>

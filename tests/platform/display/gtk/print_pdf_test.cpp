@@ -43,8 +43,8 @@ protected:
         m_sPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         // A fake lp first on the PATH: it writes its arguments and ends with the code of the file "code".
         const std::string bin = inst.Root() + "/bin";
-        inst.WriteFile("bin/lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + inst.Root() +
-                                     "/lp-args'\nexit $(cat '" + inst.Root() + "/code' 2>/dev/null || echo 0)\n");
+        inst.WriteFile("bin/lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + inst.Root() + "/lp-args'\nexit $(cat '" +
+                                     inst.Root() + "/code' 2>/dev/null || echo 0)\n");
         std::filesystem::permissions(bin + "/lp", std::filesystem::perms::owner_all);
         ::setenv("PATH", (bin + ":" + m_sPath).c_str(), 1);
     }
@@ -102,6 +102,20 @@ TEST_F(PrintPdfTest, ThePrinterOfTheSetupReceivesTheFile) {
     inst.WriteFile("code", "3");
     ASSERT_EQ(gtkdisplay::PrintJobToPdf(Job(3), file), 0);
     EXPECT_TRUE(rt::FileExists(file));
+}
+
+// Without a printer the PDF is all there is: the message names the file where it is kept.
+TEST_F(PrintPdfTest, ADocumentKeptAsPdfIsNamedToTheTechnician) {
+    struct Case {
+        const char* setup;
+        const char* printer;
+    } cases[] = {{"", ""}, {"IMPRIMANTE=  \n", ""}, {"IMPRIMANTE= Atelier B \n", "Atelier B"}};
+    for (const Case& c : cases) {
+        inst.WriteSetup(c.setup);
+        EXPECT_EQ(gtkdisplay::NamedPrinter(), c.printer) << c.setup;
+    }
+    EXPECT_EQ(gtkdisplay::KeptAsPdfMessage("IMPRESSION\\impression-1.pdf"),
+              "Le document est enregistré dans le fichier " + rt::RealPath("IMPRESSION\\impression-1.pdf") + ".");
 }
 
 TEST_F(PrintPdfTest, RightToLeftJobs) {

@@ -1,0 +1,56 @@
+// A stop signal (Ctrl+C in the terminal, a session's shutdown) reaches the running program in the
+// middle of a diagnosis: the program ends through its normal shutdown, with status 0: the
+// dispatcher and its trace manager are freed, the session trace being recorded is ended and the
+// lock is released.
+#include "walk.h"
+
+#include "runtime/instance_lock.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+class StopSignalTest : public walk::DemoWalkTest {
+protected:
+    // Into the vehicle tree (which starts the session trace), then the signal.
+    void StopWith(int signal) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0); // the vehicle type, which starts the session trace
+        Display().WaitFor("the vehicle tree", [] { return UsualShown("Véhicule de démonstration."); });
+        Display().Do("the signal", [this, signal] {
+            rt::FileLock probe;
+            m_bLockedMeanwhile = !probe.TryLock("rz2000.lock");
+            std::raise(signal);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+    void ExpectAnOrderlyEnd() {
+        EXPECT_TRUE(m_bLockedMeanwhile) << "the running program held its lock";
+        rt::FileLock probe;
+        EXPECT_TRUE(probe.TryLock("rz2000.lock")) << "the lock is released";
+        const std::string trace =
+            inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
+        EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << trace;
+        const std::string debug = inst.Debug();
+        EXPECT_NE(debug.find("VOQ_Manager::~VOQ_Manager"), std::string::npos);
+        EXPECT_NE(debug.find("CTraceManager::~CTraceManager"), std::string::npos);
+        EXPECT_EQ(g_pMirvanApp, nullptr);
+    }
+    bool m_bLockedMeanwhile = false;
+};
+
+TEST_F(StopSignalTest, SigtermEndsTheProgramThroughItsShutdown) {
+    StopWith(SIGTERM);
+    ExpectAnOrderlyEnd();
+}
+
+TEST_F(StopSignalTest, SigintEndsTheProgramThroughItsShutdown) {
+    StopWith(SIGINT);
+    ExpectAnOrderlyEnd();
+}
+
+} // namespace
