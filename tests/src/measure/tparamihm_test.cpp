@@ -2,6 +2,7 @@
 // one row.
 #include "measure/TParamIHM.h"
 
+#include "framework/contrast.h"
 #include "framework/window.h"
 #include "support/screen.h"
 
@@ -190,7 +191,8 @@ TEST_F(TParamIHMDrawing, ValuesAreColouredAgainstTheirLimits) {
         for (auto& item : Display().WindowItems(w.GetHandle())) {
             if (item.kind != HeadlessDisplay::DrawnItem::Text || item.text != c.valeur) continue;
             vu = true;
-            EXPECT_EQ(item.color, c.couleur.GetValue());
+            // The value's colour keeps its hue, as dark as it must be to read on the white row.
+            EXPECT_EQ(item.color, contrast::ReadableOn(c.couleur, TColor::White).GetValue());
         }
         EXPECT_TRUE(vu);
     }
