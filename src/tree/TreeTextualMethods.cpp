@@ -99,7 +99,9 @@ int Tree_Textual_Methods::ParTextual_To_Sheet(const SGMLTextMultiLine& p_Paragra
         if (!D.empty()) D = rt::Trim(D);
         if (!D.empty() && !OneOf(D[0], ".:!?,")) D.insert(0, ".");
     } else {
-        if (D.size() > 2 && D[D.size() - 2] != '.') D += ".";
+        // The period ends a sentence that has no end of its own yet.
+        const size_t last = D.find_last_not_of(' ');
+        if (D.size() > 2 && last != std::string::npos && !OneOf(D[last], ".:!?")) D += ".";
         if (!D.empty()) D = rt::Trim(D);
     }
     CapitalizeFirstLetter(D);
