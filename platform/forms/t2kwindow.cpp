@@ -259,12 +259,15 @@ std::vector<TT2KWindow::KeyCell> TT2KWindow::KeyBarLayout(TDC& dc) const {
         break;
     }
     dc.RestoreDC(saved);
-    // The room left is shared out evenly; a bar that cannot hold its keys shares what it has.
+    // The room left is shared out evenly; a bar that cannot hold its keys even then shares what
+    // it has.
     int used = 0;
     for (int w : widths) used += w;
     int x = bar.left + kKeyGap;
     for (int i = 0; i < n; ++i) {
-        int w = fitted ? widths[i] + (room - used) / n : room * widths[i] / std::max(1, used);
+        // A box grows with the room left, up to a seventh of the bar: a few keys stay key-sized.
+        int w = fitted ? std::max(widths[i], std::min(widths[i] + (room - used) / n, room / 7))
+                       : room * widths[i] / std::max(1, used);
         cells[i].rect = TRect(x, bar.top + 2, x + w, bar.bottom - 2);
         x += w + kKeyGap;
     }

@@ -66,7 +66,9 @@ TEST(Contrast, EveryTextColourReadsOnEveryBackgroundOfTheTableAndKeepsItsHue) {
             }
             ++moved;
             // Darkened or lightened only: a colour keeps its hue while its channels still tell it.
-            if (Spread(TColor(text)) > 40 && Spread(shown) > 40) EXPECT_NEAR(Hue(shown), Hue(TColor(text)), 3.0);
+            if (Spread(TColor(text)) > 40 && Spread(shown) > 40) {
+                EXPECT_NEAR(Hue(shown), Hue(TColor(text)), 3.0);
+            }
         }
     EXPECT_GT(moved, 0) << "the table holds pale colours that would not read";
 }
