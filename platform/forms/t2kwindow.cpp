@@ -384,7 +384,9 @@ void TT2KWindow::FlecheGaucheDownEvent(int) {}
 void TT2KWindow::FlecheGaucheUpEvent() {}
 
 int TT2KWindow::confirmGetBack() {
-    return OuvreDialogue7("", "Revenir au début du diagnostic ?", nullptr, nullptr, this);
+    std::string question = GetDicoPhrase(998090);
+    if (question.empty()) question = "Revenir au début du diagnostic ?";
+    return OuvreDialogue7("", question.c_str(), nullptr, nullptr, this);
 }
 
 void TT2KWindow::SetupWindow() {
