@@ -33,6 +33,7 @@ struct KeyLabel {
     const char* fallback;
 };
 constexpr KeyLabel kKeyLabels[] = {
+    {0, 998000, "Configuration"},
     {kLabelPrevious, 998002, "Précédent"},
     {kLabelRestart, 998003, "Début"},
     {kLabelEnterKey, 998004, "Entrée"},
