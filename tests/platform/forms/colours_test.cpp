@@ -45,7 +45,7 @@ TEST(Contrast, TheRatioFollowsTheWcagFormula) {
         {TColor::White, TColor::Black, 21.0},
         {TColor(0x777777), TColor::White, 4.48},
         {TColor(236, 242, 250), TColor::White, 1.12},
-        {TColor::LtGreen, TColor(255, 252, 224), 1.0},
+        {TColor::LtGreen, TColor(255, 252, 224), 1.32},
         {TColor::Gray, TColor::Gray, 1.0},
     };
     for (const Case& c : cases) EXPECT_NEAR(contrast::Ratio(c.a, c.b), c.ratio, 0.02);

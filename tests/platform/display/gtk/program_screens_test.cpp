@@ -150,6 +150,14 @@ protected:
         ASSERT_TRUE(gtk) << error;
         script = std::make_unique<ScriptedGtk>(*gtk);
         rt::SetDisplayBackend(script.get());
+        // The whole server's screen, so that the frame and its caption fit on it with room around.
+        ASSERT_TRUE(gtk->Present(kWaitMs));
+        int xdotool = rt::StartProcess({"timeout", std::to_string(kWaitMs / 1000), "xdotool", "search", "--sync",
+                                        "--onlyvisible", "--pid", std::to_string(::getpid()), ".", "windowsize",
+                                        "1024", "768"});
+        ASSERT_GT(xdotool, 0);
+        ASSERT_EQ(rt::WaitProcess(xdotool), 0);
+        ASSERT_TRUE(gtk->Present(kWaitMs));
         inst.CopyDemo();
         InstallDemoDatabases(inst);
     }
