@@ -22,6 +22,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
+// A phrase that ends its sentence itself (a period, a question...) gets no second period.
+bool EndsSentence(const std::string& text) {
+    const size_t last = text.find_last_not_of(' ');
+    return last != std::string::npos && OneOf(text[last], ".:!?");
+}
+
 // A phrase into the display text of its paragraph, in place: after the text, or before it when
 // the language reads from right to left.
 void AddToDisplay(std::string& D, const std::string& F, int bidi) {
@@ -159,7 +165,7 @@ int Tree_Textual_Methods::LoadPhrase(std::string& T, std::string& D, TDictionnai
                 F.erase(0, blancs);
                 F.insert(0, " .");
             } else {
-                F += ". ";
+                F += EndsSentence(F) ? " " : ". ";
             }
             m_iSentence = 0;
         }
@@ -178,7 +184,7 @@ int Tree_Textual_Methods::LoadPhrase(std::string& T, std::string& D, TDictionnai
         if (bidi)
             F.insert(0, " .");
         else
-            F += ". ";
+            F += EndsSentence(F) ? " " : ". ";
         m_iSentence = 0;
         T += ". ";
     }
