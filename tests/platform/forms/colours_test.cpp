@@ -29,7 +29,8 @@ int Spread(TColor c) { return std::max({c.Red(), c.Green(), c.Blue()}) - std::mi
 std::set<COLORREF> EveryColour() {
     std::set<COLORREF> all;
     CGDIDataServer* server = ZORVANE_GlobalExternalData::gObj()->getDataServer();
-    for (int tag = 0; tag < 64; ++tag) all.insert(server->getColor(tag));
+    for (int tag = 0; tag < 64; ++tag)
+        all.insert(server->getColor(tag));
     for (const TColor& c : {TColor::Black, TColor::White, TColor::Gray, TColor::LtGray, TColor::LtBlue, TColor::LtCyan,
                             TColor::LtGreen, TColor::LtMagenta, TColor::LtRed, TColor::LtYellow})
         all.insert(c.GetValue());
@@ -41,14 +42,12 @@ TEST(Contrast, TheRatioFollowsTheWcagFormula) {
         TColor a, b;
         double ratio;
     } cases[] = {
-        {TColor::Black, TColor::White, 21.0},
-        {TColor::White, TColor::Black, 21.0},
-        {TColor(0x777777), TColor::White, 4.48},
-        {TColor(236, 242, 250), TColor::White, 1.12},
-        {TColor::LtGreen, TColor(255, 252, 224), 1.32},
-        {TColor::Gray, TColor::Gray, 1.0},
+        {TColor::Black, TColor::White, 21.0},           {TColor::White, TColor::Black, 21.0},
+        {TColor(0x777777), TColor::White, 4.48},        {TColor(236, 242, 250), TColor::White, 1.12},
+        {TColor::LtGreen, TColor(255, 252, 224), 1.32}, {TColor::Gray, TColor::Gray, 1.0},
     };
-    for (const Case& c : cases) EXPECT_NEAR(contrast::Ratio(c.a, c.b), c.ratio, 0.02);
+    for (const Case& c : cases)
+        EXPECT_NEAR(contrast::Ratio(c.a, c.b), c.ratio, 0.02);
 }
 
 TEST(Contrast, EveryTextColourReadsOnEveryBackgroundOfTheTableAndKeepsItsHue) {

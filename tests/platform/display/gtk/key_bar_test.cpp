@@ -131,7 +131,8 @@ TEST_F(GtkKeyBarTest, EveryKeyOfTheBarsShowsItsWholeLabelInBothLanguages) {
             CheckFitted(w, bar);
             ASSERT_TRUE(display->Present(kWaitMs));
             rt::Picture shot;
-            std::string name = std::string(bar.name) + (std::string(dictionary).find("GB") != std::string::npos ? "-gb" : "-fr");
+            std::string name =
+                std::string(bar.name) + (std::string(dictionary).find("GB") != std::string::npos ? "-gb" : "-fr");
             ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-keybar-" + name + ".png"));
             // Each box shows light text on the dark bar.
             TClientDC dc(w.GetHandle());

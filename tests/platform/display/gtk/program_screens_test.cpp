@@ -47,31 +47,34 @@ public:
         m_Steps.push_back(Step{label, std::move(until), std::move(then)});
     }
     void Key(UINT vk) {
-        When("key " + std::to_string(vk), [] { return true; },
-             [vk] {
-                 rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
-                 rt::win::PostKeyInput(vk, 0, false);
-             });
+        When(
+            "key " + std::to_string(vk), [] { return true; },
+            [vk] {
+                rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
+                rt::win::PostKeyInput(vk, 0, false);
+            });
     }
     void Text(const std::string& text) {
-        When("text " + text, [] { return true; },
-             [text] {
-                 for (char c : text) {
-                     auto ch = static_cast<unsigned char>(c);
-                     rt::win::PostKeyInput(rt::win::KeyOfChar(ch), ch, true);
-                     rt::win::PostKeyInput(rt::win::KeyOfChar(ch), 0, false);
-                 }
-             });
+        When(
+            "text " + text, [] { return true; },
+            [text] {
+                for (char c : text) {
+                    auto ch = static_cast<unsigned char>(c);
+                    rt::win::PostKeyInput(rt::win::KeyOfChar(ch), ch, true);
+                    rt::win::PostKeyInput(rt::win::KeyOfChar(ch), 0, false);
+                }
+            });
     }
     // Once the screen has settled, its picture goes to the build folder.
     void Shot(const std::string& name) {
-        When("picture " + name, [] { return true; },
-             [this, name] {
-                 rt::Picture shot;
-                 bool ok = m_Gtk.Present(kWaitMs) &&
-                           m_Gtk.Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + name + ".png");
-                 if (ok) m_Shots.push_back(name);
-             });
+        When(
+            "picture " + name, [] { return true; },
+            [this, name] {
+                rt::Picture shot;
+                bool ok = m_Gtk.Present(kWaitMs) &&
+                          m_Gtk.Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + name + ".png");
+                if (ok) m_Shots.push_back(name);
+            });
     }
     bool Done() const { return m_Steps.empty(); }
     const std::string& Failure() const { return m_sFailure; }
@@ -89,7 +92,8 @@ public:
             return true;
         }
         if (rt::NowMs() > m_uGiveUpAt) {
-            if (m_sFailure.empty()) m_sFailure = "gave up waiting for " + (m_Steps.empty() ? "the end" : m_Steps.front().label);
+            if (m_sFailure.empty())
+                m_sFailure = "gave up waiting for " + (m_Steps.empty() ? "the end" : m_Steps.front().label);
             return false;
         }
         return m_Gtk.WaitForInput(std::min<uint64_t>(deadlineMs, rt::NowMs() + 20));
@@ -134,7 +138,8 @@ std::string LauncherList() {
     std::stringstream text;
     text << in.rdbuf();
     std::string list = text.str();
-    while (!list.empty() && (list.back() == '\n' || list.back() == '\r')) list.pop_back();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
     const size_t dam = list.find("ppsDAM=");
     if (dam != std::string::npos) list.insert(dam + 7, "123456");
     return list;
@@ -152,9 +157,9 @@ protected:
         rt::SetDisplayBackend(script.get());
         // The whole server's screen, so that the frame and its caption fit on it with room around.
         ASSERT_TRUE(gtk->Present(kWaitMs));
-        int xdotool = rt::StartProcess({"timeout", std::to_string(kWaitMs / 1000), "xdotool", "search", "--sync",
-                                        "--onlyvisible", "--pid", std::to_string(::getpid()), ".", "windowsize",
-                                        "1024", "768"});
+        int xdotool =
+            rt::StartProcess({"timeout", std::to_string(kWaitMs / 1000), "xdotool", "search", "--sync", "--onlyvisible",
+                              "--pid", std::to_string(::getpid()), ".", "windowsize", "1024", "768"});
         ASSERT_GT(xdotool, 0);
         ASSERT_EQ(rt::WaitProcess(xdotool), 0);
         ASSERT_TRUE(gtk->Present(kWaitMs));
@@ -178,11 +183,13 @@ protected:
     }
     void Menu(int downs) {
         script->When("a menu", [] { return MenuShown(); });
-        for (int i = 0; i < downs; ++i) script->Key(VK_DOWN);
+        for (int i = 0; i < downs; ++i)
+            script->Key(VK_DOWN);
         script->Key(VK_RETURN);
     }
     void Quit() {
-        script->When("the end", [] { return true; }, [] { PostQuitMessage(0); });
+        script->When(
+            "the end", [] { return true; }, [] { PostQuitMessage(0); });
     }
     void Check(std::vector<std::string> shots) {
         EXPECT_EQ(Run(), 0);
@@ -238,6 +245,14 @@ TEST_F(GtkProgramWalk, MeasurementGraph) {
     script->When("the recording window", [] { return OnTop<TFenetreParamHtml>(); });
     script->Key(VK_F2);
     script->When("the graph", [] { return OnTop<CHtmlMpmScreen>(); });
+    // Its page has loaded and drawn its curve.
+    script->When(
+        "the graph's page", [] { return true; },
+        [this] {
+            std::string state;
+            if (auto* graph = screen::TopWindowAs<CHtmlMpmScreen>())
+                gtk->EvaluateScript(graph->GetHandle(), "document.readyState", state, kWaitMs);
+        });
     script->Shot("graph");
     Quit();
     Check({"graph"});
@@ -261,7 +276,8 @@ TEST_F(GtkProgramWalk, NewVehicleForm) {
 // Runs a walk above in a process of its own and checks its pictures: the embedded database
 // engine keeps thread-local data that the leak check of the GTK tests would misread.
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
-    for (const std::string& n : shots) ::unlink((RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + n + ".png").c_str());
+    for (const std::string& n : shots)
+        ::unlink((RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + n + ".png").c_str());
     const char* before = std::getenv("ASAN_OPTIONS");
     const std::string saved = before ? before : "";
     ::setenv(kChildVariable, "1", 1);
