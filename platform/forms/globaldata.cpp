@@ -73,14 +73,16 @@ int SizeOf(int tag) {
 // The colours by tag: 3 main zone, 4 panels, 7 window background, 12 title band, 13 progress
 // bar, 14 progress background, 15 list background, 16 list highlight, 17 list text and frames,
 // 18 highlighted text, 19 key bar, 30 text, 31 even rows of the parameter screens, 32 help zone and
-// odd rows of the parameter screens.
+// odd rows of the parameter screens. The text colours (17, 18, 30, and white on 12, 13 and 19)
+// read on these backgrounds; a screen that draws a text in a background colour, or in a colour of
+// its own, is made readable by the device context (framework/contrast.h), which keeps the hue.
 COLORREF ColorOf(int tag) {
     switch (tag) {
     case 3: return TColor(255, 255, 255);
     case 4: return TColor(208, 214, 222);
     case 7: return TColor(236, 238, 242);
     case 12: return TColor(0, 72, 132);
-    case 13: return TColor(0, 140, 70);
+    case 13: return TColor(0, 128, 64);
     case 14: return TColor(255, 255, 255);
     case 15: return TColor(255, 255, 255);
     case 16: return TColor(204, 228, 247);

@@ -2,10 +2,12 @@
 
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "win/winsys.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -17,42 +19,119 @@ constexpr int kHelpHeight = 40;
 int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
 TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 
-const char* const kPrevLabel = "Précédent";
-const char* const kPrevOutLabel = "Quitter";
-const char* const kRestartLabel = "Début";
-const char* const kPrintLabel = "Imprimer";
-const char* const kValidLabel = "Valider";
+// The screen windows alive, whose key bars follow a change of language.
+std::set<TT2KWindow*>& Windows() {
+    static std::set<TT2KWindow*> windows;
+    return windows;
+}
+
+// The labels of the bar: the dictionary phrase of each, and the text shown when the dictionary
+// in use has none. Yes and No are the dictionary's own answers.
+struct KeyLabel {
+    eTouchId id;
+    long phrase;
+    const char* fallback;
+};
+constexpr KeyLabel kKeyLabels[] = {
+    {0, 998000, "Configuration"},
+    {kLabelPrevious, 998002, "Précédent"},
+    {kLabelRestart, 998003, "Début"},
+    {kLabelEnterKey, 998004, "Entrée"},
+    {kLabelValidate, 91153, "Valider"},
+    {7, 998007, "Aide"},
+    {8, 998008, "Schéma"},
+    {9, 998009, "Journal"},
+    {10, 998010, "Premier"},
+    {11, 998011, "Dernier"},
+    {12, 998012, "Aide"},
+    {14, 996200, "Mémoriser"},
+    {15, 998015, "Enregistrer"},
+    {16, 998016, "Compléments"},
+    {17, 998017, "Aide suite"},
+    {18, 998018, "Suivant"},
+    {19, 14053, "Non"},
+    {20, 998020, "Pause"},
+    {22, 998022, "Lecture"},
+    {kLabelPrint, 996203, "Imprimer"},
+    {25, 996202, "Effacer"},
+    {26, 996201, "Tout effacer"},
+    {kLabelLeave, 998028, "Quitter"},
+    {29, 998029, "Valeurs associées"},
+    {30, 473, "Oui"},
+    {36, 998036, "Langue"},
+    {43, 998043, "Joindre mesure"},
+    {44, 998044, "Joindre fichier"},
+    {45, 998045, "Joindre trace"},
+    {46, 998046, "Tout imprimer"},
+    {48, 998048, "Exporter"},
+    {51, 998051, "Enregistrer"},
+    {52, 998052, "Arrêter"},
+    {54, 998054, "Curseur min"},
+    {55, 998055, "Curseur max"},
+    {56, 998056, "Sans curseur"},
+    {57, 998057, "Zoom initial"},
+    {58, 998058, "Zoom +"},
+    {60, 998060, "Lecture ZI"},
+};
+
+// The fonts tried for the labels, largest first, and the room around a label in its box.
+constexpr int kKeyFontHeights[] = {14, 13, 12, 11, 10};
+constexpr int kKeyPadding = 6;
+constexpr int kKeyGap = 3;
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t sp = text.find(' ', i);
+        if (sp == std::string::npos) sp = text.size();
+        if (sp > i) words.push_back(text.substr(i, sp - i));
+        i = sp + 1;
+    }
+    return words;
+}
+
+std::string Join(const std::vector<std::string>& words, size_t from, size_t to) {
+    std::string out;
+    for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + words[i];
+    return out;
+}
+
+// One key's text laid out at one font: on one line, and on the best two lines.
+struct Fitted {
+    std::vector<std::string> one, two;
+    int oneWidth = 0, twoWidth = 0;
+};
+
+Fitted Fit(TDC& dc, const std::string& text) {
+    Fitted f;
+    f.one = {text};
+    f.oneWidth = dc.GetTextExtent(text).cx + 2 * kKeyPadding;
+    std::vector<std::string> words = Words(text);
+    f.two = f.one;
+    f.twoWidth = f.oneWidth;
+    for (size_t k = 1; k < words.size(); ++k) {
+        std::string a = Join(words, 0, k), b = Join(words, k, words.size());
+        int w = std::max(dc.GetTextExtent(a).cx, dc.GetTextExtent(b).cx) + 2 * kKeyPadding;
+        if (w < f.twoWidth) {
+            f.two = {a, b};
+            f.twoWidth = w;
+        }
+    }
+    return f;
+}
+
+TFont KeyFont(int height) { return TFont(FontManager::GetSmall().GetFaceName().c_str(), height); }
 
 } // namespace
 
 std::string KeyLabelText(eTouchId label) {
-    switch (label) {
-    case 7: return "Aide";
-    case 8: return "Schéma";
-    case 12: return "Aide";
-    case 14: return "Mémoriser";
-    case 15: return "Enregistrer";
-    case 17: return "Aide suite";
-    case 18: return "Suivant";
-    case 19: return "Non";
-    case 20: return "Pause";
-    case 22: return "Lecture";
-    case 24: return kPrintLabel;
-    case 25: return "Effacer";
-    case 26: return "Ouvrir";
-    case 28: return "Quitter";
-    case 30: return "Oui";
-    case 36: return "Langue";
-    case 51: return "Enregistrer";
-    case 52: return "Arrêter";
-    case 54: return "Curseur min";
-    case 55: return "Curseur max";
-    case 56: return "Sans curseur";
-    case 57: return "Zoom initial";
-    case 58: return "Zoom +";
-    case 60: return "Lecture ZI";
-    default: return "";
+    for (const KeyLabel& k : kKeyLabels) {
+        if (k.id != label) continue;
+        std::string text = GetDicoPhrase(k.phrase);
+        return text.empty() ? k.fallback : text;
     }
+    return "";
 }
 
 TT2KWindow::TT2KWindow(TWindow* parent, const std::string& title, const std::string& subtitle, TModule* module)
@@ -66,9 +145,14 @@ TT2KWindow::TT2KWindow(TWindow* parent, const std::string& title, const std::str
     Attr.H = area.Height();
     EnableAutoCreate(false);
     SetBkgndColor(Color(7));
+    Windows().insert(this);
 }
 
-TT2KWindow::~TT2KWindow() = default;
+TT2KWindow::~TT2KWindow() { Windows().erase(this); }
+
+void TT2KWindow::RefreshAllKeyBars() {
+    for (TT2KWindow* w : Windows()) w->refreshKeys();
+}
 
 int TT2KWindow::getKey() {
     int key = m_iKey;
@@ -77,11 +161,15 @@ int TT2KWindow::getKey() {
 }
 
 void TT2KWindow::setFKey(int position, eTouchId label, int visible) {
-    setFTextKey(position, KeyLabelText(label), visible);
+    if (position < 0 || position >= kKeyCount) return;
+    m_Keys[position].id = label;
+    m_Keys[position].label.clear();
+    m_Keys[position].visible = visible != 0;
 }
 
 void TT2KWindow::setFTextKey(int position, const std::string& label, int visible) {
     if (position < 0 || position >= kKeyCount) return;
+    m_Keys[position].id = -1;
     m_Keys[position].label = label;
     m_Keys[position].visible = visible != 0;
 }
@@ -94,15 +182,15 @@ int TT2KWindow::IsKeyVisible(int position) const {
     return position >= 0 && position < kKeyCount && m_Keys[position].visible ? 1 : 0;
 }
 
-void TT2KWindow::affichagePrev(int visible) { setFTextKey(0, kPrevLabel, visible); }
-void TT2KWindow::affichagePrevOut(int visible) { setFTextKey(0, kPrevOutLabel, visible); }
+void TT2KWindow::affichagePrev(int visible) { setFKey(0, kLabelPrevious, visible); }
+void TT2KWindow::affichagePrevOut(int visible) { setFKey(0, kLabelLeave, visible); }
 void TT2KWindow::affichageValid(int visible) { m_bValidVisible = visible != 0; }
-void TT2KWindow::affichagePrint(int visible) { setFTextKey(7, kPrintLabel, visible); }
+void TT2KWindow::affichagePrint(int visible) { setFKey(7, kLabelPrint, visible); }
 
 void TT2KWindow::affichageRestart(const char* sourceFile, int line, int visible, int) {
     DebugStream::acqFlux("TT2KWindow") << "affichageRestart " << (sourceFile ? sourceFile : "") << " " << line
                                        << "\n";
-    setFTextKey(6, kRestartLabel, visible);
+    setFKey(6, kLabelRestart, visible);
 }
 
 void TT2KWindow::resetKeys() {
@@ -115,10 +203,76 @@ void TT2KWindow::refreshKeys() {
 }
 
 std::string TT2KWindow::GetKeyText(int position) const {
+    if (position == kEnterPosition)
+        return m_bValidVisible ? KeyLabelText(kLabelEnterKey) + " " + KeyLabelText(kLabelValidate) : "";
     if (!IsKeyVisible(position)) return "";
     std::string text = "F" + std::to_string(position + 1);
-    if (!m_Keys[position].label.empty()) text += " " + m_Keys[position].label;
+    const BarKey& key = m_Keys[position];
+    const std::string label = key.id >= 0 ? KeyLabelText(key.id) : key.label;
+    if (!label.empty()) text += " " + label;
     return text;
+}
+
+std::vector<TT2KWindow::KeyCell> TT2KWindow::KeyBarLayout(TDC& dc) const {
+    const TRect bar = KeyBarArea();
+    std::vector<KeyCell> cells;
+    std::vector<std::string> texts;
+    for (int i = 0; i <= kEnterPosition; ++i) {
+        std::string text = GetKeyText(i);
+        if (text.empty()) continue;
+        cells.push_back(KeyCell{i, TRect(), {}, 0});
+        texts.push_back(text);
+    }
+    if (cells.empty()) return cells;
+    const int n = static_cast<int>(cells.size());
+    const int room = bar.Width() - kKeyGap * (n + 1);
+    const int saved = dc.SaveDC();
+    std::vector<int> widths(n);
+    bool fitted = false;
+    for (int height : kKeyFontHeights) {
+        dc.SelectObject(KeyFont(height));
+        const int lineHeight = dc.GetTextExtent("Fg").cy;
+        const bool twoLinesFit = 2 * lineHeight <= bar.Height() - 2;
+        std::vector<Fitted> fits;
+        int total = 0;
+        for (const std::string& t : texts) {
+            fits.push_back(Fit(dc, t));
+            total += fits.back().oneWidth;
+        }
+        std::vector<bool> two(n, false);
+        // Two lines for the keys that gain most from them, until the bar holds every key.
+        while (total > room && twoLinesFit) {
+            int best = -1, gain = 0;
+            for (int i = 0; i < n; ++i)
+                if (!two[i] && fits[i].oneWidth - fits[i].twoWidth > gain) best = i, gain = fits[i].oneWidth - fits[i].twoWidth;
+            if (best < 0) break;
+            two[best] = true;
+            total -= gain;
+        }
+        const bool last = height == kKeyFontHeights[std::size(kKeyFontHeights) - 1];
+        if (total > room && !last) continue;
+        for (int i = 0; i < n; ++i) {
+            cells[i].lines = two[i] ? fits[i].two : fits[i].one;
+            cells[i].fontHeight = height;
+            widths[i] = two[i] ? fits[i].twoWidth : fits[i].oneWidth;
+        }
+        fitted = total <= room;
+        break;
+    }
+    dc.RestoreDC(saved);
+    // The room left is shared out evenly; a bar that cannot hold its keys even then shares what
+    // it has.
+    int used = 0;
+    for (int w : widths) used += w;
+    int x = bar.left + kKeyGap;
+    for (int i = 0; i < n; ++i) {
+        // A box grows with the room left, up to a seventh of the bar: a few keys stay key-sized.
+        int w = fitted ? std::max(widths[i], std::min(widths[i] + (room - used) / n, room / 7))
+                       : room * widths[i] / std::max(1, used);
+        cells[i].rect = TRect(x, bar.top + 2, x + w, bar.bottom - 2);
+        x += w + kKeyGap;
+    }
+    return cells;
 }
 
 TRect TT2KWindow::TitleArea() const {
@@ -166,6 +320,8 @@ void TT2KWindow::initChildWindows(const std::string& title) {
 
 void TT2KWindow::initFonts() {
     if (GetHandle()) Invalidate(true);
+    // Fonts are made again after a change of language: every bar shows its labels in it.
+    RefreshAllKeyBars();
 }
 
 void TT2KWindow::SetIsPortail(int on) { g_bPortail = on; }
@@ -231,9 +387,11 @@ void TT2KWindow::FlecheGaucheUpEvent() {}
 int TT2KWindow::confirmGetBack() {
     // Started from the diagnostic desktop, going back to the start ends the diagnosis and the
     // program hands over to the desktop: the question says so.
-    const char* question =
-        g_bPortail ? "Terminer le diagnostic et revenir au bureau de diagnostic ?" : "Revenir au début du diagnostic ?";
-    return OuvreDialogue7("", question, nullptr, nullptr, this);
+    std::string question = GetDicoPhrase(g_bPortail ? 998091 : 998090);
+    if (question.empty())
+        question = g_bPortail ? "Terminer le diagnostic et revenir au bureau de diagnostic ?"
+                              : "Revenir au début du diagnostic ?";
+    return OuvreDialogue7("", question.c_str(), nullptr, nullptr, this);
 }
 
 void TT2KWindow::SetupWindow() {
@@ -280,17 +438,18 @@ void TT2KWindow::Paint(TDC& dc, bool, TRect&) {
 void TT2KWindow::PaintKeyBar(TDC& dc) {
     TRect bar = KeyBarArea();
     dc.FillRect(bar, TBrush(Color(19)));
-    dc.SelectObject(FontManager::GetSmall());
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(TColor::White);
-    int cell = bar.Width() / (kKeyCount + 1);
-    for (int i = 0; i <= kKeyCount; ++i) {
-        std::string enter = m_bValidVisible ? std::string("Entrée ") + kValidLabel : "";
-        std::string text = i < kKeyCount ? GetKeyText(i) : enter;
-        if (text.empty()) continue;
-        TRect r(bar.left + i * cell, bar.top, bar.left + (i + 1) * cell, bar.bottom);
-        dc.FrameRect(r.InflatedBy(-1, -2), TBrush(TColor::Gray));
-        dc.DrawText(text, -1, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    for (const KeyCell& cell : KeyBarLayout(dc)) {
+        dc.FrameRect(cell.rect, TBrush(TColor::Gray));
+        dc.SelectObject(KeyFont(cell.fontHeight));
+        const int lineHeight = dc.GetTextExtent("Fg").cy;
+        int y = cell.rect.top + (cell.rect.Height() - lineHeight * static_cast<int>(cell.lines.size())) / 2;
+        for (const std::string& line : cell.lines) {
+            dc.DrawText(line, -1, TRect(cell.rect.left, y, cell.rect.right, y + lineHeight),
+                        DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+            y += lineHeight;
+        }
     }
     dc.RestoreObjects();
 }

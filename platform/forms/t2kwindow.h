@@ -42,8 +42,24 @@ public:
     int IsValidVisible() const { return m_bValidVisible; }
     void resetKeys();
     void refreshKeys();
-    // The text shown on the bar for a key position ("" when hidden).
+    // The text shown on the bar for a key position ("" when hidden), in the current language;
+    // position 12 is the Enter key.
     std::string GetKeyText(int position) const;
+    static constexpr int kEnterPosition = kKeyCount;
+
+    // One key of the bar as it is drawn: its box, its text on one or two lines and the font
+    // height that lets the whole text fit the box.
+    struct KeyCell {
+        int position = 0;
+        TRect rect;
+        std::vector<std::string> lines;
+        int fontHeight = 0;
+    };
+    // The boxes of the shown keys, in key order, fitted to their labels with the context's text
+    // measures: a smaller font or two lines before a label is ever cut.
+    std::vector<KeyCell> KeyBarLayout(TDC& dc) const;
+    // Redraws the key bar of every screen window (the labels follow the language in use).
+    static void RefreshAllKeyBars();
 
     // --- Zones ---
     // The main zone, in client coordinates.
@@ -103,6 +119,8 @@ protected:
 
 private:
     struct BarKey {
+        // A label of the library (read in the dictionary when drawn), or -1 and a text of its own.
+        eTouchId id = -1;
         std::string label;
         bool visible = false;
     };
@@ -118,5 +136,13 @@ private:
     TFrameWindow* m_pFrame = nullptr;
 };
 
-// The text of a key label of the bar ("" for a label the library does not name).
+// The text of a key label of the bar in the current language ("" for a label the library does
+// not name).
 std::string KeyLabelText(eTouchId label);
+// Labels of the library's own keys (F1 back or leave, F7 restart, F8 print, Enter validate).
+constexpr eTouchId kLabelPrevious = 2;
+constexpr eTouchId kLabelRestart = 3;
+constexpr eTouchId kLabelEnterKey = 4;
+constexpr eTouchId kLabelValidate = 5;
+constexpr eTouchId kLabelPrint = 24;
+constexpr eTouchId kLabelLeave = 28;

@@ -1,5 +1,7 @@
 #include "framework/dc.h"
 
+#include "framework/contrast.h"
+
 #include "runtime/display.h"
 #include "win/winsys.h"
 
@@ -48,11 +50,15 @@ TRect TDC::Bounds() const {
     return TRect(0, 0, m_iWidth, m_iHeight);
 }
 
-void TDC::Apply(const std::optional<TRect>& extraClip) const {
+TRect TDC::Clip(const std::optional<TRect>& extraClip) const {
     TRect clip = Bounds();
     if (m_State.clip) clip = clip & *m_State.clip;
     if (extraClip) clip = clip & *extraClip;
-    rt::CanvasRect c = ToCanvas(clip);
+    return clip;
+}
+
+void TDC::Apply(const std::optional<TRect>& extraClip) const {
+    rt::CanvasRect c = ToCanvas(Clip(extraClip));
     Canvas().SetClip(&c);
 }
 
@@ -178,11 +184,19 @@ void TDC::DrawLine(const std::string& text, int x, int y, const std::optional<TR
     if (text.empty()) return;
     Apply(clip);
     rt::CanvasFont font = m_State.font.CanvasFont();
+    TSize size = GetTextExtent(text);
+    TColor color = m_State.text;
     if (m_State.bkMode == OPAQUE) {
-        TSize size = GetTextExtent(text);
         Canvas().FillRect(rt::CanvasRect{x, y, x + size.cx, y + size.cy}, m_State.background);
+        color = contrast::ReadableOn(color, m_State.background);
+    } else {
+        // The text must read on what it lands on, whatever colour its screen chose.
+        TRect seen = TRect(x, y, x + size.cx, y + size.cy) & Clip(clip);
+        uint32_t below = 0;
+        if (!seen.IsEmpty() && Canvas().BackgroundAt(ToCanvas(seen), below))
+            color = contrast::ReadableOn(color, TColor(below));
     }
-    Canvas().Text(x, y, text, font, m_State.text);
+    Canvas().Text(x, y, text, font, color);
 }
 
 bool TDC::TextOut(int x, int y, const std::string& text, int count) {

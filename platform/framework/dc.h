@@ -148,6 +148,8 @@ private:
         std::optional<TRect> clip;
         TPoint position;
     };
+    // The clip of the next operation: the surface, the context's clip and `extraClip`.
+    TRect Clip(const std::optional<TRect>& extraClip = std::nullopt) const;
     void Apply(const std::optional<TRect>& extraClip = std::nullopt) const;
     void DrawLine(const std::string& text, int x, int y, const std::optional<TRect>& clip);
     TRect Bounds() const;

@@ -218,6 +218,12 @@ bool IsMarkStart(const std::string& s, size_t i) {
     return false;
 }
 
+// True when the text, blanks aside, ends with a period, a question or an exclamation mark.
+bool EndsSentence(const std::string& text) {
+    size_t end = text.find_last_not_of(" \t");
+    return end != std::string::npos && (text[end] == '.' || text[end] == '?' || text[end] == '!');
+}
+
 // Literal text from i up to the next mark; "@@" stands for '@'.
 std::string TakeLiteral(const std::string& s, size_t& i) {
     std::string out;
@@ -251,7 +257,13 @@ std::string CSentenceExpander::Expand(const std::string& s, const PhraseLookup& 
         char n = s[i + 1];
         if (n == 'T' || n == 't') {
             i += 2;
-            out += TakeLiteral(s, i);
+            std::string literal = TakeLiteral(s, i);
+            // A sentence ends with one period: the one added after a text that already ends a
+            // sentence is dropped (an ellipsis stays whole).
+            if (literal.size() >= 1 && literal[0] == '.' && (literal.size() == 1 || literal[1] != '.') &&
+                EndsSentence(out))
+                literal.erase(0, 1);
+            out += literal;
         } else if (n == 'P' || n == 'p') {
             i += 2;
             size_t start = i;

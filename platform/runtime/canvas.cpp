@@ -15,6 +15,8 @@ void Canvas::Checkerboard(const CanvasRect& rect) {
             FillRect(CanvasRect{x, y, x + 1, y + 1}, 0x00FFFFFF);
 }
 
+bool Canvas::BackgroundAt(const CanvasRect&, uint32_t&) { return false; }
+
 namespace {
 class NullCanvas : public Canvas {
 public:

@@ -54,6 +54,9 @@ public:
     virtual void MeasureText(const std::string& text, const CanvasFont& font, int& width, int& height) = 0;
     // Whitens every other pixel of the rectangle, in a checkerboard (a greyed picture).
     virtual void Checkerboard(const CanvasRect& rect);
+    // The colour (0x00BBGGRR) that most of the rectangle shows now, what a text drawn there
+    // stands on; false when the canvas cannot tell.
+    virtual bool BackgroundAt(const CanvasRect& rect, uint32_t& color);
 };
 
 // The fixed metrics of the headless backend: each character is half the font height wide,

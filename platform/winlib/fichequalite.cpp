@@ -218,7 +218,7 @@ void TEvMemoFicheQualite::SetupWindow() {
     resetKeys();
     affichagePrev(1);
     setFTextKey(1, "Envoyer", 1);
-    setFTextKey(4, "Tout effacer", 1);
+    setFKey(4, 26, 1);
     setFTextKey(5, "Effacer", 1);
     affichageRestart(__FILE__, __LINE__, 1, 0);
     affichagePrint(1);

@@ -64,7 +64,8 @@ TEvTraceLangue::TEvTraceLangue(TWindow* parent, const std::string& preselected, 
     Set_nb_item(static_cast<int>(names.size()));
     for (size_t i = 0; i < names.size(); ++i) {
         m_List.Add(new std::string(names[i]));
-        SetItem(static_cast<int>(i), LanguageNameOfDictionary(names[i]), names[i], 0, 0, 0);
+        // The technician chooses a language by its name; the file stays behind it.
+        SetItem(static_cast<int>(i), LanguageNameOfDictionary(names[i]), "", 0, 0, 0);
     }
     SetSelIndex(selected);
 }

@@ -34,10 +34,11 @@ void TEvMemoTrace::setTouches() {
     const bool empty = EntreeActiveVide();
     affichageValid(1);
     affichagePrev(1);
-    setFTextKey(1, GetDicoPhrase(996200), empty && s != 0 ? 1 : 0);
-    setFTextKey(4, GetDicoPhrase(996201), 1);
-    setFTextKey(5, GetDicoPhrase(996202), !empty && s != 0 ? 1 : 0);
-    setFTextKey(7, GetDicoPhrase(996203), !empty ? 1 : 0);
+    // Store, delete all, delete and print: labels of the bar, in the language in use.
+    setFKey(1, 14, empty && s != 0 ? 1 : 0);
+    setFKey(4, 26, 1);
+    setFKey(5, 25, !empty && s != 0 ? 1 : 0);
+    setFKey(7, kLabelPrint, !empty ? 1 : 0);
     refreshKeys();
 }
 

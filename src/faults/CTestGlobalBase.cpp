@@ -87,11 +87,12 @@ void CTestGlobalBase::SetupWindow() {
 
     if (!m_pProgressBar) {
         m_pProgressBar = new CProgBar(this, kProgressBarId, m_BarZone.left, m_BarZone.top, m_BarZone.Width(),
-                                      m_BarZone.Height(), DataServer()->getTColor(13), 1);
-        m_pProgressBar->SetBarColor(DataServer()->getTColor(14));
+                                      m_BarZone.Height(), DataServer()->getTColor(14), 1);
+        // The bar fills with the progress colour over the empty background as the test goes on.
+        m_pProgressBar->SetBarColor(DataServer()->getTColor(13));
         m_pProgressBar->SetShowText(1);
         m_pProgressBar->Create();
-        m_pProgressBar->SetBkgndColor(DataServer()->getTColor(13));
+        m_pProgressBar->SetBkgndColor(DataServer()->getTColor(14));
         InitProgressBar(100, 0);
         m_pProgressBar->ShowWindow(SW_SHOW);
     }

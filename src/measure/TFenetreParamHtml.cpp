@@ -74,11 +74,11 @@ void TFenetreParamHtml::SetupWindow() {
     if (!m_pBarre) {
         m_pBarre = new CProgBar(this, kIdBarre, m_rectBarre.left, m_rectBarre.top, m_rectBarre.Width(),
                                 m_rectBarre.Height(), Gdi()->getTColor(14), 1);
-        m_pBarre->SetBarColor(Gdi()->getTColor(14));
+        m_pBarre->SetBarColor(Gdi()->getTColor(13));
         m_pBarre->SetShowText(1);
         m_pBarre->SetTimeFormat(1);
         m_pBarre->Create();
-        m_pBarre->SetBkgndColor(Gdi()->getTColor(13));
+        m_pBarre->SetBkgndColor(Gdi()->getTColor(14));
         m_pBarre->ShowWindow(SW_HIDE);
     }
     affichagePrev(1);

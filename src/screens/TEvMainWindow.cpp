@@ -319,13 +319,22 @@ void TEvMainWindow::JoinTitleLines(const ListString& lines, std::string& out) {
     }
 }
 
-void TEvMainWindow::ShowTreeTitle(const ListString& lines) {
-    std::string text;
-    JoinTitleLines(lines, text);
-    updateRightHeader(text);
+namespace {
+// The header shows what the screens over the window show in theirs: the vehicle's title (the
+// tool's name before a vehicle is chosen) and, below it, the title of the tree in use. The frame's
+// caption already names the program's version; the title of a tree is not hidden by the vehicle's.
+void ShowHeader(TEvMainWindow& window) {
+    std::string title, subtitle;
+    window.GetScreenTitles(title, subtitle);
+    if (title.empty()) title = Zorvane().getDataServer()->getToolTitle();
+    window.SetTitles(title, subtitle);
+    window.updateRightHeader("");
 }
+} // namespace
 
-void TEvMainWindow::UpdateRightHeader(const std::string& text) { updateRightHeader(text); }
+void TEvMainWindow::ShowTreeTitle(const ListString&) { ShowHeader(*this); }
+
+void TEvMainWindow::UpdateRightHeader(const std::string&) { ShowHeader(*this); }
 
 // --- Screen requests ---
 

@@ -22,6 +22,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool OneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
+// A phrase that ends its sentence itself (a period, a question...) gets no second period.
+bool EndsSentence(const std::string& text) {
+    const size_t last = text.find_last_not_of(' ');
+    return last != std::string::npos && OneOf(text[last], ".:!?");
+}
+
 // A phrase into the display text of its paragraph, in place: after the text, or before it when
 // the language reads from right to left.
 void AddToDisplay(std::string& D, const std::string& F, int bidi) {
@@ -99,7 +105,9 @@ int Tree_Textual_Methods::ParTextual_To_Sheet(const SGMLTextMultiLine& p_Paragra
         if (!D.empty()) D = rt::Trim(D);
         if (!D.empty() && !OneOf(D[0], ".:!?,")) D.insert(0, ".");
     } else {
-        if (D.size() > 2 && D[D.size() - 2] != '.') D += ".";
+        // The period ends a sentence that has no end of its own yet.
+        const size_t last = D.find_last_not_of(' ');
+        if (D.size() > 2 && last != std::string::npos && !OneOf(D[last], ".:!?")) D += ".";
         if (!D.empty()) D = rt::Trim(D);
     }
     CapitalizeFirstLetter(D);
@@ -157,7 +165,7 @@ int Tree_Textual_Methods::LoadPhrase(std::string& T, std::string& D, TDictionnai
                 F.erase(0, blancs);
                 F.insert(0, " .");
             } else {
-                F += ". ";
+                F += EndsSentence(F) ? " " : ". ";
             }
             m_iSentence = 0;
         }
@@ -176,7 +184,7 @@ int Tree_Textual_Methods::LoadPhrase(std::string& T, std::string& D, TDictionnai
         if (bidi)
             F.insert(0, " .");
         else
-            F += ". ";
+            F += EndsSentence(F) ? " " : ". ";
         m_iSentence = 0;
         T += ". ";
     }

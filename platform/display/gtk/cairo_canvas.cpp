@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <utility>
 
 namespace gtkdisplay {
@@ -153,6 +155,33 @@ void CairoCanvas::MeasureText(const std::string& text, const rt::CanvasFont& fon
     width = text.empty() ? 0 : logical.width;
     height = logical.height;
     g_object_unref(layout);
+}
+
+bool CairoCanvas::BackgroundAt(const rt::CanvasRect& rect, uint32_t& color) {
+    if (cairo_surface_get_type(m_pSurface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    cairo_surface_flush(m_pSurface);
+    const int width = cairo_image_surface_get_width(m_pSurface);
+    const int height = cairo_image_surface_get_height(m_pSurface);
+    const int stride = cairo_image_surface_get_stride(m_pSurface);
+    const unsigned char* data = cairo_image_surface_get_data(m_pSurface);
+    const int left = std::max(0, rect.left), top = std::max(0, rect.top);
+    const int right = std::min(width, rect.right), bottom = std::min(height, rect.bottom);
+    if (!data || left >= right || top >= bottom) return false;
+    // A grid of at most 16 x 8 points: the colour met most often is the background, the
+    // glyphs of texts already there cover less of it.
+    const int dx = std::max(1, (right - left) / 16), dy = std::max(1, (bottom - top) / 8);
+    std::map<uint32_t, int> seen;
+    for (int y = top + dy / 2; y < bottom; y += dy)
+        for (int x = left + dx / 2; x < right; x += dx) {
+            uint32_t pixel;
+            std::memcpy(&pixel, data + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+            ++seen[pixel & 0x00FFFFFF];
+        }
+    auto most = std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    if (most == seen.end()) return false;
+    const uint32_t rgb = most->first;
+    color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return true;
 }
 
 } // namespace gtkdisplay

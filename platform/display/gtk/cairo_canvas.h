@@ -27,6 +27,7 @@ public:
     void DrawPicture(const rt::CanvasRect& dest, const rt::Picture& picture, const rt::CanvasRect& source) override;
     void Blit(const rt::CanvasRect& dest, rt::Canvas& from, const rt::CanvasRect& source) override;
     void MeasureText(const std::string& text, const rt::CanvasFont& font, int& width, int& height) override;
+    bool BackgroundAt(const rt::CanvasRect& rect, uint32_t& color) override;
 
 private:
     void Drawn();

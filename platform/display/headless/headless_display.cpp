@@ -101,6 +101,20 @@ public:
         m_Surface->items.push_back(Item{Item::Fill, r, 0x00FFFFFF, "checkerboard", 0, false});
     }
 
+    // The last fill that covers the middle of the rectangle.
+    bool BackgroundAt(const rt::CanvasRect& rect, uint32_t& color) override {
+        const int x = (rect.left + rect.right) / 2, y = (rect.top + rect.bottom) / 2;
+        const auto& items = m_Surface->items;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (it->kind == Item::Text || it->kind == Item::Line) continue;
+            if (x < it->rect.left || x >= it->rect.right || y < it->rect.top || y >= it->rect.bottom) continue;
+            if (it->kind == Item::Picture || it->text == "checkerboard") return false;
+            color = it->color;
+            return true;
+        }
+        return false;
+    }
+
 private:
     rt::CanvasRect Clipped(const rt::CanvasRect& r) const { return m_bClip ? Intersect(r, m_Clip) : r; }
 

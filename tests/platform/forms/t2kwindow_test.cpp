@@ -2,6 +2,8 @@
 #include "forms/dialogs.h"
 #include "forms/t2kwindow.h"
 #include "framework/application.h"
+#include "framework/dc.h"
+#include "phrases/phrases.h"
 #include "support/screen.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,49 @@ TEST_F(T2KTest, TheScreenShowsItsTitlesItsMainZoneAndItsKeys) {
     RunFor(10);
     EXPECT_EQ(Display().WindowTexts(w.GetHandle()),
               (std::vector<std::string>{"Diagnostic", "VF1AB000000000000", "Moteur"}));
+}
+
+TEST_F(T2KTest, KeyLabelsAreTheDictionarysAndFollowAChangeOfLanguage) {
+    inst.WriteFile("DICO/THESAUFR.DBZ", "473\tOui\n998002\tPrécédent\n996201\tTout effacer\n");
+    inst.WriteFile("DICO/THESAUGB.DBZ", "473\tYes\n998002\tPrevious\n996201\tDelete all\n");
+    SetDBZFileFullName("DICO\\THESAUFR.DBZ");
+    TT2KWindow w(&main, "Mesures", "");
+    w.affichagePrev(1);
+    w.setFKey(2, 30, 1);
+    w.setFKey(4, 26, 1); // what the stored lists do with F5: delete them all
+    w.setFKey(9, 99, 1); // a label the library does not name
+    w.Create();
+    w.ShowWindow(SW_SHOW);
+    RunFor(10);
+    EXPECT_EQ(Display().WindowTexts(w.GetHandle()),
+              (std::vector<std::string>{"Mesures", "F1 Précédent", "F3 Oui", "F5 Tout effacer", "F10"}));
+    SetDBZFileFullName("DICO\\THESAUGB.DBZ");
+    TT2KWindow::RefreshAllKeyBars();
+    RunFor(10);
+    EXPECT_EQ(Display().WindowTexts(w.GetHandle()),
+              (std::vector<std::string>{"Mesures", "F1 Previous", "F3 Yes", "F5 Delete all", "F10"}));
+}
+
+TEST_F(T2KTest, ABarTooNarrowForItsLabelsSetsThemOnTwoLinesOrInASmallerFont) {
+    TT2KWindow w(&main, "Clés", "");
+    for (int i = 0; i < TT2KWindow::kKeyCount; ++i) w.setFTextKey(i, "Clé longue", 1);
+    w.affichageValid(1);
+    w.Create();
+    TClientDC dc(w.GetHandle());
+    std::vector<TT2KWindow::KeyCell> cells = w.KeyBarLayout(dc);
+    ASSERT_EQ(cells.size(), 13u);
+    int folded = 0;
+    for (const auto& cell : cells) {
+        folded += cell.lines.size() == 2 ? 1 : 0;
+        dc.SelectObject(TFont("Sans", cell.fontHeight));
+        std::string joined;
+        for (const std::string& line : cell.lines) {
+            EXPECT_LE(dc.GetTextExtent(line).cx, cell.rect.Width()) << line;
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, w.GetKeyText(cell.position));
+    }
+    EXPECT_GT(folded, 6) << "one line each would not hold the bar";
 }
 
 TEST_F(T2KTest, ConfirmGetBackAsksYesOrNo) {

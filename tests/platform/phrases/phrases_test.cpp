@@ -11,7 +11,8 @@ protected:
     void SetUp() override {
         inst.WriteFile("DICO/THESAUFR.DBZ", "# demo\r\n1101\tLe * est défectueux\r\n35000\tcodification *\r\n"
                                             "11833\tAucun défaut\r\n65535\tBonjour\r\nbad line\r\n\r\n"
-                                            "110001\tSaisir le * du véhicule\n");
+                                            "110001\tSaisir le * du véhicule\n"
+                                            "65540\tMettez le contact.\n65541\tContinuer ?\n");
         inst.WriteFile("DICO/THESAUEN.DBZ", "11833\tNo fault\n");
         inst.WriteFile("DICO/THESAUAR.DBZ", "11833\tAR\n");
     }
@@ -51,6 +52,11 @@ TEST_F(PhrasesTest, ExpandsCodedTexts) {
         {"@P4242-THESAU@Tx", "x"},
         {"@P1101-THESAU@*frein@+@T!", "Le frein est défectueux !"}, // marks without their backslash
         {"", ""},
+        // A sentence ends with one period: none is added after a text that has its own end.
+        {"@P65540-THESAU@T.", "Mettez le contact."},
+        {"@P65541-THESAU@T.", "Continuer ?"},
+        {"@P1101-THESAU@\\*moteur.@T.", "Le moteur. est défectueux."},
+        {"@P65540-THESAU@T.@\\nsuite", "Mettez le contact.\nsuite"},
     };
     for (const Case& c : cases) EXPECT_EQ(CSentenceExpander::Expand(c.coded), c.text) << c.coded;
 }

@@ -49,6 +49,8 @@ TEST_F(LangueWindowTest, ListsTheDictionariesWithTheirLanguageAndAnswersTheSelec
         std::string shown = ScreenText();
         EXPECT_NE(shown.find("Français"), std::string::npos) << shown;
         EXPECT_NE(shown.find("English"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(".DBZ"), std::string::npos) << "the list names languages, not files: " << shown;
+        EXPECT_EQ(shown.find(".dbz"), std::string::npos) << shown;
     }
 }
 

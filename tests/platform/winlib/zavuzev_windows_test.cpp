@@ -1,4 +1,5 @@
 // The system-diagnosis windows of the window library.
+#include "forms/globaldata.h"
 #include "support/screen.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -51,7 +52,7 @@ TEST_F(ZavuzevWindowsTest, TheWaitShowsItsTextsAndItsBar) {
     int half = 0, whole = 0;
     for (const auto& item : Display().WindowItems(w.GetHandle())) {
         if (item.kind != HeadlessDisplay::DrawnItem::Fill) continue;
-        if (item.color == TColor(0, 140, 70).GetValue()) half = item.rect.Width();
+        if (item.color == ZORVANE_GlobalExternalData::gObj()->getDataServer()->getColor(13)) half = item.rect.Width();
         if (item.color == TColor(255, 255, 255).GetValue() && item.rect.Height() == 20) whole = item.rect.Width();
     }
     EXPECT_GT(whole, 0);

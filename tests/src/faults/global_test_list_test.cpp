@@ -20,6 +20,11 @@ namespace {
 
 constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
+// Grey text, darkened by the display as far as it must to read on its background.
+bool GreyText(uint32_t c) {
+    const uint32_t r = c & 0xFF;
+    return r == ((c >> 8) & 0xFF) && r == ((c >> 16) & 0xFF) && r >= 0x50 && r <= 0x80;
+}
 
 // A window to draw a list on.
 class Host : public TWindow {
@@ -190,9 +195,9 @@ TEST_F(GlobalTestListTest, GreyedFamilyWithoutPicture) {
         if (item.kind == HeadlessDisplay::DrawnItem::Fill && item.color == kLightGrey) lightSquare = true;
         if (item.kind == HeadlessDisplay::DrawnItem::Line && item.color == kGrey) greyFrame = true;
         if (item.kind != HeadlessDisplay::DrawnItem::Text) continue;
-        if (item.text == "Injection") greyLabel = item.color == kGrey;
-        if (item.text == "Erreur de lecture") greySecond = item.color == kGrey;
-        if (item.text == "Freinage" && item.color == kGrey) otherGrey = true;
+        if (item.text == "Injection") greyLabel = GreyText(item.color);
+        if (item.text == "Erreur de lecture") greySecond = GreyText(item.color);
+        if (item.text == "Freinage" && GreyText(item.color)) otherGrey = true;
     }
     EXPECT_TRUE(lightSquare);
     EXPECT_TRUE(greyFrame);

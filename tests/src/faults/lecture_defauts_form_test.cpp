@@ -15,6 +15,11 @@ namespace {
 
 constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
+// Grey text, darkened by the display as far as it must to read on its background.
+bool GreyText(uint32_t c) {
+    const uint32_t r = c & 0xFF;
+    return r == ((c >> 8) & 0xFF) && r == ((c >> 16) & 0xFF) && r >= 0x50 && r <= 0x80;
+}
 
 CodeDefault* Fault(const std::string& code, int variables = 0, int select = 0, int grey = 0) {
     auto* fault = new CodeDefault();
@@ -205,7 +210,7 @@ TEST_F(LectureDefautsFormTest, AConsultedFaultWithoutPictureIsGrey) {
             square = true;
         if (item.kind == HeadlessDisplay::DrawnItem::Line && inFirst && item.color == kGrey) greyFrame = true;
         if (item.kind == HeadlessDisplay::DrawnItem::Text && inFirst) {
-            (item.color == kGrey ? greyText : blackText) = true;
+            (GreyText(item.color) ? greyText : blackText) = true;
         }
         if (item.kind == HeadlessDisplay::DrawnItem::Picture && inFirst) cursorShown = true;
     }

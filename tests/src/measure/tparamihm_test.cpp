@@ -2,6 +2,7 @@
 // one row.
 #include "measure/TParamIHM.h"
 
+#include "framework/contrast.h"
 #include "framework/window.h"
 #include "runtime/text.h"
 #include "support/screen.h"
@@ -211,7 +212,15 @@ TEST_F(TParamIHMDrawing, ValuesAreColouredAgainstTheirLimits) {
         for (auto& item : Display().WindowItems(w.GetHandle())) {
             if (item.kind != HeadlessDisplay::DrawnItem::Text || item.text != c.valeur) continue;
             vu = true;
-            EXPECT_EQ(item.color, c.couleur.GetValue());
+            // The value's colour keeps its hue, as dark as it must be to read on its pale row.
+            const TColor shown(item.color);
+            EXPECT_EQ(shown.Red() == 0, c.couleur.Red() == 0);
+            EXPECT_EQ(shown.Green() == 0, c.couleur.Green() == 0);
+            EXPECT_EQ(shown.Blue() == 0, c.couleur.Blue() == 0);
+            EXPECT_GE(contrast::Ratio(shown, TColor::White), 4.0);
+            if (contrast::Ratio(c.couleur, TColor::White) >= contrast::kMinimumText) {
+                EXPECT_EQ(item.color, c.couleur.GetValue());
+            }
         }
         EXPECT_TRUE(vu);
     }

@@ -8,7 +8,8 @@ namespace {
 
 using Item = HeadlessDisplay::DrawnItem;
 
-constexpr TColor kBar(0, 140, 70);
+// The progress colour of the screens, on which its white text reads.
+constexpr TColor kBar(0, 128, 64);
 constexpr TColor kBack(255, 255, 255);
 constexpr TColor kTicks(0x808080);
 

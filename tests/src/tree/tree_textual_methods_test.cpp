@@ -22,7 +22,8 @@ class TestDico : public TDictionnaire {
 public:
     std::string GetPhrase(long number) override {
         static const std::map<long, std::string> phrases = {
-            {7, "the * is *"}, {8, "value * found"}, {12, "check the fuse"}, {13, "then the relay"}};
+            {7, "the * is *"}, {8, "value * found"}, {12, "check the fuse"}, {13, "then the relay"},
+            {14, "press the pedal."}, {15, "is the lamp on?"}};
         const auto found = phrases.find(number);
         return found == phrases.end() ? std::string() : found->second;
     }
@@ -102,6 +103,9 @@ TEST_F(CellTextTest, ParagraphsLeftToRight) {
          "$TL$-$PH$7$PR$A$PR$B. "},
         {{"<encodedtext>@Tcode moteur", "</encodedtext>"}, "Code moteur.", "$ET$@Tcode moteur"},
         {{"<phrase>", "</phrase>"}, ".", ""}, // no phrase number: only the sentence end
+        // A sentence that ends itself gets no second end.
+        {{"<phrase code=14>", "</phrase>"}, "Press the pedal.", "$PH$14"},
+        {{"<phrase code=15>", "</phrase>"}, "Is the lamp on?", "$PH$15"},
         {{}, "", ""},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // screens, the screens show on it, and the HTML windows run their pages in WebKit.
 #include "display/gtk/gtk_display.h"
 #include "forms/dialogs.h"
+#include "framework/dc.h"
 #include "framework/frame.h"
 #include "runtime/clock.h"
 #include "runtime/process.h"
@@ -165,19 +166,22 @@ TEST_F(GtkDisplayTest, TheScreenShowsItsKeyBarAndTakesF2FromTheServer) {
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 600);
     // The title band on top, the white main zone, and the dark key bar along the bottom whose
-    // cells of F1, F2 and F3 hold their labels and whose other cells are empty.
+    // boxes of F1, F2 and F3 hold their labels and whose rest is empty.
     EXPECT_GT(CountPixels(shot, 0, 0, 800, 20, [](uint32_t p) { return Near(p, 0x004884); }), 800 * 20 / 2);
     EXPECT_GT(CountPixels(shot, 0, 100, 800, 500, [](uint32_t p) { return Near(p, 0xFFFFFF); }), 800 * 400 / 2);
     constexpr int barTop = 600 - 36;
     EXPECT_GT(CountPixels(shot, 0, barTop, 800, 600, [](uint32_t p) { return Near(p, 0x30343C); }), 800 * 36 / 2);
-    int cell = 800 / 13;
-    for (int i = 0; i < 12; ++i) {
-        int light = CountPixels(shot, i * cell + 3, barTop + 3, (i + 1) * cell - 3, 600 - 3, IsLight);
-        if (i < 3)
-            EXPECT_GT(light, 20) << "the label of F" << i + 1;
-        else
-            EXPECT_EQ(light, 0) << "F" << i + 1 << " is not on the bar";
+    TClientDC dc(screen->GetHandle());
+    std::vector<TT2KWindow::KeyCell> cells = screen->KeyBarLayout(dc);
+    ASSERT_EQ(cells.size(), 3u);
+    int end = 0;
+    for (const TT2KWindow::KeyCell& cell : cells) {
+        EXPECT_EQ(cell.position, &cell - cells.data());
+        EXPECT_GT(CountPixels(shot, cell.rect.left + 1, barTop + 3, cell.rect.right - 1, 600 - 3, IsLight), 20)
+            << "the label of F" << cell.position + 1;
+        end = cell.rect.right;
     }
+    EXPECT_EQ(CountPixels(shot, end + 2, barTop + 3, 800, 600 - 3, IsLight), 0) << "no other key is on the bar";
     delete screen;
 }
 

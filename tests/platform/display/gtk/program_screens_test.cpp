@@ -1,0 +1,305 @@
+// The whole program on the GTK display, on a copy of the demo installation: a technician's walk
+// through the root menu, the live parameters of the injection ECU, its fault list, a measurement
+// graph and the new-vehicle form, each screen saved as a picture in the build folder to be looked
+// at. The walk runs in a process of its own, whose databases are opened by the embedded engine.
+#include "display/gtk/gtk_display.h"
+#include "faults/CLectureDefautsForm.h"
+#include "forms/controls.h"
+#include "framework/contrast.h"
+#include "measure/CEvSelectionParametres.h"
+#include "measure/CHtmlMpmScreen.h"
+#include "measure/TFenetreParam.h"
+#include "measure/TFenetreParamHtml.h"
+#include "pvn/TEvIdPVN.h"
+#include "runtime/clock.h"
+#include "runtime/process.h"
+#include "screens/TEvMainWindow.h"
+#include "screens/TEvText.h"
+#include "shell/mirvanApp.h"
+#include "support/databases.h"
+#include "support/installation.h"
+#include "support/screen.h"
+#include "win/winsys.h"
+#include "winlib/memotrace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint64_t kWalkMs = 150000;
+constexpr uint64_t kWaitMs = 20000;
+const char* const kChildVariable = "RZ_GTK_PROGRAM_WALK";
+
+// The GTK display with a script: each step waits (real time) until its condition holds, then acts.
+class ScriptedGtk : public rt::DisplayBackend {
+public:
+    explicit ScriptedGtk(GtkDisplay& gtk) : m_Gtk(gtk), m_uGiveUpAt(rt::NowMs() + kWalkMs) {}
+
+    void When(const std::string& label, std::function<bool()> until, std::function<void()> then = {}) {
+        m_Steps.push_back(Step{label, std::move(until), std::move(then)});
+    }
+    void Key(UINT vk) {
+        When(
+            "key " + std::to_string(vk), [] { return true; },
+            [vk] {
+                rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
+                rt::win::PostKeyInput(vk, 0, false);
+            });
+    }
+    void Text(const std::string& text) {
+        When(
+            "text " + text, [] { return true; },
+            [text] {
+                for (char c : text) {
+                    auto ch = static_cast<unsigned char>(c);
+                    rt::win::PostKeyInput(rt::win::KeyOfChar(ch), ch, true);
+                    rt::win::PostKeyInput(rt::win::KeyOfChar(ch), 0, false);
+                }
+            });
+    }
+    // Once the screen has settled, its picture goes to the build folder.
+    void Shot(const std::string& name) {
+        When(
+            "picture " + name, [] { return true; },
+            [this, name] {
+                rt::Picture shot;
+                bool ok = m_Gtk.Present(kWaitMs) &&
+                          m_Gtk.Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + name + ".png");
+                if (ok) m_Shots.push_back(name);
+            });
+    }
+    bool Done() const { return m_Steps.empty(); }
+    const std::string& Failure() const { return m_sFailure; }
+    const std::vector<std::string>& Shots() const { return m_Shots; }
+
+    int SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+        return m_Gtk.SystemMessageBox(owner, text, caption, type);
+    }
+    void Beep(UINT type) override { m_Gtk.Beep(type); }
+    bool WaitForInput(uint64_t deadlineMs) override {
+        if (!m_Steps.empty() && m_Steps.front().until()) {
+            auto then = std::move(m_Steps.front().then);
+            m_Steps.pop_front();
+            if (then) then();
+            return true;
+        }
+        if (rt::NowMs() > m_uGiveUpAt) {
+            if (m_sFailure.empty())
+                m_sFailure = "gave up waiting for " + (m_Steps.empty() ? "the end" : m_Steps.front().label);
+            return false;
+        }
+        return m_Gtk.WaitForInput(std::min<uint64_t>(deadlineMs, rt::NowMs() + 20));
+    }
+    bool MessageTaken() override { return m_Gtk.MessageTaken(); }
+    void WindowInvalidated(HWND hwnd) override { m_Gtk.WindowInvalidated(hwnd); }
+    std::unique_ptr<rt::Canvas> CreateWindowCanvas(HWND hwnd) override { return m_Gtk.CreateWindowCanvas(hwnd); }
+    std::unique_ptr<rt::Canvas> CreateBitmapCanvas(int w, int h) override { return m_Gtk.CreateBitmapCanvas(w, h); }
+    std::unique_ptr<rt::HtmlView> CreateHtmlView(HWND host) override { return m_Gtk.CreateHtmlView(host); }
+    int PrintDocument(const rt::PrintJob& job) override { return m_Gtk.PrintDocument(job); }
+
+private:
+    struct Step {
+        std::string label;
+        std::function<bool()> until;
+        std::function<void()> then;
+    };
+    GtkDisplay& m_Gtk;
+    std::deque<Step> m_Steps;
+    uint64_t m_uGiveUpAt;
+    std::string m_sFailure;
+    std::vector<std::string> m_Shots;
+};
+
+TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+bool MenuShown() {
+    TEvMainWindow* w = Main();
+    return w && w->m_iPendingKind == 2 && w->m_pListBox->GetCount() > 0 && w->m_bWaitingForKey;
+}
+bool UsualShown(const std::string& text) {
+    TEvMainWindow* w = Main();
+    if (!w || w->m_iPendingKind != 1 || !w->m_bWaitingForKey) return false;
+    const auto& lines = w->GetTextZone()->GetSheet().Lines;
+    for (int i = 0; i < lines.GetItemsInContainer(); ++i)
+        if (lines[i] && lines[i]->find(text) != std::string::npos) return true;
+    return false;
+}
+template <class W> bool OnTop() { return screen::TopWindowAs<W>() != nullptr; }
+
+std::string LauncherList() {
+    std::ifstream in(std::string(RZ_SOURCE_DIR) + "/demo/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    const size_t dam = list.find("ppsDAM=");
+    if (dam != std::string::npos) list.insert(dam + 7, "123456");
+    return list;
+}
+
+class GtkProgramWalk : public InstallationTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv(kChildVariable)) GTEST_SKIP() << "runs in the process of GtkProgramScreens";
+        rt::UseVirtualClock(false);
+        std::string error;
+        gtk = GtkDisplay::Open(error);
+        ASSERT_TRUE(gtk) << error;
+        script = std::make_unique<ScriptedGtk>(*gtk);
+        rt::SetDisplayBackend(script.get());
+        // The whole server's screen, so that the frame and its caption fit on it with room around.
+        ASSERT_TRUE(gtk->Present(kWaitMs));
+        int xdotool =
+            rt::StartProcess({"timeout", std::to_string(kWaitMs / 1000), "xdotool", "search", "--sync", "--onlyvisible",
+                              "--pid", std::to_string(::getpid()), ".", "windowsize", "1024", "768"});
+        ASSERT_GT(xdotool, 0);
+        ASSERT_EQ(rt::WaitProcess(xdotool), 0);
+        ASSERT_TRUE(gtk->Present(kWaitMs));
+        inst.CopyDemo();
+        InstallDemoDatabases(inst);
+    }
+    void TearDown() override {
+        rt::SetDisplayBackend(nullptr);
+        script.reset();
+        gtk.reset();
+    }
+    int Run() {
+        std::string program = "rz2000", noTrace = "noTrace", list = LauncherList();
+        std::vector<char*> argv = {program.data(), noTrace.data(), list.data(), nullptr};
+        rt::win::ResetWindowSystem();
+        return OwlMain(3, argv.data());
+    }
+    void SeeAndPress(const std::string& text, UINT key) {
+        script->When("a cell with " + text, [text] { return UsualShown(text); });
+        script->Key(key);
+    }
+    void Menu(int downs) {
+        script->When("a menu", [] { return MenuShown(); });
+        for (int i = 0; i < downs; ++i)
+            script->Key(VK_DOWN);
+        script->Key(VK_RETURN);
+    }
+    void Quit() {
+        script->When(
+            "the end", [] { return true; }, [] { PostQuitMessage(0); });
+    }
+    void Check(std::vector<std::string> shots) {
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(script->Failure(), "");
+        EXPECT_EQ(script->Shots(), shots);
+    }
+
+    std::unique_ptr<GtkDisplay> gtk;
+    std::unique_ptr<ScriptedGtk> script;
+};
+
+TEST_F(GtkProgramWalk, RootMenuLiveParametersAndFaults) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    script->When("the root menu", [] { return MenuShown(); });
+    script->Shot("root-menu");
+    script->Key(VK_DOWN);
+    script->Key(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
+    script->Key(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    script->When("live values", [] {
+        auto* w = screen::TopWindowAs<TFenetreParam>();
+        return w && !w->getEcranParam().getParams().empty() && w->getEcranParam().getParams()[0].m_strValeur != "???" &&
+               !w->getEcranParam().getParams()[0].m_strValeur.empty();
+    });
+    script->Shot("live-parameters");
+    script->Key(VK_F1);
+    script->When("the fault list", [] { return OnTop<CLectureDefautsForm>(); });
+    script->Shot("fault-list");
+    Quit();
+    Check({"root-menu", "live-parameters", "fault-list"});
+}
+
+TEST_F(GtkProgramWalk, MeasurementGraph) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(6);
+    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
+    script->Key(VK_DOWN);
+    script->Key(VK_RETURN);
+    script->Key(VK_F5);
+    script->When("the recording window", [] { return OnTop<TFenetreParamHtml>(); });
+    script->Key(VK_F2);
+    script->When("the graph", [] { return OnTop<CHtmlMpmScreen>(); });
+    // Its page has loaded and drawn its curve.
+    script->When(
+        "the graph's page", [] { return true; },
+        [this] {
+            std::string state;
+            if (auto* graph = screen::TopWindowAs<CHtmlMpmScreen>())
+                gtk->EvaluateScript(graph->GetHandle(), "document.readyState", state, kWaitMs);
+        });
+    script->Shot("graph");
+    Quit();
+    Check({"graph"});
+}
+
+TEST_F(GtkProgramWalk, NewVehicleForm) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    script->When("the identification form", [] { return OnTop<TEvSaisieIdPVN>(); });
+    script->Text("VF7DEMO0000000002");
+    script->Shot("new-vehicle-form");
+    Quit();
+    Check({"new-vehicle-form"});
+}
+
+// Runs a walk above in a process of its own and checks its pictures: the embedded database
+// engine keeps thread-local data that the leak check of the GTK tests would misread.
+void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
+    for (const std::string& n : shots)
+        ::unlink((RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + n + ".png").c_str());
+    const char* before = std::getenv("ASAN_OPTIONS");
+    const std::string saved = before ? before : "";
+    ::setenv(kChildVariable, "1", 1);
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    int child = rt::StartProcess({"/proc/self/exe", "--gtest_filter=GtkProgramWalk." + walk});
+    ::unsetenv(kChildVariable);
+    if (before)
+        ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(rt::WaitProcess(child), 0);
+    for (const std::string& n : shots) {
+        struct stat st {};
+        EXPECT_EQ(::stat((RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + n + ".png").c_str(), &st), 0) << n;
+    }
+}
+
+TEST(GtkProgramScreens, RootMenuLiveParametersAndFaults) {
+    RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "live-parameters", "fault-list"});
+}
+TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"graph"}); }
+TEST(GtkProgramScreens, NewVehicleForm) { RunWalk("NewVehicleForm", {"new-vehicle-form"}); }
+
+} // namespace
