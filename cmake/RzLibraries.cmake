@@ -2,8 +2,8 @@
 # Folders are listed by their parent; new files are picked up at the next configure.
 
 
-# rz_group(<library> <folder prefix> <subfolder>...): one object library per subfolder, gathered
-# into one library (shared when RZ_SHARED_LIBS is on, static otherwise).
+# rz_group(<static library> <folder prefix> <subfolder>...): one object library per subfolder,
+# gathered into one static library.
 function(rz_group lib prefix)
   set(objects)
   set(all_targets)
@@ -13,9 +13,6 @@ function(rz_group lib prefix)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
     if(sources)
       add_library(${target} OBJECT ${sources})
-      if(RZ_SHARED_LIBS)
-        set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-      endif()
       target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
       list(APPEND objects $<TARGET_OBJECTS:${target}>)
       list(APPEND all_targets ${target})
@@ -26,11 +23,7 @@ function(rz_group lib prefix)
   # Written only when its text changes: a rewrite at every configure would make everything
   # that links the library stale.
   file(CONFIGURE OUTPUT ${placeholder} CONTENT "namespace { [[maybe_unused]] int ${lib}_placeholder; }\n")
-  if(RZ_SHARED_LIBS)
-    add_library(${lib} SHARED ${placeholder} ${objects})
-  else()
-    add_library(${lib} STATIC ${placeholder} ${objects})
-  endif()
+  add_library(${lib} STATIC ${placeholder} ${objects})
   set_target_properties(${lib} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
   set(${lib}_OBJECT_TARGETS ${all_targets} PARENT_SCOPE)
