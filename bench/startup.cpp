@@ -1,29 +1,81 @@
-// The start-up on a copy of the demo installation: the program entry called as the diagnostic
-// desktop calls it, headless on the virtual clock, until the root tree's first screen card waits
-// in the dispatcher's list; the run then quits.
-#include "cards/IdCard.h"
-#include "dispatch/VOQ_Manager.h"
+// The start-up on a copy of the demo installation with its databases: the program entry called
+// as the diagnostic desktop calls it, headless on the virtual clock, until the root tree's first
+// screen is drawn and waits for a key; the run then quits.
+// - BM_ColdStartToTheFirstScreen: the start as a technician meets it, in a new process: the
+//   benchmark starts itself again ("--start-once ROOT") and times it from the spawn to the
+//   child's word that the screen is drawn (the database engine starts, loads its libraries and
+//   attaches the databases within it).
+// - BM_StartAgainInTheSameProcess: the program's own work, with the engine already started.
+#include "db/firebird.h"
+#include "db/scripts.h"
 #include "display/headless/headless_display.h"
 #include "forms/setup.h"
-#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
+#include "screens/TEvMainWindow.h"
 #include "shell/mirvanApp.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
+std::string LauncherList() {
+    std::ifstream in(std::string(RZ_DEMO_DIR) + "/launcher.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string list = text.str();
+    while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
+        list.pop_back();
+    return list;
+}
+
+// The root tree's first screen (a menu or a usual cell) drawn and waiting for the technician's
+// key.
+bool FirstScreenDrawn() {
+    TEvMainWindow* w = g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr;
+    return w && w->m_iPendingKind != 0 && w->m_bWaitingForKey;
+}
+
+// Runs the program entry on the installation until the first screen is drawn; `drawn` runs then,
+// and the program quits. False when the start did not get there.
+bool StartOnce(HeadlessDisplay& display, const std::function<void()>& drawn) {
+    std::string program = "rz2000";
+    std::string list = LauncherList();
+    std::string trace = "noTrace";
+    bool ready = false;
+    rt::win::ResetWindowSystem();
+    rt::ReloadSetup();
+    display.ClearScript();
+    display.WaitFor("the first screen drawn", [] { return FirstScreenDrawn(); });
+    display.Do("started", [&] {
+        ready = !display.ScreenText().empty();
+        if (ready) drawn();
+        PostQuitMessage(0);
+    });
+    char* argv[] = {program.data(), list.data(), trace.data(), nullptr};
+    return OwlMain(3, argv) == 0 && ready;
+}
+
+// A copy of the demo installation with its databases, removed at the end.
 class Installation {
 public:
     Installation() {
@@ -32,56 +84,107 @@ public:
         root = tmpl;
         fs::copy(RZ_DEMO_DIR, root, fs::copy_options::recursive);
         fs::remove_all(root / "db");
-        rt::SetInstallRoot(root.string());
-        rt::UseVirtualClock(true);
-        rt::SetDisplayBackend(&display);
-        display.SetFailureHandler([](const std::string&) { std::abort(); });
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/launcher.txt", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        list = text.str();
-        while (!list.empty() && (list.back() == '\n' || list.back() == '\r'))
-            list.pop_back();
+        std::string error;
+        if (!rt::db::BuildDatabases(std::string(RZ_DEMO_DIR) + "/db", (root / "BASES").string(), error)) {
+            std::fprintf(stderr, "bench_startup: the demo databases cannot be made: %s\n", error.c_str());
+            std::abort();
+        }
     }
     ~Installation() {
-        rt::SetDisplayBackend(nullptr);
-        rt::UseVirtualClock(false);
-        rt::SetInstallRoot("");
         std::error_code ec;
         fs::remove_all(root, ec);
     }
     fs::path root;
-    HeadlessDisplay display;
-    std::string list;
 };
 
-void BM_StartUpToTheFirstScreenCard(benchmark::State& state) {
-    Installation installation;
-    std::string program = "rz2000";
-    std::string trace = "noTrace";
-    bool ready = false;
+Installation& TheInstallation() {
+    static Installation installation;
+    return installation;
+}
+
+// The process under the display's script, on an installation.
+class Headless {
+public:
+    explicit Headless(const fs::path& root) {
+        rt::SetInstallRoot(root.string());
+        rt::UseVirtualClock(true);
+        rt::SetDisplayBackend(&display);
+        display.SetFailureHandler([](const std::string& text) {
+            std::fprintf(stderr, "bench_startup: %s\n", text.c_str());
+            std::abort();
+        });
+    }
+    ~Headless() {
+        rt::SetDisplayBackend(nullptr);
+        rt::UseVirtualClock(false);
+        rt::SetInstallRoot("");
+    }
+    HeadlessDisplay display;
+};
+
+std::string g_self;
+// The child's word that the screen is drawn comes on this descriptor.
+constexpr int kWordFd = 3;
+
+void BM_ColdStartToTheFirstScreen(benchmark::State& state) {
+    const std::string root = TheInstallation().root.string();
     for (auto _ : state) {
-        rt::win::ResetWindowSystem();
-        rt::ReloadSetup();
-        ready = false;
-        installation.display.WaitFor("the first screen card", [] {
-            if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return false;
-            List_IdCard& list = g_pMirvanApp->m_pVoqManager->m_oListIdCard;
-            for (int i = 0; i < list.GetItemsInContainer(); ++i)
-                if (list[i] && list[i]->addressee == IdCard::SCREEN && !list[i]->answer) return true;
-            return false;
-        });
-        installation.display.Do("started", [&ready] {
-            ready = g_pMirvanApp && g_pMirvanApp->m_bVoqManagerReady;
-            PostQuitMessage(0);
-        });
-        std::string list = installation.list;
-        char* argv[] = {program.data(), list.data(), trace.data(), nullptr};
-        if (OwlMain(3, argv) != 0 || !ready) state.SkipWithError("the start-up did not reach the first screen card");
+        int fds[2];
+        if (::pipe(fds) != 0) std::abort();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], kWordFd);
+        std::string flag = "--start-once";
+        std::string path = root;
+        char* argv[] = {g_self.data(), flag.data(), path.data(), nullptr};
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, g_self.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        char word = 0;
+        const bool drawn = rc == 0 && ::read(fds[0], &word, 1) == 1 && word == 'R';
+        const auto end = std::chrono::steady_clock::now();
+        ::close(fds[0]);
+        int status = 0;
+        if (rc == 0) ::waitpid(pid, &status, 0);
+        if (!drawn || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the start did not reach the first screen");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(BM_StartUpToTheFirstScreenCard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToTheFirstScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_StartAgainInTheSameProcess(benchmark::State& state) {
+    Headless headless(TheInstallation().root);
+    for (auto _ : state)
+        if (!StartOnce(headless.display, [] {})) state.SkipWithError("the start did not reach the first screen");
+}
+BENCHMARK(BM_StartAgainInTheSameProcess)->Unit(benchmark::kMillisecond);
+
+// The child of the cold start: one start, the word "R" on descriptor 3 once the screen is drawn.
+int StartOnceAndSay(const char* root) {
+    Headless headless(root);
+    const bool ok = StartOnce(headless.display, [] {
+        if (::write(kWordFd, "R", 1) != 1) std::abort();
+    });
+    rt::db::ShutdownEngine();
+    return ok ? 0 : 1;
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--start-once") == 0) return StartOnceAndSay(argv[2]);
+    std::error_code ec;
+    g_self = fs::read_symlink("/proc/self/exe", ec).string();
+    if (ec) g_self = argv[0];
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

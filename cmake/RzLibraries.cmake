@@ -20,7 +20,9 @@ function(rz_group lib prefix)
   endforeach()
   # A group may still be empty: the placeholder keeps the library well-formed.
   set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${lib}_placeholder.cpp)
-  file(WRITE ${placeholder} "namespace { [[maybe_unused]] int ${lib}_placeholder; }\n")
+  # Written only when its text changes: a rewrite at every configure would make everything
+  # that links the library stale.
+  file(CONFIGURE OUTPUT ${placeholder} CONTENT "namespace { [[maybe_unused]] int ${lib}_placeholder; }\n")
   add_library(${lib} STATIC ${placeholder} ${objects})
   set_target_properties(${lib} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)

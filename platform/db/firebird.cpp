@@ -1,5 +1,7 @@
 #include "db/firebird.h"
 
+#include "db/icu_libraries.h"
+
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 
@@ -66,6 +68,8 @@ std::string DefaultEngineFolder() {
 bool PrepareEngine(std::string& error) {
     EngineState& e = Engine();
     if (e.started) return true;
+    // Reads the loader's folders for the ICU libraries before the engine looks for them.
+    (void)IsMissingIcuLibrary("libicuuc.so.0");
     std::string folder = e.chosen;
     if (folder.empty()) {
         if (const char* lock = std::getenv("FIREBIRD_LOCK"); lock && *lock) {

@@ -187,7 +187,7 @@ TEST_F(TraceDiagnosisScenarioTest, ARecordedDiagnosisMatchesItsFixture) {
     EXPECT_EQ(voq.m_pTrace->m_bRecording, 0);
 
     const std::string trace = ReadFile(inst.Root() + "/TRACES/TraceCourante.xml");
-    const std::string fixture = ReadFile(RZ_FIXTURES_DIR "/trace/diagnosis.xml");
+    const std::string fixture = ReadFile(std::string(RZ_FIXTURES_DIR) + "/trace/diagnosis.xml");
     if (const char* out = std::getenv("RZ_WRITE_FIXTURE")) std::ofstream(out, std::ios::binary) << trace;
     EXPECT_EQ(trace, fixture);
 }

@@ -3,6 +3,7 @@
 #include "download/CTelecodageAutoMMC.h"
 
 #include "cards/Answers.h"
+#include "com/COM_Manager.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
@@ -71,6 +72,9 @@ protected:
         m_Status.status_1 = m_Status.status_2 = 77;
     }
     void TearDown() override {
+        // The communication manager of the link opened on the fake driver goes with the test:
+        // the next test of the process starts from none.
+        COM_Manager_Factory::freeInstance();
         driver.reset();
         CTlcdV7V8::SetService(nullptr);
         CGestionSTC::freeInstance();

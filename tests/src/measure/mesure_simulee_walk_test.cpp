@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         InstallDemoDatabases(inst);
         inst.WriteSetup(std::string(kDemoDatabaseSetup) + "ModeSIMU=1\nPathFichSimu=SIMU\\\n");
-        std::ifstream simu(RZ_DEMO_DIR "/SIMU/MPMSIMU.INI", std::ios::binary);
+        std::ifstream simu(std::string(RZ_DEMO_DIR) + "/SIMU/MPMSIMU.INI", std::ios::binary);
         inst.WriteFile("SIMU/MPMSIMU.INI", std::string(std::istreambuf_iterator<char>(simu), {}));
     }
     static std::string Regime() {

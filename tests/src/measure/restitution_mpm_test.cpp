@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         InstallDemoDatabases(inst);
         inst.WriteSetup(kDemoDatabaseSetup);
-        std::ifstream dico(RZ_DEMO_DIR "/DICO/THESAUFR.DBZ", std::ios::binary);
+        std::ifstream dico(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ", std::ios::binary);
         inst.WriteFile("DICO/THESAUFR.DBZ", std::string(std::istreambuf_iterator<char>(dico), {}));
         SetDBZFileFullName("");
     }
