@@ -280,10 +280,10 @@ TEST_F(FenetreParamTest, ReplayIgnoresPauseSaveAndRefreshesAndPrintsAtOnce) {
     Touche(f, VK_F8);
     ASSERT_EQ(Display().PrintJobs().size(), 1u);
     const rt::PrintJob& job = Display().PrintJobs()[0];
-    ASSERT_EQ(job.lines.size(), 1u + 2u + 6u) << "title, vehicle, two elements a row";
+    ASSERT_EQ(job.lines.size(), 1u + 6u) << "title, two elements a row (no vehicle is known)";
     EXPECT_EQ(job.lines[0].text, "Moteur");
     EXPECT_EQ(job.lines[0].flags, 512u);
-    EXPECT_EQ(job.lines[3].text, "Param 0 :");
+    EXPECT_EQ(job.lines[1].text, "Param 0 :");
     Touche(f, VK_RETURN);
     EXPECT_EQ(touche, 13);
 }

@@ -71,7 +71,7 @@ TEST_F(MesureSimuleeTest, LiveValuesChangeThenTheStoredScreenReplaysAndPrints) {
     ASSERT_TRUE(slots.EstMPM(1));
     EXPECT_TRUE(PrintBufferMPM(nullptr, 1, "BASES\\"));
     ASSERT_EQ(Display().PrintJobs().size(), 1u);
-    EXPECT_EQ(Display().PrintJobs()[0].lines.size(), 1u + 2u + 6u);
+    EXPECT_EQ(Display().PrintJobs()[0].lines.size(), 1u + 6u) << "title, two elements a row (no vehicle is known)";
 
     std::string fichierParam, fichierDonnees;
     ASSERT_TRUE(slots.ChargerNomsSauveEcran(fichierParam, fichierDonnees, 1));

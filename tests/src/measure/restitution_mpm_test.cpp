@@ -97,6 +97,9 @@ TEST_F(RestitutionTest, AWindowStillOpenIsClosedWithAMessageAndTheScreenStillSho
 TEST_F(RestitutionTest, PrintingGivesOneLabelAndOneValueAParameterKept) {
     inst.WriteFile("BASES/mesupara.mt2", kLiee);
     inst.WriteFile("BASES/mesupara.pt2", kDonneesLiees);
+    CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
+    c->SetVehiculeType("DEMO BERLINE");
+    c->SetVIN("VF7X7BERL00000001");
     ASSERT_TRUE(PrintBufferMPM(nullptr, 2, "BASES\\"));
     ASSERT_EQ(Display().PrintJobs().size(), 1u);
     const rt::PrintJob& job = Display().PrintJobs()[0];

@@ -199,6 +199,9 @@ TEST_F(DevMenuTest, TheBatteryCommandOpensAClosableLowBatteryDialog) {
 }
 
 TEST_F(DevMenuTest, ExecuteStartsTheChosenFileInTheApplicationFolderAndReportsAFailure) {
+    // The folders are loaded from the setup before one of them is changed for the test: the
+    // first dictionary lookup would load them again.
+    Path_File::LoadFolders();
     const std::string savedName = Path_File::PATH_NAME;
     Path_File::PATH_NAME = "APP\\";
     inst.WriteFile("APP/a.txt", "x");
