@@ -148,6 +148,9 @@ void CTraceCSVMidtronics::loadTraceFile() {
         WritePrivateProfileStringA("FichierFIFO", "LastSaved", std::to_string(m_lLastSaved).c_str(),
                                    (m_sIniPath + m_sIniFile).c_str());
         nom = NomFichier(m_lLastSaved);
+        // The folder of the setting is made when missing, as the report writer makes its own:
+        // a measurement is never lost for want of a folder.
+        if (!rt::CreateDirectories(m_sPathTrace)) Flux() << "Erreur création du dossier : " << m_sPathTrace << "\n";
         char buffer[255];
         if (CGATHA32_CreateFile(nom.c_str(), buffer, sizeof buffer) == 0) court = buffer;
         m_sFichierTrace = court;

@@ -97,6 +97,13 @@ TEST_F(TraceCSVTest, WithoutItsFolderTheTraceTouchesNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(inst.Root() + "/MIDTRO"));
 }
 
+TEST_F(TraceCSVTest, AMissingFolderIsMadeAndTheRecordKept) {
+    inst.WriteSetup("PathTraceMidtronics=MIDTRO\\JOUR\\\n");
+    Store("VF7X7BERL00000001", "Batterie bonne", "A1");
+    EXPECT_EQ(Csv("JOUR/trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1\r\n");
+    EXPECT_EQ(Ini(), "[FichierFIFO]\r\nLastSaved=0\r\n");
+}
+
 TEST_F(TraceCSVTest, NumbersOutOfTheirRangeCountAsAbsent) {
     struct Case {
         const char* ini;
