@@ -148,6 +148,12 @@ void MessageRienAAfficher() {
     l_pFen->Destroy(0);
 }
 
+// The ECU named in the header of the parameter windows: an accurate type that is not known is
+// shown as nothing rather than as its placeholder.
+std::string NomAffiche(const std::string& nomCalculateur) {
+    return nomCalculateur == "UNDEFINED" ? std::string() : nomCalculateur;
+}
+
 } // namespace
 
 int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int ecuHandle, const std::string&,
@@ -166,7 +172,7 @@ int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int ecuHandle, co
         } else {
             ZORVANE_GlobalExternalData* g = ZORVANE_GlobalExternalData::gObj();
             pNewFenParam = new TFenetreParam(g->getMainWindow(), l_Raccord.getListeParamIHM(),
-                                             g->getDataServer()->getToolTitle(), nomCalculateur);
+                                             g->getDataServer()->getToolTitle(), NomAffiche(nomCalculateur));
             Trace() << "new TFenetreParam OK\n";
             Trace() << "Nb Parametres: '" << l_Raccord.getListeParamIHM().size() << "'\n";
             const std::string l_sCodeTitre = l_sTitre;
@@ -234,7 +240,7 @@ int OuvrirFenetreMpmHtml(int* p_piTouche, int ecuHandle, const std::string& type
     } else {
         ZORVANE_GlobalExternalData* g = ZORVANE_GlobalExternalData::gObj();
         pNewFenParamHtml = new TFenetreParamHtml(g->getMainWindow(), l_Raccord.getListeParamIHM(),
-                                                 g->getDataServer()->getToolTitle(), typeCalculateur);
+                                                 g->getDataServer()->getToolTitle(), NomAffiche(typeCalculateur));
         pNewFenParamHtml->setTitre("", 0, "");
         pNewFenParamHtml->setRestitution(0);
         pNewFenParamHtml->m_pToucheSortie = &l_iTouche;

@@ -29,7 +29,11 @@ TEST_F(ParameterReadingTest, LiveValuesChangePauseStoreAndLeaveThenTheSlotReplay
         return true;
     });
     Display().WaitFor("another engine speed", [&] { return !Value(0).empty() && Value(0) != seen[0]; });
-    Display().Do("note it", [&] { seen.push_back(Value(0)); });
+    std::string subtitle = "?";
+    Display().Do("note it", [&] {
+        seen.push_back(Value(0));
+        subtitle = screen::TopWindowAs<TFenetreParam>()->GetSubtitle();
+    });
     Press(VK_F2);
     Press(VK_F5);
     Press(VK_F1);
@@ -38,6 +42,7 @@ TEST_F(ParameterReadingTest, LiveValuesChangePauseStoreAndLeaveThenTheSlotReplay
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(seen, (std::vector<std::string>{"780", "812"}));
+    EXPECT_EQ(subtitle, "") << "the demo's ECU has no accurate type: no placeholder in the header";
 
     // The stored screen is in the first slot: it prints its header and rows, and replays.
     TEvVisuBufferTEP slots;
