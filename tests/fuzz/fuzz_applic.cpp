@@ -6,6 +6,7 @@
 #include "tree/Applic.h"
 #include "tree/ApplicLoader.h"
 #include "tree/Contexte.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,14 +16,6 @@
 #include <unistd.h>
 
 namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
 
 // A context that holds a serial number and a few descriptors.
 Contexte& Context() {
@@ -45,7 +38,7 @@ protected:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     std::string text(reinterpret_cast<const char*>(data), size);
     // Lines end at CR or LF, as the tree buffer cuts them.
     SGMLTextMultiLine block;

@@ -16,6 +16,7 @@
 #include "tree/ExecTextualMethods.h"
 #include "tree/MenuOne.h"
 #include "tree/TreeTextualMethods.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,14 +29,6 @@
 #include <vector>
 
 namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
 
 // Phrases with and without placeholders.
 class FuzzDico : public TDictionnaire {
@@ -88,12 +81,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::istringstream tags(kTags);
     for (std::string tag; tags >> tag;)
         tokens.push_back(tag);
-    AddFuzzOptions(argc, argv, Root() + "/cells.dict", tokens, 64 * 1024);
+    AddFuzzOptions(argc, argv, FuzzRoot() + "/cells.dict", tokens, 64 * 1024);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     if (size == 0) return 0;
     // The first byte chooses the writing direction.
     LEXA_GlobalExternalData::gObj()->setLangue((data[0] & 1) ? "AR" : "FR");

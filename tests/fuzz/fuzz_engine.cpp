@@ -16,6 +16,7 @@
 #include "runtime/display.h"
 #include "runtime/paths.h"
 #include "tree/Tree.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,14 +24,6 @@
 #include <unistd.h>
 
 namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
 
 constexpr int kKeys[] = {Key::_YES,   Key::_NO,      Key::_NEXT, Key::_PREV, Key::_HELP,
                          Key::_VALID, Key::_RESTART, Key::_F5,   Key::_F2};
@@ -41,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t keys = data[0] % 64;
     if (size < 1 + keys) return 0;
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     rt::UseVirtualClock(true);
     static HeadlessDisplay display;
     rt::SetDisplayBackend(&display);

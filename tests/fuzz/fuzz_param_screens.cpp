@@ -6,6 +6,7 @@
 #include "measure/RestitutionMPM.h"
 #include "measure/TEcranParam.h"
 #include "runtime/paths.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,19 +14,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     std::string text(reinterpret_cast<const char*>(data), size);
 
     std::istringstream lignes(text);

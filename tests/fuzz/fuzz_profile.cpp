@@ -4,25 +4,15 @@
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     std::string text(reinterpret_cast<const char*>(data), size);
     rt::WriteFileAtomic("f.ini", text);
     char buf[64];

@@ -7,6 +7,7 @@
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "winlib/fichequalite.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,19 +16,8 @@
 #include <unistd.h>
 #include <utility>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    AddFuzzOptions(argc, argv, Root() + "/numbers.dict",
+    AddFuzzOptions(argc, argv, FuzzRoot() + "/numbers.dict",
                    {"[FicheQualite]", "NbMemorisations=", "[FichierFIFO]", "LastSaved=", "[Config]",
                     "MaxSize=", "BaseName=", "2147483647", "9223372036854775807", "-1", "+", "0x", "\r\n"},
                    256);
@@ -35,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (auto [min, max] : {std::pair<long long, long long>{0, 99999}, {-5, 5}, {0, 999999999}}) {
         const std::optional<long long> n = rt::ParseNumber(text, min, max);

@@ -3,6 +3,7 @@
 #include "pvn/TagsCRPVN.h"
 #include "report/report.h"
 #include "runtime/paths.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,19 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     rt::WriteFileAtomic("stored.xml", std::string(reinterpret_cast<const char*>(data), size));
     const rt::report::EntryPoints* w = rt::report::LoadReportWriter(g_tabTagsCRPVN, kNbTagsCRPVN);
     w->open(0);

@@ -5,6 +5,7 @@
 #include "base/HtmlFile.h"
 #include "base/StringTripperParams.h"
 #include "runtime/paths.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,19 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     const std::string text(reinterpret_cast<const char*>(data), size);
     const char* line = text.c_str(); // up to the first NUL, as the trees' lines are
     StringTripperParams& p = *pStringTripperParams;

@@ -7,25 +7,15 @@
 #include "remote/mail.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    AddFuzzOptions(argc, argv, Root() + "/tele.dict",
+    AddFuzzOptions(argc, argv, FuzzRoot() + "/tele.dict",
                    {"[TELEC_AUTO]", "CHOIX=", "FOURNISSEUR", "ROUTEUR", "[TELEC_AUTO_FOURNISSEUR]",
                     "[TELEC_AUTO_ROUTEUR]", "NUMERO=", "SERVEUR_SMTP=", "COMPTE_MAIL=", "COMPTE_MAIL_PASSWORD=", "\r\n",
                     "\""},
@@ -34,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     const std::string text(reinterpret_cast<const char*>(data), size);
     rt::WriteFileAtomic("setup.ini", "PathPreservedFiles=\r\n");
     rt::WriteFileAtomic("tele.ini", text);

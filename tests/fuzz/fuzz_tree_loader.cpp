@@ -14,6 +14,7 @@
 #include "runtime/paths.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,21 +30,13 @@ std::string Lines(std::initializer_list<const char*> lines) {
     return text;
 }
 
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
 
 // The installation: its setup and the trees the input may name.
 void Install() {
     static bool done = false;
     if (done) return;
     done = true;
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     rt::CreateDirectories("DATA\\MENU\\00");
     rt::CreateDirectories("DATA\\TEP");
     rt::WriteFileAtomic("setup.ini", "PATH_TEP=DATA\\TEP\\\nPATH_MENU=DATA\\MENU\\\nPATH_NAME=DATA\\NAME\\\n");
@@ -72,7 +65,7 @@ void Expect(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    AddFuzzOptions(argc, argv, Root() + "/tree.dict",
+    AddFuzzOptions(argc, argv, FuzzRoot() + "/tree.dict",
                    {"<arbdiag numfich=menu0009>",
                     "<!DOCTYPE arbdiag>",
                     "<cel>",

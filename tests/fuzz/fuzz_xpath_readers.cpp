@@ -6,24 +6,14 @@
 #include "runtime/paths.h"
 
 #include "fuzz_options.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <string>
 #include <unistd.h>
 
-namespace {
-std::string Root() {
-    static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return root;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    AddFuzzOptions(argc, argv, Root() + "/xpath.dict",
+    AddFuzzOptions(argc, argv, FuzzRoot() + "/xpath.dict",
                    {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                     "<Courbe>",
                     "</Courbe>",
@@ -49,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    rt::SetInstallRoot(Root());
+    rt::SetInstallRoot(FuzzRoot());
     const std::string text(reinterpret_cast<const char*>(data), size);
     rt::WriteFileAtomic("stored.xml", text);
     for (const char* path :
