@@ -3,8 +3,8 @@
 // steps, the list goes to the main window and the ZAVUZEV step looks at it.
 #include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tracelib/tracelib.h"
 
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@
 #include "cards/ScreenAnswers.h"
 #include "com/CCOMBoardSession.h"
 #include "engine/MoteurSGML.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tree/Tree.h"
 
 #include <benchmark/benchmark.h>

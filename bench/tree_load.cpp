@@ -4,10 +4,10 @@
 // The tree has 10,000 cells (actions, questions, results, with paragraphs of phrases, lists and
 // conditional sections); it is written once into a private installation and loaded by its logical
 // name, as the engine loads its trees.
+#include "base/CModeRZ2000.h"
 #include "base/Dictionnaire.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
-#include "shell/CModeRZ2000.h"
+#include "runtime/setup.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"

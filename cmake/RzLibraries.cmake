@@ -1,30 +1,64 @@
-# Every folder of platform/ and src/ is an object library made of the .cpp files it holds.
-# Folders are listed by their parent; new files are picked up at the next configure.
+# The layers of platform/ and src/: one static library a folder, listed from the bottom up (the
+# order is the layer map of the README). A folder's library links the one just below it, so it
+# links every folder below; and it sees only those folders through its includes: its include
+# folder is a folder of the build holding a link to each folder it may use (its own, the folders
+# below it in its group, and every folder of the groups below). An include of a folder above does
+# not build.
 
-
-# rz_group(<static library> <folder prefix> <subfolder>...): one object library per subfolder,
-# gathered into one static library.
-function(rz_group lib prefix)
-  set(objects)
-  set(all_targets)
-  foreach(sub ${ARGN})
-    string(REPLACE "/" "_" name ${sub})
-    set(target ${lib}_${name})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+# rz_layers(<group> FOLDERS <folder>... [BELOW <group>]): the libraries <group>_<folder>, and
+# <group>, an interface library that stands for the whole group (it links the top folder and
+# gives the whole of platform/ and src/ to its users: the program, the tests, the benchmarks).
+function(rz_layers group)
+  cmake_parse_arguments(arg "" "BELOW" "FOLDERS" ${ARGN})
+  set(visible)
+  set(below_target)
+  if(arg_BELOW)
+    get_property(visible GLOBAL PROPERTY RZ_LAYERS_VISIBLE_${arg_BELOW})
+    get_property(below_target GLOBAL PROPERTY RZ_LAYERS_TOP_${arg_BELOW})
+  endif()
+  foreach(folder ${arg_FOLDERS})
+    list(APPEND visible ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    set(target ${group}_${folder})
+    set(view ${PROJECT_BINARY_DIR}/layers/${target})
+    file(REMOVE_RECURSE ${view})
+    file(MAKE_DIRECTORY ${view})
+    foreach(dir ${visible})
+      get_filename_component(name ${dir} NAME)
+      file(CREATE_LINK ${dir} ${view}/${name} SYMBOLIC)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     if(sources)
-      add_library(${target} OBJECT ${sources})
-      target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
-      list(APPEND objects $<TARGET_OBJECTS:${target}>)
-      list(APPEND all_targets ${target})
+      add_library(${target} STATIC ${sources})
+      target_include_directories(${target} PRIVATE ${view})
+      if(below_target)
+        target_link_libraries(${target} PUBLIC ${below_target})
+      endif()
+    else()
+      add_library(${target} INTERFACE)
+      if(below_target)
+        target_link_libraries(${target} INTERFACE ${below_target})
+      endif()
     endif()
+    set(below_target ${target})
   endforeach()
-  # A group may still be empty: the placeholder keeps the library well-formed.
-  set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${lib}_placeholder.cpp)
-  # Written only when its text changes: a rewrite at every configure would make everything
-  # that links the library stale.
-  file(CONFIGURE OUTPUT ${placeholder} CONTENT "namespace { [[maybe_unused]] int ${lib}_placeholder; }\n")
-  add_library(${lib} STATIC ${placeholder} ${objects})
-  set_target_properties(${lib} PROPERTIES LINKER_LANGUAGE CXX)
-  target_include_directories(${lib} PUBLIC ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
-  set(${lib}_OBJECT_TARGETS ${all_targets} PARENT_SCOPE)
+  set_property(GLOBAL PROPERTY RZ_LAYERS_VISIBLE_${group} ${visible})
+  set_property(GLOBAL PROPERTY RZ_LAYERS_TOP_${group} ${below_target})
+  set_property(GLOBAL PROPERTY RZ_LAYERS_FOLDERS_${group} ${arg_FOLDERS})
+  add_library(${group} INTERFACE)
+  target_link_libraries(${group} INTERFACE ${below_target} ${arg_BELOW})
+  target_include_directories(${group} INTERFACE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# rz_layer_sees(<group> <folder> <folder above>): what a folder still takes from a folder above it,
+# until it no longer does. It then sees, and links, every folder up to that one.
+function(rz_layer_sees group folder upper)
+  get_property(folders GLOBAL PROPERTY RZ_LAYERS_FOLDERS_${group})
+  list(FIND folders ${folder} from)
+  list(FIND folders ${upper} to)
+  math(EXPR from "${from} + 1")
+  foreach(i RANGE ${from} ${to})
+    list(GET folders ${i} name)
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${name} ${PROJECT_BINARY_DIR}/layers/${group}_${folder}/${name} SYMBOLIC)
+  endforeach()
+  target_link_libraries(${group}_${folder} PUBLIC ${group}_${upper})
 endfunction()

@@ -1,8 +1,8 @@
 #include "db/MPMEcran.h"
 
 #include "db/bd_mpm.h"
-#include "forms/setup.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "win/winuser.h"
 

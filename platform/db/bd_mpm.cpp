@@ -3,7 +3,7 @@
 #include "db/firebird.h"
 #include "db/mesuro.h"
 #include "db/settings.h"
-#include "forms/setup.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <cstdlib>

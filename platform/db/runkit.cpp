@@ -1,7 +1,7 @@
 #include "db/runkit.h"
 
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "db/settings.h"
 
-#include "forms/setup.h"
+#include "runtime/setup.h"
 
 #include <optional>
 

@@ -2,9 +2,9 @@
 // time, over real paths, starting at the user's home folder.
 #include "files/gatha.h"
 
+#include "forms/selection.h"
 #include "runtime/text.h"
 #include "win/winsys.h"
-#include "winlib/selection.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "forms/dialogs.h"
 
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
+#include "runtime/setup.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "phrases/phrases.h"
 
-#include "forms/setup.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <map>

@@ -1,9 +1,9 @@
 #include "forms/visubuffer.h"
 
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 
 #include "forms/print.h"
 #include "runtime/clock.h"

@@ -1,8 +1,8 @@
 #include "phrases/gestlang.h"
 
-#include "forms/fileutil.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
+#include "runtime/fileutil.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 void GestlangFactory::deleteGestlangGlobalObjects() { rt::ResetPhrases(); }

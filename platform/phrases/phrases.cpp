@@ -1,8 +1,8 @@
 #include "phrases/phrases.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "remote/farlink.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <algorithm>

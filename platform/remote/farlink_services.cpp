@@ -3,11 +3,11 @@
 // answers (remote/stcsimu.h).
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "framework/window.h"
 #include "remote/farlink.h"
 #include "remote/surequipement_ihm.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "win/winuser.h"
 

@@ -1,10 +1,10 @@
 // The sending of the quality sheets by e-mail.
 #include "forms/dialogs.h"
-#include "forms/setup.h"
 #include "remote/farlink.h"
 #include "remote/mail.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "win/winuser.h"
 #include "winlib/fichequalite.h"
 

@@ -1,8 +1,8 @@
 #include "remote/mail.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <curl/curl.h>

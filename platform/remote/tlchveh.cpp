@@ -1,9 +1,9 @@
 #include "remote/tlchveh.h"
 
-#include "forms/setup.h"
+#include "remote/stcsimu.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
-#include "remote/stcsimu.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "tracelib/infooutil.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <libxml/tree.h>

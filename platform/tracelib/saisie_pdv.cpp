@@ -1,8 +1,8 @@
 #include "tracelib/saisie_pdv.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "win/winuser.h"
 
 #include <string>

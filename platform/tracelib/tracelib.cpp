@@ -1,10 +1,10 @@
 #include "tracelib/tracelib.h"
 
-#include "forms/setup.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "vehicle/DllComDynamique.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "vehicle/rzvc.h"
 
 #include <algorithm>

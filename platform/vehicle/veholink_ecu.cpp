@@ -1,9 +1,9 @@
 #include "vehicle/veholink_ecu.h"
 
-#include "forms/setup.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "vehicle/veholink_tchgt.h"
 
-#include "forms/setup.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // author, text, whether it was sent and whether it is marked to be sent. "NbMemorisations" of
 // section "FicheQualite" of "fichqual.ini" (program folder) counts the numbers given so far.
 #include "forms/formulaire.h"
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 #include <string>
 

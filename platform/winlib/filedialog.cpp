@@ -1,10 +1,10 @@
 #include "winlib/filedialog.h"
 
+#include "forms/selection.h"
 #include "forms/t2kwindow.h"
 #include "runtime/paths.h"
 #include "runtime/wintypes.h"
 #include "win/winsys.h"
-#include "winlib/selection.h"
 
 #include <cstring>
 #include <vector>

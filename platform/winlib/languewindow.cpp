@@ -1,8 +1,8 @@
 #include "winlib/languewindow.h"
 
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 namespace {

@@ -5,8 +5,8 @@
 // Given a list that already holds names, it is the country screen: one line per country of the
 // list, and the language (of the same dictionaries) shown in the right header, changed with
 // Left and Right.
+#include "forms/selection.h"
 #include "framework/containers.h"
-#include "winlib/selection.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // The memorised-traces window of the window library: one line per memorisation slot (0 the
 // running session, 1 to 10 the memorised traces), with the keys to memorise, delete, print and
 // attach them. It also remembers, for the whole run, which slots were sent (attached to a request).
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 class TEvMemoTrace : public TT2KSelectionMemoWindow {
 public:

@@ -1,7 +1,7 @@
 #include "winlib/picture.h"
 
-#include "forms/setup.h"
 #include "framework/gdi.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "winlib/userinfo.h"
 
-#include "forms/setup.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "winlib/version.h"
 
-#include "forms/fileutil.h"
-#include "forms/setup.h"
+#include "runtime/fileutil.h"
+#include "runtime/setup.h"
 
 namespace {
 std::string VersionValue(const char* key) {

@@ -2,9 +2,9 @@
 
 #include "dispatch/CTraceManager.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tracelib/tracelib.h"
 
 #include <algorithm>

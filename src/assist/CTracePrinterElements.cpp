@@ -2,7 +2,7 @@
 // new-vehicle preparation cards (types 19 and 20).
 #include "assist/CTracePrinter.h"
 
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 #include "com/LireFichierJDD.h"
 #include "dispatch/CTraceManager.h"
 #include "forms/globaldata.h"

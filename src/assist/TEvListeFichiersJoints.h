@@ -1,6 +1,6 @@
 #pragma once
 // The list windows of the assistance request's attachments.
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 // The attached files: line 0 heads the list, lines 1 to 20 show the attachments. The arrows never
 // select line 0; the Valid key shows while line 1 holds an attachment, F6 (remove) while the

@@ -4,7 +4,7 @@
 // phrase n. The same module holds the (column, line) address of a cell in its tree and the test
 // that a tree function may be launched.
 #include "base/TEOutput.h"
-#include "forms/setup.h"
+#include "runtime/setup.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
 #include "base/File_Sgml.h"
 
 #include "base/Codification.h"
-#include "com/COM_Manager.h"
+#include "base/ComLink.h"
 #include "files/shortpath.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -14,7 +14,10 @@
 
 namespace {
 
-bool IsSimu() { return COM_Manager_Factory::getInstance()->IsModeSimu() == 1; }
+bool IsSimu() {
+    ComLink* link = ComLink::Get();
+    return link && link->IsModeSimu() == 1;
+}
 
 // A trace line of the opener; the simulated mode writes each one twice.
 void TraceLine(bool simu, const std::string& text) {

@@ -7,7 +7,7 @@
 // Logical names come from tree attributes: a name holding a separator, "..", a drive or an
 // absolute part is refused, as is a name too short for the folders read out of it.
 #include "base/TEOutput.h"
-#include "forms/setup.h"
+#include "runtime/setup.h"
 
 #include <fstream>
 #include <string>

@@ -1,10 +1,10 @@
 #include "base/HtmlFile.h"
 
 #include "base/StringTripperParams.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <algorithm>

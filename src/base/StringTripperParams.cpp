@@ -3,10 +3,10 @@
 #include "base/Codification.h"
 #include "base/File_Sgml.h"
 #include "db/engine_db.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <algorithm>

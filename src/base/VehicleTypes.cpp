@@ -1,6 +1,6 @@
 #include "base/VehicleTypes.h"
 
-#include "com/COM_Manager.h"
+#include "base/ComLink.h"
 #include "runtime/text.h"
 
 bool TypeOfCar::operator==(const TypeOfCar& other) const {
@@ -76,8 +76,8 @@ void SetOfCalculo::Print(std::ostream& os) const {
 
 FamillesCalculateurs::FamillesCalculateurs(const std::string& commercialType, int serial, int socket16, int mode) {
     std::string familles;
-    COM_Manager_Factory::getInstance()->GetFamillesTestGlobal(commercialType, serial, socket16, familles, InfosVehicule,
-                                                              mode);
+    if (ComLink* link = ComLink::Get())
+        link->GetFamillesTestGlobal(commercialType, serial, socket16, familles, InfosVehicule, mode);
     Split(familles);
 }
 

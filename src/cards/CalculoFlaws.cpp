@@ -2,9 +2,9 @@
 
 #include "base/DebugPrintf.h"
 #include "base/Key.h"
-#include "base/UsualDisplay.h"
-#include "com/LibelleAbsolu.h"
-#include "com/LibelleGPC.h"
+#include "cards/LibelleAbsolu.h"
+#include "cards/LibelleGPC.h"
+#include "cards/UsualDisplay.h"
 #include "runtime/text.h"
 
 #include <algorithm>

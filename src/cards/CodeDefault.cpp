@@ -3,9 +3,9 @@
 #include "base/DebugPrintf.h"
 #include "base/Dictionnaire.h"
 #include "base/SGMLTextMultiLine.h"
-#include "base/UsualDisplay.h"
 #include "cards/FaultText.h"
-#include "com/LibelleAbsolu.h"
+#include "cards/LibelleAbsolu.h"
+#include "cards/UsualDisplay.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 

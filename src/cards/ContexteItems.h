@@ -4,7 +4,7 @@
 // an unload. The context items and their list also travel to the choice screen and back on the
 // context-item request (code 11).
 #include "base/ListString.h"
-#include "base/UsualDisplay.h"
+#include "cards/UsualDisplay.h"
 #include "framework/containers.h"
 #include "tree/Applic.h"
 

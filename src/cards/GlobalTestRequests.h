@@ -5,11 +5,11 @@
 #include "base/HtmlFile.h"
 #include "base/ListString.h"
 #include "base/SetOfKeyWithTools.h"
-#include "base/TestGlobal.h"
 #include "base/VehicleTypes.h"
 #include "cards/IdCard.h"
 #include "cards/LectureZi.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/TestGlobal.h"
+#include "cards/cLectureDefauts.h"
 
 #include <memory>
 #include <ostream>

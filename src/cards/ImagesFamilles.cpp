@@ -1,8 +1,8 @@
 #include "cards/ImagesFamilles.h"
 
 #include "db/engine_db.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 std::string ImagesFamilles::GetImageFamille(const std::string& famille) {

@@ -5,8 +5,8 @@
 // for its flash identification (LectureZiFlash). What comes back is a list of tagged lines
 // (ListInformationZi) from which the engine and the global test take their items.
 #include "base/ListString.h"
-#include "base/UsualDisplay.h"
 #include "base/VehicleTypes.h"
+#include "cards/UsualDisplay.h"
 #include "framework/containers.h"
 
 #include <cstdint>

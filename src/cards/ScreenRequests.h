@@ -6,10 +6,10 @@
 #include "base/HtmlFile.h"
 #include "base/ListString.h"
 #include "base/SetOfKeyWithTools.h"
-#include "base/UsualDisplay.h"
 #include "cards/ContexteItems.h"
 #include "cards/CopyStrings.h"
 #include "cards/IdCard.h"
+#include "cards/UsualDisplay.h"
 
 #include <memory>
 #include <ostream>

@@ -7,8 +7,8 @@
 #include "base/ListString.h"
 #include "base/VehicleTypes.h"
 #include "cards/Answers.h"
+#include "cards/JDD_Data.h"
 #include "cards/OwnedCopy.h"
-#include "com/JDD_Data.h"
 #include "remote/CCalcData.h"
 #include "winlib/VariableAssociee.h"
 

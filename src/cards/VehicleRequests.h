@@ -5,11 +5,11 @@
 // shows a fault journal. The vehicle (m_Car), the ECU (m_Calculo) and the 16-way socket flag
 // (m_b16Voies) tell the manager which sessions to open.
 #include "base/Harness.h"
-#include "base/TestAct.h"
 #include "base/Value.h"
 #include "base/VehicleTypes.h"
 #include "cards/IdCard.h"
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
+#include "cards/TestAct.h"
 
 #include <ostream>
 #include <string>

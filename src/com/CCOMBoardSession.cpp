@@ -1,5 +1,6 @@
 #include "com/CCOMBoardSession.h"
 
+#include "base/CModeRZ2000.h"
 #include "base/DebugPrintf.h"
 #include "com/ComDllHandler.h"
 #include "db/runkit.h"
@@ -7,7 +8,6 @@
 #include "forms/globaldata.h"
 #include "framework/window.h"
 #include "phrases/phrases.h"
-#include "shell/CModeRZ2000.h"
 
 #include <string>
 #include <vector>

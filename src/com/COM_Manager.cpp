@@ -1,16 +1,40 @@
 #include "com/COM_Manager.h"
 
+#include "base/ComLink.h"
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
+#include "com/CCOMBoardSession.h"
 #include "com/COM_Manager_REEL.h"
 #include "com/COM_Manager_SIMU.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <algorithm>
 
 COM_Manager* COM_Manager_Factory::m_pComManager = nullptr;
+
+namespace {
+
+// The basic types' way to the manager of the run; set as soon as the program holds the factory.
+class FactoryComLink : public ComLink {
+public:
+    FactoryComLink() { ComLink::Set(this); }
+    int IsModeSimu() override { return COM_Manager_Factory::getInstance()->IsModeSimu(); }
+    void GetFamillesTestGlobal(const std::string& p_sNomVehicule, int p_iNumeroSerie, int p_b16Voies,
+                               std::string& p_sFamilles, std::string& p_sCodeDiag, int p_bReset) override {
+        COM_Manager_Factory::getInstance()->GetFamillesTestGlobal(p_sNomVehicule, p_iNumeroSerie, p_b16Voies,
+                                                                  p_sFamilles, p_sCodeDiag, p_bReset);
+    }
+    int ChangerEtatSessionVCI(int p_iEtat) override {
+        return CCOMBoardSession::getInstance()->ChangerEtatSessionVCI(p_iEtat);
+    }
+    ~FactoryComLink() override { ComLink::Set(nullptr); }
+};
+
+FactoryComLink g_FactoryComLink;
+
+} // namespace
 
 COM_Manager* COM_Manager_Factory::getInstance() {
     if (!m_pComManager) createInstance();

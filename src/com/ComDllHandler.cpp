@@ -5,9 +5,9 @@
 #include "cards/CodeDefault.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
-#include "forms/setup.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 
 #include <cstring>
 #include <memory>

@@ -16,11 +16,11 @@
 #include "download/CTelechargementVeh.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "measure/PreparationMPM.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "win/winuser.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/File_Sgml.h"
 #include "cards/CodeDefault.h"
-#include "com/LibelleGPC.h"
+#include "cards/LibelleGPC.h"
 #include "db/engine_db_faults.h"
 #include "files/xpath.h"
 #include "phrases/phrases.h"

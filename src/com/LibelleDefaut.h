@@ -2,7 +2,7 @@
 // Fault labels: the label of a fault comes from the fault-reading menu of the ECU (a tree file
 // in which each method code has its phrases) or from the fault database. LibelleDefaut finds
 // the menu once per read and picks, for each fault, one of four label strategies.
-#include "com/LibelleAbsolu.h"
+#include "cards/LibelleAbsolu.h"
 
 #include <string>
 

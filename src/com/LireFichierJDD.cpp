@@ -9,9 +9,9 @@
 #include "db/engine_db_faults.h"
 #include "db/fault_jdd.h"
 #include "forms/dialogs.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "vehicle/veholink_ecu.h"
 
 #include <cstring>

@@ -12,7 +12,7 @@
 // Integers are unsigned little-endian, floats IEEE single precision little-endian. The layout is
 // not in the file: it follows from the vehicle's journal phase in the engine database (0 second
 // layout, any other value first layout).
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 
 #include <cstdio>
 #include <functional>

@@ -3,7 +3,7 @@
 // complete, global test, new-vehicle preparation); the automaton asks the ECU how it codes its
 // faults, fetches them, turns ECU codes into P-codes, labels them, gives them their status,
 // filters them through the fault database and answers one StatusDoubleListe.
-#include "com/LibelleAbsolu.h"
+#include "cards/LibelleAbsolu.h"
 #include "db/fault_filter.h"
 
 #include <cstddef>

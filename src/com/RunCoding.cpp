@@ -1,5 +1,6 @@
 // The coding run-methods of the real manager (requests 46, 72 and 66) and its two small
 // requests: the vehicle's internal name (60) and the VCI session on command (64).
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
@@ -14,7 +15,6 @@
 #include "forms/globaldata.h"
 #include "remote/TlcdAuto_MnemoInfo.h"
 #include "runtime/debug.h"
-#include "shell/CGestionSTC.h"
 
 namespace {
 

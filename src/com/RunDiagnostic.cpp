@@ -15,10 +15,10 @@
 #include "db/engine_db_faults.h"
 #include "db/fault_filter.h"
 #include "forms/dialogs.h"
-#include "forms/setup.h"
 #include "measure/PreparationMPM.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The download run-methods of the real manager: the reworked or standard download of one ECU (52),
 // the FIAT and MMC vehicle-level downloads (67 and 71), the blank-ECU download (62) and the
 // downloads of the ECUs chosen by the compatibility management (57).
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
@@ -20,7 +21,6 @@
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
-#include "shell/CGestionSTC.h"
 #include "winlib/textwindow.h"
 
 #include <filesystem>

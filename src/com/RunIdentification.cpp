@@ -1,6 +1,7 @@
 // The identification of the vehicle (request 42): its systems, options, engine, internal name,
 // body style, VIN and mileage, from the launcher's command line, the body-systems ECU, the
 // technician or the engine database.
+#include "base/CModeRZ2000.h"
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
@@ -13,7 +14,6 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
-#include "shell/CModeRZ2000.h"
 #include "win/winuser.h"
 #include "winlib/identification.h"
 #include "winlib/textwindow.h"

@@ -5,10 +5,10 @@
 #include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "win/winuser.h"
 

@@ -2,7 +2,7 @@
 // Fault-code transcoding and status extraction: the two-byte ECU code of a fault becomes its
 // P-code (P, C, B or U code), and each fault gets its permanent or intermittent status. The
 // strategies hold no state; a holder owns one and deletes it.
-#include "com/LibelleAbsolu.h"
+#include "cards/LibelleAbsolu.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 #include "dispatch/CTraceManager.h"
 
+#include "cards/DispatcherLink.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
 
@@ -139,6 +140,11 @@ void CTraceManager::SetToucheJDD(int p_iKey) { m_iToucheJDD = p_iKey; }
 int CTraceManager::GetToucheJDD() { return m_iToucheJDD; }
 
 int CTraceManager::IsSimulating() { return m_bSimulating; }
+
+namespace {
+// The engine and the automata ask through their link whether a recorded session is being played.
+[[maybe_unused]] const bool g_bTraceSimulatingQuerySet = (DispatcherLink::SetTraceSimulatingQuery(&CTraceManager::IsSimulating), true);
+} // namespace
 
 namespace {
 // The first '#' of the text that no escape character precedes; npos when none.

@@ -14,9 +14,9 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
+#include "cards/cLectureDefauts.h"
 #include "dispatch/TraceCards.h"
 #include "dispatch/VOQ_Manager.h"
-#include "faults/cLectureDefauts.h"
 #include "pvn/CFacadePVN.h"
 #include "tracelib/InfoClient.h"
 

@@ -4,10 +4,10 @@
 #include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
 #include "forms/dialogs.h"
-#include "forms/setup.h"
 #include "framework/application.h"
 #include "framework/window.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "tree/Tree.h"
 

@@ -6,8 +6,8 @@
 // screens (window message 0x7E8), lets the communication manager serve the communication cards
 // and the ZAVUZEV module its own. Answers given during a run are seen by the next engine step.
 #include "cards/List_IdCard.h"
+#include "com/ModuleMDiag.h"
 #include "dispatch/CTraceManager.h"
-#include "dispatch/ModuleMDiag.h"
 #include "engine/MoteurSGML.h"
 
 #include <string>

@@ -6,9 +6,9 @@
 #include "com/ComDllHandler.h"
 #include "download/TchgtCommun.h"
 #include "files/findfile.h"
-#include "forms/fileutil.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
+#include "runtime/fileutil.h"
+#include "runtime/setup.h"
 
 #include <cstdio>
 #include <memory>

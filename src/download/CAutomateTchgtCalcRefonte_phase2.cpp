@@ -1,5 +1,6 @@
 #include "download/CAutomateTchgtCalcRefonte_phase2.h"
 
+#include "base/CGestionSTC.h"
 #include "base/DebugPrintf.h"
 #include "cards/Answers.h"
 #include "cards/IdCard.h"
@@ -12,7 +13,6 @@
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/text.h"
-#include "shell/CGestionSTC.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 

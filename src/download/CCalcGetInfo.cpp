@@ -5,10 +5,10 @@
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "vehicle/veholink_tchgt.h"
 #include "winlib/identification.h"
 

@@ -1,5 +1,6 @@
 #include "download/CTelechargementVeh.h"
 
+#include "base/CGestionSTC.h"
 #include "base/DebugPrintf.h"
 #include "cards/IdCard.h"
 #include "com/COM_Manager.h"
@@ -13,7 +14,6 @@
 #include "remote/farlink.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
-#include "shell/CGestionSTC.h"
 #include "vehicle/veholink_ecu.h"
 #include "win/winsys.h"
 #include "win/winuser.h"

@@ -1,19 +1,18 @@
 #include "download/CTelechargementVeh.h"
 
+#include "base/CGestionSTC.h"
 #include "base/DebugPrintf.h"
+#include "cards/DispatcherLink.h"
 #include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
 #include "cards/VehicleAnswers.h"
 #include "com/ComDllHandler.h"
 #include "db/engine_db_tchgt.h"
-#include "dispatch/VOQ_Manager.h"
 #include "download/CCalcGetInfo.h"
 #include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
-#include "shell/CGestionSTC.h"
-#include "shell/mirvanApp.h"
 #include "vehicle/veholink_tchgt.h"
 
 #include <cstdio>
@@ -170,7 +169,8 @@ void CTelechargementVehFIAT::buildListParamMPM(std::vector<TParamIHM>& p_Liste) 
 }
 
 void CTelechargementVehFIAT::traceGetCalcInfo() {
-    if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return;
+    DispatcherLink* link = DispatcherLink::Get();
+    if (!link || !link->HasDispatcher()) return;
     auto l_pCarte = std::make_unique<IdCard>();
     l_pCarte->caller = IdCard::SCREEN;
     l_pCarte->addressee = IdCard::COMMUNICATION;
@@ -178,7 +178,7 @@ void CTelechargementVehFIAT::traceGetCalcInfo() {
     auto l_pReponse = std::make_unique<StatusCalcGetInfoFIAT>();
     l_pReponse->calc_data = m_oCalcData;
     l_pCarte->answer = std::move(l_pReponse);
-    g_pMirvanApp->m_pVoqManager->traceCalcGetInfoFiat(l_pCarte.get());
+    link->TraceCalcGetInfoFiat(l_pCarte.get());
 }
 
 std::string CTelechargementVehFIAT::compteRenduMessage() {

@@ -1,16 +1,15 @@
 #include "download/CTelechargementVeh.h"
 
+#include "base/CGestionSTC.h"
+#include "cards/DispatcherLink.h"
 #include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
 #include "cards/VehicleAnswers.h"
 #include "db/engine_db_tchgt.h"
-#include "dispatch/VOQ_Manager.h"
 #include "download/CCalcGetInfo.h"
 #include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
-#include "shell/CGestionSTC.h"
-#include "shell/mirvanApp.h"
 #include "vehicle/veholink_tchgt.h"
 
 #include <cstdio>
@@ -156,7 +155,8 @@ void CTelechargementVehMMC::buildListParamMPM(std::vector<TParamIHM>& p_Liste) {
 }
 
 void CTelechargementVehMMC::traceGetCalcInfo() {
-    if (!g_pMirvanApp || !g_pMirvanApp->m_pVoqManager) return;
+    DispatcherLink* link = DispatcherLink::Get();
+    if (!link || !link->HasDispatcher()) return;
     auto l_pCarte = std::make_unique<IdCard>();
     l_pCarte->caller = IdCard::SCREEN;
     l_pCarte->addressee = IdCard::COMMUNICATION;
@@ -164,7 +164,7 @@ void CTelechargementVehMMC::traceGetCalcInfo() {
     auto l_pReponse = std::make_unique<StatusCalcGetInfoMMC>();
     l_pReponse->calc_data = m_oCalcData;
     l_pCarte->answer = std::move(l_pReponse);
-    g_pMirvanApp->m_pVoqManager->traceCalcGetInfoMMC(l_pCarte.get());
+    link->TraceCalcGetInfoMMC(l_pCarte.get());
 }
 
 std::string CTelechargementVehMMC::compteRenduMessage() {

@@ -1,21 +1,19 @@
 // Actuator-test cells: a test run through an ECU or on the harness by the external tool, and the
 // three special tests of the screen ("teleassistance", "zqr_desactivation") and of ZAVUZEV.
-#include "base/TestAct.h"
-#include "base/TestGlobal.h"
 #include "cards/Answers.h"
+#include "cards/DispatcherLink.h"
+#include "cards/TestAct.h"
+#include "cards/TestGlobal.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "dispatch/CTraceManager.h"
-#include "dispatch/Trace.h"
-#include "dispatch/VOQ_Manager.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "forms/globaldata.h"
 #include "framework/application.h"
 #include "runtime/text.h"
-#include "shell/mirvanApp.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 #include "win/winsys.h"
 
@@ -186,10 +184,6 @@ int Action_React::React_To_TestAct(List_IdCard* p_pList) {
 
 void engine::EndProgram() {
     TWindow* window = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
-    auto* app = dynamic_cast<mirvanApp*>(window ? window->GetApplication() : nullptr);
-    if (app && app->GetMainWindow() && app->m_pVoqManager) {
-        CTraceManager* trace = app->m_pVoqManager->m_pTrace;
-        if (trace && trace->m_bRecording) trace->TEndTrace(1);
-    }
+    if (DispatcherLink* link = DispatcherLink::Get()) link->EndTraceOfMainWindow(window);
     PostQuitMessage(0);
 }

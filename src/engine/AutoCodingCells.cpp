@@ -1,11 +1,12 @@
 // Automatic coding: the coding cell asks for the PR-code entry or reads the ECU's references
 // first; the answered coding (server-driven, MMC) pushes its result word, reports the items that
 // were not coded, acknowledges the coding to the remote services and moves in the tree.
-#include "base/TestAct.h"
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
+#include "cards/TestAct.h"
 #include "db/engine_db.h"
 #include "db/engine_db_stcapi.h"
 #include "db/fault_tchgt.h"
@@ -14,7 +15,6 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
-#include "shell/CGestionSTC.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"

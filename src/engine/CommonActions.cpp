@@ -2,13 +2,13 @@
 // of trees (a menu tree that replaces the stack, a tree file stacked on the current cell).
 #include "base/File_Sgml.h"
 #include "cards/ScreenRequests.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <memory>

@@ -6,7 +6,6 @@
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
 #include "cards/VehicleRequests.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "forms/globaldata.h"
@@ -15,6 +14,7 @@
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/MesureAutonome.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <cstdint>

@@ -3,12 +3,13 @@
 // (single, FIAT, MMC, blank ECU, several ECUs under compatibility management) push their result
 // words, acknowledge the download to the remote services, delete the fetched files and move by
 // the cell's download-result test.
+#include "base/CGestionSTC.h"
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestAct.h"
 #include "cards/VehicleAnswers.h"
 #include "db/engine_db_stcapi.h"
 #include "db/fault_tchgt.h"
@@ -16,7 +17,6 @@
 #include "engine/TreeManager.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
-#include "shell/CGestionSTC.h"
 #include "tracelib/vinkm.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"

@@ -2,10 +2,10 @@
 // manager (manual coding, learning, a specific operation, a configuration coding), and the walk
 // on by its result.
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
-#include "base/TestGlobal.h"
-#include "base/UsualDisplay.h"
 #include "cards/Answers.h"
+#include "cards/TestAct.h"
+#include "cards/TestGlobal.h"
+#include "cards/UsualDisplay.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "engine/EngineSupport.h"

@@ -2,23 +2,23 @@
 // from the launcher in portal mode), its identity spread over every holder of vehicle data, the
 // auxiliary options confirmed by the technician; and the internal-name update of the
 // communication library.
-#include "base/TestGlobal.h"
+#include "base/CModeRZ2000.h"
 #include "cards/DownloadRequests.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
+#include "cards/TestGlobal.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/text.h"
-#include "shell/CModeRZ2000.h"
 #include "tracelib/vinkm.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <string>

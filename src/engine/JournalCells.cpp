@@ -2,23 +2,22 @@
 // is filtered, given its texts and sent to the journal screens; the key that closes them brings
 // the fault result back or restarts the diagnosis. The current cell never changes meanwhile.
 #include "cards/CalculoFlaws.h"
+#include "cards/DispatcherLink.h"
 #include "cards/IdCard.h"
+#include "cards/JDD_Data.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/JDD_Data.h"
+#include "cards/cLectureDefauts.h"
+#include "com/ModuleMDiag.h"
 #include "db/engine_db.h"
 #include "db/fault_jdd.h"
-#include "dispatch/ModuleMDiag.h"
-#include "dispatch/VOQ_Manager.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
-#include "faults/cLectureDefauts.h"
 #include "forms/globaldata.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
-#include "shell/mirvanApp.h"
 #include "tree/CellContent.h"
 #include "tree/Tree.h"
 
@@ -39,8 +38,9 @@ template <size_t N> std::string Field(const char (&text)[N]) { return std::strin
 // without dispatcher (a test's) asks a base of its own.
 std::string FamilyCode(const std::string& family) {
     TWindow* window = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
-    auto* app = dynamic_cast<mirvanApp*>(window ? window->GetApplication() : nullptr);
-    if (app && app->m_pVoqManager) return app->m_pVoqManager->m_oModuleMDiag.NomFamilleGetCode(family);
+    std::string code;
+    if (DispatcherLink* link = DispatcherLink::Get())
+        if (link->FamilyCode(window, family, code)) return code;
     MDiagBasedeDonnees base;
     return base.NomFamilleGetCode(family);
 }

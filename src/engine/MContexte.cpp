@@ -1,9 +1,9 @@
 // The engine context, its moves through the trees, and the helpers of the builders and reactions.
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "phrases/phrases.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <cerrno>

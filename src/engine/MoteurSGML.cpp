@@ -4,10 +4,10 @@
 #include "base/Dictionnaire.h"
 #include "base/File_Sgml.h"
 #include "base/VoqBuffer.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "runtime/clock.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 #include "win/winsys.h"
 

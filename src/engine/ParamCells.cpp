@@ -1,17 +1,17 @@
 // Parameter-reading cells: one value read from an ECU or measured on the harness by the external
 // tool, written to TRACE.TXT, shown with its unit, or tested against the documented bounds.
 #include "base/StringTripperParams.h"
-#include "base/TestGlobal.h"
 #include "cards/Answers.h"
+#include "cards/DispatcherLink.h"
 #include "cards/LectPar.h"
+#include "cards/TestGlobal.h"
 #include "cards/VehicleRequests.h"
-#include "dispatch/CTraceManager.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "phrases/phrases.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <charconv>
@@ -136,7 +136,7 @@ int Action_React::React_To_LectureParam(List_IdCard* p_pList) {
             content.ExecDatas.ZiPushed = 1;
         }
     }
-    if (CTraceManager::IsSimulating()) noDisplay = 1;
+    if (DispatcherLink::IsTraceSimulating()) noDisplay = 1;
 
     // The keys of the failure display: no answer keys after an ECU failure in a menu-level tree.
     const int keepAnswerKeys = status == -2 || !MenuLevelFlag() ? 1 : 0;

@@ -2,11 +2,11 @@
 // operation leads to the connection screen, straight to the Internet access without network, or
 // to the over-equipment record; the ECU's references read for automatic coding; the coding
 // configuration screen and its key.
-#include "base/TestAct.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestAct.h"
 #include "cards/VehicleAnswers.h"
 #include "db/engine_db_stcapi.h"
 #include "engine/EngineSupport.h"

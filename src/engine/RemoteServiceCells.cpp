@@ -2,20 +2,20 @@
 // answer names, the remote-update cell, the connection screen that branches by functionality,
 // and the answer of every remote operation turned into its follow-up request, a restart, the
 // test's branch, a step back or the end of the program.
+#include "base/CGestionSTC.h"
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestAct.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/folder_check.h"
 #include "runtime/paths.h"
-#include "shell/CGestionSTC.h"
+#include "runtime/setup.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"

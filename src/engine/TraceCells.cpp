@@ -8,15 +8,15 @@
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "com/COM_Manager.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
-#include "forms/fileutil.h"
 #include "forms/globaldata.h"
 #include "runtime/clock.h"
+#include "runtime/fileutil.h"
 #include "runtime/text.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <cstdio>

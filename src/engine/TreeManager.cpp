@@ -3,13 +3,13 @@
 #include "engine/TreeManager.h"
 
 #include "base/StringTripperParams.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "forms/globaldata.h"
 #include "runtime/display.h"
 #include "runtime/text.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 #include "win/winsys.h"
 

@@ -2,10 +2,10 @@
 // end of a ZAVUZEV tree reached by a step back, the MDiag module's answers, and the answers of
 // the notification screens that many cells send.
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
 #include "cards/MDiagAnswers.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
+#include "cards/TestAct.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "tree/CellContent.h"

@@ -3,12 +3,12 @@
 #include "cards/Answers.h"
 #include "cards/LectureZi.h"
 #include "cards/VehicleRequests.h"
-#include "dispatch/Trace.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "forms/globaldata.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <string>

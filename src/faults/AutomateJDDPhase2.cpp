@@ -4,13 +4,12 @@
 
 #include "base/DebugPrintf.h"
 #include "base/Key.h"
+#include "cards/DispatcherLink.h"
+#include "cards/JDD_Data.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/JDD_Data.h"
 #include "db/engine_db.h"
 #include "db/fault_jdd.h"
-#include "dispatch/CTraceManager.h"
-#include "dispatch/VOQ_Manager.h"
 #include "faults/CJddListPhase2.h"
 #include "faults/TJDDWindow.h"
 #include "forms/dialogs.h"
@@ -19,7 +18,6 @@
 #include "phrases/phrases.h"
 #include "screens/ScreenLoop.h"
 #include "screens/TEvMainWindow.h"
-#include "shell/mirvanApp.h"
 #include "win/winsys.h"
 #include "winlib/menudialog.h"
 #include "winlib/textwindow.h"
@@ -258,8 +256,8 @@ int AutomateJDDPhase2::AfficherContextes(TJDDWindowPhase2& fenetre, int ligne, i
     m_pStatus->SetHitKey(Key(Key::_VARIABLE_ASSOCIEE));
     m_pStatus->retour = retour;
     AttacherReponse();
-    if (retour == 0 && !CTraceManager::IsSimulating() && g_pMirvanApp && g_pMirvanApp->m_pVoqManager)
-        g_pMirvanApp->m_pVoqManager->trace_param_returned(m_pCard);
+    if (retour == 0 && !DispatcherLink::IsTraceSimulating())
+        if (DispatcherLink* link = DispatcherLink::Get()) link->TraceParamReturned(m_pCard);
     if (!*life) return ETAT_FIN;
     fenetre.ChangeItemChoisi(m_pStatus->item);
     fenetre.Invalidate(true);

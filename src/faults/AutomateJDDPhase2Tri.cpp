@@ -2,7 +2,7 @@
 // rows of the two simplified screens.
 #include "faults/AutomateJDDPhase2.h"
 
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 

@@ -1,11 +1,11 @@
 #include "faults/CGlobalTestLectureZI.h"
 
 #include "base/DebugPrintf.h"
-#include "base/TestGlobal.h"
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
-#include "com/LibelleGPC.h"
+#include "cards/LibelleGPC.h"
+#include "cards/TestGlobal.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "runtime/debug.h"
 

@@ -1,6 +1,6 @@
 #include "faults/CGlobalTestList.h"
 
-#include "base/TestGlobal.h"
+#include "cards/TestGlobal.h"
 #include "forms/cursors.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"

@@ -1,9 +1,9 @@
 #include "faults/CGlobalTestPvnForm.h"
 
 #include "base/DebugPrintf.h"
-#include "base/TestGlobal.h"
 #include "cards/Answers.h"
 #include "cards/GlobalTestAnswers.h"
+#include "cards/TestGlobal.h"
 #include "forms/globaldata.h"
 #include "runtime/debug.h"
 

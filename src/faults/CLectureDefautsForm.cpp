@@ -2,7 +2,7 @@
 
 #include "base/DebugPrintf.h"
 #include "base/StringTripperParams.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/cLectureDefauts.h"
 #include "forms/cursors.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"

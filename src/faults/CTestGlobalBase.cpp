@@ -1,31 +1,29 @@
 #include "faults/CTestGlobalBase.h"
 
+#include "base/CInet.h"
 #include "base/DebugPrintf.h"
 #include "base/Key.h"
-#include "base/TestGlobal.h"
 #include "cards/Answers.h"
+#include "cards/DispatcherLink.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
+#include "cards/TestGlobal.h"
 #include "cards/VehicleRequests.h"
 #include "com/COM_Manager.h"
 #include "db/engine_db.h"
-#include "dispatch/CTraceManager.h"
-#include "dispatch/VOQ_Manager.h"
 #include "faults/CGlobalTestList.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
 #include "forms/scrollbar.h"
-#include "forms/setup.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "screens/CProgBar.h"
-#include "shell/CInet.h"
-#include "shell/mirvanApp.h"
 #include "win/winuser.h"
 
 #include <cassert>
@@ -195,11 +193,7 @@ void CTestGlobalBase::PumpWaitingMessages() {
 }
 
 void CTestGlobalBase::traceCard(IdCard* card) {
-    mirvanApp* app = dynamic_cast<mirvanApp*>(GetApplication());
-    if (!app) app = g_pMirvanApp;
-    VOQ_Manager* voq = app ? app->m_pVoqManager : nullptr;
-    if (voq && voq->m_pTrace) voq->m_pTrace->AddWaitingCard(card);
-    if (voq && COM_Manager_Factory::getInstance()->IsModeSimu()) voq->trace_load(card, 2);
+    if (DispatcherLink* link = DispatcherLink::Get()) link->TraceGlobalTestCard(GetApplication(), card);
 }
 
 int CTestGlobalBase::lectureZI(ResultatTestGlobal& family) {

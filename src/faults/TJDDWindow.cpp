@@ -1,16 +1,16 @@
 #include "faults/TJDDWindow.h"
 
+#include "base/LangConverter.h"
 #include "faults/CJddListPhase2.h"
 #include "forms/controls.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "phrases/font.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/filename.h"
 #include "runtime/paths.h"
-#include "shell/LangConverter.h"
+#include "runtime/setup.h"
 #include "win/winsys.h"
 #include "xml/XmlJddLogger48.h"
 

@@ -1,8 +1,8 @@
 #include "measure/CEvSelectionParametres.h"
 
 #include "base/DebugPrintf.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "screens/TEvMainWindow.h"
 

@@ -1,15 +1,15 @@
 #include "measure/CGestionMPM.h"
 
+#include "base/CXmlToHtml.h"
 #include "base/DebugPrintf.h"
+#include "base/LangConverter.h"
 #include "db/bd_mpm.h"
 #include "files/gatha.h"
-#include "forms/setup.h"
 #include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "runtime/filename.h"
 #include "runtime/paths.h"
-#include "shell/CXmlToHtml.h"
-#include "shell/LangConverter.h"
+#include "runtime/setup.h"
 #include "xml/MpmXmlLogger48.h"
 #include "xml/WrapperXml2TxtHy.h"
 

@@ -2,10 +2,10 @@
 
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "framework/window.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // (date, time, vehicle type, VIN, ECU type), or the unreadable-name line; a single no-recording
 // line when there is none. F5 (delete all) and F6 (delete the selected one) and Enter are offered
 // only on a usable entry.
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 #include <memory>
 #include <string>

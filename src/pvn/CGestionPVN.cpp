@@ -1,7 +1,8 @@
 #include "pvn/CGestionPVN.h"
 
+#include "base/CModeRZ2000.h"
 #include "base/DebugPrintf.h"
-#include "forms/setup.h"
+#include "base/LangConverter.h"
 #include "phrases/font.h"
 #include "pvn/CTracePVN.h"
 #include "pvn/TagsCRPVN.h"
@@ -9,8 +10,7 @@
 #include "runtime/display.h"
 #include "runtime/filename.h"
 #include "runtime/paths.h"
-#include "shell/CModeRZ2000.h"
-#include "shell/LangConverter.h"
+#include "runtime/setup.h"
 
 #include <cstdlib>
 

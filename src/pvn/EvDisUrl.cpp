@@ -1,9 +1,9 @@
 #include "pvn/EvDisUrl.h"
 
-#include "forms/setup.h"
+#include "base/CInet.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
-#include "shell/CInet.h"
+#include "runtime/setup.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"

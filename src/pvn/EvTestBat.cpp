@@ -1,10 +1,10 @@
 #include "pvn/EvTestBat.h"
 
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "pvn/EvVBat.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 
 #include <cstdlib>
 

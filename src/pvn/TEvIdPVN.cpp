@@ -1,11 +1,11 @@
 #include "pvn/TEvIdPVN.h"
 
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 

@@ -3,7 +3,7 @@
 // per report file ("31 01 2024 - 09:45 - vehicle - VIN", the mileage after it for DCU reports),
 // with the function keys on while a report is selected. Opening, deleting, exporting and
 // printing the reports belong to the caller.
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 #include <string>
 #include <vector>

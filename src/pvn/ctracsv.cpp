@@ -1,10 +1,10 @@
 #include "pvn/ctracsv.h"
 
 #include "files/shortpath.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 
 #include <cstdio>
 #include <cstdlib>

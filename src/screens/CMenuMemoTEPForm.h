@@ -2,7 +2,7 @@
 // The list of the measurement screens stored on the tool: a header line, then one line per slot
 // (1 to 5), empty for a free slot. F6 (erase), Enter and print are offered only on a filled line.
 #include "base/Key.h"
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 #include <string>
 

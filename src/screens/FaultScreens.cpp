@@ -1,30 +1,30 @@
 // The screens of a fault reading's result (request 18): the fault list with its associated values
 // and prints, and the HTML fault report.
+#include "screens/ApplicationLink.h"
 #include "screens/TEvMainWindow.h"
 
+#include "base/CInet.h"
 #include "base/DebugPrintf.h"
 #include "base/StringTripperParams.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
+#include "cards/cLectureDefauts.h"
 #include "com/COM_Manager.h"
 #include "db/engine_db.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
-#include "faults/cLectureDefauts.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "forms/print.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/filename.h"
 #include "runtime/paths.h"
-#include "shell/CInet.h"
-#include "shell/mirvanApp.h"
+#include "runtime/setup.h"
 #include "win/winsys.h"
 #include "winlib/dialvariable.h"
 
@@ -40,7 +40,7 @@ constexpr long kPhraseLibelleVide = 66206;
 
 CContext& Context() { return *ZORVANE_GlobalExternalData::gObj()->getContext(); }
 
-VOQ_Manager* Dispatcher() { return g_pMirvanApp ? g_pMirvanApp->m_pVoqManager : nullptr; }
+VOQ_Manager* Dispatcher() { return ApplicationLink::ProgramDispatcher(); }
 
 bool ModeSimu() {
     COM_Manager* com = COM_Manager_Factory::getInstance();

@@ -1,6 +1,7 @@
 // The HTML pages of the main window: the pages of the trees, the pages of a mechanical
 // preparation, the coding help; and the messages that reach the main window from outside the
 // diagnosis engine: a local RTX job, the desktop's language code and the PC identifier.
+#include "base/CXmlToHtml.h"
 #include "base/DebugPrintf.h"
 #include "base/HtmlFile.h"
 #include "base/Tokenizer.h"
@@ -11,13 +12,12 @@
 #include "forms/dialogs.h"
 #include "forms/donnees_rtx.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "screens/ScreenLoop.h"
 #include "screens/TEvMainWindow.h"
-#include "shell/CXmlToHtml.h"
 #include "tracelib/infooutil.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/identification.h"

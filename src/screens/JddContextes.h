@@ -1,7 +1,7 @@
 #pragma once
 // The context page of a phase-2 fault-journal entry: the values frozen when the fault appeared or
 // disappeared, decoded into labelled rows and shown in their display order.
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 
 #include <string>
 #include <vector>

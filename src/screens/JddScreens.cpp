@@ -1,12 +1,13 @@
 // The fault-journal screens of request 49: a journal of the first layout as a list of rows (an
 // appearance paired with its disappearance), or a message when it is empty or could not be read,
 // with the context page of a row; a journal of the second layout goes to its own automaton.
+#include "screens/ApplicationLink.h"
 #include "screens/TEvMainWindow.h"
 
 #include "base/DebugPrintf.h"
+#include "cards/JDD_Data.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/JDD_Data.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
 #include "faults/AutomateJDDPhase2.h"
@@ -18,7 +19,6 @@
 #include "runtime/text.h"
 #include "screens/JddContextes.h"
 #include "screens/JddScreens.h"
-#include "shell/mirvanApp.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
@@ -109,7 +109,7 @@ namespace {
 
 void TracerReponse(IdCard* card) {
     if (CTraceManager::IsSimulating()) return;
-    VOQ_Manager* voq = g_pMirvanApp ? g_pMirvanApp->m_pVoqManager : nullptr;
+    VOQ_Manager* voq = ApplicationLink::ProgramDispatcher();
     if (voq && voq->m_pTrace) voq->trace_param_returned(card);
 }
 

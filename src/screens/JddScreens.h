@@ -1,6 +1,6 @@
 #pragma once
 // The rows of a first-layout fault journal as its list shows them.
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 
 #include <string>
 #include <vector>

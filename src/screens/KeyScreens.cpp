@@ -1,31 +1,31 @@
 // The keyboard of the main window (function keys, Enter, arrows and the hidden key sequences),
 // the printing of the screen on F8, the printer-error message and the language choice of F11.
+#include "screens/ApplicationLink.h"
 #include "screens/TEvMainWindow.h"
 
 #include "base/DebugPrintf.h"
+#include "base/DictionaryName.h"
 #include "cards/ScreenRequests.h"
 #include "com/COM_Manager.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
-#include "forms/fileutil.h"
 #include "forms/globaldata.h"
 #include "forms/print.h"
-#include "forms/setup.h"
 #include "framework/application.h"
 #include "phrases/gestlang.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
+#include "runtime/fileutil.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "screens/ScreenLoop.h"
 #include "screens/TEvText.h"
-#include "shell/DictionaryName.h"
-#include "shell/mirvanApp.h"
 #include "winlib/languewindow.h"
 
 #include <cctype>
@@ -133,8 +133,8 @@ void TEvMainWindow::OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) {
         s.simu = 1;
         ++s.pos;
         if (s.pos == 3) {
-            if (g_pMirvanApp && g_pMirvanApp->m_pEvMainWindow && g_pMirvanApp->m_pVoqManager) {
-                CTraceManager* trace = g_pMirvanApp->m_pVoqManager->m_pTrace;
+            if (ApplicationLink::ProgramMainWindow() && ApplicationLink::ProgramDispatcher()) {
+                CTraceManager* trace = ApplicationLink::ProgramDispatcher()->m_pTrace;
                 if (trace && !trace->TraceIsLoaded() && g_bSessionTraceStarted) trace->TEndTrace(0);
             }
             MessageBeep(0xFFFFFFFF);

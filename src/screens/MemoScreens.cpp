@@ -5,11 +5,11 @@
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
 #include "forms/dialogs.h"
-#include "forms/setup.h"
 #include "forms/visubuffer.h"
 #include "forms/winparam.h"
 #include "measure/RestitutionMPM.h"
 #include "phrases/phrases.h"
+#include "runtime/setup.h"
 #include "screens/CMenuMemoTEPForm.h"
 #include "win/winsys.h"
 

@@ -1,24 +1,24 @@
 // Menus and usual cells in the main window itself: the menu list, the text zone, the keys of
 // the function-key bar, and the turning of a key into the pending card's answer.
+#include "screens/ApplicationLink.h"
 #include "screens/TEvMainWindow.h"
 
 #include "base/DebugPrintf.h"
-#include "base/UsualDisplay.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
+#include "cards/UsualDisplay.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
-#include "forms/fileutil.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
+#include "runtime/fileutil.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "screens/TEvDialHelpArb.h"
 #include "screens/TEvText.h"
-#include "shell/mirvanApp.h"
 #include "tree/Tree.h"
 #include "winlib/cdrom.h"
 
@@ -40,9 +40,10 @@ std::string HistoryText() { return GetDicoPhrase(90884); }
 
 // The session trace ends when the technician is back on the root menu.
 bool RootMenuReached() {
-    if (!g_pMirvanApp || !g_pMirvanApp->m_pEvMainWindow || !g_pMirvanApp->m_pVoqManager) return false;
-    if (!g_bSessionTraceStarted || !g_pMirvanApp->m_pVoqManager->m_pTrace) return false;
-    const TreeCell* cell = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Current_Cell;
+    VOQ_Manager* voq = ApplicationLink::ProgramDispatcher();
+    if (!ApplicationLink::ProgramMainWindow() || !voq) return false;
+    if (!g_bSessionTraceStarted || !voq->m_pTrace) return false;
+    const TreeCell* cell = voq->m_oMoteurSGML.Current_Cell;
     return cell && rt::EqualNoCase(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI) && cell->Owner_Tree &&
            rt::EqualNoCase(cell->Owner_Tree->Name, "MENU0000");
 }
@@ -65,7 +66,7 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayMenu*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
-    if (RootMenuReached()) g_pMirvanApp->m_pVoqManager->m_pTrace->TEndTrace(0);
+    if (RootMenuReached()) ApplicationLink::ProgramDispatcher()->m_pTrace->TEndTrace(0);
     GivenParam::AddRef(request);
     MenuDisplay& menu = request->menu;
     afficheDisplayMenu(&menu, 1);
@@ -351,7 +352,7 @@ void TEvMainWindow::AnswerPending(std::unique_ptr<StatusWithHitKey> answer) {
 
 bool TEvMainWindow::ConfirmExit() {
     CTraceManager* trace =
-        g_pMirvanApp && g_pMirvanApp->m_pVoqManager ? g_pMirvanApp->m_pVoqManager->m_pTrace : nullptr;
+        ApplicationLink::ProgramDispatcher() ? ApplicationLink::ProgramDispatcher()->m_pTrace : nullptr;
     if (trace && trace->TraceIsLoaded()) return false;
     auto life = LifeToken();
     int quit = RunExitConfirmation(false);

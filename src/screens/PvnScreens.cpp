@@ -1,6 +1,7 @@
 // The new-vehicle preparation screens of request 65 (identification, report, stored reports, DCU
 // indicator, campaign, manual preparation, road test, resumption) and the battery-charge report
 // of request 69.
+#include "base/CXmlToHtml.h"
 #include "base/DebugPrintf.h"
 #include "base/VersionChecker.h"
 #include "cards/PreparationRequests.h"
@@ -9,7 +10,6 @@
 #include "forms/cursors.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "pvn/EvDisUrl.h"
@@ -18,9 +18,9 @@
 #include "pvn/TEvMemoCRPVN.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "screens/ScreenLoop.h"
 #include "screens/TEvMainWindow.h"
-#include "shell/CXmlToHtml.h"
 #include "win/winsys.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"

@@ -2,8 +2,8 @@
 // wiring-diagram web page.
 #include "screens/TEvMainWindow.h"
 
-#include "shell/CInet.h"
-#include "shell/ExitInfo.h"
+#include "base/CInet.h"
+#include "screens/ExitInfo.h"
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "screens/TEvMainWindow.h"
 
+#include "base/CModeRZ2000.h"
 #include "base/DebugPrintf.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/MDiagRequests.h"
@@ -17,10 +18,9 @@
 #include "framework/application.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
+#include "screens/ApplicationLink.h"
 #include "screens/ScreenDispatch.h"
 #include "screens/TEvText.h"
-#include "shell/CModeRZ2000.h"
-#include "shell/mirvanApp.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -37,14 +37,15 @@ static_assert(WM_NOTIFY_REQUEST == WM_VOQ_LISTE, "the dispatcher and the main wi
 // The program's link: the dispatcher and the main window that the application object holds.
 class ApplicationClockLink : public EngineClockLink {
 public:
-    TEvMainWindow* GetMainWindow() const override { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    TEvMainWindow* GetMainWindow() const override { return ApplicationLink::ProgramMainWindow(); }
     void ForgetMainWindow(TEvMainWindow* window) override {
-        if (g_pMirvanApp && g_pMirvanApp->m_pEvMainWindow == window) g_pMirvanApp->m_pEvMainWindow = nullptr;
+        if (ApplicationLink* link = ApplicationLink::Get()) link->ForgetMainWindow(window);
     }
     bool IsDispatcherReady() const override {
-        return g_pMirvanApp && g_pMirvanApp->m_pVoqManager && g_pMirvanApp->m_bVoqManagerReady;
+        ApplicationLink* link = ApplicationLink::Get();
+        return link && link->IsDispatcherReady();
     }
-    void RunDispatcherCycle(TEvMainWindow* window) override { g_pMirvanApp->m_pVoqManager->OneRun(window); }
+    void RunDispatcherCycle(TEvMainWindow* window) override { ApplicationLink::ProgramDispatcher()->OneRun(window); }
 };
 
 ApplicationClockLink g_ApplicationClockLink;

@@ -2,13 +2,13 @@
 // and its generic dialog with test texts.
 #include "shell/mirvanWindow.h"
 
+#include "base/CModeRZ2000.h"
 #include "forms/dialogs.h"
 #include "forms/generic_dialog.h"
 #include "forms/paramwindow.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "runtime/display.h"
-#include "shell/CModeRZ2000.h"
+#include "runtime/setup.h"
 #include "win/winsys.h"
 
 #include <cassert>

@@ -1,10 +1,10 @@
 #include "shell/UpdateTeleIni.h"
 
-#include "forms/fileutil.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
+#include "runtime/fileutil.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 
 #include <cstdlib>
 #include <string>

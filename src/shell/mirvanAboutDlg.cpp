@@ -1,9 +1,9 @@
 #include "shell/mirvanAboutDlg.h"
 
-#include "forms/fileutil.h"
 #include "framework/application.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
+#include "runtime/fileutil.h"
+#include "runtime/setup.h"
 
 #include <cassert>
 

@@ -1,5 +1,9 @@
 #include "shell/mirvanApp.h"
 
+#include "base/CGestionSTC.h"
+#include "base/CLignCom.h"
+#include "base/CModeRZ2000.h"
+#include "cards/DispatcherLink.h"
 #include "com/CCalcSignature.h"
 #include "com/COM_Manager.h"
 #include "db/fault_db.h"
@@ -9,19 +13,17 @@
 #include "dispatch/VOQ_Manager.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
-#include "forms/fileutil.h"
-#include "forms/setup.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
+#include "runtime/fileutil.h"
 #include "runtime/instance_lock.h"
 #include "runtime/profile.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
+#include "screens/ApplicationLink.h"
 #include "screens/TEvMainWindow.h"
-#include "shell/CGestionSTC.h"
-#include "shell/CLignCom.h"
-#include "shell/CModeRZ2000.h"
 #include "shell/UpdateTeleIni.h"
 #include "shell/mirvanWindow.h"
 #include "tracelib/saisie_pdv.h"
@@ -40,6 +42,72 @@
 #include <string>
 
 mirvanApp* g_pMirvanApp = nullptr;
+
+namespace {
+
+// The engine's and the automata's way to the program's dispatcher (see DispatcherLink).
+class ApplicationDispatcherLink : public DispatcherLink {
+public:
+    ApplicationDispatcherLink() { DispatcherLink::Set(this); }
+    ~ApplicationDispatcherLink() override { DispatcherLink::Set(nullptr); }
+
+    bool HasDispatcher() override { return g_pMirvanApp && g_pMirvanApp->m_pVoqManager; }
+    void TraceParamReturned(IdCard* p_pCard) override {
+        if (HasDispatcher()) g_pMirvanApp->m_pVoqManager->trace_param_returned(p_pCard);
+    }
+    void TraceCalcGetInfoFiat(IdCard* p_pCard) override {
+        if (HasDispatcher()) g_pMirvanApp->m_pVoqManager->traceCalcGetInfoFiat(p_pCard);
+    }
+    void TraceCalcGetInfoMMC(IdCard* p_pCard) override {
+        if (HasDispatcher()) g_pMirvanApp->m_pVoqManager->traceCalcGetInfoMMC(p_pCard);
+    }
+    void TraceGlobalTestCard(TApplication* application, IdCard* p_pCard) override {
+        mirvanApp* app = dynamic_cast<mirvanApp*>(application);
+        if (!app) app = g_pMirvanApp;
+        VOQ_Manager* voq = app ? app->m_pVoqManager : nullptr;
+        if (voq && voq->m_pTrace) voq->m_pTrace->AddWaitingCard(p_pCard);
+        if (voq && COM_Manager_Factory::getInstance()->IsModeSimu()) voq->trace_load(p_pCard, 2);
+    }
+    void EndTraceOfMainWindow(TWindow* mainWindow) override {
+        auto* app = dynamic_cast<mirvanApp*>(mainWindow ? mainWindow->GetApplication() : nullptr);
+        if (app && app->GetMainWindow() && app->m_pVoqManager) {
+            CTraceManager* trace = app->m_pVoqManager->m_pTrace;
+            if (trace && trace->m_bRecording) trace->TEndTrace(1);
+        }
+    }
+    bool FamilyCode(TWindow* mainWindow, const std::string& family, std::string& code) override {
+        auto* app = dynamic_cast<mirvanApp*>(mainWindow ? mainWindow->GetApplication() : nullptr);
+        if (!app || !app->m_pVoqManager) return false;
+        code = app->m_pVoqManager->m_oModuleMDiag.NomFamilleGetCode(family);
+        return true;
+    }
+};
+
+ApplicationDispatcherLink g_ApplicationDispatcherLink;
+
+// The screens' way to the program's application object (see ApplicationLink).
+class ProgramApplicationLink : public ApplicationLink {
+public:
+    ProgramApplicationLink() { ApplicationLink::Set(this); }
+    ~ProgramApplicationLink() override { ApplicationLink::Set(nullptr); }
+
+    VOQ_Manager* Dispatcher() override { return g_pMirvanApp ? g_pMirvanApp->m_pVoqManager : nullptr; }
+    TEvMainWindow* MainWindow() override { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    void ForgetMainWindow(TEvMainWindow* window) override {
+        if (g_pMirvanApp && g_pMirvanApp->m_pEvMainWindow == window) g_pMirvanApp->m_pEvMainWindow = nullptr;
+    }
+    bool IsDispatcherReady() override {
+        return g_pMirvanApp && g_pMirvanApp->m_pVoqManager && g_pMirvanApp->m_bVoqManagerReady;
+    }
+    VOQ_Manager* DispatcherOf(TApplication* application) override {
+        auto* app = dynamic_cast<mirvanApp*>(application);
+        return app ? app->m_pVoqManager : nullptr;
+    }
+};
+
+ProgramApplicationLink g_ProgramApplicationLink;
+
+} // namespace
 int g_bTraceDialog = 0;
 
 namespace {

@@ -4,16 +4,16 @@
 // texts of its one-line elements. The cell readers fill it when the engine first reaches the
 // cell; the engine dispatches the cell by the parts that are set. The content owns everything
 // its pointers hold.
-#include "base/Exec.h"
 #include "base/FormatSheet.h"
 #include "base/HtmlFile.h"
 #include "base/ListString.h"
 #include "base/SGMLTextMultiLine.h"
 #include "cards/ContexteItems.h"
-#include "dispatch/Trace.h"
 #include "framework/containers.h"
+#include "tree/Exec.h"
 #include "tree/Help.h"
 #include "tree/MenuOne.h"
+#include "tree/Trace.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,16 +4,16 @@
 #include "tree/ExecTextualMethods.h"
 
 #include "base/DebugPrintf.h"
-#include "base/Exec.h"
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
-#include "base/UsualDisplay.h"
 #include "cards/LectPar.h"
+#include "cards/TestAct.h"
+#include "cards/UsualDisplay.h"
 #include "runtime/text.h"
 #include "tree/Applic.h"
 #include "tree/ApplicLoader.h"
 #include "tree/CellContent.h"
 #include "tree/DtdVersion.h"
+#include "tree/Exec.h"
 #include "tree/MesureAutonome.h"
 
 #include <memory>

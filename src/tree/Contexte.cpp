@@ -1,11 +1,11 @@
 #include "tree/Contexte.h"
 
+#include "base/CModeRZ2000.h"
 #include "base/DebugPrintf.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/text.h"
-#include "shell/CModeRZ2000.h"
 
 #include <cassert>
 

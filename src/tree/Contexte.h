@@ -8,8 +8,8 @@
 // tests: the descriptors the context stands for, and whether the serial number lies in a period.
 #include "base/Bounds.h"
 #include "base/ListString.h"
-#include "base/TestGlobal.h"
 #include "base/VehicleTypes.h"
+#include "cards/TestGlobal.h"
 #include "tree/ContexteEtat.h"
 #include "tree/PileContexte.h"
 

@@ -1,8 +1,8 @@
 #include "tree/DtdVersion.h"
 
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 int GetDtdVersion() {

@@ -4,16 +4,16 @@
 #include "tree/ExecTextualMethods.h"
 
 #include "base/DebugPrintf.h"
-#include "base/Exec.h"
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
-#include "base/TestGlobal.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
 #include "cards/LectureZi.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/TestAct.h"
+#include "cards/TestGlobal.h"
+#include "cards/cLectureDefauts.h"
 #include "runtime/text.h"
 #include "tree/DtdVersion.h"
+#include "tree/Exec.h"
 
 #include <memory>
 #include <string>

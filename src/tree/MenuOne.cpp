@@ -1,7 +1,7 @@
 #include "tree/MenuOne.h"
 
 #include "base/Key.h"
-#include "base/UsualDisplay.h"
+#include "cards/UsualDisplay.h"
 
 int BasicElt::operator==(const BasicElt& other) const {
     const bool sameHelp = (!help && !other.help) || (help && other.help && !(*help != *other.help));

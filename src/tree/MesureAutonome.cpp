@@ -2,10 +2,10 @@
 
 #include "base/Bounds.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
 #include "runtime/display.h"
 #include "runtime/process.h"
+#include "runtime/setup.h"
 
 #include <cstdint>
 

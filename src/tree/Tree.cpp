@@ -1,6 +1,6 @@
 #include "tree/Tree.h"
 
-#include "faults/cLectureDefauts.h"
+#include "cards/cLectureDefauts.h"
 #include "tree/CellContent.h"
 #include "tree/ExecTextualMethods.h"
 

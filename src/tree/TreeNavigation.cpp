@@ -14,15 +14,15 @@
 // without a previous cell, so back walks always end.
 #include "tree/Tree.h"
 
+#include "base/ComLink.h"
 #include "base/StringTripperParams.h"
-#include "com/CCOMBoardSession.h"
-#include "dispatch/Trace.h"
 #include "forms/globaldata.h"
 #include "runtime/debug.h"
 #include "runtime/text.h"
 #include "tree/ApplicLoader.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
+#include "tree/Trace.h"
 
 #include <memory>
 #include <string>
@@ -475,7 +475,7 @@ TreeCell* Tree::FormerCell(TreeCell*& p_rpCell, Contexte* p_pContexte, int p_iOn
         if (cell->Type_Of_Cell == PrimitivCell::CteTypeMULTI && !cell->Menu_Cell && RetourArriere == 1) {
             FacadeClientHistoric history;
             history.Pop(1);
-            CCOMBoardSession::getInstance()->ChangerEtatSessionVCI(history.isSessionFlagUp());
+            if (ComLink* link = ComLink::Get()) link->ChangerEtatSessionVCI(history.isSessionFlagUp());
             if (p_pContexte) p_pContexte->SetEtatRecoV4(0);
         }
         cell->Change = Type_Of_Change::CteUNDEFINED;

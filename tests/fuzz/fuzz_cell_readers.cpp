@@ -2,21 +2,21 @@
 // image, help, launch, menu, parameter, value, test and harness readers, and through the whole
 // dispatch of a cell body, without a crash or a read past the block, and every reader must give
 // one of its results.
+#include "base/CModeRZ2000.h"
 #include "base/Dictionnaire.h"
 #include "base/Harness.h"
 #include "base/SGMLTextMultiLine.h"
 #include "base/Value.h"
 #include "cards/LectPar.h"
 #include "fuzz_options.h"
+#include "fuzz_root.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
-#include "shell/CModeRZ2000.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/ExecTextualMethods.h"
 #include "tree/MenuOne.h"
 #include "tree/TreeTextualMethods.h"
-#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,16 +7,16 @@
 #include "cards/ScreenAnswers.h"
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
-#include "dispatch/Trace.h"
 #include "display/headless/headless_display.h"
 #include "engine/MoteurSGML.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
+#include "fuzz_root.h"
 #include "runtime/clock.h"
 #include "runtime/display.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
-#include "fuzz_root.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "cards/CalculoFlaws.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "xml/DefXmlLogger48.h"
 
 #include <libxml/parser.h>

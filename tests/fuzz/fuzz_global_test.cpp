@@ -4,11 +4,11 @@
 // events of 16 bytes each (codes without their end, family, kind, mileage, count past the
 // events) filtered by the journal reaction. No crash, no leak, no sanitizer report.
 #include "base/ListString.h"
+#include "cards/JDD_Data.h"
 #include "cards/LectureZi.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/JDD_Data.h"
 #include "engine/MoteurSGML.h"
 #include "forms/globaldata.h"
 

@@ -3,7 +3,7 @@
 // array and leave every pairing index inside the events. The first byte gives the count beyond
 // (or below) the array, the second the mode; then 12 bytes an event: five code bytes, the kind,
 // the mileage (little-endian) and two bytes that pick the family.
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 #include "faults/AutomateJDDPhase2.h"
 
 #include <cstdint>

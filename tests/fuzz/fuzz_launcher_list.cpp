@@ -1,8 +1,8 @@
 // The launcher's list comes from another program: any bytes must read without a crash, build a
 // list that reads back to the same values, and never pass for a dictionary name unless it has
 // the usual form.
-#include "shell/CLignCom.h"
-#include "shell/DictionaryName.h"
+#include "base/CLignCom.h"
+#include "base/DictionaryName.h"
 
 #include <cstdint>
 #include <cstdlib>

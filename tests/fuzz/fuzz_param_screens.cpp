@@ -1,12 +1,12 @@
 // Stored parameter screens come back from files: any bytes must read without a crash, as export
 // lines, as params files of the kind without data-base link and as data files, as the lines of a
 // data-base-linked params file, and as the simulated values and vehicle answers of measurements.
-#include "forms/setup.h"
 #include "db/MPMEcran.h"
+#include "fuzz_root.h"
 #include "measure/RestitutionMPM.h"
 #include "measure/TEcranParam.h"
 #include "runtime/paths.h"
-#include "fuzz_root.h"
+#include "runtime/setup.h"
 
 #include <cstdint>
 #include <cstdlib>

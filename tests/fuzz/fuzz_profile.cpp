@@ -1,10 +1,10 @@
 // Profile files, the setup file and dictionaries are written by people: any bytes must read
 // without a crash.
-#include "forms/setup.h"
+#include "fuzz_root.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
-#include "fuzz_root.h"
+#include "runtime/setup.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Quality sheets are read back from files anybody can change: any bytes must read without a
 // crash, and any texts written read back as they were.
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "winlib/fichequalite.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // A trace file is outside input: any bytes played as a memorised trace print to the text file
 // without a crash, with details and without, from left to right and from right to left.
 #include "assist/CTracePrinter.h"
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tracelib/tracelib.h"
 
 #include <cstdint>

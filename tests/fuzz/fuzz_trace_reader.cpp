@@ -1,7 +1,7 @@
 // Session traces are read back from files anybody can change: any bytes must read without a
 // crash. And any text stored reads back as it was.
-#include "forms/setup.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tracelib/tracelib.h"
 
 #include <cstdint>

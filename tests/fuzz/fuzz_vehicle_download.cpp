@@ -5,9 +5,9 @@
 #include "com/COM_Manager.h"
 #include "download/CCalcGetInfo.h"
 #include "download/CTelechargementVeh.h"
-#include "forms/setup.h"
 #include "remote/tlchveh.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 
 #include <algorithm>
 #include <cstdint>

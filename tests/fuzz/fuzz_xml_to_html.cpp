@@ -1,9 +1,9 @@
 // XML reports and the coding-help files of the data CD reach the converter as they are: any bytes
 // must convert or fail cleanly, through the demo's style sheet and its phrase expansion.
-#include "forms/setup.h"
+#include "base/CXmlToHtml.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
-#include "shell/CXmlToHtml.h"
+#include "runtime/setup.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,9 +7,9 @@
 #include "measure/TFenetreParam.h"
 #include "shell/mirvanApp.h"
 
+#include "cards/cLectureDefauts.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
-#include "faults/cLectureDefauts.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"

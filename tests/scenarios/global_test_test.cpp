@@ -8,9 +8,9 @@
 
 #include "base/SetOfKeyWithTools.h"
 #include "base/StringTripperParams.h"
-#include "base/TestGlobal.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/ImagesFamilles.h"
+#include "cards/TestGlobal.h"
 #include "com/COM_Manager.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"

@@ -3,7 +3,7 @@
 // session played back.
 #include "demo_program.h"
 
-#include "winlib/selection.h"
+#include "forms/selection.h"
 
 #include <gtest/gtest.h>
 

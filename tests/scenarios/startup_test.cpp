@@ -4,6 +4,8 @@
 
 #include "walk.h"
 
+#include "base/CGestionSTC.h"
+#include "base/CModeRZ2000.h"
 #include "cards/IdCard.h"
 #include "com/COM_Manager_SIMU.h"
 #include "dispatch/VOQ_Manager.h"
@@ -13,8 +15,6 @@
 #include "runtime/profile.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
-#include "shell/CGestionSTC.h"
-#include "shell/CModeRZ2000.h"
 #include "support/databases.h"
 #include "support/screen.h"
 #include "tracelib/saisie_pdv.h"

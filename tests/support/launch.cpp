@@ -1,7 +1,7 @@
 #include "support/launch.h"
 
-#include "shell/CLignCom.h"
-#include "shell/CModeRZ2000.h"
+#include "base/CLignCom.h"
+#include "base/CModeRZ2000.h"
 
 namespace {
 // The desktop's list read as it stands.

@@ -1,10 +1,10 @@
 #include "display/gtk/pdf_print.h"
 
-#include "forms/setup.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/process.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 
 #include <cairo-pdf.h>

@@ -1,10 +1,10 @@
 // Boxes, the wait box, cursors, the global data and printing of the screen library.
 #include "forms/controls.h"
 #include "forms/dialogs.h"
-#include "forms/fileutil.h"
 #include "forms/globaldata.h"
 #include "forms/print.h"
-#include "forms/setup.h"
+#include "runtime/fileutil.h"
+#include "runtime/setup.h"
 #include "support/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The window library: message boxes, text screens, HTML screens, selection lists.
 #include "forms/dialogs.h"
+#include "forms/selection.h"
 #include "support/screen.h"
 #include "winlib/htmlwindow.h"
-#include "winlib/selection.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "assist/CAutomateDemandeAssistance.h"
 #include "assist/CTracePrinter.h"
 #include "dispatch/CTraceManager.h"
+#include "forms/selection.h"
 #include "phrases/phrases.h"
 #include "support/screen.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
-#include "winlib/selection.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "base/Codification.h"
 #include "com/COM_Manager.h"
-#include "forms/setup.h"
 #include "runtime/debug.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 

@@ -1,8 +1,8 @@
 #include "cards/CalculoFlaws.h"
 
 #include "base/Key.h"
-#include "base/UsualDisplay.h"
-#include "com/LibelleAbsolu.h"
+#include "cards/LibelleAbsolu.h"
+#include "cards/UsualDisplay.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "support/databases.h"

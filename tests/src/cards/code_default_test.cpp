@@ -1,7 +1,7 @@
 #include "cards/CodeDefault.h"
 
 #include "base/SGMLTextMultiLine.h"
-#include "base/UsualDisplay.h"
+#include "cards/UsualDisplay.h"
 #include "runtime/debug.h"
 #include "support/installation.h"
 

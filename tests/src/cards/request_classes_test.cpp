@@ -9,7 +9,7 @@
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/VehicleRequests.h"
-#include "dispatch/Trace.h"
+#include "tree/Trace.h"
 
 #include "support/installation.h"
 

@@ -1,10 +1,10 @@
 #include "com/CCOMBoardSession.h"
 
+#include "base/CModeRZ2000.h"
 #include "fake_driver.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "framework/window.h"
-#include "shell/CModeRZ2000.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/List_IdCard.h"
@@ -6,7 +7,6 @@
 #include "download/CTelecodageAutoMMC.h"
 #include "real_manager.h"
 #include "remote/TlcdAuto_MnemoInfo.h"
-#include "shell/CGestionSTC.h"
 #include "win/winuser.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/List_IdCard.h"
@@ -11,7 +12,6 @@
 #include "remote/farlink.h"
 #include "remote/servqlm.h"
 #include "runtime/paths.h"
-#include "shell/CGestionSTC.h"
 #include "win/winuser.h"
 
 #include <deque>

@@ -3,7 +3,7 @@
 #include "base/Key.h"
 #include "cards/List_IdCard.h"
 #include "cards/MDiagAnswers.h"
-#include "dispatch/ModuleMDiag.h"
+#include "com/ModuleMDiag.h"
 #include "dispatch_cards.h"
 #include "runtime/debug.h"
 #include "support/databases.h"

@@ -11,7 +11,7 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/cLectureDefauts.h"
 #include "trace_writers.h"
 #include "tracelib/InfoClient.h"
 

@@ -3,7 +3,7 @@
 #include "cards/IdCard.h"
 #include "com/COM_Manager.h"
 #include "forms/globaldata.h"
-#include "forms/setup.h"
+#include "runtime/setup.h"
 #include "src/com/fake_driver.h"
 #include "support/installation.h"
 

@@ -5,11 +5,11 @@
 // names the ECU, the result is acknowledged and the coding file removed.
 #include "download/CTelecodageAutoMMC.h"
 
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
-#include "forms/setup.h"
 #include "measure/TFenetreParam.h"
 #include "remote/farlink.h"
-#include "shell/CGestionSTC.h"
+#include "runtime/setup.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"

@@ -2,12 +2,12 @@
 #include "download/CAutomateTchgtCalcRefonte_phase1.h"
 #include "download/TchgtCommun.h"
 
+#include "base/CGestionSTC.h"
 #include "files/findfile.h"
 #include "forms/teledialog.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
 #include "runtime/clock.h"
-#include "shell/CGestionSTC.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"

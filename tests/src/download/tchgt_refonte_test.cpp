@@ -3,11 +3,11 @@
 // the identification and correction screens.
 #include "download/CAutomateTchgtCalcRefonte_phase2.h"
 
+#include "base/CGestionSTC.h"
 #include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
-#include "shell/CGestionSTC.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"

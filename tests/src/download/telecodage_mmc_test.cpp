@@ -2,12 +2,12 @@
 // with the coding file's, the coding, its report and its acknowledgement to the coding service.
 #include "download/CTelecodageAutoMMC.h"
 
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "com/COM_Manager.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
-#include "shell/CGestionSTC.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"

@@ -1,6 +1,7 @@
 // The FIAT and MMC downloads of the demo installation in simulated mode, as the simulated
 // communication manager serves their requests (67 and 71): the demo's TCHGT.INI plays the ECU,
 // its TLCHPREP.INI the prepared download, and the download service receives the acknowledgement.
+#include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
@@ -10,7 +11,6 @@
 #include "measure/TFenetreParam.h"
 #include "measure/TParamIHM.h"
 #include "remote/tlchveh.h"
-#include "shell/CGestionSTC.h"
 #include "support/databases.h"
 #include "support/screen.h"
 #include "winlib/textwindow.h"

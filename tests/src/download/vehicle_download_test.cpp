@@ -3,15 +3,15 @@
 // prepared download from TLCHPREP.INI, and what they hand back to the download service.
 #include "download/CTelechargementVeh.h"
 
+#include "base/CGestionSTC.h"
 #include "com/COM_Manager.h"
-#include "forms/setup.h"
 #include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "remote/tlchveh.h"
 #include "runtime/clock.h"
-#include "shell/CGestionSTC.h"
+#include "runtime/setup.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"

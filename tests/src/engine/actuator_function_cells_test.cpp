@@ -1,11 +1,11 @@
 // Actuator-test, application-function and coding cells: where each request goes and what it
 // carries, the TRACE.TXT lines, the moves by the answer, the failures, the end of the program
 // asked from the screen, and the walk back over these cells.
-#include "base/TestAct.h"
-#include "base/TestGlobal.h"
-#include "base/UsualDisplay.h"
 #include "cards/Answers.h"
 #include "cards/ScreenRequests.h"
+#include "cards/TestAct.h"
+#include "cards/TestGlobal.h"
+#include "cards/UsualDisplay.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "engine_support.h"

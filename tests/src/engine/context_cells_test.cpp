@@ -2,9 +2,9 @@
 // load, the unload, the vehicle-type and type-approval choices, the independent measuring
 // application and the list of stored measurements.
 #include "base/Bounds.h"
-#include "base/TestGlobal.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
+#include "cards/TestGlobal.h"
 #include "engine_support.h"
 #include "phrases/phrases.h"
 #include "tree/Contexte.h"

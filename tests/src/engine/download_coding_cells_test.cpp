@@ -2,18 +2,18 @@
 // database, the identity answers and where they lead, the single, FIAT, MMC, blank-ECU and
 // multiple downloads with their result words, acknowledgements, file clean-up and moves, and
 // the coding requests, report and moves.
-#include "base/TestAct.h"
+#include "base/CGestionSTC.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestAct.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
-#include "shell/CGestionSTC.h"
 #include "support/databases.h"
 #include "support/sgml.h"
 #include "tracelib/vinkm.h"

@@ -1,16 +1,16 @@
 #pragma once
 // The engine tests' installation: the demo installation, trees of the tests beside the demo
 // trees, and the dispatcher double that runs the engine.
-#include "com/CCOMBoardSession.h"
+#include "base/CModeRZ2000.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ServiceAnswers.h"
+#include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
-#include "dispatch/Trace.h"
 #include "forms/globaldata.h"
-#include "shell/CModeRZ2000.h"
 #include "support/engine_double.h"
 #include "support/installation.h"
 #include "tree/CellContent.h"
+#include "tree/Trace.h"
 #include "tree/Tree.h"
 
 #include <gtest/gtest.h>

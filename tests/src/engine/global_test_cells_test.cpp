@@ -2,12 +2,12 @@
 // (families' states, options, ZAVUZEV availability, hidden families, synthesis lines), the moves
 // of the reaction, and the PVN global test's names.
 #include "base/SetOfKeyWithTools.h"
-#include "base/TestGlobal.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/LectureZi.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
+#include "cards/TestGlobal.h"
 #include "engine_support.h"
 #include "support/databases.h"
 #include "support/sgml.h"

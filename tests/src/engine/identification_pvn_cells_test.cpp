@@ -1,13 +1,13 @@
 // Vehicle identification, PVN and battery-test cells: the identity spread from the answer (and
 // from the launcher in portal mode), the option screen and the options chosen, the IDENTIFICATION
 // and REPRISE_PVN elements; the report modes, the coding context and the moves by the keys.
-#include "base/TestGlobal.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestGlobal.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
 #include "forms/coding_dialog.h"

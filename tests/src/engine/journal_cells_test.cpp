@@ -1,10 +1,10 @@
 // Fault-journal cells: the journal read for a fault-reading cell filtered, given its texts and
 // paired for the display, and the key that closes the display.
 #include "cards/Answers.h"
+#include "cards/JDD_Data.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/JDD_Data.h"
 #include "engine_support.h"
 #include "support/databases.h"
 #include "support/sgml.h"

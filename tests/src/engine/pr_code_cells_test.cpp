@@ -2,12 +2,12 @@
 // cells: where the confirmed VIN leads by functionality and connection, the over-equipment record
 // and its refusals, the references kept for coding, the configuration screen's keys, and the
 // cells that pass forward.
-#include "base/TestAct.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestAct.h"
 #include "cards/VehicleAnswers.h"
 #include "engine_support.h"
 #include "forms/dialogs.h"

@@ -1,15 +1,15 @@
 // Remote-services cells: the Internet link and the trees its answer names, the remote update, the
 // connection screen by functionality and key, every Internet-access answer with its follow-up,
 // the fetched files deleted only in the download folder, and the link released after failures.
+#include "base/CGestionSTC.h"
 #include "base/StringTripperParams.h"
-#include "base/TestAct.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/TestAct.h"
 #include "engine_support.h"
-#include "shell/CGestionSTC.h"
 #include "support/sgml.h"
 #include "tree/Contexte.h"
 #include "win/winsys.h"

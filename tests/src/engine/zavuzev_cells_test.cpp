@@ -1,10 +1,10 @@
 // System-diagnosis (ZAVUZEV) cells, the MDiag module's answers and the notification answers.
-#include "base/TestAct.h"
-#include "base/TestGlobal.h"
 #include "cards/MDiagAnswers.h"
 #include "cards/MDiagRequests.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenRequests.h"
+#include "cards/TestAct.h"
+#include "cards/TestGlobal.h"
 #include "engine_support.h"
 #include "tree/Contexte.h"
 

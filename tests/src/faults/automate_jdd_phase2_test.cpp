@@ -1,9 +1,9 @@
 // The phase-2 journal display run with the menus and the journal screens played by keys, and a
 // main window whose context display is scripted.
 #include "cards/IdCard.h"
+#include "cards/JDD_Data.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/JDD_Data.h"
 #include "faults/AutomateJDDPhase2.h"
 #include "faults/CJddListPhase2.h"
 #include "faults/TJDDWindow.h"

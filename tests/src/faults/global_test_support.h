@@ -2,11 +2,11 @@
 // Doubles of the global-test screen tests: a communication manager that answers the
 // identification and fault reads family by family and logs every card, and a new-vehicle report
 // that logs its elements.
-#include "base/TestGlobal.h"
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
 #include "cards/List_IdCard.h"
+#include "cards/TestGlobal.h"
 #include "cards/VehicleRequests.h"
 #include "com/COM_Manager.h"
 #include "pvn/CFacadePVN.h"

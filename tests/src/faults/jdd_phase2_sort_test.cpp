@@ -1,5 +1,5 @@
 // Sorting, pairing and the rows of the simplified screens of a phase-2 fault journal.
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 #include "faults/AutomateJDDPhase2.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The fault-journal windows of both layouts, their list and their export, and the contexts page.
-#include "com/JDD_Data.h"
+#include "cards/JDD_Data.h"
 #include "faults/AutomateJDDPhase2.h"
 #include "faults/CJddListPhase2.h"
 #include "faults/TJDDContextesWindow.h"

@@ -1,7 +1,7 @@
 #include "faults/CLectureDefautsForm.h"
 
 #include "base/StringTripperParams.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/cLectureDefauts.h"
 #include "forms/cursors.h"
 #include "forms/globaldata.h"
 #include "support/screen.h"

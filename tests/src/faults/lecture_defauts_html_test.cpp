@@ -389,11 +389,11 @@ TEST_F(HtmlFormTest, TheQuitMessageEndsTheWait) {
 
 // --- The fault result as the main window shows it: the report while shown, gone after ---
 
+#include "cards/cLectureDefauts.h"
 #include "db/engine_db.h"
 #include "faults/CLectureDefautsForm.h"
-#include "faults/cLectureDefauts.h"
-#include "forms/setup.h"
 #include "runtime/filename.h"
+#include "runtime/setup.h"
 #include "support/databases.h"
 
 namespace {

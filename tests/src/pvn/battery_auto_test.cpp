@@ -4,11 +4,11 @@
 #include "pvn/EvMidMan.h"
 
 #include "battery_doubles.h"
-#include "forms/setup.h"
 #include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
 #include "pvn/EvVBat.h"
 #include "pvn_screens.h"
+#include "runtime/setup.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>

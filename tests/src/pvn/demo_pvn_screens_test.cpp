@@ -10,8 +10,8 @@
 #include "pvn/ctracsv.h"
 
 #include "com/COM_Manager.h"
-#include "forms/setup.h"
 #include "pvn_screens.h"
+#include "runtime/setup.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The engine clock on the program's own link: the application object's dispatcher, started on
 // the demo installation, and the main window as the client of the program's frame.
+#include "base/CModeRZ2000.h"
 #include "cards/ScreenRequests.h"
 #include "com/COM_Manager.h"
 #include "dispatch/VOQ_Manager.h"
 #include "screens/TEvMainWindow.h"
-#include "shell/CModeRZ2000.h"
 #include "shell/mirvanApp.h"
 #include "shell/mirvanWindow.h"
 #include "support/screen.h"

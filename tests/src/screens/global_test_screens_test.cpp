@@ -1,9 +1,9 @@
 // The global-test screens of the main window: a request without results, results already read
 // (the chosen family active, the bar full), and the new-vehicle variant, which reads the
 // families through the simulated manager and hands their contexts to the coding screen.
-#include "base/TestGlobal.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/GlobalTestRequests.h"
+#include "cards/TestGlobal.h"
 #include "com/COM_Manager.h"
 #include "com/COM_Manager_SIMU.h"
 #include "faults/CGlobalTestForm.h"

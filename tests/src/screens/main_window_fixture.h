@@ -2,11 +2,11 @@
 // A frame of the framework with the main window as its client, and a dispatcher double behind
 // the engine clock: each cycle hands the main window the cards of its list, as the real
 // dispatcher does.
+#include "base/CModeRZ2000.h"
 #include "cards/List_IdCard.h"
 #include "forms/globaldata.h"
 #include "framework/frame.h"
 #include "screens/TEvMainWindow.h"
-#include "shell/CModeRZ2000.h"
 #include "support/screen.h"
 
 #include <algorithm>

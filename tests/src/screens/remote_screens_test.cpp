@@ -4,6 +4,7 @@
 // screens driven by the technician's keys.
 #include "main_window_fixture.h"
 
+#include "base/CGestionSTC.h"
 #include "cards/RemoteRequests.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ScreenRequests.h"
@@ -14,7 +15,6 @@
 #include "remote/stcsimu.h"
 #include "runtime/process.h"
 #include "runtime/profile.h"
-#include "shell/CGestionSTC.h"
 #include "support/databases.h"
 #include "winlib/remotewindows.h"
 #include "winlib/textwindow.h"

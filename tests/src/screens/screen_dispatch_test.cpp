@@ -2,6 +2,7 @@
 // the measurement paths it writes into the session trace.
 #include "screens/ScreenDispatch.h"
 
+#include "base/CModeRZ2000.h"
 #include "cards/MDiagRequests.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ScreenAnswers.h"
@@ -12,9 +13,9 @@
 #include "dispatch/VOQ_Manager.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "forms/selection.h"
 #include "framework/frame.h"
 #include "runtime/paths.h"
-#include "shell/CModeRZ2000.h"
 #include "shell/mirvanApp.h"
 #include "support/launch.h"
 #include "support/screen.h"
@@ -23,7 +24,6 @@
 #include "winlib/choixvehicule.h"
 #include "winlib/memotrace.h"
 #include "winlib/saisiecodes.h"
-#include "winlib/selection.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/CModeRZ2000.h"
+#include "base/CModeRZ2000.h"
 #include "shell/mirvanAboutDlg.h"
 #include "shell/mirvanApp.h"
 

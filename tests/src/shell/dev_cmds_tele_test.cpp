@@ -5,12 +5,12 @@
 #include "forms/dlgtele.h"
 #include "forms/dlgtele_extra.h"
 #include "forms/globaldata.h"
+#include "forms/selection.h"
 #include "forms/teledialog.h"
 #include "screens/TEvMainWindow.h"
 #include "shell/mirvanWindow.h"
 #include "support/screen.h"
 #include "win/winsys.h"
-#include "winlib/selection.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

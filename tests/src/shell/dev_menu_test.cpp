@@ -5,8 +5,9 @@
 #include "forms/dlgtele.h"
 #include "forms/globaldata.h"
 #include "forms/network.h"
-#include "forms/setup.h"
+#include "forms/selection.h"
 #include "runtime/process.h"
+#include "runtime/setup.h"
 #include "screens/TEvDialBatt.h"
 #include "screens/TEvMainWindow.h"
 #include "shell/DevMenu.h"
@@ -14,7 +15,6 @@
 #include "support/screen.h"
 #include "win/winsys.h"
 #include "winlib/htmlwindow.h"
-#include "winlib/selection.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

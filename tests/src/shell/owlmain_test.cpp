@@ -1,9 +1,9 @@
 #include "shell/mirvanApp.h"
 
+#include "base/CLignCom.h"
+#include "base/CModeRZ2000.h"
 #include "forms/globaldata.h"
 #include "runtime/instance_lock.h"
-#include "shell/CLignCom.h"
-#include "shell/CModeRZ2000.h"
 #include "support/installation.h"
 #include "win/winsys.h"
 

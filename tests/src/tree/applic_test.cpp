@@ -2,9 +2,9 @@
 #include "tree/ApplicLoader.h"
 #include "tree/Contexte.h"
 
+#include "base/CModeRZ2000.h"
 #include "base/SGMLTextMultiLine.h"
 #include "base/TEOutput.h"
-#include "shell/CModeRZ2000.h"
 #include "support/installation.h"
 #include "support/strings.h"
 

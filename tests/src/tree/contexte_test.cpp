@@ -1,10 +1,10 @@
 #include "tree/Contexte.h"
 
+#include "base/CModeRZ2000.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/text.h"
-#include "shell/CModeRZ2000.h"
 #include "support/installation.h"
 #include "support/launch.h"
 #include "support/strings.h"

@@ -1,12 +1,12 @@
 // The demo installation's trees, walked as the engine walks them: from the root menu into the
 // vehicle tree, through a question, into a called sub-tree and back out of it, into a linked tree,
 // and all the way back to the entry cell, with the texts the cells show in French.
+#include "base/CModeRZ2000.h"
 #include "base/Dictionnaire.h"
 #include "base/HtmlFile.h"
 #include "cards/ContexteItems.h"
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
-#include "shell/CModeRZ2000.h"
 #include "support/installation.h"
 #include "support/strings.h"
 #include "tree/CellContent.h"

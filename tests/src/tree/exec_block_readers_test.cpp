@@ -1,19 +1,19 @@
 #include "tree/ExecTextualMethods.h"
 
 #include "base/Dictionnaire.h"
-#include "base/Exec.h"
 #include "base/SGMLTextMultiLine.h"
 #include "base/TEOutput.h"
-#include "base/TestAct.h"
-#include "base/TestGlobal.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
 #include "cards/LectureZi.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/TestAct.h"
+#include "cards/TestGlobal.h"
+#include "cards/cLectureDefauts.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/sgml.h"
 #include "support/strings.h"
+#include "tree/Exec.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "tree/MenuOne.h"
 
 #include "base/Key.h"
-#include "base/UsualDisplay.h"
+#include "cards/UsualDisplay.h"
 
 #include "support/strings.h"
 

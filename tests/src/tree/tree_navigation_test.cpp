@@ -1,14 +1,14 @@
 #include "tree/Tree.h"
 
-#include "base/TestGlobal.h"
 #include "cards/ContexteItems.h"
 #include "cards/LectureZi.h"
-#include "dispatch/Trace.h"
-#include "faults/cLectureDefauts.h"
+#include "cards/TestGlobal.h"
+#include "cards/cLectureDefauts.h"
 #include "forms/globaldata.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/ContexteEtat.h"
+#include "tree/Trace.h"
 #include "tree_support.h"
 
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 // Tree files for the tree tests: written into a private installation under the folders that
 // File_Sgml maps the logical names to ("menu0001" to DATA\MENU\00\, "tepmenu0001" to DATA\TEP\).
+#include "base/CModeRZ2000.h"
 #include "base/File_Sgml.h"
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
-#include "shell/CModeRZ2000.h"
 #include "support/installation.h"
 #include "tree/Tree.h"
 

@@ -1,0 +1,149 @@
+#include "runtime/setup.h"
+
+#include "runtime/paths.h"
+#include "runtime/text.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+struct SetupCache {
+    bool loaded = false;
+    std::string root;
+    struct timespec mtime {};
+    off_t size = -1;
+    std::vector<std::string> raw;
+};
+
+SetupCache& Cache() {
+    static SetupCache cache;
+    return cache;
+}
+
+bool g_foldersLoaded = false;
+
+void EnsureLoaded() {
+    SetupCache& c = Cache();
+    const std::string root = rt::InstallRoot();
+    const std::string real = rt::RealPath(rt::kSetupFileName);
+    struct stat st {};
+    bool exists = ::stat(real.c_str(), &st) == 0;
+    off_t size = exists ? st.st_size : -1;
+    if (c.loaded && c.root == root && c.size == size && c.mtime.tv_sec == st.st_mtim.tv_sec &&
+        c.mtime.tv_nsec == st.st_mtim.tv_nsec)
+        return;
+    c = SetupCache{};
+    c.loaded = true;
+    c.root = root;
+    c.size = size;
+    c.mtime = st.st_mtim;
+    std::string content;
+    if (!exists || !rt::ReadWholeFile(rt::kSetupFileName, content)) return;
+    size_t pos = 0;
+    while (pos < content.size()) {
+        size_t end = content.find('\n', pos);
+        std::string line = content.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? content.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        line = rt::Trim(line);
+        if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[') continue;
+        c.raw.push_back(line);
+    }
+}
+
+// The value of a key as the callers write it ("ModeSIMU="); a key written without its "="
+// matches the same line.
+bool Find(const char* key, std::string& value) {
+    if (!key || !*key) return false;
+    EnsureLoaded();
+    std::string k = key;
+    if (k.back() != '=') k += '=';
+    for (const std::string& line : Cache().raw) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        if (rt::EqualNoCase(rt::Trim(line.substr(0, eq)) + "=", k)) {
+            value = rt::Trim(line.substr(eq + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void LoadSetupVar(const char* key, const char* defaultValue, std::string& value) {
+    if (!Find(key, value)) value = defaultValue ? defaultValue : "";
+}
+
+void LoadSetupVar(const char* key, int defaultValue, int& value) {
+    std::string text;
+    if (!Find(key, text) || text.empty()) {
+        value = defaultValue;
+        return;
+    }
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    value = end == text.c_str() ? defaultValue : static_cast<int>(v);
+}
+
+void LoadSetupPath(const char* key, const char* defaultValue, std::string& value) {
+    LoadSetupVar(key, defaultValue, value);
+}
+
+namespace rt {
+void ReloadSetup() {
+    Cache() = SetupCache{};
+    g_foldersLoaded = false;
+}
+} // namespace rt
+
+std::string Path_File::PATH_TEP;
+std::string Path_File::PATH_MENU;
+std::string Path_File::PATH_MORE;
+std::string Path_File::PATH_SYMPTOME;
+std::string Path_File::PATH_DEF;
+std::string Path_File::PATH_NAME;
+std::string Path_File::PATH_CDROM;
+std::string Path_File::PATH_IMG;
+std::string Path_File::PATH_ICON;
+std::string Path_File::PATH_DICO;
+std::string Path_File::PATH_EXEC;
+std::string Path_File::PATH_CBDPARAM;
+std::string Path_File::PATH_BD_MDIAG;
+std::string Path_File::FILE_MENU_EMTREE_INTERNET;
+std::string Path_File::FILE_VERSION_HD;
+std::string Path_File::SEPARATOR_CALC;
+
+Path_File::Path_File() {
+    if (!g_foldersLoaded) LoadFolders();
+}
+
+void Path_File::LoadFolders() {
+    g_foldersLoaded = true;
+    LoadSetupPath("PATH_TEP=", "DATA\\TEP\\", PATH_TEP);
+    LoadSetupPath("PATH_MENU=", "DATA\\MENU\\", PATH_MENU);
+    LoadSetupPath("PATH_MORE=", "DATA\\MORE", PATH_MORE);
+    LoadSetupPath("PATH_SYMPTOME=", "DATA\\SYMPTOME\\", PATH_SYMPTOME);
+    LoadSetupPath("PATH_DEF=", "DATA\\DEF\\", PATH_DEF);
+    LoadSetupPath("PATH_NAME=", "DATA\\NAME\\", PATH_NAME);
+    LoadSetupPath("PATH_CDROM=", "CDROM\\", PATH_CDROM);
+    LoadSetupPath("PATH_IMG=", "DATA\\IMG\\", PATH_IMG);
+    LoadSetupPath("PATH_ICON=", "DATA\\ICON\\", PATH_ICON);
+    LoadSetupPath("PATH_DICO=", "DICO\\", PATH_DICO);
+    LoadSetupPath("PATH_EXEC=", "EXE\\", PATH_EXEC);
+    LoadSetupPath("PATH_CBDPARAM=", "BASES\\", PATH_CBDPARAM);
+    LoadSetupPath("PATH_BD_MDIAG=", "BASES\\MDIAG\\", PATH_BD_MDIAG);
+    LoadSetupVar("FILE_MENU_EMTREE_INTERNET=", "menu0001", FILE_MENU_EMTREE_INTERNET);
+    LoadSetupVar("FILE_VERSION_HD=", "VERSION.TXT", FILE_VERSION_HD);
+    LoadSetupVar("SEPARATOR_CALC=", "__", SEPARATOR_CALC);
+}
+
+void PathBuilder::buildCDPath(std::string& path) {
+    Path_File folders;
+    std::string real;
+    LoadSetupPath("PathCDROMReel=", "", real);
+    if (real.empty() || Path_File::PATH_CDROM.empty()) return;
+    if (rt::StartsWithNoCase(path, Path_File::PATH_CDROM)) path = real + path.substr(Path_File::PATH_CDROM.size());
+}

@@ -1,0 +1,106 @@
+#include "forms/globaldata.h"
+#include "runtime/setup.h"
+
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SetupTest : public InstallationTest {};
+
+TEST_F(SetupTest, ReadsValuesByTheCallersKeyWithDefaults) {
+    inst.WriteSetup("; setup\r\nModeSIMU=1\r\n  DtdVersion =  FINAL \r\nNominInit=60\r\nTimeoutInit=abc\r\n"
+                    "AfficherCodesZAVUZEV=oui\r\nPathHTMLFile=C:\\APP\\HTML\\\r\nVide=\r\n");
+    std::string s;
+    LoadSetupVar("ModeSIMU=", "0", s);
+    EXPECT_EQ(s, "1");
+    LoadSetupPath("dtdversion=", "OLD", s); // keys without regard to case, value trimmed
+    EXPECT_EQ(s, "FINAL");
+    LoadSetupPath("PathHTMLFile=", "", s);
+    EXPECT_EQ(s, "C:\\APP\\HTML\\");
+    LoadSetupVar("AfficherCodesZAVUZEV", "non", s); // a key written without its "="
+    EXPECT_EQ(s, "oui");
+    LoadSetupVar("Vide=", "defaut", s);
+    EXPECT_EQ(s, "");
+    LoadSetupVar("Absent=", "defaut", s);
+    EXPECT_EQ(s, "defaut");
+    LoadSetupVar("ModeSIMU", "0", s);
+    EXPECT_EQ(s, "1");
+
+    int n = 0;
+    LoadSetupVar("NominInit=", 45, n);
+    EXPECT_EQ(n, 60);
+    LoadSetupVar("TimeoutInit=", 120, n); // not a number: the default
+    EXPECT_EQ(n, 120);
+    LoadSetupVar("NominStep=", 5, n);
+    EXPECT_EQ(n, 5);
+}
+
+TEST_F(SetupTest, MissingSetupGivesEveryDefaultAndAChangedFileIsReadAgain) {
+    std::string s;
+    LoadSetupVar("ModeSIMU=", "0", s);
+    EXPECT_EQ(s, "0");
+    inst.WriteFile("setup.ini", "ModeSIMU=1\n");
+    LoadSetupVar("ModeSIMU=", "0", s);
+    EXPECT_EQ(s, "1");
+}
+
+TEST_F(SetupTest, FoldersComeFromTheSetupWithDefaults) {
+    inst.WriteSetup("PATH_MENU=C:\\TESK2000\\MENU\\\nSEPARATOR_CALC=_x\n");
+    Path_File folders;
+    EXPECT_EQ(Path_File::PATH_MENU, "C:\\TESK2000\\MENU\\");
+    EXPECT_EQ(Path_File::SEPARATOR_CALC, "_x");
+    EXPECT_EQ(Path_File::PATH_TEP, "DATA\\TEP\\");
+    EXPECT_EQ(Path_File::PATH_MORE, "DATA\\MORE");
+    EXPECT_EQ(Path_File::PATH_DICO, "DICO\\");
+}
+
+TEST_F(SetupTest, CdPathIsRewrittenOnlyWhenTheSetupMapsIt) {
+    Path_File folders;
+    PathBuilder builder;
+    std::string p = Path_File::PATH_CDROM + "DEF\\VF1\\x.S";
+    builder.buildCDPath(p);
+    EXPECT_EQ(p, "CDROM\\DEF\\VF1\\x.S");
+    inst.WriteSetup("PathCDROMReel=D:\\DONNEES\\\n");
+    Path_File reread;
+    builder.buildCDPath(p);
+    EXPECT_EQ(p, "D:\\DONNEES\\DEF\\VF1\\x.S");
+}
+
+TEST_F(SetupTest, ToolContextAndClientHistory) {
+    CContext* ctx = ZORVANE_GlobalExternalData::gObj()->getContext();
+    ctx->SetVIN("VF1ABC");
+    ctx->SetVIN("");
+    EXPECT_EQ(ctx->GetVIN(), "");
+    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTarget(), 1);
+
+    FacadeClientHistoric h;
+    h.Push(1, "menu A", 1);
+    h.Push(4, "VF1ABC", 0);
+    EXPECT_EQ(h.isSessionFlagUp(), 0);
+    EXPECT_EQ(h.Pop(4), 1);
+    EXPECT_EQ(h.isSessionFlagUp(), 1);
+    EXPECT_EQ(h.Pop(4), 0);
+    EXPECT_EQ(h.Pop(1), 1);
+    EXPECT_EQ(h.isSessionFlagUp(), 0);
+}
+
+TEST(PhraseTextTest, StarsAndCapitals) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {{"saisir le * du véhicule", "Saisir le  du véhicule"}, {"*élément*", "Élément"}, {"", ""}};
+    for (const Case& c : cases) {
+        std::string s = c.in;
+        strip_etoiles_and_capitalize(s);
+        EXPECT_EQ(s, c.out);
+    }
+    std::string out = "4";
+    SubstituerAvecPhrase(out, "Saisir le * du véhicule");
+    EXPECT_EQ(out, "Saisir le 4 du véhicule");
+    out = "x";
+    SubstituerAvecPhrase(out, "Sans étoile");
+    EXPECT_EQ(out, "Sans étoile");
+}
+
+} // namespace
