@@ -3,6 +3,7 @@
 #include "assist/CTracePrinter.h"
 #include "assist/TEvListeFichiersJoints.h"
 #include "assist/TEvSaisieComplement.h"
+#include "assist/TEvSaisieIdClient.h"
 #include "assist/TraceText.h"
 #include "base/DebugPrintf.h"
 #include "base/LangConverter.h"
@@ -12,6 +13,7 @@
 #include "forms/globaldata.h"
 #include "forms/selection.h"
 #include "framework/application.h"
+#include "framework/window.h"
 #include "phrases/font.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
@@ -20,8 +22,6 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
-#include "screens/TEvMainWindow.h"
-#include "screens/TEvSaisieIdClient.h"
 #include "tracelib/saisie_pdv.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-void PumpMainWindow(TEvMainWindow* p_pMainWindow) {
+void PumpMainWindow(TWindow* p_pMainWindow) {
     if (!p_pMainWindow) return;
     if (TApplication* l_pApp = p_pMainWindow->GetApplication()) l_pApp->PumpWaitingMessages();
 }
@@ -74,7 +74,7 @@ void Supprimer(const std::string& file) {
     if (ExisteFichierB(file) == 1) rt::RemoveFile(file);
 }
 
-void RendreFocus(TEvMainWindow* mainWindow) {
+void RendreFocus(TWindow* mainWindow) {
     if (mainWindow && mainWindow->GetHandle()) mainWindow->SetFocus();
 }
 
@@ -94,7 +94,7 @@ void PhraseEtoile(CSentenceExpander& e, long phrase, const std::string& star, ch
 
 CAutomateDemandeAssistance::CAutomateDemandeAssistance(const std::string& p_sTitle, const std::string& p_sSubTitle,
                                                        const std::string& p_sPrintLanguage, int p_iRTLMode,
-                                                       TEvMainWindow* p_pMainWindow)
+                                                       TWindow* p_pMainWindow)
     : m_sTitle(p_sTitle), m_sSubTitle(p_sSubTitle), m_sPrintLanguage(p_sPrintLanguage), m_iRTLMode(p_iRTLMode),
       m_pMainWindow(p_pMainWindow) {}
 

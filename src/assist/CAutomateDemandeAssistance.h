@@ -9,14 +9,14 @@
 #include <functional>
 #include <string>
 
-class TEvMainWindow;
+class TWindow;
 class TEvMemoTrace;
 class TStandardTextWindow;
 
 class CAutomateDemandeAssistance {
 public:
     CAutomateDemandeAssistance(const std::string& p_sTitle, const std::string& p_sSubTitle,
-                               const std::string& p_sPrintLanguage, int p_iRTLMode, TEvMainWindow* p_pMainWindow);
+                               const std::string& p_sPrintLanguage, int p_iRTLMode, TWindow* p_pMainWindow);
     CAutomateDemandeAssistance(const CAutomateDemandeAssistance&) = delete;
     CAutomateDemandeAssistance& operator=(const CAutomateDemandeAssistance&) = delete;
     ~CAutomateDemandeAssistance();
@@ -92,7 +92,7 @@ public:
     std::string m_sSubTitle;
     std::string m_sPrintLanguage;
     int m_iRTLMode;
-    TEvMainWindow* m_pMainWindow;
+    TWindow* m_pMainWindow;
     int m_iKey = 0;
     int m_iAnswer = 0;
     uint32_t m_ulSendError = 0xFFFFFFFF;

@@ -1,6 +1,7 @@
 #include "faults/CTestGlobalBase.h"
 
 #include "base/CInet.h"
+#include "base/CProgBar.h"
 #include "base/DebugPrintf.h"
 #include "base/Key.h"
 #include "cards/Answers.h"
@@ -23,7 +24,6 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
-#include "screens/CProgBar.h"
 #include "win/winuser.h"
 
 #include <cassert>

@@ -4,7 +4,6 @@
 #include "phrases/phrases.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
-#include "screens/TEvMainWindow.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,7 +26,7 @@ std::string Expanse(const std::string& source) {
 
 } // namespace
 
-CEvSelectionParametres::CEvSelectionParametres(TEvMainWindow* parent, const std::string& entete1,
+CEvSelectionParametres::CEvSelectionParametres(TWindow* parent, const std::string& entete1,
                                                const std::string& entete2, const std::vector<CEcranMPM>& ecrans,
                                                const std::vector<std::string>& selectionPrecedente)
     : TEvFormulaireEx2(parent, "Menu de personnalisation", entete1, entete2, 1), m_tabEcrans(ecrans),

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-class TEvMainWindow;
+class TWindow;
 
 class CEvSelectionParametres : public TEvFormulaireEx2 {
 public:
-    CEvSelectionParametres(TEvMainWindow* parent, const std::string& entete1, const std::string& entete2,
+    CEvSelectionParametres(TWindow* parent, const std::string& entete1, const std::string& entete2,
                            const std::vector<CEcranMPM>& ecrans, const std::vector<std::string>& selectionPrecedente);
     ~CEvSelectionParametres() override;
 

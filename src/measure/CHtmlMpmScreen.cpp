@@ -1,12 +1,12 @@
 #include "measure/CHtmlMpmScreen.h"
 
 #include "base/DebugPrintf.h"
+#include "base/WaitMessage.h"
 #include "forms/dialogs.h"
 #include "framework/application.h"
 #include "measure/CGestionMPM.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
-#include "screens/TEvMainWindow.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
@@ -89,11 +89,11 @@ void CHtmlMpmScreen::SaveMpmData(int demanderConfirmation) {
         if (!oui) return;
     }
     DebugPrintf("Sauvegarde des données\n");
-    TEvMainWindow::DisplayWaitMessage(std::string("@P142971-THESAU"), 1500, 0, nullptr);
+    waitmessage::Display(std::string("@P142971-THESAU"), 1500, 0, nullptr);
     CGestionMPM* gestion = CGestionMPM::getInstance();
     const bool stocke = gestion->SaveMpmXmlFile();
     if (stocke) gestion->SaveMpmCsvFile();
-    TEvMainWindow::DeleteWaitMessage(nullptr);
+    waitmessage::Delete(nullptr);
     if (!stocke) {
         // Nothing was stored: the technician is told so and may try again.
         CSentenceExpander message;

@@ -1,6 +1,7 @@
 #include "measure/TEcranParamHtml.h"
 
 #include "base/DebugPrintf.h"
+#include "base/WaitMessage.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
 #include "framework/window.h"
@@ -8,7 +9,6 @@
 #include "measure/TEcranParam.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
-#include "screens/TEvMainWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,7 +141,7 @@ int TEcranParamHtml::ShowHtmlZone(TDC&, HWND fenetre) {
     DebugPrintf("OuvrirFichier : %s\n", page.c_str());
     m_oCtrlHtml.OuvrirFichier(page);
     m_oCtrlHtml.AfficherCtrl();
-    TEvMainWindow::DisplayWaitMessage(kPhraseAttente, 0, 0, nullptr);
+    waitmessage::Display(kPhraseAttente, 0, 0, nullptr);
     int resultat = 0;
     if (CGestionMPM::getInstance()->BuildAcquisitionHtmlFile(page) == 1) {
         resultat = 1;
@@ -152,7 +152,7 @@ int TEcranParamHtml::ShowHtmlZone(TDC&, HWND fenetre) {
     m_oCtrlHtml.OuvrirFichier(page);
     m_oCtrlHtml.AfficherCtrl();
     m_oCtrlHtml.Refresh();
-    TEvMainWindow::DeleteWaitMessage(nullptr);
+    waitmessage::Delete(nullptr);
     return resultat;
 }
 

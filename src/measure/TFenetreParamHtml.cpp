@@ -1,10 +1,10 @@
 #include "measure/TFenetreParamHtml.h"
 
+#include "base/CProgBar.h"
 #include "base/DebugPrintf.h"
 #include "forms/globaldata.h"
 #include "measure/CGestionMPM.h"
 #include "measure/ParamWindowParts.h"
-#include "screens/CProgBar.h"
 #include "win/winuser.h"
 
 #include <cassert>

@@ -1,5 +1,5 @@
 // The context page of a phase-2 journal event, with the journal screens' help.
-#include "faults/AutomateJDDPhase2.h"
+#include "screens/AutomateJDDPhase2.h"
 #include "screens/JddContextes.h"
 #include "screens/TEvMainWindow.h"
 

@@ -1,9 +1,9 @@
 // The point-of-sale and customer identification screens of the main window.
+#include "assist/TEvSaisieIdClient.h"
 #include "base/DebugPrintf.h"
 #include "cards/PreparationRequests.h"
 #include "runtime/debug.h"
 #include "screens/TEvMainWindow.h"
-#include "screens/TEvSaisieIdClient.h"
 #include "tracelib/saisie_pdv.h"
 
 int TEvMainWindow::DisplaySaisieInfoPdv(const std::string& title, const std::string& subtitle, const std::string&) {

@@ -2,6 +2,7 @@
 
 #include "base/CModeRZ2000.h"
 #include "base/DebugPrintf.h"
+#include "base/WaitMessage.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/MDiagRequests.h"
 #include "cards/PreparationRequests.h"
@@ -104,6 +105,19 @@ void TEvMainWindow::SetEngineClockLink(EngineClockLink* link) {
 }
 EngineClockLink* TEvMainWindow::GetEngineClockLink() { return g_pEngineClockLink; }
 bool TEvMainWindow::IsRunInProgress() { return s_bRunInProgress != 0; }
+
+// --- TEvMainWindow: the wait box ---
+
+void TEvMainWindow::DisplayWaitMessage(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
+    waitmessage::Display(text, delayMs, closeAfter, focusWindow);
+}
+void TEvMainWindow::DisplayWaitMessage(long phraseNumber, int delayMs, int closeAfter, TWindow* focusWindow) {
+    waitmessage::Display(phraseNumber, delayMs, closeAfter, focusWindow);
+}
+void TEvMainWindow::DisplayWaitMessageEx(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
+    waitmessage::DisplayEx(text, delayMs, closeAfter, focusWindow);
+}
+void TEvMainWindow::DeleteWaitMessage(TWindow* focusWindow) { waitmessage::Delete(focusWindow); }
 
 TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title) : TT2KWindow(frame, title ? title : "", "") {
     // Each main window starts the clock and the ZAVUZEV wait afresh.

@@ -4,7 +4,7 @@
 // (or below) the array, the second the mode; then 12 bytes an event: five code bytes, the kind,
 // the mileage (little-endian) and two bytes that pick the family.
 #include "cards/JDD_Data.h"
-#include "faults/AutomateJDDPhase2.h"
+#include "screens/AutomateJDDPhase2.h"
 
 #include <cstdint>
 #include <cstdlib>

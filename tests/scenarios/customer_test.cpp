@@ -3,7 +3,7 @@
 // trace language.
 #include "demo_program.h"
 
-#include "screens/TEvSaisieIdClient.h"
+#include "assist/TEvSaisieIdClient.h"
 #include "tracelib/tracelib.h"
 #include "winlib/languewindow.h"
 

@@ -6,6 +6,7 @@
 #include "faults/CGlobalTestList.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 
+#include "base/CProgBar.h"
 #include "base/SetOfKeyWithTools.h"
 #include "base/StringTripperParams.h"
 #include "cards/GlobalTestAnswers.h"
@@ -16,7 +17,6 @@
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/paths.h"
-#include "screens/CProgBar.h"
 #include "support/databases.h"
 #include "support/screen.h"
 

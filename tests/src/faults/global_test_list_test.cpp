@@ -1,13 +1,13 @@
 #include "faults/CGlobalTestList.h"
 #include "faults/CTestGlobalBase.h"
 
+#include "base/CProgBar.h"
 #include "cards/GlobalTestAnswers.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "forms/scrollbar.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
-#include "screens/CProgBar.h"
 #include "src/faults/global_test_support.h"
 #include "support/screen.h"
 

@@ -4,6 +4,7 @@
 #include "faults/CGlobalTestPvnForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 
+#include "base/CProgBar.h"
 #include "base/SetOfKeyWithTools.h"
 #include "cards/GlobalTestAnswers.h"
 #include "forms/dialogs.h"
@@ -11,7 +12,6 @@
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
-#include "screens/CProgBar.h"
 #include "src/faults/global_test_support.h"
 #include "support/databases.h"
 #include "support/screen.h"

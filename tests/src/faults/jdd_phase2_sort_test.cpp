@@ -1,6 +1,6 @@
 // Sorting, pairing and the rows of the simplified screens of a phase-2 fault journal.
 #include "cards/JDD_Data.h"
-#include "faults/AutomateJDDPhase2.h"
+#include "screens/AutomateJDDPhase2.h"
 
 #include <gtest/gtest.h>
 

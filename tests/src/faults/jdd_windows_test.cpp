@@ -1,6 +1,5 @@
 // The fault-journal windows of both layouts, their list and their export, and the contexts page.
 #include "cards/JDD_Data.h"
-#include "faults/AutomateJDDPhase2.h"
 #include "faults/CJddListPhase2.h"
 #include "faults/TJDDContextesWindow.h"
 #include "faults/TJDDWindow.h"
@@ -9,6 +8,7 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "screens/AutomateJDDPhase2.h"
 #include "support/screen.h"
 
 #include <gtest/gtest.h>

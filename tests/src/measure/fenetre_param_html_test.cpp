@@ -1,6 +1,7 @@
 // The HTML parameter screen and window on the headless display: the values pushed into the live
 // page by script and stored as samples, the screen text, the recording keys, its period and bar,
 // and the acquisition loop with a scripted measurement.
+#include "base/CProgBar.h"
 #include "com/COM_Manager.h"
 #include "db/MPMEcran.h"
 #include "forms/dialogs.h"
@@ -11,7 +12,6 @@
 #include "measure/TFenetreParamHtml.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
-#include "screens/CProgBar.h"
 #include "support/screen.h"
 #include "winlib/textwindow.h"
 #include "xml/MpmXmlLogger48.h"

@@ -1,6 +1,7 @@
 // The global-test screens of the main window: a request without results, results already read
 // (the chosen family active, the bar full), and the new-vehicle variant, which reads the
 // families through the simulated manager and hands their contexts to the coding screen.
+#include "base/CProgBar.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/TestGlobal.h"
@@ -9,7 +10,6 @@
 #include "faults/CGlobalTestForm.h"
 #include "forms/coding_dialog.h"
 #include "main_window_fixture.h"
-#include "screens/CProgBar.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // keys write into the client information, and the request that comes back to the trace.
 #include "main_window_fixture.h"
 
+#include "assist/TEvSaisieIdClient.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
-#include "screens/TEvSaisieIdClient.h"
 
 #include <gtest/gtest.h>
 

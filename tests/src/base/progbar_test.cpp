@@ -1,5 +1,5 @@
 // The progress bar, read from what it drew.
-#include "screens/CProgBar.h"
+#include "base/CProgBar.h"
 #include "support/screen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The sorts of a phase-2 fault journal, the pairing of appearances with disappearances and the
 // rows of the two simplified screens.
-#include "faults/AutomateJDDPhase2.h"
+#include "screens/AutomateJDDPhase2.h"
 
 #include "cards/JDD_Data.h"
 #include "phrases/phrases.h"

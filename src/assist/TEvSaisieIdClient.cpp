@@ -1,4 +1,4 @@
-#include "screens/TEvSaisieIdClient.h"
+#include "assist/TEvSaisieIdClient.h"
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"

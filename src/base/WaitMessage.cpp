@@ -1,28 +1,29 @@
-// The wait box that screens and measurement windows show while they work.
+#include "base/WaitMessage.h"
+
 #include "forms/dialogs.h"
+#include "framework/window.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
-#include "screens/TEvMainWindow.h"
 #include "win/winsys.h"
 
 namespace {
 constexpr UINT_PTR kWaitTimerId = 21;
 } // namespace
 
-void TEvMainWindow::DisplayWaitMessage(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
+void waitmessage::Display(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
     rt::DebugScope scope("TEvMainWindow::DisplayWaitMessage");
     CSentenceExpander expander;
     expander.setTextFormat(2);
     expander << text;
-    DisplayWaitMessageEx(expander.getText(), delayMs, closeAfter, focusWindow);
+    DisplayEx(expander.getText(), delayMs, closeAfter, focusWindow);
 }
 
-void TEvMainWindow::DisplayWaitMessage(long phraseNumber, int delayMs, int closeAfter, TWindow* focusWindow) {
+void waitmessage::Display(long phraseNumber, int delayMs, int closeAfter, TWindow* focusWindow) {
     rt::DebugScope scope("TEvMainWindow::DisplayWaitMessage");
-    DisplayWaitMessageEx(GetDicoPhrase(phraseNumber), delayMs, closeAfter, focusWindow);
+    DisplayEx(GetDicoPhrase(phraseNumber), delayMs, closeAfter, focusWindow);
 }
 
-void TEvMainWindow::DisplayWaitMessageEx(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
+void waitmessage::DisplayEx(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
     DebugStream::acqFlux("TEvMainWindow") << "TEvMainWindow::DisplayWaitMessageEx => Begin\n";
     // The focus window may go away while the box waits: it is then not given the focus.
     std::shared_ptr<const bool> focusAlive = focusWindow ? focusWindow->LifeToken() : nullptr;
@@ -39,11 +40,11 @@ void TEvMainWindow::DisplayWaitMessageEx(const std::string& text, int delayMs, i
         }
         ::KillTimer(nullptr, timer);
     }
-    if (closeAfter) DeleteWaitMessage(focusAlive && *focusAlive ? focusWindow : nullptr);
+    if (closeAfter) Delete(focusAlive && *focusAlive ? focusWindow : nullptr);
     DebugStream::acqFlux("TEvMainWindow") << "TEvMainWindow::DisplayWaitMessage => End\n";
 }
 
-void TEvMainWindow::DeleteWaitMessage(TWindow* focusWindow) {
+void waitmessage::Delete(TWindow* focusWindow) {
     rt::DebugScope scope("TEvMainWindow::DeleteWaitMessage");
     FermeDialogue2();
     CacheSablier();

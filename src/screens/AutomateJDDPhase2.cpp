@@ -1,6 +1,6 @@
 // The screens of the phase-2 fault-journal display: mode and sort choices, sorting, the expert
 // screen and the two simplified screens, the help box.
-#include "faults/AutomateJDDPhase2.h"
+#include "screens/AutomateJDDPhase2.h"
 
 #include "base/DebugPrintf.h"
 #include "base/Key.h"

@@ -1,4 +1,4 @@
-#include "screens/CProgBar.h"
+#include "base/CProgBar.h"
 
 #include "framework/dc.h"
 
