@@ -105,6 +105,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0006>
+<par>
+<phrase code=995614>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>
