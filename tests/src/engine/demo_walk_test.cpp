@@ -218,8 +218,9 @@ TEST_F(DemoWalkTest, TheTechnicianChoosesTheCountryAndReadsThePagesOfTheMechanic
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "more0006 7,1") << dispatcher.Log();
-    for (const char* card : {"#22 countries [PAYSFR] [PAYSBE]", "#25 page vehicule.htm", "#25 page PVN_DEMO_MECA_1_3.htm",
-                             "#25 page PVN_DEMO_MECA_3_3.htm", "[Fin de la préparation mécanique.]"})
+    for (const char* card :
+         {"#22 countries [PAYSFR] [PAYSBE]", "#25 page vehicule.htm", "#25 page PVN_DEMO_MECA_1_3.htm",
+          "#25 page PVN_DEMO_MECA_3_3.htm", "[Fin de la préparation mécanique.]"})
         EXPECT_NE(dispatcher.Log().find(card), std::string::npos) << card << "\n" << dispatcher.Log();
     EXPECT_EQ(Engine().Context->GetPays(), "PAYSFR");
 }
