@@ -9,7 +9,6 @@ LectureZIFLASH= 9663456780
 
 Famille= ABS
 LectureZi=
-    Vehicule= X7
     Calculateur= UNDEFINED
     DescripteursBrenvik= 4541200080
 LectureDef= 21xA 22xB
@@ -18,7 +17,6 @@ LectureZIFLASH= 4541200080
 
 Famille= BSI
 LectureZi=
-    Vehicule= X7
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9665478980
     DefautsDistants= 31xC 40xD
@@ -29,7 +27,6 @@ LectureZIFLASH= 9665478980
 
 Famille= AIRBAG
 LectureZi=
-    Vehicule= X7
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9658123480
 LectureDef= 31xC
@@ -38,7 +35,6 @@ LectureZIFLASH= 9658123480
 
 Famille= CLIM
 LectureZi=
-    Vehicule= X7
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9659874580
 LectureDef= 40xD 22xB

@@ -41,6 +41,16 @@ void AppendLine(TCellContent& content, const std::string& shown, const std::stri
     content.Texte.Lines.GetRawStrings().Add(raw);
 }
 
+// The raw line that a tested value which the communication side showed leaves in the cell's text.
+constexpr const char* kValueTestedRaw = "$PH$92813L";
+
+// Whether the cell's text already ends with the line of a tested value not shown here.
+bool ShowsTestedValue(const TCellContent& content) {
+    const StringArray& raw = content.Texte.Lines.GetRawStrings();
+    const int count = raw.GetItemsInContainer();
+    return count > 0 && raw[count - 1] && *raw[count - 1] == kValueTestedRaw;
+}
+
 void TraceParameter(Trace* trace, const Param& param) {
     if (!trace) return;
     trace->AddLigne("$PH$57300$FES$10$TL$" + param.text);
@@ -53,6 +63,12 @@ int Action_Do::Exec_Treat_LectureParamFirst(List_IdCard* p_pList) {
     if (!Current_Cell || !Current_Cell->Content) return 1;
     LectPar* parameter = ParameterOf(Current_Cell);
     if (!parameter) return -1;
+    if (parameter->has_test && ShowsTestedValue(*Current_Cell->Content)) {
+        // The value was tested and shown by the communication side; its display offers no Enter.
+        // Enter, pressed all the same, leaves the cell as it is: no new reading, no line again.
+        Usual_TreatFirst(p_pList, 1, 0);
+        return 1;
+    }
     if (parameter->ecu_side) {
         auto* request = new ParamLectureParam;
         request->operation_type = parameter->m_eTypeOperation;
@@ -146,7 +162,7 @@ int Action_React::React_To_LectureParam(List_IdCard* p_pList) {
         p_pList->Destroy_Given_Card(IdCard::_LECTPAR, List_IdCard::_STATUS);
         p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);
         if (parameter->has_test && status == Status::_NO_ERROR) {
-            AppendLine(content, GetDicoPhrase(PHRASE_VALUE_TESTED), "$PH$92813L");
+            AppendLine(content, GetDicoPhrase(PHRASE_VALUE_TESTED), kValueTestedRaw);
             Usual_TreatFirst(p_pList, 1, 0);
             return 1;
         }

@@ -54,6 +54,15 @@ void AppendStateText(ResultatTestGlobal& family, const ListString& text) {
     family.code_zi += raw;
 }
 
+// The ECU items as a family's second line shows them. An ECU item "UNDEFINED" is the accurate
+// type that stands for any ECU of the family: it names no ECU, and the line shows no name for it.
+std::string ShownEcuItems(const ListString& ecus) {
+    ListString named;
+    for (int i = 0; i < ecus.GetItemsInContainer(); ++i)
+        if (ecus[i] && *ecus[i] != TypeOfCalculo::UNDEFINED) named.Add(*ecus[i]);
+    return ListInformationZi::JoinWithSpaces(named);
+}
+
 void TraceItems(const char* name, const ListString& items) {
     DebugPrintf("%s : %s\n", name, ListInformationZi::JoinWithSpaces(items).c_str());
 }
@@ -234,6 +243,7 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
     }
 
     const std::string joinedEcus = ListInformationZi::JoinWithSpaces(ecus);
+    const std::string shownEcus = ShownEcuItems(ecus);
     const std::string joinedVehicles = ListInformationZi::JoinWithSpaces(vehicles);
     const std::string joinedEngines = ListInformationZi::JoinWithSpaces(engines);
     const std::string typeCom = getVehicule() ? getVehicule()->NameOf : std::string();
@@ -251,7 +261,7 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
         }
         std::string engineText;
         if (engines.GetItemsInContainer() > 0) engineText = engine.empty() ? joinedEngines : engine;
-        family.zi = typeCom + " " + joinedEcus + " " + engineText;
+        family.zi = typeCom + " " + shownEcus + " " + engineText;
         family.code_zi = family.zi;
         return 1;
     }
@@ -260,14 +270,14 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
     const int dot = StrBidi(family.zi).Find_last_bidi(".");
     if (LEXA_GlobalExternalData::gObj()->getBidi() == 0) {
         if (dot >= 0) family.zi.erase(static_cast<size_t>(dot));
-        family.zi += joinedVehicles + joinedEcus + joinedEngines + ".";
-        family.code_zi += joinedVehicles + joinedEcus + joinedEngines;
+        family.zi += joinedVehicles + shownEcus + joinedEngines + ".";
+        family.code_zi += joinedVehicles + shownEcus + joinedEngines;
     } else {
         if (dot >= 0) family.zi.erase(static_cast<size_t>(dot), 1);
-        for (const std::string* part : {&joinedVehicles, &joinedEcus, &joinedEngines})
+        for (const std::string* part : {&joinedVehicles, &shownEcus, &joinedEngines})
             family.zi.insert(0, *part);
         family.zi.insert(0, ".");
-        for (const std::string* part : {&joinedVehicles, &joinedEcus, &joinedEngines})
+        for (const std::string* part : {&joinedVehicles, &shownEcus, &joinedEngines})
             family.code_zi.insert(0, *part);
     }
     if (!joinedEcus.empty()) family.calculateur = rt::Trim(joinedEcus);

@@ -9,6 +9,7 @@
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/text.h"
+#include "win/winsys.h"
 
 #include <array>
 
@@ -47,7 +48,8 @@ bool CAutPVNContact::IsSansDetectionContact(const std::string& internalName) {
 int CAutPVNContact::Execute() {
     Flux() << "CAutPVNContact::Execute\n";
     int key = T2K_NO_KEY;
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
+    // Once the program quits, every screen answers at once: the test ends rather than show them again.
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
         switch (m_eEtat) {
         case eContact_Couper:
             key = CouperContact();

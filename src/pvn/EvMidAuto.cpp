@@ -7,6 +7,7 @@
 #include "pvn/EvMidMan.h"
 #include "pvn/ctracsv.h"
 #include "runtime/debug.h"
+#include "win/winsys.h"
 
 #include <initializer_list>
 #include <memory>
@@ -82,7 +83,8 @@ CEvTestMidtronicsAuto::~CEvTestMidtronicsAuto() = default;
 int CEvTestMidtronicsAuto::Execute() {
     Flux() << "CEvTestMidtronicsAuto::Execute\n";
     int key = T2K_NO_KEY;
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
+    // Once the program quits, every screen answers at once: the test ends rather than show them again.
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
         switch (m_eEtat) {
         case eMidAuto_CouperContact:
             key = ProcedureCouperContact();

@@ -6,6 +6,7 @@
 #include "pvn/EvBatMid.h"
 #include "pvn/EvTestBat.h"
 #include "runtime/debug.h"
+#include "win/winsys.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ CEvTestMidtronicsManuel::~CEvTestMidtronicsManuel() = default;
 int CEvTestMidtronicsManuel::Execute() {
     Flux() << "CEvTestMidtronicsManuel::Execute\n";
     int key = T2K_NO_KEY;
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
+    // Once the program quits, every screen answers at once: the test ends rather than show them again.
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
         switch (m_eEtat) {
         case eMidMan_Hydrometre:
             key = DisplayEtatHydrometre();

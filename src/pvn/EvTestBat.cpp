@@ -5,6 +5,7 @@
 #include "pvn/EvVBat.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
+#include "win/winsys.h"
 
 #include <cstdlib>
 
@@ -36,7 +37,8 @@ int CEvTestBatterie::Execute() {
     m_iPauseFeuxAllume = GetPauseValue("TestBatterieFeuxAllume=", "120");
     m_iPauseFeuxEteint = GetPauseValue("TestBatterieFeuxEteint=", "600");
     int key = T2K_NO_KEY;
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112) {
+    // Once the program quits, every screen answers at once: the test ends rather than show them again.
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
         switch (m_eEtat) {
         case eTstBat_Consigne1: key = DisplayWindow(135879L); break;
         case eTstBat_Pause2: key = DisplayPause(static_cast<unsigned>(m_iPauseFeuxAllume)); break;

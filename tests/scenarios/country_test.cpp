@@ -1,6 +1,7 @@
 // The country cell of the demo's complementary menu, on the whole program: the technician walks
-// into the vehicle tree, opens the complementary menu (F5), takes its measurements item and
-// chooses a country on the country screen; the choice reaches the context and the session trace.
+// into the vehicle tree, opens the complementary menu (F5), takes the mechanical preparation of the
+// new vehicle and chooses the vehicle's country on the country screen; the choice reaches the
+// context and the session trace.
 #include "demo_program.h"
 
 #include "tracelib/tracelib.h"
@@ -14,8 +15,8 @@ namespace {
 class CountryTest : public demo_program::DemoProgramTest {};
 
 TEST_F(CountryTest, TheTechnicianChoosesACountryAndItIsStored) {
-    ToComplementaryItem(3);
-    SeeAndPress("Mesures de paramètres", VK_RETURN);
+    ToComplementaryItem(15);
+    SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);
     std::vector<std::string> shown;
     WhenOnTop<TEvTraceLangue>([&shown](TEvTraceLangue& w) {
         for (int i = 0; i < w.Get_nb_item(); ++i)

@@ -1,7 +1,7 @@
 // The HTML pages of the demo trees on the whole program started as the diagnostic desktop starts
-// it: from the vehicle tree, F5 opens the more-menu, whose item of measurements passes the
-// country and shows the vehicle's page, which the technician prints, then the three pages of the
-// mechanical preparation, walked forward and back.
+// it: from the vehicle tree, F5 opens the more-menu, whose item of the new vehicle's mechanical
+// preparation passes the country and shows the vehicle's page, which the technician prints, then
+// the three pages of the mechanical preparation, walked forward and back.
 #include "walk.h"
 
 #include "shell/mirvanApp.h"
@@ -69,10 +69,10 @@ TEST_F(HtmlPageTest, TheTechnicianReadsAndPrintsTheVehiclesPageThenWalksTheMecha
     SeeAndPress("Branchez l'outil", VK_F5);
     SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
     Menu();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 15; ++i)
         Press(VK_DOWN);
     Press(VK_RETURN);
-    SeeAndPress("Mesures de paramètres.", VK_RETURN);
+    SeeAndPress("Préparation mécanique du véhicule neuf.", VK_RETURN);
     // The country: France, the first of the list.
     PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
     // The vehicle's page: printed after the question, then left.
@@ -90,10 +90,9 @@ TEST_F(HtmlPageTest, TheTechnicianReadsAndPrintsTheVehiclesPageThenWalksTheMecha
     SeePage("PVN_DEMO_MECA_1_3.htm", VK_RETURN);
     SeePage("PVN_DEMO_MECA_2_3.htm", VK_F3);
     SeePage("PVN_DEMO_MECA_3_3.htm", VK_RETURN);
-    // Past the last page the tree goes on to the list of recordings, the HTML window hidden.
+    // Past the last page the tree goes on to the end of the preparation, the HTML window hidden.
     bool hidden = false;
-    Display().WaitFor("the list of recordings",
-                      [] { return PendingScreenCard(IdCard::_LANCE_MPM_GRAPHIQUES) != nullptr; });
+    Display().WaitFor("the end of the preparation", [] { return UsualShown("Fin de la préparation mécanique."); });
     Display().Do("quit", [&] {
         CHtmlWindow* html = Main()->GetHtmlWindow();
         hidden = html && !html->IsWindowVisible();

@@ -18,8 +18,8 @@ namespace {
 class PrintElementsTest : public demo_program::DemoProgramTest {};
 
 TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
-    ToComplementaryItem(3);
-    SeeAndPress("Mesures de paramètres", VK_RETURN);
+    ToComplementaryItem(15);
+    SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);
     WhenOnTop<TEvTraceLangue>([](TEvTraceLangue&) {});
     Press(VK_DOWN);
     Press(VK_RETURN);

@@ -146,9 +146,8 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
 
 TEST_F(RemoteDownloadTest, TheComplementaryMenuReachesTheBodyComputersCoding) {
     ToComplementaryItem(8);
+    // The body computer's zone reading fits the vehicle; the walk goes on to the coding.
     SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
-    // The body computer's zone reading shows its verdict; the walk goes on to the coding.
-    SeeAndPress("Le boîtier de servitude ne correspond pas au véhicule", VK_RETURN);
     // The VIN typed twice, the connection screen passing, the coding answered by the simulated
     // manager, then its report.
     EnterTheVinTwice("VF");

@@ -93,6 +93,24 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=menu0095>
+<par>
+<phrase code=995608>
+</phrase>
+</par>
+</mitem>
+<mitem nomfich=menu0096>
+<par>
+<phrase code=995609>
+</phrase>
+</par>
+</mitem>
+<mitem nomfich=more0006>
+<par>
+<phrase code=995614>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

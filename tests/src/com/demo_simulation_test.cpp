@@ -83,9 +83,12 @@ TEST_F(DemoSimulationTest, EveryVehicleAndFamilyIsAnswered) {
             ASSERT_EQ(zi->calculos.GetItemsInContainer(), 1) << famille;
             EXPECT_EQ(zi->calculos[0]->Familly, famille);
             EXPECT_GE(zi->calculos[0]->Other_Descrs.GetItemsInContainer(), 2) << famille;
-            // The injection ECU names no vehicle type: it is accepted on every demo vehicle.
-            EXPECT_EQ(*zi->calculos[0]->Other_Descrs[0], std::string(famille) == "INJ" ? "$M$DW10" : "$PV$X7")
+            // The ECUs name no vehicle type: they are accepted on every demo vehicle (a vehicle item
+            // is compared with the commercial type, which no item can hold when it has a blank).
+            EXPECT_EQ(*zi->calculos[0]->Other_Descrs[0], std::string(famille) == "INJ" ? "$M$DW10" : "$C$UNDEFINED")
                 << famille;
+            for (int i = 0; i < zi->calculos[0]->Other_Descrs.GetItemsInContainer(); ++i)
+                EXPECT_NE(zi->calculos[0]->Other_Descrs[i]->rfind("$PV$", 0), 0u) << famille;
             auto* flash = AnswerAs<StatusStrings>(list[1]);
             ASSERT_NE(flash, nullptr) << famille;
             EXPECT_EQ(flash->strings.GetItemsInContainer(), 1) << famille;

@@ -156,7 +156,8 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
     EXPECT_EQ(first->answer, nullptr);
 }
 
-TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasurements) {
+// The vehicle type chosen on the root menu (the second of the list), then the vehicle tree's entry.
+void ChooseTheTypeAndEnterTheVehicleTree(EngineDispatcherDouble& dispatcher) {
     dispatcher.AnswerStatus(IdCard::_CHGT_VEHICULE);
     dispatcher.Answer(IdCard::_CONTEXTEITEM, [](const IdCard& card) {
         auto* answer = new StatusContexteItems;
@@ -175,6 +176,10 @@ TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasu
     dispatcher.Choose(0);          // the vehicle type
     dispatcher.Press(Key::_VALID); // the vehicle tree's entry
     dispatcher.RunScript(40);
+}
+
+TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasurements) {
+    ChooseTheTypeAndEnterTheVehicleTree(dispatcher);
     ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
     const std::string log = dispatcher.Log();
     for (const char* card : {"#11 items [DEMO BERLINE] [DEMO BREAK] [DEMO FOURGON]", "1->3 #37",
@@ -195,14 +200,29 @@ TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasu
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "more0003 3,1") << dispatcher.Log();
-    for (const char* card : {"#22 countries [PAYSFR] [PAYSBE]", "#25 page vehicule.htm"})
-        EXPECT_NE(dispatcher.Log().find(card), std::string::npos) << card << "\n" << dispatcher.Log();
-    EXPECT_EQ(Engine().Context->GetPays(), "PAYSFR");
     EXPECT_NE(dispatcher.Log().find("#106 graph list_graph page about:blank"), std::string::npos);
     const IdCard* stored = dispatcher.Pending(IdCard::_AFFMEMOTEP);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->answer, nullptr);
     CGestionMPM::freeInstance();
+}
+
+TEST_F(DemoWalkTest, TheTechnicianChoosesTheCountryAndReadsThePagesOfTheMechanicalPreparation) {
+    ChooseTheTypeAndEnterTheVehicleTree(dispatcher);
+    ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
+    // F5, then the more-menu's mechanical preparation: the country, the vehicle's page and the three
+    // pages of the preparation, up to its end.
+    dispatcher.Press(Key::_F5);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.Choose(15);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.RunScript(40);
+    ASSERT_EQ(Position(), "more0006 7,1") << dispatcher.Log();
+    for (const char* card :
+         {"#22 countries [PAYSFR] [PAYSBE]", "#25 page vehicule.htm", "#25 page PVN_DEMO_MECA_1_3.htm",
+          "#25 page PVN_DEMO_MECA_3_3.htm", "[Fin de la préparation mécanique.]"})
+        EXPECT_NE(dispatcher.Log().find(card), std::string::npos) << card << "\n" << dispatcher.Log();
+    EXPECT_EQ(Engine().Context->GetPays(), "PAYSFR");
 }
 
 } // namespace

@@ -283,4 +283,42 @@ TEST_F(ParamCellsTest, WalkingBackPassesAMeasurementCell) {
     EXPECT_NE(LastDisplay(), nullptr);
 }
 
+TEST_F(ParamCellsTest, EnterOnATestedValueNotShownNeitherReadsAgainNorAddsTheLineAgain) {
+    dispatcher.Answer(IdCard::_LECTPAR, [](const IdCard&) {
+        auto* answer = new StatusFloat;
+        answer->value = 1.5f;
+        answer->sans_afficher_valeur = 1;
+        answer->SetHitKey(Key(Key::_VALID));
+        return answer;
+    });
+    dispatcher.Press(Key::_VALID);     // the first cell
+    dispatcher.Press(Key::_UNDEFINED); // the wait display of 2,1, which moves on
+    dispatcher.Press(Key::_UNDEFINED); // the wait display of 3,1
+    dispatcher.RunScript(10);
+    ASSERT_EQ(Position(), "menu9950 3,1") << dispatcher.Log();
+    const size_t before = dispatcher.Log().size();
+    // Enter, which the display of the tested value does not offer, twice.
+    dispatcher.Press(Key::_VALID);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.RunScript(10);
+    const std::string after = dispatcher.Log().substr(before);
+    EXPECT_EQ(Position(), "menu9950 3,1") << after;
+    EXPECT_EQ(after.find("1->3 #12"), std::string::npos) << "no new reading\n" << after;
+    const StringArray& raw = Current()->Content->Texte.Lines.GetRawStrings();
+    int tested = 0;
+    for (int i = 0; i < raw.GetItemsInContainer(); ++i)
+        tested += *raw[i] == "$PH$92813L" ? 1 : 0;
+    EXPECT_EQ(tested, 1);
+    // The cell is shown again as it was, without the answer keys.
+    const std::vector<int> keys = KeysShown();
+    EXPECT_FALSE(Has(keys, Key::_VALID));
+    EXPECT_FALSE(Has(keys, Key::_YES));
+    EXPECT_TRUE(Has(keys, Key::_PREV));
+    // Its exits are still there: YES goes on.
+    dispatcher.Press(Key::_YES);
+    dispatcher.Press(Key::_UNDEFINED); // the wait display of 4,1
+    dispatcher.RunScript(10);
+    EXPECT_EQ(Position(), "menu9950 4,1") << dispatcher.Log();
+}
+
 } // namespace

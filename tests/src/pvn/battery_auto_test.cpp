@@ -6,6 +6,7 @@
 #include "battery_doubles.h"
 #include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
+#include "pvn/EvTestBat.h"
 #include "pvn/EvVBat.h"
 #include "pvn_screens.h"
 #include "runtime/setup.h"
@@ -249,6 +250,35 @@ TEST_F(BatteryAutoTest, AManualEntryDecidedByTheHydrometerIsNotTraced) {
     EXPECT_EQ(Stored().iEtatCharge, 1);
     EXPECT_EQ(Stored().iHydrometrie, 2);
     EXPECT_EQ(Csv(), "none");
+}
+
+// The program quits (a signal, the window closed) while a battery test waits on its first screen:
+// the test ends at once instead of showing its screens again for ever.
+TEST_F(BatteryAutoTest, TheAutomaticTestEndsWhenTheProgramQuits) {
+    CEvTestMidtronicsAuto test(&main, "", "");
+    Display().WaitFor("the first screen", [] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && Shown(*w) == kCouper;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(test.Execute(), T2K_NO_KEY);
+    EXPECT_EQ(Csv(), "none");
+}
+
+TEST_F(BatteryAutoTest, TheManualTestEndsWhenTheProgramQuits) {
+    CEvTestMidtronicsManuel test(&main, "", "");
+    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) { PostQuitMessage(0); });
+    EXPECT_EQ(test.Execute(), T2K_NO_KEY);
+}
+
+TEST_F(BatteryAutoTest, TheVoltageTestEndsWhenTheProgramQuits) {
+    CEvTestBatterie test(&main, "", "");
+    Display().WaitFor("the first screen", [] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && Shown(*w) == "Allumez les feux";
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(test.Execute(), T2K_NO_KEY);
 }
 
 } // namespace
