@@ -21,6 +21,9 @@ Dictionaries& Dicos() {
     return d;
 }
 
+// Counts the changes of dictionary, so that texts read earlier can tell they are out of date.
+uint32_t g_uDictionaryChanges = 1;
+
 std::map<long, std::string> LoadDictionary(const std::string& file) {
     std::map<long, std::string> phrases;
     if (!rt::ReadPhraseFile(file, phrases))
@@ -90,8 +93,11 @@ std::string SetDBZFileFullName(const std::string& path) {
     const std::string before = Dicos().mainFile;
     if (!path.empty()) Dicos().mainFile = path;
     Dicos().loaded.clear();
+    ++g_uDictionaryChanges;
     return before;
 }
+
+uint32_t DictionaryInUse() { return g_uDictionaryChanges; }
 
 Tesk2000Langue::Tesk2000Langue(std::string code) : m_sCode(std::move(code)) {
     const std::string up = rt::Upper(m_sCode);
@@ -140,6 +146,7 @@ void LEXA_GlobalExternalData::setLangue(const std::string& code) {
     m_Langue = Tesk2000Langue(c);
     m_iBidi = (c == "AR" || c == "HE" || c == "FA" || c == "UR") ? 1 : 0;
     Dicos().loaded.clear();
+    ++g_uDictionaryChanges;
 }
 
 namespace rt {
@@ -154,6 +161,7 @@ bool FindPhrase(const std::string& dictionary, long number, std::string& text) {
 
 void ResetPhrases() {
     Dicos() = Dictionaries{};
+    ++g_uDictionaryChanges;
     *LEXA_GlobalExternalData::gObj() = LEXA_GlobalExternalData();
 }
 

@@ -20,6 +20,9 @@ std::string GetDicoPhrase(long number, const std::string& dictionary);
 // when it was the language's own file in the dictionary folder). An empty name keeps the
 // dictionary in use.
 std::string SetDBZFileFullName(const std::string& path);
+// The dictionary in use, as a number that changes whenever the dictionary or the language
+// changes: a text expanded under one number may read otherwise under another.
+uint32_t DictionaryInUse();
 
 class Tesk2000Langue {
 public:

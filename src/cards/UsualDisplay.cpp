@@ -22,6 +22,7 @@ MenuDisplay& MenuDisplay::operator=(const MenuDisplay& other) {
     for (int i = 0; i < other.GetItemsInContainer(); ++i)
         if (const EltDisplay* item = other[i]) Add(new EltDisplay(*item));
     m_bImageAvailable = other.m_bImageAvailable;
+    title = other.title;
     return *this;
 }
 

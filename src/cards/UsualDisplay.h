@@ -47,7 +47,7 @@ class MenuDisplay : public TIArrayAsVector<EltDisplay> {
 public:
     MenuDisplay() : TIArrayAsVector<EltDisplay>(2, 0, 256) {}
     MenuDisplay(const MenuDisplay& other);
-    // Replaces every item by a copy of the other menu's items, in order, and takes its flag.
+    // Replaces every item by a copy of the other menu's items, in order, and takes its flag and title.
     MenuDisplay& operator=(const MenuDisplay& other);
     virtual ~MenuDisplay() = default;
 
@@ -58,6 +58,7 @@ public:
     virtual void Print(std::ostream& os) const;
 
     int32_t m_bImageAvailable = 0; // the cell has a wiring diagram to open
+    ListString title;              // the menu's own title ("<mltitre"), shown when no tree title is
 };
 
 // The content of an ordinary cell screen.

@@ -356,11 +356,18 @@ void Action_React::ChooseFault(List_IdCard* p_pList, int p_iItem) {
     if (p_iItem < 0 || p_iItem >= result.GetItemsInContainer() || !result[p_iItem]) return;
     CodeDefault& fault = *result[p_iItem];
 
-    // The title shows the fault as it reads, without the mark of an earlier choice.
+    // The title shows the fault as it reads, without the mark of an earlier choice. The fault's
+    // tree takes it from the list's tree, which gets its own title back once the tree is entered:
+    // back in the list, or further back, the header no longer names the fault.
     ListString titles = *fault.GetSentences();
     titles.RemoveSelectionMark();
     PushTitleCard(p_pList, titles);
-    if (Current_Cell->Owner_Tree) Current_Cell->Owner_Tree->Titles = titles;
+    Tree* listTree = Current_Cell->Owner_Tree;
+    ListString listTitles;
+    if (listTree) {
+        listTitles = listTree->Titles;
+        listTree->Titles = titles;
+    }
 
     fault.SetGrey(1);
     result.ResetSelection();
@@ -382,9 +389,13 @@ void Action_React::ChooseFault(List_IdCard* p_pList, int p_iItem) {
     if (IsMenuCell(file, nullptr) == 1) {
         PushTitleCard(p_pList, ListString());
         LoadSubTree(file, 0);
-    } else if (Current_Cell->Owner_Tree) {
-        // A tree that cannot be loaded leaves the cell, whose reading then starts afresh.
-        if (LoadTreeFile(file, Current_Cell->Owner_Tree->Kind) > 0) CopyPreviousTitles();
+    } else if (listTree) {
+        // A tree that cannot be loaded leaves the cell, whose reading then starts afresh under the
+        // list's title.
+        const int loaded = LoadTreeFile(file, listTree->Kind);
+        if (loaded > 0) CopyPreviousTitles();
+        listTree->Titles = listTitles;
+        if (loaded <= 0) PushTitleCard(p_pList, listTitles);
         Tree::RetourArriere = 0;
     }
 }

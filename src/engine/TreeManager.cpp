@@ -188,6 +188,9 @@ int TreeManager::SkipToNextCell() {
 int TreeManager::Do_Cell(List_IdCard* p_pList) {
     ENGINE_SCOPE("TreeManager::Do_Cell");
     if (!Current_Cell || !p_pList) return -1;
+    // A cell read before a change of language (the welcome cell, back from the root menu) shows
+    // its text in the language now in use.
+    Current_Cell->RefreshText(Context, &Dico, Current_Cell->Type_Of_Cell == PrimitivCell::CteTypeRES ? 1 : 0);
     if (Tree::RetourArriere) return DoCellBack(p_pList);
     return DoCellForward(p_pList);
 }

@@ -85,6 +85,7 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     m_pUsualRequest = nullptr;
     GivenParam::Release(m_pMenuRequest);
     m_pMenuRequest = request;
+    ShowHeader();
     Invalidate(true);
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
 }
@@ -109,6 +110,7 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     m_pMenuRequest = nullptr;
     GivenParam::Release(m_pUsualRequest);
     m_pUsualRequest = request;
+    ShowHeader();
     Invalidate(true);
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
 }

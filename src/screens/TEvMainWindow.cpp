@@ -334,22 +334,27 @@ void TEvMainWindow::JoinTitleLines(const ListString& lines, std::string& out) {
     }
 }
 
-namespace {
-// The header shows what the screens over the window show in theirs: the vehicle's title (the
-// tool's name before a vehicle is chosen) and, below it, the title of the tree in use. The frame's
-// caption already names the program's version; the title of a tree is not hidden by the vehicle's.
-void ShowHeader(TEvMainWindow& window) {
+// The header shows the vehicle's title (the tool's name before a vehicle is chosen) and, below it,
+// the title of the tree in use, as the held title card gives it, whatever the tool: the frame's
+// caption already names the program's version, and the tree's title is not hidden by the
+// vehicle's. A menu reached without a tree title (the root menu) is named by its own title.
+void TEvMainWindow::ShowHeader() {
     std::string title, subtitle;
-    window.GetScreenTitles(title, subtitle);
+    GetScreenTitle(title);
     if (title.empty()) title = Zorvane().getDataServer()->getToolTitle();
-    window.SetTitles(title, subtitle);
-    window.updateRightHeader("");
+    if (m_pTreeTitleRequest) JoinTitleLines(m_pTreeTitleRequest->title_lines, subtitle);
+    subtitle = rt::Trim(subtitle);
+    if (subtitle.empty() && m_pMenuRequest && m_iPendingKind == 2) {
+        JoinTitleLines(m_pMenuRequest->menu.title, subtitle);
+        subtitle = rt::Trim(subtitle);
+    }
+    SetTitles(title, subtitle);
+    updateRightHeader("");
 }
-} // namespace
 
-void TEvMainWindow::ShowTreeTitle(const ListString&) { ShowHeader(*this); }
+void TEvMainWindow::ShowTreeTitle(const ListString&) { ShowHeader(); }
 
-void TEvMainWindow::UpdateRightHeader(const std::string&) { ShowHeader(*this); }
+void TEvMainWindow::UpdateRightHeader(const std::string&) { ShowHeader(); }
 
 // --- Screen requests ---
 

@@ -123,6 +123,9 @@ public:
     void JoinTitleLines(const ListString& lines, std::string& out);
     void ShowTreeTitle(const ListString& lines) override;
     void UpdateRightHeader(const std::string& text) override;
+    // The header: the vehicle's title (the tool's before a vehicle is chosen) and below it the
+    // title of the tree in use, or the menu's own title on a menu reached without one.
+    void ShowHeader();
 
     // --- Screen requests (ScreenDispatch) ---
     LRESULT NotifyRequest(WPARAM wParam, LPARAM lParam);

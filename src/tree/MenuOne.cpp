@@ -14,6 +14,7 @@ void BasicElt::Print(std::ostream& os) const {
 }
 
 void MenuOne::FillMenuDisplay(MenuDisplay& p_Menu, int p_bPrevKey, int p_iKind) const {
+    p_Menu.title = title;
     for (int i = 0; i < items.GetItemsInContainer(); ++i) {
         const BasicElt* item = items[i];
         if (!item) continue;

@@ -57,8 +57,9 @@ public:
     // Takes ownership; 1 when appended, 0 when the menu cannot grow.
     int Add(BasicElt* item) { return items.Add(item); }
 
-    // Appends one display item per item, with the keys of the menu kind: kind 1 adds exit and
-    // language, any kind but 1 and 2 adds previous; a previous-key flag adds F5 and F2.
+    // Gives the display the menu's title and appends one display item per item, with the keys of
+    // the menu kind: kind 1 adds exit and language, any kind but 1 and 2 adds previous; a
+    // previous-key flag adds F5 and F2.
     void FillMenuDisplay(MenuDisplay& p_Menu, int p_bPrevKey, int p_iKind) const;
     // Unselects every item that is not fixed and removes its selection mark.
     void ClearSelection();

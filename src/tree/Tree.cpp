@@ -1,6 +1,7 @@
 #include "tree/Tree.h"
 
 #include "cards/cLectureDefauts.h"
+#include "phrases/phrases.h"
 #include "tree/CellContent.h"
 #include "tree/ExecTextualMethods.h"
 
@@ -236,10 +237,24 @@ DynamicPart::~DynamicPart() = default;
 
 int DynamicPart::LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES) {
     Content = std::make_unique<TCellContent>();
+    ContentDictionary = DictionaryInUse();
     Textual_Methods reader;
     reader.SetIndex(0);
     reader.SetBlock(Cell_Text.get());
     if (reader.Load(Content.get(), p_pContexte, p_ppDico, p_iIsRES) <= 0) return 0;
+    return 1;
+}
+
+int DynamicPart::RefreshText(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES) {
+    if (!Content) return 0;
+    if (ContentDictionary == DictionaryInUse()) return 1;
+    TCellContent fresh;
+    Textual_Methods reader;
+    reader.SetIndex(0);
+    reader.SetBlock(Cell_Text.get());
+    if (reader.Load(&fresh, p_pContexte, p_ppDico, p_iIsRES) <= 0) return 0;
+    Content->Texte = fresh.Texte;
+    ContentDictionary = DictionaryInUse();
     return 1;
 }
 

@@ -237,8 +237,13 @@ public:
     // Reads the cell block into a new content (the old one destroyed): 1, or 0 when the reader
     // fails (the partly filled content stays).
     virtual int LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES);
+    // A content read before the dictionary changed (a change of language) has its text read
+    // again in the dictionary in use; the rest of the content, and what the engine noted in it,
+    // stays. 1 when the text is current, 0 when it could not be read again (it stays as it was).
+    int RefreshText(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES);
 
     std::unique_ptr<TCellContent> Content;
+    uint32_t ContentDictionary = 0; // the dictionary in use when the content was read
 };
 
 class LinkToOthers {

@@ -245,14 +245,23 @@ TEST_F(GtkProgramWalk, MeasurementGraph) {
     script->When("the recording window", [] { return OnTop<TFenetreParamHtml>(); });
     script->Key(VK_F2);
     script->When("the graph", [] { return OnTop<CHtmlMpmScreen>(); });
-    // Its page has loaded and drawn its curve.
-    script->When(
-        "the graph's page", [] { return true; },
-        [this] {
-            std::string state;
-            if (auto* graph = screen::TopWindowAs<CHtmlMpmScreen>())
-                gtk->EvaluateScript(graph->GetHandle(), "document.readyState", state, kWaitMs);
-        });
+    // Its page has loaded, and the display server shows what the page drew: the main zone is no
+    // longer plain white.
+    script->When("the graph's page drawn", [this] {
+        auto* graph = screen::TopWindowAs<CHtmlMpmScreen>();
+        std::string state;
+        if (!graph || !gtk->EvaluateScript(graph->GetHandle(), "document.readyState", state, kWaitMs) ||
+            state != "complete" || !gtk->Present(kWaitMs))
+            return false;
+        rt::Picture shot;
+        if (!gtk->Screenshot(shot, "")) return false;
+        for (int y = shot.height / 5; y < shot.height * 4 / 5; ++y)
+            for (int x = shot.width / 10; x < shot.width * 9 / 10; ++x)
+                if (shot.pixels[static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)] !=
+                    0xFFFFFF)
+                    return true;
+        return false;
+    });
     script->Shot("graph");
     Quit();
     Check({"graph"});
