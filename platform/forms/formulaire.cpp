@@ -379,6 +379,11 @@ void TEvFormulaire::PrintFormulaire() {
 void TEvFormulaire::CreerAide() {
     int line = GetLigneCourante();
     SetHelpText(line >= 0 && line < m_nb_champs ? m_aides_champs[line] : "");
+    // The help zone takes the room its text needs: the list ends above it.
+    if (m_pListe && m_pListe->GetHandle()) {
+        TRect list = GetRectListe();
+        if (m_pListe->GetWindowRect().Height() != list.Height()) m_pListe->MoveWindow(list, true);
+    }
 }
 
 void TEvFormulaire::CreerAide(TDC& dc) {

@@ -14,7 +14,11 @@ namespace {
 int g_bPortail = 0;
 int g_bExit = 0;
 
+// The help zone: its least height, the room above and below its text, and the smallest font
+// tried (from the small font of the screens down) for a help too long for the zone.
 constexpr int kHelpHeight = 40;
+constexpr int kHelpPadding = 4;
+constexpr int kHelpSmallestFont = 10;
 
 int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
 TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
@@ -122,6 +126,12 @@ Fitted Fit(TDC& dc, const std::string& text) {
 }
 
 TFont KeyFont(int height) { return TFont(FontManager::GetSmall().GetFaceName().c_str(), height); }
+
+// The small font of the screens, or a smaller one of its face.
+TFont HelpFont(int height) {
+    const TFont& small = FontManager::GetSmall();
+    return height == small.GetHeight() ? small : TFont(small.GetFaceName().c_str(), height);
+}
 
 } // namespace
 
@@ -285,15 +295,59 @@ TRect TT2KWindow::KeyBarArea() const {
     return TRect(0, c.bottom - Size(4), c.right, c.bottom);
 }
 
+TT2KWindow::HelpCell TT2KWindow::HelpLayout(TDC& dc) const {
+    HelpCell cell;
+    if (m_sHelp.empty()) return cell;
+    const TRect bar = KeyBarArea();
+    const int top = TitleArea().bottom;
+    const int margin = Size(11);
+    const int width = std::max(1, bar.Width() - 2 * margin);
+    // The zone never takes more than a third of the room between the title and the key bar.
+    const int most = std::max(std::min(kHelpHeight, bar.top - top), (bar.top - top) / 3);
+    const int saved = dc.SaveDC();
+    const TFont& small = FontManager::GetSmall();
+    int needed = 0;
+    for (int height = small.GetHeight(); height >= std::min(kHelpSmallestFont, small.GetHeight()); --height) {
+        dc.SelectObject(HelpFont(height));
+        TRect text(0, 0, width, 0);
+        needed = dc.DrawText(m_sHelp, -1, text, DT_WORDBREAK | DT_CALCRECT) + 2 * kHelpPadding;
+        cell.fontHeight = height;
+        if (needed <= most) break;
+    }
+    dc.RestoreDC(saved);
+    const int height = std::min(most, std::max(kHelpHeight, needed));
+    cell.rect = TRect(0, std::max(top, bar.top - height), bar.right, bar.top);
+    cell.textRect = TRect(cell.rect.left + margin, cell.rect.top + kHelpPadding, cell.rect.left + margin + width,
+                          cell.rect.bottom - kHelpPadding);
+    return cell;
+}
+
+const TT2KWindow::HelpCell& TT2KWindow::MeasuredHelp() const {
+    const TRect client = GetClientRect();
+    const bool onScreen = GetHandle() != nullptr;
+    if (m_sMeasuredHelp != m_sHelp || !(m_MeasuredClient == client) || m_bMeasuredOnScreen != onScreen) {
+        if (onScreen) {
+            TClientDC dc(GetHandle());
+            m_HelpCell = HelpLayout(dc);
+        } else {
+            TMemoryDC dc;
+            m_HelpCell = HelpLayout(dc);
+        }
+        m_sMeasuredHelp = m_sHelp;
+        m_MeasuredClient = client;
+        m_bMeasuredOnScreen = onScreen;
+    }
+    return m_HelpCell;
+}
+
 TRect TT2KWindow::HelpArea() const {
     if (m_sHelp.empty()) return TRect();
-    TRect bar = KeyBarArea();
-    return TRect(0, bar.top - kHelpHeight, bar.right, bar.top);
+    return MeasuredHelp().rect;
 }
 
 TRect TT2KWindow::getClientArea() const {
     TRect c = GetClientRect();
-    int bottom = KeyBarArea().top - (m_sHelp.empty() ? 0 : kHelpHeight);
+    int bottom = m_sHelp.empty() ? KeyBarArea().top : HelpArea().top;
     return TRect(0, TitleArea().bottom, c.right, std::max<int>(TitleArea().bottom, bottom));
 }
 
@@ -405,10 +459,13 @@ void TT2KWindow::PaintHelpZone(TDC& dc, const std::string& text, int) {
     TRect area = HelpArea();
     if (area.IsEmpty()) return;
     dc.FillRect(area, TBrush(Color(32)));
-    dc.SelectObject(FontManager::GetSmall());
+    // The zone was laid out for the window's own help; another text is drawn at the same font.
+    const HelpCell& cell = MeasuredHelp();
+    dc.SelectObject(HelpFont(cell.fontHeight));
     dc.SetTextColor(Color(30));
     dc.SetBkMode(TRANSPARENT);
-    dc.DrawText(text, -1, area.InflatedBy(-Size(11), -2), DT_WORDBREAK);
+    dc.DrawText(text, -1, cell.textRect, DT_WORDBREAK);
+    dc.RestoreFont();
 }
 
 void TT2KWindow::Paint(TDC& dc, bool, TRect&) {

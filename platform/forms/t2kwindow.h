@@ -62,13 +62,23 @@ public:
     static void RefreshAllKeyBars();
 
     // --- Zones ---
-    // The main zone, in client coordinates.
+    // The main zone, in client coordinates; it ends above the help zone when there is one.
     TRect getClientArea() const;
+    // The help zone as it is drawn: its band above the key bar, the box of its text and the font
+    // height that lets the whole wrapped text fit. The band grows with its text (up to a third
+    // of the room below the title) and a smaller font is tried before a line is ever cut.
+    struct HelpCell {
+        TRect rect;
+        TRect textRect;
+        int fontHeight = 0;
+    };
+    HelpCell HelpLayout(TDC& dc) const;
     void updateRightHeader(const std::string& text);
     const std::string& GetTitle() const { return m_sTitle; }
     const std::string& GetSubtitle() const { return m_sSubtitle; }
     void SetTitles(const std::string& title, const std::string& subtitle);
     void SetHelpText(const std::string& text);
+    const std::string& GetHelpText() const { return m_sHelp; }
 
     // --- Set-up of the main window ---
     void setFrameWindow(TFrameWindow* frame) { m_pFrame = frame; }
@@ -125,11 +135,18 @@ private:
         bool visible = false;
     };
     void PaintKeyBar(TDC& dc);
+    // The help layout measured with the window's own context, kept while the text and the
+    // window's size stay the same.
+    const HelpCell& MeasuredHelp() const;
 
     std::string m_sTitle;
     std::string m_sSubtitle;
     std::string m_sRightHeader;
     std::string m_sHelp;
+    mutable HelpCell m_HelpCell;
+    mutable std::string m_sMeasuredHelp;
+    mutable TRect m_MeasuredClient;
+    mutable bool m_bMeasuredOnScreen = false;
     BarKey m_Keys[kKeyCount];
     bool m_bValidVisible = false;
     int m_iKey = T2K_NO_KEY;

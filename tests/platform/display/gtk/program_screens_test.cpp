@@ -6,6 +6,7 @@
 #include "faults/CLectureDefautsForm.h"
 #include "forms/controls.h"
 #include "framework/contrast.h"
+#include "help_zone.h"
 #include "measure/CEvSelectionParametres.h"
 #include "measure/CHtmlMpmScreen.h"
 #include "measure/TFenetreParam.h"
@@ -278,6 +279,16 @@ TEST_F(GtkProgramWalk, NewVehicleForm) {
     script->When("the identification form", [] { return OnTop<TEvSaisieIdPVN>(); });
     script->Text("VF7DEMO0000000002");
     script->Shot("new-vehicle-form");
+    // The form's help is drawn whole, and its list of fields ends above it.
+    script->When(
+        "the whole help", [] { return true; },
+        [] {
+            auto* form = screen::TopWindowAs<TEvSaisieIdPVN>();
+            ASSERT_TRUE(form);
+            ASSERT_NE(form->GetHelpText(), "");
+            help_zone::ExpectWholeHelp(*form, form->GetHelpText());
+            EXPECT_LE(form->GetRectListe().bottom, form->getClientArea().bottom);
+        });
     Quit();
     Check({"new-vehicle-form"});
 }
