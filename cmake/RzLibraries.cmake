@@ -62,3 +62,12 @@ function(rz_layer_sees group folder upper)
   endforeach()
   target_link_libraries(${group}_${folder} PUBLIC ${group}_${upper})
 endfunction()
+
+# rz_layer_anchors(<group> <symbol>...): a file that sets a link of a folder below it from a
+# file-scope object, and that nothing else names, defines one of these symbols (extern "C"). Every
+# user of the group links that file, as if it had called it.
+function(rz_layer_anchors group)
+  foreach(symbol ${ARGN})
+    target_link_options(${group} INTERFACE "LINKER:--undefined=${symbol}")
+  endforeach()
+endfunction()

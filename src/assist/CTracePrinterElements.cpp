@@ -3,9 +3,9 @@
 #include "assist/CTracePrinter.h"
 
 #include "cards/JDD_Data.h"
-#include "com/LireFichierJDD.h"
 #include "dispatch/CTraceManager.h"
 #include "forms/globaldata.h"
+#include "managers/LireFichierJDD.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"

@@ -4,8 +4,6 @@
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "com/COM_Manager_REEL.h"
-#include "com/COM_Manager_SIMU.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
@@ -13,10 +11,12 @@
 #include <algorithm>
 
 COM_Manager* COM_Manager_Factory::m_pComManager = nullptr;
+COM_Manager_Factory::Maker COM_Manager_Factory::m_pMaker = nullptr;
 
 namespace {
 
-// The basic types' way to the manager of the run; set as soon as the program holds the factory.
+// The basic types' way to the manager of the run; every program of the system holds it (the
+// anchor at the end of this file).
 class FactoryComLink : public ComLink {
 public:
     FactoryComLink() { ComLink::Set(this); }
@@ -48,12 +48,15 @@ COM_Manager* COM_Manager_Factory::createInstance() {
     }
     bool reel = IsModeReel();
     DebugStream::acqFlux("COM_Manager") << "Type de Mode  : " << (reel ? "REEL" : "SIMU") << "\n";
-    if (reel)
-        m_pComManager = new COM_Manager_REEL();
-    else
-        m_pComManager = new COM_Manager_SIMU();
+    if (!m_pMaker) {
+        DebugStream::acqFlux("COM_Manager") << "Aucun gestionnaire de communication dans ce programme.\n";
+        return nullptr;
+    }
+    m_pComManager = m_pMaker(reel);
     return m_pComManager;
 }
+
+void COM_Manager_Factory::SetMaker(Maker maker) { m_pMaker = maker; }
 
 void COM_Manager_Factory::freeInstance() {
     delete m_pComManager;
@@ -212,3 +215,5 @@ void COM_Manager::ExtractGCFamily(const std::string& p_sFamilles, const std::vec
         debut = fin + 1;
     }
 }
+
+extern "C" void rz_link_com_factory() {}

@@ -1,7 +1,8 @@
 #pragma once
 // The vehicle communication manager: the one object through which the system reaches the
 // vehicle. A real and a simulated variant stand behind one interface; the factory chooses once,
-// from the setup key "ModeSIMU=", and holds the only instance for the whole run.
+// from the setup key "ModeSIMU=", and holds the only instance for the whole run. The variants
+// live above the automata that they start (managers/), and hand the factory their maker.
 //
 // CardManagement serves a card list in a fixed order of request codes: the run-method of a code
 // runs when the list holds a card of that code and none of that code is answered yet. Each
@@ -32,6 +33,9 @@ public:
     virtual void Run(List_IdCard* p_pListe) = 0;
     // 0 real, 1 simulated: the program-wide test of simulated mode.
     virtual int IsModeSimu() = 0;
+    // The simulated downloads' file (TCHGT.INI), which the download automata read too; empty
+    // for a manager that has none.
+    virtual std::string FichierTchgt() const { return {}; }
     // One pass over the request codes of the list (see above).
     virtual void CardManagement(List_IdCard* p_pListe);
 
@@ -110,6 +114,12 @@ public:
     // the one it held.
     static void setInstance(COM_Manager* manager);
 
+    // What makes the manager of the run, real or simulated (p_bReel), when the factory first
+    // needs one; set by the managers at start-up (managers/ComManagers.cpp).
+    using Maker = COM_Manager* (*)(bool p_bReel);
+    static void SetMaker(Maker maker);
+
 private:
     static COM_Manager* m_pComManager;
+    static Maker m_pMaker;
 };

@@ -4,7 +4,6 @@
 #include "base/DebugPrintf.h"
 #include "cards/IdCard.h"
 #include "com/COM_Manager.h"
-#include "com/COM_Manager_SIMU.h"
 #include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
 #include "forms/teledialog.h"
@@ -92,9 +91,7 @@ unsigned long LireHexa(const std::string& p_sTexte) {
 
 CTelechargementVeh::CTelechargementVeh(const std::string& p_sTitre, const std::string& p_sSousTitre)
     : m_strTitre(p_sTitre), m_strSousTitre(p_sSousTitre) {
-    if (modeSimu())
-        if (auto* l_pSimu = dynamic_cast<COM_Manager_SIMU*>(COM_Manager_Factory::getInstance()))
-            m_strFichierSimu = l_pSimu->fichier_tchgt_;
+    if (modeSimu()) m_strFichierSimu = COM_Manager_Factory::getInstance()->FichierTchgt();
 }
 
 bool CTelechargementVeh::modeSimu() const { return COM_Manager_Factory::getInstance()->IsModeSimu() != 0; }

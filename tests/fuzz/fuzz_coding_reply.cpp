@@ -1,6 +1,6 @@
 // The reply of the coding function comes from the ECU: any bytes must mark the mnemonics without
 // reading beyond the reply, and leave none undecided.
-#include "com/COM_Manager_REEL.h"
+#include "managers/COM_Manager_REEL.h"
 #include "remote/TlcdAuto_MnemoInfo.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // record (under any protocol text) and the identification texts must be read without reading
 // beyond them, and every photo field must stay terminated.
 #include "cards/VehicleAnswers.h"
-#include "com/RefCalc.h"
+#include "managers/RefCalc.h"
 #include "remote/farlink.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // A fault-journal file comes from the communication driver or from a stored session trace: any
 // bytes, in either layout, must read without reading past the file. The first byte picks the
 // layout, the rest is the file.
-#include "com/LireFichierJDD.h"
+#include "managers/LireFichierJDD.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // "LECTDEF" result frames come from the ECU through the driver: any bytes, under every
 // codification, must decode without reading beyond the frame.
 #include "cards/Answers.h"
-#include "com/RecupDefauts.h"
+#include "managers/RecupDefauts.h"
 
 #include <cstdint>
 #include <memory>

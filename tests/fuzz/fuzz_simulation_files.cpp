@@ -1,10 +1,10 @@
 // config.com and simtg.ini are written by people: any bytes must read without a crash or a stall.
-#include "com/COM_Manager_SIMU.h"
 #include "com/SimulationFiles.h"
+#include "managers/COM_Manager_SIMU.h"
 
 #include "base/ListString.h"
-#include "runtime/paths.h"
 #include "fuzz_root.h"
+#include "runtime/paths.h"
 
 #include <cstdint>
 #include <string>

@@ -45,6 +45,9 @@ expect reads rz_src_base runtime/text.h
 expect misses rz_src_base cards/IdCard.h
 expect misses rz_src_tree com/COM_Manager.h
 expect misses rz_src_engine dispatch/VOQ_Manager.h
+expect misses rz_src_com download/CTelechargementVeh.h
+expect misses rz_src_download managers/COM_Manager_SIMU.h
+expect reads rz_src_managers download/CTelechargementVeh.h
 expect misses rz_src_download shell/mirvanApp.h
 expect misses rz_src_screens shell/mirvanApp.h
 expect misses rz_platform_runtime forms/t2kwindow.h

@@ -1,4 +1,4 @@
-#include "com/COM_Manager_SIMU.h"
+#include "managers/COM_Manager_SIMU.h"
 
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"

@@ -4,8 +4,8 @@
 #include "cards/PreparationRequests.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "com/COM_Manager_REEL.h"
 #include "fake_driver.h"
+#include "managers/COM_Manager_REEL.h"
 #include "runtime/debug.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The demo installation answers every request of a simulated diagnosis of its vehicles.
-#include "com/COM_Manager_SIMU.h"
 #include "com/SimulationFiles.h"
+#include "managers/COM_Manager_SIMU.h"
 
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"

@@ -1,4 +1,4 @@
-#include "com/LireFichierJDD.h"
+#include "managers/LireFichierJDD.h"
 #include "runtime/debug.h"
 
 #include <gtest/gtest.h>

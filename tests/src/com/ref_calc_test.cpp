@@ -1,7 +1,7 @@
 #include "cards/DownloadRequests.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
-#include "com/RefCalc.h"
+#include "managers/RefCalc.h"
 #include "real_manager.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "com/COM_Manager_REEL.h"
-#include "com/LireFichierJDD.h"
 #include "fake_driver.h"
+#include "managers/COM_Manager_REEL.h"
+#include "managers/LireFichierJDD.h"
 #include "runtime/debug.h"
 #include "support/databases.h"
 

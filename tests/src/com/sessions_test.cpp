@@ -1,7 +1,7 @@
 #include "com/CCOMBoardSession.h"
-#include "com/COM_Manager_REEL.h"
 #include "fake_driver.h"
 #include "forms/dialogs.h"
+#include "managers/COM_Manager_REEL.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>

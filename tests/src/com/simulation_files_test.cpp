@@ -1,5 +1,5 @@
-#include "com/COM_Manager_SIMU.h"
 #include "com/SimulationFiles.h"
+#include "managers/COM_Manager_SIMU.h"
 
 #include "cards/CodeDefault.h"
 #include "support/installation.h"

@@ -8,7 +8,7 @@
 #include "cards/PreparationRequests.h"
 #include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
-#include "com/COM_Manager_SIMU.h"
+#include "managers/COM_Manager_SIMU.h"
 #include "pvn_screens.h"
 #include "vehicle/TesteurMidtronic.h"
 #include "win/winsys.h"

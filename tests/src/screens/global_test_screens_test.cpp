@@ -6,10 +6,10 @@
 #include "cards/GlobalTestRequests.h"
 #include "cards/TestGlobal.h"
 #include "com/COM_Manager.h"
-#include "com/COM_Manager_SIMU.h"
 #include "faults/CGlobalTestForm.h"
 #include "forms/coding_dialog.h"
 #include "main_window_fixture.h"
+#include "managers/COM_Manager_SIMU.h"
 
 #include <gtest/gtest.h>
 

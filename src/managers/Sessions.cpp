@@ -2,9 +2,9 @@
 // the ECU families of a vehicle.
 #include "cards/IdCard.h"
 #include "com/CCOMBoardSession.h"
-#include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
+#include "managers/COM_Manager_REEL.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"

@@ -1,4 +1,4 @@
-#include "com/COM_Manager_SIMU.h"
+#include "managers/COM_Manager_SIMU.h"
 
 #include "base/ListString.h"
 #include "cards/Answers.h"
@@ -8,7 +8,6 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
-#include "com/GraphAcquisition.h"
 #include "com/SimulationFiles.h"
 #include "db/MPMEcran.h"
 #include "db/engine_db.h"
@@ -16,6 +15,7 @@
 #include "download/CTelechargementVeh.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "managers/GraphAcquisition.h"
 #include "measure/PreparationMPM.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"

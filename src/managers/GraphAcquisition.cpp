@@ -1,4 +1,4 @@
-#include "com/GraphAcquisition.h"
+#include "managers/GraphAcquisition.h"
 
 #include "db/mpm_calculateur.h"
 #include "forms/dialogs.h"

@@ -1,4 +1,4 @@
-#include "com/COM_Manager_REEL.h"
+#include "managers/COM_Manager_REEL.h"
 
 #include "cards/List_IdCard.h"
 #include "com/CCOMBoardSession.h"

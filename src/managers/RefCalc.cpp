@@ -1,14 +1,14 @@
 // The reference readers and the run-methods of requests 63 and 73.
-#include "com/RefCalc.h"
+#include "managers/RefCalc.h"
 
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
-#include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
 #include "db/fault_tchgt.h"
+#include "managers/COM_Manager_REEL.h"
 #include "runtime/debug.h"
 #include "vehicle/veholink_ecu.h"
 

@@ -4,13 +4,13 @@
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
-#include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
-#include "com/RefCalc.h"
 #include "download/CAutomateTchgtCalcRefonte_phase1.h"
 #include "download/CCalcGetInfo.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "managers/COM_Manager_REEL.h"
+#include "managers/RefCalc.h"
 #include "runtime/debug.h"
 
 #include <cstdio>

@@ -8,11 +8,11 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
 #include "download/CTelecodageAutoMMC.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "managers/COM_Manager_REEL.h"
 #include "remote/TlcdAuto_MnemoInfo.h"
 #include "runtime/debug.h"
 

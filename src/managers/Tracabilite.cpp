@@ -1,9 +1,9 @@
 // The traceability photo of an ECU, sent to the remote services with each download or coding of
 // a vehicle of the extended perimeter, and the way an ECU is downloaded.
-#include "com/COM_Manager_REEL.h"
 #include "com/ComDllHandler.h"
-#include "com/RefCalc.h"
 #include "db/fault_tchgt.h"
+#include "managers/COM_Manager_REEL.h"
+#include "managers/RefCalc.h"
 #include "remote/CCalcData.h"
 #include "remote/farlink.h"
 #include "runtime/debug.h"

@@ -28,6 +28,7 @@ public:
     // stay unanswered (the measuring-tool cards, request 64).
     void Run(List_IdCard* p_pListe) override;
     int IsModeSimu() override { return 1; }
+    std::string FichierTchgt() const override { return fichier_tchgt_; }
 
     void runComPvn(List_IdCard* p_pListe) override;           // 65
     void runLectureZI(List_IdCard* p_pListe) override;        // 7
