@@ -49,20 +49,6 @@ function(rz_layers group)
   target_include_directories(${group} INTERFACE ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# rz_layer_sees(<group> <folder> <folder above>): what a folder still takes from a folder above it,
-# until it no longer does. It then sees, and links, every folder up to that one.
-function(rz_layer_sees group folder upper)
-  get_property(folders GLOBAL PROPERTY RZ_LAYERS_FOLDERS_${group})
-  list(FIND folders ${folder} from)
-  list(FIND folders ${upper} to)
-  math(EXPR from "${from} + 1")
-  foreach(i RANGE ${from} ${to})
-    list(GET folders ${i} name)
-    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${name} ${PROJECT_BINARY_DIR}/layers/${group}_${folder}/${name} SYMBOLIC)
-  endforeach()
-  target_link_libraries(${group}_${folder} PUBLIC ${group}_${upper})
-endfunction()
-
 # rz_layer_anchors(<group> <symbol>...): a file that sets a link of a folder below it from a
 # file-scope object, and that nothing else names, defines one of these symbols (extern "C"). Every
 # user of the group links that file, as if it had called it.

@@ -297,3 +297,22 @@ int SetOfDescrs::Print(std::ostream& os) const {
         os << SlotText(*this, i) << "\n";
     return 1;
 }
+
+int SetOfParams::IsSatisfiedBy(const ApplicContext* context) const {
+    if (IsEmpty()) return 1;
+    if (!context) return 0;
+    if (!context->IsValid()) return 1;
+    for (int i = 0; i < GetItemsInContainer(); ++i) {
+        const std::string* descr = (*this)[i];
+        if (!context->HasDescr(descr ? *descr : std::string())) return 0;
+    }
+    return 1;
+}
+
+int SetOfPeriods::IsSatisfiedBy(const ApplicContext* context) const {
+    if (IsEmpty()) return 1;
+    if (!context) return 0;
+    for (int i = 0; i < GetItemsInContainer(); ++i)
+        if (const Period* period = (*this)[i]; period && context->IsInPeriods(*period)) return 1;
+    return 0;
+}

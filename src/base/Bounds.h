@@ -14,8 +14,6 @@
 #include <ostream>
 #include <string>
 
-class Contexte;
-
 class TAbstDate {
 public:
     enum State { FINITE = 0, MINUS_INFINITE = 1, PLUS_INFINITE = 2 };
@@ -109,8 +107,25 @@ private:
     std::unique_ptr<TAbstDate> m_pEnd;
 };
 
-// The descriptors of an applicability clause. Its test against the diagnosis context lives with
-// the context.
+// What an applicability asks of the diagnosis context (the tree's Contexte answers it): its
+// descriptors and the serial number of its top element.
+class ApplicContext {
+public:
+    // 0 when the descriptors are not to be tested.
+    virtual int IsValid() const = 0;
+    // 1 when the text is one of the context's descriptors.
+    virtual int HasDescr(const std::string& descr) const = 0;
+    // 1 when the serial number of the context's top element lies in the period.
+    virtual int IsInPeriods(const Period& period) const = 0;
+
+protected:
+    ApplicContext() = default;
+    ApplicContext(const ApplicContext&) = default;
+    ApplicContext& operator=(const ApplicContext&) = default;
+    ~ApplicContext() = default;
+};
+
+// The descriptors of an applicability clause.
 class SetOfParams : public StringArray {
 public:
     SetOfParams() : StringArray(2, 0, 256) {}
@@ -129,7 +144,7 @@ public:
 
     // 1 when the set is empty or every descriptor is one of the context's; 0 for a set without
     // a context to test.
-    int IsSatisfiedBy(const Contexte* context) const;
+    int IsSatisfiedBy(const ApplicContext* context) const;
 
     // 1 when both hold as many strings and each of this set is in the other (case switch).
     int IsSameSet(const StringArray& other) const;
@@ -159,7 +174,7 @@ public:
 
     // 1 when the set is empty or a period contains the serial number of the context; 0 for a set
     // without a context to test.
-    int IsSatisfiedBy(const Contexte* context) const;
+    int IsSatisfiedBy(const ApplicContext* context) const;
     // 1 when the set is empty or a period contains the bound.
     int ContainsDate(const TAbstDate& value) const;
     // 1 when either set is empty or a period of the other set lies inside a period of this one.

@@ -3,10 +3,10 @@
 // vehicle type to choose from a list, a type-approval variant to choose, descriptors to load, or
 // an unload. The context items and their list also travel to the choice screen and back on the
 // context-item request (code 11).
+#include "base/Applic.h"
 #include "base/ListString.h"
 #include "cards/UsualDisplay.h"
 #include "framework/containers.h"
-#include "tree/Applic.h"
 
 #include <cstdint>
 #include <memory>

@@ -19,8 +19,8 @@
 //
 // Lines are recognised by their beginning (exact bytes); a value is the text after the first
 // ">", blanks stripped. An element out of this order makes the block faulty.
+#include "base/Applic.h"
 #include "base/TEOutput.h"
-#include "tree/Applic.h"
 #include "tree/BaseTextual.h"
 
 #include <memory>

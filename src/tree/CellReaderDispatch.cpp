@@ -3,15 +3,16 @@
 // elements are read here; "<partdiag" sections are kept or skipped by their applicability.
 #include "tree/ExecTextualMethods.h"
 
+#include "base/Applic.h"
 #include "base/DebugPrintf.h"
 #include "base/StringTripperParams.h"
 #include "cards/LectPar.h"
 #include "cards/TestAct.h"
 #include "cards/UsualDisplay.h"
 #include "runtime/text.h"
-#include "tree/Applic.h"
 #include "tree/ApplicLoader.h"
 #include "tree/CellContent.h"
+#include "tree/Contexte.h"
 #include "tree/DtdVersion.h"
 #include "tree/Exec.h"
 #include "tree/MesureAutonome.h"

@@ -309,25 +309,6 @@ int Contexte::HasDescr(const std::string& descr) const {
 
 int Contexte::IsInPeriods(const Period& period) const { return period.Contains(SerialNumber(GetSerialNumber())); }
 
-int SetOfParams::IsSatisfiedBy(const Contexte* context) const {
-    if (IsEmpty()) return 1;
-    if (!context) return 0;
-    if (!context->IsValid()) return 1;
-    for (int i = 0; i < GetItemsInContainer(); ++i) {
-        const std::string* descr = (*this)[i];
-        if (!context->HasDescr(descr ? *descr : std::string())) return 0;
-    }
-    return 1;
-}
-
-int SetOfPeriods::IsSatisfiedBy(const Contexte* context) const {
-    if (IsEmpty()) return 1;
-    if (!context) return 0;
-    for (int i = 0; i < GetItemsInContainer(); ++i)
-        if (const Period* period = (*this)[i]; period && context->IsInPeriods(*period)) return 1;
-    return 0;
-}
-
 // ---------------------------------------------------------------- global test
 
 int Contexte::SetResultatsTestGlobal(SetOfResultatsTestGlobal* resultats) {

@@ -18,7 +18,7 @@
 #include <ostream>
 #include <string>
 
-class Contexte {
+class Contexte final : public ApplicContext {
 public:
     // One element of type AUCUNE (9); the launch-mode flags are read once, here.
     Contexte();
@@ -108,11 +108,11 @@ public:
     // Appends every descriptor the context stands for (the list is not emptied first).
     void GetListDescrs(StringArray& descrs) const;
     // 1 when the text is one of the descriptors (the program's case switch).
-    int HasDescr(const std::string& descr) const;
+    int HasDescr(const std::string& descr) const override;
     // 1 when the serial number of the top element lies in the period.
-    int IsInPeriods(const Period& period) const;
+    int IsInPeriods(const Period& period) const override;
     // Always 1: descriptors and periods are always tested.
-    int IsValid() const { return 1; }
+    int IsValid() const override { return 1; }
 
     // Takes the set (may be null), dropping the one held; empties the fault code and the
     // global-test family, state and descriptor lists. Returns 1.

@@ -3,6 +3,7 @@
 #include "base/DebugPrintf.h"
 #include "base/Dictionnaire.h"
 #include "base/StringTripperParams.h"
+#include "cards/FaultText.h"
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "tree/CellContent.h"
@@ -42,7 +43,18 @@ void AddLine(ListString& p_Out, const std::string& D, const std::string& T) {
     p_Out.StringArray::Add(new std::string(D));
     p_Out.GetRawStrings().Add(T);
 }
+
+// The faults that the cards carry read their paragraphs with this reader.
+struct FaultTextReaderSetter {
+    FaultTextReaderSetter() { SetFaultTextReader(&Tree_Textual_Methods::ParTextual_To_Sheet); }
+};
+
+const FaultTextReaderSetter g_FaultTextReaderSetter;
+
 } // namespace
+
+// Every program of the system holds this file, and so the fault texts' reader (src/CMakeLists.txt).
+extern "C" void rz_link_tree_fault_texts() {}
 
 void CapitalizeFirstLetter(std::string& text) {
     if (!text.empty() && !RightToLeft()) text[0] = rt::ToUpper(text[0]);

@@ -1,12 +1,12 @@
 // Applicability blocks are written by people: any lines must load as an "<appl" block, copy,
 // print and evaluate against a context without a crash, and a block that does not load never
 // applies.
+#include "base/Applic.h"
 #include "base/SGMLTextMultiLine.h"
+#include "fuzz_root.h"
 #include "runtime/paths.h"
-#include "tree/Applic.h"
 #include "tree/ApplicLoader.h"
 #include "tree/Contexte.h"
-#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -45,6 +45,8 @@ expect reads rz_src_base runtime/text.h
 expect misses rz_src_base cards/IdCard.h
 expect misses rz_src_tree com/COM_Manager.h
 expect misses rz_src_engine dispatch/VOQ_Manager.h
+expect misses rz_src_cards tree/TreeTextualMethods.h
+expect misses rz_src_cards tree/Contexte.h
 expect misses rz_src_com download/CTelechargementVeh.h
 expect misses rz_src_download managers/COM_Manager_SIMU.h
 expect reads rz_src_managers download/CTelechargementVeh.h

@@ -1,4 +1,4 @@
-#include "tree/Applic.h"
+#include "base/Applic.h"
 #include "tree/ApplicLoader.h"
 #include "tree/Contexte.h"
 

@@ -1,6 +1,4 @@
-#include "tree/Applic.h"
-
-#include "tree/Contexte.h"
+#include "base/Applic.h"
 
 // ---------------------------------------------------------------- Except
 
@@ -14,7 +12,7 @@ Except& Except::operator=(const Except& other) {
     return *this;
 }
 
-int Except::IsSatisfiedBy(const Contexte* context) const {
+int Except::IsSatisfiedBy(const ApplicContext* context) const {
     if (!context) return 0;
     if (!m_Descrs.IsEmpty() && !m_Descrs.IsSatisfiedBy(context)) return 0;
     if (m_Descrs.IsEmpty() && m_Periods.IsEmpty()) return 0;
@@ -38,7 +36,7 @@ SetOfExcepts::SetOfExcepts(const SetOfExcepts& source) : SetOfExcepts() {
         if (const Except* except = source[i]) Add(new Except(*except));
 }
 
-int SetOfExcepts::IsSatisfiedBy(const Contexte* context) const {
+int SetOfExcepts::IsSatisfiedBy(const ApplicContext* context) const {
     for (int i = GetItemsInContainer() - 1; i >= 0; --i)
         if (const Except* except = (*this)[i]; except && except->IsSatisfiedBy(context)) return 1;
     return 0;
@@ -87,7 +85,7 @@ int For::AddExcept(Except* except) {
     return 1;
 }
 
-int For::IsSatisfiedBy(const Contexte* context) const {
+int For::IsSatisfiedBy(const ApplicContext* context) const {
     // Without a context nothing can be established: a clause holds for no vehicle.
     if (!context) return 0;
     if (m_Excepts.IsSatisfiedBy(context)) return 0;
@@ -122,7 +120,7 @@ void Applic::AppendReversed(const Applic& source) {
         if (const For* clause = source[i]) AddFor(new For(*clause));
 }
 
-int Applic::IsSatisfiedBy(const Contexte* context) const {
+int Applic::IsSatisfiedBy(const ApplicContext* context) const {
     if (IsEmpty()) return 1;
     if (!context) return 0;
     for (int i = GetItemsInContainer() - 1; i >= 0; --i)

@@ -13,8 +13,6 @@
 #include <ostream>
 #include <string>
 
-class Contexte;
-
 // An exception of a clause ("<sauf").
 class Except {
 public:
@@ -28,7 +26,7 @@ public:
 
     // With descriptors: all of them present and the serial number in a period (or no period).
     // With periods only: the serial number in a period. Empty: never.
-    int IsSatisfiedBy(const Contexte* context) const;
+    int IsSatisfiedBy(const ApplicContext* context) const;
 
     void Print(std::ostream& os) const;
 
@@ -51,7 +49,7 @@ public:
     int Add(Except* except) { return TIArrayAsVector<Except>::Add(except); }
 
     // 1 when any exception is satisfied; an empty set gives 0.
-    int IsSatisfiedBy(const Contexte* context) const;
+    int IsSatisfiedBy(const ApplicContext* context) const;
 
     void Print(std::ostream& os) const;
 };
@@ -75,7 +73,7 @@ public:
 
     // No exception holds, every descriptor is present, and the serial number lies in a
     // period (or there is none). Never without a context.
-    int IsSatisfiedBy(const Contexte* context) const;
+    int IsSatisfiedBy(const ApplicContext* context) const;
 
     void Print(std::ostream& os) const;
 
@@ -107,7 +105,7 @@ public:
 
     // 1 without clauses, or when any clause is satisfied; else 0. Without a context, a block
     // with clauses never applies.
-    int IsSatisfiedBy(const Contexte* context) const;
+    int IsSatisfiedBy(const ApplicContext* context) const;
     // Empties the list; -1 without clauses; else appends the first clause's descriptors, 1.
     int GetFirstStrings(StringArray& descrs) const;
 
