@@ -1,5 +1,7 @@
 #pragma once
-// The keys a diagnostic-tree cell offers. The set holds no data of its own beside its keys.
+// The keys a diagnostic-tree cell offers. The set holds no data of its own beside its keys; the
+// cards carry it, so it is a basic type. What a cell offers is read from the cell, so
+// SetKeysForNode lives with the cells (tree/CellKeys.cpp) and is called from the trees and above.
 #include "base/Key.h"
 
 class TreeCell;

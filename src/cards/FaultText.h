@@ -1,7 +1,7 @@
 #pragma once
 // The sentences of a fault documented by its cell: the fault's "<par" paragraph turned into
 // display lines (and their raw twins) by the tree's paragraph reader. The trees stand above the
-// cards, so they hand the reader over at start-up (tree/TreeTextualMethods.cpp).
+// cards, so they hand their reader over at start-up.
 #include "base/ListString.h"
 
 class SGMLTextMultiLine;

@@ -1,3 +1,5 @@
+// The keys a cell offers (SetOfKeyWithTools::SetKeysForNode): the key set is a basic type, and
+// what it takes is read from the cell, its tree and its content.
 #include "base/SetOfKeyWithTools.h"
 
 #include "tree/CellContent.h"
