@@ -2,7 +2,8 @@
 // The applicability of a tree cell or of an element inside a cell: for which vehicles it is
 // meant. An Applic is a list of clauses (For, one per "<pour"); a clause names descriptors the
 // context must have, periods in which the vehicle's DAM serial number must lie, and exceptions
-// (Except, one per "<sauf") that rule the vehicle out again. The block is read by ApplicLoader.
+// (Except, one per "<sauf") that rule the vehicle out again. The trees read the block
+// (tree/ApplicLoader) and hold it against their context through ApplicContext (base/Bounds.h).
 //
 // Copies take the source's entries from the last to the first, so a copy holds its clauses,
 // exceptions, descriptors and periods in reverse order (and a copy of a copy in the original
