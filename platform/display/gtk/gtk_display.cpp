@@ -10,6 +10,7 @@
 #include "win/menu.h"
 #include "win/winsys.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -548,4 +549,11 @@ bool GtkDisplay::EvaluateScript(HWND host, const std::string& script, std::strin
     for (WebHtmlView* view : m_pImpl->layer->views)
         if (view->Host() == host) return view->Evaluate(rt::Cp1252ToUtf8(script), value, RealMs() + timeoutMs);
     return false;
+}
+
+unsigned long GtkDisplay::XWindowId() const {
+    const Impl& d = *m_pImpl;
+    GdkWindow* w = d.window ? gtk_widget_get_window(d.window) : nullptr;
+    if (!w || !GDK_IS_X11_WINDOW(w)) return 0;
+    return gdk_x11_window_get_xid(w);
 }

@@ -43,6 +43,9 @@ public:
     // its value as text (UTF-8); false when the window has no view, the page did not load, the
     // script failed or `timeoutMs` of real time passed.
     bool EvaluateScript(HWND host, const std::string& script, std::string& value, uint64_t timeoutMs);
+    // The X server's id of the top-level window, by which the tests send it input through the
+    // server; 0 on another display server or while the window is not realised.
+    unsigned long XWindowId() const;
 
     struct Impl;
 

@@ -4,24 +4,22 @@
 #include "forms/dialogs.h"
 #include "framework/dc.h"
 #include "framework/frame.h"
+#include "gtk_test.h"
 #include "runtime/clock.h"
-#include "runtime/process.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/screen.h"
-#include "winlib/htmlwindow.h"
 #include "win/menu.h"
+#include "winlib/htmlwindow.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
-// Real time allowed to each wait on the server, the page or xdotool.
-constexpr uint64_t kWaitMs = 20000;
+using gtk_test::kWaitMs;
 
 class XvfbEnvironment : public ::testing::Environment {
 public:
@@ -55,16 +53,11 @@ protected:
         display.reset();
     }
 
-    // Gives our top-level window the keyboard and sends these xdotool commands to the server.
-    int StartXdotool(const std::vector<std::string>& commands) {
-        std::vector<std::string> argv{
-            "timeout", std::to_string(kWaitMs / 1000), "xdotool", "search",      "--sync", "--onlyvisible",
-            "--pid",   std::to_string(::getpid()),     ".",       "windowfocus", "--sync"};
-        argv.insert(argv.end(), commands.begin(), commands.end());
-        return rt::StartProcess(argv);
-    }
+    // Gives the display's top-level window the keyboard through the server.
+    bool Focus() { return input.Focus(display->XWindowId()); }
 
     std::unique_ptr<GtkDisplay> display;
+    gtk_test::ServerInput input;
 };
 
 // A window of the size of the display that keeps its keys, characters and clicks.
@@ -148,8 +141,8 @@ TEST_F(GtkDisplayTest, TheScreenShowsItsKeyBarAndTakesF2FromTheServer) {
     screen->UpdateWindow();
     ASSERT_TRUE(display->Present(kWaitMs));
 
-    int xdotool = StartXdotool({"key", "F2"});
-    ASSERT_GT(xdotool, 0);
+    ASSERT_TRUE(Focus());
+    ASSERT_TRUE(input.Keys({"F2"}));
     int key = T2K_NO_KEY;
     EXPECT_TRUE(screen::RunUntil(
         [&] {
@@ -157,12 +150,11 @@ TEST_F(GtkDisplayTest, TheScreenShowsItsKeyBarAndTakesF2FromTheServer) {
             return key != T2K_NO_KEY;
         },
         kWaitMs));
-    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
     EXPECT_EQ(key, 113);
 
     ASSERT_TRUE(display->Present(kWaitMs));
     rt::Picture shot;
-    ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-keybar.png"));
+    ASSERT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-keybar.png")));
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 600);
     // The title band on top, the white main zone, and the dark key bar along the bottom whose
@@ -191,13 +183,12 @@ TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
     ASSERT_TRUE(window.Create());
     window.SetFocus();
     ASSERT_TRUE(display->Present(kWaitMs));
-    int xdotool = StartXdotool({"key",  "F1",        "F12",     "Return", "Escape",    "Left", "Up", "Right",
-                                "Down", "a",         "shift+b", "5",      "mousemove", "150",  "80", "click",
-                                "1",    "mousemove", "20",      "500",    "click",     "1"});
-    ASSERT_GT(xdotool, 0);
+    ASSERT_TRUE(Focus());
+    ASSERT_TRUE(input.Keys({"F1", "F12", "Return", "Escape", "Left", "Up", "Right", "Down", "a", "shift+b", "5"}));
+    ASSERT_TRUE(input.ClickAt(150, 80));
+    ASSERT_TRUE(input.ClickAt(20, 500));
+    // The server delivers its input in order: once the last click is in, every key before it is.
     EXPECT_TRUE(screen::RunUntil([&] { return window.clicks.size() == 1 && child->clicks.size() == 1; }, kWaitMs));
-    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
-    screen::RunUntil([] { return false; }, 100);
     std::vector<UINT> expected{112, 123, 13, 27, 37, 38, 39, 40, 65, 66, 53};
     EXPECT_EQ(window.keys, expected);
     EXPECT_EQ(window.chars, "\r\x1b"
@@ -211,10 +202,9 @@ TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
     ASSERT_TRUE(window.Create());
     ASSERT_TRUE(display->Present(kWaitMs));
     // The keys reach the box once it waits for them: F1 is not one of its keys, F4 answers no.
-    int xdotool = StartXdotool({"key", "F1", "F4"});
-    ASSERT_GT(xdotool, 0);
+    ASSERT_TRUE(Focus());
+    ASSERT_TRUE(input.Keys({"F1", "F4"}));
     EXPECT_EQ(MessageBoxA(window.GetHandle(), "Continuer ?", "Question", MB_YESNO), IDNO);
-    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
     EXPECT_TRUE(window.IsWindowEnabled());
     EXPECT_EQ(GetActiveWindow(), window.GetHandle());
 }
@@ -252,7 +242,7 @@ TEST_F(GtkDisplayTest, TheHtmlWindowRunsItsPageInTheView) {
     int shown = 0;
     while (rt::NowMs() < deadline) {
         ASSERT_TRUE(display->Present(kWaitMs));
-        ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-html.png"));
+        ASSERT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-html.png")));
         shown = CountPixels(shot, zone.left, zone.top, zone.right, zone.bottom, green);
         if (shown > zone.Width() * zone.Height() * 9 / 10) break;
         screen::RunUntil([] { return false; }, 50);
@@ -301,16 +291,14 @@ TEST_F(GtkDisplayTest, TheMenuBarIsDrawnAndItsClicksSendTheCommand) {
     ASSERT_EQ(bar.size(), 1u);
     const RECT title = bar[0].rect;
     int x = (title.left + title.right) / 2, y = (title.top + title.bottom) / 2;
-    int xdotool = StartXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
-    ASSERT_GT(xdotool, 0);
+    ASSERT_TRUE(input.ClickAt(x, y));
     EXPECT_TRUE(screen::RunUntil([] { return rt::win::OpenMenuLists().size() == 1; }, kWaitMs));
-    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
     ASSERT_EQ(rt::win::OpenMenuLists().size(), 1u);
     const rt::win::MenuList list = rt::win::OpenMenuLists()[0];
 
     ASSERT_TRUE(display->Present(kWaitMs));
     rt::Picture shot;
-    ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-menu.png"));
+    ASSERT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-menu.png")));
     // The light band above the client, its open title marked, and the list below it.
     RECT band = rt::win::MenuBarRect(frame.GetHandle());
     auto light = [](uint32_t p) { return Near(p, 0xE0E4E8); };
@@ -323,11 +311,8 @@ TEST_F(GtkDisplayTest, TheMenuBarIsDrawnAndItsClicksSendTheCommand) {
               (list.rect.right - list.rect.left) * (list.rect.bottom - list.rect.top) / 2);
 
     const RECT item = list.cells[0].rect;
-    xdotool = StartXdotool({"mousemove", std::to_string((item.left + item.right) / 2),
-                            std::to_string((item.top + item.bottom) / 2), "click", "1"});
-    ASSERT_GT(xdotool, 0);
+    ASSERT_TRUE(input.ClickAt((item.left + item.right) / 2, (item.top + item.bottom) / 2));
     EXPECT_TRUE(screen::RunUntil([&] { return frame.opened == 1; }, kWaitMs));
-    EXPECT_EQ(rt::WaitProcess(xdotool), 0);
     EXPECT_TRUE(rt::win::OpenMenuLists().empty());
     EXPECT_TRUE(client->clicks.empty()) << "the menu's clicks stay the menu's";
 }

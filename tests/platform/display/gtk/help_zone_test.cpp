@@ -5,6 +5,7 @@
 #include "display/gtk/gtk_display.h"
 #include "forms/t2kwindow.h"
 #include "framework/dc.h"
+#include "gtk_test.h"
 #include "help_zone.h"
 #include "runtime/clock.h"
 #include "support/installation.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kWaitMs = 20000;
+using gtk_test::kWaitMs;
 
 std::string Paragraphs(const std::string& paragraph, int count) {
     std::string text;
@@ -97,7 +98,7 @@ TEST_F(GtkHelpZoneTest, EveryLineOfTheHelpIsDrawnWholeAboveTheKeyBar) {
         EXPECT_GT(dark, 10) << "the last line is seen";
     }
     rt::Picture shot;
-    ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-help-zone.png"));
+    ASSERT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-help-zone.png")));
 
     // Back to a short help, the band is the usual one again; no help, no band.
     w.SetHelpText(kCases[0].help);

@@ -4,6 +4,7 @@
 #include "display/gtk/gtk_display.h"
 #include "forms/t2kwindow.h"
 #include "framework/dc.h"
+#include "gtk_test.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "support/installation.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr uint64_t kWaitMs = 20000;
+using gtk_test::kWaitMs;
 
 // The keys of three bars, as their screens set them: position (0 is F1) and label of the library;
 // a negative label is the library's own key of that position.
@@ -133,7 +134,7 @@ TEST_F(GtkKeyBarTest, EveryKeyOfTheBarsShowsItsWholeLabelInBothLanguages) {
             rt::Picture shot;
             std::string name =
                 std::string(bar.name) + (std::string(dictionary).find("GB") != std::string::npos ? "-gb" : "-fr");
-            ASSERT_TRUE(display->Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-keybar-" + name + ".png"));
+            ASSERT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-keybar-" + name + ".png")));
             // Each box shows light text on the dark bar.
             TClientDC dc(w.GetHandle());
             for (const TT2KWindow::KeyCell& cell : w.KeyBarLayout(dc)) {

@@ -2,6 +2,7 @@
 // runs in WebKit: every function the graph screen calls runs without a script error, and the
 // zoom and the cursors change the page's context.
 #include "display/gtk/gtk_display.h"
+#include "gtk_test.h"
 #include "measure/CGestionMPM.h"
 #include "measure/TParamIHM.h"
 #include "runtime/clock.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr uint64_t kWaitMs = 20000;
+using gtk_test::kWaitMs;
 
 class MpmGraphPageTest : public InstallationTest {
 protected:

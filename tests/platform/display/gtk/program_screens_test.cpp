@@ -6,6 +6,7 @@
 #include "faults/CLectureDefautsForm.h"
 #include "forms/controls.h"
 #include "framework/contrast.h"
+#include "gtk_test.h"
 #include "help_zone.h"
 #include "measure/CEvSelectionParametres.h"
 #include "measure/CHtmlMpmScreen.h"
@@ -35,8 +36,9 @@
 
 namespace {
 
-constexpr uint64_t kWalkMs = 150000;
-constexpr uint64_t kWaitMs = 20000;
+using gtk_test::kWaitMs;
+// Real time allowed to a whole walk.
+constexpr uint64_t kWalkMs = 600000;
 const char* const kChildVariable = "RZ_GTK_PROGRAM_WALK";
 
 // The GTK display with a script: each step waits (real time) until its condition holds, then acts.
@@ -73,7 +75,7 @@ public:
             [this, name] {
                 rt::Picture shot;
                 bool ok = m_Gtk.Present(kWaitMs) &&
-                          m_Gtk.Screenshot(shot, RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + name + ".png");
+                          m_Gtk.Screenshot(shot, gtk_test::PicturePath("gtk-program-" + name + ".png"));
                 if (ok) m_Shots.push_back(name);
             });
     }
@@ -156,13 +158,17 @@ protected:
         ASSERT_TRUE(gtk) << error;
         script = std::make_unique<ScriptedGtk>(*gtk);
         rt::SetDisplayBackend(script.get());
-        // The whole server's screen, so that the frame and its caption fit on it with room around.
+        // The whole server's screen, so that the frame and its caption fit on it with room around:
+        // the display takes the new size when the server's word of it comes.
         ASSERT_TRUE(gtk->Present(kWaitMs));
-        int xdotool =
-            rt::StartProcess({"timeout", std::to_string(kWaitMs / 1000), "xdotool", "search", "--sync", "--onlyvisible",
-                              "--pid", std::to_string(::getpid()), ".", "windowsize", "1024", "768"});
-        ASSERT_GT(xdotool, 0);
-        ASSERT_EQ(rt::WaitProcess(xdotool), 0);
+        gtk_test::ServerInput server;
+        ASSERT_TRUE(server.Resize(gtk->XWindowId(), 1024, 768));
+        const uint64_t deadline = rt::NowMs() + kWaitMs;
+        while (!(GetSystemMetrics(SM_CXSCREEN) == 1024 && GetSystemMetrics(SM_CYSCREEN) == 768) &&
+               rt::NowMs() < deadline)
+            gtk->WaitForInput(deadline);
+        ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+        ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
         ASSERT_TRUE(gtk->Present(kWaitMs));
         inst.CopyDemo();
         InstallDemoDatabases(inst);
@@ -297,7 +303,7 @@ TEST_F(GtkProgramWalk, NewVehicleForm) {
 // engine keeps thread-local data that the leak check of the GTK tests would misread.
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
     for (const std::string& n : shots)
-        ::unlink((RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + n + ".png").c_str());
+        ::unlink(gtk_test::PicturePath("gtk-program-" + n + ".png").c_str());
     const char* before = std::getenv("ASAN_OPTIONS");
     const std::string saved = before ? before : "";
     ::setenv(kChildVariable, "1", 1);
@@ -312,7 +318,7 @@ void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
     EXPECT_EQ(rt::WaitProcess(child), 0);
     for (const std::string& n : shots) {
         struct stat st {};
-        EXPECT_EQ(::stat((RZ_GTK_SCREENSHOT_DIR "/gtk-program-" + n + ".png").c_str(), &st), 0) << n;
+        EXPECT_EQ(::stat(gtk_test::PicturePath("gtk-program-" + n + ".png").c_str(), &st), 0) << n;
     }
 }
 

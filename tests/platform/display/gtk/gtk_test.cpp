@@ -1,0 +1,125 @@
+#include "gtk_test.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace gtk_test {
+
+std::string PicturePath(const std::string& fileName) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ((ec ? std::filesystem::current_path() : self.parent_path()) / fileName).string();
+}
+
+namespace {
+
+Display* Server(void* p) { return static_cast<Display*>(p); }
+
+// Notes the errors of the protocol on our connection while it lives, instead of the default
+// handler ending the process; those of the display's own connection go to its handler.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* d) {
+        s_pServer = d;
+        s_bFailed = false;
+        s_pPrevious = XSetErrorHandler(&Handle);
+    }
+    ~ErrorTrap() {
+        XSetErrorHandler(s_pPrevious);
+        s_pServer = nullptr;
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // After a round trip: whether the server refused a request.
+    bool Failed() {
+        XSync(s_pServer, False);
+        return s_bFailed;
+    }
+
+private:
+    static int Handle(Display* d, XErrorEvent* e) {
+        if (d == s_pServer) {
+            s_bFailed = true;
+            return 0;
+        }
+        return s_pPrevious ? s_pPrevious(d, e) : 0;
+    }
+    static inline Display* s_pServer = nullptr;
+    static inline bool s_bFailed = false;
+    static inline XErrorHandler s_pPrevious = nullptr;
+};
+
+} // namespace
+
+ServerInput::ServerInput() : m_pServer(XOpenDisplay(nullptr)) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (m_pServer && !XTestQueryExtension(Server(m_pServer), &event, &error, &major, &minor)) {
+        XCloseDisplay(Server(m_pServer));
+        m_pServer = nullptr;
+    }
+}
+
+ServerInput::~ServerInput() {
+    if (m_pServer) XCloseDisplay(Server(m_pServer));
+}
+
+bool ServerInput::Focus(unsigned long window) {
+    Display* d = Server(m_pServer);
+    if (!d || !window) return false;
+    ErrorTrap trap(d);
+    // Focus on a window that is not viewable is refused.
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, window, &attributes) || attributes.map_state != IsViewable) return false;
+    XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+    if (trap.Failed()) return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == window;
+}
+
+bool ServerInput::Keys(const std::vector<std::string>& keys) {
+    Display* d = Server(m_pServer);
+    if (!d) return false;
+    ErrorTrap trap(d);
+    for (const std::string& key : keys) {
+        std::vector<KeyCode> codes;
+        std::stringstream parts(key);
+        std::string name;
+        while (std::getline(parts, name, '+')) {
+            if (name == "shift") name = "Shift_L";
+            KeySym sym = XStringToKeysym(name.c_str());
+            KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+            if (!code) return false;
+            codes.push_back(code);
+        }
+        for (KeyCode code : codes)
+            XTestFakeKeyEvent(d, code, True, CurrentTime);
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+            XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    }
+    return !trap.Failed();
+}
+
+bool ServerInput::ClickAt(int x, int y) {
+    Display* d = Server(m_pServer);
+    if (!d) return false;
+    ErrorTrap trap(d);
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+    return !trap.Failed();
+}
+
+bool ServerInput::Resize(unsigned long window, int width, int height) {
+    Display* d = Server(m_pServer);
+    if (!d || !window) return false;
+    ErrorTrap trap(d);
+    XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    return !trap.Failed();
+}
+
+} // namespace gtk_test

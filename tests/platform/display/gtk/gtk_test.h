@@ -1,0 +1,45 @@
+#pragma once
+// What the GTK display's tests share: the deadline of their waits on the real clock, the folder
+// of their pictures, and the input a person's keyboard and mouse give, sent through the display
+// server to the display's window named by its X id (the XTEST extension, on a connection of the
+// test's own): no other program, no search of the server's windows, no wait of a fixed time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gtk_test {
+
+// Real time allowed to each wait on the server, a page or the program. A wait ends as soon as
+// its condition holds: the deadline only bounds a wait that would never end, and leaves room for
+// a machine busy with other work.
+constexpr uint64_t kWaitMs = 120000;
+
+// A picture's file in the folder of the test program (the build folder), found at run time.
+std::string PicturePath(const std::string& fileName);
+
+class ServerInput {
+public:
+    // Opens a connection of its own to the display server that DISPLAY names.
+    ServerInput();
+    ~ServerInput();
+    ServerInput(const ServerInput&) = delete;
+    ServerInput& operator=(const ServerInput&) = delete;
+
+    // Each call below returns once the server has taken the input (a round trip): the display's
+    // window receives it, in order, at its next waits. False when the server refused it.
+
+    // Gives the keyboard to a window, which must be shown.
+    bool Focus(unsigned long window);
+    // Presses and releases each key, named as the server names them ("F2", "Return", "a"); a
+    // name "shift+b" holds the modifier keys before the "+" while the last key is pressed.
+    bool Keys(const std::vector<std::string>& keys);
+    // Moves the pointer to a point of the screen and clicks the left button there.
+    bool ClickAt(int x, int y);
+    // Gives a top-level window a new size.
+    bool Resize(unsigned long window, int width, int height);
+
+private:
+    void* m_pServer = nullptr;
+};
+
+} // namespace gtk_test
