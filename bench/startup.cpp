@@ -34,12 +34,41 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build (the test build compiles the benchmarks): LeakSanitizer skips thread-local
+// storage and what the database engine's client and ICU keep for the whole process, as for the
+// tests (tests/lsan.supp); the figures of this build are not the program's, the optimised
+// build's are.
+extern "C" const char* __lsan_default_options() { return "use_tls=0:print_suppressions=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfbclient.so\nleak:libicuuc.so\nleak:_dl_map_object_deps\n";
+}
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
 
+// This program's file.
+std::string g_self;
+
+// The demo installation of the checkout, whose folder the build writes beside the program.
+const std::string& DemoFolder() {
+    static const std::string folder = [] {
+        std::ifstream in(g_self + ".demo");
+        std::string line;
+        std::getline(in, line);
+        if (line.empty()) {
+            std::fprintf(stderr, "bench_startup: %s.demo names no demo folder\n", g_self.c_str());
+            std::exit(1);
+        }
+        return line;
+    }();
+    return folder;
+}
+
 std::string LauncherList() {
-    std::ifstream in(std::string(RZ_DEMO_DIR) + "/launcher.txt", std::ios::binary);
+    std::ifstream in(DemoFolder() + "/launcher.txt", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     std::string list = text.str();
@@ -82,10 +111,10 @@ public:
         std::string tmpl = (fs::temp_directory_path() / "rz2000-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         root = tmpl;
-        fs::copy(RZ_DEMO_DIR, root, fs::copy_options::recursive);
+        fs::copy(DemoFolder(), root, fs::copy_options::recursive);
         fs::remove_all(root / "db");
         std::string error;
-        if (!rt::db::BuildDatabases(std::string(RZ_DEMO_DIR) + "/db", (root / "BASES").string(), error)) {
+        if (!rt::db::BuildDatabases(DemoFolder() + "/db", (root / "BASES").string(), error)) {
             std::fprintf(stderr, "bench_startup: the demo databases cannot be made: %s\n", error.c_str());
             std::abort();
         }
@@ -122,7 +151,6 @@ public:
     HeadlessDisplay display;
 };
 
-std::string g_self;
 // The child's word that the screen is drawn comes on this descriptor.
 constexpr int kWordFd = 3;
 
@@ -178,10 +206,10 @@ int StartOnceAndSay(const char* root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--start-once") == 0) return StartOnceAndSay(argv[2]);
     std::error_code ec;
     g_self = fs::read_symlink("/proc/self/exe", ec).string();
     if (ec) g_self = argv[0];
+    if (argc == 3 && std::strcmp(argv[1], "--start-once") == 0) return StartOnceAndSay(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
