@@ -7,10 +7,22 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 namespace {
+// The demo installation of the checkout, whose folder the build writes beside the program.
+std::string DemoFolder() {
+    std::error_code ec;
+    std::ifstream in(std::filesystem::read_symlink("/proc/self/exe", ec).string() + ".demo");
+    std::string folder;
+    std::getline(in, folder);
+    if (folder.empty()) std::abort();
+    return folder;
+}
+
 std::string Root() {
     static std::string root = [] {
         char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
@@ -18,7 +30,7 @@ std::string Root() {
         std::string r(made ? made : "/tmp");
         rt::SetInstallRoot(r);
         std::string sheet, dico;
-        rt::SetInstallRoot(RZ_DEMO_DIR);
+        rt::SetInstallRoot(DemoFolder());
         rt::ReadWholeFile("XML\\RAPPORT_ESSAI.xsl", sheet);
         rt::ReadWholeFile("DICO\\THESAUFR.DBZ", dico);
         rt::SetInstallRoot(r);
