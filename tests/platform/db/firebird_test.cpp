@@ -185,7 +185,6 @@ TEST_F(ConnectionTest, AttachingLeavesTheStopSignalsToTheProgram) {
     for (int signal : {SIGTERM, SIGINT}) {
         EXPECT_EXIT(
             {
-                std::signal(signal, SIG_DFL);
                 Connection c;
                 if (!c.Open(LocateDatabase("BASES\\GPC2.FDB"), "", "")) std::_Exit(3);
                 std::raise(signal);
