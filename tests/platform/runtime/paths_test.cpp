@@ -180,7 +180,8 @@ TEST_F(PathsTest, NewFilesTakeTheUmaskOfTheirMoment) {
              std::FILE* f = rt::OpenFile(name, "ab");
              return f && std::fclose(f) == 0;
          }},
-        {"profile write", [](const std::string& name) { return WritePrivateProfileStringA("S", "K", "v", name.c_str()) != 0; }},
+        {"profile write",
+         [](const std::string& name) { return WritePrivateProfileStringA("S", "K", "v", name.c_str()) != 0; }},
     };
     const mode_t masks[] = {022, 077, 002, 027, 0};
     const mode_t before = ::umask(022);
