@@ -3,12 +3,15 @@
 #include "display/gtk/gtk_display.h"
 #include "runtime/paths.h"
 #include "shell/mirvanApp.h"
+#include "win/stop_signals.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 int main(int argc, char* argv[]) {
+    // From the first moment, a stop signal ends the program through its normal end.
+    rt::win::QuitOnStopSignals();
     std::error_code ec;
     std::filesystem::current_path(rt::InstallRoot(), ec);
     if (ec) {
@@ -24,6 +27,8 @@ int main(int argc, char* argv[]) {
     }
     rt::SetDisplayBackend(display.get());
     const int result = OwlMain(argc, argv);
+    // What is left of the end (the display, the libraries' own ends) is bounded too.
+    rt::win::ArmEndBound();
     rt::SetDisplayBackend(nullptr);
     display.reset();
     return result;

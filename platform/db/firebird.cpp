@@ -11,9 +11,11 @@
 #include <cassert>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,6 +91,38 @@ bool PrepareEngine(std::string& error) {
     e.started = true;
     return true;
 }
+
+// The client library puts its own handlers on SIGINT and SIGTERM at its first attachment. Its
+// handler shuts the engine down from a thread of its own and, when the program had no handler,
+// ends nothing: a stop signal would be swallowed, and the program's own end would then race the
+// library's shutdown. The stop signals are the program's: they are held while the library
+// attaches (the threads it starts meanwhile never take them), the handlers in place before are
+// put back, and a signal that arrived meanwhile is delivered to them when they are released.
+class StopSignalsKept {
+public:
+    StopSignalsKept() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        m_bHeld = ::pthread_sigmask(SIG_BLOCK, &stops, &m_Mask) == 0;
+        m_bInt = ::sigaction(SIGINT, nullptr, &m_Int) == 0;
+        m_bTerm = ::sigaction(SIGTERM, nullptr, &m_Term) == 0;
+    }
+    ~StopSignalsKept() {
+        if (m_bInt) ::sigaction(SIGINT, &m_Int, nullptr);
+        if (m_bTerm) ::sigaction(SIGTERM, &m_Term, nullptr);
+        if (m_bHeld) ::pthread_sigmask(SIG_SETMASK, &m_Mask, nullptr);
+    }
+    StopSignalsKept(const StopSignalsKept&) = delete;
+    StopSignalsKept& operator=(const StopSignalsKept&) = delete;
+
+private:
+    sigset_t m_Mask{};
+    struct sigaction m_Int {};
+    struct sigaction m_Term {};
+    bool m_bHeld = false, m_bInt = false, m_bTerm = false;
+};
 
 // ---- Firebird's status and parameter blocks ---------------------------------------------
 
@@ -274,8 +308,12 @@ bool Connection::Impl::Attach(const DatabaseLocation& where, const std::string& 
         dpb.Add(isc_dpb_page_size, static_cast<int32_t>(kPageSize));
     }
     ISC_STATUS_ARRAY status;
-    ISC_STATUS rc = create ? isc_create_database(status, 0, name.c_str(), &db, dpb.Size(), dpb.Data(), 0)
-                           : isc_attach_database(status, 0, name.c_str(), &db, dpb.Size(), dpb.Data());
+    ISC_STATUS rc;
+    {
+        StopSignalsKept kept;
+        rc = create ? isc_create_database(status, 0, name.c_str(), &db, dpb.Size(), dpb.Data(), 0)
+                    : isc_attach_database(status, 0, name.c_str(), &db, dpb.Size(), dpb.Data());
+    }
     if (rc) {
         db = 0;
         Fail(create ? "create" : "open", status);

@@ -179,7 +179,10 @@ int CGATHA32_zipFile(const std::string& zipName) {
         zip_t* archive = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         if (!archive) return 0;
         for (size_t i = 0; ok && i < files.size(); ++i) {
-            zip_source_t* source = zip_source_file(archive, rt::files::ListPath(files[i]).c_str(), 0, 0);
+            // Each file opened here, where a pipe or a device among them is refused at once.
+            std::FILE* in = rt::OpenFile(rt::files::ListPath(files[i]), "rb");
+            zip_source_t* source = in ? zip_source_filep(archive, in, 0, 0) : nullptr;
+            if (in && !source) std::fclose(in);
             const std::string entry = rt::Cp1252ToUtf8(entries[i]);
             if (!source || zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
                 if (source) zip_source_free(source);

@@ -1,5 +1,6 @@
 #include "runtime/paths.h"
 #include "runtime/folder_check.h"
+#include "runtime/open_file.h"
 
 #include "runtime/text.h"
 
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -157,16 +160,6 @@ bool CreateDirectories(std::string_view winPath) {
 }
 
 namespace {
-// The mode a new file gets: read and write for all, less the process's umask.
-mode_t NewFileMode() {
-    static const mode_t mode = [] {
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    return mode;
-}
-
 bool WriteAll(int fd, std::string_view content) {
     const char* p = content.data();
     size_t left = content.size();
@@ -181,16 +174,70 @@ bool WriteAll(int fd, std::string_view content) {
 }
 } // namespace
 
-std::FILE* OpenFile(std::string_view winPath, const char* mode) {
+namespace {
+// The open(2) flags of an fopen mode; false for a mode fopen does not know.
+bool OpenFlags(const char* mode, int& flags) {
+    if (!mode) return false;
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r': flags = plus ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return false;
+    }
+    if (std::strchr(mode, 'x') != nullptr && mode[0] == 'w') flags |= O_EXCL;
+    return true;
+}
+} // namespace
+
+int OpenRegularFile(std::string_view winPath, int flags) {
     const std::string path = RealPath(winPath);
-    std::FILE* file = std::fopen(path.c_str(), mode);
-    if (!file || std::strchr(mode, 'r') == nullptr || std::strchr(mode, '+') != nullptr) return file;
+    // Without waiting: a pipe with no writer, or a device, would hold the open for ever. A file
+    // made here gets the usual mode, the system taking the process's umask of the moment away.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(file);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::FILE* OpenFile(std::string_view winPath, const char* mode) {
+    int flags = 0;
+    if (!OpenFlags(mode, flags)) {
+        errno = EINVAL;
         return nullptr;
     }
+    const int fd = OpenRegularFile(winPath, flags);
+    if (fd < 0) return nullptr;
+    std::string streamMode(mode);
+    // The file is made and truncated already; "x" is not fdopen's.
+    streamMode.erase(std::remove(streamMode.begin(), streamMode.end(), 'x'), streamMode.end());
+    std::FILE* file = ::fdopen(fd, streamMode.c_str());
+    if (!file) ::close(fd);
     return file;
+}
+
+bool OpenForReading(std::ifstream& stream, std::string_view winPath, std::ios::openmode mode) {
+    if (stream.is_open()) stream.close();
+    stream.clear();
+    const int fd = OpenRegularFile(winPath, O_RDONLY);
+    if (fd < 0) {
+        stream.setstate(std::ios::failbit);
+        return false;
+    }
+    // The stream opens the very file checked, through its descriptor.
+    stream.open("/proc/self/fd/" + std::to_string(fd), mode | std::ios::in);
+    ::close(fd);
+    return stream.is_open();
 }
 
 ReadStatus ReadFile(std::string_view winPath, std::string& content, size_t limit) {
@@ -243,17 +290,29 @@ bool ReadWholeFile(std::string_view winPath, std::string& content, size_t limit)
 
 bool WriteFileAtomic(std::string_view winPath, std::string_view content) {
     const fs::path target = RealPath(winPath);
-    std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    // The file keeps its mode (a file holding a password stays private).
+    const std::string stem = (target.parent_path() / ("." + target.filename().string() + ".")).string();
+    // The temporary file is made as any new file is, under the umask of the moment; a file that
+    // is there keeps its mode (a file holding a password stays private).
     struct stat st {};
-    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-    int fd = ::mkstemp(tmpl.data());
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    std::string tmp;
+    int fd = -1;
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::random_device entropy;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = stem;
+        for (int i = 0; i < 6; ++i)
+            tmp += kLetters[pick(entropy)];
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, mode) == 0;
+    bool ok = !existed || ::fchmod(fd, st.st_mode & 07777) == 0;
     ok = ok && WriteAll(fd, content);
     if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmpl.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(tmpl.c_str());
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
 

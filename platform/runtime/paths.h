@@ -36,8 +36,8 @@ bool FileExists(std::string_view winPath);
 bool DirectoryExists(std::string_view winPath);
 bool RemoveFile(std::string_view winPath);
 bool CreateDirectories(std::string_view winPath);
-// fopen on the real path; the folders of a file opened for writing must exist. Opened for
-// reading only, anything that is not a regular file (a folder, a device, a pipe) is not opened.
+// fopen on the real path, for a regular file only (never waiting on a pipe or a device, whatever
+// the mode); the folders of a file opened for writing must exist (see runtime/open_file.h).
 std::FILE* OpenFile(std::string_view winPath, const char* mode);
 
 // The most a reader takes from one file unless it asks for less: far above any file of ours,

@@ -3,6 +3,7 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -57,13 +58,34 @@ using Lines = std::vector<Line>;
 constexpr size_t kProfileLimit = size_t{1} << 20;
 
 // The parsed files, kept while the file stays as it was: a lookup re-reads a file only when it
-// changed. A file changed within the last seconds may change again under the same time stamp,
-// so it is not kept until it has settled.
-struct Cached {
+// changed. The key is the inode's change time, which every write, rename, re-creation and time
+// stamp change moves and which nothing can set back, with the file's identity, size and
+// modification time. Time stamps move in steps of the kernel's clock tick, so a file changed
+// within the last seconds may change again under the same stamps: it is not kept until it has
+// settled.
+struct FileKey {
+    struct timespec ctime {};
     struct timespec mtime {};
     off_t size = 0;
     ino_t inode = 0;
     dev_t device = 0;
+
+    static FileKey Of(const struct stat& st) {
+        FileKey k;
+        k.ctime = st.st_ctim;
+        k.mtime = st.st_mtim;
+        k.size = st.st_size;
+        k.inode = st.st_ino;
+        k.device = st.st_dev;
+        return k;
+    }
+    bool operator==(const FileKey& o) const {
+        return ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && size == o.size && inode == o.inode && device == o.device;
+    }
+};
+struct Cached {
+    FileKey key;
     std::shared_ptr<const Lines> lines;
 };
 std::mutex g_cacheLock;
@@ -72,13 +94,10 @@ constexpr size_t kCacheFiles = 64;
 
 bool Settled(const struct stat& st) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto changed = std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec);
-    return now - changed > std::chrono::seconds(2);
-}
-
-bool Same(const Cached& c, const struct stat& st) {
-    return c.mtime.tv_sec == st.st_mtim.tv_sec && c.mtime.tv_nsec == st.st_mtim.tv_nsec && c.size == st.st_size &&
-           c.inode == st.st_ino && c.device == st.st_dev;
+    const auto age = [&](const struct timespec& t) {
+        return now - (std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+    };
+    return age(st.st_ctim) > std::chrono::seconds(2) && age(st.st_mtim) > std::chrono::seconds(2);
 }
 
 void Forget(const std::string& realPath) {
@@ -91,26 +110,24 @@ std::shared_ptr<const Lines> Load(const char* fileName) {
     static const auto kNone = std::make_shared<const Lines>();
     if (!fileName || !*fileName) return kNone;
     const std::string real = rt::RealPath(fileName);
-    struct stat st {};
-    if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kNone;
+    struct stat before {};
+    if (::stat(real.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return kNone;
+    const FileKey key = FileKey::Of(before);
     {
         std::lock_guard<std::mutex> lock(g_cacheLock);
         auto it = g_cache.find(real);
-        if (it != g_cache.end() && Same(it->second, st)) return it->second.lines;
+        if (it != g_cache.end() && it->second.key == key) return it->second.lines;
     }
     std::string content;
     if (!rt::ReadWholeFile(fileName, content, kProfileLimit)) return kNone;
     auto lines = std::make_shared<const Lines>(Parse(content));
+    // Kept only when nothing changed the file while it was read.
     struct stat after {};
     std::lock_guard<std::mutex> lock(g_cacheLock);
-    if (::stat(real.c_str(), &after) == 0 && Settled(after) && static_cast<size_t>(after.st_size) == content.size()) {
+    if (::stat(real.c_str(), &after) == 0 && FileKey::Of(after) == key && Settled(after) &&
+        static_cast<size_t>(after.st_size) == content.size()) {
         if (g_cache.size() >= kCacheFiles) g_cache.clear();
-        Cached& c = g_cache[real];
-        c.mtime = after.st_mtim;
-        c.size = after.st_size;
-        c.inode = after.st_ino;
-        c.device = after.st_dev;
-        c.lines = lines;
+        g_cache[real] = Cached{key, lines};
     } else {
         g_cache.erase(real);
     }
@@ -218,9 +235,14 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
         negative = true;
         ++s;
     }
+    // At most a little past 32 bits, so that the sign can be applied; no second sign after "0x".
     long long n = 0;
     if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        n = std::strtoll(s + 2, nullptr, 16);
+        for (s += 2; std::isxdigit(static_cast<unsigned char>(*s)); ++s) {
+            const int digit = *s <= '9' ? *s - '0' : (*s | 0x20) - 'a' + 10;
+            n = n * 16 + digit;
+            if (n > 0xFFFFFFFFLL) break;
+        }
     } else {
         while (*s >= '0' && *s <= '9') {
             n = n * 10 + (*s - '0');
@@ -284,6 +306,8 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         written += l;
         written += "\r\n";
     }
+    // A file past the bound could no longer be read: the write is refused and the file stays.
+    if (written.size() > kProfileLimit) return FALSE;
     const bool ok = rt::WriteFileAtomic(fileName, written);
     Forget(rt::RealPath(fileName));
     return ok ? TRUE : FALSE;

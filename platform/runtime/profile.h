@@ -5,8 +5,8 @@
 // A write creates the file and the section, keeps every other line as it was, and goes through
 // a temporary file renamed into place; control characters of the section, key and value are left
 // out, so an entry stays on its line. A file that is there but cannot be read is not written
-// (the write fails). Lines end with CR LF; readers accept LF too. A file is parsed once per
-// change, and one larger than a megabyte is taken as unreadable.
+// (the write fails). Lines end with CR LF; readers accept LF too. A file is parsed once per change;
+// one past a megabyte is taken as unreadable, and a write that would make one is refused.
 #include "runtime/wintypes.h"
 
 #include <optional>

@@ -1,14 +1,24 @@
 #pragma once
 // The stop signals (SIGINT from a terminal's Ctrl+C, SIGTERM from a session's shutdown) become a
-// quit of the message loops, so that the program ends through its normal shutdown.
+// quit of the message loops, so that the program ends through its normal shutdown. The first
+// stop signal also arms the bound of the end: when the process has not ended (or the program put
+// the handlers back) within the bound, it is ended at once, whatever it waits on. The files of the
+// user written before are whole: every one of them is written aside and renamed into place.
 
 namespace rt::win {
 
 // Installs the program's own handlers in place of any that a library installed before; the
-// handlers in place before are kept to be put back by RestoreStopSignals.
+// handlers in place before are kept to be put back by RestoreStopSignals. Called again, it keeps
+// a signal that arrived in between.
 void QuitOnStopSignals();
-// Puts back the handlers that QuitOnStopSignals found; nothing when it was not called.
+// Puts back the handlers that QuitOnStopSignals found (nothing when it was not called) and
+// disarms the bound of the end.
 void RestoreStopSignals();
+// Arms the bound of the end from here (the rest of the process's end), or disarms it.
+void ArmEndBound();
+void DisarmEndBound();
+// The bound of the end, 10 seconds unless set; 0 or less sets it back.
+void SetEndBound(long milliseconds);
 // Takes a stop signal that arrived since the last call (true once per arrival).
 bool TakeStopSignal();
 // True once a stop signal was taken since QuitOnStopSignals: the loops ended on a signal.

@@ -4,12 +4,14 @@
 #include "base/ComLink.h"
 #include "files/shortpath.h"
 #include "runtime/debug.h"
+#include "runtime/open_file.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "winlib/cdrom.h"
 
 #include <initializer_list>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -184,9 +186,7 @@ int File_Sgml::Open(const std::string& p_sName, int p_iCD) {
         p = shortForm.data();
     TraceLine(simu, "Fichier 16 Bits : " + p);
 
-    if (is_open()) close();
-    clear();
-    open(rt::RealPath(p), std::ios::in | std::ios::binary);
+    rt::OpenForReading(*this, p, std::ios::binary);
     if (!is_open()) {
         Write("OPEN?: " + p);
         return 0;
@@ -203,10 +203,14 @@ bool OpenUnderDefaultFolder(Stream& file, const std::string& name, const char* e
                             std::string& path) {
     path = Path_File::PATH_NAME + name + extension;
     if (!IsLogicalName(name)) return false;
-    if (file.is_open()) file.close();
-    file.clear();
-    file.open(rt::RealPath(path), mode);
-    return file.is_open();
+    if constexpr (std::is_base_of_v<std::ifstream, Stream>) {
+        return rt::OpenForReading(file, path, mode);
+    } else {
+        if (file.is_open()) file.close();
+        file.clear();
+        file.open(rt::RealPath(path), mode);
+        return file.is_open();
+    }
 }
 } // namespace
 

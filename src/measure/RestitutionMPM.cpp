@@ -8,6 +8,7 @@
 #include "measure/TEcranParam.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
+#include "runtime/open_file.h"
 #include "runtime/paths.h"
 #include "win/winuser.h"
 
@@ -59,12 +60,12 @@ struct EnTete {
 
 // Reads the kind and the first two lines; false when they cannot be read.
 bool LireEnTete(const std::string& fichierParam, std::ifstream& param, EnTete& e) {
-    std::ifstream tout(rt::RealPath(fichierParam), std::ios::binary);
-    if (!tout) return false;
+    std::ifstream tout;
+    if (!rt::OpenForReading(tout, fichierParam)) return false;
     std::ostringstream contenu;
     contenu << tout.rdbuf();
     e.type = TypeStockageEcran(contenu.str());
-    param.open(rt::RealPath(fichierParam), std::ios::binary);
+    rt::OpenForReading(param, fichierParam);
     std::string ligne, texte;
     if (!param || !std::getline(param, ligne) || !Champ(ligne, 0, texte)) return false;
     if (e.type == 1)
@@ -86,7 +87,8 @@ bool RestitutionNewFenetreParam(const std::string& fichierParam, const std::stri
         resultat = false;
     }
     std::ifstream param;
-    std::ifstream donnees(rt::RealPath(fichierDonnees), std::ios::binary);
+    std::ifstream donnees;
+    rt::OpenForReading(donnees, fichierDonnees);
     EnTete e;
     TTabParamIHM lignes;
     lignes.reserve(33);
@@ -227,7 +229,8 @@ bool PrintBufferMPM(TWindow* fenetrePrincipale, int slot, const std::string& dos
             stockes.emplace_back(identifiant, numBd);
         }
         param.close();
-        std::ifstream donnees(rt::RealPath(fichierDonnees), std::ios::binary);
+        std::ifstream donnees;
+    rt::OpenForReading(donnees, fichierDonnees);
         std::vector<std::string> lues;
         for (size_t k = 0; k < stockes.size(); ++k) {
             std::string valeur;

@@ -395,9 +395,9 @@ void mirvanApp::InitInstance() {
         return;
     }
 
-    // The databases are open, and the database library has put its own handlers on the stop
-    // signals: ours take their place, so that Ctrl+C or a session's shutdown ends the program
-    // through its normal shutdown (frame placement, trace end, lock release).
+    // The databases are open; the stop signals are still the program's (the database library's
+    // handlers are taken away as it attaches), so that Ctrl+C or a session's shutdown ends the
+    // program through its normal shutdown (frame placement, trace end, lock release).
     rt::win::QuitOnStopSignals();
 
     if (Basket::isOverFlow()) {
@@ -493,6 +493,8 @@ int OwlMain(int argc, char* argv[]) {
             rt::win::RestoreStopSignals();
         }
     } cleanup;
+    // A stop signal at any moment of the start ends the program: it is taken by the first loop.
+    rt::win::QuitOnStopSignals();
 
     // Before anything is written: a refused start leaves the running instance's files alone.
     const std::string title = getVersionVisu();

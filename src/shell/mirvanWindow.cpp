@@ -50,13 +50,16 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
     const std::string file = PlacementFile();
     int x = static_cast<int>(GetPrivateProfileIntA(kSection, "X", 50, file.c_str()));
     int y = static_cast<int>(GetPrivateProfileIntA(kSection, "Y", 50, file.c_str()));
-    if (x >= screenW) x = 50;
-    if (y >= screenH) y = 50;
     const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
+    const int w = design->getSize(7);
+    const int h = design->getSize(8);
+    // A frame that would lie wholly off the screen comes back to 50; one partly on it stays.
+    if (x >= screenW || static_cast<long long>(x) + w <= 0) x = 50;
+    if (y >= screenH || static_cast<long long>(y) + h <= 0) y = 50;
     Attr.X = x;
     Attr.Y = y;
-    Attr.W = design->getSize(7);
-    Attr.H = design->getSize(8);
+    Attr.W = w;
+    Attr.H = h;
 }
 
 mirvanWindow::~mirvanWindow() {

@@ -20,8 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetPrivateProfileStringA(nullptr, nullptr, "d", buf, sizeof buf, "f.ini");
     GetPrivateProfileStringA("Mail", nullptr, "d", buf, sizeof buf, "f.ini");
     GetPrivateProfileIntA("Nombres", "Hex", 1, "f.ini");
+    GetPrivateProfileIntA("Window", "X", 50, "f.ini");
     WritePrivateProfileStringA("Routeur", "Port", "1", "f.ini");
     WritePrivateProfileStringA("Mail", nullptr, nullptr, "f.ini");
+    // A write that would take the file past what the readers take is refused and changes nothing
+    // (for one input in 32: the megabyte costs).
+    if (size > 0 && data[0] % 32 == 0) {
+        static const std::string huge(size_t{1} << 20, 'h');
+        std::string before, after;
+        const bool readable = rt::ReadWholeFile("f.ini", before);
+        if (WritePrivateProfileStringA("Gros", "V", huge.c_str(), "f.ini")) std::abort();
+        if (rt::ReadWholeFile("f.ini", after) != readable || after != before) std::abort();
+    }
 
     rt::WriteFileAtomic("setup.ini", text);
     rt::ReloadSetup();

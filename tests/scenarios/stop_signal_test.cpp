@@ -5,8 +5,10 @@
 #include "walk.h"
 
 #include "runtime/instance_lock.h"
+#include "tracelib/saisie_pdv.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -51,6 +53,36 @@ TEST_F(StopSignalTest, SigtermEndsTheProgramThroughItsShutdown) {
 TEST_F(StopSignalTest, SigintEndsTheProgramThroughItsShutdown) {
     StopWith(SIGINT);
     ExpectAnOrderlyEnd();
+}
+
+// A stop signal at any moment of the start ends the program through its normal end: it never
+// goes on to wait at the first cell.
+TEST_F(StopSignalTest, ASignalDuringTheStartEndsTheProgram) {
+    struct Case {
+        const char* moment;
+        bool pointOfSale;
+        std::function<bool()> reached;
+    };
+    const Case cases[] = {
+        {"the point-of-sale form, before the databases", true,
+         [] { return screen::TopWindowAs<TEvSaisieIdPdv>() != nullptr; }},
+        {"the first cell", false,
+         [] { return UsualShown("Bienvenue dans la démonstration de l'outil de diagnostic."); }},
+    };
+    for (int signal : {SIGTERM, SIGINT}) {
+        for (const Case& c : cases) {
+            if (c.pointOfSale) inst.WriteFile("DATA/NAME/INFOCS.INI", "[General]\r\n");
+            Display().Clear();
+            Display().WaitFor(c.moment, c.reached);
+            Display().Do("the signal", [signal] { std::raise(signal); });
+            EXPECT_EQ(Run(), 0) << c.moment;
+            EXPECT_FALSE(Display().HasFailed()) << c.moment << ": " << Display().FailureText();
+            EXPECT_EQ(Display().StepsLeft(), 0u) << c.moment;
+            EXPECT_EQ(g_pMirvanApp, nullptr) << c.moment;
+            rt::FileLock probe;
+            EXPECT_TRUE(probe.TryLock("rz2000.lock")) << c.moment << ": the lock is released";
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace rt::db;
@@ -172,6 +174,25 @@ TEST_F(ConnectionTest, TheEngineKeepsItsFilesInTheTestsFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/lock"));
     EXPECT_FALSE(std::filesystem::is_empty(folder + "/lock"));
     EXPECT_FALSE(SetEngineFolder(inst.Root() + "/elsewhere"));
+}
+
+// The client library puts handlers of its own on SIGINT and SIGTERM at its first attachment: they
+// shut the engine down and end nothing, so a stop signal would be swallowed. The stop signals stay
+// the program's: here, with no handler of the program, a signal after the attachment ends it.
+TEST_F(ConnectionTest, AttachingLeavesTheStopSignalsToTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    InstallDemoDatabases(inst);
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                Connection c;
+                if (!c.Open(LocateDatabase("BASES\\GPC2.FDB"), "", "")) std::_Exit(3);
+                std::raise(signal);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(signal), "")
+            << signal;
+    }
 }
 
 TEST_F(ConnectionTest, AScriptStopsAtItsFirstFailingStatement) {

@@ -1,15 +1,25 @@
 #include "runtime/folder_check.h"
+#include "runtime/open_file.h"
 #include "runtime/paths.h"
 
+#include "runtime/profile.h"
 #include "support/installation.h"
+#include "support/no_wait.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
 
 class PathsTest : public InstallationTest {};
+
+bool Opened(std::FILE* f) {
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
 
 TEST_F(PathsTest, MapsWindowsPathsUnderTheRoot) {
     inst.WriteFile("C/TESK2000/Menu/00/menu0000.S", "x");
@@ -143,12 +153,95 @@ TEST_F(PathsTest, AtomicWriteKeepsTheModeOfTheFile) {
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    // A new file takes the usual mode under the umask.
+    // A new file takes the usual mode under the umask of the moment.
     const mode_t mask = ::umask(027);
     ASSERT_TRUE(rt::WriteFileAtomic("new.ini", "x"));
     ::umask(mask);
     ASSERT_EQ(::stat((inst.Root() + "/new.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(0666 & ~mask));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// However the umask changes, each new file takes the one of the moment it is made.
+TEST_F(PathsTest, NewFilesTakeTheUmaskOfTheirMoment) {
+    struct Creator {
+        const char* how;
+        bool (*make)(const std::string& name);
+    };
+    const Creator creators[] = {
+        {"atomic write", [](const std::string& name) { return rt::WriteFileAtomic(name, "x"); }},
+        {"exclusive", [](const std::string& name) { return rt::CreateFileExclusive(name, "x"); }},
+        {"opened wb",
+         [](const std::string& name) {
+             std::FILE* f = rt::OpenFile(name, "wb");
+             return f && std::fclose(f) == 0;
+         }},
+        {"opened ab",
+         [](const std::string& name) {
+             std::FILE* f = rt::OpenFile(name, "ab");
+             return f && std::fclose(f) == 0;
+         }},
+        {"profile write",
+         [](const std::string& name) { return WritePrivateProfileStringA("S", "K", "v", name.c_str()) != 0; }},
+    };
+    const mode_t masks[] = {022, 077, 002, 027, 0};
+    const mode_t before = ::umask(022);
+    int n = 0;
+    for (const Creator& c : creators) {
+        for (mode_t mask : masks) {
+            ::umask(mask);
+            const std::string name = "made" + std::to_string(n++) + ".ini";
+            const bool made = c.make(name);
+            ::umask(022);
+            ASSERT_TRUE(made) << c.how;
+            struct stat st {};
+            ASSERT_EQ(::stat((inst.Root() + "/" + name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << c.how << " under " << std::oct << mask;
+        }
+    }
+    ::umask(before);
+}
+
+// A pipe, a device or a folder where a file is expected is refused at once, whatever the way the
+// file is opened: nothing waits for a writer that never comes.
+TEST_F(PathsTest, RefusesPipesAndDevicesWithoutWaiting) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo((inst.Root() + "/pipe.S").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", inst.Root() + "/null.S");
+    fs::create_directories(inst.Root() + "/folder.S");
+    inst.WriteFile("plain.S", "plain");
+    struct Open {
+        const char* how;
+        bool (*open)(const std::string& name);
+    };
+    const Open ways[] = {
+        {"rb", [](const std::string& n) { return Opened(rt::OpenFile(n, "rb")); }},
+        {"r", [](const std::string& n) { return Opened(rt::OpenFile(n, "r")); }},
+        {"r+b", [](const std::string& n) { return Opened(rt::OpenFile(n, "r+b")); }},
+        {"ab", [](const std::string& n) { return Opened(rt::OpenFile(n, "ab")); }},
+        {"wb", [](const std::string& n) { return Opened(rt::OpenFile(n, "wb")); }},
+        {"stream", [](const std::string& n) {
+             std::ifstream in;
+             return rt::OpenForReading(in, n) && in.is_open();
+         }},
+        {"whole", [](const std::string& n) {
+             std::string content;
+             return rt::ReadWholeFile(n, content);
+         }},
+    };
+    for (const Open& way : ways) {
+        for (const char* name : {"pipe.S", "null.S", "folder.S"}) {
+            EXPECT_TRUE(EndsWithoutWaiting([&] { return !way.open(name); })) << way.how << " " << name;
+        }
+        if (std::string(way.how) != "wb") {
+            EXPECT_TRUE(way.open("plain.S")) << way.how;
+        }
+    }
+    // The stream reads the very file.
+    std::ifstream in;
+    ASSERT_TRUE(rt::OpenForReading(in, "PLAIN.s"));
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "plain");
 }
 
 TEST_F(PathsTest, NamesANewFileBesideTheTakenOnes) {

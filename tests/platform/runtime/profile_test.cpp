@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -155,9 +157,9 @@ TEST_F(ProfileTest, ParsesAFileOncePerChange) {
     };
     writeAged("[S]\r\nK=one\r\n", 1000000000);
     EXPECT_EQ(Read("S", "K", "", "once.ini"), "one");
-    // The same file, unchanged to the file system: the parsed lines serve again.
+    // Rewritten with the same size and its modification time put back: still a change.
     writeAged("[S]\r\nK=two\r\n", 1000000000);
-    EXPECT_EQ(Read("S", "K", "", "once.ini"), "one");
+    EXPECT_EQ(Read("S", "K", "", "once.ini"), "two");
     // Any change is seen.
     writeAged("[S]\r\nK=three\r\n", 1000000000);
     EXPECT_EQ(Read("S", "K", "", "once.ini"), "three");
@@ -170,6 +172,104 @@ TEST_F(ProfileTest, ParsesAFileOncePerChange) {
     EXPECT_EQ(Read("S", "K", "", "once.ini"), "sixsix");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\r\nK=sevens\r\n";
     EXPECT_EQ(Read("S", "K", "", "once.ini"), "sevens");
+}
+
+// A file the cache took must be read again after any change, whatever stamps it shows: put back
+// as cp -p, tar and rsync -t put them, or on a file system that hands the same inode back.
+TEST_F(ProfileTest, SeesEveryChangeThatKeepsTheSizeAndTheModificationTime) {
+    const std::string path = inst.Root() + "/kept.ini";
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    const auto write = [](const std::string& file, const std::string& content, int flags) {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | flags, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+        ::close(fd);
+    };
+    struct Case {
+        const char* how;
+        std::function<void(const std::string&)> change;
+    };
+    const Case cases[] = {
+        {"rewritten in place",
+         [&](const std::string& content) {
+             write(path, content, O_TRUNC);
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+         }},
+        {"overwritten without truncation",
+         [&](const std::string& content) {
+             write(path, content, 0);
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+         }},
+        {"re-created",
+         [&](const std::string& content) {
+             ASSERT_EQ(::unlink(path.c_str()), 0);
+             write(path, content, O_EXCL);
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+         }},
+        {"replaced by rename",
+         [&](const std::string& content) {
+             const std::string aside = path + ".new";
+             write(aside, content, O_TRUNC);
+             ASSERT_EQ(::utimensat(AT_FDCWD, aside.c_str(), old, 0), 0);
+             ASSERT_EQ(::rename(aside.c_str(), path.c_str()), 0);
+         }},
+        {"mode changed", [&](const std::string& content) {
+             write(path, content, O_TRUNC);
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+             ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+         }}};
+    for (const Case& c : cases) {
+        write(path, "[S]\r\nK=aaaa\r\n", O_TRUNC);
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        EXPECT_EQ(Read("S", "K", "", "kept.ini"), "aaaa") << c.how;
+        for (const char* value : {"bbbb", "cccc", "dddd"}) {
+            c.change(std::string("[S]\r\nK=") + value + "\r\n");
+            EXPECT_EQ(Read("S", "K", "", "kept.ini"), value) << c.how;
+        }
+    }
+}
+
+// A write that would take a file past the size the readers take is refused: the file stays as it
+// was, every key of it still reads, and the next sound write is taken.
+TEST_F(ProfileTest, RefusesAWriteThatTakesTheFilePastItsBound) {
+    const std::string big(600 * 1024, 'v');
+    ASSERT_TRUE(WritePrivateProfileStringA("Gros", "Un", big.c_str(), "cfg\\tele.ini"));
+    const std::string before = inst.ReadFile("cfg/tele.ini");
+    struct Case {
+        const char* section;
+        const char* key;
+    } cases[] = {{"Gros", "Deux"}, {"Gros", "Un2"}, {"Neuve", "Cle"}, {"Routeur", "Port"}};
+    const std::string bigger(700 * 1024, 'w');
+    for (const Case& c : cases) {
+        EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, bigger.c_str(), "cfg\\tele.ini")) << c.key;
+        EXPECT_EQ(inst.ReadFile("cfg/tele.ini"), before) << c.key;
+        EXPECT_EQ(Read("Routeur", "Port", "", "cfg\\tele.ini"), "8080") << c.key;
+    }
+    EXPECT_TRUE(WritePrivateProfileStringA("Routeur", "Port", "9090", "cfg\\tele.ini"));
+    EXPECT_EQ(Read("Routeur", "Port", "", "cfg\\tele.ini"), "9090");
+    EXPECT_EQ(rt::ProfileString("Gros", "Un", "", "cfg\\tele.ini").size(), big.size());
+}
+
+// After "0x" come hexadecimal digits only; a sign there ends the number, and nothing overflows.
+TEST_F(ProfileTest, ReadsHexadecimalIntegersWithoutASecondSign) {
+    struct Case {
+        const char* text;
+        UINT value;
+    } cases[] = {
+        {"-0x-8000000000000000", 0u}, {"0x-8000000000000000", 0u},  {"-0x+1", 0u},
+        {"0x-1", 0u},                 {"0xFFFFFFFF", 0xFFFFFFFFu}, {"-0x10", static_cast<UINT>(-16)},
+        {"0x1Fz", 31u},
+    };
+    for (const Case& c : cases) {
+        inst.WriteFile("hex.ini", std::string("[N]\r\nX=") + c.text + "\r\n");
+        EXPECT_EQ(GetPrivateProfileIntA("N", "X", 7, "hex.ini"), c.value) << c.text;
+    }
+    // Past 32 bits, whatever the value, nothing overflows.
+    for (const char* text : {"-0x8000000000000000", "0x7fffffffffffffffffff", "-9223372036854775808",
+                             "-99999999999999999999999"}) {
+        inst.WriteFile("hex.ini", std::string("[N]\r\nX=") + text + "\r\n");
+        (void)GetPrivateProfileIntA("N", "X", 7, "hex.ini");
+    }
 }
 
 TEST_F(ProfileTest, ReadsNumbersOfOurFilesWithinTheirRange) {

@@ -65,6 +65,33 @@ TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
     }
 }
 
+TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
+    struct Case {
+        const char* x;
+        const char* y;
+        int left, top;
+    };
+    const Case cases[] = {
+        {"-100000", "80", 50, 80},      {"120", "-100000", 120, 50},   {"0x80000000", "80", 50, 80},
+        {"120", "0x80000000", 120, 50}, {"-800", "-600", 50, 50},      {"-2147483648", "-2147483648", 50, 50},
+        {"-799", "-599", -799, -599}, // partly on the screen: kept
+        {"-0x-8000000000000000", "0x-8000000000000000", 0, 0}, // no sign after "0x"
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string("[Window]\r\nX=") + c.x + "\r\nY=" + c.y + "\r\n";
+        inst.WriteFile("SAVE/SVGDATA.INI", file);
+        {
+            auto frame = Placed();
+            TRect r = frame->GetWindowRect();
+            EXPECT_EQ(r.left, c.left) << file;
+            EXPECT_EQ(r.top, c.top) << file;
+        }
+        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), "[Window]\r\nX=" + std::to_string(c.left) + "\r\nY=" +
+                                                         std::to_string(c.top) + "\r\nW=800\r\nH=600\r\n")
+            << file;
+    }
+}
+
 TEST_F(MirvanWindowTest, OnlyAPlacedFrameSavesItsPlacement) {
     {
         auto frame = Placed();

@@ -1,0 +1,55 @@
+// The bound of the end: once a stop signal arrived, a process that does not end by itself (a wait
+// that never comes back, a library that spins) is ended after the bound, with the signal's status.
+#include "win/stop_signals.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// A wait that never ends and that a signal does not break (the handlers restart it).
+[[noreturn]] void WaitForEver() {
+    int ends[2];
+    if (::pipe(ends) != 0) std::_Exit(3);
+    char c;
+    for (;;)
+        (void)::read(ends[0], &c, 1);
+}
+
+TEST(StopSignalsDeathTest, TheEndIsBoundedWhateverTheProgramWaitsOn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                rt::win::SetEndBound(100);
+                rt::win::QuitOnStopSignals();
+                std::raise(signal);
+                WaitForEver();
+            },
+            ::testing::ExitedWithCode(128 + signal), "the end of the program took too long")
+            << signal;
+    }
+    // The rest of the end, armed by the program itself.
+    EXPECT_EXIT(
+        {
+            rt::win::SetEndBound(100);
+            rt::win::ArmEndBound();
+            WaitForEver();
+        },
+        ::testing::ExitedWithCode(1), "took too long");
+}
+
+TEST(StopSignals, ASignalBetweenTwoInstallationsIsStillTaken) {
+    rt::win::QuitOnStopSignals();
+    std::raise(SIGTERM);
+    rt::win::QuitOnStopSignals();
+    EXPECT_TRUE(rt::win::TakeStopSignal());
+    EXPECT_TRUE(rt::win::QuitBySignal());
+    EXPECT_FALSE(rt::win::TakeStopSignal());
+    rt::win::RestoreStopSignals();
+    EXPECT_FALSE(rt::win::QuitBySignal());
+}
+
+} // namespace
