@@ -114,6 +114,29 @@ TEST_F(ComDllHandlerTest, AssociatedVariablesOfAFault) {
     EXPECT_EQ(none->status_1, 1);
 }
 
+// The answer holds the first 11 variables a fault has; a count no ECU can announce, or that is
+// no number, fails the read without asking for any variable.
+TEST_F(ComDllHandlerTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
+    struct Case {
+        const char* count;
+        size_t kept;
+        int asked;
+        int status;
+    } cases[] = {
+        {"2", 2, 2, 1},    {"11", 11, 11, 1},         {"12", 11, 11, 1},    {"255", 11, 11, 1},
+        {"256", 0, 0, -1}, {"4294967298", 0, 0, -1}, {"12abc", 0, 0, -1}, {"-1", 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        FakeDriver driver(inst, std::string("Donne_Nb_VA(5) : text=") + c.count + "\nDonne_VA(5,*) : text=1\n");
+        ASSERT_GT(driver.Load(), 0);
+        std::unique_ptr<StatusVariableAssociee> answer(Lire_Variables_Associees(5));
+        EXPECT_EQ(answer->variables.size(), c.kept) << c.count;
+        EXPECT_EQ(driver.Count("Donne_VA("), c.asked) << c.count;
+        EXPECT_EQ(answer->status_1, c.status) << c.count;
+        EXPECT_EQ(answer->status_2, c.status) << c.count;
+    }
+}
+
 TEST_F(ComDllHandlerTest, DriversThatCannotServeAreNotLoaded) {
     {
         FakeDriver driver(inst, "rzvc_open : answer=-3\n");
