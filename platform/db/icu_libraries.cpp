@@ -33,8 +33,8 @@
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -162,7 +162,8 @@ bool ReadXPathFile(const std::string& path, std::string& content) {
     struct stat st {};
     if (::stat(rt::RealPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         static_cast<unsigned long long>(st.st_size) > kMaxXPathFileBytes)
-        DebugStream::acqFlux("files") << "XPath: " << path << " refused: " << static_cast<unsigned long long>(st.st_size)
+        DebugStream::acqFlux("files") << "XPath: " << path
+                                      << " refused: " << static_cast<unsigned long long>(st.st_size)
                                       << " bytes, at most " << kMaxXPathFileBytes << "\n";
     return false;
 }

@@ -176,8 +176,7 @@ bool MultiByte(int32_t codePage) { return codePage == 932 || codePage == 936 || 
 // 0x40, which no code page takes as the second byte of a character, so no markup is swallowed.
 class MultiByteCharacters {
 public:
-    explicit MultiByteCharacters(int32_t codePage)
-        : m_Converter(::iconv_open("UTF-32LE", EncodingName(codePage))) {}
+    explicit MultiByteCharacters(int32_t codePage) : m_Converter(::iconv_open("UTF-32LE", EncodingName(codePage))) {}
     ~MultiByteCharacters() {
         if (m_Converter != reinterpret_cast<iconv_t>(-1)) ::iconv_close(m_Converter);
     }

@@ -112,8 +112,8 @@ bool Load() {
     std::string why;
     void* library = rt::vehicle::OpenDriverLibrary(ContexteCom::NomDllCom, why);
     if (!library) {
-        DebugStream::acqFlux("Veholink").Format("Driver %s not loaded: %s\n", ContexteCom::NomDllCom.c_str(),
-                                                why.c_str());
+        DebugStream::acqFlux("Veholink")
+            .Format("Driver %s not loaded: %s\n", ContexteCom::NomDllCom.c_str(), why.c_str());
         return false;
     }
     g_driver.library = library;
@@ -201,12 +201,14 @@ std::string_view FirstText(const std::string& data) { return std::string_view(da
 bool ReadCount(const std::string& data, int& count) {
     const std::string text(FirstText(data));
     const char* p = text.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(p, &end, 10);
     if (end == p || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
-    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n') ++end;
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
+        ++end;
     if (*end != '\0') return false;
     count = static_cast<int>(value);
     return true;

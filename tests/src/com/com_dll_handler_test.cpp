@@ -123,7 +123,7 @@ TEST_F(ComDllHandlerTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
         int asked;
         int status;
     } cases[] = {
-        {"2", 2, 2, 1},    {"11", 11, 11, 1},         {"12", 11, 11, 1},    {"255", 11, 11, 1},
+        {"2", 2, 2, 1},    {"11", 11, 11, 1},        {"12", 11, 11, 1},   {"255", 11, 11, 1},
         {"256", 0, 0, -1}, {"4294967298", 0, 0, -1}, {"12abc", 0, 0, -1}, {"-1", 0, 0, -1},
     };
     for (const Case& c : cases) {
@@ -206,8 +206,8 @@ TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
     inst.WriteSetup("PATH_NAME=APP\\\n");
     std::filesystem::create_directories(inst.Root() + "/APP");
     std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/APP/veh.so");
-    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() +
-                                           "/scn.txt|" + inst.Root() + "/ini.log\r\n");
+    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() + "/scn.txt|" +
+                                           inst.Root() + "/ini.log\r\n");
     inst.WriteFile("scn.txt", "");
     ContexteCom::SetNomDllCom("");
     ContexteCom::SetParametresDllCom("");

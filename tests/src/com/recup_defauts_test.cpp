@@ -161,8 +161,8 @@ TEST_F(RecupDefautsTest, AFaultCountNoEcuCanHoldFailsTheRead) {
     struct Case {
         const char* count;
         bool read;
-    } cases[] = {{"127", true},       {"128", false}, {"2147483647", false}, {"-1", false},
-                 {"4294967297", false}, {"1x", false},  {"", false}};
+    } cases[] = {{"127", true}, {"128", false}, {"2147483647", false}, {"-1", false}, {"4294967297", false},
+                 {"1x", false}, {"", false}};
     for (const Case& c : cases) {
         Start(std::string("CalcGetInfo(*,11) : text=0\n") + kId + "Donne_Nb_Defauts : text=" + c.count + "\n" +
               "Donne_Defaut(*) : text=21A\n");
@@ -189,14 +189,10 @@ TEST_F(RecupDefautsTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
         int kept;
         int asked;
     } cases[] = {
-        {"3", "text=1", 3, 3},
-        {"11", "text=1", 11, 11},
-        {"12", "text=1", 11, 11},
-        {"255", "text=1", 11, 11},
-        {"12", "answer=0", 11, 12}, // a failed variable is skipped, the next ones fill the fault
-        {"256", "text=1", 0, 0},
-        {"4294967298", "text=1", 0, 0},
-        {"12abc", "text=1", 0, 0},
+        {"3", "text=1", 3, 3},     {"11", "text=1", 11, 11},       {"12", "text=1", 11, 11},
+        {"255", "text=1", 11, 11}, {"12", "answer=0", 11, 12}, // a failed variable is skipped, the next ones fill the
+                                                               // fault
+        {"256", "text=1", 0, 0},   {"4294967298", "text=1", 0, 0}, {"12abc", "text=1", 0, 0},
         {"-1", "text=1", 0, 0},
     };
     for (const Case& c : cases) {

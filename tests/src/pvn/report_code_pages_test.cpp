@@ -69,7 +69,7 @@ TEST_F(ReportCodePagesTest, EveryReportIsWellFormedInEveryCodePage) {
     const std::string vins[] = {
         "VF1" + AllHighBytes(),
         AllHighBytes() + "VF1",
-        "VF1\x81",       // a first byte of two at the end of the text, before markup
+        "VF1\x81",        // a first byte of two at the end of the text, before markup
         "\x81&\x81<\xA4", // before the characters that markup escapes
         "\xFF\xFE\x80\xA0\xFD",
         "\x82\xA0\xB0\xA1\xA4\x40\xE9", // characters of one code page or another

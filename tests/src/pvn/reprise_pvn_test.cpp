@@ -383,8 +383,7 @@ TEST_F(ReprisePVNTest, AnIntermediateReportWithoutAReadableDateIsKept) {
             ASSERT_TRUE(inst.Exists("CR/TEMP/VF1.xml")) << c.name;
             EXPECT_EQ(inst.ReadFile("CR/TEMP/VF1.xml"), c.xml) << c.name;
             ASSERT_EQ(inst.Display().MessageBoxes().size(), boxes + 1) << c.name;
-            EXPECT_NE(inst.Display().MessageBoxes().back().text.find("CR\\TEMP\\VF1.xml"), std::string::npos)
-                << c.name;
+            EXPECT_NE(inst.Display().MessageBoxes().back().text.find("CR\\TEMP\\VF1.xml"), std::string::npos) << c.name;
         } else {
             // Taken into the report in progress, then removed.
             EXPECT_FALSE(inst.Exists("CR/TEMP/VF1.xml")) << c.name;
