@@ -80,14 +80,12 @@ TEST_F(TransformTest, ExpandsPhrasesInUtf8AndListsThemOnce) {
         std::string body; // Windows-1252
     };
     const Case cases[] = {
-        {"<?xml version='1.0' encoding='Windows-1252'?>",
-         "<R><LIGNE>@P473-THESAU</LIGNE><LIGNE>Vérifié</LIGNE>"
-         "<LIGNE>@P474-THESAU@\\*été</LIGNE><LIGNE>@P473-THESAU</LIGNE>"
-         "<LIGNE>@P999-THESAU</LIGNE></R>"},
-        {"<?xml version='1.0' encoding='UTF-8'?>",
-         rt::Cp1252ToUtf8("<R><LIGNE>@P473-THESAU</LIGNE><LIGNE>Vérifié</LIGNE>"
-                          "<LIGNE>@P474-THESAU@\\*été</LIGNE>"
-                          "<LIGNE>@P473-THESAU</LIGNE><LIGNE>@P999-THESAU</LIGNE></R>")},
+        {"<?xml version='1.0' encoding='Windows-1252'?>", "<R><LIGNE>@P473-THESAU</LIGNE><LIGNE>Vérifié</LIGNE>"
+                                                            "<LIGNE>@P474-THESAU@\\*été</LIGNE><LIGNE>@P473-THESAU</LIGNE>"
+                                                            "<LIGNE>@P999-THESAU</LIGNE></R>"},
+        {"<?xml version='1.0' encoding='UTF-8'?>", rt::Cp1252ToUtf8("<R><LIGNE>@P473-THESAU</LIGNE><LIGNE>Vérifié</LIGNE>"
+                                                                    "<LIGNE>@P474-THESAU@\\*été</LIGNE>"
+                                                                    "<LIGNE>@P473-THESAU</LIGNE><LIGNE>@P999-THESAU</LIGNE></R>")},
     };
     for (const Case& c : cases) {
         xmlconv::RunResult result;
@@ -126,12 +124,10 @@ TEST_F(TransformTest, FailuresWriteNoPageAndKeepTheFormerOne) {
     // A sheet that would write a file of its own beside the page.
     inst.WriteFile("XML/ecrit.xsl", "<xsl:stylesheet version='1.1' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
                                     "<xsl:template match='/'><xsl:document href='" +
-                                        inst.Root() +
-                                        "/OUT/vol.txt' method='text'>x</xsl:document><p/></xsl:template>"
+                                        inst.Root() + "/OUT/vol.txt' method='text'>x</xsl:document><p/></xsl:template>"
                                         "</xsl:stylesheet>");
     inst.WriteFile("XML/casse.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>");
-    inst.WriteFile("XML/erreur.xsl",
-                   R"XSL(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+    inst.WriteFile("XML/erreur.xsl", R"XSL(<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
   <xsl:template match="/"><xsl:message terminate="yes">stop</xsl:message></xsl:template>
 </xsl:stylesheet>)XSL");
     inst.WriteFile("OUT/page.htm", "ancienne page");
@@ -140,9 +136,12 @@ TEST_F(TransformTest, FailuresWriteNoPageAndKeepTheFormerOne) {
         std::string sheet;
     };
     const Case cases[] = {
-        {"<R><LIGNE>x</R>", "XML\\ESSAI.xsl"}, {"", "XML\\ESSAI.xsl"},
-        {"<R/>", "XML\\absent.xsl"},           {"<R/>", "XML\\casse.xsl"},
-        {"<R/>", "XML\\erreur.xsl"},           {"<R/>", "XML\\ecrit.xsl"},
+        {"<R><LIGNE>x</R>", "XML\\ESSAI.xsl"},
+        {"", "XML\\ESSAI.xsl"},
+        {"<R/>", "XML\\absent.xsl"},
+        {"<R/>", "XML\\casse.xsl"},
+        {"<R/>", "XML\\erreur.xsl"},
+        {"<R/>", "XML\\ecrit.xsl"},
     };
     for (const Case& c : cases) {
         xmlconv::RunResult result;
@@ -184,8 +183,7 @@ TEST_F(TransformTest, AFilePastTheBoundIsRefused) {
         std::string content;
     } cases[] = {
         {"report.xml", past("<R>", "<LIGNE>@P473-THESAU</LIGNE>", "</R>")},
-        {"recording.xml",
-         past("<MesureMPM><voie id=\"0\">", "<echantillon t=\"100\" v=\"12.5\"/>", "</voie></MesureMPM>")},
+        {"recording.xml", past("<MesureMPM><voie id=\"0\">", "<echantillon t=\"100\" v=\"12.5\"/>", "</voie></MesureMPM>")},
     };
     for (const Case& c : cases) {
         inst.WriteFile(std::string("IN/") + c.name, c.content);
