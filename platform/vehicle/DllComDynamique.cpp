@@ -195,21 +195,27 @@ void CopyText(std::string_view text, char* buffer, int size) {
 
 std::string_view FirstText(const std::string& data) { return std::string_view(data.c_str()); }
 
-// A count that the driver gives as decimal text (blanks around it allowed). False when the text is
-// not a whole number of the int range: such a count is not read, rather than read as what its
-// first digits make.
+// A count that the driver gives as decimal text (blanks around it allowed; no text at all is 0).
+// False when the text is not a whole number, rather than reading what its first digits make; a
+// number beyond the int range reads as the nearest bound, which no caller takes for a count.
 bool ReadCount(const std::string& data, int& count) {
     const std::string text(FirstText(data));
     const char* p = text.c_str();
-    while (*p == ' ' || *p == '\t')
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
         ++p;
+    if (*p == '\0') {
+        count = 0;
+        return true;
+    }
     errno = 0;
     char* end = nullptr;
-    const long long value = std::strtoll(p, &end, 10);
-    if (end == p || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+    long long value = std::strtoll(p, &end, 10);
+    if (end == p) return false;
     while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
         ++end;
     if (*end != '\0') return false;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
     count = static_cast<int>(value);
     return true;
 }

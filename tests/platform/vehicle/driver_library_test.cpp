@@ -46,7 +46,6 @@ TEST_F(DriverLibraryTest, DriversOutsideTheInstallationAreNotLoaded) {
         std::string tester;
         std::string vehicle;
     } cases[] = {
-        {outside + "/testeur.so", outside + "/vehicule.so"},
         {up + "testeur.so", up + "vehicule.so"},
         {"drivers\\..\\" + up + "testeur.so", "drivers\\..\\" + up + "vehicule.so"},
         {"drivers\\lien_testeur.so", "drivers\\lien_vehicule.so"},
@@ -71,6 +70,14 @@ TEST_F(DriverLibraryTest, DriversOutsideTheInstallationAreNotLoaded) {
         EXPECT_FALSE(Mapped(outside + "/vehicule.so")) << c.vehicle;
         DllComDynamique::Reset(false);
     }
+    // A path of the system names a file of the installation's drive C, never the outside one.
+    inst.WriteSetup("ModeSIMU=0\nDriverMidtronics=" + outside + "/testeur.so\n");
+    {
+        TesteurMidtronic tester;
+        EXPECT_FALSE(tester.MidStart());
+        tester.MidStop();
+    }
+    EXPECT_FALSE(Mapped(outside + "/testeur.so"));
     // Inside, under any case of its folder's name, each loads.
     fs::copy_file(RZ_FAKE_TESTER_DRIVER, inst.Root() + "/DRIVERS/testeur.so");
     std::string why;

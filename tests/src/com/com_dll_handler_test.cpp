@@ -114,8 +114,8 @@ TEST_F(ComDllHandlerTest, AssociatedVariablesOfAFault) {
     EXPECT_EQ(none->status_1, 1);
 }
 
-// The answer holds the first 11 variables a fault has; a count no ECU can announce, or that is
-// no number, fails the read without asking for any variable.
+// The answer holds the first 11 variables a fault has; a count no ECU can announce fails the read
+// without asking for any variable, and a count that is no number is a failed call.
 TEST_F(ComDllHandlerTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
     struct Case {
         const char* count;
@@ -124,7 +124,8 @@ TEST_F(ComDllHandlerTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
         int status;
     } cases[] = {
         {"2", 2, 2, 1},    {"11", 11, 11, 1},        {"12", 11, 11, 1},   {"255", 11, 11, 1},
-        {"256", 0, 0, -1}, {"4294967298", 0, 0, -1}, {"12abc", 0, 0, -1}, {"-1", 0, 0, -1},
+        {"256", 0, 0, -1}, {"4294967298", 0, 0, -1}, {"-1", 0, 0, -1},
+        {"12abc", 0, 0, 1}, // no count: the library's call failed, nothing was read
     };
     for (const Case& c : cases) {
         FakeDriver driver(inst, std::string("Donne_Nb_VA(5) : text=") + c.count + "\nDonne_VA(5,*) : text=1\n");

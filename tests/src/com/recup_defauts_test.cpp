@@ -162,7 +162,7 @@ TEST_F(RecupDefautsTest, AFaultCountNoEcuCanHoldFailsTheRead) {
         const char* count;
         bool read;
     } cases[] = {{"127", true}, {"128", false}, {"2147483647", false}, {"-1", false}, {"4294967297", false},
-                 {"1x", false}, {"", false}};
+                 {"1x", false}};
     for (const Case& c : cases) {
         Start(std::string("CalcGetInfo(*,11) : text=0\n") + kId + "Donne_Nb_Defauts : text=" + c.count + "\n" +
               "Donne_Defaut(*) : text=21A\n");

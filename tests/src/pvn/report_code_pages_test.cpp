@@ -94,9 +94,9 @@ TEST_F(ReportCodePagesTest, CharactersOfAMultiByteCodePageStayAsTheyAre) {
         const std::string xml = Write("VF1" + c.character + "Z", c.codePage);
         EXPECT_NE(xml.find("VF1" + c.character + "Z<"), std::string::npos) << c.codePage << "\n" << xml;
     }
-    // A lone first byte becomes a reference, the character after it stays.
-    const std::string xml = Write("VF1\x81\x82\xA0", 932);
-    EXPECT_NE(xml.find("VF1&#129;\x82\xA0<"), std::string::npos) << xml;
+    // A first byte that nothing completes becomes a reference, the characters after it stay.
+    const std::string xml = Write("VF1\x81" "0\x82\xA0", 932);
+    EXPECT_NE(xml.find("VF1&#129;0\x82\xA0<"), std::string::npos) << xml;
 }
 
 // A stored report may come back with names that are not ours: what it holds under names beyond
