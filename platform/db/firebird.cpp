@@ -70,8 +70,9 @@ std::string DefaultEngineFolder() {
 bool PrepareEngine(std::string& error) {
     EngineState& e = Engine();
     if (e.started) return true;
-    // Reads the loader's folders for the ICU libraries before the engine looks for them.
-    (void)IsMissingIcuLibrary("libicuuc.so.0");
+    // Reads the loader's folders for the ICU libraries before the engine looks for them, and
+    // has the engine's loads of the missing ones answered at once.
+    AnswerEngineIcuLoads();
     std::string folder = e.chosen;
     if (folder.empty()) {
         if (const char* lock = std::getenv("FIREBIRD_LOCK"); lock && *lock) {

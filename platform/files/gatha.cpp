@@ -1,5 +1,6 @@
 #include "files/gatha.h"
 
+#include "files/xpath.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -217,7 +218,7 @@ struct XPathObjectDeleter {
 
 std::string CGATHA32_XPathGetString(const std::string& file, const std::string& xpath, int size) {
     std::string content;
-    if (size <= 1 || !rt::ReadWholeFile(rt::files::ListPath(file), content)) return {};
+    if (size <= 1 || !rt::files::ReadXPathFile(rt::files::ListPath(file), content)) return {};
     std::unique_ptr<xmlDoc, XmlDocDeleter> doc(
         xmlReadMemory(content.data(), static_cast<int>(content.size()), nullptr, nullptr,
                       XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR));

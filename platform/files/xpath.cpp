@@ -1,5 +1,6 @@
 #include "files/xpath.h"
 
+#include "runtime/debug.h"
 #include "runtime/paths.h"
 
 #include <libxml/HTMLparser.h>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -104,7 +106,7 @@ std::string Expression(const std::string& xpath) {
 
 std::unique_ptr<xmlDoc, DocDeleter> Lire(const std::string& chemin) {
     std::string contenu;
-    if (!rt::ReadWholeFile(chemin, contenu)) return nullptr;
+    if (!rt::files::ReadXPathFile(chemin, contenu)) return nullptr;
     contenu = RenommerParam(contenu);
     const int options = HTML_PARSE_NOIMPLIED | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                         HTML_PARSE_RECOVER | HTML_PARSE_NOBLANKS;
@@ -152,6 +154,21 @@ std::string Relatif(const std::string& xpath) {
 }
 
 } // namespace
+
+namespace rt::files {
+
+bool ReadXPathFile(const std::string& path, std::string& content) {
+    if (rt::ReadWholeFile(path, content, kMaxXPathFileBytes)) return true;
+    struct stat st {};
+    if (::stat(rt::RealPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<unsigned long long>(st.st_size) > kMaxXPathFileBytes)
+        DebugStream::acqFlux("files") << "XPath: " << path
+                                      << " refused: " << static_cast<unsigned long long>(st.st_size)
+                                      << " bytes, at most " << kMaxXPathFileBytes << "\n";
+    return false;
+}
+
+} // namespace rt::files
 
 void _CGATHA32_clearFiles() { FichiersTrouves().clear(); }
 

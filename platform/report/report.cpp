@@ -5,6 +5,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <iconv.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,8 +143,9 @@ bool Undefined(int32_t codePage, unsigned char c) {
     case 932:
     case 936:
     case 950:
+        return false; // multi-byte code pages: their bytes are checked in sequence (below)
     case 1256:
-        return false; // multi-byte code pages, and one that defines every byte
+        return false; // defines every byte
     case 1250:
         undefined = k1250;
         break;
@@ -164,6 +167,48 @@ bool Undefined(int32_t codePage, unsigned char c) {
     }
     return undefined.find(static_cast<char>(c)) != std::string_view::npos;
 }
+
+bool MultiByte(int32_t codePage) { return codePage == 932 || codePage == 936 || codePage == 950; }
+
+// The characters of a multi-byte code page, told by the converter that a reader of the declared
+// encoding uses: a byte above 0x7F is kept when it starts a character of that code page (alone or
+// with the byte after it), else it is written as a character reference. Markup is ASCII below
+// 0x40, which no code page takes as the second byte of a character, so no markup is swallowed.
+class MultiByteCharacters {
+public:
+    explicit MultiByteCharacters(int32_t codePage) : m_Converter(::iconv_open("UTF-32LE", EncodingName(codePage))) {}
+    ~MultiByteCharacters() {
+        if (m_Converter != reinterpret_cast<iconv_t>(-1)) ::iconv_close(m_Converter);
+    }
+    MultiByteCharacters(const MultiByteCharacters&) = delete;
+    MultiByteCharacters& operator=(const MultiByteCharacters&) = delete;
+
+    // The length (1 or 2) of the character that starts at `p` (with `left` bytes there), or 0 when
+    // no character of the code page starts there.
+    size_t Length(const char* p, size_t left) {
+        if (left >= 2 && OneCharacter(p, 2)) return 2;
+        return OneCharacter(p, 1) ? 1 : 0;
+    }
+
+private:
+    // Whether exactly these bytes make one character that XML may hold.
+    bool OneCharacter(const char* p, size_t n) {
+        if (m_Converter == reinterpret_cast<iconv_t>(-1)) return false;
+        ::iconv(m_Converter, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(p);
+        size_t inLeft = n;
+        unsigned char out[8] = {};
+        char* outp = reinterpret_cast<char*>(out);
+        size_t outLeft = sizeof out;
+        if (::iconv(m_Converter, &in, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+            outLeft != sizeof out - 4)
+            return false;
+        const uint32_t cp = out[0] | (uint32_t{out[1]} << 8) | (uint32_t{out[2]} << 16) | (uint32_t{out[3]} << 24);
+        return cp >= 0x80 && cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    }
+
+    iconv_t m_Converter;
+};
 
 bool Named(xmlNodePtr node, const char* tag) {
     return node && node->type == XML_ELEMENT_NODE && tag && xmlStrcmp(node->name, X(tag)) == 0;
@@ -229,9 +274,25 @@ bool WriteReport(const std::string& path, int32_t codePage) {
     if (at != std::string::npos && at < content.find('\n'))
         content.replace(at, declared.size(), std::string("encoding=\"") + EncodingName(codePage) + "\"");
     // Only text and attribute values hold bytes above 0x7F: a reference stands for each byte that
-    // the declared code page leaves undefined (a VIN read from a damaged ECU may hold one).
+    // the declared code page leaves undefined, or that starts no character of a multi-byte code
+    // page (a VIN read from a damaged ECU may hold one).
     std::string written;
     written.reserve(content.size());
+    if (MultiByte(codePage)) {
+        MultiByteCharacters characters(codePage);
+        for (size_t i = 0; i < content.size();) {
+            const auto u = static_cast<unsigned char>(content[i]);
+            const size_t length = u < 0x80 ? 1 : characters.Length(content.data() + i, content.size() - i);
+            if (length == 0) {
+                written += "&#" + std::to_string(u) + ";";
+                ++i;
+            } else {
+                written.append(content, i, length);
+                i += length;
+            }
+        }
+        return rt::WriteFileAtomic(path, written);
+    }
     for (char c : content) {
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80 && Undefined(codePage, u))
@@ -291,6 +352,39 @@ void End(int32_t id) {
     }
 }
 
+// Our tags are ASCII. A name of a stored report that is not would be written as bytes that a
+// multi-byte code page may not read, where no reference can stand in for them.
+bool AsciiName(const xmlChar* name) {
+    if (!name) return false;
+    for (const xmlChar* p = name; *p; ++p)
+        if (*p >= 0x80) return false;
+    return true;
+}
+
+// Removes the elements and attributes under the node whose names are not ASCII.
+void DropNamesBeyondAscii(xmlNodePtr node) {
+    for (xmlAttrPtr a = node->properties; a;) {
+        xmlAttrPtr next = a->next;
+        if (!AsciiName(a->name)) xmlRemoveProp(a);
+        a = next;
+    }
+    for (xmlNodePtr child = node->children; child;) {
+        xmlNodePtr next = child->next;
+        if (child->type == XML_ELEMENT_NODE) {
+            if (AsciiName(child->name)) {
+                DropNamesBeyondAscii(child);
+            } else {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            }
+        } else if (child->type == XML_PI_NODE && !AsciiName(child->name)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        }
+        child = next;
+    }
+}
+
 void Restore(const char* path) {
     Writer& w = W();
     w.lastRestoreRead = 0;
@@ -308,8 +402,11 @@ void Restore(const char* path) {
     }
     xmlNodePtr root = xmlDocGetRootElement(w.doc);
     for (xmlNodePtr block = storedRoot->children; block; block = block->next) {
-        if (block->type != XML_ELEMENT_NODE || Named(block, kHeaderBlock)) continue;
-        if (xmlNodePtr copy = xmlDocCopyNode(block, w.doc, 1)) xmlAddChild(root, copy);
+        if (block->type != XML_ELEMENT_NODE || Named(block, kHeaderBlock) || !AsciiName(block->name)) continue;
+        if (xmlNodePtr copy = xmlDocCopyNode(block, w.doc, 1)) {
+            DropNamesBeyondAscii(copy);
+            xmlAddChild(root, copy);
+        }
     }
     xmlFreeDoc(stored);
     w.open.assign(1, root);

@@ -4,9 +4,12 @@
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
+#include "vehicle/driver_library.h"
 #include "vehicle/rzvc.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -106,16 +109,11 @@ bool Load() {
         return false;
     }
     // A library runs with the program's rights: only one of the installation is loaded.
-    if (!rt::IsInsideFolder(ContexteCom::NomDllCom, rt::InstallRoot())) {
-        DebugStream::acqFlux("Veholink") << "Driver " << ContexteCom::NomDllCom
-                                         << " refused: outside the installation\n";
-        return false;
-    }
-    std::string path = rt::RealPath(ContexteCom::NomDllCom);
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* library = rt::vehicle::OpenDriverLibrary(ContexteCom::NomDllCom, why);
     if (!library) {
-        std::string why = TakeLoaderError();
-        DebugStream::acqFlux("Veholink").Format("Driver %s not loaded: %s\n", path.c_str(), why.c_str());
+        DebugStream::acqFlux("Veholink")
+            .Format("Driver %s not loaded: %s\n", ContexteCom::NomDllCom.c_str(), why.c_str());
         return false;
     }
     g_driver.library = library;
@@ -196,6 +194,39 @@ void CopyText(std::string_view text, char* buffer, int size) {
 }
 
 std::string_view FirstText(const std::string& data) { return std::string_view(data.c_str()); }
+
+// A count that the driver gives as decimal text (blanks around it allowed; no text at all is 0).
+// False when the text is not a whole number, rather than reading what its first digits make; a
+// number beyond the int range reads as the nearest bound, which no caller takes for a count.
+bool ReadCount(const std::string& data, int& count) {
+    const std::string text(FirstText(data));
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+        ++p;
+    if (*p == '\0') {
+        count = 0;
+        return true;
+    }
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(p, &end, 10);
+    if (end == p) return false;
+    while (*end == ' ' || *end == '\t' || *end == '\r' || *end == '\n')
+        ++end;
+    if (*end != '\0') return false;
+    if (value > INT_MAX) value = INT_MAX;
+    if (value < INT_MIN) value = INT_MIN;
+    count = static_cast<int>(value);
+    return true;
+}
+
+int CountQuery(const char* op, std::vector<std::string> args, int* count) {
+    Direct d = Query(op, std::move(args));
+    int value = 0;
+    const bool read = d.answer != 0 && ReadCount(d.data, value);
+    if (count) *count = read ? value : 0;
+    return read ? 1 : 0;
+}
 
 int TextQuery(const char* op, char* buffer, int size, int fault) {
     Direct d = Query(op, {Number(fault)});
@@ -314,11 +345,7 @@ int DllComDynamique::Test_Tension_Plus_APC(T_CMStats* stats) {
 
 void DllComDynamique::Initialise() { Query("Initialise", {}); }
 
-int DllComDynamique::Donne_Nb_Defauts(int* count) {
-    Direct d = Query("Donne_Nb_Defauts", {});
-    if (count) *count = d.answer != 0 ? std::atoi(d.data.c_str()) : 0;
-    return d.answer != 0 ? 1 : 0;
-}
+int DllComDynamique::Donne_Nb_Defauts(int* count) { return CountQuery("Donne_Nb_Defauts", {}, count); }
 
 int DllComDynamique::Donne_Defaut(char* b, int s, int f) { return TextQuery("Donne_Defaut", b, s, f); }
 int DllComDynamique::Donne_CodeDefaut(char* b, int s, int f) { return TextQuery("Donne_CodeDefaut", b, s, f); }
@@ -329,11 +356,7 @@ int DllComDynamique::Donne_StatutDefaut(char* b, int s, int f) { return TextQuer
 
 int DllComDynamique::Defaut_Possede_VA(int fault) { return Query("Defaut_Possede_VA", {Number(fault)}).answer != 0; }
 
-int DllComDynamique::Donne_Nb_VA(int* count, int fault) {
-    Direct d = Query("Donne_Nb_VA", {Number(fault)});
-    if (count) *count = d.answer != 0 ? std::atoi(d.data.c_str()) : 0;
-    return d.answer != 0 ? 1 : 0;
-}
+int DllComDynamique::Donne_Nb_VA(int* count, int fault) { return CountQuery("Donne_Nb_VA", {Number(fault)}, count); }
 
 int DllComDynamique::Donne_VA(char* value, char* label, char* unit, int size, int fault, int variable) {
     Direct d = Query("Donne_VA", {Number(fault), Number(variable)});

@@ -105,6 +105,8 @@ public:
     static int Test_Tension_Batterie(T_CMStats* stats);
     static int Test_Tension_Plus_APC(T_CMStats* stats);
     static void Initialise();
+    // The counts come as decimal text: a text that is not a whole number fails the query (0,
+    // *count 0); a number beyond the int range gives the nearest bound.
     static int Donne_Nb_Defauts(int* count);
     static int Donne_Defaut(char* buffer, int size, int fault);
     static int Donne_CodeDefaut(char* buffer, int size, int fault);

@@ -4,6 +4,7 @@
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
+#include "vehicle/driver_library.h"
 #include "vehicle/rzmid.h"
 
 #include <cstdlib>
@@ -111,10 +112,12 @@ private:
             Flux() << "No tester driver named\n";
             return false;
         }
-        const std::string path = rt::RealPath(name);
-        m_pLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The same rule as the vehicle driver's: a library of the installation only.
+        const std::string path = name;
+        std::string why;
+        m_pLibrary = rt::vehicle::OpenDriverLibrary(name, why);
         if (!m_pLibrary) {
-            Flux() << "Tester driver " << path << " not loaded: " << LoaderError() << "\n";
+            Flux() << "Tester driver " << path << " not loaded: " << why << "\n";
             return false;
         }
         rzmid_abi_version_fn version = nullptr;

@@ -17,6 +17,8 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <sys/stat.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <set>
@@ -214,9 +216,18 @@ std::string Document::ChooseStyleSheet(const std::string& folder) const {
     return {};
 }
 
+std::string TooLarge(const std::string& what, unsigned long long size) {
+    return what + " too large to convert: " + std::to_string(size) + " bytes, at most " +
+           std::to_string(kMaxXmlBytes);
+}
+
 bool ParseBytes(const std::string& bytes, Document& doc, std::string& error) {
     InitLibraries();
     doc.impl = std::make_unique<Document::Impl>();
+    if (bytes.size() > kMaxXmlBytes) {
+        error = TooLarge("XML", bytes.size());
+        return false;
+    }
     xmlResetLastError();
     xmlDoc* d = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "report.xml", nullptr, kSafeParseOptions);
     if (!d) {
@@ -234,9 +245,15 @@ bool ParseBytes(const std::string& bytes, Document& doc, std::string& error) {
 
 bool ParseFile(const std::string& path, Document& doc, std::string& error) {
     std::string bytes;
-    if (!rt::ReadWholeFile(path, bytes)) {
+    // A file past the bound is not read at all.
+    if (!rt::ReadWholeFile(path, bytes, kMaxXmlBytes)) {
         doc.impl = std::make_unique<Document::Impl>();
-        error = "XML file unreadable: " + path;
+        struct stat st {};
+        if (::stat(rt::RealPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            static_cast<unsigned long long>(st.st_size) > kMaxXmlBytes)
+            error = TooLarge("XML file " + path, static_cast<unsigned long long>(st.st_size));
+        else
+            error = "XML file unreadable: " + path;
         return false;
     }
     return ParseBytes(bytes, doc, error);

@@ -12,6 +12,7 @@
 // file renamed into place: a failed run leaves no page and the former one untouched.
 #include "phrases/phrases.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -40,7 +41,13 @@ public:
     std::unique_ptr<Impl> impl;
 };
 
-// Parses a file (Windows path); false with `error` set when it cannot be read or is malformed.
+// The largest XML file that is converted. A report of ours holds some kilobytes and a recording
+// of the default period well under a megabyte; a parsed document and the run of a style sheet
+// take many times the file's size, so that a larger file would take the memory of the machine.
+inline constexpr size_t kMaxXmlBytes = size_t{32} << 20;
+
+// Parses a file (Windows path); false with `error` set when it cannot be read, is larger than
+// kMaxXmlBytes (refused unread) or is malformed.
 bool ParseFile(const std::string& path, Document& doc, std::string& error);
 // The same from bytes held in memory.
 bool ParseBytes(const std::string& bytes, Document& doc, std::string& error);

@@ -9,6 +9,7 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -301,6 +302,13 @@ StatusVariableAssociee* Lire_Variables_Associees(int fault) {
     auto* answer = new StatusVariableAssociee;
     int count = 0;
     if (!g_ComDllHandler.Donne_Nb_VA(&count, fault)) return answer;
+    if (count < 0 || count > ComDllHandler::kNbMaxVariablesAnnoncees) {
+        Trace() << "Lire_Variables_Associees: nombre de variables " << count << " hors limites\n";
+        answer->status_1 = Status::_MISFUNCTION;
+        answer->status_2 = Status::_MISFUNCTION;
+        return answer;
+    }
+    count = std::min(count, Def::MAX_VARIABLES_ASSOCIEES);
     for (int i = 0; i < count; ++i) {
         char value[256] = {};
         char label[256] = {};

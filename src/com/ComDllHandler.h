@@ -41,6 +41,10 @@ public:
     bool Donne_StatutDefaut(char* buffer, int fault, int size = 256);
     bool Defaut_Possede_VA(int fault);
     bool Donne_Nb_VA(int* count, int fault);
+    // The most associated variables a driver may announce for one fault: no ECU reports more, and
+    // a larger count is not a count (the read of the variables fails). A fault keeps the first
+    // `Def::MAX_VARIABLES_ASSOCIEES` of them.
+    static constexpr int kNbMaxVariablesAnnoncees = 255;
     bool Donne_VA(char* value, char* label, char* unit, int fault, int variable, int size = 256);
     void CloseSessionParam(int32_t handleSession);
 };
@@ -55,5 +59,6 @@ Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, 
                              const void* params, int taille);
 // Converts a result buffer of `size` bytes by result type; never reads beyond size.
 Status* Trans_Type_Status(const std::string& famille, int typeRetour, const unsigned char* buffer, int size);
-// The associated variables of one fault.
+// The associated variables of one fault, the first `Def::MAX_VARIABLES_ASSOCIEES` of those the
+// driver announces; a count past `ComDllHandler::kNbMaxVariablesAnnoncees` fails the read.
 StatusVariableAssociee* Lire_Variables_Associees(int fault);

@@ -455,7 +455,14 @@ void CAutomate_Complete::fillVA(CodeDefault& p_Defaut) {
     if (p_Defaut.IsVariablesAssociees() == 0) return;
     int l_iNb = 0;
     if (!g_ComDllHandler.Donne_Nb_VA(&l_iNb, p_Defaut.GetIndex())) return;
-    for (int k = 0; k < l_iNb; ++k) {
+    // A count no ECU can announce is a failed read: no variables.
+    if (l_iNb < 0 || l_iNb > ComDllHandler::kNbMaxVariablesAnnoncees) {
+        Trace().Format("CAutomate_Complete: nombre de variables associees %d hors limites\n", l_iNb);
+        return;
+    }
+    // The fault keeps its first variables: once it is full, nothing more is asked.
+    for (int k = 0; k < l_iNb && p_Defaut.GetVariablesAssociees().GetItemsInContainer() < Def::MAX_VARIABLES_ASSOCIEES;
+         ++k) {
         char l_Valeur[257] = {}, l_Libelle[257] = {}, l_Unite[257] = {};
         if (!g_ComDllHandler.Donne_VA(l_Valeur, l_Libelle, l_Unite, p_Defaut.GetIndex(), k, 256)) continue;
         p_Defaut.AddVA(l_Libelle, l_Valeur, l_Unite);

@@ -92,7 +92,14 @@ int CGestionPVN::IsTempCRPVNExist(const std::string& p_sVIN) {
     std::string l_sDate = _CGATHA32_XPathGetString(l_sPath, "/CR_PVN/IDENTIFICATION/Date/text()");
     if (l_sDate.size() >= kTailleInfo) l_sDate.resize(kTailleInfo - 1);
     long l_lAge = 0;
-    if (!AgeEnJours(l_sDate, l_lAge) || l_lAge > 30) {
+    // Only a report whose date reads and is past the 30 days is stale. One whose date cannot be
+    // read (missing, damaged, cut short) is not known to be stale: it is offered for resumption,
+    // which takes it in or keeps it and tells.
+    if (!AgeEnJours(l_sDate, l_lAge)) {
+        Flux() << "CGestionPVN::IsTempCRPVNExist: date unreadable, report kept: " << l_sPath << "\n";
+        return 1;
+    }
+    if (l_lAge > 30) {
         rt::RemoveFile(l_sPath);
         return 0;
     }

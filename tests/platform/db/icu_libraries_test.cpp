@@ -7,8 +7,12 @@
 
 #include <dlfcn.h>
 #include <glob.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,8 +60,12 @@ TEST(IcuLibraries, NamesThatAreNotInstalledAreAnsweredAtOnce) {
 TEST(IcuLibraries, TheLoaderStillLoadsAndFailsAsItDoes) {
     const std::string installed = InstalledIcuName();
     ASSERT_FALSE(installed.empty());
-    // A missing name fails with the loader's message, which names it.
+    rt::db::AnswerEngineIcuLoads();
+    const int answered = rt::db::EngineIcuLoadsAnswered();
+    // A missing name fails with the loader's message, which names it; the program's own loads
+    // are the loader's, not answered early.
     EXPECT_EQ(::dlopen("libicuuc.so.5_2", RTLD_NOW | RTLD_LOCAL), nullptr);
+    EXPECT_EQ(rt::db::EngineIcuLoadsAnswered(), answered);
     const char* error = ::dlerror();
     ASSERT_NE(error, nullptr);
     EXPECT_NE(std::string(error).find("libicuuc.so.5_2"), std::string::npos) << error;
@@ -84,7 +92,29 @@ TEST(IcuLibraries, TheEngineFindsItsIcuAndConnects) {
     std::stringstream text;
     text << maps.rdbuf();
     EXPECT_NE(text.str().find(InstalledIcuName()), std::string::npos);
+    // The names it tried that are not installed were answered at once.
+    EXPECT_GT(rt::db::EngineIcuLoadsAnswered(), 0);
     connection.Close();
+}
+
+// The shortcut is the engine's alone: the process's dlopen is the loader's, so that a library
+// whose RUNPATH names its plug-in folder ($ORIGIN/sub) finds its plug-in by bare name. The probe
+// holds the program's loader code and the engine's client library, with the shortcut in place.
+TEST(IcuLibraries, OtherLibrariesLoadThroughTheirOwnRunpath) {
+    rt::db::AnswerEngineIcuLoads();
+    Dl_info where{};
+    ASSERT_NE(::dladdr(::dlsym(RTLD_DEFAULT, "dlopen"), &where), 0);
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    EXPECT_STRNE(where.dli_fname, self) << "the program defines the process's dlopen";
+
+    // The probe and the library are built beside the fake vehicle driver.
+    const std::string folder = std::filesystem::path(RZ_FAKE_VEHICLE_DRIVER).parent_path().string() + "/runpath";
+    const std::string command = folder + "/rz_runpath_probe " + folder + "/librz_runpath_host.so >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the library did not find its plug-in";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The file list of the Gatha utilities: a pattern without regard to case, newest first, and a
 // copy that never leaves half a file.
 #include "files/gatha.h"
+#include "files/xpath.h"
 
 #include "runtime/paths.h"
 #include "support/installation.h"
@@ -77,6 +78,36 @@ TEST_F(GathaTest, TheHeaderOfARecordingIsReadFromItsHeadOnly) {
     std::filesystem::create_directories(inst.Root() + "/REC/folder.xml");
     EXPECT_EQ(CGATHA32_HeaderAttributes("REC\\folder.xml", "Courbe", "Navigation", {"VIN"}),
               std::vector<std::string>{""});
+}
+
+// Every XPath read parses the whole file: one past the bound is refused unread, whatever it holds,
+// and the debug trace names it.
+TEST_F(GathaTest, XPathReadsRefuseAFilePastTheirBound) {
+    const std::string recording = "<?xml version=\"1.0\"?><Courbe><Navigation VIN=\"VF1\"/><Points>";
+    const std::string report = "<CR_PVN><IDENTIFICATION><Date>20/03/2024</Date></IDENTIFICATION>";
+    const std::string labels = "<arbdiag><cel><par><phrase code=\"12\"><param>x</param></phrase></par>";
+    auto past = [](std::string head) {
+        const std::string sample = "<p t=\"1\" v=\"1.5\"/>";
+        while (head.size() <= kMaxXPathFileBytes)
+            head += sample;
+        return head;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {{"recording.xml", past(recording)}, {"report.xml", past(report)}, {"labels.xml", past(labels)}};
+    for (const Case& c : cases) {
+        const std::string name = std::string("BIG\\") + c.name;
+        inst.WriteFile(std::string("BIG/") + c.name, c.content);
+        EXPECT_EQ(CGATHA32_XPathGetString(name, "/Courbe/Navigation/@VIN"), "") << c.name;
+        EXPECT_EQ(_CGATHA32_XPathGetString(name, "/CR_PVN/IDENTIFICATION/Date/text()"), "") << c.name;
+        EXPECT_EQ(_CGATHA32_XPathSetNode(name, "//par[1]"), 0) << c.name;
+        EXPECT_NE(inst.Debug().find(std::string(c.name) + " refused"), std::string::npos) << c.name;
+        // The same heads within the bound read.
+        inst.WriteFile(std::string("BIG/") + c.name, c.content.substr(0, 4096));
+    }
+    EXPECT_EQ(_CGATHA32_XPathGetString("BIG\\report.xml", "/CR_PVN/IDENTIFICATION/Date/text()"), "20/03/2024");
+    EXPECT_EQ(_CGATHA32_XPathSetNode("BIG\\labels.xml", "//par[1]"), 1);
 }
 
 } // namespace

@@ -167,4 +167,37 @@ TEST_F(TransformTest, TransformFileChoosesTheSheetOfTheFile) {
     EXPECT_FALSE(xmlconv::TransformFile("IN\\absent.xml", "XML", run, result));
 }
 
+// A report or a recording past the bound is refused unread, with its own message, and the former
+// page stays: the parse and the run of a sheet would take many times its size.
+TEST_F(TransformTest, AFilePastTheBoundIsRefused) {
+    inst.WriteFile("XML/R.xsl", kSheet);
+    inst.WriteFile("XML/MesureMPM.xsl", kSheet);
+    inst.WriteFile("OUT/r.htm", "ancienne page");
+    auto past = [](std::string head, const std::string& item, const std::string& tail) {
+        while (head.size() + tail.size() <= xmlconv::kMaxXmlBytes)
+            head += item;
+        return head + tail;
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+    } cases[] = {
+        {"report.xml", past("<R>", "<LIGNE>@P473-THESAU</LIGNE>", "</R>")},
+        {"recording.xml", past("<MesureMPM><voie id=\"0\">", "<echantillon t=\"100\" v=\"12.5\"/>", "</voie></MesureMPM>")},
+    };
+    for (const Case& c : cases) {
+        inst.WriteFile(std::string("IN/") + c.name, c.content);
+        xmlconv::StyleSheetRun run;
+        run.outputPath = "OUT\\r.htm";
+        xmlconv::RunResult result;
+        EXPECT_FALSE(xmlconv::TransformFile(std::string("IN\\") + c.name, "XML", run, result)) << c.name;
+        EXPECT_NE(result.error.find("too large to convert"), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_EQ(inst.ReadFile("OUT/r.htm"), "ancienne page") << c.name;
+        xmlconv::Document doc;
+        std::string error;
+        EXPECT_FALSE(xmlconv::ParseBytes(c.content, doc, error)) << c.name;
+        EXPECT_NE(error.find("too large to convert"), std::string::npos) << c.name;
+    }
+}
+
 } // namespace

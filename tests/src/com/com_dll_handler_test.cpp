@@ -114,6 +114,30 @@ TEST_F(ComDllHandlerTest, AssociatedVariablesOfAFault) {
     EXPECT_EQ(none->status_1, 1);
 }
 
+// The answer holds the first 11 variables a fault has; a count no ECU can announce fails the read
+// without asking for any variable, and a count that is no number is a failed call.
+TEST_F(ComDllHandlerTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
+    struct Case {
+        const char* count;
+        size_t kept;
+        int asked;
+        int status;
+    } cases[] = {
+        {"2", 2, 2, 1},    {"11", 11, 11, 1},        {"12", 11, 11, 1},   {"255", 11, 11, 1},
+        {"256", 0, 0, -1}, {"4294967298", 0, 0, -1}, {"-1", 0, 0, -1},
+        {"12abc", 0, 0, 1}, // no count: the library's call failed, nothing was read
+    };
+    for (const Case& c : cases) {
+        FakeDriver driver(inst, std::string("Donne_Nb_VA(5) : text=") + c.count + "\nDonne_VA(5,*) : text=1\n");
+        ASSERT_GT(driver.Load(), 0);
+        std::unique_ptr<StatusVariableAssociee> answer(Lire_Variables_Associees(5));
+        EXPECT_EQ(answer->variables.size(), c.kept) << c.count;
+        EXPECT_EQ(driver.Count("Donne_VA("), c.asked) << c.count;
+        EXPECT_EQ(answer->status_1, c.status) << c.count;
+        EXPECT_EQ(answer->status_2, c.status) << c.count;
+    }
+}
+
 TEST_F(ComDllHandlerTest, DriversThatCannotServeAreNotLoaded) {
     {
         FakeDriver driver(inst, "rzvc_open : answer=-3\n");
@@ -183,8 +207,8 @@ TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
     inst.WriteSetup("PATH_NAME=APP\\\n");
     std::filesystem::create_directories(inst.Root() + "/APP");
     std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/APP/veh.so");
-    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() +
-                                           "/scn.txt|" + inst.Root() + "/ini.log\r\n");
+    inst.WriteFile("APP/Veholink.ini", "[General]\r\nNomDllCom=APP\\veh.so\r\nParametres=" + inst.Root() + "/scn.txt|" +
+                                           inst.Root() + "/ini.log\r\n");
     inst.WriteFile("scn.txt", "");
     ContexteCom::SetNomDllCom("");
     ContexteCom::SetParametresDllCom("");

@@ -161,7 +161,8 @@ TEST_F(RecupDefautsTest, AFaultCountNoEcuCanHoldFailsTheRead) {
     struct Case {
         const char* count;
         bool read;
-    } cases[] = {{"127", true}, {"128", false}, {"2147483647", false}, {"-1", false}};
+    } cases[] = {{"127", true}, {"128", false}, {"2147483647", false}, {"-1", false}, {"4294967297", false},
+                 {"1x", false}};
     for (const Case& c : cases) {
         Start(std::string("CalcGetInfo(*,11) : text=0\n") + kId + "Donne_Nb_Defauts : text=" + c.count + "\n" +
               "Donne_Defaut(*) : text=21A\n");
@@ -175,6 +176,37 @@ TEST_F(RecupDefautsTest, AFaultCountNoEcuCanHoldFailsTheRead) {
             EXPECT_EQ(r->defauts.GetItemsInContainer(), 0) << c.count;
             EXPECT_EQ(driver->Count("Donne_Defaut("), 0) << "no fault is asked for: " << c.count;
         }
+        driver.reset();
+    }
+}
+
+// A fault keeps at most 11 associated variables: no more are asked once it is full, and a count
+// that no ECU can announce (or that is no number) is a failed read of the variables.
+TEST_F(RecupDefautsTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
+    struct Case {
+        const char* count;
+        const char* firstVariable; // the answer to the first variable
+        int kept;
+        int asked;
+    } cases[] = {
+        {"3", "text=1", 3, 3},     {"11", "text=1", 11, 11},       {"12", "text=1", 11, 11},
+        {"255", "text=1", 11, 11}, {"12", "answer=0", 11, 12}, // a failed variable is skipped, the next ones fill the
+                                                               // fault
+        {"256", "text=1", 0, 0},   {"4294967298", "text=1", 0, 0}, {"12abc", "text=1", 0, 0},
+        {"-1", "text=1", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Start(std::string("CalcGetInfo(*,11) : text=0\n") + kId +
+              "Donne_Nb_Defauts : text=1\nDonne_Defaut(0) : text=21A\nDefaut_Possede_VA(0) : text=1\n"
+              "Donne_Nb_VA(0) : text=" +
+              c.count + "\nonce Donne_VA(0,0) : " + c.firstVariable + "\nDonne_VA(0,*) : text=1\n");
+        auto r = Lire(LECT_DEF_COMPLETE, "INJ");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status_1, Status::_NO_ERROR) << c.count;
+        ASSERT_EQ(Codes(*r), std::vector<std::string>{"21A"}) << c.count;
+        const CodeDefault& d = *(*r->defauts[0])[0];
+        EXPECT_EQ(d.GetVariablesAssociees().GetItemsInContainer(), c.kept) << c.count;
+        EXPECT_EQ(driver->Count("Donne_VA("), c.asked) << c.count;
         driver.reset();
     }
 }

@@ -342,6 +342,60 @@ TEST_F(ReprisePVNTest, ADamagedIntermediateReportIsKeptAndTold) {
     pvn.cancelTrace();
 }
 
+// A report whose date cannot be read is not known to be stale: it is kept and offered, and the
+// resumption takes it in or, when the report itself cannot be read, keeps it and tells.
+TEST_F(ReprisePVNTest, AnIntermediateReportWithoutAReadableDateIsKept) {
+    Contexte contexte;
+    Interrupt(contexte);
+    const std::string whole = inst.ReadFile("CR/TEMP/VF1.xml");
+    const std::string stored = "<Date>15/03/2024</Date>";
+    const size_t at = whole.find(stored);
+    ASSERT_NE(at, std::string::npos) << whole;
+    auto dated = [&](const std::string& element) { return std::string(whole).replace(at, stored.size(), element); };
+    struct Case {
+        const char* name;
+        std::string xml;
+        bool damaged; // the report itself cannot be read back
+    } cases[] = {
+        {"empty date", dated("<Date></Date>"), false},
+        {"another form", dated("<Date>2024-03-15</Date>"), false},
+        {"letters", dated("<Date>aa/bb/cccc</Date>"), false},
+        {"month 13", dated("<Date>15/13/2024</Date>"), false},
+        {"no date", dated(""), false},
+        {"cut before its date", whole.substr(0, at), true},
+        {"cut inside its date", whole.substr(0, at + 9), true},
+        {"cut after its root", whole.substr(0, whole.find("<CR_PVN>") + 8), true},
+        {"empty file", "", true},
+        {"not XML", "\x01\x02 PK\x03\x04", true},
+    };
+    for (const Case& c : cases) {
+        inst.WriteFile("CR/TEMP/VF1.xml", c.xml);
+        CFacadePVN pvn;
+        EXPECT_EQ(pvn.IsTempCRPVNExist("VF1"), 1) << c.name;
+        ASSERT_TRUE(inst.Exists("CR/TEMP/VF1.xml")) << c.name;
+        EXPECT_EQ(inst.ReadFile("CR/TEMP/VF1.xml"), c.xml) << c.name;
+        const size_t boxes = inst.Display().MessageBoxes().size();
+        pvn.setModePVN(1);
+        pvn.setReprisePVN(1);
+        pvn.openTrace();
+        pvn.repriseTrace("VF1", &contexte);
+        if (c.damaged) {
+            ASSERT_TRUE(inst.Exists("CR/TEMP/VF1.xml")) << c.name;
+            EXPECT_EQ(inst.ReadFile("CR/TEMP/VF1.xml"), c.xml) << c.name;
+            ASSERT_EQ(inst.Display().MessageBoxes().size(), boxes + 1) << c.name;
+            EXPECT_NE(inst.Display().MessageBoxes().back().text.find("CR\\TEMP\\VF1.xml"), std::string::npos) << c.name;
+        } else {
+            // Taken into the report in progress, then removed.
+            EXPECT_FALSE(inst.Exists("CR/TEMP/VF1.xml")) << c.name;
+            EXPECT_EQ(inst.Display().MessageBoxes().size(), boxes) << c.name;
+            std::string vehicule, vin, opr;
+            pvn.getInfoVehiculeEx2(vehicule, vin, opr);
+            EXPECT_EQ(vin, "VF1") << c.name;
+        }
+        pvn.cancelTrace();
+    }
+}
+
 // An intermediate report stays 30 days, by calendar days of the local dates.
 TEST_F(PVNTest, IntermediateReportAge) {
     const char* const oldTz = std::getenv("TZ");
@@ -362,10 +416,11 @@ TEST_F(PVNTest, IntermediateReportAge) {
         {2024, 10, 28, 0, 5, "28/09/2024", 1},
         {2024, 10, 28, 0, 5, "27/09/2024", 0},
         {2024, 3, 20, 12, 0, "20/03/2024", 1},
-        {2024, 3, 20, 12, 0, "", 0},
-        {2024, 3, 20, 12, 0, "2024-03-20", 0},
-        {2024, 3, 20, 12, 0, "aa/bb/cccc", 0},
-        {2024, 3, 20, 12, 0, "20/13/2024", 0},
+        // A date that cannot be read tells no age: the report stays (below).
+        {2024, 3, 20, 12, 0, "", 1},
+        {2024, 3, 20, 12, 0, "2024-03-20", 1},
+        {2024, 3, 20, 12, 0, "aa/bb/cccc", 1},
+        {2024, 3, 20, 12, 0, "20/13/2024", 1},
     };
     for (const Case& c : cases) {
         SetToday(c.year, c.month, c.day, c.hour, c.minute);
