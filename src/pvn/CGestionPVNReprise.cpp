@@ -276,7 +276,8 @@ void CGestionPVN::setCREtatChargeBatterie() {
         m_pTracePVN->store(TAG_ECB_B_RSLT, "");
         m_pTracePVN->store(TAG_ECB_T_CODE, "");
     } else {
-        m_pTracePVN->store(TAG_ECB_TENSION_BATTERIE, "");
+        // A voltage measured by the voltage test, which rated the charge, is kept with its rating.
+        m_pTracePVN->store(TAG_ECB_TENSION_BATTERIE, b.fTension != 0.0f ? Flottant(b.fTension) : "");
         switch (b.iEtatCharge) {
         case 2:
             m_pTracePVN->store(TAG_ECB_PHRASE, "@P140623-THESAU");

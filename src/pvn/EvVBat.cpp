@@ -111,7 +111,11 @@ bool CEvSaisieTentionBatterie::isPassageEcranSuivantAutorise(int key) const {
 }
 
 void CEvSaisieTentionBatterie::ToucheFonctionEvent(int key) {
-    if (key == static_cast<int>(VK_F7)) (void)confirmGetBack();
+    if (key != static_cast<int>(VK_F7)) return;
+    // Back to the start only when the technician says so: refused, the key is dropped and the
+    // form stays with what it holds.
+    auto life = LifeToken();
+    if (!confirmGetBack() && *life) getKey();
 }
 
 void CEvSaisieTentionBatterie::OtherKeyDownEvent(UINT, UINT, UINT) {}

@@ -299,8 +299,18 @@ void TEvSaisieIdPVN::OtherKeyDownEvent(UINT key, UINT, UINT) {
     CreerAide();
 }
 
+// What was typed in the box stays with its line when the cursor leaves it, as Enter would keep
+// it; an emptied box leaves the line as it was.
+void TEvSaisieIdPVN::GardeSaisie() {
+    if (!m_pSaisie) return;
+    const int line = GetLigneCourante();
+    if (line < 0 || line >= m_nb_champs || IsLectureSeule(line)) return;
+    if (m_pSaisie->GetText() != m_sSaisie) ValidationChamp(line);
+}
+
 void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {
     if (!m_pListe || GetLigneCourante() <= 0) return;
+    GardeSaisie();
     m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
     CreerSaisie();
     CreerAide();
@@ -308,6 +318,7 @@ void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {
 
 void TEvSaisieIdPVN::FlecheBasseDownEvent(int) {
     if (!m_pListe || GetLigneCourante() >= m_nb_champs) return;
+    GardeSaisie();
     m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
     CreerSaisie();
     CreerAide();

@@ -60,6 +60,8 @@ private:
     std::string FichierInfoPVN() const;
     // The same file, its folder made when missing: for writing.
     std::string FichierInfoPVNEcrit() const;
+    // Keeps what was typed on the current line before the cursor moves.
+    void GardeSaisie();
     // The project vehicles have no OPR number and no age.
     bool EstVehiculeProjet();
 

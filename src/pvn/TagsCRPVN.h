@@ -8,17 +8,19 @@ extern const char* const g_tabTagsCRPVN[kNbTagsCRPVN];
 extern const char* const g_pathInfosGeneralesCRPVN[2];
 extern const char* const g_pathIdentificationCRPVN[2];
 
-// The ids the report manager writes itself.
+// The ids the report manager and the preparation screens write themselves.
 enum TagCRPVN : int32_t {
     TAG_CR_PVN = 0,
     TAG_IDENTIFICATION = 1,
     TAG_TESTGLOBAL = 2,
+    TAG_DOMMAGES = 4,
     TAG_NOMPREPARATEUR = 9,
     TAG_PRENOMPREPARATEUR = 10,
     TAG_VEHICULE = 7,
     TAG_CODEVIN = 8,
     TAG_DATE = 12,
     TAG_HEURE = 13,
+    TAG_CODE_DOMMAGE = 21,
     TAG_VERSIONCD = 27,
     TAG_XML_INFOSGENERALES = 28,
     TAG_APPLICATION = 29,

@@ -14,7 +14,9 @@
 #include "pvn/CFacadePVN.h"
 #include "pvn/EvDisUrl.h"
 #include "pvn/EvMidAuto.h"
+#include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
+#include "pvn/TagsCRPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
@@ -568,6 +570,40 @@ void TEvMainWindow::DisplayPreparationManuellePVN(IdCard* card) {
     if (key == VK_F1) answer->SetHitKey(Key(Key::_PREV));
     else if (key == kKeyF7) answer->SetHitKey(Key(Key::_RESTART));
     else if (key == T2K_KEY_ENTER) answer->SetHitKey(Key(Key::_VALID));
+    card->answer = std::move(answer);
+}
+
+// --- "dommages" ---
+
+void TEvMainWindow::DisplayDamagesPVN(IdCard* card) {
+    DebugPrintf("TEvMainWindow::DisplayDamagesPVN\n");
+    auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
+    if (!request) return;
+    auto answer = NewAnswer(*request);
+    CFacadePVN pvn;
+    auto life = LifeToken();
+    int key = 0;
+    std::vector<std::string> codes;
+    {
+        TEvSaisieDamage form(this, "", "", pvn.getDamagePVN());
+        key = form.Execute();
+        if (!*life) return;
+        codes = form.getListeDommages();
+    }
+    if (key == VK_F1) {
+        answer->SetHitKey(Key(Key::_PREV));
+    } else if (key == kKeyF7) {
+        answer->SetHitKey(Key(Key::_RESTART));
+    } else if (key == kKeyF3) {
+        answer->valeurs = codes;
+        answer->SetHitKey(Key(Key::_VALID));
+        pvn.setDamagePVN(codes);
+        // The codes reach the report in progress: one CodeDommage each in a DOMMAGES block.
+        pvn.startTraceElement(TAG_DOMMAGES);
+        for (const std::string& code : codes)
+            pvn.storeTraceElement(TAG_CODE_DOMMAGE, code);
+        pvn.endTraceElement(TAG_DOMMAGES);
+    }
     card->answer = std::move(answer);
 }
 

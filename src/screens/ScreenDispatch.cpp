@@ -605,6 +605,7 @@ bool ScreenDispatch::DispatchPVN(IdCard* card) {
         {"preparation_manuelle", &TEvMainWindow::DisplayPreparationManuellePVN},
         {"test_routier", &TEvMainWindow::DisplayTestRoutierPVN},
         {"reprise", &TEvMainWindow::DisplayReprisePVN},
+        {"dommages", &TEvMainWindow::DisplayDamagesPVN},
         {"test_batterie", &TEvMainWindow::DisplayTestBatterie},
     };
     for (const auto& [name, screen] : screens) {

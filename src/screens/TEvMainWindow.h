@@ -282,6 +282,8 @@ public:
     void DisplayPreparationManuellePVN(IdCard* card);
     void DisplayTestRoutierPVN(IdCard* card);
     void DisplayReprisePVN(IdCard* card);
+    // The damage codes found on the vehicle ("dommages"): F3 puts them into the report.
+    void DisplayDamagesPVN(IdCard* card);
     // The battery-charge report that follows a battery test (request 69).
     void DisplayTestBatterie(IdCard* card);
     void DisplayCRChargeBatterie(IdCard* card);

@@ -1,6 +1,6 @@
 // The battery voltage measured at the end of the injection ECU's diagnosis in simulated mode: the
-// demo's simulation measures the plain parameter that the tree tests, so that the test reaches
-// its result cell.
+// demo's simulation measures the plain parameter that the tree shows and then tests, so that the
+// technician reads the voltage and the test reaches its result cell.
 #include "walk.h"
 
 #include "faults/CLectureDefautsForm.h"
@@ -14,7 +14,7 @@ namespace {
 
 class BatteryVoltageWalkTest : public walk::DemoWalkTest {};
 
-TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsTestedAndTheResultShown) {
+TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsShownThenTested) {
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     // Every fault consulted, the tree clears them and measures the battery.
@@ -25,6 +25,7 @@ TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsTestedAndTheResultShown) {
         SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
     }
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
+    SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
@@ -36,6 +37,7 @@ TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsTestedAndTheResultShown) {
     ASSERT_NE(value, std::string::npos) << trace;
     EXPECT_NE(trace.find("$FCT$$FPT$$PH$61110$FES$10$PH$473\r\n", value), std::string::npos) << trace;
     EXPECT_EQ(trace.find("$PH$92813L"), std::string::npos) << "no value left untested";
+    EXPECT_NE(trace.find("$PH$20620$TL$ = 12.60 V\r\n"), std::string::npos) << "the voltage shown" << trace;
 }
 
 } // namespace

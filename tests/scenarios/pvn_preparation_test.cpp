@@ -1,12 +1,21 @@
 // The new-vehicle preparation from the root menu, as a new technician starts it: the tree takes
 // the desktop's vehicle and identifies it, so that the identification form shows the vehicle and
 // its VIN; F1 leaves the form back to the tree, and a completed form keeps the preparer's identity
-// even in a folder that does not exist yet.
+// even in a folder that does not exist yet. Walked to its end (battery test, damages, report), the
+// preparation lands its report in the reports' folder with what was typed and measured.
 #include "walk.h"
 
+#include "forms/dialogs.h"
+#include "phrases/phrases.h"
+#include "pvn/EvBatHyd.h"
+#include "pvn/EvBatMid.h"
+#include "pvn/EvVBat.h"
+#include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "winlib/htmlwindow.h"
+#include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,6 +49,36 @@ protected:
         EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_Vehicule], "DEMO BERLINE") << "the desktop's vehicle";
         EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_VIN], "VF7X7BERL00000001") << "the identified vehicle's VIN";
         EXPECT_TRUE(m_bPrevious) << "F1 is on the key bar";
+    }
+    // The preparer's identity kept in a folder of its own, empty: the form starts with empty lines.
+    void NewPreparerFolder() {
+        std::string setup = inst.ReadFile("setup.ini");
+        const size_t at = setup.find("PathPreservedFiles=PRESERVE\\");
+        ASSERT_NE(at, std::string::npos);
+        setup.replace(at, std::string("PathPreservedFiles=PRESERVE\\").size(), "PathPreservedFiles=ATELIER\\PVN\\");
+        inst.WriteFile("setup.ini", setup);
+    }
+    void ReadTheForm() {
+        WhenOnTop<TEvSaisieIdPVN>([this](TEvSaisieIdPVN& form) {
+            m_Lines.clear();
+            for (int i = 0; i < form.GetNbChamps(); ++i)
+                m_Lines.push_back(form.GetValeur(i));
+            m_iLine = form.GetLigneCourante();
+        });
+    }
+    // Presses a key once a screen of the battery test shows the text.
+    void PressOn(const std::string& text, UINT key) {
+        Display().WaitFor("a screen showing " + text, [text] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
+        });
+        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
+        Press(key);
+    }
+    // The ignition prompt of the demo's vehicle, whose position cannot be detected.
+    void Ignition(const std::string& prompt) {
+        PressOn(prompt, VK_RETURN);
+        PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
     }
     std::vector<std::string> m_Lines;
     bool m_bPrevious = false;
@@ -87,6 +126,117 @@ TEST_F(PvnPreparationTest, ACompletedFormKeepsThePreparerInAFolderMadeForIt) {
     EXPECT_EQ(rt::ProfileString("IDPVN", "NOM", "", file), "DUPONT");
     EXPECT_EQ(rt::ProfileString("IDPVN", "PRENOM", "", file), "Marie");
     EXPECT_EQ(rt::ProfileString("IDPVN", "SITE", "", file), "Atelier Nord");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PvnPreparationTest, WhatIsTypedStaysWhenTheCursorMoves) {
+    NewPreparerFolder();
+    ToTheIdentificationForm();
+    // Typed, then left with the arrows, never with Enter.
+    Type("DUPONT");
+    Press(VK_DOWN);
+    Type("Marie");
+    Press(VK_DOWN);
+    Type("Atelier&Nord");
+    Press(VK_DOWN);
+    Type("12000");
+    Press(VK_UP);
+    Press(VK_UP);
+    ReadTheForm();
+    // Back down to the OPR number, where one Enter completes the form.
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    Display().WaitFor("the preparer kept", [] { return rt::FileExists("ATELIER\\PVN\\infopvn.ini"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(m_Lines.size(), 6u);
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_NomPreparateur], "DUPONT");
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_PrenomPreparateur], "Marie");
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_Site], "Atelier+Nord") << "kept as Enter keeps it";
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_NumeroOPR], "12000");
+    EXPECT_EQ(m_iLine, TEvSaisieIdPVN::ePVN_PrenomPreparateur);
+    const std::string file = "ATELIER\\PVN\\infopvn.ini";
+    EXPECT_EQ(rt::ProfileString("IDPVN", "NOM", "", file), "DUPONT");
+    EXPECT_EQ(rt::ProfileString("IDPVN", "SITE", "", file), "Atelier+Nord");
+}
+
+TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
+    NewPreparerFolder();
+    ToTheIdentificationForm();
+    for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
+        Type(value);
+        Press(VK_RETURN);
+    }
+    Press(VK_RETURN);
+    // The battery test: the ignition off, the tester's transfer stopped with F4, the results
+    // entered by hand: no tester result, a hydrometer that cannot decide, then the voltage.
+    Ignition("Coupez le contact");
+    PressOn("Branchez le testeur de batterie", VK_RETURN);
+    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+    for (int i = 0; i < 4; ++i)
+        Press(VK_DOWN);
+    Press(VK_SPACE);
+    Press(VK_RETURN);
+    WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
+    for (int i = 1; i < 4; ++i)
+        Press(VK_DOWN);
+    Press(VK_SPACE);
+    Press(VK_RETURN);
+    PressOn("Allumez les feux de croisement", VK_RETURN);
+    PressOn("Éteignez les feux", VK_RETURN);
+    // F7 on the voltage form, refused: the form stays and takes the voltage.
+    PressWhenOnTop<CEvSaisieTentionBatterie>(VK_F7);
+    AnswerBox(VK_F4);
+    bool formStayed = false;
+    WhenOnTop<CEvSaisieTentionBatterie>([&](CEvSaisieTentionBatterie&) { formStayed = true; });
+    Type("12,6");
+    Press(VK_RETURN);
+    PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
+    Ignition("Remettez le contact");
+    // Two damage codes, then F3.
+    WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
+    Type("RAYURE1");
+    Press(VK_RETURN);
+    Type("CHOC2");
+    Press(VK_RETURN);
+    Press(VK_F3);
+    // The finished report, shown and kept.
+    Display().WaitFor("the report page", [] {
+        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+    });
+    Press(VK_RETURN);
+    Display().WaitFor("the end of the preparation",
+                      [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_TRUE(formStayed) << "a refused F7 leaves the voltage form on show";
+    ASSERT_EQ(m_Boxes.size(), 1u);
+
+    std::string report;
+    int reports = 0;
+    for (const std::string& name : rt::ListFolder("CR\\PVN\\")) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0) continue;
+        ++reports;
+        if (name.find("VF7X7BERL00000001") != std::string::npos) report = inst.ReadFile("CR/PVN/" + name);
+    }
+    EXPECT_EQ(reports, 2) << "the demo's stored report and this one";
+    ASSERT_FALSE(report.empty()) << "no report of the prepared vehicle in CR/PVN";
+    for (const char* part : {"<NomPreparateur>DUPONT</NomPreparateur>", "<Site>Atelier Nord</Site>",
+                             "<ECB_Tension_Batterie>12.600000</ECB_Tension_Batterie>",
+                             "<ECB_Synthese>OK</ECB_Synthese>",
+                             "<DOMMAGES>", "<CodeDommage>RAYURE1</CodeDommage>", "<CodeDommage>CHOC2</CodeDommage>"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+    for (const std::string& name : rt::ListFolder("CR\\BAT\\"))
+        EXPECT_EQ(name.find(".xml"), std::string::npos) << "the battery test belongs to the preparation's report";
 }
 
 } // namespace

@@ -111,6 +111,12 @@
 </phrase>
 </par>
 </mitem>
+<mitem nomfich=more0036>
+<par>
+<phrase code=963813>
+</phrase>
+</par>
+</mitem>
 </mlien>
 <result poslig=3 poscol=1>
 <par>

@@ -39,14 +39,9 @@ protected:
     ReportDouble* report = nullptr;
 };
 
-TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuStartsAPreparationThenTheBatteryTest) {
+TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuRunsAPreparationToItsReport) {
     dispatcher.Answer(IdCard::_LANCE_PVN, [](const IdCard&) {
         auto* answer = new StatusPVN;
-        answer->SetHitKey(Key(Key::_VALID));
-        return answer;
-    });
-    dispatcher.Answer(IdCard::_TESTER_BATTERIE, [](const IdCard&) {
-        auto* answer = new StatusTestBatterie;
         answer->SetHitKey(Key(Key::_VALID));
         return answer;
     });
@@ -74,12 +69,14 @@ TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuStartsAPreparationThen
     for (const char* card : {"#3 menu [Choix du type.] [Diagnostic du véhicule de démonstration.] [Préparation du "
                              "véhicule neuf.]",
                              "#11 items [DEMO BERLINE] [DEMO BREAK] [DEMO FOURGON]", "1->2 #65 pvn start",
-                             "1->2 #69 battery test", "#4 usual RES"})
+                             "1->2 #65 pvn test_batterie", "1->2 #65 pvn dommages", "1->2 #65 pvn stop",
+                             "#4 usual RES"})
         EXPECT_TRUE(Logged(card)) << card << "\n" << dispatcher.Log();
     int32_t socket = 0;
     EXPECT_EQ(Engine().Context->GetTypeCommercial(socket), "DEMO BERLINE");
     EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN(), "VF7X7BERL00000001");
-    EXPECT_EQ(report->calls, (std::vector<std::string>{"cancel", "mode 1", "cancel", "mode 5"}));
+    EXPECT_FALSE(Logged("#69")) << "the battery test stays inside the preparation's report";
+    EXPECT_EQ(report->calls, (std::vector<std::string>{"cancel", "mode 1"}));
 }
 
 TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowbarChosen) {

@@ -1,5 +1,5 @@
 // The demo's injection ECU diagnosis walked through the dispatcher double: the zone read and
-// recognised, the faults read and shown, the clearing, and the battery voltage tested.
+// recognised, the faults read and shown, the clearing, and the battery voltage shown and tested.
 #include "cards/Answers.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/VehicleRequests.h"
@@ -59,6 +59,8 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
     dispatcher.Press(Key::_UNDEFINED); // the live parameters' wait display
     dispatcher.Press(Key::_UNDEFINED); // the faults' wait display
     dispatcher.Press(Key::_VALID);     // the clearing's result
+    dispatcher.Press(Key::_UNDEFINED); // the voltage's wait display
+    dispatcher.Press(Key::_VALID);     // the voltage shown
     dispatcher.Press(Key::_UNDEFINED); // the measurement's wait display
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "menu0003 6,1") << dispatcher.Log();
@@ -72,6 +74,7 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
     EXPECT_NE(trace.find("$FNT$$TL$INJ$FES$2$TL$21$FES$1$TL$A\r\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("$FCT$$FPT$$PH$33300$TL$   OK\r\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("$FCT$$FPT$$PH$16566$PR$ $FES$10$TL$12.500000\r\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("$PH$20620$TL$ = 12.50 V\r\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("$FCT$$FPT$$PH$61110$FES$10$PH$473\r\n"), std::string::npos) << trace;
 }
 

@@ -131,8 +131,15 @@ TEST_F(BatteryTest, AStoredVoltageShowsInTheListWhileTheBoxStartsEmpty) {
     EXPECT_EQ(form.GetValeur(0), "12.60");
     WhenOnTop<CEvSaisieTentionBatterie>([](CEvSaisieTentionBatterie& f) { EXPECT_EQ(f.GetSaisie()->GetText(), ""); });
     Press(VK_F7);
-    PressWhenOnTop<TT2KBoxWindow>(VK_F4); // the answer is not used: F7 ends the form
-    EXPECT_EQ(form.Execute(), 118);
+    PressWhenOnTop<TT2KBoxWindow>(VK_F4); // refused: the form stays
+    Type("12,4");
+    Press(VK_RETURN);
+    EXPECT_EQ(form.Execute(), T2K_KEY_ENTER) << "a refused F7 does not end the form";
+    EXPECT_FLOAT_EQ(form.m_fTension, 12.4f);
+    CEvSaisieTentionBatterie confirmed(&main, "", "");
+    Press(VK_F7);
+    PressWhenOnTop<TT2KBoxWindow>(VK_F3);
+    EXPECT_EQ(confirmed.Execute(), 118) << "a confirmed F7 ends it";
     pvn.setModePVN(0);
     EXPECT_EQ(CEvSaisieTentionBatterie(&main, "", "").GetValeur(0), "") << "no report in progress";
 }

@@ -74,29 +74,41 @@ TEST_F(SummaryTest, BatteryChargeBlock) {
         EXPECT_EQ(Block(xml, "ETAT_CHARGE_BATTERIE"), std::string(c.block) + kNoTester)
             << c.mode << " " << c.etat << " " << c.hydro << " " << c.tension;
     }
-    // With a tester result: its codes, and only 54, 64 and 65 for charge state 0.
+    // With a tester result: its codes, and only 54, 64 and 65 for charge state 0. A charge state
+    // rated by the voltage test keeps the voltage measured.
     const struct {
         int etat;
+        float tension;
         const char* block;
     } tester[] = {
-        {0, "<ECB_Tension_Batterie/><ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
-        {2, "<ECB_Tension_Batterie/><ECB_Phrase>@P140623-THESAU</ECB_Phrase><ECB_Synthese>OK</ECB_Synthese>"
-            "<ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
-        {3, "<ECB_Tension_Batterie/><ECB_Phrase>@P135915-THESAU</ECB_Phrase><ECB_Synthese>NOK</ECB_Synthese>"
-            "<ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
-        {4, "<ECB_Tension_Batterie/><ECB_Phrase>@P135914-THESAU</ECB_Phrase><ECB_Synthese>NOK</ECB_Synthese>"
-            "<ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
+        {0, 0, "<ECB_Tension_Batterie/><ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
+        {2, 0,
+         "<ECB_Tension_Batterie/><ECB_Phrase>@P140623-THESAU</ECB_Phrase><ECB_Synthese>OK</ECB_Synthese>"
+         "<ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
+        {3, 0,
+         "<ECB_Tension_Batterie/><ECB_Phrase>@P135915-THESAU</ECB_Phrase><ECB_Synthese>NOK</ECB_Synthese>"
+         "<ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
+        {4, 0,
+         "<ECB_Tension_Batterie/><ECB_Phrase>@P135914-THESAU</ECB_Phrase><ECB_Synthese>NOK</ECB_Synthese>"
+         "<ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
+        {2, 12.6f,
+         "<ECB_Tension_Batterie>12.600000</ECB_Tension_Batterie><ECB_Phrase>@P140623-THESAU</ECB_Phrase>"
+         "<ECB_Synthese>OK</ECB_Synthese><ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
+        {4, 11.5f,
+         "<ECB_Tension_Batterie>11.500000</ECB_Tension_Batterie><ECB_Phrase>@P135914-THESAU</ECB_Phrase>"
+         "<ECB_Synthese>NOK</ECB_Synthese><ECB_B_RSLT>7</ECB_B_RSLT><ECB_T_CODE>TC9</ECB_T_CODE>"},
     };
     for (const auto& t : tester) {
         const std::string xml = Report(5, [&](CFacadePVN& pvn) {
             stBatterie b;
             b.iEtatCharge = t.etat;
+            b.fTension = t.tension;
             b.sCodeMesure = "TC9";
             b.iBRslt = 7;
             pvn.setInfoBatterie(b);
             pvn.setCREtatChargeBatterie();
         });
-        EXPECT_EQ(Block(xml, "ETAT_CHARGE_BATTERIE"), t.block) << t.etat;
+        EXPECT_EQ(Block(xml, "ETAT_CHARGE_BATTERIE"), t.block) << t.etat << " " << t.tension;
     }
 }
 

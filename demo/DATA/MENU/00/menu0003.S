@@ -85,7 +85,7 @@
 </lecturedef>
 </exec>
 </act>
-<act poslig=4 poscol=1 destl=5 destc=1>
+<act poslig=4 poscol=1 destl=8 destc=1>
 <exec>
 <effacementdef>
 <retour>
@@ -112,6 +112,20 @@
 </par>
 <lectureparam>
 <valeur classe=MESUREPARAMETRES_MOTEUR>
+</valeur>
+<famille>INJ
+</famille>
+</lectureparam>
+</act>
+<act poslig=8 poscol=1 destl=5 destc=1>
+<par>
+<phrase code=52190>
+</phrase>
+</par>
+<lectureparam>
+<valeur classe=u>
+<unit>V
+</unit>
 </valeur>
 <famille>INJ
 </famille>

@@ -46,13 +46,29 @@
 <pvn action="start">
 </pvn>
 </act>
-<act poslig=5 poscol=1 destl=6 destc=1>
+<act poslig=5 poscol=1 destl=7 destc=1>
 <par>
 <phrase code=963803>
 </phrase>
 </par>
-<test_batterie>
-</test_batterie>
+<pvn action="test_batterie">
+</pvn>
+</act>
+<act poslig=7 poscol=1 destl=8 destc=1>
+<par>
+<phrase code=963811>
+</phrase>
+</par>
+<pvn action="dommages">
+</pvn>
+</act>
+<act poslig=8 poscol=1 destl=6 destc=1>
+<par>
+<phrase code=963812>
+</phrase>
+</par>
+<pvn action="stop">
+</pvn>
 </act>
 <result poslig=6 poscol=1>
 <par>
