@@ -76,6 +76,9 @@ constexpr KeyLabel kKeyLabels[] = {
     {57, 998057, "Zoom initial"},
     {58, 998058, "Zoom +"},
     {60, 998060, "Lecture ZI"},
+    {kLabelEnlarge, 998075, "Agrandir"},
+    {kLabelFinish, 998076, "Terminer"},
+    {kLabelTick, 998077, "Cocher"},
 };
 
 // The fonts tried for the labels, largest first, and the room around a label in its box.
@@ -195,6 +198,7 @@ int TT2KWindow::IsKeyVisible(int position) const {
 void TT2KWindow::affichagePrev(int visible) { setFKey(0, kLabelPrevious, visible); }
 void TT2KWindow::affichagePrevOut(int visible) { setFKey(0, kLabelLeave, visible); }
 void TT2KWindow::affichageValid(int visible) { m_bValidVisible = visible != 0; }
+void TT2KWindow::setValidLabel(eTouchId label) { m_iValidLabel = label; }
 void TT2KWindow::affichagePrint(int visible) { setFKey(7, kLabelPrint, visible); }
 
 void TT2KWindow::affichageRestart(const char* sourceFile, int line, int visible, int) {
@@ -206,6 +210,7 @@ void TT2KWindow::affichageRestart(const char* sourceFile, int line, int visible,
 void TT2KWindow::resetKeys() {
     for (BarKey& k : m_Keys) k = BarKey();
     m_bValidVisible = false;
+    m_iValidLabel = kLabelValidate;
 }
 
 void TT2KWindow::refreshKeys() {
@@ -214,7 +219,7 @@ void TT2KWindow::refreshKeys() {
 
 std::string TT2KWindow::GetKeyText(int position) const {
     if (position == kEnterPosition)
-        return m_bValidVisible ? KeyLabelText(kLabelEnterKey) + " " + KeyLabelText(kLabelValidate) : "";
+        return m_bValidVisible ? KeyLabelText(kLabelEnterKey) + " " + KeyLabelText(m_iValidLabel) : "";
     if (!IsKeyVisible(position)) return "";
     std::string text = "F" + std::to_string(position + 1);
     const BarKey& key = m_Keys[position];

@@ -36,6 +36,9 @@ public:
     // F1 in its leave form.
     void affichagePrevOut(int visible);
     void affichageValid(int visible);
+    // The label of the Enter key, when Enter does something else than validate (resetKeys gives
+    // it back its "Valider").
+    void setValidLabel(eTouchId label);
     void affichagePrint(int visible);
     // F7, back to the start; the source file and line only go to the debug stream.
     void affichageRestart(const char* sourceFile, int line, int visible, int flag);
@@ -149,6 +152,7 @@ private:
     mutable bool m_bMeasuredOnScreen = false;
     BarKey m_Keys[kKeyCount];
     bool m_bValidVisible = false;
+    eTouchId m_iValidLabel = 5; // kLabelValidate
     int m_iKey = T2K_NO_KEY;
     TFrameWindow* m_pFrame = nullptr;
 };
@@ -163,3 +167,8 @@ constexpr eTouchId kLabelEnterKey = 4;
 constexpr eTouchId kLabelValidate = 5;
 constexpr eTouchId kLabelPrint = 24;
 constexpr eTouchId kLabelLeave = 28;
+// Labels of keys that say what they do on their screen: enlarge (or reduce) a graph, finish a
+// screen and go on, tick (or untick) a line.
+constexpr eTouchId kLabelEnlarge = 75;
+constexpr eTouchId kLabelFinish = 76;
+constexpr eTouchId kLabelTick = 77;

@@ -154,7 +154,9 @@ void TEvFormulaireEx2::SetupWindow() {
     affichagePrev(1);
     affichageRestart(__FILE__, __LINE__, 1, 0);
     setFKey(kKeyF5, kLabelNext, 1);
-    affichageValid(0);
+    // Enter ticks or unticks the line: the key bar says so.
+    affichageValid(1);
+    setValidLabel(kLabelTick);
     refreshKeys();
 }
 

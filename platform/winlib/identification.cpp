@@ -89,10 +89,18 @@ int Dble_Saisie_VIN::Display_Dble_Saisie_VIN(TWindow* parent, const std::string&
                                              std::string& vin, const std::string& message, int, int) {
     parent = Parent(parent);
     std::vector<std::string> lignes{message};
+    std::string champ = vin;
     for (;;) {
         std::string premiere, seconde;
-        int key = SaisirVIN(parent, title, subtitle, lignes, vin, premiere);
+        int key = SaisirVIN(parent, title, subtitle, lignes, champ, premiere);
         if (key != T2K_KEY_ENTER) return key;
+        // A VIN has its 17 characters: a field left incomplete ("VF" as it was offered) is not
+        // taken; what was typed stays, to be completed.
+        if (premiere.size() != kLongueurVIN) {
+            lignes = {message, "Le VIN compte 17 caractères : complétez-le."};
+            champ = premiere;
+            continue;
+        }
         key = SaisirVIN(parent, title, subtitle, {message, "Saisissez le VIN une seconde fois."}, vin, seconde);
         if (key != T2K_KEY_ENTER) return key;
         if (premiere == seconde) {
@@ -100,6 +108,7 @@ int Dble_Saisie_VIN::Display_Dble_Saisie_VIN(TWindow* parent, const std::string&
             return T2K_KEY_ENTER;
         }
         lignes = {message, "Les deux saisies diffèrent : saisissez le VIN à nouveau."};
+        champ = vin;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The VIN entry: the field starts with the given text; the VIN is taken once it was typed the
-// same twice.
+// The VIN entry: the field starts with the given text; the VIN is taken once it was typed whole
+// (17 characters) and the same twice.
 class Dble_Saisie_VIN {
 public:
     // Answers 13 (Enter) with the VIN in `vin` when both entries agree, otherwise the key that

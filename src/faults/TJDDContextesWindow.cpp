@@ -10,16 +10,18 @@
 namespace {
 
 constexpr int kTableHeight = 210;
-constexpr int kValueArea = 305;
 constexpr int kValueColumn = 150;
+// Between the two value columns.
+constexpr int kValueGap = 5;
 constexpr int kRowHeight = 20;
+constexpr int kCellMargin = 3;
 
 CGDIDataServer* DataServer() { return ZORVANE_GlobalExternalData::gObj()->getDataServer(); }
 TColor Color(int tag) { return DataServer()->getTColor(tag); }
 bool RightToLeft() { return LEXA_GlobalExternalData::gObj()->getBidi() != 0; }
 
 void DrawCell(TDC& dc, const std::string& text, const TRect& cell) {
-    const TRect inside(cell.left + 3, cell.top, cell.right - 3, cell.bottom);
+    const TRect inside(cell.left + kCellMargin, cell.top, cell.right - kCellMargin, cell.bottom);
     const uint16_t format =
         static_cast<uint16_t>(LEXA_GlobalExternalData::gObj()->getFormatTexteMonoLigne() | DT_VCENTER | DT_SINGLELINE);
     int height = 0, lines = 0;
@@ -67,19 +69,37 @@ int TJDDContextesWindow::RowTop(int row) const {
 
 void TJDDContextesWindow::Columns(int& labelLeft, int& labelRight, int& firstLeft, int& secondLeft) const {
     const TRect area = Area();
+    const int column = m_iLargeurColonne;
+    const int valueArea = 2 * column + kValueGap;
     if (RightToLeft()) {
         const int values = area.left;
-        labelLeft = values + kValueArea;
+        labelLeft = values + valueArea;
         labelRight = area.right;
-        firstLeft = values + kValueArea - kValueColumn;
+        firstLeft = values + valueArea - column;
         secondLeft = values;
     } else {
-        const int values = area.right - kValueArea;
+        const int values = area.right - valueArea;
         labelLeft = area.left;
         labelRight = values;
         firstLeft = values;
-        secondLeft = area.right - kValueColumn;
+        secondLeft = area.right - column;
     }
+}
+
+// The value columns keep their 150 pixels, and grow to the widest heading or value so that
+// none is cut ("Kilométrage : 42000 km"), as far as two thirds of the table's width.
+void TJDDContextesWindow::AjusterColonnes(TDC& dc) {
+    int widest = 0;
+    const auto measure = [&](const std::string& text) {
+        if (!text.empty()) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+    };
+    measure(m_sEntete1);
+    measure(m_sEntete2);
+    if (m_tabValeurs)
+        for (int i : {0, 1, 2, 3, 8, 9, 10, 11, 16, 17, 18, 19})
+            measure(m_tabValeurs[i]);
+    const int most = std::max(kValueColumn, (Area().Width() * 2 / 3 - kValueGap) / 2);
+    m_iLargeurColonne = std::clamp(widest + 2 * kCellMargin, kValueColumn, most);
 }
 
 TRect TJDDContextesWindow::LabelCell(int row) const {
@@ -91,13 +111,13 @@ TRect TJDDContextesWindow::LabelCell(int row) const {
 TRect TJDDContextesWindow::FirstValueCell(int row) const {
     int labelLeft, labelRight, firstLeft, secondLeft;
     Columns(labelLeft, labelRight, firstLeft, secondLeft);
-    return TRect(firstLeft, RowTop(row), firstLeft + kValueColumn, RowTop(row) + kRowHeight);
+    return TRect(firstLeft, RowTop(row), firstLeft + m_iLargeurColonne, RowTop(row) + kRowHeight);
 }
 
 TRect TJDDContextesWindow::SecondValueCell(int row) const {
     int labelLeft, labelRight, firstLeft, secondLeft;
     Columns(labelLeft, labelRight, firstLeft, secondLeft);
-    return TRect(secondLeft, RowTop(row), secondLeft + kValueColumn, RowTop(row) + kRowHeight);
+    return TRect(secondLeft, RowTop(row), secondLeft + m_iLargeurColonne, RowTop(row) + kRowHeight);
 }
 
 void TJDDContextesWindow::PaintZonePrincipale(TDC& dc) {
@@ -106,6 +126,7 @@ void TJDDContextesWindow::PaintZonePrincipale(TDC& dc) {
     dc.SelectObject(FontManager::GetNormal(0));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(Color(4));
+    AjusterColonnes(dc);
     const TBrush fill(Color(12));
     const auto value = [this](int index) { return m_tabValeurs ? m_tabValeurs[index] : std::string(); };
     const auto valueCell = [&](const std::string& text, const TRect& cell) {
@@ -113,6 +134,10 @@ void TJDDContextesWindow::PaintZonePrincipale(TDC& dc) {
         DrawCell(dc, text, cell);
     };
 
+    // The fault whose contexts these are heads the label column, in the second font.
+    dc.SelectObject(FontManager::GetNormal(1));
+    DrawCell(dc, m_sLibelleDefaut, LabelCell(0));
+    dc.SelectObject(FontManager::GetNormal(0));
     DrawCell(dc, m_sEntete1, FirstValueCell(0));
     DrawCell(dc, m_sEntete2, SecondValueCell(0));
     for (int i = 0; i < 4; ++i) {

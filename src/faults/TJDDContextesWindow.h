@@ -2,7 +2,7 @@
 // The contexts page of one line of a fault journal of the first layout: the vehicle context the
 // ECU froze when the fault appeared and when it disappeared, the mileages of the fault's first
 // and last occurrences and its number of occurrences. The page only draws: its caller prepares
-// the texts and values.
+// the texts and values. The fault's label heads the table.
 #include "forms/t2kwindow.h"
 
 #include <string>
@@ -38,6 +38,7 @@ private:
     int RowTop(int row) const;
     TRect Area() const;
     void Columns(int& labelLeft, int& labelRight, int& firstLeft, int& secondLeft) const;
+    void AjusterColonnes(TDC& dc);
 
     std::string m_sEntete1;
     std::string m_sEntete2;
@@ -45,4 +46,6 @@ private:
     const std::string* m_tabLibellesContexte;
     std::string m_sLibelleDefaut;
     const std::string* m_tabValeurs;
+    // The width of each value column, fitted to the texts when the page is drawn.
+    int m_iLargeurColonne = 150;
 };

@@ -12,6 +12,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "win/winsys.h"
+#include "winlib/textwindow.h"
 #include "xml/XmlJddLogger48.h"
 
 #include <algorithm>
@@ -85,6 +86,8 @@ int ExportCodePage() { return LangConverter::getCodePage(Tesk2000Font::GetCharSe
 std::string JDD_NomFichierExport() {
     std::string dossier;
     LoadSetupPath("PathXmlJdd=", "C:", dossier);
+    while (!dossier.empty() && (dossier.back() == '\\' || dossier.back() == '/'))
+        dossier.pop_back();
     const std::time_t now = rt::WallTime();
     std::tm local{};
     if (const std::tm* t = std::localtime(&now)) local = *t;
@@ -93,9 +96,11 @@ std::string JDD_NomFichierExport() {
     char heure[16];
     std::snprintf(heure, sizeof heure, "%02d%02d", local.tm_hour, local.tm_min);
     const CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+    std::string nom = std::string(date) + "_" + heure;
+    for (const std::string& partie : {context->GetVehicleType(), context->GetVIN()})
+        if (!partie.empty()) nom += "_" + rt::FileNamePart(partie);
     // Named to the minute: a second export of the same minute takes a counter.
-    return rt::FreeFileName(dossier + "\\" + date + "_" + heure + "_" + rt::FileNamePart(context->GetVehicleType()) +
-                            "_" + rt::FileNamePart(context->GetVIN()) + "_JDD" + ".xml");
+    return rt::FreeFileName(dossier + "\\" + nom + "_JDD" + ".xml");
 }
 
 namespace {
@@ -106,6 +111,21 @@ std::string KilometrageExporte(const std::string& shown) {
     if (first == std::string::npos) return shown;
     const size_t last = shown.find_first_not_of("0123456789", first);
     return shown.substr(first, last == std::string::npos ? std::string::npos : last - first);
+}
+
+bool AvecKilometrage(const std::string* values, int line) {
+    return values && values[line].find_first_of("0123456789") != std::string::npos;
+}
+
+// Tells the technician where the journal was written, or that it could not be.
+void AnnoncerExport(TT2KWindow& window, bool ecrit, const std::string& fichier) {
+    std::string message = GetDicoPhrase(ecrit ? 998120 : 998121);
+    if (message.empty())
+        message = ecrit ? "Le journal des défauts est enregistré dans le fichier *"
+                        : "Le journal des défauts n'a pas pu être enregistré dans le fichier *";
+    const size_t etoile = message.find('*');
+    if (etoile != std::string::npos) message.replace(etoile, 1, fichier);
+    MessageBoxT2K(&window, "", "", "", message + ".", "", 5, "", -1);
 }
 } // namespace
 
@@ -143,10 +163,7 @@ TJDDWindow::TJDDWindow(TWindow* parent, const std::string& title, const std::str
     }
 }
 
-TJDDWindow::~TJDDWindow() {
-    delete m_pList;
-    rt::RemoveFile(m_sFichierExport);
-}
+TJDDWindow::~TJDDWindow() { delete m_pList; }
 
 void TJDDWindow::ChildRemoved(TWindow* child) {
     if (child == m_pList) m_pList = nullptr;
@@ -244,13 +261,24 @@ void TJDDWindow::ToucheFonctionEvent(int key) {
 void TJDDWindow::Exporter() {
     XmlJddLogger48* logger = XmlJddLogger48::createInstance();
     logger->init(ExportCodePage());
-    // Each line as the screen shows it: its state, its mileage at appearance, its label.
-    for (int i = 0; i < m_nbLignes && m_tabTextes; ++i)
-        logger->push(m_tabValeurs4 ? m_tabValeurs4[i] : "", m_tabValeurs2 ? KilometrageExporte(m_tabValeurs2[i]) : "",
-                     m_tabTextes[i]);
-    if (!logger->toXml(m_sFichierExport))
+    // Each event of each line, as the screen shows it: its appearance ("0") with the mileage at
+    // appearance, then its disappearance ("1") with the mileage at disappearance, beside its label.
+    const auto kilometrage = [](const std::string* values, int line) {
+        return values ? KilometrageExporte(values[line]) : std::string(kAucun);
+    };
+    for (int i = 0; i < m_nbLignes && m_tabTextes; ++i) {
+        const bool connus = m_tabApparitions && m_tabDisparitions;
+        const bool disparition = connus ? m_tabDisparitions[i] >= 0 : AvecKilometrage(m_tabValeurs3, i);
+        const bool apparition =
+            connus ? m_tabApparitions[i] >= 0 : AvecKilometrage(m_tabValeurs2, i) || !disparition;
+        if (apparition) logger->push("0", kilometrage(m_tabValeurs2, i), m_tabTextes[i]);
+        if (disparition) logger->push("1", kilometrage(m_tabValeurs3, i), m_tabTextes[i]);
+    }
+    const bool ecrit = logger->toXml(m_sFichierExport) == 1;
+    if (!ecrit)
         DebugStream::acqFlux("TJDDWindow") << "TJDDWindow : export impossible vers " << m_sFichierExport << "\n";
     XmlJddLogger48::destroyInstance();
+    AnnoncerExport(*this, ecrit, m_sFichierExport);
 }
 
 // --- Journals of the second layout ---
@@ -340,10 +368,7 @@ TJDDWindowPhase2::TJDDWindowPhase2(TWindow* parent, const std::string& title, co
     setFKey(7, 24, 1);
 }
 
-TJDDWindowPhase2::~TJDDWindowPhase2() {
-    delete m_pList;
-    rt::RemoveFile(m_sFichierExport);
-}
+TJDDWindowPhase2::~TJDDWindowPhase2() { delete m_pList; }
 
 void TJDDWindowPhase2::ChildRemoved(TWindow* child) {
     if (child == m_pList) m_pList = nullptr;
@@ -494,8 +519,10 @@ void TJDDWindowPhase2::Exporter() {
         else
             logger->push(status, text.substr(0, tab), text.substr(tab + 1));
     }
-    if (!logger->toXml(m_sFichierExport))
+    const bool ecrit = logger->toXml(m_sFichierExport) == 1;
+    if (!ecrit)
         DebugStream::acqFlux("TJDDWindowPhase2")
             << "TJDDWindowPhase2 : export impossible vers " << m_sFichierExport << "\n";
     XmlJddLogger48::destroyInstance();
+    AnnoncerExport(*this, ecrit, m_sFichierExport);
 }

@@ -3,7 +3,10 @@
 // labelled values that follow the line chosen in the list. TJDDWindow shows journals of the
 // first layout, TJDDWindowPhase2 those of the second (its list is CJddListPhase2, which shows
 // the visible events only). F8 writes the journal to an XML export file whose name the window
-// builds at construction; the window deletes that file when it is destroyed.
+// builds at construction, and tells the technician where; the file is the technician's and stays
+// when the window is destroyed. Both windows export one line per event of the journal, in the
+// same vocabulary: status "0" for an appearance, "1" for a disappearance, with the event's
+// mileage.
 //
 // The arrays handed to the windows stay their caller's and must outlive the window.
 #include "forms/t2kwindow.h"
@@ -16,7 +19,8 @@ class TT2KListBox;
 
 // The export file of a journal window: the folder of "PathXmlJdd=" (default "C:"), the date and
 // time, the vehicle type and the VIN of the screen library's context (each made safe for a file
-// name), "_JDD.xml".
+// name; one that the context does not hold is left out with its "_"), "_JDD.xml"; a name taken
+// already gets a counter.
 std::string JDD_NomFichierExport();
 
 class TJDDWindow : public TT2KWindow {
@@ -45,6 +49,14 @@ public:
     void UpdateValeursDefaut(TDC& dc);
 
     const std::string& GetFichierExport() const { return m_sFichierExport; }
+    // The events of each line (the caller's arrays, one entry per line): the index of its
+    // appearance and of its disappearance in the journal, -1 when the line has none. Without
+    // them, a line is exported as a disappearance when its row-3 value holds a mileage, and as an
+    // appearance when its row-2 value does or when it holds neither.
+    void SetEvenements(const int* apparitions, const int* disparitions) {
+        m_tabApparitions = apparitions;
+        m_tabDisparitions = disparitions;
+    }
     TT2KListBox* GetList() const { return m_pList; }
     const TRect& GetValueCell(int row) const { return m_rValeurs[row]; }
     const TRect& GetLabelCell(int row) const { return m_rLibelles[row]; }
@@ -65,6 +77,8 @@ private:
     const std::string* m_tabValeurs2;
     const std::string* m_tabValeurs3;
     const std::string* m_tabValeurs4;
+    const int* m_tabApparitions = nullptr;
+    const int* m_tabDisparitions = nullptr;
     TRect m_rListe;
     TRect m_rZone;
     TRect m_rLibelles[kNbLibelles];

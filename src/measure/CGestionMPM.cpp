@@ -77,12 +77,14 @@ void CGestionMPM::InitAttibuts(const std::string& nomInterne, const std::string&
     m_tabAttributs[2] = famille;
     m_tabAttributs[3] = typeCalc;
     m_tabAttributs[4] = vin.empty() ? kVinInconnu : vin;
+    m_strNomMemorise.clear();
 }
 
 void CGestionMPM::setInfoDivers(const std::string& date, const std::string& heure, const std::string& version) {
     m_tabAttributs[6] = date;
     m_tabAttributs[5] = heure;
     m_tabAttributs[7] = version;
+    m_strNomMemorise.clear();
 }
 
 void CGestionMPM::GetListeParams(std::vector<CEcranMPM>& ecrans) {
@@ -121,8 +123,10 @@ std::string CGestionMPM::buildPathFile(unsigned kind) const {
 
 std::string CGestionMPM::buildFileName(int kind, const std::string& suffix) const {
     switch (kind) {
-    case 1:
     case 3:
+        if (!m_strNomMemorise.empty()) return m_strNomMemorise + suffix;
+        [[fallthrough]];
+    case 1:
     case 5:
         return Champ(m_tabAttributs[6], false) + "_" + Champ(m_tabAttributs[5], false) + "_" +
                Champ(m_tabAttributs[1], true) + "_" + Champ(m_tabAttributs[4], true) + "_" +
@@ -289,8 +293,15 @@ void CGestionMPM::copyMpmFile(const std::string& langue) {
 }
 
 bool CGestionMPM::SaveMpmXmlFile() {
-    Dossier(buildPathFile(2));
-    return CGATHA32_copy(getPathFileName(5, ".xml-bak"), getPathFileName(3, ".xml")) == 1;
+    const std::string dossier = buildPathFile(2);
+    Dossier(dossier);
+    m_strNomMemorise.clear();
+    const std::string nom = buildFileName(3, "");
+    const std::string libre = rt::FreeFileStem(dossier + "\\" + nom, {".xml", ".csv"});
+    m_strNomMemorise = libre.substr(dossier.size() + 1);
+    if (CGATHA32_copy(getPathFileName(5, ".xml-bak"), getPathFileName(3, ".xml")) == 1) return true;
+    m_strNomMemorise.clear();
+    return false;
 }
 
 bool CGestionMPM::SaveMpmCsvFile() {
@@ -371,6 +382,7 @@ int CGestionMPM::ExtractDataFromMpmFile(const std::string& fichier, std::string&
 }
 
 void CGestionMPM::loadMpmFile(const std::string& fichier) {
+    m_strNomMemorise.clear();
     ExtractDataFromMpmFile(fichier, m_tabAttributs[6], m_tabAttributs[5], m_tabAttributs[1], m_tabAttributs[4],
                            m_tabAttributs[3]);
 }
@@ -379,6 +391,7 @@ void CGestionMPM::PurgeAllData() {
     m_strFichierHtml = "about:blank";
     for (std::string& attribut : m_tabAttributs)
         attribut.clear();
+    m_strNomMemorise.clear();
     m_bEnregistrement = 0;
     DeleteMpmLogger();
     m_tabParamsSelectionnes.clear();

@@ -59,9 +59,12 @@ public:
     void copyMpmFile(const std::string& langue);
 
     // --- Stored recordings ---
-    // The recording shown becomes a stored recording; true when the file is in place.
+    // The recording shown becomes a stored recording; true when the file is in place. A stored
+    // recording is never replaced: when its name (to the minute) is taken already, by the XML or
+    // by the CSV, the pair takes the first free name "<name>_<n>", whose ECU field reads back whole.
     bool SaveMpmXmlFile();
-    // Its CSV export beside it; true when the file was written.
+    // Its CSV export beside it, under the name the recording was stored with; true when the file
+    // was written.
     bool SaveMpmCsvFile();
     void RemoveDisplayFile();
     // Reads a recording's identity back from its file name; 1 when the five fields were read.
@@ -90,6 +93,10 @@ public:
 
 private:
     CGestionMPM();
+
+    // The name the recording shown was stored under (kind 3, without folder nor suffix); empty
+    // until it is stored.
+    std::string m_strNomMemorise;
 
     static CGestionMPM* s_pInstance;
 };

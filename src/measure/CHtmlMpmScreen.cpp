@@ -34,8 +34,12 @@ void CHtmlMpmScreen::InitScreen(int restitution) {
     setFKey(3, kLabelZoomInitial, 1);
     setFKey(4, kLabelZoomPlus, 1);
     affichageRestart(__FILE__, __LINE__, 1, 1);
+    // F7 ends the screen: the recording just made is stored (after a question) and the tree goes
+    // on; a replay goes back to the list. Enter enlarges or reduces a graph. The keys say so.
+    setFKey(6, m_bRestitution ? kLabelLeave : kLabelFinish, 1);
     affichagePrint(1);
     affichageValid(1);
+    setValidLabel(kLabelEnlarge);
     MajToucheCurseur();
     showWindow(1);
     refreshData();

@@ -210,8 +210,9 @@ void TFenetreParamHtml::RecalculValeur(const TTabParamIHM& nouveaux) {
     if (m_bRestitution == 1) m_bIsPlaying = 0;
 }
 
+// Only the main zone is copied: the title band and the key bar stay as they were drawn.
 void TFenetreParamHtml::RefreshEcran(TDC& dc) {
-    param_window::PaintWithoutFlicker(dc, GetClientRect(), GetClientRect(),
+    param_window::PaintWithoutFlicker(dc, GetClientRect(), getClientArea(),
                                       [this](TDC& memoire) { PaintZonePrincipale(memoire); });
 }
 

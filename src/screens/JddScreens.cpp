@@ -93,13 +93,10 @@ LignesJDD LignesJournalJDD(const JDD_Data& journal, size_t nb, const std::string
         const uint32_t kmApp = app >= 0 ? journal.m_pDefauts[static_cast<size_t>(app)].m_kmapparition : 0;
         l.kmApparition.push_back(app >= 0 && kmApp != JDD_Data::kKmInconnu ? Kilometrage(kmApp, unite) : kSansValeur);
         const uint32_t kmDisp = disp >= 0 ? journal.m_pDefauts[static_cast<size_t>(disp)].m_kmapparition : 0;
-        if (disp >= 0 && kmDisp != JDD_Data::kKmInconnu) {
-            l.kmDisparition.push_back(Kilometrage(kmDisp, unite));
-            l.etats.push_back(fugitif);
-        } else {
-            l.kmDisparition.push_back(kSansValeur);
-            l.etats.push_back(permanent);
-        }
+        // A fault that disappeared is fugitive, even when the journal did not keep the mileage.
+        l.kmDisparition.push_back(disp >= 0 && kmDisp != JDD_Data::kKmInconnu ? Kilometrage(kmDisp, unite)
+                                                                              : kSansValeur);
+        l.etats.push_back(disp >= 0 ? fugitif : permanent);
         e += app >= 0 && disp >= 0 ? 2 : 1;
     }
     return l;
@@ -146,6 +143,7 @@ void TEvMainWindow::DisplayJDD(IdCard* card) {
                                                 lignes.libelles.data(), lignes.kmApparition.data(),
                                                 lignes.kmDisparition.data(), lignes.etats.data());
     auto vivante = fenetre->LifeToken();
+    fenetre->SetEvenements(lignes.apparitions.data(), lignes.disparitions.data());
     if (ancienne) fenetre->SetItemChoisi(answer->item);
     StatusAfficherJDD* reponse = answer.get();
     bool attachee = false;

@@ -8,8 +8,10 @@
 #include "faults/TJDDWindow.h"
 #include "forms/controls.h"
 #include "forms/globaldata.h"
+#include "runtime/canvas.h"
 #include "runtime/paths.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -77,36 +79,96 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
-// F8 on the journal writes its lines as the screen shows them: the state and the mileage at
-// appearance of each fault, beside its label; the panel's second row says whether the journal is
-// full.
-TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShows) {
+// F8 on the journal writes each event of its lines as the screen shows them: the appearance
+// ("0") with the mileage at appearance, the disappearance ("1") with the mileage at disappearance,
+// beside the fault's label, as the journals of the second layout do; the file goes to the
+// journals' folder of the setup, named after the VIN (the tree has no vehicle type), a box says
+// where, and the file stays after the program ends. The panel's second row says whether the
+// journal is full.
+TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
     SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
     PressWhenOnTop<CLectureDefautsForm>(VK_F5);
-    std::string screen;
-    WhenOnTop<TJDDWindow>([&](TJDDWindow&) { screen = ScreenText(); });
-    Press(VK_F8);
-    std::string exported;
+    std::string screen, file;
     WhenOnTop<TJDDWindow>([&](TJDDWindow& w) {
-        std::ifstream in(rt::RealPath(w.GetFichierExport()), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        exported = text.str();
+        screen = ScreenText();
+        file = w.GetFichierExport();
     });
+    Press(VK_F8);
+    AnswerBox(VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_NE(screen.find("Journal plein"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Nombre d'occurrences"), std::string::npos) << screen;
-    // "Défaut permanent" in UTF-8, at 42000 km.
-    EXPECT_NE(exported.find("statut=\"D\xC3\xA9"
-                            "faut permanent\" km=\"42000\">Capteur de vitesse de sortie."),
+
+    EXPECT_EQ(file.rfind("JDD\\", 0), 0u) << file;
+    EXPECT_EQ(file.find("__"), std::string::npos) << file;
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("Le journal des défauts est enregistré dans le fichier " + file + "."),
+              std::string::npos)
+        << m_Boxes[0];
+    std::string relative = file;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    ASSERT_TRUE(inst.Exists(relative)) << "the export stays after the program ends";
+    const std::string exported = inst.ReadFile(relative);
+    // One vocabulary: "0" an appearance, "1" a disappearance, each with its own mileage.
+    const char* const events[] = {
+        "statut=\"0\" km=\"42000\">Capteur de vitesse de sortie.<",
+        "statut=\"1\" km=\"44003\">\xC3\x89lectrovanne de s\xC3\xA9quence.<",
+        "statut=\"0\" km=\"44022\">Capteur de temp\xC3\xA9rature d'huile.<",
+        "statut=\"1\" km=\"45311\">Contacteur de position du levier.<",
+    };
+    size_t previous = 0;
+    for (const char* event : events) {
+        const size_t at = exported.find(event);
+        EXPECT_NE(at, std::string::npos) << event << "\n" << exported;
+        if (at == std::string::npos) continue;
+        EXPECT_GE(at, previous) << event;
+        previous = at;
+    }
+    EXPECT_NE(exported.find("nbLignes=\"4\""), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("km=\"---\""), std::string::npos) << exported;
+    EXPECT_EQ(exported.find("D\xC3\xA9"
+                            "faut"),
               std::string::npos)
         << exported;
-    EXPECT_EQ(exported.find("km=\"\""), std::string::npos) << exported;
+}
+
+// F6 on a line opens its context page under the fault's name, and no heading or value of the
+// page is cut ("Kilométrage : 42000 km" whole).
+TEST_F(JournalScenario, TheContextPageNamesTheFaultAndShowsEveryValueWhole) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    PressWhenOnTop<TJDDWindow>(VK_F6);
+    std::vector<std::string> texts;
+    std::vector<std::string> cut;
+    WhenOnTop<TJDDContextesWindow>([&](TJDDContextesWindow& w) {
+        w.UpdateWindow();
+        for (const HeadlessDisplay::DrawnItem& item : Display().WindowItems(w.GetHandle())) {
+            if (item.kind != HeadlessDisplay::DrawnItem::Text) continue;
+            texts.push_back(item.text);
+            rt::CanvasFont font;
+            font.height = item.fontHeight;
+            font.bold = item.bold;
+            int width = 0, height = 0;
+            rt::FixedTextMetrics(item.text, font, width, height);
+            if (item.rect.Width() < width) cut.push_back(item.text);
+        }
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Capteur de vitesse de sortie."), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Kilométrage : 42000 km"), texts.end())
+        << ::testing::PrintToString(texts);
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 } // namespace

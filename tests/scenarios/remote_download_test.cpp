@@ -144,6 +144,53 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
+// The VIN entry takes no incomplete VIN: Enter on the "VF" it offers keeps the entry, says that a
+// VIN has 17 characters and keeps what was typed; the download runs only for the VIN completed.
+TEST_F(RemoteDownloadTest, TheDownloadTakesNoIncompleteVin) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Display().Do("choose the remote services", [this] {
+        const auto& lines = m_Menus.back();
+        const auto found = std::find(lines.begin(), lines.end(), "Services à distance.");
+        if (found != lines.end()) Main()->m_pListBox->SetSelIndex(static_cast<int>(found - lines.begin()));
+    });
+    Press(VK_RETURN);
+    SeeAndPress("Services à distance du constructeur.", VK_RETURN);
+    SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
+    SeeAndPress("Fin des services à distance.", VK_RETURN);
+
+    const std::string offered = "VIN [VF" + std::string(15, '_') + "]";
+    Display().WaitFor("the VIN entry", [this, offered] { return Showing(offered); });
+    Press(VK_RETURN); // "VF" alone
+    Display().WaitFor("the entry again, asking for the whole VIN", [this, offered] {
+        return Showing("Le VIN compte 17 caractères") && Showing(offered) &&
+               !Showing("Saisissez le VIN une seconde fois.");
+    });
+    Type("7X7BERL");
+    Press(VK_RETURN); // still incomplete: what was typed stays
+    const std::string typed = "VIN [VF7X7BERL" + std::string(8, '_') + "]";
+    Display().WaitFor("the entry with what was typed", [this, typed] {
+        return Showing("Le VIN compte 17 caractères") && Showing(typed);
+    });
+    Type("00000001");
+    Press(VK_RETURN);
+    Display().WaitFor("the second VIN entry", [this, offered] {
+        return Showing("Saisissez le VIN une seconde fois.") && Showing(offered);
+    });
+    Type(std::string(kVin).substr(2));
+    Press(VK_RETURN);
+    SeeAndPress("Téléchargement du calculateur réussi", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_TRUE(Asked(std::string("CTeledistribution::execute(") + kVin + ")"))
+        << ::testing::PrintToString(StcSimu::Journal());
+    EXPECT_FALSE(Asked("CTeledistribution::execute(VF)")) << ::testing::PrintToString(StcSimu::Journal());
+    EXPECT_EQ(Count(inst.Debug(), "TEvMainWindow::DisplaySaisieCodesPR => End"), 1u);
+}
+
 TEST_F(RemoteDownloadTest, TheComplementaryMenuReachesTheBodyComputersCoding) {
     ToComplementaryItem(8);
     // The body computer's zone reading fits the vehicle; the walk goes on to the coding.

@@ -154,27 +154,27 @@ TEST_F(RunIdentificationTest, TheTechnicianTellsTheVariant) {
         {"Q51",
          [](HeadlessDisplay& d) {
              for (int i = 0; i < 2; ++i) {
-                 d.TypeText("17M45678901234");
+                 d.TypeText("17M456789012345");
                  d.PressKey(VK_RETURN);
              }
          },
-         "R7", "VF17M45678901234"},
+         "R7", "VF17M456789012345"},
         {"Q51",
          [](HeadlessDisplay& d) {
              for (int i = 0; i < 2; ++i) {
-                 d.TypeText("17K");
+                 d.TypeText("17K456789012345");
                  d.PressKey(VK_RETURN);
              }
          },
-         "Q51", "VF17K"},
+         "Q51", "VF17K456789012345"},
         {"Q51",
          [](HeadlessDisplay& d) {
              for (int i = 0; i < 2; ++i) {
-                 d.TypeText("7M");
+                 d.TypeText("7M3456789012345");
                  d.PressKey(VK_RETURN);
              }
          },
-         "Q51", "VF7M"},
+         "Q51", "VF7M3456789012345"},
         {"Q51", [](HeadlessDisplay& d) { d.PressKey(VK_F1); }, "", ""},
         {"Q29", [](HeadlessDisplay& d) { d.PressKey(VK_F3); }, "R3_CAN", ""},
         {"Q29", [](HeadlessDisplay& d) { d.PressKey(VK_F4); }, "Q29", ""},

@@ -89,6 +89,7 @@ TEST_F(JddWindowTest, OneLineKeepsTheArrowsOnItAndExports) {
     EXPECT_EQ(file.rfind("EXPORT\\", 0), 0u) << file;
     EXPECT_NE(file.find("_DEMO-BERLINE_VF1-TEST_JDD.xml"), std::string::npos) << file;
     EXPECT_FALSE(rt::FileExists(file));
+    Press(VK_RETURN); // the box that names the file
     Key(*w, VK_F8);
     ASSERT_TRUE(rt::FileExists(file));
     const std::string xml = inst.ReadFile(file.substr(7).insert(0, "EXPORT/"));
@@ -97,17 +98,20 @@ TEST_F(JddWindowTest, OneLineKeepsTheArrowsOnItAndExports) {
                        "bitm\xC3\xA8tre &lt;air&gt; &amp; co"),
               std::string::npos)
         << xml;
-    // The line's state and mileage at appearance, as the screen shows them.
-    EXPECT_NE(xml.find("statut=\"Disparu\" km=\"1000\""), std::string::npos) << xml;
+    // The line's appearance and disappearance, each with its mileage, in the codes of both layouts.
+    EXPECT_NE(xml.find("statut=\"0\" km=\"1000\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("statut=\"1\" km=\"1500\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("Disparu"), std::string::npos) << xml;
     {
         // A second export of the same minute takes a counter rather than the first one's file.
         auto second = Phase1(labels, 1, texts, r2, r3, r4);
         EXPECT_EQ(second->GetFichierExport(), file.substr(0, file.size() - 4) + "_2.xml");
+        Press(VK_RETURN);
         Key(*second, VK_F8);
         EXPECT_EQ(inst.ReadFile(file.substr(7).insert(0, "EXPORT/")), xml);
     }
     w.reset();
-    EXPECT_FALSE(rt::FileExists(file)) << "closing deletes the export";
+    EXPECT_TRUE(rt::FileExists(file)) << "the export is the technician's: closing keeps it";
 }
 
 TEST_F(JddWindowTest, NoLineShowsDashesAndExportsNothing) {
@@ -208,6 +212,7 @@ TEST_F(JddPhase2WindowTest, ValuesFollowTheChosenEventAndTheExportTakesTheTexts)
     for (int row = 3; row <= 6; ++row)
         EXPECT_EQ(TextsIn(w->GetHandle(), w->GetDispCell(row)).back(), "---") << row;
 
+    Press(VK_RETURN);
     Key(*w, VK_F8);
     const std::string file = w->GetFichierExport();
     ASSERT_TRUE(rt::FileExists(file));
@@ -224,7 +229,7 @@ TEST_F(JddPhase2WindowTest, ValuesFollowTheChosenEventAndTheExportTakesTheTexts)
     EXPECT_LT(a, d);
     EXPECT_LT(d, t);
     w.reset();
-    EXPECT_FALSE(rt::FileExists(file));
+    EXPECT_TRUE(rt::FileExists(file));
 }
 
 TEST_F(JddPhase2WindowTest, WithoutRowsEveryValueIsDashed) {

@@ -105,13 +105,14 @@ TEST_F(JddScreensTest, AnAppearanceAndTheDisappearanceOfItsCodeMakeOneRow) {
          {"---", "2000 km"},
          {"1500 km", "---"},
          {"p10069", "p8921"}},
-        // Letter case plays no part in pairing; an unknown mileage shows "---".
+        // Letter case plays no part in pairing; an unknown mileage shows "---"; the fault has
+        // disappeared all the same.
         {Journal({Entree("12ab", 1, JDD_Data::kKmInconnu), Entree("12AB", 0, JDD_Data::kKmInconnu)}),
          {0},
          {1},
          {"---"},
          {"---"},
-         {"p8921"}},
+         {"p10069"}},
         // Two appearances of one code, then a disappearance of another.
         {Journal({Entree("1234", 1, 10), Entree("1234", 1, 20), Entree("9999", 0, 30)}),
          {0, 1, -1},
