@@ -40,7 +40,8 @@
   <xsl:template match="calculateur">
     <h2>
       <xsl:value-of select="@famille"/>
-      <xsl:if test="string(@type) != ''"> (<xsl:value-of select="@type"/>)</xsl:if>
+      <!-- An ECU whose accurate type is not known is named by its family alone. -->
+      <xsl:if test="string(@type) != '' and @type != 'UNDEFINED'"> (<xsl:value-of select="@type"/>)</xsl:if>
     </h2>
     <table>
       <tr>

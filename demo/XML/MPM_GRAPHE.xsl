@@ -33,8 +33,14 @@
           <span><xsl:value-of select="substring(SaveAndPrint/date, 7, 2)"/>/<xsl:value-of select="substring(SaveAndPrint/date, 5, 2)"/>/<xsl:value-of select="substring(SaveAndPrint/date, 1, 4)"/>
             <xsl:text> </xsl:text><xsl:value-of select="substring(SaveAndPrint/heure, 1, 2)"/>:<xsl:value-of select="substring(SaveAndPrint/heure, 3, 2)"/></span>
           <span><xsl:value-of select="SaveAndPrint/vehicule"/></span>
-          <span><xsl:value-of select="SaveAndPrint/vin"/></span>
-          <span><xsl:value-of select="SaveAndPrint/calculateur"/></span>
+          <!-- A VIN or an ECU that the diagnosis did not know is left out, not shown as the
+               placeholder that the recording's name keeps in its place. -->
+          <xsl:if test="SaveAndPrint/vin != 'VFxxxxxxxxxxxxxxx'">
+            <span><xsl:value-of select="SaveAndPrint/vin"/></span>
+          </xsl:if>
+          <xsl:if test="SaveAndPrint/calculateur != 'UNDEFINED'">
+            <span><xsl:value-of select="SaveAndPrint/calculateur"/></span>
+          </xsl:if>
         </div>
         <div id="mpm-donnees" data-duree="{@duree}" data-periode="{@periode}">
           <xsl:for-each select="voie">

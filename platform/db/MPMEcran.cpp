@@ -24,10 +24,12 @@ bool MPMEcran::preparerMesures(const std::string& nomEcran) {
 bool MPMEcran::chargerEcran(std::string& titre, ListeParametres& liste) {
     const std::string fichier = FichierSimu();
     m_bSimule = !m_bPrepare;
-    const std::string nom = m_bSimule ? rt::ProfileString("MPM", "ECRAN", "", fichier) : m_strNomEcran;
-    if (nom.empty()) return false;
     C_BdScreen ecran;
-    if (!ecran.InitNom(nom)) return false;
+    const bool simuleNomme = m_bSimule && !m_strEcranSimule.empty() && ecran.InitNom(m_strEcranSimule);
+    if (!simuleNomme) {
+        const std::string nom = m_bSimule ? rt::ProfileString("MPM", "ECRAN", "", fichier) : m_strNomEcran;
+        if (nom.empty() || !ecran.InitNom(nom)) return false;
+    }
     m_iIdEcran = ecran.GetId();
     m_cRefresh = ecran.GetRefresh();
     C_BdParam params;

@@ -27,6 +27,9 @@ public:
     // prepared screen, the simulated mode's screen. False when there is none.
     virtual bool chargerEcran(std::string& titre, ListeParametres& liste);
     int rafraichirValeurs(ListeParametres& liste) override;
+    // The screen that the simulated mode shows, named by the measurement asked: that screen when
+    // the parameter database has it, else the profile's screen.
+    void simulerEcran(const std::string& nomEcran) { m_strEcranSimule = nomEcran; }
     int getIdEcran() const { return m_iIdEcran; }
     // The screen's refresh setting: '0' for a screen without automatic refresh.
     char GetRefresh() const { return m_cRefresh; }
@@ -58,6 +61,7 @@ protected:
     int m_iIdEcran;
     char m_cRefresh = '1';
     std::string m_strNomEcran;
+    std::string m_strEcranSimule;
     bool m_bPrepare = false;
     bool m_bSimule = false;
     uint32_t m_uPeriode = 500;

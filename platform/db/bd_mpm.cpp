@@ -6,6 +6,7 @@
 #include "runtime/setup.h"
 #include "runtime/text.h"
 
+#include <cfloat>
 #include <cstdlib>
 
 namespace {
@@ -14,13 +15,13 @@ bool Ouvrir(rt::db::Connection& connexion) {
     return connexion.Open(rt::db::LocateDatabase(NomBaseMpm()), ContexteMpm::LoginBase, ContexteMpm::MdpBase);
 }
 
-// A number of the database's text columns, in the C locale; 0 when it is none.
-float Nombre(const std::string& texte) {
+// A number of the database's text columns, in the C locale; `aucun` when it is none.
+float Nombre(const std::string& texte, float aucun = 0) {
     const std::string t = rt::TrimAll(texte);
-    if (t.empty()) return 0;
+    if (t.empty()) return aucun;
     char* fin = nullptr;
     float v = std::strtof(t.c_str(), &fin);
-    return fin && *fin == '\0' ? v : 0;
+    return fin && *fin == '\0' ? v : aucun;
 }
 
 } // namespace
@@ -75,8 +76,9 @@ FDB_PARAM LireParam(rt::db::Statement& query) {
     p.m_strUnite = rt::TrimAll(query.GetString(3));
     p.m_strAide = rt::TrimAll(query.GetString(4));
     p.m_strFormat = rt::TrimAll(query.GetString(5));
-    p.m_fMin = Nombre(query.GetString(6));
-    p.m_fMax = Nombre(query.GetString(7));
+    // A parameter without limits shows its value as it is, never as out of its limits.
+    p.m_fMin = Nombre(query.GetString(6), -FLT_MAX);
+    p.m_fMax = Nombre(query.GetString(7), FLT_MAX);
     p.m_cDiscret = static_cast<int8_t>(query.GetInt(8, 0) != 0);
     p.m_cTexte = static_cast<int8_t>(query.GetInt(9, 0) != 0);
     return p;

@@ -241,6 +241,8 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
         MPMEcran l_Ecran(-1);
         const std::string& l_sVehicule = l_pParam->m_Car.NameOf;
         const std::string& l_sCalculo = l_pParam->m_Calculo.AccurateType;
+        // The measurement library simulates the screen of the measurement asked.
+        l_Ecran.simulerEcran(l_sNom);
         if (PreparerMPM(l_sNom, 0, l_sVehicule, l_sCalculo, "BMF", l_Ecran) != MPM_CR_ID_SCREEN_NOT_FOUND) {
             int l_iTouche = 0;
             const int l_iResultat =

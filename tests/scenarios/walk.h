@@ -9,6 +9,7 @@
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
+#include "measure/TFenetreParam.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
@@ -154,6 +155,28 @@ protected:
         PressWhenOnTop<TEvMemoTrace>(VK_F1); // the end-of-trace cell's memorised traces
         SeeAndPress("Contrôle terminé", VK_RETURN);
         SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+        // The ECU's identification, once its zone is read: its rows are kept, F1 goes on to the
+        // engine parameters.
+        Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+        Display().Do("read the identification", [this] {
+            for (size_t row = 0; IdentificationRow(row, 0) != ""; ++row)
+                m_Identification.push_back(IdentificationRow(row, 0) + " = " + IdentificationRow(row, 1));
+        });
+        Press(VK_F1);
+        Display().WaitFor("the engine parameters", [] {
+            auto* w = screen::TopWindowAs<TFenetreParam>();
+            return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+        });
+    }
+    // A label (column 0) or a value (column 1) of the identification screen on top, empty when
+    // the screen on top is not the identification or its values are not read yet.
+    static std::string IdentificationRow(size_t row, int column) {
+        auto* w = screen::TopWindowAs<TFenetreParam>();
+        if (!w) return {};
+        const auto& rows = w->getEcranParam().getParams();
+        if (rows.empty() || rows[0].m_strIdentifiant != "FOURNISSEUR" || row >= rows.size()) return {};
+        const std::string& text = column == 0 ? rows[row].m_strLibelle : rows[row].m_strValeur;
+        return column == 1 && text == "???" ? std::string() : text;
     }
 
     bool m_bNoTrace = false;     // "noTrace" before the label list
@@ -161,6 +184,7 @@ protected:
     std::vector<std::vector<std::string>> m_Menus;
     std::vector<std::string> m_Seen;
     std::vector<std::string> m_Boxes;
+    std::vector<std::string> m_Identification; // the ECU's identification, "label = value"
 };
 
 } // namespace walk

@@ -8,7 +8,7 @@
 </phrase>
 </par>
 </debut>
-<act poslig=2 poscol=1 destl=3 destc=1>
+<act poslig=2 poscol=1 destl=6 destc=1>
 <par>
 <phrase code=963806>
 </phrase>
@@ -20,7 +20,7 @@
 </famille>
 </testactionneurs>
 </act>
-<act poslig=3 poscol=1 destl=4 destc=1>
+<act poslig=3 poscol=1 destl=8 destc=1>
 <par>
 <phrase code=963807>
 </phrase>
@@ -33,6 +33,24 @@
 <systeme>INJ2004
 </systeme>
 </telecodage>
+</act>
+<test poslig=6 poscol=1 destouil=3 destouic=1 destnonl=7 destnonc=1>
+<par>
+<phrase code=963821>
+</phrase>
+</par>
+</test>
+<result poslig=7 poscol=1>
+<par>
+<phrase code=963822>
+</phrase>
+</par>
+</result>
+<act poslig=8 poscol=1 destl=4 destc=1>
+<par>
+<phrase code=963823>
+</phrase>
+</par>
 </act>
 <act poslig=4 poscol=1 destl=5 destc=1>
 <exec>

@@ -100,6 +100,8 @@ TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowb
     });
     ASSERT_EQ(dispatcher.Load("more0004"), 1);
     dispatcher.Press(Key::_VALID);
+    dispatcher.Press(Key::_YES);   // the pump ran
+    dispatcher.Press(Key::_VALID); // the coding's end
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "more0004 5,1") << dispatcher.Log();
     for (const char* card : {"1->3 #13 test [ACT_POMPE] ecu INJ/", "1->3 #66 coding [CODAGE_INJ] INJ/INJ2004",

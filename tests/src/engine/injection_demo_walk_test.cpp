@@ -44,8 +44,10 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
     dispatcher.Answer(IdCard::_LECTPAR, [](const IdCard& card) {
         auto* answer = new StatusFloat;
         const auto* request = dynamic_cast<const ParamLectureParam*>(card.request);
-        if (request && request->param.text == "MESUREPARAMETRES_MOTEUR") {
-            // The live parameter window, left with F1.
+        const std::string name = request ? request->param.text : std::string();
+        if (name == "MESUREPARAMETRES_MOTEUR" || name == "IDENTIFICATION_INJ") {
+            // The live parameter window (the ECU's identification, then its engine parameters),
+            // left with F1.
             answer->value = 200000.0f;
             answer->sans_afficher_valeur = 1;
             answer->SetHitKey(Key(Key::_NEXT));
@@ -56,6 +58,7 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
     });
     dispatcher.Press(Key::_VALID);     // the entry cell
     dispatcher.Press(Key::_UNDEFINED); // the zone's wait display
+    dispatcher.Press(Key::_UNDEFINED); // the identification's wait display
     dispatcher.Press(Key::_UNDEFINED); // the live parameters' wait display
     dispatcher.Press(Key::_UNDEFINED); // the faults' wait display
     dispatcher.Press(Key::_VALID);     // the clearing's result

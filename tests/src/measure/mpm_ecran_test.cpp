@@ -7,6 +7,7 @@
 #include "support/databases.h"
 #include "support/screen.h"
 
+#include <cfloat>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,9 @@ TEST_F(MpmEcranTest, TheSimulatedScreenLoadsFromTheDatabaseAndItsValuesComeInTur
     EXPECT_EQ(l[0].m_fMax, 6000.0f);
     EXPECT_EQ(l[1].m_tabValeursDiscretes.size(), 2u);
     EXPECT_EQ(l[2].m_cTexte, 1);
+    // The software version has no limits: none, not 0 to 0.
+    EXPECT_EQ(l[2].m_fMin, -FLT_MAX);
+    EXPECT_EQ(l[2].m_fMax, FLT_MAX);
 
     const struct {
         const char* regime;

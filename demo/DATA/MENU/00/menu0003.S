@@ -7,7 +7,7 @@
 </phrase>
 </par>
 </debut>
-<act poslig=2 poscol=1 destl=7 destc=1>
+<act poslig=2 poscol=1 destl=8 destc=1>
 <exec>
 <lecturezi>
 <par>
@@ -104,6 +104,18 @@
 </retour>
 </effacementdef>
 </exec>
+</act>
+<act poslig=8 poscol=1 destl=7 destc=1>
+<par>
+<phrase code=960116>
+</phrase>
+</par>
+<lectureparam>
+<valeur classe=IDENTIFICATION_INJ>
+</valeur>
+<famille>INJ
+</famille>
+</lectureparam>
 </act>
 <act poslig=7 poscol=1 destl=3 destc=1>
 <par>

@@ -1,7 +1,8 @@
 // The whole program on the GTK display, on a copy of the demo installation: a technician's walk
-// through the root menu, the live parameters of the injection ECU, its fault list, a measurement
-// graph and the new-vehicle form, each screen saved as a picture in the build folder to be looked
-// at. The walk runs in a process of its own, whose databases are opened by the embedded engine.
+// through the root menu, the identification and live parameters of the injection ECU, its fault
+// list, a measurement graph and the new-vehicle form, each screen saved as a picture in the build
+// folder to be looked at. The walk runs in a process of its own, whose databases are opened by the
+// embedded engine.
 #include "display/gtk/gtk_display.h"
 #include "faults/CLectureDefautsForm.h"
 #include "forms/controls.h"
@@ -208,6 +209,14 @@ protected:
     std::unique_ptr<ScriptedGtk> script;
 };
 
+// A parameter window on top whose first row is that parameter, its value read.
+bool LiveValues(const std::string& first) {
+    auto* w = screen::TopWindowAs<TFenetreParam>();
+    if (!w || w->getEcranParam().getParams().empty()) return false;
+    const auto& row = w->getEcranParam().getParams()[0];
+    return row.m_strIdentifiant == first && row.m_strValeur != "???" && !row.m_strValeur.empty();
+}
+
 TEST_F(GtkProgramWalk, RootMenuLiveParametersAndFaults) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     script->When("the root menu", [] { return MenuShown(); });
@@ -224,17 +233,16 @@ TEST_F(GtkProgramWalk, RootMenuLiveParametersAndFaults) {
     script->Key(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    script->When("live values", [] {
-        auto* w = screen::TopWindowAs<TFenetreParam>();
-        return w && !w->getEcranParam().getParams().empty() && w->getEcranParam().getParams()[0].m_strValeur != "???" &&
-               !w->getEcranParam().getParams()[0].m_strValeur.empty();
-    });
+    script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
+    script->Shot("ecu-identification");
+    script->Key(VK_F1);
+    script->When("live values", [] { return LiveValues("REGIME"); });
     script->Shot("live-parameters");
     script->Key(VK_F1);
     script->When("the fault list", [] { return OnTop<CLectureDefautsForm>(); });
     script->Shot("fault-list");
     Quit();
-    Check({"root-menu", "live-parameters", "fault-list"});
+    Check({"root-menu", "ecu-identification", "live-parameters", "fault-list"});
 }
 
 TEST_F(GtkProgramWalk, MeasurementGraph) {
@@ -323,7 +331,7 @@ void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
 }
 
 TEST(GtkProgramScreens, RootMenuLiveParametersAndFaults) {
-    RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "live-parameters", "fault-list"});
+    RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "ecu-identification", "live-parameters", "fault-list"});
 }
 TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"graph"}); }
 TEST(GtkProgramScreens, NewVehicleForm) { RunWalk("NewVehicleForm", {"new-vehicle-form"}); }
