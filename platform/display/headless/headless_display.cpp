@@ -285,7 +285,11 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
             if (HWND modal = rt::win::ModalWindow(); modal && !rt::win::IsShownOnScreen(modal))
                 return Fail(s.label + " while the modal window " + rt::win::DescribeWindow(modal) +
                             " waits, which the display does not show");
-            if (HWND target = rt::win::KeyTarget(); target && !rt::win::IsShownOnScreen(target))
+            // The window of the keys: its top-level window (a box, a screen) must show.
+            HWND target = rt::win::KeyTarget();
+            while (target && (GetWindowLongA(target, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) && GetParent(target))
+                target = GetParent(target);
+            if (target && !rt::win::IsShownOnScreen(target))
                 return Fail(s.label + " for " + rt::win::DescribeWindow(target) + ", which the display does not show");
             for (auto& [vk, k] : s.keys)
                 rt::win::PostKeyInput(vk, k.first, k.second);
