@@ -155,7 +155,8 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
     std::vector<std::string> lines{Text(text)};
     if (secondText && *secondText) lines.push_back(secondText);
     auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", lines, Text(picture));
-    std::vector<int> keys = ShowKeyLayout(*box, 1);
+    // F1 steps back from the question as from every screen: it answers no.
+    std::vector<int> keys = ShowKeyLayout(*box, 3);
     return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
 }
 
@@ -300,6 +301,7 @@ int ShowSystemBox(HWND owner, const std::string& text, const std::string& captio
 TT2KBoxWindow::TT2KBoxWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                              std::vector<std::string> lines, const std::string& picture)
     : TT2KWindow(parent, title, subtitle), m_Lines(std::move(lines)), m_sPicture(picture) {
+    parent = OwnerOf(parent);
     if (parent && parent->GetHandle()) {
         TRect r = parent->GetWindowRect();
         int w = std::min(r.Width(), 560);
@@ -344,8 +346,9 @@ void TT2KBoxWindow::PaintZonePrincipale(TDC& dc) {
     for (size_t i = 0; i < m_Lines.size(); ++i) {
         dc.SelectObject(FontManager::GetNormal(i == 0 ? 1 : 0));
         TRect r = text;
-        int h = dc.DrawText(m_Lines[i], -1, r, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-        dc.DrawText(m_Lines[i], -1, text, DT_WORDBREAK | DT_NOPREFIX);
+        // A long word (a file's path) is broken over the lines rather than cut at the edge.
+        int h = dc.DrawText(m_Lines[i], -1, r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT);
+        dc.DrawText(m_Lines[i], -1, text, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
         text.top += h + margin / 2;
     }
     dc.RestoreFont();

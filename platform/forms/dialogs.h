@@ -36,7 +36,7 @@ bool AttendMessage();
 // closed by Enter.
 void OuvreDialogue1(const char* caption, const char* text);
 
-// A yes/no question (F3 yes, F4 no) over the parent; non-zero for yes. Null texts are empty;
+// A yes/no question (F3 yes, F4 no, F1 back: no) over the parent; non-zero for yes. Null texts are empty;
 // the picture names a file of the library's pictures.
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture, TWindow* parent);
 

@@ -112,9 +112,10 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
         dc.SelectObject(FontManager::GetNormal(i == m_iSelected));
         const bool empty = item.text.empty() && item.label.empty();
         dc.SetTextColor(Color(empty ? 4 : 17));
-        TRect first(line.left + 4, y, line.left + half, line.bottom);
         std::string shown = item.label.empty() ? item.text : item.label + " " + item.text;
         std::string second = item.second;
+        // A line without a second text has the whole width for its text.
+        TRect first(line.left + 4, y, second.empty() ? line.right - 4 : line.left + half, line.bottom);
         for (std::string* t : {&shown, &second})
             std::replace(t->begin(), t->end(), '\n', ' ');
         dc.DrawText(empty ? m_sDefault : shown, -1, first, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -100,7 +100,8 @@ std::vector<std::string> Words(const std::string& text) {
 
 std::string Join(const std::vector<std::string>& words, size_t from, size_t to) {
     std::string out;
-    for (size_t i = from; i < to; ++i) out += (i > from ? " " : "") + words[i];
+    for (size_t i = from; i < to; ++i)
+        out += (i > from ? " " : "") + words[i];
     return out;
 }
 
@@ -147,8 +148,15 @@ std::string KeyLabelText(eTouchId label) {
     return "";
 }
 
+TWindow* TT2KWindow::OwnerOf(TWindow* parent) {
+    if (parent) return parent;
+    TWindow* main = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
+    return main && main->GetHandle() && ::IsWindow(main->GetHandle()) ? main : parent;
+}
+
 TT2KWindow::TT2KWindow(TWindow* parent, const std::string& title, const std::string& subtitle, TModule* module)
-    : TWindow(parent, title.c_str(), module), m_sTitle(title), m_sSubtitle(subtitle) {
+    : TWindow(OwnerOf(parent), title.c_str(), module), m_sTitle(title), m_sSubtitle(subtitle) {
+    parent = OwnerOf(parent);
     Attr.Style = WS_POPUP;
     TRect area(0, 0, Size(7), Size(8));
     if (parent && parent->GetHandle()) area = parent->GetWindowRect();
@@ -164,7 +172,8 @@ TT2KWindow::TT2KWindow(TWindow* parent, const std::string& title, const std::str
 TT2KWindow::~TT2KWindow() { Windows().erase(this); }
 
 void TT2KWindow::RefreshAllKeyBars() {
-    for (TT2KWindow* w : Windows()) w->refreshKeys();
+    for (TT2KWindow* w : Windows())
+        w->refreshKeys();
 }
 
 int TT2KWindow::getKey() {
@@ -202,13 +211,13 @@ void TT2KWindow::setValidLabel(eTouchId label) { m_iValidLabel = label; }
 void TT2KWindow::affichagePrint(int visible) { setFKey(7, kLabelPrint, visible); }
 
 void TT2KWindow::affichageRestart(const char* sourceFile, int line, int visible, int) {
-    DebugStream::acqFlux("TT2KWindow") << "affichageRestart " << (sourceFile ? sourceFile : "") << " " << line
-                                       << "\n";
+    DebugStream::acqFlux("TT2KWindow") << "affichageRestart " << (sourceFile ? sourceFile : "") << " " << line << "\n";
     setFKey(6, kLabelRestart, visible);
 }
 
 void TT2KWindow::resetKeys() {
-    for (BarKey& k : m_Keys) k = BarKey();
+    for (BarKey& k : m_Keys)
+        k = BarKey();
     m_bValidVisible = false;
     m_iValidLabel = kLabelValidate;
 }
@@ -259,7 +268,8 @@ std::vector<TT2KWindow::KeyCell> TT2KWindow::KeyBarLayout(TDC& dc) const {
         while (total > room && twoLinesFit) {
             int best = -1, gain = 0;
             for (int i = 0; i < n; ++i)
-                if (!two[i] && fits[i].oneWidth - fits[i].twoWidth > gain) best = i, gain = fits[i].oneWidth - fits[i].twoWidth;
+                if (!two[i] && fits[i].oneWidth - fits[i].twoWidth > gain)
+                    best = i, gain = fits[i].oneWidth - fits[i].twoWidth;
             if (best < 0) break;
             two[best] = true;
             total -= gain;
@@ -278,7 +288,8 @@ std::vector<TT2KWindow::KeyCell> TT2KWindow::KeyBarLayout(TDC& dc) const {
     // The room left is shared out evenly; a bar that cannot hold its keys even then shares what
     // it has.
     int used = 0;
-    for (int w : widths) used += w;
+    for (int w : widths)
+        used += w;
     int x = bar.left + kKeyGap;
     for (int i = 0; i < n; ++i) {
         // A box grows with the room left, up to a seventh of the bar: a few keys stay key-sized.
@@ -411,22 +422,42 @@ void TT2KWindow::EvKeyDown(UINT key, UINT repeat, UINT flags) {
         if (m_bValidVisible) m_iKey = T2K_KEY_ENTER;
         ValidEvent();
         return;
-    case VK_UP: FlecheHauteDownEvent(r); return;
-    case VK_DOWN: FlecheBasseDownEvent(r); return;
-    case VK_RIGHT: FlecheDroiteDownEvent(r); return;
-    case VK_LEFT: FlecheGaucheDownEvent(r); return;
-    default: OtherKeyDownEvent(key, repeat, flags); return;
+    case VK_UP:
+        FlecheHauteDownEvent(r);
+        return;
+    case VK_DOWN:
+        FlecheBasseDownEvent(r);
+        return;
+    case VK_RIGHT:
+        FlecheDroiteDownEvent(r);
+        return;
+    case VK_LEFT:
+        FlecheGaucheDownEvent(r);
+        return;
+    default:
+        OtherKeyDownEvent(key, repeat, flags);
+        return;
     }
 }
 
 void TT2KWindow::EvKeyUp(UINT key, UINT repeat, UINT flags) {
     if ((key >= VK_F1 && key <= VK_F12) || key == VK_RETURN) return;
     switch (key) {
-    case VK_UP: FlecheHauteUpEvent(); return;
-    case VK_DOWN: FlecheBasseUpEvent(); return;
-    case VK_RIGHT: FlecheDroiteUpEvent(); return;
-    case VK_LEFT: FlecheGaucheUpEvent(); return;
-    default: OtherKeyUpEvent(key, repeat, flags); return;
+    case VK_UP:
+        FlecheHauteUpEvent();
+        return;
+    case VK_DOWN:
+        FlecheBasseUpEvent();
+        return;
+    case VK_RIGHT:
+        FlecheDroiteUpEvent();
+        return;
+    case VK_LEFT:
+        FlecheGaucheUpEvent();
+        return;
+    default:
+        OtherKeyUpEvent(key, repeat, flags);
+        return;
     }
 }
 
@@ -518,15 +549,18 @@ void TT2KWindow::PaintKeyBar(TDC& dc) {
 
 int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
     auto life = LifeToken();
+    // The window that has the keys gets them back once the box is gone.
+    const HWND focus = ::GetFocus();
     if (!Create()) return T2K_NO_KEY;
     HWND owner = GetParentH();
     bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
     if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
     int key = T2K_NO_KEY;
     {
         rt::win::LoopScope loop("modal " + GetClassName(), GetHandle());
+        rt::win::ModalScope modal(GetHandle());
+        ShowWindow(SW_SHOW);
+        UpdateWindow();
         MSG msg;
         while (::GetMessageA(&msg, nullptr, 0, 0)) {
             ::TranslateMessage(&msg);
@@ -541,5 +575,6 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
     }
     if (ownerWasEnabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (*life) Destroy(0);
+    if (::IsWindow(focus) && ::IsWindowVisible(focus) && ::IsWindowEnabled(focus)) ::SetFocus(focus);
     return key;
 }

@@ -20,7 +20,11 @@ class TT2KWindow : public TWindow {
 public:
     static constexpr int kKeyCount = 12;
 
+    // A screen window over its parent, which owns it; a window given no parent stands over the
+    // main window of the library, which owns it then.
     TT2KWindow(TWindow* parent, const std::string& title, const std::string& subtitle, TModule* module = nullptr);
+    // The window that owns a screen window given that parent: the parent, else the main window.
+    static TWindow* OwnerOf(TWindow* parent);
     ~TT2KWindow() override;
 
     // --- Keys of the bar ---

@@ -228,13 +228,15 @@ int TDC::DrawText(const std::string& text, int count, TRect& rect, UINT format) 
     if (!(format & DT_NOPREFIX)) s = WithoutPrefixes(s);
     if (format & DT_EXPANDTABS) {
         std::string t;
-        for (char c : s) t += c == '\t' ? std::string(8, ' ') : std::string(1, c);
+        for (char c : s)
+            t += c == '\t' ? std::string(8, ' ') : std::string(1, c);
         s = t;
     }
     std::vector<std::string> lines;
     if (format & DT_SINGLELINE) {
         std::string one;
-        for (char c : s) one += (c == '\r' || c == '\n') ? ' ' : c;
+        for (char c : s)
+            one += (c == '\r' || c == '\n') ? ' ' : c;
         lines.push_back(one);
     } else {
         for (const std::string& line : SplitLines(s)) {
@@ -257,6 +259,14 @@ int TDC::DrawText(const std::string& text, int count, TRect& rect, UINT format) 
                 } else {
                     current = candidate;
                 }
+                // As an edit control shows it: a word too wide goes on over the next lines.
+                while ((format & DT_EDITCONTROL) && current.size() > 1 && GetTextExtent(current).cx > rect.Width()) {
+                    size_t fit = 1;
+                    while (fit < current.size() && GetTextExtent(current.substr(0, fit + 1)).cx <= rect.Width())
+                        ++fit;
+                    lines.push_back(current.substr(0, fit));
+                    current = current.substr(fit);
+                }
                 any = true;
                 i = sp + 1;
             }
@@ -266,7 +276,8 @@ int TDC::DrawText(const std::string& text, int count, TRect& rect, UINT format) 
     int lineHeight = GetTextExtent("X").cy;
     int total = lineHeight * static_cast<int>(lines.size());
     int widest = 0;
-    for (auto& l : lines) widest = std::max(widest, static_cast<int>(GetTextExtent(l).cx));
+    for (auto& l : lines)
+        widest = std::max(widest, static_cast<int>(GetTextExtent(l).cx));
     if (format & DT_CALCRECT) {
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
@@ -306,12 +317,17 @@ bool TDC::StretchBlt(int x, int y, int width, int height, const TDC& source, int
 
 int TDC::GetDeviceCaps(int index) const {
     switch (index) {
-    case HORZRES: return Bounds().Width();
-    case VERTRES: return Bounds().Height();
-    case BITSPIXEL: return 24;
+    case HORZRES:
+        return Bounds().Width();
+    case VERTRES:
+        return Bounds().Height();
+    case BITSPIXEL:
+        return 24;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    default: return 0;
+    case LOGPIXELSY:
+        return 96;
+    default:
+        return 0;
     }
 }
 

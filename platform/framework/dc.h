@@ -36,6 +36,8 @@ constexpr UINT DT_EXPANDTABS = 0x0040;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_CALCRECT = 0x0400;
 constexpr UINT DT_NOPREFIX = 0x0800;
+// With DT_WORDBREAK, a word wider than the rectangle is broken where it passes the edge.
+constexpr UINT DT_EDITCONTROL = 0x2000;
 constexpr UINT DT_RTLREADING = 0x20000;
 
 // GetDeviceCaps.

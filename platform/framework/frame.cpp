@@ -5,8 +5,7 @@
 
 #include <map>
 
-TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool shrinkToClient,
-                           TModule* module)
+TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool shrinkToClient, TModule* module)
     : TWindow(parent, title, module), m_bShrinkToClient(shrinkToClient) {
     Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     Attr.X = Attr.Y = Attr.W = Attr.H = CW_USEDEFAULT;
@@ -30,7 +29,8 @@ TWindow* TFrameWindow::SetClientWindow(TWindow* clientWnd) {
         if (!clientWnd->GetHandle()) clientWnd->Create();
         PlaceClient();
         // A frame holding the keyboard hands it to its new client, as it does on every focus.
-        if (::GetFocus() == GetHandle() && clientWnd->GetHandle() && clientWnd->IsWindowVisible()) clientWnd->SetFocus();
+        if (::GetFocus() == GetHandle() && clientWnd->GetHandle() && clientWnd->IsWindowVisible())
+            clientWnd->SetFocus();
     }
     return previous;
 }
@@ -134,6 +134,7 @@ int TDialog::Execute() {
     ::ShowWindow(GetHandle(), SW_SHOW);
     {
         rt::win::LoopScope loop("modal " + GetClassName(), GetHandle());
+        rt::win::ModalScope modal(GetHandle());
         MSG msg;
         while (*life && !m_bEnded && ::GetMessageA(&msg, nullptr, 0, 0)) {
             ::TranslateMessage(&msg);

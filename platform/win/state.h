@@ -28,9 +28,9 @@ struct Record {
     bool invalid = false;
     bool erase = false;
     RECT update{};
-    uint64_t z = 0; // stacking: higher is above
+    uint64_t z = 0;       // stacking: higher is above
     HMENU menu = nullptr; // a menu bar takes the top of the client area
-    int scrollMin = 0; // the vertical scroll bar: shown while scrollMin < scrollMax
+    int scrollMin = 0;    // the vertical scroll bar: shown while scrollMin < scrollMax
     int scrollMax = 0;
     int scrollPos = 0;
 };
@@ -94,6 +94,8 @@ struct State {
     std::vector<std::pair<HMENU, int>> menuChain;
     uint64_t menuSerial = 0;
     bool menuEatsEscapeUp = false;
+    // The windows of the modal waits in progress, outermost first.
+    std::vector<HWND> modal;
 };
 
 State& S();
@@ -107,6 +109,9 @@ bool IsWithin(HWND inner, HWND outer);
 void Invalidate(Record& r, const RECT* area, bool erase);
 void ValidateAll(Record& r);
 void RemoveTimersOf(HWND hwnd);
+// False when a modal wait runs on a window that does not hold `hwnd`: the focus and the
+// activation stay inside the innermost modal window.
+bool ModalAllows(HWND hwnd);
 // True while popup lists of a menu bar are open.
 bool MenusOpen();
 

@@ -45,6 +45,11 @@ bool IsWithin(HWND inner, HWND outer) {
     return false;
 }
 
+bool ModalAllows(HWND hwnd) {
+    HWND modal = rt::win::ModalWindow();
+    return !modal || !hwnd || IsWithin(hwnd, modal);
+}
+
 namespace {
 
 int FrameWidth(DWORD style) {
@@ -98,7 +103,8 @@ std::vector<std::shared_ptr<Record>> ChildrenOf(HWND hwnd, bool popups) {
 
 void InvalidateTree(Record& r) {
     Invalidate(r, nullptr, true);
-    for (auto& c : ChildrenOf(r.hwnd, false)) InvalidateTree(*c);
+    for (auto& c : ChildrenOf(r.hwnd, false))
+        InvalidateTree(*c);
 }
 
 // Brings a window and the popups it owns to the top.
@@ -121,13 +127,14 @@ void MakeActive(HWND top) {
 }
 
 void Activate(HWND top) {
+    if (!ModalAllows(top)) return;
     MakeActive(top);
     if (S().active == top && !IsWithin(S().focus, top)) SetFocus(top);
 }
 
 bool CanActivate(const Record& r, HWND excluded) {
-    return !r.destroying && r.hwnd != excluded && !IsChildStyle(r) && IsVisibleRec(r) &&
-           !(r.style & WS_DISABLED) && !IsWithin(r.hwnd, excluded);
+    return !r.destroying && r.hwnd != excluded && !IsChildStyle(r) && IsVisibleRec(r) && !(r.style & WS_DISABLED) &&
+           !IsWithin(r.hwnd, excluded) && ModalAllows(r.hwnd);
 }
 
 // After a window went away or was hidden: its owner when it can take it, else the topmost
@@ -235,8 +242,50 @@ std::vector<HWND> VisibleWindowsInOrder() {
     for (auto& [id, r] : S().windows)
         if (!IsChildStyle(*r) && IsVisibleRec(*r)) tops.push_back(r);
     std::sort(tops.begin(), tops.end(), [](auto& a, auto& b) { return a->z < b->z; });
-    for (auto& t : tops) addTree(addTree, *t);
+    for (auto& t : tops)
+        addTree(addTree, *t);
     return out;
+}
+
+ModalScope::ModalScope(HWND window) { S().modal.push_back(window); }
+ModalScope::~ModalScope() {
+    if (!S().modal.empty()) S().modal.pop_back();
+}
+
+HWND ModalWindow() {
+    auto& modal = S().modal;
+    // A modal window that goes away no longer holds the keys: its owner takes them back.
+    for (auto it = modal.rbegin(); it != modal.rend(); ++it)
+        if (auto r = FindRec(*it); r && !r->destroying) return *it;
+    return nullptr;
+}
+
+bool IsShownOnScreen(HWND hwnd) {
+    auto r = FindRec(hwnd);
+    if (!r || !IsVisibleRec(*r)) return false;
+    POINT o = ClientOrigin(*r);
+    RECT client = ClientArea(*r);
+    // The whole window of a top-level one (its frame shows), the client area of a child.
+    RECT shown = IsChildStyle(*r) ? RECT{o.x, o.y, o.x + client.right, o.y + client.bottom} : r->rect;
+    for (auto c = r; IsChildStyle(*c);) {
+        auto parent = FindRec(c->parent);
+        if (!parent) break;
+        POINT po = ClientOrigin(*parent);
+        RECT pc = ClientArea(*parent);
+        shown = Intersect(shown, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
+        c = parent;
+    }
+    shown = Intersect(shown, RECT{0, 0, S().screenWidth, S().screenHeight});
+    if (Empty(shown)) return false;
+    auto top = FindRec(TopLevelOf(hwnd));
+    if (!top) return false;
+    for (auto& [id, other] : S().windows) {
+        if (IsChildStyle(*other) || !IsVisibleRec(*other) || other->z <= top->z) continue;
+        const RECT& a = other->rect;
+        if (a.left <= shown.left && a.top <= shown.top && a.right >= shown.right && a.bottom >= shown.bottom)
+            return false;
+    }
+    return true;
 }
 
 HWND TopWindow() {
@@ -280,7 +329,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!r || r->destroying) return FALSE;
     r->destroying = true;
     if (S().menuOwner == hwnd) rt::win::CloseMenus();
-    for (auto& p : ChildrenOf(hwnd, true)) DestroyWindow(p->hwnd);
+    for (auto& p : ChildrenOf(hwnd, true))
+        DestroyWindow(p->hwnd);
     bool wasVisible = IsVisibleRec(*r);
     r->style &= ~WS_VISIBLE;
     if (wasVisible && IsChildStyle(*r))
@@ -288,7 +338,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (IsWithin(S().focus, hwnd)) SetFocus(nullptr);
     if (S().active == hwnd || IsWithin(S().active, hwnd)) ActivateNext(hwnd);
     SendMessageA(hwnd, WM_DESTROY, 0, 0);
-    for (auto& c : ChildrenOf(hwnd, false)) DestroyWindow(c->hwnd);
+    for (auto& c : ChildrenOf(hwnd, false))
+        DestroyWindow(c->hwnd);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     RemoveTimersOf(hwnd);
     auto& q = S().posted;
@@ -416,7 +467,8 @@ BOOL UpdateWindow(HWND hwnd) {
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (!hwnd) {
-        for (auto& [id, r] : S().windows) Invalidate(*r, nullptr, erase != FALSE);
+        for (auto& [id, r] : S().windows)
+            Invalidate(*r, nullptr, erase != FALSE);
         return TRUE;
     }
     auto r = FindRec(hwnd);
@@ -445,6 +497,8 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
 HWND SetFocus(HWND hwnd) {
     HWND previous = S().focus;
     if (hwnd && !FindRec(hwnd)) return nullptr;
+    // Under a modal wait, a window outside the modal window does not take the keys.
+    if (!ModalAllows(hwnd)) return nullptr;
     if (hwnd == previous) return previous;
     if (FindRec(previous)) SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && !FindRec(hwnd)) return FindRec(previous) ? previous : nullptr;
@@ -462,7 +516,7 @@ HWND GetFocus() { return FindRec(S().focus) ? S().focus : nullptr; }
 HWND SetActiveWindow(HWND hwnd) {
     HWND previous = GetActiveWindow();
     auto r = FindRec(hwnd);
-    if (!r) return nullptr;
+    if (!r || !ModalAllows(hwnd)) return nullptr;
     HWND top = TopLevelOf(hwnd);
     Activate(top);
     return previous;
@@ -607,10 +661,14 @@ LONG GetWindowLongA(HWND hwnd, int index) {
     auto r = FindRec(hwnd);
     if (!r) return 0;
     switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(r->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(r->exStyle);
-    case GWL_ID: return r->ctrlId;
-    default: return 0;
+    case GWL_STYLE:
+        return static_cast<LONG>(r->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(r->exStyle);
+    case GWL_ID:
+        return r->ctrlId;
+    default:
+        return 0;
     }
 }
 
@@ -625,25 +683,37 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value) {
         r->style = (static_cast<DWORD>(value) & ~state) | (r->style & state);
         break;
     }
-    case GWL_EXSTYLE: r->exStyle = static_cast<DWORD>(value); break;
-    case GWL_ID: r->ctrlId = value; break;
-    default: break;
+    case GWL_EXSTYLE:
+        r->exStyle = static_cast<DWORD>(value);
+        break;
+    case GWL_ID:
+        r->ctrlId = value;
+        break;
+    default:
+        break;
     }
     return old;
 }
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: return S().screenWidth;
-    case SM_CYSCREEN: return S().screenHeight;
+    case SM_CXSCREEN:
+        return S().screenWidth;
+    case SM_CYSCREEN:
+        return S().screenHeight;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 16;
-    case SM_CYCAPTION: return 20;
+    case SM_CYHSCROLL:
+        return 16;
+    case SM_CYCAPTION:
+        return 20;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER:
+        return 1;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
-    default: return 0;
+    case SM_CYFRAME:
+        return 4;
+    default:
+        return 0;
     }
 }
 

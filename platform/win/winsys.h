@@ -70,6 +70,23 @@ public:
     LoopScope& operator=(const LoopScope&) = delete;
 };
 
+// A modal wait on a window while the scope lives: the keyboard focus and the activation stay
+// inside that window (its children and the popups it owns); a window outside it is refused them.
+// Scopes nest; the innermost holds.
+class ModalScope {
+public:
+    explicit ModalScope(HWND window);
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
+// The window of the innermost modal wait still alive (null when none runs).
+HWND ModalWindow();
+// True when the display shows some of the window: it and its parents are visible, some of it lies
+// inside its parents and on the screen, and no top-level window above its own covers that part
+// whole.
+bool IsShownOnScreen(HWND hwnd);
+
 // Text descriptions for the failure of a loop that cannot go on.
 std::string DescribeWindows();
 std::string DescribeLoops();

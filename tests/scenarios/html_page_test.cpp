@@ -103,10 +103,13 @@ TEST_F(HtmlPageTest, TheTechnicianReadsAndPrintsTheVehiclesPageThenWalksTheMecha
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_TRUE(hidden);
     EXPECT_EQ(Printed(), 1);
-    // The tree's attribute values end at their first blank.
+    // The tree's attribute values end at their first blank: the demo's titles of several words
+    // join them with non-breaking spaces.
     const std::string prepa = "[PRÉPARATION - ";
     EXPECT_EQ(seen, (std::vector<std::string>{
-                        "vehicule.htm [VÉHICULE] F1 Précédent F7 Début F8 Imprimer Enter",
+                        "vehicule.htm [VÉHICULE\xA0"
+                        "DE\xA0"
+                        "DÉMONSTRATION] F1 Précédent F7 Début F8 Imprimer Enter",
                         "PVN_DEMO_MECA_1_3.htm " + prepa + "1/3] F1 Précédent F7 Début F8 Imprimer Enter",
                         "PVN_DEMO_MECA_2_3.htm " + prepa + "2/3] F1 Précédent F3 Oui F4 Non F7 Début F8 Imprimer",
                         "PVN_DEMO_MECA_1_3.htm " + prepa + "1/3] F1 Précédent F7 Début F8 Imprimer Enter",

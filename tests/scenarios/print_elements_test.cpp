@@ -55,7 +55,11 @@ TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
     // The country choice: its heading, then the countries recorded.
     EXPECT_NE(text.find("|Configuration du véhicule.|Marque: PAYSFR#PAYSBE"), std::string::npos) << text;
     // The page that was read: its file after the heading, its title, and the key that left it.
-    EXPECT_NE(text.find("|Page HTML:vehicule.htm|VÉHICULE|Fiche|Touche: Valider.||"), std::string::npos) << text;
+    EXPECT_NE(text.find("|Page HTML:vehicule.htm|VÉHICULE\xA0"
+                        "DE\xA0"
+                        "DÉMONSTRATION|Fiche\xA0technique|Touche: Valider.||"),
+              std::string::npos)
+        << text;
     // No phrase is left without its text.
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("@P"), std::string::npos) << line;

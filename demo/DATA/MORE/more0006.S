@@ -21,7 +21,7 @@
 </choixpays>
 </act>
 <act poslig=3 poscol=1 destl=4 destc=1>
-<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
+<htm fichier=vehicule.htm libelle="Fiche du véhicule" titreecran="Véhicule de démonstration" sstitre="Fiche technique">
 </htm>
 </act>
 <act poslig=4 poscol=1 destl=5 destc=1>

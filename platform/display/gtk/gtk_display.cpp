@@ -97,8 +97,13 @@ struct GtkDisplay::Impl {
     bool closeAsked = false;
     HWND pressedOn = nullptr;
 
+    // The least size of the drawing area: the frame of the program whole, with its key bar.
+    int leastWidth = 0;
+    int leastHeight = 0;
+
     // --- Showing the platform's windows ---
     void Sync();
+    void FitFrame(const std::vector<HWND>& order);
     void PlaceViews(const std::vector<HWND>& order);
     void AskDraw() {
         ++drawsAsked;
@@ -151,12 +156,31 @@ void GtkDisplay::Impl::Sync() {
         *drawn = false;
         AskDraw();
     }
+    FitFrame(order);
     if (frameTitle.empty()) frameTitle = kProgramTitle;
     if (frameTitle != title) {
         title = frameTitle;
         gtk_window_set_title(GTK_WINDOW(window), rt::Cp1252ToUtf8(title).c_str());
     }
     PlaceViews(order);
+}
+
+// The window at the bottom is the frame of the program: the GTK window never becomes smaller
+// than what it needs to show it whole, so that its key bar at the bottom stays on the screen.
+void GtkDisplay::Impl::FitFrame(const std::vector<HWND>& order) {
+    for (HWND hwnd : order) {
+        if (IsChild(hwnd)) continue;
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        const int width = std::max(0, static_cast<int>(r.right));
+        const int height = std::max(0, static_cast<int>(r.bottom));
+        if (width != leastWidth || height != leastHeight) {
+            leastWidth = width;
+            leastHeight = height;
+            gtk_widget_set_size_request(area, width, height);
+        }
+        return;
+    }
 }
 
 void GtkDisplay::Impl::PlaceViews(const std::vector<HWND>& order) {
@@ -422,7 +446,24 @@ GtkDisplay::~GtkDisplay() {
 }
 
 int GtkDisplay::SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-    return ShowSystemBox(owner, text, caption, type);
+    Impl& d = *m_pImpl;
+    bool alone = d.window != nullptr;
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder())
+        alone = alone && IsChild(hwnd);
+    if (!alone) return ShowSystemBox(owner, text, caption, type);
+    // A box before any window of the program (a second instance refused): a window of its own, the
+    // box's size, in the middle of the screen, over whatever else the screen shows.
+    constexpr int kBoxWidth = 560;
+    constexpr int kBoxHeight = 300;
+    gtk_window_resize(GTK_WINDOW(d.window), kBoxWidth, kBoxHeight);
+    gtk_window_set_position(GTK_WINDOW(d.window), GTK_WIN_POS_CENTER_ALWAYS);
+    rt::win::SetScreenSize(kBoxWidth, kBoxHeight);
+    const int answer = ShowSystemBox(owner, text, caption, type);
+    if (d.window) {
+        gtk_window_set_position(GTK_WINDOW(d.window), GTK_WIN_POS_NONE);
+        gtk_window_resize(GTK_WINDOW(d.window), kDefaultWidth, kDefaultHeight);
+    }
+    return answer;
 }
 
 void GtkDisplay::Beep(UINT) {
@@ -485,8 +526,7 @@ int GtkDisplay::PrintDocument(const rt::PrintJob& job) {
     std::string file;
     const int printed = gtkdisplay::PrintJobToPdf(job, file);
     // No printer received the document: the technician is told where its PDF is.
-    if (printed && gtkdisplay::NamedPrinter().empty())
-        SystemMessageBox(nullptr, gtkdisplay::KeptAsPdfMessage(file), "Impression", MB_OK | MB_ICONINFORMATION);
+    if (printed) gtkdisplay::TellWherePrinted(file);
     return printed;
 }
 

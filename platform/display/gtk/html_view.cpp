@@ -1,5 +1,6 @@
 #include "display/gtk/html_view.h"
 
+#include "display/gtk/pdf_print.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -10,6 +11,24 @@
 namespace gtkdisplay {
 
 uint64_t RealMs() { return static_cast<uint64_t>(g_get_monotonic_time() / 1000); }
+
+namespace {
+// One iteration of the main loop that returns by the deadline at the latest.
+void IterateUntil(uint64_t deadline) {
+    uint64_t now = RealMs();
+    if (now >= deadline) return;
+    bool fired = false;
+    guint timer = g_timeout_add(
+        static_cast<guint>(std::min<uint64_t>(deadline - now, 1000)),
+        [](gpointer f) -> gboolean {
+            *static_cast<bool*>(f) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &fired);
+    g_main_context_iteration(nullptr, TRUE);
+    if (!fired) g_source_remove(timer);
+}
+} // namespace
 
 WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
     : m_hHost(host), m_pLayer(std::move(layer)), m_pView(WEBKIT_WEB_VIEW(webkit_web_view_new())) {
@@ -121,19 +140,50 @@ void WebHtmlView::RunScript(const std::string& script, const std::string& langua
 }
 
 namespace {
-void OperationFinished(WebKitPrintOperation* operation, gpointer) { g_object_unref(operation); }
-void OperationFailed(WebKitPrintOperation*, GError* error, gpointer) {
+struct PrintState {
+    bool done = false;
+    bool failed = false;
+};
+void OperationFinished(WebKitPrintOperation*, gpointer state) { static_cast<PrintState*>(state)->done = true; }
+void OperationFailed(WebKitPrintOperation*, GError* error, gpointer state) {
     DebugStream::acqFlux("CHtmlWindow") << "printing failed: " << (error ? error->message : "") << "\n";
+    static_cast<PrintState*>(state)->failed = true;
 }
+// What a print of a page may take, on the real clock.
+constexpr uint64_t kPrintMs = 60000;
 } // namespace
 
 bool WebHtmlView::Print() {
     if (!webkit_web_view_get_uri(m_pView)) return false;
-    // Printed on the default printer without a dialog; the operation frees itself when done.
+    // The page becomes a new PDF of the print folder, as every print does, then goes to the
+    // printer that the setup names.
+    const std::string winPath = NewPdfPath();
+    const std::string path = rt::RealPath(winPath);
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    if (!uri) return false;
+    GtkPrintSettings* settings = gtk_print_settings_new();
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
     WebKitPrintOperation* operation = webkit_print_operation_new(m_pView);
-    g_signal_connect(operation, "finished", G_CALLBACK(&OperationFinished), nullptr);
-    g_signal_connect(operation, "failed", G_CALLBACK(&OperationFailed), nullptr);
+    webkit_print_operation_set_print_settings(operation, settings);
+    g_object_unref(settings);
+    PrintState state;
+    g_signal_connect(operation, "finished", G_CALLBACK(&OperationFinished), &state);
+    g_signal_connect(operation, "failed", G_CALLBACK(&OperationFailed), &state);
     webkit_print_operation_print(operation);
+    const uint64_t deadline = RealMs() + kPrintMs;
+    while (!state.done && RealMs() < deadline)
+        IterateUntil(deadline);
+    g_signal_handlers_disconnect_by_data(operation, &state);
+    g_object_unref(operation);
+    if (state.failed || !state.done || !rt::FileExists(winPath)) {
+        DebugStream::acqFlux("CHtmlWindow") << "the page was not printed into " << path << "\n";
+        return false;
+    }
+    if (!HandToPrinter(winPath)) return false;
+    TellWherePrinted(winPath);
     return true;
 }
 
@@ -178,22 +228,6 @@ void ScriptDone(GObject* source, GAsyncResult* result, gpointer data) {
     }
     g_clear_error(&error);
     answer->done = true;
-}
-
-// One iteration of the main loop that returns by the deadline at the latest.
-void IterateUntil(uint64_t deadline) {
-    uint64_t now = RealMs();
-    if (now >= deadline) return;
-    bool fired = false;
-    guint timer = g_timeout_add(
-        static_cast<guint>(std::min<uint64_t>(deadline - now, 1000)),
-        [](gpointer f) -> gboolean {
-            *static_cast<bool*>(f) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &fired);
-    g_main_context_iteration(nullptr, TRUE);
-    if (!fired) g_source_remove(timer);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "display/gtk/pdf_print.h"
 
+#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -16,6 +17,11 @@
 namespace gtkdisplay {
 
 namespace {
+
+// The dictionary's caption of the print messages, and our message naming a PDF (its star is the
+// file).
+constexpr long kPhrasePrinting = 84165;
+constexpr long kPhraseKeptAsPdf = 998170;
 
 // A4 in points, with its margins.
 constexpr double kPageWidth = 595.0;
@@ -148,7 +154,7 @@ bool WritePdf(const rt::PrintJob& job, const std::string& realPath) {
     return written;
 }
 
-int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath) {
+std::string NewPdfPath() {
     std::string folder;
     LoadSetupPath("PATH_IMPRESSION=", "IMPRESSION\\", folder);
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
@@ -159,18 +165,18 @@ int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                   tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::string winPath;
     for (int n = 1;; ++n) {
         winPath = folder + "impression-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".pdf";
         if (!rt::FileExists(winPath)) break;
     }
-    const std::string path = rt::RealPath(winPath);
-    if (!WritePdf(job, path)) {
-        Out() << "print: cannot write " << path << "\n";
-        return 0;
-    }
+    return winPath;
+}
+
+int HandToPrinter(const std::string& winPath) {
     const std::string printer = NamedPrinter();
     if (printer.empty()) return 1;
-    const int pid = rt::StartProcess({"lp", "-d", printer, path});
+    const int pid = rt::StartProcess({"lp", "-d", printer, rt::RealPath(winPath)});
     if (pid < 0) {
         Out() << "print: lp cannot start\n";
         return 0;
@@ -180,6 +186,16 @@ int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath) {
     return status == 0 ? 1 : 0;
 }
 
+int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath) {
+    winPath = NewPdfPath();
+    const std::string path = rt::RealPath(winPath);
+    if (!WritePdf(job, path)) {
+        Out() << "print: cannot write " << path << "\n";
+        return 0;
+    }
+    return HandToPrinter(winPath);
+}
+
 std::string NamedPrinter() {
     std::string printer;
     LoadSetupVar("IMPRIMANTE=", "", printer);
@@ -187,7 +203,21 @@ std::string NamedPrinter() {
 }
 
 std::string KeptAsPdfMessage(const std::string& winPath) {
-    return "Le document est enregistré dans le fichier " + rt::RealPath(winPath) + ".";
+    std::string text = GetDicoPhrase(kPhraseKeptAsPdf);
+    if (text.empty()) text = "Le document est enregistré dans le fichier *.";
+    const size_t star = text.find('*');
+    const std::string path = rt::RealPath(winPath);
+    return star == std::string::npos ? text + " " + path : text.replace(star, 1, path);
+}
+
+std::string PrintCaption() {
+    std::string caption = GetDicoPhrase(kPhrasePrinting);
+    return caption.empty() ? "Impression" : caption;
+}
+
+void TellWherePrinted(const std::string& winPath) {
+    if (NamedPrinter().empty())
+        MessageBoxA(nullptr, KeptAsPdfMessage(winPath).c_str(), PrintCaption().c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace gtkdisplay

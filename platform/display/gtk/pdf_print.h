@@ -16,9 +16,20 @@ bool WritePdf(const rt::PrintJob& job, const std::string& realPath);
 // Non-zero when the PDF was written and lp, when it ran, ended with 0. The PDF's Windows path is
 // given in `winPath`.
 int PrintJobToPdf(const rt::PrintJob& job, std::string& winPath);
+// The Windows path of a new PDF of the print folder (made when missing), named from the date and
+// time: "impression-YYYYMMDD-HHMMSS.pdf", "-2" ... before ".pdf" for the next ones of a second.
+std::string NewPdfPath();
+// Hands a written PDF to the printer that "IMPRIMANTE=" names: 1 when none is named or lp ended
+// with 0.
+int HandToPrinter(const std::string& winPath);
 // The printer that "IMPRIMANTE=" names, without its blanks; empty when none is named.
 std::string NamedPrinter();
-// What the technician is told of a document kept only as a PDF: where the file is.
+// What the technician is told of a document kept only as a PDF: where the file is, in the
+// dictionary's language (its phrase, else the French text).
 std::string KeptAsPdfMessage(const std::string& winPath);
+// The caption of that message: the dictionary's word for printing.
+std::string PrintCaption();
+// Without a named printer, tells the technician in a message where the PDF is kept.
+void TellWherePrinted(const std::string& winPath);
 
 } // namespace gtkdisplay

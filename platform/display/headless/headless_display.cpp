@@ -31,7 +31,6 @@ bool Inside(const rt::CanvasRect& inner, const rt::CanvasRect& outer) {
            inner.bottom <= outer.bottom;
 }
 
-
 // Records what is drawn on one surface. What an opaque operation covers whole is forgotten.
 class RecordingCanvas : public rt::Canvas {
 public:
@@ -281,7 +280,19 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
         Step& s = m_Steps.front();
         switch (s.kind) {
         case Step::Keys: {
-            for (auto& [vk, k] : s.keys) rt::win::PostKeyInput(vk, k.first, k.second);
+            // Keys reach only what a person sees: a modal wait on a window that is not shown, or
+            // a key for a window that is not shown, is a hang on the screen.
+            if (HWND modal = rt::win::ModalWindow(); modal && !rt::win::IsShownOnScreen(modal))
+                return Fail(s.label + " while the modal window " + rt::win::DescribeWindow(modal) +
+                            " waits, which the display does not show");
+            // The window of the keys: its top-level window (a box, a screen) must show.
+            HWND target = rt::win::KeyTarget();
+            while (target && (GetWindowLongA(target, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) && GetParent(target))
+                target = GetParent(target);
+            if (target && !rt::win::IsShownOnScreen(target))
+                return Fail(s.label + " for " + rt::win::DescribeWindow(target) + ", which the display does not show");
+            for (auto& [vk, k] : s.keys)
+                rt::win::PostKeyInput(vk, k.first, k.second);
             m_Steps.pop_front();
             return true;
         }
@@ -369,7 +380,8 @@ std::vector<std::string> HeadlessDisplay::WindowTexts(HWND hwnd) const {
         return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
     });
     std::vector<std::string> out;
-    for (auto& t : texts) out.push_back(t.text);
+    for (auto& t : texts)
+        out.push_back(t.text);
     return out;
 }
 
@@ -391,7 +403,8 @@ std::string HeadlessDisplay::ScreenText() const {
                 bar += (bar.empty() ? "" : " | ") + rt::win::MenuTextShown(c.text);
             o << "  menu: " << bar << "\n";
         }
-        for (auto& t : texts) o << indent << "  " << t << "\n";
+        for (auto& t : texts)
+            o << indent << "  " << t << "\n";
     }
     for (auto& list : rt::win::OpenMenuLists()) {
         o << "[menu]\n";

@@ -1,7 +1,9 @@
 #pragma once
 // The headless display: nothing is shown. What would have been drawn is recorded per window,
 // and the user is the test's script: when the program waits for input, the next step of the
-// script runs (keys, typed text, an action, a wait for a condition, a check); without steps,
+// script runs (keys, typed text, an action, a wait for a condition, a check); keys fail when
+// they would go to a window whose top-level window the screen does not show, or while a modal
+// wait runs on such a window, as a person would see nothing to press them for; without steps,
 // the virtual clock moves to the next timer; when neither can go on, the display fails with a
 // description of the windows and of the message loops in progress, and every loop ends. A budget
 // of virtual time and of messages stops a program that never stops.

@@ -24,11 +24,11 @@ protected:
     TWindow main{nullptr, "main"};
 };
 
-TEST_F(FormsTest, OuvreDialogue7AnswersYesOnF3AndNoOtherwise) {
+TEST_F(FormsTest, OuvreDialogue7AnswersYesOnF3AndNoOnF4OrF1) {
     struct Case {
         std::vector<UINT> keys;
         int answer;
-    } cases[] = {{{VK_F3}, 1}, {{VK_F4}, 0}, {{VK_F1, VK_RETURN, VK_F3}, 1}};
+    } cases[] = {{{VK_F3}, 1}, {{VK_F4}, 0}, {{VK_RETURN, VK_F3}, 1}, {{VK_F1}, 0}};
     for (const Case& c : cases) {
         std::string shown;
         Display().WaitFor("question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });

@@ -57,6 +57,53 @@ TEST_F(WindowTest, ShowingActivatesAndHidingOrDestroyingGivesTheKeyboardBack) {
                                                "-screen", "+main"}));
 }
 
+// Under a modal wait, a window outside the modal window (a screen that wants the keys back) is
+// refused the focus and stays below; the modal window keeps the keys until its wait ends.
+TEST_F(WindowTest, AModalWaitKeepsTheKeysAndTheTop) {
+    HWND main = Make("main", WS_POPUP);
+    ShowWindow(main, SW_SHOW);
+    HWND page = Make("page", WS_POPUP, main);
+    ShowWindow(page, SW_SHOW);
+    HWND box = Make("box", WS_POPUP, main, RECT{60, 40, 160, 90});
+    {
+        rt::win::ModalScope modal(box);
+        ShowWindow(box, SW_SHOW);
+        EXPECT_EQ(rt::win::ModalWindow(), box);
+        EXPECT_EQ(SetFocus(page), nullptr);
+        EXPECT_EQ(SetActiveWindow(page), nullptr);
+        EXPECT_EQ(GetFocus(), box);
+        EXPECT_EQ(rt::win::KeyTarget(), box);
+        EXPECT_EQ(rt::win::TopWindow(), box);
+        EXPECT_TRUE(rt::win::IsShownOnScreen(box));
+    }
+    EXPECT_EQ(rt::win::ModalWindow(), nullptr);
+    SetFocus(page);
+    EXPECT_EQ(GetFocus(), page);
+    EXPECT_FALSE(rt::win::IsShownOnScreen(box)) << "the page, raised, covers the box whole";
+    EXPECT_TRUE(rt::win::IsShownOnScreen(page));
+}
+
+TEST_F(WindowTest, AWindowIsShownWhenSomeOfItIsOnTheScreenAndUncovered) {
+    rt::win::SetScreenSize(800, 600);
+    HWND main = Make("main", WS_POPUP, nullptr, RECT{0, 0, 800, 600});
+    ShowWindow(main, SW_SHOW);
+    HWND child = Make("child", WS_CHILD | WS_VISIBLE, main, RECT{10, 10, 50, 50});
+    ShowWindow(child, SW_SHOW);
+    HWND outside = Make("outside", WS_CHILD, main, RECT{900, 10, 950, 50});
+    ShowWindow(outside, SW_SHOW);
+    HWND hidden = Make("hidden", WS_POPUP, main, RECT{100, 100, 200, 200});
+    HWND far = Make("far", WS_POPUP, nullptr, RECT{900, 700, 1000, 800});
+    ShowWindow(far, SW_SHOWNA);
+    EXPECT_TRUE(rt::win::IsShownOnScreen(main));
+    EXPECT_TRUE(rt::win::IsShownOnScreen(child));
+    EXPECT_FALSE(rt::win::IsShownOnScreen(outside)) << "outside its parent";
+    EXPECT_FALSE(rt::win::IsShownOnScreen(hidden));
+    EXPECT_FALSE(rt::win::IsShownOnScreen(far)) << "off the screen";
+    HWND over = Make("over", WS_POPUP, nullptr, RECT{0, 0, 800, 600});
+    ShowWindow(over, SW_SHOW);
+    EXPECT_FALSE(rt::win::IsShownOnScreen(child)) << "covered whole";
+}
+
 TEST_F(WindowTest, ADisabledWindowCannotTakeTheKeyboardBack) {
     HWND main = Make("main", WS_POPUP);
     ShowWindow(main, SW_SHOW);

@@ -116,6 +116,13 @@ TEST_F(PrintPdfTest, ADocumentKeptAsPdfIsNamedToTheTechnician) {
     }
     EXPECT_EQ(gtkdisplay::KeptAsPdfMessage("IMPRESSION\\impression-1.pdf"),
               "Le document est enregistré dans le fichier " + rt::RealPath("IMPRESSION\\impression-1.pdf") + ".");
+    EXPECT_EQ(gtkdisplay::PrintCaption(), "Impression");
+    // In the dictionary's language once the technician has chosen one.
+    inst.WriteFile("DICO/THESAUGB.DBZ", "84165\tPrinting\n998170\tThe document is saved in the file *.\n");
+    inst.WriteSetup("Langue=GB\n");
+    EXPECT_EQ(gtkdisplay::KeptAsPdfMessage("IMPRESSION\\impression-1.pdf"),
+              "The document is saved in the file " + rt::RealPath("IMPRESSION\\impression-1.pdf") + ".");
+    EXPECT_EQ(gtkdisplay::PrintCaption(), "Printing");
 }
 
 TEST_F(PrintPdfTest, RightToLeftJobs) {

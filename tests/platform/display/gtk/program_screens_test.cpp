@@ -5,7 +5,10 @@
 // embedded engine.
 #include "display/gtk/gtk_display.h"
 #include "faults/CLectureDefautsForm.h"
+#include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
 #include "framework/contrast.h"
 #include "gtk_test.h"
 #include "help_zone.h"
@@ -14,7 +17,9 @@
 #include "measure/TFenetreParam.h"
 #include "measure/TFenetreParamHtml.h"
 #include "pvn/TEvIdPVN.h"
+#include "pvn/TEvMemoCRPVN.h"
 #include "runtime/clock.h"
+#include "runtime/paths.h"
 #include "runtime/process.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
@@ -23,6 +28,8 @@
 #include "support/installation.h"
 #include "support/screen.h"
 #include "win/winsys.h"
+#include "winlib/htmlwindow.h"
+#include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +314,93 @@ TEST_F(GtkProgramWalk, NewVehicleForm) {
     Check({"new-vehicle-form"});
 }
 
+// F8 on the HTML fault report of a vehicle that takes the complete reading: the print question
+// shows over the report and F1 steps back from it.
+TEST_F(GtkProgramWalk, FaultReportPrintQuestion) {
+    script->When(
+        "the vehicle", [] { return true; },
+        [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7"); });
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
+    script->Shot("memorised-traces");
+    script->Key(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    script->When("live values", [] { return OnTop<TFenetreParam>(); });
+    script->Key(VK_F1);
+    script->When("the fault report", [] { return OnTop<CLectureDefautsHtmlForm>(); });
+    script->Key(VK_F8);
+    script->When("the print question", [] { return OnTop<TT2KBoxWindow>(); });
+    script->Shot("print-question");
+    script->Key(VK_F1);
+    script->When("the fault report again", [] { return OnTop<CLectureDefautsHtmlForm>(); });
+    script->Shot("fault-report");
+    // Printed: the page becomes a PDF of the print folder, whose whole path the message gives.
+    script->Key(VK_F8);
+    script->When("the print question again", [] { return OnTop<TT2KBoxWindow>(); });
+    script->Key(VK_F3);
+    script->When("the message of the PDF", [] {
+        auto* box = screen::TopWindowAs<TT2KBoxWindow>();
+        return box && !box->Lines().empty() && box->Lines()[0].find(".pdf") != std::string::npos &&
+               !rt::ListFolder("IMPRESSION\\").empty();
+    });
+    script->Shot("printed");
+    script->Key(VK_RETURN);
+    script->When("the fault report once printed", [] { return OnTop<CLectureDefautsHtmlForm>(); });
+    Quit();
+    Check({"memorised-traces", "print-question", "fault-report", "printed"});
+}
+
+// The vehicle's page of the mechanical preparation, with its title and subtitle whole.
+TEST_F(GtkProgramWalk, VehiclePage) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(15);
+    SeeAndPress("Préparation mécanique du véhicule neuf.", VK_RETURN);
+    script->When("the country", [] { return OnTop<TEvTraceLangue>(); });
+    script->Key(VK_RETURN);
+    script->When("the vehicle's page",
+                 [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    script->Shot("vehicle-page");
+    Quit();
+    Check({"vehicle-page"});
+}
+
+// The stored reports of the new-vehicle preparation, each line whole.
+TEST_F(GtkProgramWalk, StoredReports) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    script->When("the identification form", [] { return OnTop<TEvSaisieIdPVN>(); });
+    script->Text("VF7DEMO0000000002");
+    for (int i = 0; i < 4; ++i)
+        script->Key(VK_RETURN);
+    script->Text("12000");
+    script->Key(VK_RETURN);
+    script->Key(VK_RETURN);
+    script->When("the report page",
+                 [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    script->Key(VK_RETURN);
+    script->When("the stored reports", [] { return OnTop<TEvMemoCRPVN>(); });
+    script->Shot("stored-reports");
+    Quit();
+    Check({"stored-reports"});
+}
+
 // Runs a walk above in a process of its own and checks its pictures: the embedded database
 // engine keeps thread-local data that the leak check of the GTK tests would misread.
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
@@ -335,5 +429,10 @@ TEST(GtkProgramScreens, RootMenuLiveParametersAndFaults) {
 }
 TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"graph"}); }
 TEST(GtkProgramScreens, NewVehicleForm) { RunWalk("NewVehicleForm", {"new-vehicle-form"}); }
+TEST(GtkProgramScreens, FaultReportPrintQuestion) {
+    RunWalk("FaultReportPrintQuestion", {"memorised-traces", "print-question", "fault-report", "printed"});
+}
+TEST(GtkProgramScreens, VehiclePage) { RunWalk("VehiclePage", {"vehicle-page"}); }
+TEST(GtkProgramScreens, StoredReports) { RunWalk("StoredReports", {"stored-reports"}); }
 
 } // namespace
