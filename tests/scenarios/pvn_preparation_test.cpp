@@ -38,7 +38,7 @@ protected:
         EXPECT_EQ(m_Menus[0][2], "Préparation du véhicule neuf.");
         ASSERT_EQ(m_Lines.size(), 6u);
         EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_Vehicule], "DEMO BERLINE") << "the desktop's vehicle";
-        EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_VIN], "VF7X7BERL00000001") << "the identified vehicle's VIN";
+        EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_VIN], "VF7ZKBERL00000001") << "the identified vehicle's VIN";
         EXPECT_TRUE(m_bPrevious) << "F1 is on the key bar";
     }
     std::vector<std::string> m_Lines;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kVin = "VF7X7BERL00000001";
+constexpr const char* kVin = "VF7ZKBERL00000001";
 
 class RemoteDownloadTest : public walk::DemoWalkTest {
 protected:

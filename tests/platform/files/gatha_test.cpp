@@ -61,8 +61,8 @@ TEST_F(GathaTest, TheHeaderOfARecordingIsReadFromItsHeadOnly) {
         std::vector<std::string> expected;
     } cases[] = {
         // A whole recording, and one cut off while it was written: the head is all the list needs.
-        {"whole.xml", head + points + "</Points></Courbe>", {"Mégane", "VF1ABCDEF", ""}},
-        {"cut.xml", head + points, {"Mégane", "VF1ABCDEF", ""}},
+        {"whole.xml", head + points + "</Points></Courbe>", {"Sérane", "VF1ABCDEF", ""}},
+        {"cut.xml", head + points, {"Sérane", "VF1ABCDEF", ""}},
         {"other.xml", "<Trace><Navigation Vehicule=\"X\"/></Trace>", {"", "", ""}},
         {"deeper.xml", "<Courbe><Bloc><Navigation Vehicule=\"X\"/></Bloc></Courbe>", {"", "", ""}},
         {"broken.xml", "\x01\x02garbage", {"", "", ""}},

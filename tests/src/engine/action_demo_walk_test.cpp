@@ -62,7 +62,7 @@ TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuStartsAPreparationThen
     dispatcher.Answer(IdCard::_IDENTIFICATION, [](const IdCard&) {
         auto* answer = new StatusIdentificationVehicule;
         answer->systemes.Add("INJ");
-        answer->vin = "VF7X7BERL00000001";
+        answer->vin = "VF7ZKBERL00000001";
         return answer;
     });
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
@@ -78,7 +78,7 @@ TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuStartsAPreparationThen
         EXPECT_TRUE(Logged(card)) << card << "\n" << dispatcher.Log();
     int32_t socket = 0;
     EXPECT_EQ(Engine().Context->GetTypeCommercial(socket), "DEMO BERLINE");
-    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN(), "VF7X7BERL00000001");
+    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN(), "VF7ZKBERL00000001");
     EXPECT_EQ(report->calls, (std::vector<std::string>{"cancel", "mode 1", "cancel", "mode 5"}));
 }
 
@@ -89,9 +89,9 @@ TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowb
         auto* answer = new StatusIdentificationVehicule;
         answer->systemes.Add("INJ");
         answer->options.Add("CLIM");
-        answer->moteur = "DW10";
-        answer->NomInterne = "X7";
-        answer->vin = "VF7X7BERL00000001";
+        answer->moteur = "QV10";
+        answer->NomInterne = "ZK";
+        answer->vin = "VF7ZKBERL00000001";
         answer->km = "45210";
         return answer;
     });
@@ -113,7 +113,7 @@ TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowb
     EXPECT_EQ(top->GetEltType(), 12);
     EXPECT_EQ(Texts(top->GetIdentificationOptions()), (Strings{"CLIM", "OPT_ATTELAGE"}));
     EXPECT_NE(TraceTxt().find("$PH$26656$FES$10$TL$ACT_POMPE"), std::string::npos);
-    EXPECT_NE(TraceTxt().find(" ***Moteur : DW10"), std::string::npos);
+    EXPECT_NE(TraceTxt().find(" ***Moteur : QV10"), std::string::npos);
 }
 
 } // namespace
