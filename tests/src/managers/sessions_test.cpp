@@ -1,5 +1,5 @@
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
+#include "src/com/fake_driver.h"
 #include "forms/dialogs.h"
 #include "managers/COM_Manager_REEL.h"
 #include "win/winuser.h"

@@ -5,7 +5,7 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
+#include "src/com/fake_driver.h"
 #include "forms/coding_dialog.h"
 #include "managers/COM_Manager_REEL.h"
 #include "measure/CGestionMPM.h"

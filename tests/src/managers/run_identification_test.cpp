@@ -3,7 +3,7 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
+#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "support/databases.h"
 #include "support/launch.h"

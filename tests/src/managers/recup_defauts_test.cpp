@@ -1,6 +1,6 @@
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
-#include "fake_driver.h"
+#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "managers/RecupDefauts.h"
 #include "support/databases.h"

@@ -3,7 +3,7 @@
 // run-methods that read ECU information, references and compatibility.
 #include "cards/IdCard.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
+#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "support/databases.h"
 
