@@ -3,8 +3,8 @@
 // run-methods that read ECU information, references and compatibility.
 #include "cards/IdCard.h"
 #include "com/CCOMBoardSession.h"
-#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
-#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "managers/RecupDefauts.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 
 #include <gtest/gtest.h>

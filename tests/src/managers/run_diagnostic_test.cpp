@@ -4,9 +4,9 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "phrases/phrases.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "win/winuser.h"
 

@@ -2,10 +2,10 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "src/com/fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "managers/LireFichierJDD.h"
 #include "runtime/debug.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "com/CCOMBoardSession.h"
-#include "src/com/fake_driver.h"
 #include "forms/dialogs.h"
 #include "managers/COM_Manager_REEL.h"
+#include "src/com/fake_driver.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>
