@@ -50,7 +50,7 @@ TEST_F(GathaTest, ACopyReplacesTheTargetOnlyWhenTheSourceIsRead) {
 }
 
 TEST_F(GathaTest, TheHeaderOfARecordingIsReadFromItsHeadOnly) {
-    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Courbe><Navigation Vehicule=\"M\xC3\xA9gane\" "
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Courbe><Navigation Vehicule=\"S\xC3\xA9rane\" "
                              "VIN=\"VF1ABCDEFGHIJKLMN\"/><Points>";
     std::string points;
     for (int i = 0; i < 200000; ++i)

@@ -107,7 +107,7 @@ protected:
         SetAccount("127.0.0.1:" + std::to_string(sink.Port()));
         SetPointOfSale("fr", "fr");
         SetMailTrustedCertificates(sink.CertificateFile());
-        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("x7 ");
+        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("zk ");
         inst.WriteFile("PIECE.TXT", "une pièce jointe");
         InfoFichAssistance piece;
         piece.setTypeFichier(eFichierQuelconque);
@@ -176,7 +176,7 @@ TEST_F(AssistanceSendingTest, TheRequestGoesToThePlatformOfTheCountryWithItsFiel
     EXPECT_NE(mail.headers.find("\nSubject: Demande d'assistance RZ2000 (type 4)"), std::string::npos) << mail.headers;
     for (const char* line :
          {"Demande d'assistance (type 4)\nDemande PDV\n", "Code client : PDV042\n", "Pays : fr\n",
-          "VIN : VF1ABCDEFGH123456\n", "Numéro DAM : 7654321\n", "Kilométrage : 45000\n", "Type de véhicule : x7 \n",
+          "VIN : VF1ABCDEFGH123456\n", "Numéro DAM : 7654321\n", "Kilométrage : 45000\n", "Type de véhicule : zk \n",
           "Code véhicule : ZK-IMA\n", "Plate-forme : PF_FRANCE\n", "Code application : APV_FR\n",
           "Numéro de dossier : D123\n", "Opération demandée par la plate-forme : Contrôler le capteur\n",
           "Incident résolu : 2\n", "Téléphone : 0478000000\n", "Constatation : Bruit moteur\n", "Résultat : 1\n",

@@ -90,7 +90,7 @@ TEST(AnswerPrints, ScreenAnswers) {
              a.items[1]->selected = 1;
              a.prise_16_voies = 0;
          }),
-         kOk + "ZB9 Selected 0\nB9 QDi Selected 1\nPrise 16 voies non présente\n"},
+         kOk + "ZB9 Selected 0\nZB9 QDi Selected 1\nPrise 16 voies non présente\n"},
         {"StatusContexteItems with the socket",
          With<StatusContexteItems>([](StatusContexteItems& a) { a.prise_16_voies = 1; }),
          kOk + "Prise 16 voies présente\n"},

@@ -249,7 +249,7 @@ TEST_F(LectureDefautsHtmlTest, TheTitleStartsAtTheFirstTestOfThePath) {
 TEST_F(LectureDefautsHtmlTest, OnlyTheClosingPointOfAnEntryLeavesTheTitle) {
     History({{1, "Test fonctionnel."}, {2, "Moteur 1.6 QDi."}, {2, "Moteur 2.0 QDi"}, {5, "Boite B.V.A. "}});
     EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(),
-              "@P31003-THESAU@\\*@\\+@T=>@\\+@Tmoteur 1.6 hdi@\\+@T=>@\\+@Tmoteur 2.0 hdi@\\+@T=>@\\+@Tboite b.v.a");
+              "@P31003-THESAU@\\*@\\+@T=>@\\+@Tmoteur 1.6 qdi@\\+@T=>@\\+@Tmoteur 2.0 qdi@\\+@T=>@\\+@Tboite b.v.a");
     // Right to left, the point that opens the entry goes, and only that one.
     FacadeClientHistoric::Clear();
     UseLanguage("AR");

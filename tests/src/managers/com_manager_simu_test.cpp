@@ -104,7 +104,7 @@ TEST_F(ComManagerSimuTest, Identification) {
                                      "PV:SANS=P1\n"
                                      "systemes:BAS=inj| abs |\n"
                                      "options:BAS=radio|clim\n"
-                                     "moteur:BAS=dw10\n"
+                                     "moteur:BAS=qv10\n"
                                      "VIN:BAS=VF7ZKBERL00000001\n"
                                      "KM:BAS=1200\n"
                                      "PV:BAS=ZB9\n"

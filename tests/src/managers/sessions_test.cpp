@@ -179,7 +179,7 @@ TEST_F(SessionsTest, FamiliesOfTheVehicleAreAskedOnce) {
 }
 
 TEST_F(SessionsTest, TheIgnitionIsAwaitedWithTheTechnician) {
-    inst.WriteSetup("TimeoutCom=2\nVehiculesBatterieSeule=Y9, x7\n");
+    inst.WriteSetup("TimeoutCom=2\nVehiculesBatterieSeule=Y9, zk\n");
     struct Case {
         const char* scenario;
         const char* nomInterne;
