@@ -80,17 +80,17 @@ TEST(ListInformationZiTest, TheTagsAreThePForms) {
 }
 
 TEST(ListInformationZiTest, ContainsComparesItemsAndVersionsOnEightCharacters) {
-    const ListInformationZi info = Info({"$PV$ZB9ABCDEF12|ZK", "$C$NEW_VERSION|C1", "$M$Z9Z", "$PD$D1"});
+    const ListInformationZi info = Info({"$PV$Y9ABCDEF12|ZK", "$C$NEW_VERSION|C1", "$M$Z9Z", "$PD$D1"});
     struct Case {
         const char* what;
         int result;
         int expected;
     };
     const Case cases[] = {
-        {"ten-character reference, same first eight", info.ContainsPV("ZB9ABCDEFzz"), 1},
-        {"reference differing within eight", info.ContainsPV("ZB9ABCDEz"), 0},
+        {"ten-character reference, same first eight", info.ContainsPV("Y9ABCDEFzz"), 1},
+        {"reference differing within eight", info.ContainsPV("Y9ABCDEz"), 0},
         {"short reference against a short item", info.ContainsPV("ZK"), 1},
-        {"short reference against a long item", info.ContainsPV("ZB9AB"), 0},
+        {"short reference against a long item", info.ContainsPV("Y9AB"), 0},
         {"ECU name", info.ContainsC("NEW_VERSION"), 1},
         {"ECU name is not a prefix", info.ContainsC("NEW"), 0},
         {"engine", info.ContainsM("Z9Z"), 1},

@@ -427,7 +427,7 @@ TEST_F(ContexteTest, MileageTracesAndPrint) {
     std::ostringstream os;
     c.Print(os);
     EXPECT_EQ(os.str(), "Type ZB9\nNum 77\nPrise 16 voies présente\nVIN VF1\nKm 12000\nSilhouette BREAK\n"
-                        "From class Contexte\nORVEX\nRZ2000\nLANGUE_FR\nBREAK\nB9\nNON_MUX\nINJ_SUITE\n"
+                        "From class Contexte\nORVEX\nRZ2000\nLANGUE_FR\nBREAK\nZB9\nNON_MUX\nINJ_SUITE\n"
                         "Dernière modif du contexte: <ZI>\n"
                         "Défauts distants sur le calculo actuel : 12Z 34A\n");
 }

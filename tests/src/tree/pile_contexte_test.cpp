@@ -81,7 +81,7 @@ TEST(ContexteEtatTest, CopiesAreUntypedAndShareNothing) {
     ListString faults;
     faults.Add("ABS:C1234");
     source.SetZi(Descrs({"ZI_1"}), faults);
-    source.SetIdentification(Descrs({"INJ"}), Descrs({"CLIM"}), "QN10J4", "ZB9X");
+    source.SetIdentification(Descrs({"INJ"}), Descrs({"CLIM"}), "QN10J4", "Y9X");
     source.SetSerialNumber(SerialNumber(77));
 
     ContexteEtat copy(source);
@@ -90,7 +90,7 @@ TEST(ContexteEtatTest, CopiesAreUntypedAndShareNothing) {
     EXPECT_EQ(Texts(copy.GetDefautsDistants()), Strings{"ABS:C1234"});
     EXPECT_EQ(Texts(copy.GetIdentificationSystemes()), Strings{"INJ"});
     EXPECT_EQ(copy.GetIdentificationMoteur(), "QN10J4");
-    EXPECT_EQ(copy.GetNomInterne(), "ZB9X");
+    EXPECT_EQ(copy.GetNomInterne(), "Y9X");
     EXPECT_EQ(copy.IsDAMPresent(), 1);
 
     copy.GetZi().Add("ZI_2");
