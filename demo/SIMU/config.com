@@ -1,6 +1,6 @@
 Famille= INJ
 LectureZi=
-    Motorisation= DW10
+    Motorisation= QV10
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9661234580 9663456780
 LectureDef= 21xA 22xB 31xC 40xD
@@ -44,7 +44,7 @@ LectureZIFLASH= 9659874580
 Famille= BVA
 LectureZi=
     Vehicule= X8
-    Motorisation= DW10
+    Motorisation= QV10
     Calculateur= 9663201480
     DescripteursBrenvik= 9663201480
 LectureDef=
@@ -53,7 +53,7 @@ LectureZIFLASH= 9663201480
 
 Famille= AFIL
 LectureZi=
-    Vehicule= X7
+    Vehicule= ZK
     Calculateur= NEW_VERSION
     DescripteursBrenvik= 9667700080
 LectureDef= 00xZ
@@ -62,7 +62,7 @@ LectureZIFLASH= 9667700080
 
 Famille= BVM
 LectureZi=
-    Motorisation= DW10
+    Motorisation= QV10
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9667000080
 LectureDef= 0JxZ 12xZ 16xZ 1AxZ

@@ -11,7 +11,7 @@ public:
     // -1 when the query failed.
     // The vehicle ("DEMO BERLINE") of a desktop architecture code.
     int getVehicule(const std::string& codeArchi, std::string& vehicule);
-    // The internal vehicle name ("X7") of a desktop architecture code.
+    // The internal vehicle name ("ZK") of a desktop architecture code.
     int getNomInterneVehicule(const std::string& codeArchi, std::string& nomInterne);
     // The dictionary language ("FR", "GB") of a desktop language code.
     int getLangue(const std::string& codeLangueBureau, std::string& codeLangue);

@@ -96,7 +96,7 @@ COLORREF ColorOf(int tag) {
     }
 }
 
-struct FontSpec {
+struct FontShape {
     int height;
     bool bold;
     bool italic;
@@ -104,7 +104,7 @@ struct FontSpec {
 };
 
 // The fonts handed out: never destroyed, so that references stay valid.
-TFont& Persistent(const std::string& key, const FontSpec& shape, const TFont* face = nullptr) {
+TFont& Persistent(const std::string& key, const FontShape& shape, const TFont* face = nullptr) {
     static std::map<std::string, std::unique_ptr<TFont>> fonts;
     std::string name = face ? face->GetFaceName() : "Sans";
     auto& f = fonts[key + "/" + name];
@@ -126,7 +126,7 @@ std::string CGDIDataServer::getSkinPath() const {
 }
 
 const TFont& FontManager::GetNormal(int selected, int large, int italic, int bold, int underline) {
-    FontSpec s{large ? 20 : 16, selected || bold, italic != 0, underline != 0};
+    FontShape s{large ? 20 : 16, selected || bold, italic != 0, underline != 0};
     std::string key = "normal" + std::to_string(s.height) + (s.bold ? "b" : "") + (s.italic ? "i" : "") +
                       (s.underline ? "u" : "");
     return Persistent(key, s);

@@ -72,7 +72,7 @@ bool TWindow::Create() {
         parentHandle = m_pParent->m_hWnd;
         if (!parentHandle) return false;
     }
-    rt::win::WindowSpec shape;
+    rt::win::WindowShape shape;
     shape.className = GetClassName();
     shape.text = m_sTitle;
     shape.style = Attr.Style;

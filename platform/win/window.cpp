@@ -191,7 +191,7 @@ using namespace rt::win::detail;
 
 namespace rt::win {
 
-HWND CreateWindowRecord(const WindowSpec& shape) {
+HWND CreateWindowRecord(const WindowShape& shape) {
     if (shape.parent && !FindRec(shape.parent)) return nullptr;
     auto r = std::make_shared<Record>();
     uintptr_t handle = S().nextHandle++;

@@ -11,7 +11,7 @@ namespace rt::win {
 
 // What the framework gives to create a window. The procedure receives every message of the
 // window; userData is the framework's object.
-struct WindowSpec {
+struct WindowShape {
     std::string className;
     std::string text;
     DWORD style = 0;
@@ -28,7 +28,7 @@ struct WindowSpec {
 
 // Creates a window record (hidden, whatever the style says: the caller shows it) and returns
 // its handle. A parent that is not a window gives no window (null).
-HWND CreateWindowRecord(const WindowSpec& shape);
+HWND CreateWindowRecord(const WindowShape& shape);
 void* GetWindowUserData(HWND hwnd);
 // Detaches the framework's object: later messages take the default processing.
 void SetWindowUserData(HWND hwnd, void* data);

@@ -2,7 +2,7 @@
 // config.com, the simulated manager's ECU-level answers: identification zones, flash zones,
 // faults and the fault-clearing result of each ECU family, written as a sequence of words.
 //
-//     Famille= BSI LectureZi= Vehicule= X7 Calculateur= BSI2004 DescripteursBrenvik= 12
+//     Famille= BSI LectureZi= Vehicule= ZK Calculateur= BSIQ204 DescripteursBrenvik= 12
 //     LectureDef= 21x5 22xA Effacement= 1 LectureZIFLASH= 9655
 //
 // Words are separated by white space (line ends carry no meaning) and every test on a word is

@@ -143,6 +143,8 @@ int CTraceManager::IsSimulating() { return m_bSimulating; }
 
 namespace {
 // The engine and the automata ask through their link whether a recorded session is being played.
+// Only this file starts and stops a playback, so every program that can play one links this file
+// and holds the link; a program without it plays nothing, and the link's answer, 0, is right.
 [[maybe_unused]] const bool g_bTraceSimulatingQuerySet = (DispatcherLink::SetTraceSimulatingQuery(&CTraceManager::IsSimulating), true);
 } // namespace
 

@@ -18,8 +18,8 @@ namespace {
 DebugStream& Flux() { return DebugStream::acqFlux("CAutPVNContact"); }
 
 // The vehicles of the range whose ignition-switched supply cannot be detected.
-constexpr std::array<const char*, 10> kVehiculesSansDetection = {"X6",  "X7",  "X61", "X62", "X63",
-                                                                 "X65", "X67", "X68", "X72", "X74"};
+constexpr std::array<const char*, 10> kVehiculesSansDetection = {"ZJ",  "ZK",  "ZJ1", "ZJ2", "ZJ3",
+                                                                 "ZJ5", "ZJ7", "ZJ8", "ZK2", "ZK4"};
 
 std::string Texte(const char* markup) {
     CSentenceExpander expander;

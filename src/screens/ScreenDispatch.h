@@ -32,8 +32,9 @@ public:
     // Deletes the shared message window, when there is one.
     virtual void DeleteMessageWindow() = 0;
     virtual int DisplayDialogTeleAssist(const std::string& title, const std::string& subtitle) = 0;
-    // Shows the card on a screen of the window's own (the screens of the other Parts); false
-    // when the window has none for it.
+    // Shows a card that the dispatch above does not take on one of the window's own screens
+    // (menus, cells, pages, waits, fault lists, measurement...); false when the window has none
+    // for it.
     virtual bool DisplayScreen(IdCard* card) = 0;
     // A dispatcher card that the window keeps may have left the list: the window forgets it.
     virtual void ForgetLostCards(const List_IdCard& cards) = 0;

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Ecrire(r + "/STC/TLCHPREP.INI", data, size);
 
     CCalcData fiat, mmc;
-    const int rf = CCalcGetInfoFIAT(0, "X7", "INJ", "UNDEFINED").execute(fiat);
-    const int rm = CCalcGetInfoMMC(0, "X7", "INJ", "UNDEFINED").execute(mmc);
+    const int rf = CCalcGetInfoFIAT(0, "ZK", "INJ", "UNDEFINED").execute(fiat);
+    const int rm = CCalcGetInfoMMC(0, "ZK", "INJ", "UNDEFINED").execute(mmc);
     if (rf < 0 || rf > 3 || rm < 0 || rm > 3) std::abort();
     if (fiat.NUM_HOMOLOG.size() < 11 || fiat.REF_FIAT.size() > 254) std::abort();
     CTelechargementVehFIAT::buildNumRefSoftCalc(fiat.VERSION_LOGICIEL);

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MoteurSGML engine;
     engine.Context = &context;
     engine.Current_Calculo.Familly = "INJ";
-    engine.Current_Calculo.AccurateType = (choice & 0x04) ? "RECO_V4" : "EDC15";
-    engine.Current_Calculo.TypeMoteur = (choice & 0x08) ? "UNDEFINED" : "DW10";
+    engine.Current_Calculo.AccurateType = (choice & 0x04) ? "RECO_V4" : "NRC15";
+    engine.Current_Calculo.TypeMoteur = (choice & 0x08) ? "UNDEFINED" : "QV10";
 
     ConfigZi config;
     if (!(choice & 0x20)) {

@@ -62,7 +62,7 @@ TEST_F(BatteryChargeReportTest, TheMeasuredVoltageLandsInTheReport) {
     ASSERT_FALSE(report.empty()) << "no report in CR/BAT";
     for (const char* part : {"<ECB_Tension_Batterie>12.600000</ECB_Tension_Batterie>",
                              "<ECB_Phrase>@P140623-THESAU</ECB_Phrase>", "<ECB_Synthese>OK</ECB_Synthese>",
-                             "<CodeVIN>VF7X7BERL00000001</CodeVIN>"})
+                             "<CodeVIN>VF7ZKBERL00000001</CodeVIN>"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kVin = "VF7X7BERL00000001";
+constexpr const char* kVin = "VF7ZKBERL00000001";
 
 class EcuDownloadsMenuTest : public walk::DemoWalkTest {
 protected:

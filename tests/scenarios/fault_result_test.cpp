@@ -107,7 +107,7 @@ TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTech
 // A vehicle listed for the complete reading gets the HTML report, whose files exist only while
 // it is shown.
 TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
-    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7"); });
+    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     WalkToTheFaultReading();
     std::string page;
     bool reportThere = false;

@@ -41,11 +41,11 @@ protected:
         COM_Manager_Factory::freeInstance();
         CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
         context->SetVehiculeType("DEMO BERLINE");
-        context->SetVIN("VF7X7BERL00000001");
-        context->SetMotorType("DW10");
+        context->SetVIN("VF7ZKBERL00000001");
+        context->SetMotorType("QV10");
         car.SerialNumber = 123456;
-        car.NameOf = "X7";
-        car.m_sInternalName = "X7";
+        car.NameOf = "ZK";
+        car.m_sInternalName = "ZK";
         etat.arret.Add("Calculateur non conforme au véhicule.");
         etat.nonreco.Add("Calculateur non reconnu");
         etat.erreur.Add("Pas de réponse du calculateur");
@@ -54,7 +54,7 @@ protected:
         for (const char* name : {"INJ", "ABS", "BVA", "AFIL", "TOIT"}) {
             auto* family = new ResultatTestGlobal;
             family->famille = name;
-            sentences.Calculator_sentence(name, family->libelle, family->libelle_brut, "X7");
+            sentences.Calculator_sentence(name, family->libelle, family->libelle_brut, "ZK");
             family->image = images.GetImageFamille(name);
             set.Add(family);
         }
@@ -82,7 +82,7 @@ TEST_F(GlobalTestScenario, ReadMovePrintReportAndValidate) {
     form.Create();
     form.InitProgressBar(4 * n, n);
     form.setStatus(&answer);
-    form.setIdentificationMoteur("DW10");
+    form.setIdentificationMoteur("QV10");
     form.setVehicule(&car);
     form.setPrise16Voies(0);
     form.ShowWindow(SW_SHOW);
@@ -93,10 +93,10 @@ TEST_F(GlobalTestScenario, ReadMovePrintReportAndValidate) {
     // Matching, with the families' labels from the engine database.
     EXPECT_EQ(set[0]->libelle, GetDicoPhrase(950005));
     // The demo's ECUs report the accurate type that stands for any ECU: the lines name none.
-    EXPECT_EQ(set[0]->zi, "X7  DW10");
-    EXPECT_EQ(set[1]->zi, "X7  ");
+    EXPECT_EQ(set[0]->zi, "ZK  QV10");
+    EXPECT_EQ(set[1]->zi, "ZK  ");
     // Not matching: the vehicle of the ECU follows the stop text.
-    EXPECT_EQ(set[2]->zi, "Calculateur non conforme au véhiculeX8 9663201480 DW10 .");
+    EXPECT_EQ(set[2]->zi, "Calculateur non conforme au véhiculeX8 9663201480 QV10 .");
     EXPECT_EQ(set[2]->calculateur, "9663201480");
     EXPECT_EQ(set[3]->zi, "Calculateur non reconnu");
     // Not in the simulation file: a read error, greyed and without fault read.

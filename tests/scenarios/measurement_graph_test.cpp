@@ -43,13 +43,13 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
     CGestionMPM* gestion = CGestionMPM::getInstance();
 
     // "selection": the recording's identity, the ECU's screens, the ticks.
-    gestion->InitAttibuts("X7", "DEMO BERLINE", "VF7DEMO0000000001", "INJ", "EDC16");
+    gestion->InitAttibuts("ZK", "DEMO BERLINE", "VF7DEMO0000000001", "INJ", "NRC16");
     gestion->setInfoDivers("20240305", "1417", "01.00");
     std::vector<CEcranMPM> ecrans;
     gestion->GetListeParams(ecrans);
     ASSERT_EQ(ecrans.size(), 2u) << inst.Debug();
     {
-        CEvSelectionParametres selection(nullptr, "Injection", "EDC16", ecrans, gestion->getListeParamsSelectionnes());
+        CEvSelectionParametres selection(nullptr, "Injection", "NRC16", ecrans, gestion->getListeParamsSelectionnes());
         Press(VK_DOWN);
         Press(VK_RETURN); // the engine speed
         for (int i = 0; i < 4; ++i)
@@ -72,7 +72,7 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
     auto* demande = new ParamMPMGraphiques;
     demande->commande = "acquisition";
     demande->m_Calculo.Familly = "INJ";
-    demande->m_Calculo.AccurateType = "EDC16";
+    demande->m_Calculo.AccurateType = "NRC16";
     carte->request = demande;
     cartes.Add(carte);
     uint64_t debut = 0;
@@ -93,7 +93,7 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
     EXPECT_EQ(reponse->GetHitKey().code, Key::_VALID);
     EXPECT_EQ(reponse->status_1, 1);
     EXPECT_EQ(reponse->commande, "acquisition");
-    EXPECT_EQ(enregistrement, (std::vector<std::string>{"EDC16", "Enregistrement en cours"}));
+    EXPECT_EQ(enregistrement, (std::vector<std::string>{"NRC16", "Enregistrement en cours"}));
     EXPECT_GE(duree, 10000u);
     EXPECT_LT(duree, 12000u);
     EXPECT_GE(gestion->m_lNbEchantillons, 15) << "a cycle every half second";
@@ -111,7 +111,7 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
         ASSERT_EQ(gestion->BuildRestitutionHtmlFile(page), 1);
         ASSERT_TRUE(graphe.openFile(page));
         graphe.refreshHTML();
-        const std::string contenu = inst.ReadFile("MPM/HTML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_EDC16.htm");
+        const std::string contenu = inst.ReadFile("MPM/HTML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.htm");
         EXPECT_NE(contenu.find("data-v=\"780.000000\""), std::string::npos);
         EXPECT_NE(contenu.find("<div class=\"voie\" data-id=\"1\""), std::string::npos);
         EXPECT_NE(contenu.find("data-v=\"82.500000\""), std::string::npos);
@@ -131,14 +131,14 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
     for (int i = 0; i < CGATHA32_getNbFiles(); ++i)
         noms.push_back(CGATHA32_getFullName(i));
     ASSERT_FALSE(noms.empty());
-    EXPECT_EQ(noms[0], "MPM\\XML\\20240305_1417_DEMO BERLINE_VF7DEMO0000000001_EDC16.xml");
-    EXPECT_TRUE(inst.Exists("MPM/XML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_EDC16.csv"));
+    EXPECT_EQ(noms[0], "MPM\\XML\\20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.xml");
+    EXPECT_TRUE(inst.Exists("MPM/XML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.csv"));
     TEvMemoMPM liste(nullptr, "", "");
     liste.Create();
     liste.initCRData(noms);
-    EXPECT_EQ(liste.GetItem(0), "05 03 2024 - 14:17 - DEMO BERLINE - VF7DEMO0000000001 - EDC16");
+    EXPECT_EQ(liste.GetItem(0), "05 03 2024 - 14:17 - DEMO BERLINE - VF7DEMO0000000001 - NRC16");
     EXPECT_EQ(liste.GetValidite(0), 1);
-    const std::string enregistre = inst.ReadFile("MPM/XML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_EDC16.xml");
+    const std::string enregistre = inst.ReadFile("MPM/XML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.xml");
     EXPECT_NE(enregistre.find("identifiant=\"TEMP_EAU\""), std::string::npos);
     EXPECT_NE(enregistre.find("v=\"82.500000\""), std::string::npos);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();

@@ -65,7 +65,7 @@ TEST_F(ParameterReadingTest, LiveValuesChangePauseStoreAndLeaveThenTheSlotReplay
     EXPECT_TRUE(RestitutionNewFenetreParam(paramFile, dataFile, nullptr));
     ContexteMpm::CtxClose();
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(replayed, (std::vector<std::string>{"812", "Relâché", "EDC16C34 V2.1"}));
+    EXPECT_EQ(replayed, (std::vector<std::string>{"812", "Relâché", "NRC16C34 V2.1"}));
 }
 
 } // namespace

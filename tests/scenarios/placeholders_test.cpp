@@ -37,7 +37,7 @@ protected:
 
 TEST_F(PlaceholdersTest, TheFaultReportNamesAnEcuOfUnknownTypeByItsFamily) {
     // A vehicle listed for the complete reading: the faults come as the HTML report.
-    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7"); });
+    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     std::string page;

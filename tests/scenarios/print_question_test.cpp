@@ -46,7 +46,7 @@ protected:
 
 // Reached on a vehicle that takes the complete reading (the identification set its internal name).
 TEST_F(PrintQuestionTest, TheFaultReportAsksOverTheMainWindowAndF1StepsBack) {
-    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7"); });
+    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F8);

@@ -47,7 +47,7 @@ protected:
         EXPECT_EQ(m_Menus[0][2], "Préparation du véhicule neuf.");
         ASSERT_EQ(m_Lines.size(), 6u);
         EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_Vehicule], "DEMO BERLINE") << "the desktop's vehicle";
-        EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_VIN], "VF7X7BERL00000001") << "the identified vehicle's VIN";
+        EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_VIN], "VF7ZKBERL00000001") << "the identified vehicle's VIN";
         EXPECT_TRUE(m_bPrevious) << "F1 is on the key bar";
     }
     // The preparer's identity kept in a folder of its own, empty: the form starts with empty lines.
@@ -226,7 +226,7 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
     for (const std::string& name : rt::ListFolder("CR\\PVN\\")) {
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".xml") != 0) continue;
         ++reports;
-        if (name.find("VF7X7BERL00000001") != std::string::npos) report = inst.ReadFile("CR/PVN/" + name);
+        if (name.find("VF7ZKBERL00000001") != std::string::npos) report = inst.ReadFile("CR/PVN/" + name);
     }
     EXPECT_EQ(reports, 2) << "the demo's stored report and this one";
     ASSERT_FALSE(report.empty()) << "no report of the prepared vehicle in CR/PVN";

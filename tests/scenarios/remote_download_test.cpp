@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kVin = "VF7X7BERL00000001";
+constexpr const char* kVin = "VF7ZKBERL00000001";
 
 class RemoteDownloadTest : public walk::DemoWalkTest {
 protected:
@@ -166,9 +166,9 @@ TEST_F(RemoteDownloadTest, TheDownloadTakesNoIncompleteVin) {
         return Showing("Le VIN compte 17 caractères") && Showing(offered) &&
                !Showing("Saisissez le VIN une seconde fois.");
     });
-    Type("7X7BERL");
+    Type("7ZKBERL");
     Press(VK_RETURN); // still incomplete: what was typed stays
-    const std::string typed = "VIN [VF7X7BERL" + std::string(8, '_') + "]";
+    const std::string typed = "VIN [VF7ZKBERL" + std::string(8, '_') + "]";
     Display().WaitFor("the entry with what was typed", [this, typed] {
         return Showing("Le VIN compte 17 caractères") && Showing(typed);
     });

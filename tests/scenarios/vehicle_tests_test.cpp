@@ -75,14 +75,14 @@ TEST_F(VehicleTestsTest, TheVehicleIsTestedCodedAndIdentifiedFromTheMoreMenu) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(vin, "VF7X7BERL00000001");
-    EXPECT_EQ(motor, "DW10");
-    EXPECT_EQ(name, "X7");
+    EXPECT_EQ(vin, "VF7ZKBERL00000001");
+    EXPECT_EQ(motor, "QV10");
+    EXPECT_EQ(name, "ZK");
     const std::string trace = inst.ReadFile("TRACE.TXT");
     size_t at = 0;
     for (const char* line :
          {"$PH$26656$FES$10$TL$ACT_POMPE", "***Résultats Identification véhicule :", " ***Systèmes :", "    INJ",
-          " ***Options :", "    CLIM", " ***Moteur : DW10", " ***NomInterne : X7"}) {
+          " ***Options :", "    CLIM", " ***Moteur : QV10", " ***NomInterne : ZK"}) {
         const size_t found = trace.find(std::string(line) + "\r\n", at);
         ASSERT_NE(found, std::string::npos) << line << " in order in\n" << trace;
         at = found + 1;

@@ -17,7 +17,7 @@
 </par>
 <famille>INJ
 </famille>
-<typemoteur>DW10
+<typemoteur>QV10
 </typemoteur>
 </lecturezi>
 </exec>

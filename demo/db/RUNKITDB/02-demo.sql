@@ -15,5 +15,5 @@ INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVM', '
 -- A family the database knows without a label or a picture.
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('DIVERS', NULL, NULL);
 
--- The diesel engine of the demo vehicle X7 has a label of its own.
-INSERT INTO FAMILLE_VEHICULE (CODE_FAMILLE, NOM_INTERNE, LIBELLE_FAMILLE) VALUES ('INJ', 'X7', '@P950005-THESAU');
+-- The diesel engine of the demo vehicle ZK has a label of its own.
+INSERT INTO FAMILLE_VEHICULE (CODE_FAMILLE, NOM_INTERNE, LIBELLE_FAMILLE) VALUES ('INJ', 'ZK', '@P950005-THESAU');

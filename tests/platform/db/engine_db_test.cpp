@@ -23,11 +23,11 @@ TEST_F(EngineDatabaseTest, FamilyLabels) {
         const char* libelle;
     } cases[] = {
         {"INJ", "", 1, "@P950001-THESAU"},
-        {"INJ", "B9", 1, "@P950001-THESAU"},
-        {"INJ", "X7", 1, "@P950005-THESAU"}, // the vehicle's own label
-        {"CLIM", "X7", 1, "Climatisation régulée d'habitacle"},
+        {"INJ", "ZB9", 1, "@P950001-THESAU"},
+        {"INJ", "ZK", 1, "@P950005-THESAU"}, // the vehicle's own label
+        {"CLIM", "ZK", 1, "Climatisation régulée d'habitacle"},
         {"DIVERS", "", 1, ""}, // known, without a label
-        {"INCONNU", "X7", 0, ""},
+        {"INCONNU", "ZK", 0, ""},
         {"inj", "", 0, ""},
         {"INJ' OR '1'='1", "", 0, ""},
     };
@@ -141,8 +141,8 @@ TEST_F(EngineDatabaseTest, AssistancePlatformsAndVehicleCodes) {
             int result;
             const char* code;
         } cases[] = {
-            {"APV_FR", "X7", 1, "X7-IMA"}, {"APV_FR", "X7U", 1, "X7U-IMA"}, {"APV_EU", "X7", 1, "X7-EU"},
-            {"APV_EU", "X7U", 0, ""},      {"APV_FR", "", 0, ""},          {"APV_FR", "X7' OR '1'='1", 0, ""},
+            {"APV_FR", "ZK", 1, "ZK-IMA"}, {"APV_FR", "ZKU", 1, "ZKU-IMA"}, {"APV_EU", "ZK", 1, "ZK-EU"},
+            {"APV_EU", "ZKU", 0, ""},      {"APV_FR", "", 0, ""},          {"APV_FR", "ZK' OR '1'='1", 0, ""},
         };
         BdD_CodeIma bdd;
         ASSERT_EQ(bdd.open(""), 1);
@@ -189,9 +189,9 @@ TEST_F(EngineDatabaseTest, InternalNameBySerialNumber) {
         int result;
         const char* nom;
     } cases[] = {
-        {"DEMO BERLINE", 0, 1, "X7"},
-        {"DEMO FOURGON", 19999, 1, "X7"},
-        {"DEMO FOURGON", 20000, 1, "X7U"},
+        {"DEMO BERLINE", 0, 1, "ZK"},
+        {"DEMO FOURGON", 19999, 1, "ZK"},
+        {"DEMO FOURGON", 20000, 1, "ZKU"},
         {"DEMO FOURGON", -1, 0, ""},
         {"INCONNU", 5, 0, ""},
         {"demo berline", 5, 0, ""},
@@ -221,11 +221,11 @@ TEST_F(EngineDatabaseTest, CompleteFaultReadingCompatibility) {
         int ecu;
         int veh;
     } cases[] = {
-        {"X7", 1, 1, 1}, {"X7U", 1, 1, 0}, {"x7", 0, 0, 0}, {"", 0, 0, 0}, {"X7' OR '1'='1", 0, 0, 0},
+        {"ZK", 1, 1, 1}, {"ZKU", 1, 1, 0}, {"zk", 0, 0, 0}, {"", 0, 0, 0}, {"ZK' OR '1'='1", 0, 0, 0},
     };
     BdD_LectDefCompatibility bdd;
     int compatible = 7;
-    EXPECT_EQ(bdd.isNewLectDefEcuCompatible("X7", compatible), -1); // not open
+    EXPECT_EQ(bdd.isNewLectDefEcuCompatible("ZK", compatible), -1); // not open
     EXPECT_EQ(compatible, 0);
     ASSERT_EQ(bdd.open(""), 1);
     for (const Case& c : cases) {

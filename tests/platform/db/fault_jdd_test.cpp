@@ -26,9 +26,9 @@ TEST_F(FaultJournalDatabaseTest, TheFamilyOfAnEcuCode) {
 
 TEST_F(FaultJournalDatabaseTest, TheJournalFamiliesOfAVehicle) {
     FDB_JDD fdb;
-    EXPECT_EQ(fdb.getFamilleFromVehicule("X7"), "INJ,ABS,BMF,");
+    EXPECT_EQ(fdb.getFamilleFromVehicule("ZK"), "INJ,ABS,BMF,");
     EXPECT_EQ(fdb.getFamilleFromVehicule("X9"), "");
-    EXPECT_EQ(fdb.getFamilleFromVehicule("X7' OR '1'='1"), "") << "the name is a bound value";
+    EXPECT_EQ(fdb.getFamilleFromVehicule("ZK' OR '1'='1"), "") << "the name is a bound value";
 }
 
 TEST_F(FaultJournalDatabaseTest, ThePhraseOfAJournalFault) {
@@ -40,12 +40,12 @@ TEST_F(FaultJournalDatabaseTest, ThePhraseOfAJournalFault) {
         long count;
     };
     const Case cases[] = {
-        {"0100", "05", "X7", "@P991001-THESAU", 1},
-        {"0115", "05", "X7", "@P991002-THESAU", 2}, // the first of two phrases
-        {"C100", "81", "X7", "", 1},                // a fault known without phrase
-        {"0100", "81", "X7", "", 0},                // another ECU
+        {"0100", "05", "ZK", "@P991001-THESAU", 1},
+        {"0115", "05", "ZK", "@P991002-THESAU", 2}, // the first of two phrases
+        {"C100", "81", "ZK", "", 1},                // a fault known without phrase
+        {"0100", "81", "ZK", "", 0},                // another ECU
         {"0100", "05", "X9", "", 0},                // another vehicle
-        {"0100' OR '1'='1", "05", "X7", "", -1},    // a bound value, too long: the query fails
+        {"0100' OR '1'='1", "05", "ZK", "", -1},    // a bound value, too long: the query fails
     };
     FDB_JDD fdb;
     for (const Case& c : cases) {
@@ -60,9 +60,9 @@ TEST_F(FaultJournalDatabaseTest, AMissingDatabaseGivesNoFamily) {
     FDB_JDD fdb;
     EXPECT_EQ(fdb.getFamilleCodeDefaut("01"), "");
     EXPECT_EQ(fdb.getFamilleCodeDefaut("05"), "");
-    EXPECT_EQ(fdb.getFamilleFromVehicule("X7"), "");
+    EXPECT_EQ(fdb.getFamilleFromVehicule("ZK"), "");
     long count = -1;
-    EXPECT_EQ(fdb.getPhraseCodeDefautEx("0100", "05", "X7", count, false, ""), "");
+    EXPECT_EQ(fdb.getPhraseCodeDefautEx("0100", "05", "ZK", count, false, ""), "");
     EXPECT_EQ(count, -1) << "the count is left as it came";
     EXPECT_FALSE(inst.Exists("BASES/GPC2.FDB"));
 }

@@ -51,7 +51,7 @@ TEST_F(GathaTest, ACopyReplacesTheTargetOnlyWhenTheSourceIsRead) {
 }
 
 TEST_F(GathaTest, TheHeaderOfARecordingIsReadFromItsHeadOnly) {
-    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Courbe><Navigation Vehicule=\"M\xC3\xA9gane\" "
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Courbe><Navigation Vehicule=\"S\xC3\xA9rane\" "
                              "VIN=\"VF1ABCDEFGHIJKLMN\"/><Points>";
     std::string points;
     for (int i = 0; i < 200000; ++i)
@@ -62,8 +62,8 @@ TEST_F(GathaTest, TheHeaderOfARecordingIsReadFromItsHeadOnly) {
         std::vector<std::string> expected;
     } cases[] = {
         // A whole recording, and one cut off while it was written: the head is all the list needs.
-        {"whole.xml", head + points + "</Points></Courbe>", {"Mégane", "VF1ABCDEF", ""}},
-        {"cut.xml", head + points, {"Mégane", "VF1ABCDEF", ""}},
+        {"whole.xml", head + points + "</Points></Courbe>", {"Sérane", "VF1ABCDEF", ""}},
+        {"cut.xml", head + points, {"Sérane", "VF1ABCDEF", ""}},
         {"other.xml", "<Trace><Navigation Vehicule=\"X\"/></Trace>", {"", "", ""}},
         {"deeper.xml", "<Courbe><Bloc><Navigation Vehicule=\"X\"/></Bloc></Courbe>", {"", "", ""}},
         {"broken.xml", "\x01\x02garbage", {"", "", ""}},

@@ -143,7 +143,7 @@ TEST_F(FormsTest, GlobalDataGivesSizesColoursTitleAndLastingFonts) {
 
 TEST_F(FormsTest, PrintHandsTheSetToTheDisplay) {
     CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
-    c->SetVehiculeType("X61");
+    c->SetVehiculeType("ZJ1");
     c->SetVIN("VF1XXXXXXXX000001");
     CSetPrintElement set(&FontManager::GetPrinterNormal());
     set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
@@ -166,7 +166,7 @@ TEST_F(FormsTest, PrintHandsTheSetToTheDisplay) {
     EXPECT_EQ(job.header, "05/01/2026 08:00");
     ASSERT_EQ(job.lines.size(), 4u);
     EXPECT_EQ(job.lines[0].font.height, FontManager::GetPrinterBig().GetHeight());
-    EXPECT_EQ(job.lines[1].text, "Véhicule : X61");
+    EXPECT_EQ(job.lines[1].text, "Véhicule : ZJ1");
     EXPECT_EQ(job.lines[1].font.height, FontManager::GetPrinterNormal().GetHeight());
     EXPECT_EQ(job.lines[3].flags, 17u);
 }
@@ -178,10 +178,10 @@ TEST_F(FormsTest, TheVehicleLinesLeaveOutWhatIsNotKnown) {
         const char* vehicle;
         const char* vin;
         std::vector<std::string> lines;
-    } cases[] = {{"X61", "", {"Véhicule : X61"}},
+    } cases[] = {{"ZJ1", "", {"Véhicule : ZJ1"}},
                  {"", "VF1XXXXXXXX000001", {"VIN : VF1XXXXXXXX000001"}},
                  {"", "", {}},
-                 {"X61", "VF1XXXXXXXX000001", {"Véhicule : X61", "VIN : VF1XXXXXXXX000001"}}};
+                 {"ZJ1", "VF1XXXXXXXX000001", {"Véhicule : ZJ1", "VIN : VF1XXXXXXXX000001"}}};
     for (const Case& k : cases) {
         c->SetVehiculeType(k.vehicle);
         c->SetVIN(k.vin);

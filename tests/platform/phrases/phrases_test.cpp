@@ -67,13 +67,13 @@ TEST_F(PhrasesTest, ComposesAndKeepsRawDataCoded) {
     e.clearText();
     e.concatCodeStarAndSymbol(110001, "numéro", '.', "THESAU");
     e.goToLine(1);
-    e.concatFreeText("PSA@garage");
+    e.concatFreeText("ORV@garage");
     e.addTabulation(1);
     e.concatCodeAndSymbol(11833, ':', "THESAU");
-    EXPECT_EQ(e.getRawData(), "@P110001-THESAU@\\*numéro@T.@\\n@TPSA@@garage@T\t@P11833-THESAU@T:");
+    EXPECT_EQ(e.getRawData(), "@P110001-THESAU@\\*numéro@T.@\\n@TORV@@garage@T\t@P11833-THESAU@T:");
     std::string out;
     e >> out;
-    EXPECT_EQ(out, "Saisir le numéro du véhicule.\nPSA@garage\tAucun défaut:");
+    EXPECT_EQ(out, "Saisir le numéro du véhicule.\nORV@garage\tAucun défaut:");
     EXPECT_EQ(e.getText(), out);
 
     // A coded text taken in, then a star replaced with an empty text.

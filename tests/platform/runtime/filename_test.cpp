@@ -10,7 +10,7 @@ TEST(FileNamePart, ForbiddenAndControlCharactersBecomeDashes) {
         {"VF7\\..\\..\\setup", "VF7-..-..-setup"},
         {"a/b:c*d?e\"f<g>h|i", "a-b-c-d-e-f-g-h-i"},
         {std::string("x\0y\ty\x1F\x7F", 7), "x-y-y--"},
-        {"Peugeot été", "Peugeot été"},
+        {"Pelvane été", "Pelvane été"},
         {"", ""},
     };
     for (const auto& [in, out] : cases)

@@ -35,7 +35,7 @@ protected:
     void TearDown() override { g_onMessage = nullptr; }
 
     static HWND MakeWindow(const char* title, bool show = true) {
-        rt::win::WindowSpec shape;
+        rt::win::WindowShape shape;
         shape.className = "Test";
         shape.text = title;
         shape.style = WS_POPUP;

@@ -22,7 +22,7 @@ class WindowTest : public InstallationTest {
 protected:
     void SetUp() override { g_log.clear(); }
     static HWND Make(const char* title, DWORD style, HWND parent = nullptr, RECT r = {10, 20, 210, 120}) {
-        rt::win::WindowSpec shape;
+        rt::win::WindowShape shape;
         shape.className = "Test";
         shape.text = title;
         shape.style = style;

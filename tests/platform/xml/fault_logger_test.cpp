@@ -37,7 +37,7 @@ TEST_F(FaultLoggerTest, ConvertsCodePagesToUtf8) {
 
 TEST_F(FaultLoggerTest, TheExtraTextIsParsedNeverSpliced) {
     DefXmlLogger48* logger = DefXmlLogger48::createInstance();
-    logger->newEcu(1, "INJ", "EDC16", "COD_OBD");
+    logger->newEcu(1, "INJ", "NRC16", "COD_OBD");
     logger->newDefault("P0120", 1, 1, "Capteur", "A", "METHODE", "GPC");
     logger->storeDefault();
     logger->storeEcu();

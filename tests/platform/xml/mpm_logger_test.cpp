@@ -37,7 +37,7 @@ TEST_F(MpmLoggerTest, TheLogNumbersChannelsFromZeroAndEscapesEveryText) {
     EXPECT_EQ(logger.AddAxisDiscreteIntervalStr(1, "Relâché", "0", "0"), 1);
     logger.UpdateDuration(5);
     const std::string extra = "\n" + logger.BuildNode4XSL("RZ2000", "11", "21", "1.0") + "\n" +
-                              logger.BuildNode4SaveAndPrint("n", "20240131", "0942", "Véhicule <&>", "EDC16", "VF7") +
+                              logger.BuildNode4SaveAndPrint("n", "20240131", "0942", "Véhicule <&>", "NRC16", "VF7") +
                               "\n";
     const std::string xml = Log(extra);
     EXPECT_NE(xml.find("href=\"MPM_GRAPHE.xsl\""), std::string::npos) << xml;

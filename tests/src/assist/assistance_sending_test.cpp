@@ -107,7 +107,7 @@ protected:
         SetAccount("127.0.0.1:" + std::to_string(sink.Port()));
         SetPointOfSale("fr", "fr");
         SetMailTrustedCertificates(sink.CertificateFile());
-        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("x7 ");
+        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("zk ");
         inst.WriteFile("PIECE.TXT", "une pièce jointe");
         InfoFichAssistance piece;
         piece.setTypeFichier(eFichierQuelconque);
@@ -176,8 +176,8 @@ TEST_F(AssistanceSendingTest, TheRequestGoesToThePlatformOfTheCountryWithItsFiel
     EXPECT_NE(mail.headers.find("\nSubject: Demande d'assistance RZ2000 (type 4)"), std::string::npos) << mail.headers;
     for (const char* line :
          {"Demande d'assistance (type 4)\nDemande PDV\n", "Code client : PDV042\n", "Pays : fr\n",
-          "VIN : VF1ABCDEFGH123456\n", "Numéro DAM : 7654321\n", "Kilométrage : 45000\n", "Type de véhicule : x7 \n",
-          "Code véhicule : X7-IMA\n", "Plate-forme : PF_FRANCE\n", "Code application : APV_FR\n",
+          "VIN : VF1ABCDEFGH123456\n", "Numéro DAM : 7654321\n", "Kilométrage : 45000\n", "Type de véhicule : zk \n",
+          "Code véhicule : ZK-IMA\n", "Plate-forme : PF_FRANCE\n", "Code application : APV_FR\n",
           "Numéro de dossier : D123\n", "Opération demandée par la plate-forme : Contrôler le capteur\n",
           "Incident résolu : 2\n", "Téléphone : 0478000000\n", "Constatation : Bruit moteur\n", "Résultat : 1\n",
           "PIECE.TXT\n", "pdv.txt\n"})
@@ -191,7 +191,7 @@ TEST_F(AssistanceSendingTest, TheRequestGoesToThePlatformOfTheCountryWithItsFiel
 
     const std::string debug = inst.Debug();
     EXPECT_NE(debug.find("Code pays : FR Code Langue : FR\n"), std::string::npos);
-    EXPECT_NE(debug.find("pf=PF_FRANCE\ncode_vehicule=X7-IMA\ncode_appli=APV_FR\nmail=assistance@demo.invalid\n"
+    EXPECT_NE(debug.find("pf=PF_FRANCE\ncode_vehicule=ZK-IMA\ncode_appli=APV_FR\nmail=assistance@demo.invalid\n"
                          "mail_compl=copie.assistance@demo.invalid\n"),
               std::string::npos)
         << debug;
@@ -257,9 +257,9 @@ TEST_F(AssistanceSendingTest, TheVehicleTypeComesFromTheContextOrTheAttachedTrac
     EXPECT_NE(inst.Debug().find("pf=PF_FRANCE\ncode_vehicule=\n"), std::string::npos);
 
     // Kind 1 with a memorised trace: the trace's type.
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("X7");
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("ZK");
     ASSERT_EQ(NewTrace(), 1);
-    SetTraceCouranteInfoVehicule("X7U", "1234567", "VF1TRACE000000001", "45000");
+    SetTraceCouranteInfoVehicule("ZKU", "1234567", "VF1TRACE000000001", "45000");
     ASSERT_EQ(CopyTrToMemo(1, "", "", "", 0), 1);
     Tab_InfoFichAssistance traces;
     InfoFichAssistance trace;
@@ -273,7 +273,7 @@ TEST_F(AssistanceSendingTest, TheVehicleTypeComesFromTheContextOrTheAttachedTrac
     }
     const auto mails = Mails();
     ASSERT_EQ(mails.size(), 2u);
-    EXPECT_NE(mails[1].body.find("Type de véhicule : X7U\nCode véhicule : X7U-IMA\n"), std::string::npos)
+    EXPECT_NE(mails[1].body.find("Type de véhicule : ZKU\nCode véhicule : ZKU-IMA\n"), std::string::npos)
         << mails[1].body;
     EXPECT_EQ(ZipNames(mails[1].zip)[0], "traces1.xml");
 }
@@ -311,7 +311,7 @@ TEST_F(AssistanceSendingTest, KindFourOffersTheDefaultsAndZeroDamShowsSevenZeros
 
 TEST_F(AssistanceSendingTest, AMemorisedTraceTakesBackWhatEnterConfirmedOnly) {
     ASSERT_EQ(NewTrace(), 1);
-    SetTraceCouranteInfoVehicule("X7", "1111111", "VF1TRACE000000001", "45000");
+    SetTraceCouranteInfoVehicule("ZK", "1111111", "VF1TRACE000000001", "45000");
     ASSERT_EQ(CopyTrToMemo(1, "", "", "", 0), 1);
     Tab_InfoFichAssistance traces;
     InfoFichAssistance trace;
@@ -341,7 +341,7 @@ TEST_F(AssistanceSendingTest, AMemorisedTraceTakesBackWhatEnterConfirmedOnly) {
         ASSERT_EQ(GetTraceInfoVehicule("TRACES\\TraceS1.xml", type, damT, vinT, kmT), 1);
         EXPECT_EQ(kmT, c.kmInTrace);
         EXPECT_EQ(vinT, "VF1TRACE000000001");
-        EXPECT_EQ(type, "X7");
+        EXPECT_EQ(type, "ZK");
     }
 }
 

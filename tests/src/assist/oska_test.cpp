@@ -175,12 +175,12 @@ TEST_F(OskaTest, ParametersFollowTheRequest) {
         // Mileage empty and DAM 0: neither pair; context 2 is unknown.
         {"", "", 0, 2, {{"CONTEXT", "inconnu"}, {"VEH_TYPE", ""}, {"VEH_VIN", "VF1"}, {"CUR_TRACE_FILE", Zip("0000")}}},
         // The vehicle type upper-cased, looked up for the workshop's platform.
-        {"x7",
+        {"zk",
          "",
          12,
          3,
          {{"CONTEXT", "complement"},
-          {"VEH_TYPE", "X7-IMA"},
+          {"VEH_TYPE", "ZK-IMA"},
           {"VEH_VIN", "VF1"},
           {"VEH_DAM", "12"},
           {"CUR_TRACE_FILE", Zip("0000")}}},

@@ -82,7 +82,7 @@ TEST(CInfoTest, TheEmptyListAndCopies) {
     EXPECT_FALSE(copy == info);
     copy = info;
     EXPECT_TRUE(copy == info);
-    copy.setValue("ppsMot=", "DV6");
+    copy.setValue("ppsMot=", "QT6");
     EXPECT_FALSE(copy == info);
 }
 
@@ -129,7 +129,7 @@ TEST_F(DesktopLaunchTest, TheDesktopCodesAreTranslatedAndTheDictionarySwitched) 
     CInfoBurDiag info;
     info << "shtNoVehicule=7,ppsVehArchi=A1,shtNoVin=VF1AAA,shtLangue=FR,shtLangueRZO=IT,ppsNomInterne=Q";
     EXPECT_EQ(info.getValue("ppsVehArchi="), "DEMO BERLINE");
-    EXPECT_EQ(info.getValue("ppsNomInterne="), "X7");
+    EXPECT_EQ(info.getValue("ppsNomInterne="), "ZK");
     EXPECT_EQ(info.getValue("shtLangueRZO="), "FR");
     EXPECT_EQ(info.getValue("shtLangue="), "THESAUFR.DBZ");
     EXPECT_EQ(info.getLangueOrigine(), "FR");

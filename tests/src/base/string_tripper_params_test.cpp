@@ -280,25 +280,25 @@ TEST_F(StringTripperParamsFileTest, BuildsImagePathsInsideTheirFolders) {
 
 TEST_F(StringTripperParamsFileTest, LabelsEcuFamiliesThroughTheInstalledQuery) {
     std::string label = "old", raw = "old";
-    P().Calculator_sentence("INJ", label, raw, "B9");
+    P().Calculator_sentence("INJ", label, raw, "ZB9");
     EXPECT_EQ(label, "WRONG CALCULATOR:INJ"); // no database: no family is known
     EXPECT_EQ(raw, "WRONG CALCULATOR:INJ");
 
     SetFamilyLabelQuery([](const std::string& family, std::string& l, const std::string& vehicle) {
-        if (family == "INJ" && vehicle == "B9") l = "@P473-THESAU";
+        if (family == "INJ" && vehicle == "ZB9") l = "@P473-THESAU";
         if (family == "EMPTY") l.clear();
         return family == "UNKNOWN" ? 0 : 1;
     });
-    P().Calculator_sentence("INJ", label, raw, "B9");
+    P().Calculator_sentence("INJ", label, raw, "ZB9");
     EXPECT_EQ(label, "Oui");
     EXPECT_EQ(raw, "@P473-THESAU");
-    P().Calculator_sentence("EMPTY", label, raw, "B9");
+    P().Calculator_sentence("EMPTY", label, raw, "ZB9");
     EXPECT_EQ(label, "EMPTY");
     EXPECT_EQ(raw, "EMPTY");
     EXPECT_NE(inst.Debug().find("Calculator_Sentences::Calculator_sentence : Pas de correspondance libellé pour "
-                                "EMPTY(B9)\n"),
+                                "EMPTY(ZB9)\n"),
               std::string::npos);
-    P().Calculator_sentence("UNKNOWN", label, raw, "B9");
+    P().Calculator_sentence("UNKNOWN", label, raw, "ZB9");
     EXPECT_EQ(label, "WRONG CALCULATOR:UNKNOWN");
     EXPECT_EQ(raw, "WRONG CALCULATOR:UNKNOWN");
 }

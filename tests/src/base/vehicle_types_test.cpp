@@ -55,7 +55,7 @@ TEST(TypeOfCalculoTest, UndefinedAccurateTypeMatchesAnyEcuOfTheFamily) {
 
     // The engine type and the descriptors never take part.
     TypeOfCalculo a = Calculo("INJ", "X1"), b = Calculo("INJ", "X1");
-    a.TypeMoteur = "DW10";
+    a.TypeMoteur = "QV10";
     b.Other_Descrs.Add(new std::string("$C$X1"));
     EXPECT_TRUE(a == b);
 
@@ -73,9 +73,9 @@ TEST(TypeOfCalculoTest, DefaultsPrintAndDeepCopies) {
     EXPECT_EQ(defaults.TypeMoteur, "UNDEFINED");
     EXPECT_EQ(PrintOf(defaults), "FamillyALLAccurate UNDEFINED\n");
 
-    TypeOfCalculo source = Calculo("INJ", "EDC16");
-    source.TypeMoteur = "DW10";
-    source.Other_Descrs.Add(new std::string("$C$EDC16"));
+    TypeOfCalculo source = Calculo("INJ", "NRC16");
+    source.TypeMoteur = "QV10";
+    source.Other_Descrs.Add(new std::string("$C$NRC16"));
     source.Other_Descrs.Add(nullptr);
     source.Other_Descrs.Add(new std::string("$M$RHR"));
 
@@ -84,9 +84,9 @@ TEST(TypeOfCalculoTest, DefaultsPrintAndDeepCopies) {
     assigned.Other_Descrs.Add(new std::string("old"));
     assigned = source;
     for (const TypeOfCalculo* t : {&copy, &assigned}) {
-        EXPECT_EQ(PrintOf(*t), "FamillyINJAccurate EDC16\n") << "the engine type and descriptors are not printed";
-        EXPECT_EQ(t->TypeMoteur, "DW10");
-        EXPECT_EQ(Lines(t->Other_Descrs), (std::vector<std::string>{"$C$EDC16", "<null>", "$M$RHR"}));
+        EXPECT_EQ(PrintOf(*t), "FamillyINJAccurate NRC16\n") << "the engine type and descriptors are not printed";
+        EXPECT_EQ(t->TypeMoteur, "QV10");
+        EXPECT_EQ(Lines(t->Other_Descrs), (std::vector<std::string>{"$C$NRC16", "<null>", "$M$RHR"}));
         EXPECT_NE(t->Other_Descrs[0], source.Other_Descrs[0]);
     }
     assigned = assigned;
@@ -94,34 +94,34 @@ TEST(TypeOfCalculoTest, DefaultsPrintAndDeepCopies) {
 }
 
 TEST(TypeOfCarTest, SerialAndCommercialTypeDecide) {
-    TypeOfCar a(1234, "307");
-    a.m_sInternalName = "T5";
+    TypeOfCar a(1234, "ZV7");
+    a.m_sInternalName = "ZT5";
     a.m_b16Voies = 1;
-    TypeOfCar b(1234, "307");
+    TypeOfCar b(1234, "ZV7");
     EXPECT_TRUE(a == b) << "internal name and socket flag never count";
     EXPECT_FALSE(a != b);
-    EXPECT_TRUE(a != TypeOfCar(1235, "307"));
-    EXPECT_TRUE(a != TypeOfCar(1234, "308"));
+    EXPECT_TRUE(a != TypeOfCar(1235, "ZV7"));
+    EXPECT_TRUE(a != TypeOfCar(1234, "ZV8"));
 
     TypeOfCar copy(a);
     TypeOfCar assigned;
     assigned = a;
     for (const TypeOfCar* t : {&copy, &assigned}) {
         EXPECT_EQ(t->SerialNumber, 1234);
-        EXPECT_EQ(t->NameOf, "307");
-        EXPECT_EQ(t->m_sInternalName, "T5");
+        EXPECT_EQ(t->NameOf, "ZV7");
+        EXPECT_EQ(t->m_sInternalName, "ZT5");
         EXPECT_EQ(t->m_b16Voies, 1);
     }
-    EXPECT_EQ(PrintOf(a), "Serial 1234TypeCom 307\n");
+    EXPECT_EQ(PrintOf(a), "Serial 1234TypeCom ZV7\n");
     EXPECT_EQ(PrintOf(TypeOfCar()), "Serial 0TypeCom \n");
-    EXPECT_EQ(PrintOf(TypeOfCar(-7, "C5")), "Serial -7TypeCom C5\n");
+    EXPECT_EQ(PrintOf(TypeOfCar(-7, "ZV5")), "Serial -7TypeCom ZV5\n");
 }
 
 TEST(SetOfCalculoTest, CopiesOwnTheirEcuTypesAndFamiliesAreFound) {
     auto* source = new SetOfCalculo;
-    source->Add(new TypeOfCalculo(Calculo("INJ", "EDC16")));
+    source->Add(new TypeOfCalculo(Calculo("INJ", "NRC16")));
     source->Add(new TypeOfCalculo(Calculo("ABS", "UNDEFINED")));
-    source->Add(new TypeOfCalculo(Calculo("INJ", "ME7")));
+    source->Add(new TypeOfCalculo(Calculo("INJ", "VM7")));
 
     int index = 42;
     EXPECT_EQ(source->FindFamille("ABS", index), 1);
@@ -140,14 +140,14 @@ TEST(SetOfCalculoTest, CopiesOwnTheirEcuTypesAndFamiliesAreFound) {
     for (const SetOfCalculo* s : copies) {
         ASSERT_EQ(s->GetItemsInContainer(), 3);
         EXPECT_NE((*s)[0], (*source)[0]);
-        EXPECT_EQ(PrintOf(*s), "FamillyINJAccurate EDC16\nFamillyABSAccurate UNDEFINED\nFamillyINJAccurate ME7\n");
+        EXPECT_EQ(PrintOf(*s), "FamillyINJAccurate NRC16\nFamillyABSAccurate UNDEFINED\nFamillyINJAccurate VM7\n");
     }
     delete copy;
-    EXPECT_EQ((*source)[2]->AccurateType, "ME7") << "the copied list keeps its own types";
+    EXPECT_EQ((*source)[2]->AccurateType, "VM7") << "the copied list keeps its own types";
 
     source->RemoveFamille("INJ");
     source->RemoveFamille("BSI");
-    EXPECT_EQ(PrintOf(*source), "FamillyABSAccurate UNDEFINED\nFamillyINJAccurate ME7\n");
+    EXPECT_EQ(PrintOf(*source), "FamillyABSAccurate UNDEFINED\nFamillyINJAccurate VM7\n");
     delete source;
     EXPECT_EQ(config.GetItemsInContainer(), 3);
 }
@@ -194,8 +194,8 @@ TEST_F(FamillesCalculateursTest, SplitsTheManagersAnswerIntoFamilies) {
         SCOPED_TRACE(c.familles);
         auto* manager = new ScriptedManager(c.familles, "CODE42");
         COM_Manager_Factory::setInstance(manager);
-        FamillesCalculateurs familles("307", 1234, 1, 1);
-        EXPECT_EQ(manager->asked, std::vector<std::string>{"307/1234/1/1"});
+        FamillesCalculateurs familles("ZV7", 1234, 1, 1);
+        EXPECT_EQ(manager->asked, std::vector<std::string>{"ZV7/1234/1/1"});
         EXPECT_EQ(Lines(familles), c.names);
         EXPECT_EQ(familles.GetRawStrings().GetItemsInContainer(), 0) << "no raw twins";
         EXPECT_EQ(familles.InfosVehicule, "CODE42");
@@ -208,11 +208,11 @@ TEST_F(FamillesCalculateursTest, SplitsTheManagersAnswerIntoFamilies) {
 
 TEST_F(FamillesCalculateursTest, TheSimulatedManagerAnswersFromItsFile) {
     inst.WriteSetup("ModeSIMU=1\nPathFichSimu=SIMU\\\n");
-    inst.WriteFile("SIMU/simtg.ini", "307=INJ|ABS BSI\ncode_diag:307=D7\n");
-    FamillesCalculateurs familles("307", 1234, 0, 1);
+    inst.WriteFile("SIMU/simtg.ini", "ZV7=INJ|ABS BSI\ncode_diag:ZV7=D7\n");
+    FamillesCalculateurs familles("ZV7", 1234, 0, 1);
     EXPECT_EQ(Lines(familles), (std::vector<std::string>{"INJ", "ABS", "BSI"}));
     EXPECT_EQ(familles.InfosVehicule, "D7");
-    FamillesCalculateurs inconnu("308", 1234, 0, 1);
+    FamillesCalculateurs inconnu("ZV8", 1234, 0, 1);
     EXPECT_EQ(inconnu.GetItemsInContainer(), 0);
     EXPECT_EQ(inconnu.InfosVehicule, "");
 }

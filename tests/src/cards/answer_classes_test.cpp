@@ -71,7 +71,7 @@ TypeOfCalculo* Ecu(const char* familly, const char* accurate) {
 
 SetOfCalculo* OneEcu() {
     auto* list = new SetOfCalculo;
-    list->Add(Ecu("INJ", "EDC16"));
+    list->Add(Ecu("INJ", "NRC16"));
     return list;
 }
 
@@ -79,7 +79,7 @@ void ExpectOneEcu(const SetOfCalculo* list) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetItemsInContainer(), 1);
     EXPECT_EQ((*list)[0]->Familly, "INJ");
-    EXPECT_EQ((*list)[0]->AccurateType, "EDC16");
+    EXPECT_EQ((*list)[0]->AccurateType, "NRC16");
     ASSERT_EQ((*list)[0]->Other_Descrs.GetItemsInContainer(), 1);
     EXPECT_EQ(*(*list)[0]->Other_Descrs[0], "$PV$V1");
 }
@@ -117,12 +117,12 @@ template <class T> void CheckSynoptique(const T& a) {
 
 template <class T> void FillEcuList(T& a) {
     a.calculos.reset(OneEcu());
-    a.calculo_name = "EDC16";
+    a.calculo_name = "NRC16";
 }
 
 template <class T> void CheckEcuList(const T& a) {
     ExpectOneEcu(a.calculos.get());
-    EXPECT_EQ(a.calculo_name, "EDC16");
+    EXPECT_EQ(a.calculo_name, "NRC16");
 }
 
 template <class T> void FillListe(T& a) {
@@ -138,7 +138,7 @@ template <class T> void CheckListe(const T& a) {
 template <class T> void FillTestGlobalBase(T& a) {
     a.DescripteursZI.Add("BSI : $PV$V1");
     auto* config = new ConfigZi;
-    config->Add(Ecu("BSI", "BSI2010"));
+    config->Add(Ecu("BSI", "BSIQ210"));
     ASSERT_EQ(a.AddConfigZi(config), 1);
     a.item_choisi = 1;
 }
@@ -148,20 +148,20 @@ template <class T> void CheckTestGlobalBase(const T& a) {
     EXPECT_EQ(*a.DescripteursZI[0], "BSI : $PV$V1");
     ASSERT_EQ(a.configs_zi.GetItemsInContainer(), 1);
     ASSERT_EQ(a.configs_zi[0]->GetItemsInContainer(), 1);
-    EXPECT_EQ((*a.configs_zi[0])[0]->AccurateType, "BSI2010");
+    EXPECT_EQ((*a.configs_zi[0])[0]->AccurateType, "BSIQ210");
     EXPECT_EQ(a.item_choisi, 1);
 }
 
 template <class T> void FillCalcData(T& a) {
-    a.calc_data.setNom("EDC16C34");
+    a.calc_data.setNom("NRC16C34");
     a.calc_data.setRefHard("9655");
-    a.calc_data.setFournisseur("BOSCH");
+    a.calc_data.setFournisseur("ORVEK");
 }
 
 template <class T> void CheckCalcData(const T& a) {
-    EXPECT_EQ(a.calc_data.getNom(), "EDC16C34");
+    EXPECT_EQ(a.calc_data.getNom(), "NRC16C34");
     EXPECT_EQ(a.calc_data.getRefHard(), "9655");
-    EXPECT_EQ(a.calc_data.getFournisseur(), "BOSCH");
+    EXPECT_EQ(a.calc_data.getFournisseur(), "ORVEK");
 }
 
 std::vector<Row> Table() {
@@ -200,14 +200,14 @@ std::vector<Row> Table() {
         Of<StatusContexteItems>(
             11, "StatusContexteItems",
             [](StatusContexteItems& a) {
-                a.items.Add(new Contexte_Items("B9 HDi", 1));
+                a.items.Add(new Contexte_Items("ZB9 QDi", 1));
                 a.items[0]->selected = 1;
                 a.spare = 5;
                 a.prise_16_voies = 1;
             },
             [](const StatusContexteItems& a) {
                 ASSERT_EQ(a.items.GetItemsInContainer(), 1);
-                EXPECT_EQ(a.items[0]->name, "B9 HDi");
+                EXPECT_EQ(a.items[0]->name, "ZB9 QDi");
                 EXPECT_EQ(a.items[0]->selected, 1);
                 EXPECT_EQ(a.items[0]->category, 1);
                 EXPECT_EQ(a.spare, 0) << "copies leave spare at 0";
@@ -322,8 +322,8 @@ std::vector<Row> Table() {
             [](StatusIdentificationVehicule& a) {
                 a.systemes.Add("BSI");
                 a.options.Add("CLIM");
-                a.moteur = "DW10";
-                a.NomInterne = "B9";
+                a.moteur = "QV10";
+                a.NomInterne = "ZB9";
                 a.Silhouette = "BERLINE";
                 a.vin = "VF3ABCDEFGH123456";
                 a.km = "1000";
@@ -333,7 +333,7 @@ std::vector<Row> Table() {
                 EXPECT_EQ(*a.systemes[0], "BSI");
                 ASSERT_EQ(a.options.GetItemsInContainer(), 1);
                 EXPECT_EQ(*a.options[0], "CLIM");
-                EXPECT_EQ(a.moteur + a.NomInterne + a.Silhouette + a.vin + a.km, "DW10B9BERLINEVF3ABCDEFGH1234561000");
+                EXPECT_EQ(a.moteur + a.NomInterne + a.Silhouette + a.vin + a.km, "QV10ZB9BERLINEVF3ABCDEFGH1234561000");
             }),
         Of<StatusOptionsAuxiliaires>(
             43, "StatusOptionsAuxiliaires",
@@ -438,15 +438,15 @@ std::vector<Row> Table() {
         Of<StatusGestionComp>(
             56, "StatusGestionComp",
             [](StatusGestionComp& a) {
-                a.colonnes[StatusGestionComp::FOURNISSEUR].push_back("BOSCH");
-                a.colonnes[StatusGestionComp::NOM_CALCULO].push_back("EDC16");
+                a.colonnes[StatusGestionComp::FOURNISSEUR].push_back("ORVEK");
+                a.colonnes[StatusGestionComp::NOM_CALCULO].push_back("NRC16");
                 a.codes.push_back(3);
                 a.etat = StatusGestionComp::ECHEC_PHASE1;
                 a.multiple = 1;
             },
             [](const StatusGestionComp& a) {
-                EXPECT_EQ(a.colonnes[0], std::vector<std::string>{"BOSCH"});
-                EXPECT_EQ(a.colonnes[7], std::vector<std::string>{"EDC16"});
+                EXPECT_EQ(a.colonnes[0], std::vector<std::string>{"ORVEK"});
+                EXPECT_EQ(a.colonnes[7], std::vector<std::string>{"NRC16"});
                 EXPECT_EQ(a.codes, std::vector<int16_t>{3});
                 EXPECT_EQ(a.etat, 4);
                 EXPECT_EQ(a.multiple, 1);
@@ -531,7 +531,7 @@ std::vector<Row> Table() {
                 ExpectKey(a.hit_key, Key::_VALID, "Entrée");
             }),
         Of<StatusListe>(
-            102, "StatusListe", [](StatusListe& a) { a.calculos.Add(Ecu("INJ", "EDC16")); },
+            102, "StatusListe", [](StatusListe& a) { a.calculos.Add(Ecu("INJ", "NRC16")); },
             [](const StatusListe& a) { ExpectOneEcu(&a.calculos); }),
         Of<StatusDoubleListe>(
             103, "StatusDoubleListe",
@@ -576,13 +576,13 @@ std::vector<Row> Table() {
             106, "StatusMPMGraphiques",
             [](StatusMPMGraphiques& a) {
                 a.commande = "acquisition";
-                a.car = TypeOfCar(1234, "B9");
+                a.car = TypeOfCar(1234, "ZB9");
                 a.calculo.Familly = "INJ";
                 a.texte = "t";
             },
             [](const StatusMPMGraphiques& a) {
                 EXPECT_EQ(a.commande, "acquisition");
-                EXPECT_EQ(a.car, TypeOfCar(1234, "B9"));
+                EXPECT_EQ(a.car, TypeOfCar(1234, "ZB9"));
                 EXPECT_EQ(a.calculo.Familly, "INJ");
                 EXPECT_EQ(a.texte, "t");
             }),

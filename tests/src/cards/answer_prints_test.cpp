@@ -58,10 +58,10 @@ TEST(AnswerPrints, GenericAnswersAndTheKeyCarryingBase) {
         {"StatusListe", With<StatusListe>([](StatusListe& a) {
              auto* ecu = new TypeOfCalculo;
              ecu->Familly = "INJ";
-             ecu->AccurateType = "EDC16";
+             ecu->AccurateType = "NRC16";
              a.calculos.Add(ecu);
          }),
-         kOk + "FamillyINJAccurate EDC16\n"},
+         kOk + "FamillyINJAccurate NRC16\n"},
         {"StatusDoubleListe", New<StatusDoubleListe>(), kOk + "LISTE DE DEFAUTS \nPUBLICm_jdd_present = 0\n"},
         {"StatusFloat", With<StatusFloat>([](StatusFloat& a) { a.value = 3.0f; }), kOk},
         {"StatusStrings", With<StatusStrings>([](StatusStrings& a) { a.strings.Add("ERREUR"); }), kOk + "ERREUR\n"},
@@ -85,12 +85,12 @@ TEST(AnswerPrints, ScreenAnswers) {
     ExpectPrints({
         {"StatusTitleTree", New<StatusTitleTree>(), kOk},
         {"StatusContexteItems without the socket", With<StatusContexteItems>([](StatusContexteItems& a) {
-             a.items.Add(new Contexte_Items("B9"));
-             a.items.Add(new Contexte_Items("B9 HDi"));
+             a.items.Add(new Contexte_Items("ZB9"));
+             a.items.Add(new Contexte_Items("ZB9 QDi"));
              a.items[1]->selected = 1;
              a.prise_16_voies = 0;
          }),
-         kOk + "B9 Selected 0\nB9 HDi Selected 1\nPrise 16 voies non présente\n"},
+         kOk + "ZB9 Selected 0\nZB9 QDi Selected 1\nPrise 16 voies non présente\n"},
         {"StatusContexteItems with the socket",
          With<StatusContexteItems>([](StatusContexteItems& a) { a.prise_16_voies = 1; }),
          kOk + "Prise 16 voies présente\n"},
@@ -195,10 +195,10 @@ TEST(AnswerPrints, CommunicationAnswers) {
              a.systemes.Add("BSI");
              a.systemes.Add("INJ");
              a.options.Add("CLIM");
-             a.moteur = "DW10";
+             a.moteur = "QV10";
              a.vin = "VF3ABCDEFGH123456";
          }),
-         identification + "systemes = \nBSI\nINJ\noptions = \nCLIM\nmoteur = DW10\nNomInterne = \nSilhouette = \n"
+         identification + "systemes = \nBSI\nINJ\noptions = \nCLIM\nmoteur = QV10\nNomInterne = \nSilhouette = \n"
                           "n° VIN = VF3ABCDEFGH123456\nKilometrage = \n"},
         {"two variables", withVariables(0), twoVariables},
         {"two variables, three phrases", withVariables(3), twoVariables + "phrase : P0\nphrase : P1\nphrase : P2\n"},
@@ -225,13 +225,13 @@ TEST(AnswerPrints, GlobalTestAnswers) {
         auto* config = new ConfigZi;
         auto* ecu = new TypeOfCalculo;
         ecu->Familly = "BSI";
-        ecu->AccurateType = "BSI2010";
+        ecu->AccurateType = "BSIQ210";
         config->Add(ecu);
         a.AddConfigZi(config);
         a.item_choisi = 0;
     };
     const std::string hitKey = "Contenu hit_key\n" + kOk + "Type Key NEXT\n";
-    const std::string configs = "Contenu configs_zi\nFamillyBSIAccurate BSI2010\n";
+    const std::string configs = "Contenu configs_zi\nFamillyBSIAccurate BSIQ210\n";
     ExpectPrints({
         {"StatusTestGlobal", With<StatusTestGlobal>([fillBase](StatusTestGlobal& a) {
              fillBase(a);

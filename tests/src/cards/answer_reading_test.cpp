@@ -85,7 +85,7 @@ TEST(AnswerReading, TheEcuListOfAFloatAnswerBelongsToEachCopy) {
     auto* ecu = new TypeOfCalculo;
     ecu->Familly = "INJ";
     source->calculos->Add(ecu);
-    source->calculo_name = "EDC16";
+    source->calculo_name = "NRC16";
 
     std::unique_ptr<Status> clone(source->Clone());
     auto* copy = AnswerAs<StatusFloat>(clone.get());
@@ -95,7 +95,7 @@ TEST(AnswerReading, TheEcuListOfAFloatAnswerBelongsToEachCopy) {
     source.reset();
     ASSERT_EQ(copy->calculos->GetItemsInContainer(), 1);
     EXPECT_EQ((*copy->calculos)[0]->Familly, "INJ");
-    EXPECT_EQ(copy->calculo_name, "EDC16");
+    EXPECT_EQ(copy->calculo_name, "NRC16");
 
     // Without a list the copies have none either.
     StatusFloat plain;

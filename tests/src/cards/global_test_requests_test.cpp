@@ -28,18 +28,18 @@ TEST(GlobalTestRequests, PrintTheVehicleAndTheFamiliesFound) {
                               "Prise 16 voies absente\nm_load_elements = 0\nm_famille_trouvee =\n");
 
     ParamTestGlobal second(&familles);
-    second.m_Car = TypeOfCar(1234, "B9");
+    second.m_Car = TypeOfCar(1234, "ZB9");
     second.m_b16Voies = 1;
     second.m_load_elements = 1;
     second.m_famille_trouvee = {0, 1, 0};
     EXPECT_EQ(PrintOf(second), "Objet ParamTestGlobal\nContenu Vehicule\nNuméro de série : 1234\n"
-                               "Nom du véhicule : B9\nPrise 16 voies présente\nm_load_elements = 1\n"
+                               "Nom du véhicule : ZB9\nPrise 16 voies présente\nm_load_elements = 1\n"
                                "m_famille_trouvee = 0 1 0\n");
 
     ParamTestGlobalPVN pvn;
-    pvn.m_Car = TypeOfCar(7, "C5");
+    pvn.m_Car = TypeOfCar(7, "ZV5");
     pvn.m_famille_trouvee = {1};
-    EXPECT_EQ(PrintOf(pvn), "Objet ParamTestGlobalPVN\nContenu Vehicule\nNuméro de série : 7\nNom du véhicule : C5\n"
+    EXPECT_EQ(PrintOf(pvn), "Objet ParamTestGlobalPVN\nContenu Vehicule\nNuméro de série : 7\nNom du véhicule : ZV5\n"
                             "Prise 16 voies absente\nm_famille_trouvee = 1\n");
 }
 
@@ -52,8 +52,8 @@ TEST(GlobalTestRequests, CopiesOwnTheirResultsAndBorrowTheCellsFamilies) {
     request->m_famille_trouvee = {0, 1, 0};
     request->keys.Add(Key::_PREV);
     request->lignes.Add("Test global");
-    request->descripteurs = "B9 ESSENCE";
-    request->moteur = "EW10";
+    request->descripteurs = "ZB9 ESSENCE";
+    request->moteur = "QN10";
     request->etat.arret.Add("Arrêt");
     request->valeur_test = 2;
     request->m_load_elements = 0;
@@ -77,8 +77,8 @@ TEST(GlobalTestRequests, CopiesOwnTheirResultsAndBorrowTheCellsFamilies) {
         EXPECT_EQ(held->keys.Find(Key::_PREV), 0);
         ASSERT_EQ(held->lignes.GetItemsInContainer(), 1);
         EXPECT_EQ(*held->lignes[0], "Test global");
-        EXPECT_EQ(held->descripteurs, "B9 ESSENCE");
-        EXPECT_EQ(held->moteur, "EW10");
+        EXPECT_EQ(held->descripteurs, "ZB9 ESSENCE");
+        EXPECT_EQ(held->moteur, "QN10");
         ASSERT_EQ(held->etat.arret.GetItemsInContainer(), 1);
         EXPECT_EQ(*held->etat.arret[0], "Arrêt");
         EXPECT_EQ(held->valeur_test, 2);

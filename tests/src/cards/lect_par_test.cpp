@@ -126,7 +126,7 @@ TEST(LectParTest, CopiesCarryEveryPart) {
     source.m_eTypeOperation = 2;
     source.has_test = 1;
     source.calculo.Familly = "INJ";
-    source.calculo.Other_Descrs.Add(new std::string("$C$EDC16"));
+    source.calculo.Other_Descrs.Add(new std::string("$C$NRC16"));
     source.faisceau.channel_a.trigger = 1;
     source.test.Ref1.value = 1.5f;
 

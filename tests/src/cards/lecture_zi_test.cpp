@@ -80,22 +80,22 @@ TEST(ListInformationZiTest, TheTagsAreThePForms) {
 }
 
 TEST(ListInformationZiTest, ContainsComparesItemsAndVersionsOnEightCharacters) {
-    const ListInformationZi info = Info({"$PV$B9ABCDEF12|X7", "$C$NEW_VERSION|C1", "$M$K9K", "$PD$D1"});
+    const ListInformationZi info = Info({"$PV$Y9ABCDEF12|ZK", "$C$NEW_VERSION|C1", "$M$Z9Z", "$PD$D1"});
     struct Case {
         const char* what;
         int result;
         int expected;
     };
     const Case cases[] = {
-        {"ten-character reference, same first eight", info.ContainsPV("B9ABCDEFzz"), 1},
-        {"reference differing within eight", info.ContainsPV("B9ABCDEz"), 0},
-        {"short reference against a short item", info.ContainsPV("X7"), 1},
-        {"short reference against a long item", info.ContainsPV("B9AB"), 0},
+        {"ten-character reference, same first eight", info.ContainsPV("Y9ABCDEFzz"), 1},
+        {"reference differing within eight", info.ContainsPV("Y9ABCDEz"), 0},
+        {"short reference against a short item", info.ContainsPV("ZK"), 1},
+        {"short reference against a long item", info.ContainsPV("Y9AB"), 0},
         {"ECU name", info.ContainsC("NEW_VERSION"), 1},
         {"ECU name is not a prefix", info.ContainsC("NEW"), 0},
-        {"engine", info.ContainsM("K9K"), 1},
+        {"engine", info.ContainsM("Z9Z"), 1},
         {"descriptor", info.ContainsPD("D1"), 1},
-        {"descriptor of another tag", info.ContainsPD("K9K"), 0},
+        {"descriptor of another tag", info.ContainsPD("Z9Z"), 0},
         {"any line: the last, whole", info.ContainsVide("$PD$D1"), 1},
     };
     for (const Case& c : cases)

@@ -11,14 +11,14 @@
 namespace {
 
 // One card of a test list: its code (0: no request), whether it is answered, caller, addressee.
-struct CardSpec {
+struct CardShape {
     int code;
     bool answered;
     int caller = IdCard::ENGINE;
     int addressee = IdCard::SCREEN;
 };
 
-IdCard* MakeCard(const CardSpec& shape) {
+IdCard* MakeCard(const CardShape& shape) {
     auto* card = new IdCard;
     card->caller = shape.caller;
     card->addressee = shape.addressee;
@@ -27,8 +27,8 @@ IdCard* MakeCard(const CardSpec& shape) {
     return card;
 }
 
-void Fill(List_IdCard& list, const std::vector<CardSpec>& specs) {
-    for (const CardSpec& shape : specs)
+void Fill(List_IdCard& list, const std::vector<CardShape>& shapes) {
+    for (const CardShape& shape : shapes)
         ASSERT_EQ(list.Add(MakeCard(shape)), 1);
 }
 
@@ -62,7 +62,7 @@ protected:
 TEST_F(ListIdCardTest, DestroyGivenCardRemovesByCodeAndAnsweredState) {
     struct Case {
         const char* name;
-        std::vector<CardSpec> cards;
+        std::vector<CardShape> cards;
         int mode;
         const char* left;
     };

@@ -90,10 +90,10 @@ TEST(RemoteServiceRequests, TheSecondPartOfTheCompatibilityManagementCopiesEvery
 
 CCalcData EcuData() {
     CCalcData data;
-    data.setNom("EDC16C34");
+    data.setNom("NRC16C34");
     data.setNomFamille("INJ");
     data.setRefHard("9661234580");
-    data.setFournisseur("BOSCH");
+    data.setFournisseur("ORVEK");
     data.PART_NUMBER = "1234567890";
     return data;
 }
@@ -103,7 +103,7 @@ class EcuInformationTest : public InstallationTest {};
 TEST_F(EcuInformationTest, AnMmcRequestCloneIsAnIndependentCopy) {
     ParamCalcGetInfoMMC request;
     request.m_Balise = GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC;
-    request.m_Car = TypeOfCar(1234, "B9");
+    request.m_Car = TypeOfCar(1234, "ZB9");
     request.m_Car.m_sInternalName = "X9";
     request.m_b16Voies = 1;
     request.m_Calculo.Familly = "INJ";
@@ -120,22 +120,22 @@ TEST_F(EcuInformationTest, AnMmcRequestCloneIsAnIndependentCopy) {
     EXPECT_EQ(clone->m_Car.m_sInternalName, "X9");
     EXPECT_EQ(clone->m_b16Voies, 1);
     ASSERT_EQ(clone->m_Calculo.Other_Descrs.GetItemsInContainer(), 1);
-    EXPECT_EQ(clone->m_oCalcInfo.getNom(), "EDC16C34");
-    EXPECT_EQ(clone->m_oCalcInfo.getFournisseur(), "BOSCH");
+    EXPECT_EQ(clone->m_oCalcInfo.getNom(), "NRC16C34");
+    EXPECT_EQ(clone->m_oCalcInfo.getFournisseur(), "ORVEK");
     EXPECT_EQ(clone->m_oCalcInfo.PART_NUMBER, "1234567890");
     EXPECT_EQ(clone->mode_etendu, 1);
 
     clone->m_Balise = 4;
-    clone->m_Car.NameOf = "C5";
+    clone->m_Car.NameOf = "ZV5";
     clone->m_Calculo.Familly = "ABS";
     *clone->m_Calculo.Other_Descrs[0] = "PTE_ABS";
-    clone->m_oCalcInfo.setNom("ABS8");
+    clone->m_oCalcInfo.setNom("ABSK");
     clone->m_oCalcInfo.PART_NUMBER.clear();
     EXPECT_EQ(request.m_Balise, 12) << "changing the clone leaves the cloned request as it was";
-    EXPECT_EQ(request.m_Car.NameOf, "B9");
+    EXPECT_EQ(request.m_Car.NameOf, "ZB9");
     EXPECT_EQ(request.m_Calculo.Familly, "INJ");
     EXPECT_EQ(*request.m_Calculo.Other_Descrs[0], "PTE_INJ");
-    EXPECT_EQ(request.m_oCalcInfo.getNom(), "EDC16C34");
+    EXPECT_EQ(request.m_oCalcInfo.getNom(), "NRC16C34");
     EXPECT_EQ(request.m_oCalcInfo.PART_NUMBER, "1234567890");
 
     clone.reset();
@@ -146,9 +146,9 @@ TEST_F(EcuInformationTest, AnMmcRequestCloneIsAnIndependentCopy) {
 
 TEST_F(EcuInformationTest, TheEngineTurnsARequestIntoItsFiatOrMmcVariant) {
     auto* first = new ParamCalcGetInfo;
-    first->m_Car = TypeOfCar(77, "B9");
+    first->m_Car = TypeOfCar(77, "ZB9");
     first->m_Calculo.Familly = "INJ";
-    first->m_Calculo.AccurateType = "ME17";
+    first->m_Calculo.AccurateType = "VM17";
     first->m_oCalcInfo = EcuData();
     first->mode_etendu = 1;
 
@@ -160,8 +160,8 @@ TEST_F(EcuInformationTest, TheEngineTurnsARequestIntoItsFiatOrMmcVariant) {
     EXPECT_EQ(mmc.code, IdCard::_CALCGETINFO_MMC);
     for (const ParamCalcGetInfo* made : std::initializer_list<const ParamCalcGetInfo*>{&fiat, &mmc}) {
         EXPECT_EQ(made->m_Car.SerialNumber, 77);
-        EXPECT_EQ(made->m_Car.NameOf, "B9");
-        EXPECT_EQ(made->m_Calculo.AccurateType, "ME17");
+        EXPECT_EQ(made->m_Car.NameOf, "ZB9");
+        EXPECT_EQ(made->m_Calculo.AccurateType, "VM17");
         EXPECT_EQ(made->m_oCalcInfo.getRefHard(), "9661234580");
         EXPECT_EQ(made->mode_etendu, 1);
         EXPECT_EQ(made->m_Balise, 0) << "the engine sets the kind of download afterwards";
@@ -178,7 +178,7 @@ TEST(DownloadRequests, ACloneOfASeveralEcuDownloadCopiesEveryList) {
     request.chemins = {"C:\\TCHGT\\1", "C:\\TCHGT\\2", "C:\\TCHGT\\3"};
     request.familles = {"INJ", "ABS", "BSI"};
     request.etats = {1, 0, 2};
-    request.noms = {"EDC16", "ABS8", "BSI2010"};
+    request.noms = {"NRC16", "ABSK", "BSIQ210"};
     request.refs_hard = {"RH1", "RH2", "RH3"};
     request.telechargeables = {1, 0, 1};
     request.libelles = {"Injection", "Freinage", "Boîtier"};
@@ -193,7 +193,7 @@ TEST(DownloadRequests, ACloneOfASeveralEcuDownloadCopiesEveryList) {
     EXPECT_EQ(clone->chemins[2], "C:\\TCHGT\\3");
     EXPECT_EQ(clone->familles, (Texts{"INJ", "ABS", "BSI"}));
     EXPECT_EQ(clone->etats, (std::vector<int16_t>{1, 0, 2}));
-    EXPECT_EQ(clone->noms, (Texts{"EDC16", "ABS8", "BSI2010"}));
+    EXPECT_EQ(clone->noms, (Texts{"NRC16", "ABSK", "BSIQ210"}));
     EXPECT_EQ(clone->refs_hard, (Texts{"RH1", "RH2", "RH3"}));
     EXPECT_EQ(clone->telechargeables, (std::vector<int16_t>{1, 0, 1}));
     EXPECT_EQ(clone->libelles, (Texts{"Injection", "Freinage", "Boîtier"}));
@@ -288,7 +288,7 @@ TEST(DownloadRequests, AnMmcPartNumberOfTenCharactersGivesBothReferences) {
 }
 
 TEST(PreparationRequests, ConstructorsOfTheEngine) {
-    ParamDemandeAssistance assistance("VF1AAAAA", "12000", 4321, 1, 5, "B9");
+    ParamDemandeAssistance assistance("VF1AAAAA", "12000", 4321, 1, 5, "ZB9");
     EXPECT_EQ(assistance.code, IdCard::_DEMANDE_ASSISTANCE);
     EXPECT_EQ(assistance.keys.GetItemsInContainer(), 0);
     EXPECT_EQ(assistance.spare_texts[0], "");
@@ -298,7 +298,7 @@ TEST(PreparationRequests, ConstructorsOfTheEngine) {
     EXPECT_EQ(assistance.serial_number, 4321);
     EXPECT_EQ(assistance.vehicule_connu, 1);
     EXPECT_EQ(assistance.type_demande, 5);
-    EXPECT_EQ(assistance.type_commercial, "B9");
+    EXPECT_EQ(assistance.type_commercial, "ZB9");
 
     ParamFicheQualite fiche("acces", "VF1AAAAA");
     EXPECT_EQ(fiche.code, IdCard::_FICHE_QUALITE);

@@ -149,7 +149,7 @@ std::vector<Row> Table() {
         WithClone<ParamGestionComp>(56, "ParamGestionComp", 104),
         WithClone<ParamTelechargementCalcMultiple>(57, "ParamTelechargementCalcMultiple", 104),
         Plain<ParamDemandeAssistance>(58, "ParamDemandeAssistance",
-                                      [] { return new ParamDemandeAssistance("VF1", "1200", 42, 1, 5, "B9"); }),
+                                      [] { return new ParamDemandeAssistance("VF1", "1200", 42, 1, 5, "ZB9"); }),
         Plain<ParamFicheQualite>(59, "ParamFicheQualite", [] { return new ParamFicheQualite("saisie", "VF1"); }),
         WithClone<ParamMAJNomInterneCOM>(60, "ParamMAJNomInterneCOM"),
         Plain<ParamTchgtFileDownload>(61, "ParamTchgtFileDownload"),
@@ -311,7 +311,7 @@ TEST(RequestCopies, KeepTheirOwnData) {
 
 TEST(RequestCopies, CommunicationRequestsCarryVehicleAndEcu) {
     ParamLectureDef def;
-    def.m_Car = TypeOfCar(1234, "B9");
+    def.m_Car = TypeOfCar(1234, "ZB9");
     def.m_Car.m_sInternalName = "X9";
     def.m_Calculo.Familly = "INJ";
     def.m_Calculo.Other_Descrs.Add(new std::string("PTE_INJ"));
@@ -345,14 +345,14 @@ TEST(RequestCopies, CommunicationRequestsCarryVehicleAndEcu) {
 
     ParamTelecodage coding;
     coding.answer_type = 0;
-    coding.environnement.calculo_systeme.AccurateType = "BSI2010";
+    coding.environnement.calculo_systeme.AccurateType = "BSIQ210";
     ParamTelecodage target;
     target.ref_count = 2;
     target = coding;
     EXPECT_EQ(target.ref_count, 2);
     EXPECT_EQ(target.code, IdCard::_LANCE_TELECODAGE);
     EXPECT_EQ(target.answer_type, 0);
-    EXPECT_EQ(target.environnement.calculo_systeme.AccurateType, "BSI2010");
+    EXPECT_EQ(target.environnement.calculo_systeme.AccurateType, "BSIQ210");
 
     ParamAfficherJDD journal;
     journal.journal.m_nbdefauts = 1;

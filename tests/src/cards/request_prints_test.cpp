@@ -29,15 +29,15 @@ struct PrintCase {
     std::string expected;
 };
 
-const char* const kCar = "Serial 1234TypeCom B9\n";
-const char* const kEcu = "FamillyINJAccurate EDC16\n";
+const char* const kCar = "Serial 1234TypeCom ZB9\n";
+const char* const kEcu = "FamillyINJAccurate NRC16\n";
 
-TypeOfCar Car() { return TypeOfCar(1234, "B9"); }
+TypeOfCar Car() { return TypeOfCar(1234, "ZB9"); }
 
 TypeOfCalculo Ecu() {
     TypeOfCalculo ecu;
     ecu.Familly = "INJ";
-    ecu.AccurateType = "EDC16";
+    ecu.AccurateType = "NRC16";
     return ecu;
 }
 
@@ -139,10 +139,10 @@ TEST(RequestPrints, ScreenAndSystemDiagnosisRequests) {
          [] {
              auto* request = new ParamTitleTree;
              request->title_lines.Add("Injection");
-             request->title_lines.Add("EDC16");
+             request->title_lines.Add("NRC16");
              return request;
          },
-         "Function called 1\nTITRE ARBRE\nInjection\nEDC16\n\n"},
+         "Function called 1\nTITRE ARBRE\nInjection\nNRC16\n\n"},
         {"new ParamBigTitle", [] { return new ParamBigTitle; },
          "Function called 2\nGRAND TITRE\nType Min undefined\nChassis Num undefined\n\n"},
         {"ParamDisplayMenu", [] { return new ParamDisplayMenu; }, "Function called 3\nMENU\nm_bImageAvailable = 0\n"},

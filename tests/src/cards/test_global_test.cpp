@@ -37,10 +37,10 @@ TEST(ResultatTestGlobalTest, ConstructionCopyAndSynthesis) {
     EXPECT_EQ(fresh.reconnu, 0);
     EXPECT_EQ(fresh.erreur_zi, 0);
 
-    ResultatTestGlobal r("INJ", "EDC16", "Injection", "*injection*", "C0", "ZI lue", "P0100", "sept", "D1", "inj.bmp",
+    ResultatTestGlobal r("INJ", "NRC16", "Injection", "*injection*", "C0", "ZI lue", "P0100", "sept", "D1", "inj.bmp",
                          1);
     EXPECT_EQ(r.famille, "INJ");
-    EXPECT_EQ(r.calculateur, "EDC16");
+    EXPECT_EQ(r.calculateur, "NRC16");
     EXPECT_EQ(r.libelle, "Injection");
     EXPECT_EQ(r.libelle_brut, "*injection*");
     EXPECT_EQ(r.code_zi, "C0");
@@ -70,7 +70,7 @@ TEST(ResultatTestGlobalTest, ConstructionCopyAndSynthesis) {
     rt::StopDebugCapture();
     EXPECT_EQ(trace, "SYNTHESE COMMUNICATION INJ\n"
                      "    Texte famille : Injection     (*injection*)\n"
-                     "    ECU : EDC16\n"
+                     "    ECU : NRC16\n"
                      "    Present sur veh ? OUI\n"
                      "    Reconnu ? NON\n"
                      "    ZI : ZI lue     ('C0')\n"
@@ -192,14 +192,14 @@ TEST(TestGlobalTest, CopyLeavesOutTheFunctionAndTheTestFamilies) {
 
 TEST(IdentificationTest, ChoiceAndPrint) {
     Identification id(Lines({"Identifier"}), Lines({"CLIM", "TOIT"}), Lines({"Climatisation", "Toit ouvrant"}));
-    id.SetMoteurEtOptions("K9K", Lines({"ABS"}), Lines({"CLIM"}));
+    id.SetMoteurEtOptions("Z9Z", Lines({"ABS"}), Lines({"CLIM"}));
     const Identification copy(id);
     id.SetMoteurEtOptions("", ListString(), ListString());
 
     std::string moteur;
     ListString systemes, options;
     copy.GetMoteurEtOptions(moteur, systemes, options);
-    EXPECT_EQ(moteur, "K9K");
+    EXPECT_EQ(moteur, "Z9Z");
     EXPECT_EQ(Texts(systemes), Strings{"ABS"});
     EXPECT_EQ(Texts(options), Strings{"CLIM"});
 

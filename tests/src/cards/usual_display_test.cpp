@@ -186,7 +186,7 @@ TEST(ExecFuncAppliTest, StartsEmptyAndCopiesEveryField) {
 
     ExecFuncAppli source(3);
     source.calculo.Familly = "BSI";
-    source.calculo.Other_Descrs.Add(new std::string("$C$BSI2010"));
+    source.calculo.Other_Descrs.Add(new std::string("$C$BSIQ210"));
     source.param.text = "INIT_CAPTEUR";
     source.texts.Add("Initialisation");
     source.operation_type = "INIT";

@@ -111,8 +111,8 @@ TEST_F(LibelleDefautTest, AbsoluteLabelsOfThePassengerCompartment) {
 TEST_F(LibelleDefautTest, TheMenuOfTheVehicleDecidesTheSource) {
     InstallDemoDatabases(inst);
     inst.WriteSetup(std::string(kDemoDatabaseSetup) + "PATH_MENU=DATA\\MENU\\\n");
-    // The demo names menu0031 for X7 and EDC16.
-    LibelleDefaut avecMenu("X7", "EDC16", "UNDEFINED");
+    // The demo names menu0031 for ZK and NRC16.
+    LibelleDefaut avecMenu("ZK", "NRC16", "UNDEFINED");
     EXPECT_EQ(avecMenu.isGPC(), 0);
     EXPECT_EQ(avecMenu.getMenu(), "DATA\\MENU\\00\\menu0031.S");
     CodeDefault d = Defaut("21", "A");
@@ -125,7 +125,7 @@ TEST_F(LibelleDefautTest, TheMenuOfTheVehicleDecidesTheSource) {
     EXPECT_EQ(h.Getlibelle().rfind(Phrases({105}), 0), 0u);
 
     // No menu for that ECU: the database labels, even for a fault the menu documents.
-    LibelleDefaut sansMenu("X7", "ME7", "UNDEFINED");
+    LibelleDefaut sansMenu("ZK", "VM7", "UNDEFINED");
     EXPECT_EQ(sansMenu.isGPC(), 1);
     CodeDefault g = Defaut("21", "A");
     g.SetStatut(E_STATUT_FUGITIF);
@@ -135,7 +135,7 @@ TEST_F(LibelleDefautTest, TheMenuOfTheVehicleDecidesTheSource) {
 
     // A menu that says so on its last line: the database labels.
     inst.WriteFile("DATA/MENU/00/menu0031.S", std::string(kMenu) + "<lecturedefGPC>");
-    LibelleDefaut gpc("X7", "EDC16", "UNDEFINED");
+    LibelleDefaut gpc("ZK", "NRC16", "UNDEFINED");
     EXPECT_EQ(gpc.isGPC(), 1);
     EXPECT_EQ(LibelleDefaut::getFullName("menu0099"), "");
 }

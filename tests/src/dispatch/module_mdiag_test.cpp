@@ -16,7 +16,7 @@
 
 namespace {
 
-struct CardSpec {
+struct CardShape {
     int code;
     int caller;
     bool answered;
@@ -28,7 +28,7 @@ enum class Got { Nothing, Plain, NotAvailable, EndOfTree };
 
 struct Case {
     const char* name;
-    std::vector<CardSpec> cards;
+    std::vector<CardShape> cards;
     int result;
     std::vector<Got> after; // one per card, for the cards that were not answered before
     const char* debugLine;  // written to the debug stream, or null for no line at all
@@ -80,7 +80,7 @@ TEST_F(ModuleMDiagTest, OneStepOverTheCards) {
         SCOPED_TRACE(c.name);
         ModuleMDiag module;
         List_IdCard list;
-        for (const CardSpec& s : c.cards)
+        for (const CardShape& s : c.cards)
             list.Add(NewCard(s.code, s.caller, IdCard::MDIAG, s.answered));
         rt::StartDebugCapture();
         EXPECT_EQ(module.Treat(&list), c.result);

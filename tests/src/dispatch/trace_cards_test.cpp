@@ -27,7 +27,7 @@ CalculoFlaws* Flaws(const std::string& family, std::initializer_list<CodeDefault
 
 // A fault-reading card; the vehicle is named by its internal name, its commercial type apart.
 std::unique_ptr<IdCard> FaultCard(const std::string& family, const std::string& ecu, const std::string& vehicle,
-                                  Status* answer, const std::string& commercialType = "CLIO") {
+                                  Status* answer, const std::string& commercialType = "ORLA") {
     auto* request = new ParamLectureDef;
     request->m_Calculo.Familly = family;
     request->m_Calculo.AccurateType = ecu;
@@ -41,8 +41,8 @@ std::unique_ptr<IdCard> ZiCard() {
     auto* answer = new StatusListe;
     auto* calc = new TypeOfCalculo;
     calc->Familly = "INJ";
-    calc->AccurateType = "EDC16";
-    calc->TypeMoteur = "K9K";
+    calc->AccurateType = "NRC16";
+    calc->TypeMoteur = "Z9Z";
     calc->Other_Descrs.Add(new std::string("ZI 1"));
     calc->Other_Descrs.Add(nullptr);
     calc->Other_Descrs.Add(new std::string("ZI 2"));
@@ -67,7 +67,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
     answer->m_jdd_present = 1;
     CTraceManager& trace = *voq->m_pTrace;
     trace.AddWaitingCard(ZiCard().get());
-    trace.AddWaitingCard(FaultCard("ABS", "ABS8", "X84", answer).get());
+    trace.AddWaitingCard(FaultCard("ABS", "ABSK", "X84", answer).get());
     // Unanswered cards and other codes leave no trace card.
     trace.AddWaitingCard(Card(new ParamLectureZi, nullptr, IdCard::COMMUNICATION).get());
     trace.AddWaitingCard(Card(new ParamSessionVCI, new Status, IdCard::COMMUNICATION).get());
@@ -83,8 +83,8 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
         R(2, 3, "1"),
         R(2, 4, "5"),
         R(3, 12, "INJ"),
-        R(3, 19, "EDC16"),
-        R(3, 20, "K9K"),
+        R(3, 19, "NRC16"),
+        R(3, 20, "Z9Z"),
         R(3, 7, "ZI 1"),
         R(3, 7, "ZI 2"),
         R(2, 100, "FIN"),
@@ -96,7 +96,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
         R(2, 3, "1"),
         R(2, 4, "1"),
         R(3, 12, "ABS"),
-        R(3, 19, "ABS8"),
+        R(3, 19, "ABSK"),
         R(3, 136, "SGML"),
         // Both lists of the family: the count is the second's (its empty slot counts).
         R(3, 21, "3"),
@@ -119,7 +119,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
     }
     EXPECT_EQ(Records(), expected);
     // Report mode 0: the report is not touched beyond the facade's own calls.
-    EXPECT_EQ(ops, (std::vector<std::string>{"start 2", "start 14 ABS8"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"start 2", "start 14 ABSK"}));
 }
 
 TEST_F(TraceCardsTest, MinusOneStoresOnlyTheWaitingCards) {
@@ -141,14 +141,14 @@ TEST_F(TraceCardsTest, TheEcuNameOfAFaultCard) {
         const char *family, *ecu, *internalName, *commercialType, *expected;
     };
     const Case cases[] = {
-        {"ABRASR", "", "R8", "CLIO", "ABS/ESP"},
-        {"ABRASR", "", "HX", "CLIO", ""},
-        {"ABRASR", "ABR", "R8", "CLIO", "ABR"},
-        {"ABC", "TO_INALFA", "HX", "CLIO", "ABC-TO_INALFA"},
-        {"ABC", "TO_INALFA", "HXCAN", "CLIO", "ABC-TO_INALFA"},
-        {"ABC", "TO_INALFA", "R8", "CLIO", "TO_INALFA"},
-        {"ABRASR", "", "X7", "R8", ""},
-        {"ABC", "TO_INALFA", "X7", "HX", "TO_INALFA"},
+        {"ABRASR", "", "R8", "ORLA", "ABS/ESP"},
+        {"ABRASR", "", "HX", "ORLA", ""},
+        {"ABRASR", "ABR", "R8", "ORLA", "ABR"},
+        {"ABC", "TO_INALFA", "HX", "ORLA", "ABC-TO_INALFA"},
+        {"ABC", "TO_INALFA", "HXCAN", "ORLA", "ABC-TO_INALFA"},
+        {"ABC", "TO_INALFA", "R8", "ORLA", "TO_INALFA"},
+        {"ABRASR", "", "ZK", "R8", ""},
+        {"ABC", "TO_INALFA", "ZK", "HX", "TO_INALFA"},
         {"ABRASR", "", "", "R8", ""},
     };
     for (const Case& c : cases) {
@@ -167,11 +167,11 @@ TEST_F(TraceCardsTest, AFailedFaultReadingGivesACardWithoutFaults) {
     auto* failure = new StatusListe;
     failure->status_1 = failure->status_2 = -1;
     failure->calculos.Add(new TypeOfCalculo);
-    voq->m_pTrace->AddWaitingCard(FaultCard("ABS", "ABS8", "X84", failure).get());
+    voq->m_pTrace->AddWaitingCard(FaultCard("ABS", "ABSK", "X84", failure).get());
     voq->m_pTrace->StoreWaitingCards(-1);
     const std::vector<Record> expected = {
         R(1, 3, "DEBUT"), R(2, 102, "DEBUT"), R(2, 1, "1"),     R(2, 2, "3"),      R(2, 3, "-1"),
-        R(2, 4, "-1"),    R(3, 12, "ABS"),    R(3, 19, "ABS8"), R(3, 136, "SGML"), R(3, 21, ""),
+        R(2, 4, "-1"),    R(3, 12, "ABS"),    R(3, 19, "ABSK"), R(3, 136, "SGML"), R(3, 21, ""),
         R(3, 22, "0"),    R(2, 102, "FIN"),   R(1, 3, "FIN"),
     };
     EXPECT_EQ(Records(), expected);
@@ -191,20 +191,20 @@ TEST_F(TraceCardsTest, FaultCardsFeedTheNewVehicleReport) {
     std::vector<Case> cases;
     cases.push_back({"intermittent only, DCU",
                      3,
-                     "ABS8",
+                     "ABSK",
                      {Fault("11", "Capteur", E_STATUT_FUGITIF)},
-                     {"start 2", "start 14 ABS8", "store 15 @P132825-THESAU@T.", "store 34 OK", "end 14", "end 2"}});
+                     {"start 2", "start 14 ABSK", "store 15 @P132825-THESAU@T.", "store 34 OK", "end 14", "end 2"}});
     cases.push_back({"no fault, new vehicle",
                      1,
-                     "ABS8",
+                     "ABSK",
                      {},
-                     {"start 2", "start 14 ABS8", "store 15 @P128150-THESAU@T.", "store 34 OK", "end 14", "end 2"}});
+                     {"start 2", "start 14 ABSK", "store 15 @P128150-THESAU@T.", "store 34 OK", "end 14", "end 2"}});
     cases.push_back({"permanent listed and unlisted",
                      1,
-                     "ABS8",
+                     "ABSK",
                      {Fault("11", "Capteur", E_STATUT_PERMANENT), Fault("22", "", E_STATUT_PERMANENT),
                       Fault("44", "", E_STATUT_PERMANENT, true)},
-                     {"start 2", "start 14 ABS8", "store 15 Capteur", "store 34 NOK", "store 15 " + unlisted,
+                     {"start 2", "start 14 ABSK", "store 15 Capteur", "store 34 NOK", "store 15 " + unlisted,
                       "store 34 OK", "end 14", "end 2"}});
     cases.push_back({"empty ECU name", 1, "", {Fault("11", "Capteur", E_STATUT_PERMANENT)}, {}});
     for (Case& c : cases) {
@@ -222,11 +222,11 @@ TEST_F(TraceCardsTest, FaultCardsFeedTheNewVehicleReport) {
 }
 
 TEST_F(TraceCardsTest, TheRewrittenEcuNameOpensTheReportElementsOfTheEcu) {
-    // An ABRASR ECU without name on an R8 (commercial type "MEGANE") is reported as ABS/ESP.
+    // An ABRASR ECU without name on an R8 (commercial type "SERANE") is reported as ABS/ESP.
     pvn->mode = 1;
     auto* answer = new StatusDoubleListe;
     answer->defauts.Add(Flaws("ABRASR", {}));
-    voq->m_pTrace->AddWaitingCard(FaultCard("ABRASR", "", "R8", answer, "MEGANE").get());
+    voq->m_pTrace->AddWaitingCard(FaultCard("ABRASR", "", "R8", answer, "SERANE").get());
     ops.clear();
     voq->m_pTrace->StoreWaitingCards(-1);
     EXPECT_EQ(ops, (std::vector<std::string>{"start 2", "start 14 ABS/ESP", "store 15 @P128150-THESAU@T.",
@@ -253,7 +253,7 @@ TEST_F(TraceCardsTest, AssociatedVariableCards) {
 TEST_F(TraceCardsTest, CardsStillWaitingAreReleasedWithTheManager) {
     auto* answer = new StatusDoubleListe;
     answer->defauts.Add(Flaws("ABS", {Fault("11", "Capteur", E_STATUT_PERMANENT)}));
-    voq->m_pTrace->AddWaitingCard(FaultCard("ABS", "ABS8", "X84", answer).get());
+    voq->m_pTrace->AddWaitingCard(FaultCard("ABS", "ABSK", "X84", answer).get());
     voq->m_pTrace->AddWaitingCard(ZiCard().get());
     voq.reset();
     SUCCEED();

@@ -56,7 +56,7 @@ CodeDefault* Fault(const std::string& code, const std::string& label, int statut
 std::unique_ptr<IdCard> FaultReading() {
     auto* request = new ParamLectureDef;
     request->m_Calculo.Familly = "ABS";
-    request->m_Calculo.AccurateType = "ABS8";
+    request->m_Calculo.AccurateType = "ABSK";
     request->label_source = "SGML";
     auto* answer = new StatusDoubleListe;
     auto* flaws = new CalculoFlaws;
@@ -125,8 +125,8 @@ TEST_F(TraceDiagnosisScenarioTest, ARecordedDiagnosisMatchesItsFixture) {
 
     // The vehicle-type menu starts the trace.
     auto* types = new StatusContexteItems;
-    types->items.Add(new Contexte_Items("CLIO", 0));
-    types->items.Add(new Contexte_Items("MASTER", 1));
+    types->items.Add(new Contexte_Items("ORLA", 0));
+    types->items.Add(new Contexte_Items("CARGAN", 1));
     types->items[1]->selected = 1;
     types->prise_16_voies = 1;
     run(NewCard(new ParamContexteItems, types, IdCard::SCREEN));
@@ -143,7 +143,7 @@ TEST_F(TraceDiagnosisScenarioTest, ARecordedDiagnosisMatchesItsFixture) {
     chosen->SetHitKey(Key(Key::_VALID));
     run(NewCard(menu, chosen, IdCard::SCREEN));
 
-    run(ZoneReading("ABS", "ABS8"));
+    run(ZoneReading("ABS", "ABSK"));
     run(FaultReading());
 
     // The fault display.
@@ -157,9 +157,9 @@ TEST_F(TraceDiagnosisScenarioTest, ARecordedDiagnosisMatchesItsFixture) {
     // The global test reads two families on a list of its own and hands its cards over.
     {
         List_IdCard own;
-        own.Add(ZoneReading("ABS", "ABS8").release());
+        own.Add(ZoneReading("ABS", "ABSK").release());
         own.Add(FaultReading().release());
-        own.Add(ZoneReading("INJ", "EDC16").release());
+        own.Add(ZoneReading("INJ", "NRC16").release());
         for (int i = 0; i < own.GetItemsInContainer(); ++i)
             voq.m_pTrace->AddWaitingCard(own[i]);
     }

@@ -50,7 +50,7 @@ public:
     }
     void getInfoVehiculeEx(std::string& vehicule, std::string& vin, std::string& km) override {
         if (!mode) return;
-        vehicule = "MEGANE";
+        vehicule = "SERANE";
         vin = "VF1AAAAA000000001";
         km = "12";
     }

@@ -141,13 +141,13 @@ TEST_F(DiagnosisWritersTest, UsualDisplaysAndTheOilChangeQuestion) {
 ParamLectureDef* FaultRequest() {
     auto* request = new ParamLectureDef;
     request->m_Calculo.Familly = "ABS";
-    request->m_Calculo.AccurateType = "ABS8";
+    request->m_Calculo.AccurateType = "ABSK";
     request->label_source = "GPC";
     return request;
 }
 
 TEST_F(DiagnosisWritersTest, FaultReadings) {
-    const std::vector<Record> request = {R(3, 12, "ABS"), R(3, 19, "ABS8"), R(3, 136, "GPC")};
+    const std::vector<Record> request = {R(3, 12, "ABS"), R(3, 19, "ABSK"), R(3, 136, "GPC")};
     struct Case {
         const char* name;
         std::function<Status*()> answer;
@@ -229,7 +229,7 @@ TEST_F(DiagnosisWritersTest, FaultDisplays) {
 TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
     auto* request = new ParamTestGlobal(nullptr);
     request->resultats.Add(
-        new ResultatTestGlobal("ABS", "ABS8", "Freinage", "@P1-THESAU", "ZC", "ZI", "DL", "C7", "DD", "abs.bmp", 0));
+        new ResultatTestGlobal("ABS", "ABSK", "Freinage", "@P1-THESAU", "ZC", "ZI", "DL", "C7", "DD", "abs.bmp", 0));
     request->resultats.Add(nullptr);
     request->resultats.Add(new ResultatTestGlobal("INJ", "", "", "", "", "", "", "", "", "", 0));
     auto* answer = new StatusTestGlobal;
@@ -277,10 +277,10 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              auto* r = new ParamLectureParam;
              r->operation_type = 3;
              r->m_Calculo.Familly = "INJ";
-             r->m_Calculo.AccurateType = "EDC16";
+             r->m_Calculo.AccurateType = "NRC16";
              return Card(r, nullptr, 3);
          },
-         Block(53, 141, {R(3, 19, "EDC16"), R(3, 12, "INJ")}, 3)},
+         Block(53, 141, {R(3, 19, "NRC16"), R(3, 12, "INJ")}, 3)},
         {"actuator test answered by a plain list",
          [] {
              auto* r = new ParamTestActionneurs;
@@ -357,7 +357,7 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
         {"context items with nothing selected",
          [] {
              auto* a = new StatusContexteItems;
-             a->items.Add(new Contexte_Items("MEGANE", 1));
+             a->items.Add(new Contexte_Items("SERANE", 1));
              a->prise_16_voies = 1;
              return Card(new ParamContexteItems, a);
          },
@@ -365,12 +365,12 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
         {"context items",
          [] {
              auto* a = new StatusContexteItems;
-             a->items.Add(new Contexte_Items("CLIO", 0));
-             a->items.Add(new Contexte_Items("MASTER", 1));
+             a->items.Add(new Contexte_Items("ORLA", 0));
+             a->items.Add(new Contexte_Items("CARGAN", 1));
              a->items[1]->selected = 1;
              return Card(new ParamContexteItems, a);
          },
-         Block(14, 3, {R(3, 6, "MASTER"), R(3, 52, "0"), R(3, 2, "1"), R(3, 8, "1")}, 2, true)},
+         Block(14, 3, {R(3, 6, "CARGAN"), R(3, 52, "0"), R(3, 2, "1"), R(3, 8, "1")}, 2, true)},
         {"identification zones",
          [] {
              auto* a = new StatusListe;
@@ -419,7 +419,7 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
         {"vehicle identification",
          [] {
              auto* a = new StatusIdentificationVehicule;
-             a->moteur = "K9K";
+             a->moteur = "Z9Z";
              a->vin = "VF1";
              a->km = "120";
              a->NomInterne = "X84";
@@ -428,7 +428,7 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              return Card(new ParamIdentificationVehicule, a, 3);
          },
          Block(26, 18,
-               {R(3, 20, "K9K"), R(3, 50, "VF1"), R(3, 51, "120"), R(3, 8, "X84"), R(3, 53, "ABS"),
+               {R(3, 20, "Z9Z"), R(3, 50, "VF1"), R(3, 51, "120"), R(3, 8, "X84"), R(3, 53, "ABS"),
                 R(3, 54, "CLIM")},
                3, true)},
         {"coding codes",

@@ -51,19 +51,19 @@ TEST_F(PVNWritersTest, IdentificationByReportMode) {
     Write(card.get());
     EXPECT_EQ(Records(),
               Block(49, 129,
-                    {R(3, 143, "3"), R(3, 145, version), R(3, 146, "14/12/2026"), R(3, 147, "10:30"), R(3, 6, "MEGANE"),
+                    {R(3, 143, "3"), R(3, 145, version), R(3, 146, "14/12/2026"), R(3, 147, "10:30"), R(3, 6, "SERANE"),
                      R(3, 50, "VF1AAAAA000000001"), R(3, 51, "12"), R(3, 150, "DURAND"), R(3, 151, "LYON")},
                     2, true));
     EXPECT_EQ(ops,
               (std::vector<std::string>{"open", "complete", "start 1", "store 27 " + version, "store 12 14/12/2026",
-                                        "store 13 10:30", "store 7 MEGANE", "store 8 VF1AAAAA000000001", "store 37 12",
+                                        "store 13 10:30", "store 7 SERANE", "store 8 VF1AAAAA000000001", "store 37 12",
                                         "store 36 DURAND", "store 11 LYON", "end 1"}));
     pvn->mode = 2;
     card = PVNCard("dcustart");
     Write(card.get());
     EXPECT_EQ(Fields(),
               (std::vector<Record>{R(3, 143, "2"), R(3, 145, version), R(3, 146, "14/12/2026"), R(3, 147, "10:30"),
-                                   R(3, 6, "MEGANE"), R(3, 50, "VF1AAAAA000000001"), R(3, 148, "MARTIN"),
+                                   R(3, 6, "SERANE"), R(3, 50, "VF1AAAAA000000001"), R(3, 148, "MARTIN"),
                                    R(3, 149, "Paul"), R(3, 151, "LYON"), R(3, 144, "DEFAUTS")}));
     EXPECT_EQ(ops.end()[-2], "store 35 DEFAUTS");
 }
@@ -141,7 +141,7 @@ TEST_F(PVNWritersTest, CountryChoice) {
         Write(card.get());
         EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 110, "003 france"), R(3, 110, c.chosen)})) << c.chosen;
         EXPECT_EQ(ops, (std::vector<std::string>{"start 1", "store 27 " + version, std::string("store 6 ") + c.country,
-                                                 "store 12 14/12/2026", "store 13 10:30", "store 7 MEGANE",
+                                                 "store 12 14/12/2026", "store 13 10:30", "store 7 SERANE",
                                                  "store 8 VF1AAAAA000000001", "store 9 MARTIN", "store 10 Paul",
                                                  "store 11 LYON", "store 35 DEFAUTS", "store 37 12", "end 1"}))
             << c.chosen;

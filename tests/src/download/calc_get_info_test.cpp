@@ -27,7 +27,7 @@ TEST_F(CalcGetInfoTest, SimulatedIdentityComesFromItsSection) {
                                      "REF_FIAT=12345678901\r\n[CALCGETINFO_MMC]\r\nRETOUR=UNKNOWN\r\n"
                                      "NB_TLCH=12x\r\nNB_MAX_TLCH=abc\r\nSOFTACTIF=1 \r\nVINCOURANT=VF9\r\n");
     CCalcData fiat;
-    CCalcGetInfoFIAT lecteurFiat(0, "X7", "INJ", "UNDEFINED");
+    CCalcGetInfoFIAT lecteurFiat(0, "ZK", "INJ", "UNDEFINED");
     // The section is read whatever RETOUR says.
     EXPECT_EQ(lecteurFiat.execute(fiat), 2);
     EXPECT_EQ(fiat.NUM_HOMOLOG, "1234       ");
@@ -36,7 +36,7 @@ TEST_F(CalcGetInfoTest, SimulatedIdentityComesFromItsSection) {
     EXPECT_EQ(fiat.DATE_PROG, "00000000");
 
     CCalcData mmc;
-    CCalcGetInfoMMC lecteurMmc(0, "X7", "INJ", "UNDEFINED");
+    CCalcGetInfoMMC lecteurMmc(0, "ZK", "INJ", "UNDEFINED");
     EXPECT_EQ(lecteurMmc.execute(mmc), 3);
     EXPECT_EQ(mmc.NB_TLCH, 12);
     EXPECT_EQ(mmc.NB_MAX_TLCH, 0);
@@ -47,8 +47,8 @@ TEST_F(CalcGetInfoTest, SimulatedIdentityComesFromItsSection) {
 
 TEST_F(CalcGetInfoTest, NoFileGivesTheDefaultsAndSuccess) {
     CCalcData fiat, mmc;
-    EXPECT_EQ(CCalcGetInfoFIAT(0, "X7", "INJ", "UNDEFINED").execute(fiat), 0);
-    EXPECT_EQ(CCalcGetInfoMMC(0, "X7", "INJ", "UNDEFINED").execute(mmc), 0);
+    EXPECT_EQ(CCalcGetInfoFIAT(0, "ZK", "INJ", "UNDEFINED").execute(fiat), 0);
+    EXPECT_EQ(CCalcGetInfoMMC(0, "ZK", "INJ", "UNDEFINED").execute(mmc), 0);
     EXPECT_EQ(fiat.CODE_HOMOLOG, "000000");
     EXPECT_EQ(mmc.NB_MAX_TLCH, 99);
     EXPECT_EQ(mmc.DATE_REPROG, "20070207");
@@ -104,13 +104,13 @@ TEST_F(CalcGetInfoReelTest, TheFiatVehicleProjectChoosesTheInterface) {
     Start(regles);
     CCalcData data;
     // A vehicle outside both lists: nothing is asked of the ECU.
-    EXPECT_EQ(CCalcGetInfoFIAT(7, "X7", "INJ", "UNDEFINED").execute(data), 2);
+    EXPECT_EQ(CCalcGetInfoFIAT(7, "ZK", "INJ", "UNDEFINED").execute(data), 2);
     EXPECT_EQ(Appels(), 0);
     EXPECT_EQ(data.REF_FIAT, "");
 
-    Setup("FiatProjetQRV=X7\nFiatProjetsZ480=Z1|Z2\n");
+    Setup("FiatProjetQRV=ZK\nFiatProjetsZ480=Z1|Z2\n");
     Start(regles);
-    EXPECT_EQ(CCalcGetInfoFIAT(7, "X7", "INJ", "UNDEFINED").execute(data), 0);
+    EXPECT_EQ(CCalcGetInfoFIAT(7, "ZK", "INJ", "UNDEFINED").execute(data), 0);
     EXPECT_EQ(data.REF_FIAT, "RF");
     EXPECT_EQ(data.DATE_PROG, "20070207");
     EXPECT_EQ(CCalcGetInfoFIAT(7, "Z2", "INJ", "UNDEFINED").execute(data), 0);
@@ -130,10 +130,10 @@ TEST_F(CalcGetInfoReelTest, TheMmcCurrentVinAllZerosTakesTheContextsVin) {
                                     "99"};
     // No answer at all to the flash zone read counts as read.
     Start("CalcExecFunc(*,LECTUREZIFLASH) : nohandle\nCalcExecFunc(*,LECTURE_INFOS_MMC) : hex=" + Textes(mmc) + "\n");
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("VF7X7BERL00000001");
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("VF7ZKBERL00000001");
     CCalcData data;
-    EXPECT_EQ(CCalcGetInfoMMC(7, "X7", "BSI", "BSI2004").execute(data), 0);
-    EXPECT_EQ(data.VINCOURANT, "VF7X7BERL00000001");
+    EXPECT_EQ(CCalcGetInfoMMC(7, "ZK", "BSI", "BSIQ204").execute(data), 0);
+    EXPECT_EQ(data.VINCOURANT, "VF7ZKBERL00000001");
     EXPECT_EQ(data.VINORIGINAL, "VFORIGINAL");
     EXPECT_EQ(data.PART_NUMBER, "9661234580");
     EXPECT_EQ(data.REFSOFT, "9661234580");
@@ -144,21 +144,21 @@ TEST_F(CalcGetInfoReelTest, TheMmcCurrentVinAllZerosTakesTheContextsVin) {
     // Any other VIN stays as read.
     mmc[1] = "VF000000000000001";
     Start("CalcExecFunc(*,LECTUREZIFLASH) : nohandle\nCalcExecFunc(*,LECTURE_INFOS_MMC) : hex=" + Textes(mmc) + "\n");
-    EXPECT_EQ(CCalcGetInfoMMC(7, "X7", "BSI", "BSI2004").execute(data), 0);
+    EXPECT_EQ(CCalcGetInfoMMC(7, "ZK", "BSI", "BSIQ204").execute(data), 0);
     EXPECT_EQ(data.VINCOURANT, "VF000000000000001");
 }
 
 TEST_F(CalcGetInfoReelTest, ACommandIsDoneWithoutAnswerOrWithSuite) {
     Start("CalcExecFunc(*,SANS_REPONSE) : nohandle\nCalcExecFunc(*,SUITE) : text=SUITE\n"
           "CalcExecFunc(*,AUTRE) : text=ARRET\n");
-    LecteurMMC lecteur(7, "X7", "BSI", "BSI2004");
+    LecteurMMC lecteur(7, "ZK", "BSI", "BSIQ204");
     EXPECT_TRUE(lecteur.executerCommande("SANS_REPONSE", IdCard::_STRINGS));
     EXPECT_TRUE(lecteur.executerCommande("SUITE", IdCard::_STRINGS));
     EXPECT_FALSE(lecteur.executerCommande("AUTRE", IdCard::_STRINGS));
     // A flash zone that cannot be read gives 1 without reading the identity.
     Start("CalcExecFunc(*,LECTUREZIFLASH) : text=ARRET\n");
     CCalcData data;
-    EXPECT_EQ(CCalcGetInfoMMC(7, "X7", "BSI", "BSI2004").execute(data), 1);
+    EXPECT_EQ(CCalcGetInfoMMC(7, "ZK", "BSI", "BSIQ204").execute(data), 1);
     EXPECT_EQ(driver->Count("CalcExecFunc(7,LECTURE_INFOS_MMC"), 0);
 }
 

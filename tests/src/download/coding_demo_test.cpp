@@ -93,11 +93,11 @@ TEST_F(CodingDemoTest, BodyComputerCodedFromTheDemoCodingFile) {
 
     ParamTelecodagePR_MMC request;
     request.m_Calculo.Familly = "BSI";
-    request.m_Calculo.AccurateType = "BSI2004";
+    request.m_Calculo.AccurateType = "BSIQ204";
     StatusFloat answer;
     {
         CTelecodageAutoMMC automate("Télécodage", "", &request, &answer);
-        automate.Execute(3, request.m_Calculo, "X7", konFile);
+        automate.Execute(3, request.m_Calculo, "ZK", konFile);
     }
 
     EXPECT_EQ(title, "Télécodage automatique : valeurs modifiées");

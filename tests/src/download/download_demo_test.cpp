@@ -156,7 +156,7 @@ TEST_F(DownloadDemoTest, BodyControllerCheckedThenDownloadedWithTheReworkedDownl
     identite();
     See("Téléchargement réussi", VK_RETURN);
     CAutomateTchgtCalcRefonte_phase2 automate("Téléchargement", "", 1);
-    EXPECT_EQ(automate.execute(3, data, "TELECH_ECU_VIERGE", "DEMO BERLINE", "X7", "VF7DEMO0000000001"), 2);
+    EXPECT_EQ(automate.execute(3, data, "TELECH_ECU_VIERGE", "DEMO BERLINE", "ZK", "VF7DEMO0000000001"), 2);
 
     EXPECT_EQ(m_Screens[1], "|Corrections apportées par le nouveau logiciel :\n\nDémarrage à froid amélioré\nMise à jour "
                             "de l'antidémarrage\n\nAppuyez sur F3 pour télécharger le calculateur.\nAppuyez sur F4 "

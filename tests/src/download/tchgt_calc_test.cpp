@@ -234,19 +234,19 @@ TEST_F(TchgtTest, ReworkedSearchRefusesTwoFilesExceptForH5Dae) {
         return d;
     };
     CCalcData d = donnees();
-    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "X7", "DAE"), 4);
+    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "ZK", "DAE"), 4);
     d = donnees();
     EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "H5", "DAE"), 0);
     EXPECT_EQ(d.getFileName(), "TELE\\FOUR_010\\SYST_018\\APLI_001\\VERS_255\\A.ULP");
     d = donnees();
     d.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_CAL);
-    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "X7", "DAE"), 0);
+    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "ZK", "DAE"), 0);
     d = donnees();
     d.setVersion("FE");
-    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "X7", "DAE"), 10);
+    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "ZK", "DAE"), 10);
     d = donnees();
     d.setFileName("tele\\absent.ulp");
-    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "X7", "DAE"), 10);
+    EXPECT_EQ(TchgtCommun::RechercheFichierRefonte(d, "ZK", "DAE"), 10);
     EXPECT_TRUE(FileSearch::Matches("*.ulp", "X.ULP"));
     EXPECT_FALSE(FileSearch::Matches("*.ulp", "X.ULPX"));
 }

@@ -97,7 +97,7 @@ protected:
         ASSERT_GT(driver->Load(), 0);
     }
     int Executer(int mode, const std::string& fonction = "TELECH_ECU_VIERGE", int gdc = 0,
-                 CCalcData::eCalcTypeTchgt type = CCalcData::CALC_TCHGEABLE_ULP, const std::string& nomInterne = "X7",
+                 CCalcData::eCalcTypeTchgt type = CCalcData::CALC_TCHGEABLE_ULP, const std::string& nomInterne = "ZK",
                  const std::string& nomCalc = "BSI", const std::string& typeCommercial = "DEMO BERLINE") {
         CCalcData d;
         d.setNom(nomCalc);
@@ -202,9 +202,9 @@ TEST_F(RefonteTest, TheFileAndTheEcuDecideWhetherToDownload) {
         const char* nomCalc;
         int resultat;
     } cas[] = {
-        {"1A2B0304", "0012", "X7", "BSI", 2}, {"1A2B0304", "0011", "X7", "BSI", 4}, // up to date
-        {"1a2b0304", "0012", "X7", "BSI", 2}, // the FSAV compared without regard to case
-        {"1A2B0305", "0012", "X7", "BSI", 4}, // another software
+        {"1A2B0304", "0012", "ZK", "BSI", 2}, {"1A2B0304", "0011", "ZK", "BSI", 4}, // up to date
+        {"1a2b0304", "0012", "ZK", "BSI", 2}, // the FSAV compared without regard to case
+        {"1A2B0305", "0012", "ZK", "BSI", 4}, // another software
         {"1A2B0304", "0011", "H5", "DAE", 2}, // downloaded all the same
     };
     for (const Cas& c : cas) {
@@ -288,7 +288,7 @@ TEST_F(RefonteTest, RepairRecordOfALocalDownload) {
         EXPECT_EQ(r->getType(), type == CCalcData::CALC_TCHGEABLE_CAL ? "CAL" : "ULP");
         EXPECT_EQ(r->getVIN(), "VF7DEMO0000000001");
         EXPECT_EQ(r->getNomCalc() + "|" + r->getFamille() + "|" + r->getNomInterne() + "|" + r->getRefHard(),
-                  "BSI|BSI|X7|9665478980");
+                  "BSI|BSI|ZK|9665478980");
         const ReparationLocale::Logiciel& i = r->getInitial();
         const ReparationLocale::Logiciel& f = r->getFinal();
         EXPECT_EQ(i.fournisseur + i.systeme + i.application + i.version + " " + i.edition + " " + i.refSoft,
@@ -360,7 +360,7 @@ TEST_F(RefonteTest, CorrectionScreensLeadBackOrOn) {
     Start("02", kContactSansCoupure);
     Identite(VK_RETURN);
     PressOnScreen("[120239]", VK_RETURN);
-    EXPECT_EQ(Executer(1, "TELECH_ECU_VIERGE", 0, CCalcData::CALC_TCHGEABLE_ULP, "X7", "BSI", "DEMO BREAK"), 0);
+    EXPECT_EQ(Executer(1, "TELECH_ECU_VIERGE", 0, CCalcData::CALC_TCHGEABLE_ULP, "ZK", "BSI", "DEMO BREAK"), 0);
     EXPECT_EQ(m_Vus.back(), "[120239].\n\n[120240]");
     EXPECT_TRUE(Appels("TELECH_ECU_VIERGE").empty());
     EXPECT_EQ(m_Vus.size(), 4u);

@@ -98,9 +98,9 @@ protected:
     void Executer(const std::string& konFile, Status* status = nullptr) {
         TypeOfCalculo ecu;
         ecu.Familly = "BSI";
-        ecu.AccurateType = "BSI2004";
+        ecu.AccurateType = "BSIQ204";
         CTelecodageAutoMMC automate("Télécodage", "", &m_Param, status ? status : &m_Status);
-        automate.Execute(7, ecu, "X7", konFile);
+        automate.Execute(7, ecu, "ZK", konFile);
     }
     // Reads the comparison's rows, then presses the key.
     void Comparaison(UINT vk) {

@@ -84,7 +84,7 @@ protected:
     }
     // Runs the request as the engine sends it and answers the value of its answer.
     float Demander(ParamTelechargementCalc* request) {
-        request->m_Car.m_sInternalName = "X7";
+        request->m_Car.m_sInternalName = "ZK";
         request->m_Calculo.Familly = "INJ";
         request->m_Calculo.AccurateType = "UNDEFINED";
         request->FamillyCalculo = "INJ";

@@ -151,7 +151,7 @@ protected:
         Press(VK_RETURN);
     }
 
-    template <class A> int Executer(A& automate, const std::string& vehicule = "X7") {
+    template <class A> int Executer(A& automate, const std::string& vehicule = "ZK") {
         CCalcData data;
         data.setNom("UNDEFINED");
         data.setNomFamille("INJ");
@@ -468,7 +468,7 @@ TEST_F(VehDownloadTest, OnAVehicleTheMmcDownloadTakesOnlyTheNamedFiles) {
     Rapport();
     CCalcData data;
     data.setNomFamille("BSI");
-    EXPECT_EQ(mmc.execute(7, TypeOfCalculo(), data, "X7"), CTelechargementVeh::GENERAL_OK);
+    EXPECT_EQ(mmc.execute(7, TypeOfCalculo(), data, "ZK"), CTelechargementVeh::GENERAL_OK);
     EXPECT_EQ(driver->Count("CalcExecFunc(7,TELECHARGEMENT_MMC,$SWIL1$S1$CLE$K1$CODE$C3$CLE$K3$DATE$070807$SIGNATURE$"
                             "00001234$VERSION$01)"),
               1);

@@ -57,7 +57,7 @@ TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuRunsAPreparationToItsR
     dispatcher.Answer(IdCard::_IDENTIFICATION, [](const IdCard&) {
         auto* answer = new StatusIdentificationVehicule;
         answer->systemes.Add("INJ");
-        answer->vin = "VF7X7BERL00000001";
+        answer->vin = "VF7ZKBERL00000001";
         return answer;
     });
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
@@ -74,7 +74,7 @@ TEST_F(ActionDemoWalkTest, ThePreparationTreeOfTheRootMenuRunsAPreparationToItsR
         EXPECT_TRUE(Logged(card)) << card << "\n" << dispatcher.Log();
     int32_t socket = 0;
     EXPECT_EQ(Engine().Context->GetTypeCommercial(socket), "DEMO BERLINE");
-    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN(), "VF7X7BERL00000001");
+    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVIN(), "VF7ZKBERL00000001");
     EXPECT_FALSE(Logged("#69")) << "the battery test stays inside the preparation's report";
     EXPECT_EQ(report->calls, (std::vector<std::string>{"cancel", "mode 1"}));
 }
@@ -86,9 +86,9 @@ TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowb
         auto* answer = new StatusIdentificationVehicule;
         answer->systemes.Add("INJ");
         answer->options.Add("CLIM");
-        answer->moteur = "DW10";
-        answer->NomInterne = "X7";
-        answer->vin = "VF7X7BERL00000001";
+        answer->moteur = "QV10";
+        answer->NomInterne = "ZK";
+        answer->vin = "VF7ZKBERL00000001";
         answer->km = "45210";
         return answer;
     });
@@ -112,7 +112,7 @@ TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowb
     EXPECT_EQ(top->GetEltType(), 12);
     EXPECT_EQ(Texts(top->GetIdentificationOptions()), (Strings{"CLIM", "OPT_ATTELAGE"}));
     EXPECT_NE(TraceTxt().find("$PH$26656$FES$10$TL$ACT_POMPE"), std::string::npos);
-    EXPECT_NE(TraceTxt().find(" ***Moteur : DW10"), std::string::npos);
+    EXPECT_NE(TraceTxt().find(" ***Moteur : QV10"), std::string::npos);
 }
 
 } // namespace

@@ -60,9 +60,9 @@ protected:
         inst.WriteFile("DATA/MENU/99/menu9963.S", text + "</cel>\r\n");
         ASSERT_EQ(dispatcher.Load("menu9963"), 1);
         Engine().Context->PushCommercialType("DEMO BERLINE", 1);
-        Engine().Context->RajoutNomInterne("X7", 1);
+        Engine().Context->RajoutNomInterne("ZK", 1);
         Engine().Current_Calculo.Familly = "INJ";
-        Engine().Current_Calculo.AccurateType = "EDC16";
+        Engine().Current_Calculo.AccurateType = "NRC16";
         CGestionSTC::freeInstance();
         Basket::RazEnvois();
         rt::tracelib::ResetIdentity();
@@ -147,13 +147,13 @@ TEST_F(DownloadCodingCellsTest, TheIdentityRequestFollowsTheFunctionAndTheDataba
         int downloadability;
         int gdc;
     } cases[] = {
-        {"INJ", "EDC16", "telech_inj", IdCard::_CALCGETINFO, 3, "12", CCalcData::CALC_TCHGEABLE_ULP_CAL, 0},
-        {"TELE_INJ", "EDC16", "TELECH", IdCard::_CALCGETINFO, 3, "12", CCalcData::CALC_TCHGEABLE_ULP, 0},
-        {"XTELE_INJ", "EDC16", "TELECH", IdCard::_CALCGETINFO, 3, "", CCalcData::CALC_TCHGEABLE_ULP, 0},
-        {"ABS", "ABS8", "telech", IdCard::_CALCGETINFO, 6, "40", CCalcData::CALC_TCHGEABLE_ULP, 1},
+        {"INJ", "NRC16", "telech_inj", IdCard::_CALCGETINFO, 3, "12", CCalcData::CALC_TCHGEABLE_ULP_CAL, 0},
+        {"TELE_INJ", "NRC16", "TELECH", IdCard::_CALCGETINFO, 3, "12", CCalcData::CALC_TCHGEABLE_ULP, 0},
+        {"XTELE_INJ", "NRC16", "TELECH", IdCard::_CALCGETINFO, 3, "", CCalcData::CALC_TCHGEABLE_ULP, 0},
+        {"ABS", "ABSK", "telech", IdCard::_CALCGETINFO, 6, "40", CCalcData::CALC_TCHGEABLE_ULP, 1},
         {"BVA", "BVA6", "telech", IdCard::_CALCGETINFO, 3, "", CCalcData::CALC_NON_TCHGEABLE, 0},
-        {"INJ", "EDC16", "vierge", IdCard::_CALCGETINFO, 11, "12", CCalcData::CALC_TCHGEABLE_ULP_CAL, 0},
-        {"INJ", "EDC16", "telech_ecu_vierge", IdCard::_CALCGETINFO, 4, "12", CCalcData::CALC_TCHGEABLE_ULP_CAL, 0},
+        {"INJ", "NRC16", "vierge", IdCard::_CALCGETINFO, 11, "12", CCalcData::CALC_TCHGEABLE_ULP_CAL, 0},
+        {"INJ", "NRC16", "telech_ecu_vierge", IdCard::_CALCGETINFO, 4, "12", CCalcData::CALC_TCHGEABLE_ULP_CAL, 0},
         {"AIRBAG", "AIRBAG6", "Telech_Ecu_Vierge", IdCard::_CALCGETINFO_FIAT, 16, "", CCalcData::CALC_TCHGEABLE_FIAT,
          0},
         {"MMC", "CMM", "TELECH_ECU_VIERGE", IdCard::_CALCGETINFO_MMC, 12, "", CCalcData::CALC_TCHGEABLE_MMC, 0},
@@ -177,14 +177,14 @@ TEST_F(DownloadCodingCellsTest, TheIdentityRequestFollowsTheFunctionAndTheDataba
         EXPECT_EQ(request->m_oCalcInfo.getTelechargeabilite(), c.downloadability);
         EXPECT_EQ(request->m_oCalcInfo.isCalcGdC(), c.gdc);
         EXPECT_EQ(request->m_Car.NameOf, "DEMO BERLINE");
-        EXPECT_EQ(request->m_Car.m_sInternalName, "X7");
+        EXPECT_EQ(request->m_Car.m_sInternalName, "ZK");
         EXPECT_EQ(request->m_b16Voies, 1);
         EXPECT_EQ(request->m_Calculo.AccurateType, c.ecu);
         EXPECT_EQ(request->mode_etendu, 0);
     }
     // The van of the extended perimeter sends the flag.
     On(2);
-    Engine().Context->RajoutNomInterne("X7U", 1);
+    Engine().Context->RajoutNomInterne("ZKU", 1);
     ASSERT_EQ(Engine().Exec_Treat_TchgtCalcDistance(&Cards()), 1);
     ASSERT_NE(Request<ParamCalcGetInfo>(IdCard::_CALCGETINFO), nullptr);
     EXPECT_EQ(Request<ParamCalcGetInfo>(IdCard::_CALCGETINFO)->mode_etendu, 1);
@@ -213,13 +213,13 @@ TEST_F(DownloadCodingCellsTest, TheFileDownloadLaunchesTheBlankDownloadOrCleansU
     answer->ok = 1;
     answer->vin = "VF7ABCDEFGH123456";
     answer->calc_data.setFileName(kFetched);
-    answer->calc_data.setNom("EDC16");
+    answer->calc_data.setNom("NRC16");
     Answered(new ParamTchgtFileDownload, answer, IdCard::SCREEN);
     ASSERT_EQ(Engine().React_To_TchgtFileDownload(&Cards()), 1);
     const auto* launch = Request<ParamTchgtCalc>(IdCard::_TCHGT_CALC);
     ASSERT_NE(launch, nullptr);
     EXPECT_EQ(launch->balise, "telech_ecu_vierge");
-    EXPECT_EQ(launch->calc_data.getNom(), "EDC16");
+    EXPECT_EQ(launch->calc_data.getNom(), "NRC16");
     EXPECT_EQ(launch->m_Car.NameOf, "DEMO BERLINE");
     EXPECT_EQ(launch->m_Car.m_b16Voies, 1);
     EXPECT_EQ(Engine().Context->GetVIN(), "VF7ABCDEFGH123456");
@@ -392,7 +392,7 @@ TEST_F(DownloadCodingCellsTest, TheIdentityIsStoredAndLeadsToTheEntryTheFileDown
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->vin, "VF");
     EXPECT_EQ(screen->m_Car.NameOf, "DEMO BERLINE");
-    EXPECT_EQ(screen->m_Car.m_sInternalName, "X7");
+    EXPECT_EQ(screen->m_Car.m_sInternalName, "ZK");
     EXPECT_EQ(screen->calc_data.getFournisseur(), "FF");
 
     // A blank ECU on another kind: the blank-ECU notification.
@@ -613,7 +613,7 @@ TEST_F(DownloadCodingCellsTest, CompatibilityManagementHandsTheIdentitiesToTheSe
         auto* answer = new StatusGestionComp;
         answer->colonnes[StatusGestionComp::FOURNISSEUR] = {"F0", "F1"};
         answer->colonnes[StatusGestionComp::REF_HARD] = {"RH0"};
-        answer->colonnes[StatusGestionComp::NOM_CALCULO] = {"EDC16", "ABS8"};
+        answer->colonnes[StatusGestionComp::NOM_CALCULO] = {"NRC16", "ABSK"};
         answer->codes = {1};
         answer->multiple = 1;
         answer->etat = connected ? 4 : 0;
@@ -627,7 +627,7 @@ TEST_F(DownloadCodingCellsTest, CompatibilityManagementHandsTheIdentitiesToTheSe
         EXPECT_EQ(access->vin, "VF7GDC");
         EXPECT_EQ(access->FourListe, (std::vector<std::string>{"F0", "F1"}));
         EXPECT_EQ(access->RHListe, (std::vector<std::string>{"RH0", ""}));
-        EXPECT_EQ(access->CalcNameListe, (std::vector<std::string>{"EDC16", "ABS8"}));
+        EXPECT_EQ(access->CalcNameListe, (std::vector<std::string>{"NRC16", "ABSK"}));
         EXPECT_EQ(access->CalcStatusListe, (std::vector<int16_t>{1, 0}));
         EXPECT_EQ(access->FamilleListe, (std::vector<std::string>{"INJ", "ABS"}));
         EXPECT_EQ(access->gdc_keep_steps, connected ? 0 : 1);
@@ -639,7 +639,7 @@ ParamTelechargementCalcMultiple* Multiple(std::vector<std::string> paths, std::v
     auto* request = new ParamTelechargementCalcMultiple;
     request->chemins = std::move(paths);
     request->familles = {"INJ", "ABS", "BSI"};
-    request->noms = {"EDC16", "ABS8", "BSI2010"};
+    request->noms = {"NRC16", "ABSK", "BSIQ210"};
     request->libelles = {"Injection", "Freins", "Boîtier"};
     request->telechargeables = std::move(downloadable);
     return request;
@@ -670,7 +670,7 @@ TEST_F(DownloadCodingCellsTest, TheMultipleDownloadCleansUpPushesAWordPerFamilyA
     ASSERT_EQ(notification->keys.GetItemsInContainer(), 2u);
     EXPECT_EQ(notification->keys[0]->code, Key::_VALID);
     EXPECT_EQ(notification->keys[1]->code, Key::_RESTART);
-    EXPECT_EQ(Expanded(notification->message), "P53949:\n\nEDC16(Injection)\n\tP67196.\nABS8(Freins)\n\tP53945.\n");
+    EXPECT_EQ(Expanded(notification->message), "P53949:\n\nNRC16(Injection)\n\tP67196.\nABSK(Freins)\n\tP53945.\n");
 
     // Nothing downloadable: the header only, no word.
     On(2);
@@ -709,10 +709,10 @@ TEST_F(DownloadCodingCellsTest, TheCodingCellAsksTheEntryOrTheReferencesByKind) 
         int code;
         int extended;
     } cases[] = {
-        {"INJ", "EDC16", "X7", IdCard::_SAISIECODESPR, 0},
-        {"BMF", "BSI2010", "X7", IdCard::_GETREFHARD_SOFT_MMC, 0},
-        {"ABS", "ABS8", "X7", IdCard::_GETREFHARD_SOFT, 0},
-        {"ABS", "ABS8", "X7U", IdCard::_GETREFHARD_SOFT, 1},
+        {"INJ", "NRC16", "ZK", IdCard::_SAISIECODESPR, 0},
+        {"BMF", "BSIQ210", "ZK", IdCard::_GETREFHARD_SOFT_MMC, 0},
+        {"ABS", "ABSK", "ZK", IdCard::_GETREFHARD_SOFT, 0},
+        {"ABS", "ABSK", "ZKU", IdCard::_GETREFHARD_SOFT, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ecu);
@@ -760,7 +760,7 @@ Status* CodingStatus(int status) {
 
 TEST_F(DownloadCodingCellsTest, TheCodingReportListsTheFailedItemsAndIsAcknowledged) {
     // The label of the vehicle's own family, from the shared context's internal name.
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7");
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK");
     const std::string label = CSentenceExpander::Expand("@P950005-THESAU");
     const std::string coded = "\n\nP105573 " + label + ".\n\nP78759.";
     const std::string answered = "P119508 S:MCS801,P119509\n\n";

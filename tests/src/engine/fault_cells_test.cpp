@@ -265,9 +265,9 @@ TEST_F(FaultCellsTest, TheReadTypeIsCompleteOnlyWhenTheSetupAndTheVehicleAllowIt
         const char* vehicle;
         int type;
     } cases[] = {
-        {"ActivateLectDefComplete=1\n", "X7", 2},  {"ActivateLectDefComplete=1\n", "B9", 1},
-        {"ActivateLectDefComplete=0\n", "X7", 1},  {"", "X7", 1},
-        {"ActivateLectDefComplete=11\n", "X7", 1},
+        {"ActivateLectDefComplete=1\n", "ZK", 2},  {"ActivateLectDefComplete=1\n", "ZB9", 1},
+        {"ActivateLectDefComplete=0\n", "ZK", 1},  {"", "ZK", 1},
+        {"ActivateLectDefComplete=11\n", "ZK", 1},
     };
     for (const auto& c : cases) {
         inst.WriteSetup(demoSetup + "\n" + kDemoDatabaseSetup + c.setup);

@@ -103,9 +103,9 @@ protected:
         InstallDemoDatabases(inst);
         // A vehicle of the tests: its families, and its declared families for the states.
         inst.WriteFile("SIMU/simtg.ini", inst.ReadFile("SIMU/simtg.ini") +
-                                             "\r\nX7BERL01=INJ|ABS|BSI|AIRBAG|CLIM|TOIT\r\n"
-                                             "code_diag:X7BERL01=INJ ABS|BSI AIRBAG|CLIM  TOIT\r\n");
-        ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7");
+                                             "\r\nZKBERL01=INJ|ABS|BSI|AIRBAG|CLIM|TOIT\r\n"
+                                             "code_diag:ZKBERL01=INJ ABS|BSI AIRBAG|CLIM  TOIT\r\n");
+        ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK");
         WriteTree("menu9961", kFamilyTree);
         WriteTree("menu9962", kFamilyTree);
         dispatcher.AnswerStatus(IdCard::_RESET_MDIAG);
@@ -129,7 +129,7 @@ protected:
         inst.WriteFile("DATA/MENU/" + name.substr(4, 2) + "/" + name + ".S", text + "</cel>\r\n");
     }
     // Loads the tree for the vehicle and walks onto its global-test cell.
-    void Reach(const std::string& tree, const Strings& cells, const std::string& type = "X7BERL01") {
+    void Reach(const std::string& tree, const Strings& cells, const std::string& type = "ZKBERL01") {
         WriteTree(tree, cells);
         ASSERT_EQ(dispatcher.Load(tree), 1);
         Engine().Context->PushCommercialType(type, 0);
@@ -175,7 +175,7 @@ TEST_F(GlobalTestCellsTest, TheFirstPassAsksForTheVehiclesFamiliesWithTheCellsKe
     EXPECT_EQ(request->descripteurs, "Test global du véhicule et diagnostic système.");
     EXPECT_EQ(KeysOf(request->keys), "4,8,21,32,7,12");
     EXPECT_EQ(request->familles_test, &Test().familles_test);
-    EXPECT_EQ(request->m_Car.NameOf, "X7BERL01");
+    EXPECT_EQ(request->m_Car.NameOf, "ZKBERL01");
     EXPECT_EQ(request->lignes.GetItemsInContainer(), 1);
     std::vector<std::string> families;
     for (int i = 0; i < request->resultats.GetItemsInContainer(); ++i)
@@ -198,7 +198,7 @@ TEST_F(GlobalTestCellsTest, ACellWithoutFunctionOrDynamicFamiliesKeepsEveryFamil
 }
 
 TEST_F(GlobalTestCellsTest, TheZavuzevKeyIsLeftOutForTheTypeOfTheSetup) {
-    inst.WriteSetup(inst.ReadFile("setup.ini") + "\r\nTypeSansZAVUZEV=X7BERL01\r\n");
+    inst.WriteSetup(inst.ReadFile("setup.ini") + "\r\nTypeSansZAVUZEV=ZKBERL01\r\n");
     Reach("menu9960", kGlobalTest);
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(KeysOf(Shown()->keys), "4,8,21,32,7");
@@ -207,7 +207,7 @@ TEST_F(GlobalTestCellsTest, TheZavuzevKeyIsLeftOutForTheTypeOfTheSetup) {
 TEST_F(GlobalTestCellsTest, ValidEntersTheFamilyWithItsContextAndHiddenZonesAndComesBackToTheResults) {
     Reach("menu9960", kGlobalTest);
     const int depth = Engine().Context->GetDepth();
-    Answer(Key::_VALID, 0, {"INJ : $C$INJ_V3 $PV$X7BERL01"});
+    Answer(Key::_VALID, 0, {"INJ : $C$INJ_V3 $PV$ZKBERL01"});
     dispatcher.RunScript(4);
     ASSERT_EQ(Position(), "menu9961 1,1") << dispatcher.Log();
     // The chosen family's zones, its context family's, then the hidden family's.
@@ -359,7 +359,7 @@ protected:
         GlobalTestCellsTest::SetUp();
         WriteTree("menu9960", kGlobalTest);
         ASSERT_EQ(dispatcher.Load("menu9960"), 1);
-        Engine().Context->PushCommercialType("X7BERL01", 0);
+        Engine().Context->PushCommercialType("ZKBERL01", 0);
         StandOn(At(2, 1));
         testCell = Current();
     }
@@ -389,16 +389,16 @@ TEST_F(GlobalTestEvaluationTest, EachFamilysDescriptionDecidesItsStateAndTheOutc
         const char* state;
         int good;
     } cases[] = {
-        {"INJ", {"INJ : $C$INJ_V3 $M$DW10 $PD$D1|D2 $PV$X7BERL01"}, false, false, "INJ_V3  DW10 D1 D2", 1},
+        {"INJ", {"INJ : $C$INJ_V3 $M$QV10 $PD$D1|D2 $PV$ZKBERL01"}, false, false, "INJ_V3  QV10 D1 D2", 1},
         {"INJ", {"INJ : $C$INJ_V3 $PD$D1"}, true, false, "", 0},      // zone reading failed
         {"INJ", {"INJ : $C$INJ_V3 $PD$D1"}, false, true, "INJ_V3  D1", 0}, // fault reading failed
         {"INJ", {}, false, false, "", 0},                               // no description line
-        {"INJ", {"INJ : $C$INJ_V3 $M$DW10"}, false, false, "", 0},      // neither versions nor descriptors
+        {"INJ", {"INJ : $C$INJ_V3 $M$QV10"}, false, false, "", 0},      // neither versions nor descriptors
         {"INJ", {"INJ : $C$NEW_VERSION $PD$D1"}, false, false, "NEW_VERSION", 0},
         {"INJ", {"INJ : $C$INJ_V3 $PV$Y9OTHER1|Z8OTHER2"}, false, false, "", 0}, // other vehicles
         {"INJ", {"INJ: $C$INJ_V3 $PD$D1"}, false, false, "", 0},        // no blank before ":"
         {"INJ", {"XINJ : $C$X $PD$X", "INJ : $C$A|B $PD$D1", "INJ : $C$C $PD$D2"}, false, false, "A B  D1", 1},
-        {"TOIT", {"TOIT : $C$T1 $PV$X7BERL01XX"}, false, false, "T1 ", 1}, // eight characters compared
+        {"TOIT", {"TOIT : $C$T1 $PV$ZKBERL01XX"}, false, false, "T1 ", 1}, // eight characters compared
     };
     for (const auto& c : cases) {
         StatusTestGlobal answer;
@@ -421,7 +421,7 @@ TEST_F(GlobalTestEvaluationTest, AnErrorOfTheBodyControllerMakesTheTestNotGood) 
     SetOfDescrs systems;
     systems.Add("BSI_ERREUR");
     SetOfDescrs none;
-    Engine().Context->PushIdentification(systems, none, "", "X7", "", "");
+    Engine().Context->PushIdentification(systems, none, "", "ZK", "", "");
     StatusTestGlobal answer;
     answer.DescripteursZI.Add("INJ : $C$INJ_V3 $PD$D1");
     EXPECT_EQ(Evaluate({{"INJ"}}, answer), 0);
@@ -542,7 +542,7 @@ TEST_F(PvnGlobalTestCellsTest, TheFirstPassAsksForTheFamiliesWithoutKeys) {
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->keys.GetItemsInContainer(), 0);
     EXPECT_EQ(request->resultats.GetItemsInContainer(), 6);
-    EXPECT_EQ(request->m_Car.NameOf, "X7BERL01");
+    EXPECT_EQ(request->m_Car.NameOf, "ZKBERL01");
     EXPECT_NE(inst.Debug().find("Action_Do::Exec_Treat_TestGlobalPVNFirst => Add "), std::string::npos);
     EXPECT_NE(dispatcher.Log().find("1->6 #35"), std::string::npos);
 }

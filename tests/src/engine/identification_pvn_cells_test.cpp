@@ -72,7 +72,7 @@ public:
         return temporaryReport;
     }
     void getInfoVehiculeEx2(std::string& vehicle, std::string& vin, std::string& opr) override {
-        vehicle = "X7";
+        vehicle = "ZK";
         vin = "VF7REPORT";
         opr = opr_;
     }
@@ -148,15 +148,15 @@ protected:
         ASSERT_EQ(Engine().React_To_IdentificationVehicule(&Cards()), 1);
     }
     static StatusIdentificationVehicule* Answer(std::initializer_list<const char*> systems,
-                                                std::initializer_list<const char*> options, const char* vin = "VF7X7",
-                                                const char* engine = "DW10") {
+                                                std::initializer_list<const char*> options, const char* vin = "VF7ZK",
+                                                const char* engine = "QV10") {
         auto* answer = new StatusIdentificationVehicule;
         for (const char* s : systems)
             answer->systemes.Add(s);
         for (const char* o : options)
             answer->options.Add(o);
         answer->moteur = engine;
-        answer->NomInterne = "X7";
+        answer->NomInterne = "ZK";
         answer->Silhouette = "BERLINE";
         answer->vin = vin;
         answer->km = "45210";
@@ -176,7 +176,7 @@ TEST_F(CellsTest, InPortalModeANamedVehicleIsIdentifiedWithoutShowingTheCell) {
     ASSERT_EQ(Engine().Exec_Treat_IdentificationFirst(&Cards()), 1);
     EXPECT_EQ(Described().size(), 2u) << "the request and the wait display";
 
-    Portal("X7", "", "");
+    Portal("ZK", "", "");
     On(2);
     ASSERT_EQ(Engine().Exec_Treat_IdentificationFirst(&Cards()), 1);
     EXPECT_EQ(Described(), Strings{"1->3 #42 identification"});
@@ -192,20 +192,20 @@ TEST_F(CellsTest, TheLauncherCompletesTheVinAndEngineInPortalModeOnly) {
     for (bool portal : {false, true}) {
         ASSERT_EQ(dispatcher.Load("menu9952"), 1);
         CModeRZ2000::FreeInstance();
-        if (portal) Portal("", "VF7LAUNCHER", "EW10");
+        if (portal) Portal("", "VF7LAUNCHER", "QN10");
         Engine().Current_Calculo.TypeMoteur = "UNDEFINED";
         Identify(4, Answer({"INJ"}, {}, "", "UNDEFINED"));
         CContext* forms = ZORVANE_GlobalExternalData::gObj()->getContext();
         EXPECT_EQ(forms->GetVIN(), portal ? "VF7LAUNCHER" : "") << portal;
         EXPECT_EQ(rt::tracelib::Identity().vin, portal ? "VF7LAUNCHER" : "") << portal;
-        EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, portal ? "EW10" : "UNDEFINED") << portal;
+        EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, portal ? "QN10" : "UNDEFINED") << portal;
         EXPECT_EQ(Top().GetEltType(), 12);
         EXPECT_EQ(Engine().Context->GetVIN(), portal ? "VF7LAUNCHER" : "");
     }
 }
 
 TEST_F(CellsTest, TheIdentityIsSpreadAndTracedAndOnlyAFullVinGoesToTheClientHistory) {
-    for (const char* vin : {"VF", "VF7X7BERL00000001"}) {
+    for (const char* vin : {"VF", "VF7ZKBERL00000001"}) {
         ASSERT_EQ(dispatcher.Load("menu9952"), 1);
         FacadeClientHistoric::Clear();
         Identify(4, Answer({"INJ", "ABS"}, {"CLIM"}, vin));
@@ -218,15 +218,15 @@ TEST_F(CellsTest, TheIdentityIsSpreadAndTracedAndOnlyAFullVinGoesToTheClientHist
     }
     CContext* forms = ZORVANE_GlobalExternalData::gObj()->getContext();
     EXPECT_EQ(forms->GetKM(), "45210");
-    EXPECT_EQ(forms->GetNomInterne(), "X7");
+    EXPECT_EQ(forms->GetNomInterne(), "ZK");
     EXPECT_EQ(rt::tracelib::Identity().km, "45210");
-    EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, "DW10");
+    EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, "QV10");
     EXPECT_EQ(Texts(Top().GetIdentificationSystemes()), (Strings{"INJ", "ABS"}));
     EXPECT_EQ(Options(), Strings{"CLIM"});
     EXPECT_EQ(Where(), "menu9952 3,1");
-    EXPECT_NE(TraceTxt().find("***Résultats Identification véhicule :\r\n ***NomInterne :\r\n    X7\r\n"
+    EXPECT_NE(TraceTxt().find("***Résultats Identification véhicule :\r\n ***NomInterne :\r\n    ZK\r\n"
                               " ***Systèmes :\r\n    INJ\r\n    ABS\r\n ***Options :\r\n    CLIM\r\n"
-                              " ***Moteur : DW10\r\n ***NomInterne : X7\r\n"),
+                              " ***Moteur : QV10\r\n ***NomInterne : ZK\r\n"),
               std::string::npos)
         << TraceTxt();
 }
@@ -302,7 +302,7 @@ TEST_F(CellsTest, WithTheRoadTestOptionTheResumptionDescriptorsArePushedAndTrace
         ASSERT_EQ(dispatcher.Load("menu9952"), 1);
         report->roadTest = 1;
         report->temporaryReport = temporary;
-        Identify(4, Answer({"INJ"}, {}, "VF7X7BERL00000001"));
+        Identify(4, Answer({"INJ"}, {}, "VF7ZKBERL00000001"));
         // The REPRISE_PVN element lies under the IDENTIFICATION element.
         const Strings expected =
             temporary ? Strings{"opt_test_routier_pvn", "reprise_pvn"} : Strings{"opt_test_routier_pvn"};
@@ -311,7 +311,7 @@ TEST_F(CellsTest, WithTheRoadTestOptionTheResumptionDescriptorsArePushedAndTrace
                                             : " ***ReprisePVN : opt_test_routier_pvn\r\n"),
                   std::string::npos)
             << TraceTxt();
-        EXPECT_EQ(report->calls.back(), "temporary report of VF7X7BERL00000001");
+        EXPECT_EQ(report->calls.back(), "temporary report of VF7ZKBERL00000001");
     }
     report->roadTest = 0;
     ASSERT_EQ(dispatcher.Load("menu9952"), 1);
@@ -322,8 +322,8 @@ TEST_F(CellsTest, WithTheRoadTestOptionTheResumptionDescriptorsArePushedAndTrace
 TEST_F(CellsTest, TheInternalNameGoesToTheCommunicationManager) {
     ASSERT_EQ(dispatcher.Load("menu9952"), 1);
     Cards().Flush();
-    ASSERT_EQ(Engine().Exec_Treat_MAJNomInterneCOM(&Cards(), "X7"), 1);
-    EXPECT_EQ(Described(), Strings{"1->3 #60 internal name X7"});
+    ASSERT_EQ(Engine().Exec_Treat_MAJNomInterneCOM(&Cards(), "ZK"), 1);
+    EXPECT_EQ(Described(), Strings{"1->3 #60 internal name ZK"});
     Cards()[0]->answer = std::make_unique<Status>();
     ASSERT_EQ(Engine().React_To_MAJNomInterneCOM(&Cards()), 1);
     EXPECT_EQ(Cards().GetItemsInContainer(), 0);
@@ -388,8 +388,8 @@ TEST_F(CellsTest, TheMileageIsReadByTheCommunicationManagerWithANotification) {
 TEST_F(CellsTest, TheCodingContextIsOpenedOnTheFirstPassOnlyAndClosedWhole) {
     ASSERT_EQ(dispatcher.Load("menu9953"), 1);
     Engine().Context->PushPays("PAYSFR");
-    Engine().Context->SetVIN("VF7X7BERL000000012345");
-    Engine().Context->GetCalculo().TypeMoteur = "DW10TD";
+    Engine().Context->SetVIN("VF7ZKBERL000000012345");
+    Engine().Context->GetCalculo().TypeMoteur = "QV10TD";
     report->opr_ = "OPR1234";
     On(4);
     ASSERT_EQ(Engine().Exec_Treat_LancePVNSecond(&Cards()), 1);
@@ -403,7 +403,7 @@ TEST_F(CellsTest, TheCodingContextIsOpenedOnTheFirstPassOnlyAndClosedWhole) {
     const struct {
         int key;
         const char* value;
-    } expected[] = {{0, "PAYSFR"}, {3, "VF7X7BERL00000001"}, {4, "OPR12"}, {5, "DW1"}, {6, "-1"}};
+    } expected[] = {{0, "PAYSFR"}, {3, "VF7ZKBERL00000001"}, {4, "OPR12"}, {5, "QV1"}, {6, "-1"}};
     for (const auto& e : expected) {
         char buffer[1100] = {};
         ASSERT_EQ(screens->readContext(e.key, buffer, sizeof buffer), 1) << e.key;

@@ -75,9 +75,9 @@ protected:
         inst.WriteFile("DATA/MENU/99/menu9950.S", text + "</cel>\r\n");
         ASSERT_EQ(dispatcher.Load("menu9950"), 1);
         StandOn(At(2, 1));
-        // The injection ECU, whose family code in the MDiag base is "01"; the demo vehicle X7.
+        // The injection ECU, whose family code in the MDiag base is "01"; the demo vehicle ZK.
         Engine().Current_Calculo.Familly = "INJ";
-        ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7");
+        ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK");
     }
     void TearDown() override {
         ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("");

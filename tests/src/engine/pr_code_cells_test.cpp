@@ -63,7 +63,7 @@ protected:
         Engine().Current_Calculo.Familly = "INJ";
         Engine().Current_Calculo.AccurateType = "INJ2004";
         Engine().Context->PushCommercialType("DEMO BERLINE", 1);
-        Engine().Context->RajoutNomInterne("X7", 1);
+        Engine().Context->RajoutNomInterne("ZK", 1);
         StcApiInit().initStcApi("DATA\\STC\\", "DATA\\STC\\");
         rt::tracelib::ResetIdentity();
     }
@@ -141,11 +141,11 @@ TEST_F(PrCodeCellsTest, AValidatedEntryGoesToTheConnectionOrStraightToTheAccessW
         int sent;      // the functionality of the access, or 0 for the connection screen
         Strings texts; // family, accurate type, vehicle, internal name, refs hard/soft, part number, first/last FIAT
     } cases[] = {
-        {4, 0, 5, {"INJ", "INJ2004", "X7", "X7", "", "", "", "", ""}},
-        {6, 0, 7, {"INJ", "INJ2004", "DEMO BERLINE", "X7", "", "", "", "", ""}},
-        {12, 0, 13, {"INJ", "INJ2004", "X7", "X7", "", "", "MMC1", "", ""}},
-        {14, 0, 15, {"INJ", "INJ2004", "X7", "X7", "HARD3", "SOFT4", "PN5", "", ""}},
-        {16, 0, 17, {"INJ", "INJ2004", "X7", "X7", "", "", "", "ISO2", "HOM7"}},
+        {4, 0, 5, {"INJ", "INJ2004", "ZK", "ZK", "", "", "", "", ""}},
+        {6, 0, 7, {"INJ", "INJ2004", "DEMO BERLINE", "ZK", "", "", "", "", ""}},
+        {12, 0, 13, {"INJ", "INJ2004", "ZK", "ZK", "", "", "MMC1", "", ""}},
+        {14, 0, 15, {"INJ", "INJ2004", "ZK", "ZK", "HARD3", "SOFT4", "PN5", "", ""}},
+        {16, 0, 17, {"INJ", "INJ2004", "ZK", "ZK", "", "", "", "ISO2", "HOM7"}},
         {1, 0, 0, {}},
         {3, 0, 0, {}},
         {4, 1, 0, {}},
@@ -263,14 +263,14 @@ TEST_F(PrCodeCellsTest, ReadReferencesAreKeptForCodingAndTheVinAsked) {
         request->m_sRefSoft = "01";
         auto* answer = new StatusGetRefHard_Soft;
         answer->status_1 = answer->status_2 = 1;
-        answer->calc_data.setFournisseur("BOSCH");
+        answer->calc_data.setFournisseur("ORVEK");
         answer->calc_data.setEdition("E9");
         Answered(request, answer);
         ASSERT_EQ(Engine().React_To_GetRefHard_Soft(&Cards()), 1);
         const TelecodageAuto& coding = *Current()->Content->ExecDatas.TelecodageAuto;
         EXPECT_EQ(coding.m_sRefHard, "9665");
         EXPECT_EQ(coding.m_sRefSoft, "01");
-        EXPECT_EQ(Current()->Content->ExecDatas.TchgtCalcDistance->m_sFour, "BOSCH");
+        EXPECT_EQ(Current()->Content->ExecDatas.TchgtCalcDistance->m_sFour, "ORVEK");
         EXPECT_EQ(Current()->Content->ExecDatas.TchgtCalcDistance->m_sEdit, "E9");
         const auto* entry = Request<ParamSaisieCodesPR>(IdCard::_SAISIECODESPR);
         ASSERT_NE(entry, nullptr);

@@ -157,7 +157,7 @@ protected:
     // The vehicle of the context: commercial type, internal name and 16-way socket.
     void Vehicle() {
         Engine().Context->PushCommercialType("DEMO BERLINE", 1);
-        Engine().Context->RajoutNomInterne("X7", 1);
+        Engine().Context->RajoutNomInterne("ZK", 1);
     }
     // Marks the remote-services link: a link released since has lost the mark.
     static void MarkLink() { CGestionSTC::getInstance()->m_iTouche = 4242; }

@@ -65,9 +65,9 @@ const std::initializer_list<std::string> kZoneTree = {"<debut poslig=1 poscol=1 
                                                       "</etat>",
                                                       "<famille>INJ",
                                                       "</famille>",
-                                                      "<systeme>EDC15",
+                                                      "<systeme>NRC15",
                                                       "</systeme>",
-                                                      "<typemoteur>DW10",
+                                                      "<typemoteur>QV10",
                                                       "</typemoteur>",
                                                       "</lecturezi>",
                                                       "</exec>",
@@ -142,88 +142,88 @@ TEST_F(ZiCellsTest, TheZoneIsComparedWithTheVehicleTheEcuAndTheEngine) {
         int ziOk;
     } cases[] = {
         {"all match",
-         {"$PV$DEMO BERLINE", "$C$EDC15|EDC16", "$M$DW10", "$PD$D1|D2", "$DD$21A"},
+         {"$PV$DEMO BERLINE", "$C$NRC15|NRC16", "$M$QV10", "$PD$D1|D2", "$DD$21A"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          1,
          1,
-         {"D1", "D2", "DW10", "INJ_SUITE"},
+         {"D1", "D2", "QV10", "INJ_SUITE"},
          1},
         {"no vehicle line matches",
-         {"$PV$AUTRE", "$C$EDC15", "$M$DW10", "$PD$D1"},
+         {"$PV$AUTRE", "$C$NRC15", "$M$QV10", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          1,
          0,
          {"D1", "INJ_ARRET"},
          0},
         {"engine mismatch keeps the caller's descriptors",
-         {"$PV$DEMO BERLINE", "$C$EDC15", "$M$EW10", "$PD$D1"},
+         {"$PV$DEMO BERLINE", "$C$NRC15", "$M$QN10", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          0,
          1,
          1,
          {"INJ_ARRET"},
          0},
         {"no vehicle line matches any vehicle",
-         {"$C$EDC15", "$PD$D1"},
+         {"$C$NRC15", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          1,
          1,
-         {"D1", "DW10", "INJ_SUITE"},
+         {"D1", "QV10", "INJ_SUITE"},
          1},
         {"no vehicle nor descriptor line: unknown ECU",
-         {"$C$EDC15"},
+         {"$C$NRC15"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          0,
          1,
          {"INJ_INCONNU"},
          0},
         {"a bare vehicle tag matches only an empty name",
-         {"$PV$", "$C$EDC15", "$PD$D1"},
+         {"$PV$", "$C$NRC15", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          1,
          0,
          {"D1", "INJ_ARRET"},
          0},
         {"a bare vehicle tag and an empty name",
-         {"$PV$", "$C$EDC15", "$PD$D1"},
+         {"$PV$", "$C$NRC15", "$PD$D1"},
          "",
-         "DW10",
+         "QV10",
          1,
          1,
          1,
-         {"D1", "DW10", "INJ_SUITE"},
+         {"D1", "QV10", "INJ_SUITE"},
          1},
         {"the second engine line counts",
-         {"$M$DW10", "$C$EDC15", "$M$EW10", "$PD$D1"},
+         {"$M$QV10", "$C$NRC15", "$M$QN10", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          0,
          1,
          1,
          {"INJ_ARRET"},
          0},
         {"names differing after eight characters",
-         {"$PV$DEMO BERXXXX", "$C$EDC15", "$PD$D1"},
+         {"$PV$DEMO BERXXXX", "$C$NRC15", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          1,
          1,
-         {"D1", "DW10", "INJ_SUITE"},
+         {"D1", "QV10", "INJ_SUITE"},
          1},
         {"an undefined engine accepts any",
-         {"$C$EDC15", "$M$EW10", "$PD$D1"},
+         {"$C$NRC15", "$M$QN10", "$PD$D1"},
          "DEMO BERLINE",
          "UNDEFINED",
          1,
@@ -232,21 +232,21 @@ TEST_F(ZiCellsTest, TheZoneIsComparedWithTheVehicleTheEcuAndTheEngine) {
          {"D1", "INJ_SUITE"},
          1},
         {"a new version is unknown",
-         {"$C$EDC15|NEW_VERSION", "$PD$D1"},
+         {"$C$NRC15|NEW_VERSION", "$PD$D1"},
          "DEMO BERLINE",
-         "DW10",
+         "QV10",
          1,
          0,
          1,
          {"INJ_INCONNU"},
          0},
-        {"a BSI error", {"$C$EDC15|BSI_ERROR", "$PD$D1"}, "DEMO BERLINE", "DW10", 1, 0, 1, {"BSI_ERREUR"}, 0},
-        {"an unlisted ECU", {"$C$EDC16", "$PD$D1"}, "DEMO BERLINE", "DW10", 1, 0, 1, {"INJ_INCONNU"}, 0},
+        {"a BSI error", {"$C$NRC15|BSI_ERROR", "$PD$D1"}, "DEMO BERLINE", "QV10", 1, 0, 1, {"BSI_ERREUR"}, 0},
+        {"an unlisted ECU", {"$C$NRC16", "$PD$D1"}, "DEMO BERLINE", "QV10", 1, 0, 1, {"INJ_INCONNU"}, 0},
     };
     (void)pd;
     for (const Case& c : cases) {
         Engine().Context->PushCommercialType(c.vehicle, 0);
-        Ecu("EDC15", c.motor);
+        Ecu("NRC15", c.motor);
         const Outcome o = Compare(c.lines);
         EXPECT_EQ(o.motor, c.m) << c.what;
         EXPECT_EQ(o.ecu, c.e) << c.what;
@@ -257,9 +257,9 @@ TEST_F(ZiCellsTest, TheZoneIsComparedWithTheVehicleTheEcuAndTheEngine) {
 }
 
 TEST_F(ZiCellsTest, AMismatchGivesTheStatedInformationAndAnEmptyListAnError) {
-    Ecu("EDC15", "DW10");
-    Outcome o = Compare({"$PV$AUTRE|X7", "$C$EDC15", "$M$EW10|DV6", "$DD$21A|22B"});
-    EXPECT_EQ(o.info, "AUTRE X7  EDC15  EW10 DV6 ");
+    Ecu("NRC15", "QV10");
+    Outcome o = Compare({"$PV$AUTRE|ZK", "$C$NRC15", "$M$QN10|QT6", "$DD$21A|22B"});
+    EXPECT_EQ(o.info, "AUTRE ZK  NRC15  QN10 QT6 ");
     EXPECT_EQ(o.distants, std::vector<std::string>({"21A", "22B"}));
 
     o = Compare({}, true);
@@ -274,53 +274,53 @@ TEST_F(ZiCellsTest, ARecoV4CellIsIdentifiedFromItsZoneOrStaysPendingUntilTheNext
     Contexte& context = *Engine().Context;
     // A match: the first ECU name and the single engine become the ECU's.
     Ecu("RECO_V4", "UNDEFINED");
-    Outcome o = Compare({"$C$EDC17|EDC16", "$M$DW12", "$PD$D1"});
+    Outcome o = Compare({"$C$NRC17|NRC16", "$M$QV12", "$PD$D1"});
     EXPECT_EQ(o.descrs, std::vector<std::string>({"D1", "INJ_SUITE"}));
-    EXPECT_EQ(Engine().Current_Calculo.AccurateType, "EDC17");
-    EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, "DW12");
+    EXPECT_EQ(Engine().Current_Calculo.AccurateType, "NRC17");
+    EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, "QV12");
     EXPECT_EQ(context.GetEtatRecoV4(), 1);
     ASSERT_FALSE(FacadeClientHistoric::Entries().empty());
-    EXPECT_EQ(FacadeClientHistoric::Entries().back().text, "EDC17 DW12");
+    EXPECT_EQ(FacadeClientHistoric::Entries().back().text, "NRC17 QV12");
 
     // A mismatch stays pending; the next read is accepted whatever it holds.
     context.SetEtatRecoV4(0);
-    Ecu("RECO_V4", "DW10");
-    o = Compare({"$PV$AUTRE", "$C$EDC17", "$M$EW10|DV6", "$PD$D1"});
+    Ecu("RECO_V4", "QV10");
+    o = Compare({"$PV$AUTRE", "$C$NRC17", "$M$QN10|QT6", "$PD$D1"});
     EXPECT_EQ(context.GetEtatRecoV4(), 2);
     EXPECT_EQ(o.descrs, std::vector<std::string>({"INJ_ARRET"}));
-    Ecu("RECO_V4", "DW10");
-    o = Compare({"$PV$AUTRE", "$C$EDC17", "$M$EW10|DV6", "$PD$D1"});
+    Ecu("RECO_V4", "QV10");
+    o = Compare({"$PV$AUTRE", "$C$NRC17", "$M$QN10|QT6", "$PD$D1"});
     EXPECT_EQ(o.motor + o.ecu + o.vehicle, 3);
     EXPECT_EQ(context.GetEtatRecoV4(), 1);
-    EXPECT_EQ(FacadeClientHistoric::Entries().back().text, "EDC17 EW10 DV6");
-    EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, "DW10"); // several engines: not changed
+    EXPECT_EQ(FacadeClientHistoric::Entries().back().text, "NRC17 QN10 QT6");
+    EXPECT_EQ(Engine().Current_Calculo.TypeMoteur, "QV10"); // several engines: not changed
 }
 
 TEST_F(ZiCellsTest, AMatchingZoneIsPushedAndTheEngineMovesOnShowingNothing) {
-    ReadZone(ZoneAnswer({"$PV$DEMO BERLINE", "$C$EDC15", "$M$DW10", "$PD$D1", "$DD$21A"}));
+    ReadZone(ZoneAnswer({"$PV$DEMO BERLINE", "$C$NRC15", "$M$QV10", "$PD$D1", "$DD$21A"}));
     EXPECT_EQ(Position(), "menu9930 3,1");
     const std::string shown = Shown();
     EXPECT_NE(shown.find("usual ACT keys  ["), std::string::npos) << shown; // the wait display
     EXPECT_EQ(shown.find("keys 8"), std::string::npos) << shown;            // and nothing else
     const ContexteEtat* top = Engine().Context->GetTop();
     ASSERT_NE(top, nullptr);
-    EXPECT_EQ(Items(top->GetZi()), std::vector<std::string>({"D1", "DW10", "INJ_SUITE"}));
+    EXPECT_EQ(Items(top->GetZi()), std::vector<std::string>({"D1", "QV10", "INJ_SUITE"}));
     EXPECT_EQ(ZiOk(), 1);
     EXPECT_EQ(dispatcher.Pending(IdCard::_LECTUREZI), nullptr);
     EXPECT_NE(
-        TraceTxt().find("$FCT$$FPT$$PH$298$PR$ \r\n$FES$2$TL$D1\r\n$FES$2$TL$DW10\r\n$FES$2$TL$INJ_SUITE\r\n\r\n"),
+        TraceTxt().find("$FCT$$FPT$$PH$298$PR$ \r\n$FES$2$TL$D1\r\n$FES$2$TL$QV10\r\n$FES$2$TL$INJ_SUITE\r\n\r\n"),
         std::string::npos)
         << TraceTxt();
     // The request carried the vehicle and the cell's ECU; the forms library knows them.
     CContext* forms = ZORVANE_GlobalExternalData::gObj()->getContext();
     EXPECT_EQ(forms->GetVehiculeType(), "DEMO BERLINE");
     EXPECT_EQ(forms->GetCalculatorFamilly(), "INJ");
-    EXPECT_EQ(forms->GetCalculatorType(), "EDC15");
-    EXPECT_EQ(forms->GetMotorType(), "DW10");
+    EXPECT_EQ(forms->GetCalculatorType(), "NRC15");
+    EXPECT_EQ(forms->GetMotorType(), "QV10");
 }
 
 TEST_F(ZiCellsTest, AMismatchShowsTheStopTextWithTheStatedInformation) {
-    ReadZone(ZoneAnswer({"$PV$AUTRE", "$C$EDC15", "$M$DW10", "$PD$D1"}));
+    ReadZone(ZoneAnswer({"$PV$AUTRE", "$C$NRC15", "$M$QV10", "$PD$D1"}));
     EXPECT_EQ(Position(), "menu9930 2,1");
     const LectureZi& zone = *Current()->Content->ExecDatas.LectureZi;
     ASSERT_EQ(zone.text.GetItemsInContainer(), 2);
@@ -329,10 +329,10 @@ TEST_F(ZiCellsTest, AMismatchShowsTheStopTextWithTheStatedInformation) {
     EXPECT_EQ(stop.back(), '.') << "the demo phrase ends with a full stop";
     EXPECT_EQ(*zone.text[0], zone.etat.arret[0]->substr(0, zone.etat.arret[0]->rfind('.')) +
                                  zone.etat.arret[0]->substr(zone.etat.arret[0]->rfind('.') + 1));
-    EXPECT_EQ(*zone.text[1], "AUTRE  EDC15  DW10 ");
+    EXPECT_EQ(*zone.text[1], "AUTRE  NRC15  QV10 ");
     const std::string shown = Shown();
     EXPECT_NE(shown.find("usual ACT keys 8"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("AUTRE  EDC15  DW10 "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("AUTRE  NRC15  QV10 "), std::string::npos) << shown;
 }
 
 TEST_F(ZiCellsTest, AFailedReadShowsTheErrorTextAndRecordsTheEcu) {
@@ -351,7 +351,7 @@ TEST_F(ZiCellsTest, AFailedReadShowsTheErrorTextAndRecordsTheEcu) {
 }
 
 TEST_F(ZiCellsTest, AnUnknownEcuShowsTheNotRecognisedText) {
-    ReadZone(ZoneAnswer({"$C$EDC16", "$PD$D1"}));
+    ReadZone(ZoneAnswer({"$C$NRC16", "$PD$D1"}));
     const LectureZi& zone = *Current()->Content->ExecDatas.LectureZi;
     EXPECT_EQ(Items(zone.text), Items(zone.etat.nonreco));
     EXPECT_EQ(Items(Engine().Context->GetTop()->GetZi()), std::vector<std::string>({"INJ_INCONNU"}));

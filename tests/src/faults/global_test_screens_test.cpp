@@ -44,8 +44,8 @@ protected:
         com = new gt::ScriptedCom;
         COM_Manager_Factory::setInstance(com);
         car.SerialNumber = 1234;
-        car.NameOf = "X7ABCDEF01";
-        car.m_sInternalName = "X7";
+        car.NameOf = "ZKABCDEF01";
+        car.m_sInternalName = "ZK";
         etat.arret.Add("Calculateur non conforme.");
         etat.nonreco.Add("Calculateur non reconnu");
         etat.erreur.Add("Erreur de communication");
@@ -61,7 +61,7 @@ protected:
         return report;
     }
     std::unique_ptr<CGlobalTestForm> Form(int selectionMode = 0) {
-        auto form = std::make_unique<CGlobalTestForm>(nullptr, &descripteurs, "Test global", "X7", nullptr, nullptr,
+        auto form = std::make_unique<CGlobalTestForm>(nullptr, &descripteurs, "Test global", "ZK", nullptr, nullptr,
                                                       selectionMode, &set, etat, &keys);
         form->setStatus(&status);
         form->setVehicule(&car);
@@ -92,7 +92,7 @@ protected:
     Etat etat;
     StatusTestGlobal status;
     TypeOfCar car;
-    std::string engine = "DW10";
+    std::string engine = "QV10";
 };
 
 // ---------------------------------------------------------------- identification evaluation
@@ -111,10 +111,10 @@ TEST_F(GlobalTestScreenTest, IdentificationEvaluation) {
         const char* pvnStatus; // the status element written, "" for none
     };
     const std::vector<Case> cases = {
-        {"no answer", nullptr, "DW10", 0, "", "", "ECU0", 0, {}, ""},
+        {"no answer", nullptr, "QV10", 0, "", "", "ECU0", 0, {}, ""},
         {"both fields 1 and no ECU",
          gt::Empty(),
-         "DW10",
+         "QV10",
          0,
          "Erreur de communication",
          "$TL$Erreur de communication",
@@ -124,7 +124,7 @@ TEST_F(GlobalTestScreenTest, IdentificationEvaluation) {
          "NOK"},
         {"error status",
          gt::Empty(Status::_MISFUNCTION),
-         "DW10",
+         "QV10",
          0,
          "Erreur de communication",
          "$TL$Erreur de communication",
@@ -133,8 +133,8 @@ TEST_F(GlobalTestScreenTest, IdentificationEvaluation) {
          {},
          "NOK"},
         {"new version with the vehicle",
-         gt::Zi({"$C$NEW_VERSION", "$PV$X7ABCDEF"}),
-         "DW10",
+         gt::Zi({"$C$NEW_VERSION", "$PV$ZKABCDEF"}),
+         "QV10",
          1,
          "Calculateur non reconnu",
          "$TL$Calculateur non reconnu",
@@ -143,8 +143,8 @@ TEST_F(GlobalTestScreenTest, IdentificationEvaluation) {
          {},
          "OK"},
         {"no vehicle and no descriptor",
-         gt::Zi({"$C$9661", "$M$DW10"}),
-         "DW10",
+         gt::Zi({"$C$9661", "$M$QV10"}),
+         "QV10",
          1,
          "Calculateur non reconnu",
          "$TL$Calculateur non reconnu",
@@ -153,51 +153,51 @@ TEST_F(GlobalTestScreenTest, IdentificationEvaluation) {
          {},
          "OK"},
         {"matching",
-         gt::Zi({"$C$9661|9662", "$PV$X8000000|X7ABCDEFzz", "$M$DW10|DW12", "$PD$BVA|CLIM"}),
-         "DW12",
+         gt::Zi({"$C$9661|9662", "$PV$X8000000|ZKABCDEFzz", "$M$QV10|QV12", "$PD$BVA|CLIM"}),
+         "QV12",
          1,
-         "X7ABCDEF01 9661 9662  DW12",
-         "X7ABCDEF01 9661 9662  DW12",
+         "ZKABCDEF01 9661 9662  QV12",
+         "ZKABCDEF01 9661 9662  QV12",
          "9661 9662",
          0,
          {"BVA", "CLIM", "INJ_SUITE"},
          ""},
         {"empty engine identification",
-         gt::Zi({"$C$9661", "$PV$X7ABCDEF", "$M$DW10|DW12"}),
+         gt::Zi({"$C$9661", "$PV$ZKABCDEF", "$M$QV10|QV12"}),
          "",
          1,
-         "X7ABCDEF01 9661  DW10 DW12 ",
-         "X7ABCDEF01 9661  DW10 DW12 ",
+         "ZKABCDEF01 9661  QV10 QV12 ",
+         "ZKABCDEF01 9661  QV10 QV12 ",
          "9661",
          0,
          {"INJ_SUITE"},
          ""},
         {"matching without ECU items",
-         gt::Zi({"$PV$X7ABCDEF", "$M$DW10", "$PD$BVA"}),
-         "DW10",
+         gt::Zi({"$PV$ZKABCDEF", "$M$QV10", "$PD$BVA"}),
+         "QV10",
          1,
-         "X7ABCDEF01  DW10",
-         "X7ABCDEF01  DW10",
+         "ZKABCDEF01  QV10",
+         "ZKABCDEF01  QV10",
          "ECU0",
          0,
          {},
          ""},
         {"vehicle not matching, engine matching",
-         gt::Zi({"$C$9661", "$PV$X8ABCDEF", "$M$DW10"}),
-         "DW10",
+         gt::Zi({"$C$9661", "$PV$X8ABCDEF", "$M$QV10"}),
+         "QV10",
          1,
-         "Calculateur non conformeX8ABCDEF 9661 DW10 .",
-         "$TL$Calculateur non conforme.X8ABCDEF 9661 DW10 ",
+         "Calculateur non conformeX8ABCDEF 9661 QV10 .",
+         "$TL$Calculateur non conforme.X8ABCDEF 9661 QV10 ",
          "9661",
          0,
          {},
          ""},
         {"engine not matching",
-         gt::Zi({"$PV$X7ABCDEF", "$M$DW12"}),
-         "DW10",
+         gt::Zi({"$PV$ZKABCDEF", "$M$QV12"}),
+         "QV10",
          1,
-         "Calculateur non conformeX7ABCDEF DW12 .",
-         "$TL$Calculateur non conforme.X7ABCDEF DW12 ",
+         "Calculateur non conformeZKABCDEF QV12 .",
+         "$TL$Calculateur non conforme.ZKABCDEF QV12 ",
          "ECU0",
          0,
          {},
@@ -234,15 +234,15 @@ TEST_F(GlobalTestScreenTest, IdentificationEvaluation) {
 
 TEST_F(GlobalTestScreenTest, NotMatchingStopTexts) {
     set.Add(gt::Family("INJ"));
-    const Answer answer = gt::Zi({"$C$9661", "$PV$X8ABCDEF", "$M$DW10"});
+    const Answer answer = gt::Zi({"$C$9661", "$PV$X8ABCDEF", "$M$QV10"});
     // A stop text without ".": nothing is cut.
     etat.arret = ListString();
     etat.arret.Add("Arret");
     {
         auto form = Form();
         EXPECT_EQ(form->postLectureZi(answer().get(), *set[0]), 1);
-        EXPECT_EQ(set[0]->zi, "ArretX8ABCDEF 9661 DW10 .");
-        EXPECT_EQ(set[0]->code_zi, "$TL$ArretX8ABCDEF 9661 DW10 ");
+        EXPECT_EQ(set[0]->zi, "ArretX8ABCDEF 9661 QV10 .");
+        EXPECT_EQ(set[0]->code_zi, "$TL$ArretX8ABCDEF 9661 QV10 ");
     }
     // Right to left: the items go in front, the "." first.
     etat.arret = ListString();
@@ -253,8 +253,8 @@ TEST_F(GlobalTestScreenTest, NotMatchingStopTexts) {
     {
         auto form = Form();
         EXPECT_EQ(form->postLectureZi(answer().get(), *set[0]), 1);
-        EXPECT_EQ(set[0]->zi, ".DW10 9661 X8ABCDEF Non conforme");
-        EXPECT_EQ(set[0]->code_zi, "DW10 9661 X8ABCDEF $TL$Non conforme.");
+        EXPECT_EQ(set[0]->zi, ".QV10 9661 X8ABCDEF Non conforme");
+        EXPECT_EQ(set[0]->code_zi, "QV10 9661 X8ABCDEF $TL$Non conforme.");
         EXPECT_EQ(set[0]->calculateur, "9661");
     }
 }
@@ -265,7 +265,7 @@ TEST_F(GlobalTestScreenTest, FaultEvaluation) {
     set.Add(gt::Family("INJ"));
     set.Add(gt::Family("ABS"));
     set.Add(gt::Family("BSI"));
-    const Answer zone = gt::Zi({"$C$9661", "$PV$X7ABCDEF", "$M$DW10"});
+    const Answer zone = gt::Zi({"$C$9661", "$PV$ZKABCDEF", "$M$QV10"});
     com->zoneAnswers = {{"INJ", zone}, {"ABS", zone}, {"BSI", zone}};
     com->faultAnswers = {
         {"INJ", gt::Faults({{{"00", "Z"}, {"21", "A"}}})},
@@ -276,7 +276,7 @@ TEST_F(GlobalTestScreenTest, FaultEvaluation) {
     EXPECT_EQ(form->runLoadItems(), 1);
     EXPECT_EQ(com->calls.front(), "64 0");
     EXPECT_EQ(com->calls.back(), "64 1");
-    EXPECT_TRUE(Has(com->calls, "7 INJ UNDEFINED DW10"));
+    EXPECT_TRUE(Has(com->calls, "7 INJ UNDEFINED QV10"));
     EXPECT_TRUE(Has(com->calls, "8 INJ 9661 3"));
     ASSERT_EQ(status.Defauts.GetItemsInContainer(), 2);
     const DefautsTestGlobal& inj = status.Defauts[0];
@@ -314,7 +314,7 @@ TEST_F(GlobalTestScreenTest, FaultEvaluation) {
 TEST_F(GlobalTestScreenTest, F1DuringAnIdentificationReadStops) {
     for (const char* name : {"INJ", "ABS", "BSI"})
         set.Add(gt::Family(name));
-    const Answer zone = gt::Zi({"$C$9661", "$PV$X7ABCDEF"});
+    const Answer zone = gt::Zi({"$C$9661", "$PV$ZKABCDEF"});
     com->zoneAnswers = {{"INJ", zone}, {"ABS", zone}, {"BSI", zone}};
     com->faultAnswers = {{"INJ", gt::Faults({{{"21", "A"}}})}, {"ABS", gt::Faults({{{"21", "A"}}})}};
     auto form = Shown();
@@ -324,8 +324,8 @@ TEST_F(GlobalTestScreenTest, F1DuringAnIdentificationReadStops) {
     EXPECT_EQ(form->runLoadItems(), 0);
     EXPECT_EQ(status.hit_key.code, Key::_PREV);
     EXPECT_EQ(form->getStopFlag(), 1);
-    EXPECT_EQ(com->calls, (std::vector<std::string>{"64 0", "7 INJ UNDEFINED DW10", "8 INJ 9661 3",
-                                                    "7 ABS UNDEFINED DW10", "64 1"}));
+    EXPECT_EQ(com->calls, (std::vector<std::string>{"64 0", "7 INJ UNDEFINED QV10", "8 INJ 9661 3",
+                                                    "7 ABS UNDEFINED QV10", "64 1"}));
     EXPECT_EQ(set[2]->zi, "");
     EXPECT_EQ(set[1]->defaut_local, "");
 }
@@ -368,7 +368,7 @@ protected:
         InstallDemoDatabases(inst);
         inst.WriteSetup(std::string(kDemoDatabaseSetup) +
                         "PathLectDefXml=TRACES\nPathXML=XML\\\nActivateLectDefComplete=1\nLangue=FR\n");
-        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("X7");
+        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("ZK");
         ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("VF7AB/01");
     }
     int Opened(const std::string& path) {
@@ -383,7 +383,7 @@ TEST_F(GlobalTestReportTest, CompleteReReadAndItsReport) {
     set.Add(gt::Family("INJ"));
     set.Add(gt::Family("ABS"));
     set.Add(gt::Family("BSI", "", 0)); // faulty and unlisted
-    const Answer zone = gt::Zi({"$C$9661", "$PV$X7ABCDEF"});
+    const Answer zone = gt::Zi({"$C$9661", "$PV$ZKABCDEF"});
     com->zoneAnswers = {{"INJ", zone}, {"ABS", zone}, {"BSI", zone}};
     com->faultAnswers = {{"INJ", gt::Faults({{{"21", "A"}}})},
                          {"ABS", gt::Faults({{{"00", "Z"}}})},
@@ -408,8 +408,8 @@ TEST_F(GlobalTestReportTest, CompleteReReadAndItsReport) {
     Press(VK_RETURN);
     EXPECT_EQ(form->waitMessage(), 1);
     // One re-read: the BMF zone, then each faulty family, the unlisted one too.
-    EXPECT_EQ(com->calls, (std::vector<std::string>{"7 BMF UNDEFINED DW10", "64 0", "7 INJ UNDEFINED DW10",
-                                                    "8 INJ 9661 2", "7 BSI UNDEFINED DW10", "8 BSI 9661 2", "64 1"}));
+    EXPECT_EQ(com->calls, (std::vector<std::string>{"7 BMF UNDEFINED QV10", "64 0", "7 INJ UNDEFINED QV10",
+                                                    "8 INJ 9661 2", "7 BSI UNDEFINED QV10", "8 BSI 9661 2", "64 1"}));
     EXPECT_EQ(Opened(html), 2);
     EXPECT_EQ(status.hit_key.code, Key::_VALID);
     EXPECT_EQ(status.item_choisi, 1);
@@ -487,7 +487,7 @@ TEST_F(GlobalTestScreenTest, ReReadRecognitionAndSkips) {
     set.Add(gt::Family("INJ"));
     set.Add(gt::Family("ABS"));
     set.Add(gt::Family("BSI"));
-    com->zoneAnswers = {{"INJ", gt::Zi({"$C$NEW_VERSION", "$PV$X7ABCDEF"})}, {"ABS", gt::Empty(Status::_MISFUNCTION)}};
+    com->zoneAnswers = {{"INJ", gt::Zi({"$C$NEW_VERSION", "$PV$ZKABCDEF"})}, {"ABS", gt::Empty(Status::_MISFUNCTION)}};
     com->faultAnswers = {{"INJ", gt::Faults({{{"21", "A"}}})}};
     CGlobalTestLectureZI reread(nullptr, &set);
     reread.setVehicule(&car);
@@ -509,7 +509,7 @@ TEST_F(GlobalTestScreenTest, PvnPresence) {
     set[1]->affiche = 0;
     set[4]->present = 1;
     com->zoneAnswers = {{"INJ", gt::Zi({"$C$9661"})},
-                        {"ABS", gt::Zi({"$C$4541", "$PV$X7"})},
+                        {"ABS", gt::Zi({"$C$4541", "$PV$ZK"})},
                         {"BSI", gt::Zi({"$C$9665"})},
                         {"AIRBAG", gt::Empty()}};
     StatusTestGlobalPVN answer;
@@ -528,7 +528,7 @@ TEST_F(GlobalTestScreenTest, PvnPresence) {
     EXPECT_EQ(form.runLoadItems(), 1);
     EXPECT_EQ(answer.GetContexte(), "PVN_INJ|PVN_ABS|PVN_BSI");
     EXPECT_EQ(Lines(answer.DescripteursZI),
-              (std::vector<std::string>{"INJ : $C$9661 ", "ABS : $C$4541 $PV$X7 ", "BSI : $C$9665 "}));
+              (std::vector<std::string>{"INJ : $C$9661 ", "ABS : $C$4541 $PV$ZK ", "BSI : $C$9665 "}));
     EXPECT_EQ(set[1]->present, 1);
     EXPECT_EQ(set[3]->present, 0); // an answer without ECU: absent
     EXPECT_EQ(set[4]->present, 1); // no answer: unchanged

@@ -208,7 +208,7 @@ protected:
 };
 
 TEST_F(JddPhase2HelpTest, TheHelpListsTheVehicleFamiliesThenTheStates) {
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7");
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK");
     AutomateJDDPhase2 a(nullptr, nullptr, "");
     const std::string text = a.JDD2_TexteAide();
     // The vehicle's own label of INJ, the family label of ABS, and BMF, which has no label.

@@ -225,7 +225,7 @@ TEST_F(LectureDefautsHtmlTest, TheTitleStartsAtTheFirstTestOfThePath) {
     History({{1, "Menu principal."},
              {5, "Moteur."},
              {1, "Test fonctionnel."},
-             {3, "X7"},
+             {3, "ZK"},
              {2, "Injection."},
              {1, "Lecture défauts."},
              {5, ""},
@@ -247,14 +247,14 @@ TEST_F(LectureDefautsHtmlTest, TheTitleStartsAtTheFirstTestOfThePath) {
 }
 
 TEST_F(LectureDefautsHtmlTest, OnlyTheClosingPointOfAnEntryLeavesTheTitle) {
-    History({{1, "Test fonctionnel."}, {2, "Moteur 1.6 HDi."}, {2, "Moteur 2.0 HDi"}, {5, "Boite B.V.A. "}});
+    History({{1, "Test fonctionnel."}, {2, "Moteur 1.6 QDi."}, {2, "Moteur 2.0 QDi"}, {5, "Boite B.V.A. "}});
     EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(),
-              "@P31003-THESAU@\\*@\\+@T=>@\\+@Tmoteur 1.6 hdi@\\+@T=>@\\+@Tmoteur 2.0 hdi@\\+@T=>@\\+@Tboite b.v.a");
+              "@P31003-THESAU@\\*@\\+@T=>@\\+@Tmoteur 1.6 qdi@\\+@T=>@\\+@Tmoteur 2.0 qdi@\\+@T=>@\\+@Tboite b.v.a");
     // Right to left, the point that opens the entry goes, and only that one.
     FacadeClientHistoric::Clear();
     UseLanguage("AR");
-    History({{1, ".Test global"}, {2, ".Moteur 1.6 HDi"}});
-    EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(), "@TMoteur 1.6 HDi@\\+@T<=@\\+@P31610-THESAU@\\*");
+    History({{1, ".Test global"}, {2, ".Moteur 1.6 QDi"}});
+    EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(), "@TMoteur 1.6 QDi@\\+@T<=@\\+@P31610-THESAU@\\*");
 }
 
 TEST_F(LectureDefautsHtmlTest, ARightToLeftTitleReadsBack) {
@@ -473,7 +473,7 @@ TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
     cLectureDefauts lecture;
     CalculoFlaws result;
     result.Familly = "INJ";
-    result.AccurateType = "EDC16/C34";
+    result.AccurateType = "NRC16/C34";
     result.Add(Fault("21", "A", 1));
     result.Add(Fault("22", "B", 2));
     lecture.SetResultat(result);
@@ -483,7 +483,7 @@ TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
         const char* nomInterne;
         bool html;
     };
-    const Case cases[] = {{"1", "X7", true}, {"1", "B9", false}, {"0", "X7", false}};
+    const Case cases[] = {{"1", "ZK", true}, {"1", "ZB9", false}, {"0", "ZK", false}};
     for (const Case& c : cases) {
         Setup(c.activate);
         CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
@@ -506,7 +506,7 @@ TEST_F(FaultResultScreenTest, ACompatibleVehicleShowsTheReportAnOtherTheList) {
     std::string opened;
     for (const auto& e : Display().HtmlEvents())
         if (e.what == "open") opened = e.text;
-    EXPECT_NE(opened.find("DEMO BERLINE_VF7..-X-1_EDC16-C34.htm"), std::string::npos) << opened;
+    EXPECT_NE(opened.find("DEMO BERLINE_VF7..-X-1_NRC16-C34.htm"), std::string::npos) << opened;
     for (const std::string& name : rt::ListFolder("TRACES"))
         EXPECT_EQ(name, ".gitkeep");
 }

@@ -32,8 +32,8 @@ protected:
     void TearDown() override { CGestionMPM::freeInstance(); }
     static CGestionMPM& Manager() { return *CGestionMPM::getInstance(); }
     static void Identify(const std::string& vehicle = "DEMO BREAK", const std::string& vin = "VF7DEMO0000000001",
-                         const std::string& ecu = "EDC16") {
-        Manager().InitAttibuts("X7", vehicle, vin, "INJ", ecu);
+                         const std::string& ecu = "NRC16") {
+        Manager().InitAttibuts("ZK", vehicle, vin, "INJ", ecu);
         Manager().setInfoDivers("20240131", "0942", "01.02");
     }
     static TParamIHM Param(const std::string& id, const std::string& label, const std::string& unit,
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(GestionMpmTest, FilesAreNamedByKindFromTheIdentity) {
     Identify();
-    const std::string name = "20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16";
+    const std::string name = "20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16";
     const struct {
         int kind;
         const char* suffix;
@@ -85,22 +85,22 @@ TEST_F(GestionMpmTest, FilesAreNamedByKindFromTheIdentity) {
 }
 
 TEST_F(GestionMpmTest, TheNameHoldsTheVinPlaceholderAndStaysOneFieldPerPartInItsFolder) {
-    Manager().InitAttibuts("", "DEMO BREAK", "", "INJ", "EDC16");
+    Manager().InitAttibuts("", "DEMO BREAK", "", "INJ", "NRC16");
     EXPECT_EQ(Manager().m_tabAttributs[0], "DEMO BREAK") << "no internal name: the commercial type";
     EXPECT_EQ(Manager().m_tabAttributs[4], "VFxxxxxxxxxxxxxxx");
     Manager().setInfoDivers("20240131", "0942", "00.00");
-    EXPECT_EQ(Manager().buildFileName(3, ".xml"), "20240131_0942_DEMO BREAK_VFxxxxxxxxxxxxxxx_EDC16.xml");
+    EXPECT_EQ(Manager().buildFileName(3, ".xml"), "20240131_0942_DEMO BREAK_VFxxxxxxxxxxxxxxx_NRC16.xml");
 
     // Separators of the vehicle data never leave the folder, and "_" inside the vehicle type or the
     // VIN is no field separator; the ECU type reads back whole.
-    Identify("X_7/..", "A_B/C", "EDC_16");
+    Identify("X_7/..", "A_B/C", "NRC_16");
     const std::string path = Manager().getPathFileName(3, ".xml");
-    EXPECT_EQ(path, "MPM\\MEMO\\20240131_0942_X-7-.._A-B-C_EDC_16.xml");
+    EXPECT_EQ(path, "MPM\\MEMO\\20240131_0942_X-7-.._A-B-C_NRC_16.xml");
     std::string date, heure, vehicule, vin, calc;
     ASSERT_EQ(CGestionMPM::ExtractDataFromMpmFile(path, date, heure, vehicule, vin, calc), 1);
     EXPECT_EQ(vehicule, "X-7-..");
     EXPECT_EQ(vin, "A-B-C");
-    EXPECT_EQ(calc, "EDC_16");
+    EXPECT_EQ(calc, "NRC_16");
 }
 
 TEST_F(GestionMpmTest, SamplesAreStoredOnlyWhileRecordingAtTimesCountedFromTheFirst) {
@@ -174,7 +174,7 @@ TEST_F(GestionMpmTest, TheGraphOfARecordingIsBuiltStoredWithItsCsvAndItsDisplayF
               1);
     ASSERT_EQ(Manager().BuildAcquisitionHtmlFile(page), 1);
     EXPECT_TRUE(rt::FileExists(page)) << inst.Debug();
-    EXPECT_NE(inst.ReadFile("MPM/TMP/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.xml").find("MPM_ACQUISITION.xsl"),
+    EXPECT_NE(inst.ReadFile("MPM/TMP/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.xml").find("MPM_ACQUISITION.xsl"),
               std::string::npos);
     Manager().m_bEnregistrement = 1;
     Manager().StoreMpmData(0, 0, "800", 100);
@@ -186,32 +186,32 @@ TEST_F(GestionMpmTest, TheGraphOfARecordingIsBuiltStoredWithItsCsvAndItsDisplayF
     EXPECT_EQ(Manager().m_pMpmLogger, nullptr) << "the log is dropped once shown";
     EXPECT_EQ(page, Manager().getPathFileName(5, ".htm"));
     EXPECT_EQ(Manager().m_strFichierHtml, page);
-    const std::string html = inst.ReadFile("MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.htm");
+    const std::string html = inst.ReadFile("MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.htm");
     EXPECT_NE(html.find("gContext"), std::string::npos);
     EXPECT_NE(html.find(rt::Cp1252ToUtf8("Régime moteur")), std::string::npos) << "labels expanded in the page";
     EXPECT_TRUE(inst.Exists("MPM/HTML/SvgData.xml")) << "the page's translation data";
-    EXPECT_TRUE(inst.Exists("MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.xml-bak"));
+    EXPECT_TRUE(inst.Exists("MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.xml-bak"));
 
     ASSERT_TRUE(Manager().SaveMpmXmlFile());
     ASSERT_TRUE(Manager().SaveMpmCsvFile());
     std::vector<std::vector<std::string>> rows;
-    ASSERT_TRUE(ParseCsv(inst.ReadFile("MPM/MEMO/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.csv"), rows));
+    ASSERT_TRUE(ParseCsv(inst.ReadFile("MPM/MEMO/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.csv"), rows));
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"Temps", "Régime moteur (tr/min)", "Version du logiciel"},
                                                            {"0", "800", "V2"},
                                                            {"1000", "900", "V3"}}));
 
     Manager().RemoveDisplayFile();
-    for (const char* gone : {"MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.htm", "MPM/HTML/SvgData.xml",
-                             "MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.xml-bak"})
+    for (const char* gone : {"MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.htm", "MPM/HTML/SvgData.xml",
+                             "MPM/HTML/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.xml-bak"})
         EXPECT_FALSE(inst.Exists(gone)) << gone;
-    EXPECT_TRUE(inst.Exists("MPM/MEMO/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.xml"));
-    EXPECT_TRUE(inst.Exists("MPM/MEMO/20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.csv"));
+    EXPECT_TRUE(inst.Exists("MPM/MEMO/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.xml"));
+    EXPECT_TRUE(inst.Exists("MPM/MEMO/20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.csv"));
     // Without the backup nothing can be stored, and the manager says so.
     EXPECT_FALSE(Manager().SaveMpmXmlFile());
 
     // The stored recording replays: the page is built, yet the answer is 0.
     CGestionMPM::freeInstance();
-    Manager().loadMpmFile("MPM\\MEMO\\20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16.xml");
+    Manager().loadMpmFile("MPM\\MEMO\\20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16.xml");
     EXPECT_EQ(Manager().RestoreRestitutionHtmlFile(page), 0);
     EXPECT_TRUE(rt::FileExists(page));
     EXPECT_EQ(Manager().m_strFichierHtml, page);
@@ -239,12 +239,12 @@ TEST_F(GestionMpmTest, FileNamesReadBackIntoTheirFiveFields) {
         int result;
         const char* fields; // date|time|vehicle|vin|ecu as far as read
     } cases[] = {
-        {"C:\\A.B\\MPM\\XML\\20240131_0942_DEMO_VF7_EDC16.xml", 1, "20240131|0942|DEMO|VF7|EDC16"},
-        {"20240131_0942_DEMO_VF7_EDC_16_V2", 1, "20240131|0942|DEMO|VF7|EDC_16_V2"},
-        {"2024013_0942_DEMO_VF7_EDC16.xml", 0, "||||"},
-        {"202401311_0942_DEMO_VF7_EDC16.xml", 0, "||||"},
-        {"20240131_094_DEMO_VF7_EDC16.xml", 0, "20240131||||"},
-        {"20240131_0942__VF7_EDC16.xml", 0, "20240131|0942|||"},
+        {"C:\\A.B\\MPM\\XML\\20240131_0942_DEMO_VF7_NRC16.xml", 1, "20240131|0942|DEMO|VF7|NRC16"},
+        {"20240131_0942_DEMO_VF7_NRC_16_V2", 1, "20240131|0942|DEMO|VF7|NRC_16_V2"},
+        {"2024013_0942_DEMO_VF7_NRC16.xml", 0, "||||"},
+        {"202401311_0942_DEMO_VF7_NRC16.xml", 0, "||||"},
+        {"20240131_094_DEMO_VF7_NRC16.xml", 0, "20240131||||"},
+        {"20240131_0942__VF7_NRC16.xml", 0, "20240131|0942|||"},
         {"20240131_0942_DEMO_VF7.xml", 0, "20240131|0942|DEMO||"},
         {"20240131_0942_DEMO_VF7_.xml", 0, "20240131|0942|DEMO|VF7|"},
         {"C:\\MPM.V2\\notes", 0, "||||"},
@@ -254,11 +254,11 @@ TEST_F(GestionMpmTest, FileNamesReadBackIntoTheirFiveFields) {
         EXPECT_EQ(CGestionMPM::ExtractDataFromMpmFile(c.name, f[0], f[1], f[2], f[3], f[4]), c.result) << c.name;
         EXPECT_EQ(f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3] + "|" + f[4], c.fields) << c.name;
     }
-    Manager().InitAttibuts("X7", "B", "V", "INJ", "T");
+    Manager().InitAttibuts("ZK", "B", "V", "INJ", "T");
     Manager().setInfoDivers("1", "2", "9.9");
-    Manager().loadMpmFile("20240131_0942_DEMO_VF7_EDC16.xml");
-    EXPECT_EQ(Manager().buildFileName(3, ""), "20240131_0942_DEMO_VF7_EDC16");
-    EXPECT_EQ(Manager().m_tabAttributs[0], "X7");
+    Manager().loadMpmFile("20240131_0942_DEMO_VF7_NRC16.xml");
+    EXPECT_EQ(Manager().buildFileName(3, ""), "20240131_0942_DEMO_VF7_NRC16");
+    EXPECT_EQ(Manager().m_tabAttributs[0], "ZK");
     EXPECT_EQ(Manager().m_tabAttributs[2], "INJ");
     EXPECT_EQ(Manager().m_tabAttributs[7], "9.9");
 }
@@ -278,7 +278,7 @@ TEST_F(GestionMpmTest, TheScreensOfAKnownEcuComeFromTheDatabase) {
     EXPECT_EQ(ecrans[0].getParam(3), nullptr);
 
     ecrans.clear();
-    Manager().InitAttibuts("X7", "DEMO BREAK", "", "ABS", "EDC16");
+    Manager().InitAttibuts("ZK", "DEMO BREAK", "", "ABS", "NRC16");
     Manager().GetListeParams(ecrans);
     EXPECT_TRUE(ecrans.empty());
     EXPECT_FALSE(FDB_PARAM::GetParamList("1 OR 1=1", ecrans));

@@ -43,7 +43,7 @@ class EcranStockeTest : public InstallationTest {
 protected:
     void SetUp() override { inst.WriteFile("BASES/lisezmoi.txt", ""); }
     void Sauve(int simple, const TTabParamIHM& lignes = Deux()) {
-        TEcranParam e("Mesures", "Moteur EDC16");
+        TEcranParam e("Mesures", "Moteur NRC16");
         e.initParametres(lignes);
         e.setTitre("Moteur", 340, "@P900-THESAU");
         e.setSimpleStockage(simple);
@@ -55,7 +55,7 @@ TEST_F(EcranStockeTest, SimpleStorageWritesEightLinesAndTwoValues) {
     Sauve(1);
     EXPECT_EQ(LignesCRLF(inst.ReadFile("BASES/mesupara.mt1")),
               (std::vector<std::string>{"0 #Moteur", "1 #2", "2 #Régime moteur", "3 #Etat", "997 #1", "998 #Mesures",
-                                        "999 #Moteur EDC16", "SimpleStockage"}));
+                                        "999 #Moteur NRC16", "SimpleStockage"}));
     EXPECT_EQ(LignesCRLF(inst.ReadFile("BASES/mesupara.pt1")),
               (std::vector<std::string>{"2 #850", "3 #ouvert<CRLF>bloqué"}));
     EXPECT_FALSE(inst.Exists("BASES/mesupara.mt1.tmp"));
@@ -65,7 +65,7 @@ TEST_F(EcranStockeTest, WithoutVersionSetTheScreenIsStoredLinkedToTheDatabase) {
     Sauve(0);
     EXPECT_EQ(LignesCRLF(inst.ReadFile("BASES/mesupara.mt1")),
               (std::vector<std::string>{"0 #340", "1 #2", "2 #REGIME #12", "3 #ETAT #13", "997 #1", "998 #Mesures",
-                                        "999 #Moteur EDC16"}));
+                                        "999 #Moteur NRC16"}));
     EXPECT_TRUE(inst.Exists("BASES/mesupara.pt1"));
     EXPECT_EQ(TypeStockageEcran(inst.ReadFile("BASES/mesupara.mt1")), 0);
 }

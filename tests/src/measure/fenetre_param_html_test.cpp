@@ -39,7 +39,7 @@ TParamIHM Param(const std::string& id, const std::string& valeur, float nombre, 
 // A number, a missing value, a text and a discrete value.
 TTabParamIHM Quatre(int32_t temps) {
     return {Param("REGIME", "780", 780, 0, 0, temps), Param("TEMP", "???", 0, 0, 0, temps + 1000),
-            Param("VERSION", "EDC16", 0, 1, 0, temps + 2000), Param("EMBRAYAGE", "Relâché", 1, 1, 1, temps + 3000)};
+            Param("VERSION", "NRC16", 0, 1, 0, temps + 2000), Param("EMBRAYAGE", "Relâché", 1, 1, 1, temps + 3000)};
 }
 
 class Hote : public TWindow {
@@ -104,7 +104,7 @@ protected:
     // The manager's log started on the records, recording.
     static CGestionMPM* Log(const TTabParamIHM& params, int enregistrement = 1) {
         CGestionMPM* m = CGestionMPM::getInstance();
-        m->InitAttibuts("X7", "DEMO", "VF7", "INJ", "EDC16");
+        m->InitAttibuts("ZK", "DEMO", "VF7", "INJ", "NRC16");
         m->setInfoDivers("20240131", "0942", "01.00");
         EXPECT_EQ(m->InitializeLog(params), 1);
         m->m_bEnregistrement = enregistrement;
@@ -143,7 +143,7 @@ TEST_F(FenetreParamHtmlTest, EveryRefreshPushesEachValueAndStoresASample) {
     Log(params);
     ASSERT_TRUE(hote.Create());
     {
-        TEcranParamHtml ecran("Outil", "EDC16");
+        TEcranParamHtml ecran("Outil", "NRC16");
         ecran.initParametres(params);
         ecran.setTitre("Titre", 0, "@TTitre");
         TClientDC dc(hote.GetHandle());
@@ -151,13 +151,13 @@ TEST_F(FenetreParamHtmlTest, EveryRefreshPushesEachValueAndStoresASample) {
         EXPECT_EQ(ecran.ShowHtmlZone(dc, hote.GetHandle()), 1);
         const std::string page = CGestionMPM::getInstance()->getPathFileName(5, ".htm");
         EXPECT_EQ(Pages(), (std::vector<std::string>{"open about:blank", "open " + page}));
-        EXPECT_TRUE(inst.Exists("MPM/HTML/20240131_0942_DEMO_VF7_EDC16.htm"));
-        EXPECT_NE(inst.ReadFile("MPM/HTML/20240131_0942_DEMO_VF7_EDC16.htm").find("updateValueEx"), std::string::npos);
+        EXPECT_TRUE(inst.Exists("MPM/HTML/20240131_0942_DEMO_VF7_NRC16.htm"));
+        EXPECT_NE(inst.ReadFile("MPM/HTML/20240131_0942_DEMO_VF7_NRC16.htm").find("updateValueEx"), std::string::npos);
 
         // The first refresh counts as a change although no value changed since construction.
         EXPECT_EQ(ecran.MajValeurs(params), 1);
         ASSERT_EQ(principale.textes.size(), 1u);
-        EXPECT_EQ(principale.textes[0], "@TTitre$@TREGIME|780|u$@TTEMP|???|u$@TVERSION|EDC16|u$@TEMBRAYAGE|Relâché|u$");
+        EXPECT_EQ(principale.textes[0], "@TTitre$@TREGIME|780|u$@TTEMP|???|u$@TVERSION|NRC16|u$@TEMBRAYAGE|Relâché|u$");
         EXPECT_EQ(ecran.getParams()[1].m_bIsString, 1) << "a missing value makes a text";
         // Unchanged: nothing sent, but every value pushed and stored again, at the mean time.
         EXPECT_EQ(ecran.MajValeurs(Quatre(3000)), 0);
@@ -172,19 +172,19 @@ TEST_F(FenetreParamHtmlTest, EveryRefreshPushesEachValueAndStoresASample) {
     ASSERT_EQ(scripts.size(), 12u);
     EXPECT_EQ(scripts[0], "javascript: updateValueEx('0', '780');");
     EXPECT_EQ(scripts[1], "javascript: updateValueEx('1', '');");
-    EXPECT_EQ(scripts[2], "javascript: updateValueEx('2', 'EDC16');");
+    EXPECT_EQ(scripts[2], "javascript: updateValueEx('2', 'NRC16');");
     EXPECT_EQ(scripts[3], "javascript: updateValueEx('3', 'Relâché');");
     EXPECT_EQ(scripts[8], "javascript: updateValueEx('0', '812');");
     EXPECT_EQ(Echantillons(0), (std::vector<std::string>{"0:780.000000", "2000:780.000000", "4000:812.000000"}));
     EXPECT_EQ(Echantillons(1), (std::vector<std::string>{"0:", "2000:", "4000:"}));
     EXPECT_EQ(Echantillons(2), (std::vector<std::string>{"0:0", "2000:0", "4000:0"})) << "a text as its index";
     EXPECT_EQ(Echantillons(3), (std::vector<std::string>{"0:1.000000", "2000:1.000000", "4000:1.000000"}));
-    EXPECT_FALSE(inst.Exists("MPM/HTML/20240131_0942_DEMO_VF7_EDC16.htm")) << "the screen removes its page";
+    EXPECT_FALSE(inst.Exists("MPM/HTML/20240131_0942_DEMO_VF7_NRC16.htm")) << "the screen removes its page";
 }
 
 TEST_F(FenetreParamHtmlTest, WithoutParametersOnlyTheTitleSourceIsSent) {
     Log({Param("REGIME", "780", 780, 0, 0, 0)});
-    TEcranParamHtml ecran("Outil", "EDC16");
+    TEcranParamHtml ecran("Outil", "NRC16");
     ecran.initParametres({});
     ecran.setTitre("", 0, "@TTitre");
     EXPECT_EQ(ecran.MajValeurs({}), 1);
@@ -199,7 +199,7 @@ TEST_F(FenetreParamHtmlTest, AValueReachesThePageFieldAsItWasReadAndAShortArrayI
     TTabParamIHM params = {Param("A", "0", 0, 1, 0, 0), Param("B", "0", 0, 1, 0, 0)};
     Log(params);
     ASSERT_TRUE(hote.Create());
-    TEcranParamHtml ecran("Outil", "EDC16");
+    TEcranParamHtml ecran("Outil", "NRC16");
     ecran.initParametres(params);
     TClientDC dc(hote.GetHandle());
     ecran.InitGeometrie(dc, TRect(0, 56, 800, 564));
@@ -227,7 +227,7 @@ protected:
     void Ouvrir() {
         const TTabParamIHM params = {Param("REGIME", "780", 780, 0, 0, 0)};
         Log(params, 0);
-        fenetre = new TFenetreParamHtml(&principale, params, "Outil", "EDC16");
+        fenetre = new TFenetreParamHtml(&principale, params, "Outil", "NRC16");
         fenetre->m_pToucheSortie = &touche;
         ASSERT_TRUE(fenetre->Create());
         fenetre->ShowWindow(SW_SHOW);
@@ -374,11 +374,11 @@ ListeParametres Liste(std::initializer_list<uint8_t> codes) {
 TEST_F(FenetreParamHtmlTest, TheAcquisitionRecordsUntilThePeriodEnds) {
     COM_Manager_Factory::setInstance(new Com(1));
     CGestionMPM* m = CGestionMPM::getInstance();
-    m->InitAttibuts("X7", "DEMO", "VF7", "INJ", "EDC16");
+    m->InitAttibuts("ZK", "DEMO", "VF7", "INJ", "NRC16");
     m->setInfoDivers("20240131", "0942", "01.00");
     MesureScriptee mesure;
     int touche = -1;
-    EXPECT_EQ(OuvrirFenetreMpmHtml(&touche, 0, "EDC16", mesure, Liste({0, 0})), 1);
+    EXPECT_EQ(OuvrirFenetreMpmHtml(&touche, 0, "NRC16", mesure, Liste({0, 0})), 1);
     EXPECT_EQ(touche, 13);
     EXPECT_EQ(pNewFenParamHtml, nullptr);
     EXPECT_EQ(bSourisAttente, 1);
@@ -395,7 +395,7 @@ TEST_F(FenetreParamHtmlTest, EverythingFilteredShowsTheMessageWithoutLog) {
     MesureScriptee mesure;
     int touche = -1;
     PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
-    EXPECT_EQ(OuvrirFenetreMpmHtml(&touche, 0, "EDC16", mesure, Liste({2, 51})), 1);
+    EXPECT_EQ(OuvrirFenetreMpmHtml(&touche, 0, "NRC16", mesure, Liste({2, 51})), 1);
     EXPECT_EQ(touche, 112);
     EXPECT_EQ(mesure.cycles, 0);
     EXPECT_EQ(CGestionMPM::getInstance()->m_pMpmLogger, nullptr);
@@ -407,7 +407,7 @@ TEST_F(FenetreParamHtmlTest, AFailedCycleClosesTheWindowAndTheSession) {
     mesure.echecAuCycle = 3;
     mesure.toucheAuCycle = -1;
     int touche = -1;
-    EXPECT_EQ(OuvrirFenetreMpmHtml(&touche, 5, "EDC16", mesure, Liste({0})), 0);
+    EXPECT_EQ(OuvrirFenetreMpmHtml(&touche, 5, "NRC16", mesure, Liste({0})), 0);
     EXPECT_EQ(touche, 0);
     EXPECT_EQ(pNewFenParamHtml, nullptr);
     EXPECT_NE(inst.Debug().find("Closing COM session"), std::string::npos) << "closed on failure too";

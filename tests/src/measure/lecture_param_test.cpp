@@ -81,7 +81,7 @@ protected:
     }
     int Ouvrir(EcranScripte& e, int handle = 0) {
         touche = -1;
-        return OuvrirNewFenetreParam("MESUREPARAMETRES_X", &touche, handle, "X7", "EDC16", "INJ", e);
+        return OuvrirNewFenetreParam("MESUREPARAMETRES_X", &touche, handle, "ZK", "NRC16", "INJ", e);
     }
     int touche = -1;
 };
@@ -177,19 +177,19 @@ TEST_F(LectureParamTest, AScreenThatCannotBeLoadedOrAFailedCycleAnswersZero) {
 TEST_F(LectureParamTest, PreparationSetsTheContextAndAsksTheScreenOnlyWithAHandle) {
     Mode(0);
     EcranScripte e;
-    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 0, "X7", "EDC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
+    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 0, "ZK", "NRC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
     EXPECT_EQ(e.prepare, "") << "handle 0 asks nothing of the screen";
-    EXPECT_EQ(ContexteCom::getCodeVehicule(), "X7");
-    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 5, "X7", "", "INJ", e), MPM_CR_PREPARE);
+    EXPECT_EQ(ContexteCom::getCodeVehicule(), "ZK");
+    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 5, "ZK", "", "INJ", e), MPM_CR_PREPARE);
     EXPECT_EQ(e.prepare, "MESUREPARAMETRES_X");
     EXPECT_TRUE(InfosCalculateur::Courant().getModeDegrade());
     EXPECT_FALSE(InfosCalculateur::Courant().getLectureZI());
     EXPECT_TRUE(InfosCalculateur::Courant().getDialogueCom());
     e.accepte = false;
-    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 5, "X7", "EDC16", "INJ", e), MPM_CR_ID_SCREEN_NOT_FOUND);
+    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 5, "ZK", "NRC16", "INJ", e), MPM_CR_ID_SCREEN_NOT_FOUND);
     EXPECT_FALSE(InfosCalculateur::Courant().getModeDegrade());
     EXPECT_TRUE(InfosCalculateur::Courant().getLectureZI());
-    EXPECT_EQ(PreparerMPM("", 5, "X7", "EDC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
+    EXPECT_EQ(PreparerMPM("", 5, "ZK", "NRC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
     ResetMPM();
     EXPECT_EQ(ContexteCom::getCodeVehicule(), "");
 }
@@ -197,12 +197,12 @@ TEST_F(LectureParamTest, PreparationSetsTheContextAndAsksTheScreenOnlyWithAHandl
 TEST_F(LectureParamTest, SimulatedModeReplacesOnlyTheVehicleOfItsPair) {
     Mode(1);
     inst.WriteSetup("PathFichSimu=SIMU\\\n");
-    inst.WriteFile("SIMU/MPMSIMU.INI", "[MPM]\r\nCODE_VEHICULE=X7\r\nCODE_REMPLACEMENT=X7B\r\n");
+    inst.WriteFile("SIMU/MPMSIMU.INI", "[MPM]\r\nCODE_VEHICULE=ZK\r\nCODE_REMPLACEMENT=ZKB\r\n");
     EcranScripte e;
-    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 0, "B9", "EDC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
+    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 0, "ZB9", "NRC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
     EXPECT_EQ(ContexteCom::getCodeVehicule(), "");
-    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 0, "X7", "EDC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
-    EXPECT_EQ(ContexteCom::getCodeVehicule(), "X7B");
+    EXPECT_EQ(PreparerMPM("MESUREPARAMETRES_X", 0, "ZK", "NRC16", "INJ", e), MPM_CR_AUCUN_ECRAN);
+    EXPECT_EQ(ContexteCom::getCodeVehicule(), "ZKB");
 }
 
 } // namespace

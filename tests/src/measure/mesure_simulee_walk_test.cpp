@@ -41,7 +41,7 @@ TEST_F(MesureSimuleeTest, LiveValuesChangeThenTheStoredScreenReplaysAndPrints) {
     card->addressee = IdCard::COMMUNICATION;
     auto* request = new ParamLectureParam;
     request->param.text = "MESUREPARAMETRES_MOTEUR";
-    request->m_Calculo.AccurateType = "EDC16";
+    request->m_Calculo.AccurateType = "NRC16";
     card->request = request;
     liste.Add(card);
 

@@ -21,8 +21,8 @@
 
 namespace {
 
-const char* kFirst = "20240131_0942_DEMO BREAK_VF7DEMO0000000001_EDC16";
-const char* kSecond = "20240305_1417_DEMO BREAK_VF7DEMO0000000001_EDC16";
+const char* kFirst = "20240131_0942_DEMO BREAK_VF7DEMO0000000001_NRC16";
+const char* kSecond = "20240305_1417_DEMO BREAK_VF7DEMO0000000001_NRC16";
 
 // What the list display of the main window does with the list's keys.
 void ListeEnregistrements() {
@@ -87,7 +87,7 @@ protected:
     static void Record(const std::string& date, const std::string& heure, int samples, bool threeChannels) {
         CGestionMPM::freeInstance();
         CGestionMPM* m = CGestionMPM::getInstance();
-        m->InitAttibuts("X7", "DEMO BREAK", "VF7DEMO0000000001", "INJ", "EDC16");
+        m->InitAttibuts("ZK", "DEMO BREAK", "VF7DEMO0000000001", "INJ", "NRC16");
         m->setInfoDivers(date, heure, "01.00");
         std::vector<TParamIHM> params(threeChannels ? 3 : 1);
         params[0].m_strIdentifiant = "REGIME";
@@ -108,7 +108,7 @@ protected:
             m->StoreMpmData(0, 0, std::to_string(780 + (i * 37) % 400), t);
             if (threeChannels) {
                 m->StoreMpmData(1, 0, i % 4 < 2 ? "0" : "1", t);
-                m->StoreMpmData(2, 1, i < samples / 2 ? "EDC16 V2.1" : "EDC16 V2.2", t);
+                m->StoreMpmData(2, 1, i < samples / 2 ? "NRC16 V2.1" : "NRC16 V2.2", t);
             }
         }
         std::string page;
@@ -168,8 +168,8 @@ TEST_F(MpmListWalkTest, RecordingsAreListedReplayedZoomedAndDeletedOneByOne) {
     Press(VK_F1);
     ListeEnregistrements();
 
-    EXPECT_EQ(lines, (std::vector<std::string>{"05 03 2024 - 14:17 - DEMO BREAK - VF7DEMO0000000001 - EDC16",
-                                               "31 01 2024 - 09:42 - DEMO BREAK - VF7DEMO0000000001 - EDC16",
+    EXPECT_EQ(lines, (std::vector<std::string>{"05 03 2024 - 14:17 - DEMO BREAK - VF7DEMO0000000001 - NRC16",
+                                               "31 01 2024 - 09:42 - DEMO BREAK - VF7DEMO0000000001 - NRC16",
                                                "Nom d'enregistrement illisible"}));
     EXPECT_EQ(opened, std::string("MPM\\HTML\\") + kSecond + ".htm");
     bool zoomed = false;
@@ -177,7 +177,7 @@ TEST_F(MpmListWalkTest, RecordingsAreListedReplayedZoomedAndDeletedOneByOne) {
         zoomed = zoomed || (e.what == "script" && e.text == "javascript: ZoomPlus(gContext);");
     EXPECT_TRUE(zoomed);
     EXPECT_FALSE(inst.Exists(std::string("MPM/HTML/") + kSecond + ".htm")) << "display files removed";
-    EXPECT_EQ(after, (std::vector<std::string>{"05 03 2024 - 14:17 - DEMO BREAK - VF7DEMO0000000001 - EDC16",
+    EXPECT_EQ(after, (std::vector<std::string>{"05 03 2024 - 14:17 - DEMO BREAK - VF7DEMO0000000001 - NRC16",
                                                "Nom d'enregistrement illisible"}));
     EXPECT_EQ(selected, 1);
     EXPECT_FALSE(inst.Exists(std::string("MPM/XML/") + kFirst + ".xml"));

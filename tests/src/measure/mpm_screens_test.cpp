@@ -15,7 +15,7 @@ namespace {
 
 const char* kSetup = "PathMpmTmpGraph=MPM\\TMP\nPathMpmXmlGraph=MPM\\MEMO\nPathMpmHTMLGraph=MPM\\HTML\n"
                      "PathXML=XML\\\nPathXML2Txt=XML\\\nPathDico=DICO\nPATH_DICO=DICO\\\nLangue=FR\n";
-const char* kStored = "MPM/MEMO/20240131_0942_DEMO_VF7_EDC16.xml";
+const char* kStored = "MPM/MEMO/20240131_0942_DEMO_VF7_NRC16.xml";
 
 class MpmScreensTest : public ScreenTest {
 protected:
@@ -29,7 +29,7 @@ protected:
     // A recording just made and shown: its graph page and its backup exist.
     std::string Recording() {
         CGestionMPM* m = CGestionMPM::getInstance();
-        m->InitAttibuts("X7", "DEMO", "VF7", "INJ", "EDC16");
+        m->InitAttibuts("ZK", "DEMO", "VF7", "INJ", "NRC16");
         m->setInfoDivers("20240131", "0942", "01.00");
         TParamIHM p;
         p.m_strIdentifiant = "REGIME";
@@ -91,13 +91,13 @@ TEST_F(MpmScreensTest, AnEmptyListShowsTheNoRecordingLineWithoutKeys) {
 TEST_F(MpmScreensTest, RecordingsAreListedByTheirNamesAndTheLastDeletedSelectsTheNewLast) {
     TEvMemoMPM list(nullptr, "", "");
     list.Create();
-    std::vector<std::string> files = {"MPM\\MEMO\\20240131_0942_DEMO_VF7_EDC16.xml", "MPM\\MEMO\\notes.xml",
-                                      "MPM\\MEMO\\20231225_2359_X7_VF1_BSI_2.xml"};
+    std::vector<std::string> files = {"MPM\\MEMO\\20240131_0942_DEMO_VF7_NRC16.xml", "MPM\\MEMO\\notes.xml",
+                                      "MPM\\MEMO\\20231225_2359_ZK_VF1_BSI_2.xml"};
     list.initCRData(files);
     ASSERT_EQ(list.Get_nb_item(), 3);
-    EXPECT_EQ(list.GetItem(0), "31 01 2024 - 09:42 - DEMO - VF7 - EDC16");
+    EXPECT_EQ(list.GetItem(0), "31 01 2024 - 09:42 - DEMO - VF7 - NRC16");
     EXPECT_EQ(list.GetItem(1), "Nom d'enregistrement illisible");
-    EXPECT_EQ(list.GetItem(2), "25 12 2023 - 23:59 - X7 - VF1 - BSI_2");
+    EXPECT_EQ(list.GetItem(2), "25 12 2023 - 23:59 - ZK - VF1 - BSI_2");
     EXPECT_EQ(list.GetValidite(0), 1);
     EXPECT_EQ(list.GetValidite(1), 0);
     EXPECT_EQ(list.GetValidite(-1), 0);
@@ -175,7 +175,7 @@ TEST_F(MpmScreensTest, F2TwiceStoresOnceAndF7ThenAsksNothing) {
     EXPECT_EQ(graph.WaitingForKeyEvent().code, Key::_VALID);
     EXPECT_EQ(graph.m_bSauvegarde, 1);
     EXPECT_TRUE(inst.Exists(kStored));
-    EXPECT_TRUE(inst.Exists("MPM/MEMO/20240131_0942_DEMO_VF7_EDC16.csv"));
+    EXPECT_TRUE(inst.Exists("MPM/MEMO/20240131_0942_DEMO_VF7_NRC16.csv"));
     EXPECT_EQ(Count(inst.Debug(), "Sauvegarde des données"), 1u);
     EXPECT_EQ(Count(inst.Debug(), "Demande confirmation"), 0u);
     EXPECT_EQ(graph.IsKeyVisible(1), 0) << "stored: F2 goes";
@@ -199,7 +199,7 @@ TEST_F(MpmScreensTest, AReplayOffersNeitherF1NorF2AndF7LeavesWithoutAsking) {
     Recording();
     CGestionMPM::getInstance()->SaveMpmXmlFile();
     CGestionMPM::freeInstance();
-    CGestionMPM::getInstance()->loadMpmFile("MPM\\MEMO\\20240131_0942_DEMO_VF7_EDC16.xml");
+    CGestionMPM::getInstance()->loadMpmFile("MPM\\MEMO\\20240131_0942_DEMO_VF7_NRC16.xml");
     std::string page;
     CGestionMPM::getInstance()->RestoreRestitutionHtmlFile(page);
     CHtmlMpmScreen graph(nullptr);
@@ -217,8 +217,8 @@ TEST_F(MpmScreensTest, AReplayOffersNeitherF1NorF2AndF7LeavesWithoutAsking) {
 
 TEST_F(MpmScreensTest, AFailedStoreIsToldAndF2StaysOffered) {
     const std::string page = Recording();
-    inst.WriteFile("MPM/HTML/20240131_0942_DEMO_VF7_EDC16.xml-bak", "");
-    ASSERT_TRUE(rt::RemoveFile("MPM\\HTML\\20240131_0942_DEMO_VF7_EDC16.xml-bak"));
+    inst.WriteFile("MPM/HTML/20240131_0942_DEMO_VF7_NRC16.xml-bak", "");
+    ASSERT_TRUE(rt::RemoveFile("MPM\\HTML\\20240131_0942_DEMO_VF7_NRC16.xml-bak"));
     CHtmlMpmScreen graph(nullptr);
     graph.InitScreen(0);
     graph.openFile(page);

@@ -18,11 +18,11 @@
 namespace {
 
 const char* kLiee = "0 #10\r\n1 #5\r\n2 #REGIME #101\r\n3 #INCONNU #1\r\n4 #ETAT_EMBRAYAGE #102\r\n"
-                    "5 #REGIME #999\r\n6 #VERSION_LOGICIEL #103\r\n997 #1\r\n998 #Mesures\r\n999 #Moteur EDC16\r\n";
-const char* kDonneesLiees = "2 #812\r\n3 #x\r\n4 #Relâché\r\n5 #y\r\n6 #EDC16<CRLF>V2.1\r\n";
+                    "5 #REGIME #999\r\n6 #VERSION_LOGICIEL #103\r\n997 #1\r\n998 #Mesures\r\n999 #Moteur NRC16\r\n";
+const char* kDonneesLiees = "2 #812\r\n3 #x\r\n4 #Relâché\r\n5 #y\r\n6 #NRC16<CRLF>V2.1\r\n";
 const char* kSimple = "0 #Mes mesures\r\n1 #2\r\n2 #Régime\r\n3 #Version\r\n997 #0\r\n998 #a\r\n999 #b\r\n"
                       "SimpleStockage\r\n";
-const char* kDonneesSimples = "2 #800\r\n3 #EDC16<CRLF>V2.1\r\n";
+const char* kDonneesSimples = "2 #800\r\n3 #NRC16<CRLF>V2.1\r\n";
 
 class RestitutionTest : public ScreenTest {
 protected:
@@ -58,7 +58,7 @@ TEST_F(RestitutionTest, ALinkedScreenReplaysTheParametersTheDatabaseStillKnowsIn
     EXPECT_EQ(lignes[0].m_strValeur, "812");
     EXPECT_EQ(lignes[0].m_fMax, 6000.0f);
     EXPECT_EQ(lignes[1].m_strIdentifiant, "ETAT_EMBRAYAGE");
-    EXPECT_EQ(lignes[2].m_strValeur, "EDC16\nV2.1");
+    EXPECT_EQ(lignes[2].m_strValeur, "NRC16\nV2.1");
     EXPECT_EQ(titre, "Paramètres du moteur");
     EXPECT_EQ(pNewFenParam, nullptr);
 }
@@ -67,9 +67,9 @@ TEST_F(RestitutionTest, ASimpleScreenKeepsItsTitleAndOnlyOneLineBreakWithoutFlag
     EXPECT_TRUE(Rejouer(kSimple, kDonneesSimples));
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_EQ(lignes[0].m_strLibelle, "Régime");
-    EXPECT_EQ(lignes[1].m_strValeur, "EDC16\nV2.1");
+    EXPECT_EQ(lignes[1].m_strValeur, "NRC16\nV2.1");
     EXPECT_EQ(titre, "Mes mesures");
-    EXPECT_EQ(texte.find("Moteur EDC16"), std::string::npos);
+    EXPECT_EQ(texte.find("Moteur NRC16"), std::string::npos);
 }
 
 TEST_F(RestitutionTest, UnreadableFilesReplayAnEmptyWindow) {
@@ -99,7 +99,7 @@ TEST_F(RestitutionTest, PrintingGivesOneLabelAndOneValueAParameterKept) {
     inst.WriteFile("BASES/mesupara.pt2", kDonneesLiees);
     CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
     c->SetVehiculeType("DEMO BERLINE");
-    c->SetVIN("VF7X7BERL00000001");
+    c->SetVIN("VF7ZKBERL00000001");
     ASSERT_TRUE(PrintBufferMPM(nullptr, 2, "BASES\\"));
     ASSERT_EQ(Display().PrintJobs().size(), 1u);
     const rt::PrintJob& job = Display().PrintJobs()[0];
@@ -107,7 +107,7 @@ TEST_F(RestitutionTest, PrintingGivesOneLabelAndOneValueAParameterKept) {
     EXPECT_EQ(job.lines[0].text, "Paramètres du moteur");
     EXPECT_EQ(job.lines[3].text, "Régime moteur :");
     EXPECT_EQ(job.lines[4].text, "812 tr/min");
-    EXPECT_EQ(job.lines[8].text, "EDC16\nV2.1");
+    EXPECT_EQ(job.lines[8].text, "NRC16\nV2.1");
 
     inst.WriteFile("BASES/mesupara.mt3", kSimple);
     inst.WriteFile("BASES/mesupara.pt3", kDonneesSimples);

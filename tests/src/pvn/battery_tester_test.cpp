@@ -130,12 +130,12 @@ protected:
 };
 
 TEST_F(ContactTest, AVehicleWithoutDetectionIsConfirmedByHand) {
-    EXPECT_TRUE(CAutPVNContact::IsSansDetectionContact("x7"));
-    EXPECT_FALSE(CAutPVNContact::IsSansDetectionContact("X7B"));
+    EXPECT_TRUE(CAutPVNContact::IsSansDetectionContact("zk"));
+    EXPECT_FALSE(CAutPVNContact::IsSansDetectionContact("ZKB"));
     com->answer = Contact(0);
     PressOn(kCouper, VK_RETURN);
     PressOn(kImpossible, VK_RETURN);
-    EXPECT_EQ(Run(0, "x7"), T2K_KEY_ENTER);
+    EXPECT_EQ(Run(0, "zk"), T2K_KEY_ENTER);
     EXPECT_TRUE(com->positions.empty()) << "no card sent";
 
     // F1 there leads to the switch-off prompt, also when switching on.
@@ -143,7 +143,7 @@ TEST_F(ContactTest, AVehicleWithoutDetectionIsConfirmedByHand) {
     PressOn(kImpossible, VK_F1);
     PressOn(kCouper, VK_RETURN);
     PressOn(kImpossible, VK_RETURN);
-    EXPECT_EQ(Run(1, "X7"), T2K_KEY_ENTER);
+    EXPECT_EQ(Run(1, "ZK"), T2K_KEY_ENTER);
     EXPECT_TRUE(com->positions.empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(ContactTest, RestartLeavesFromEveryScreen) {
     EXPECT_EQ(Run(1, "Z9"), 118);
     PressOn(kRemettre, VK_RETURN);
     PressOn(kImpossible, VK_F7);
-    EXPECT_EQ(Run(1, "X7"), 118);
+    EXPECT_EQ(Run(1, "ZK"), 118);
     EXPECT_TRUE(com->positions.empty());
 }
 

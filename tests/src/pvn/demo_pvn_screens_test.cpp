@@ -103,7 +103,7 @@ TEST_F(DemoPVNScreensTest, TheSimulatedTesterAnswersAfterAFewPolls) {
 
 TEST_F(DemoPVNScreensTest, TheDemoVehicleHasNoIgnitionDetection) {
     int type = 1;
-    CAutPVNContact contact(&main, "", "", type, "X7");
+    CAutPVNContact contact(&main, "", "", type, "ZK");
     Press(VK_RETURN);
     PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
     EXPECT_EQ(contact.Execute(), T2K_KEY_ENTER);
@@ -112,12 +112,12 @@ TEST_F(DemoPVNScreensTest, TheDemoVehicleHasNoIgnitionDetection) {
 }
 
 TEST_F(DemoPVNScreensTest, TheTesterRecordsGoToTheDemoFolder) {
-    CTraceCSVMidtronics().store("VF7X7BERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
-    EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\n");
+    CTraceCSVMidtronics().store("VF7ZKBERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
+    EXPECT_EQ(inst.ReadFile("MIDTRONICS/trace_0.csv"), "VF7ZKBERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\n");
 }
 
 TEST_F(DemoPVNScreensTest, TheAutomaticBatteryTestRunsWithTheSimulatedTester) {
-    CFacadePVN().setVehicleInternalName("X7");
+    CFacadePVN().setVehicleInternalName("ZK");
     CEvTestMidtronicsAuto test(&main, "", "");
     PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // ignition off
     PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // not detectable: confirmed by hand

@@ -118,10 +118,10 @@ TEST_F(SummaryTest, VehicleAgeAndModernisationBlocks) {
         int age;
         const char* block;
     } cases[] = {
-        {"MEGANE", 180, "<PC_Phrase/><PC_Synthese>OK</PC_Synthese>"},
-        {"MEGANE", 181, "<PC_Phrase>@P135911-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
-        {"MEGANE", 365, "<PC_Phrase>@P135911-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
-        {"MEGANE", 366, "<PC_Phrase>@P135912-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
+        {"SERANE", 180, "<PC_Phrase/><PC_Synthese>OK</PC_Synthese>"},
+        {"SERANE", 181, "<PC_Phrase>@P135911-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
+        {"SERANE", 365, "<PC_Phrase>@P135911-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
+        {"SERANE", 366, "<PC_Phrase>@P135912-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
         {"Z480_Minibus", 900, "<PC_Phrase/><PC_Synthese/>"},
         {"QRV", 900, "<PC_Phrase/><PC_Synthese/>"},
     };
@@ -214,7 +214,7 @@ protected:
     void Interrupt(Contexte& contexte) {
         CFacadePVN pvn;
         Identify(pvn, 1);
-        pvn.setVehicleInternalName("MEGANE");
+        pvn.setVehicleInternalName("SERANE");
         pvn.setInfoVehiculeEx2("X", "VF1", "OPR42");
         pvn.setAgeVehicule(200);
         pvn.setModernisation(3);

@@ -26,9 +26,9 @@ protected:
 };
 
 TEST_F(TraceCSVTest, TheFirstRecordStartsFileZero) {
-    Store("VF7X7BERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
-    Store("VF7X7BERL00000002", "", "X");
-    EXPECT_EQ(Csv("trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\nVF7X7BERL00000002;;X\r\n");
+    Store("VF7ZKBERL00000001", "Batterie bonne", "A1B2C3D-4E5F6G7");
+    Store("VF7ZKBERL00000002", "", "X");
+    EXPECT_EQ(Csv("trace_0.csv"), "VF7ZKBERL00000001;Batterie bonne;A1B2C3D-4E5F6G7\r\nVF7ZKBERL00000002;;X\r\n");
     EXPECT_EQ(Ini(), "[FichierFIFO]\r\nLastSaved=0\r\n");
     EXPECT_FALSE(inst.Exists("MIDTRO/trace_1.csv"));
 }
@@ -99,8 +99,8 @@ TEST_F(TraceCSVTest, WithoutItsFolderTheTraceTouchesNothing) {
 
 TEST_F(TraceCSVTest, AMissingFolderIsMadeAndTheRecordKept) {
     inst.WriteSetup("PathTraceMidtronics=MIDTRO\\JOUR\\\n");
-    Store("VF7X7BERL00000001", "Batterie bonne", "A1");
-    EXPECT_EQ(Csv("JOUR/trace_0.csv"), "VF7X7BERL00000001;Batterie bonne;A1\r\n");
+    Store("VF7ZKBERL00000001", "Batterie bonne", "A1");
+    EXPECT_EQ(Csv("JOUR/trace_0.csv"), "VF7ZKBERL00000001;Batterie bonne;A1\r\n");
     EXPECT_EQ(Ini(), "[FichierFIFO]\r\nLastSaved=0\r\n");
 }
 

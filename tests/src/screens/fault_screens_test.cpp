@@ -45,7 +45,7 @@ protected:
         });
         Context().SetVehiculeType("DEMO BERLINE");
         Context().SetVIN("VF7DEMO0000000001");
-        Context().SetCalculatorType("EDC16");
+        Context().SetCalculatorType("NRC16");
     }
     void TearDown() override {
         SetFamilyLabelQuery(nullptr);
@@ -198,7 +198,7 @@ TEST_F(FaultScreensTest, TheAssociatedValuesOpenOverTheListArePrintedAndClosed) 
                                                "Véhicule : DEMO BERLINE",
                                                "VIN : VF7DEMO0000000001",
                                                "Injection",
-                                               "EDC16",
+                                               "NRC16",
                                                "    Défaut de circuit",
                                                "",
                                                "Température d'eau :",
@@ -222,7 +222,7 @@ TEST_F(FaultScreensTest, F8PrintsTheListAndTheScreenGoesOn) {
                                                "VIN : VF7DEMO0000000001",
                                                "Injection",
                                                "",
-                                               "EDC16",
+                                               "NRC16",
                                                "",
                                                "    Défaut de signal",
                                                "",

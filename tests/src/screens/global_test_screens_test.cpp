@@ -38,7 +38,7 @@ protected:
             request->resultats.Add(Family(f));
         for (int k : {int(Key::_PREV), int(Key::_VALID), int(Key::_RESTART)})
             request->keys.Add(k);
-        request->m_Car = TypeOfCar(0, "X7");
+        request->m_Car = TypeOfCar(0, "ZK");
         request->m_load_elements = load;
         request->valeur_test = chosen;
         return AddCard(request);
@@ -98,7 +98,7 @@ TEST_F(GlobalTestScreensTest, TheNewVehicleTestAnswersValidAndHandsItsContextsTo
         auto* request = new ParamTestGlobalPVN;
         for (const char* f : {"INJ", "ABS"})
             request->resultats.Add(Family(f));
-        request->m_Car = TypeOfCar(0, "X7");
+        request->m_Car = TypeOfCar(0, "ZK");
         IdCard* card = AddCard(request);
         main->DisplayGlobalTestPvn(card);
         auto* answer = AnswerAs<StatusTestGlobalPVN>(card);

@@ -60,7 +60,7 @@ TEST_F(MemoTEPTest, WithoutStoredScreensOnlyTheHeaderShowsAndF1Leaves) {
 }
 
 TEST_F(MemoTEPTest, AStoredScreenIsViewedPrintedAndErased) {
-    Context().SetMotorType("DW10");
+    Context().SetMotorType("QV10");
     Context().SetCalculatorFamilly("INJ");
     TEvVisuBufferTEP slots;
     std::string param, data;
@@ -95,7 +95,7 @@ TEST_F(MemoTEPTest, AStoredScreenIsViewedPrintedAndErased) {
     });
     Press(VK_F1);
     main->DisplayMemoTEP(card);
-    EXPECT_NE(line.find("\nDEMO BERLINE DW10"), std::string::npos) << line;
+    EXPECT_NE(line.find("\nDEMO BERLINE QV10"), std::string::npos) << line;
     EXPECT_EQ(viewed, (std::vector<std::string>{"Régime moteur", "850 tr/min"}));
     EXPECT_EQ(Display().PrintJobs().size(), 1u);
     EXPECT_FALSE(inst.Exists("BASES/mesupara.mt2"));

@@ -32,7 +32,7 @@ protected:
     }
     static std::string Name(int i) {
         char name[96];
-        std::snprintf(name, sizeof name, "20240305_1417_DEMO BERLINE_VF7DEMO%010d_EDC16", i);
+        std::snprintf(name, sizeof name, "20240305_1417_DEMO BERLINE_VF7DEMO%010d_NRC16", i);
         return name;
     }
     // `count` stored recordings, each a second newer than the one before.
@@ -49,7 +49,7 @@ protected:
         auto* request = new ParamMPMGraphiques;
         request->commande = word;
         request->m_Calculo.Familly = "INJ";
-        request->m_Calculo.AccurateType = "EDC16";
+        request->m_Calculo.AccurateType = "NRC16";
         return AddCard(request);
     }
     void Dispatch() { main->SendMessageA(WM_NOTIFY_REQUEST, 0, reinterpret_cast<LPARAM>(&dispatcher.cards)); }

@@ -37,7 +37,7 @@ protected:
         return answer ? answer->GetHitKey().code : -1;
     }
     static void Store(int n, const std::string& author, bool sent = false) {
-        InfoFicheQualite sheet(n, "Clio", "VF1" + std::to_string(n), "");
+        InfoFicheQualite sheet(n, "Orla", "VF1" + std::to_string(n), "");
         sheet.SetDate("02/03/2026");
         sheet.SetCalculateur("Injection");
         sheet.SetFiche_etablie_par(author);
@@ -113,7 +113,7 @@ TEST_F(QualitySheetTest, TheListHasALinePerNumberAndOnlyStoredSheetsOpen) {
     Keys({VK_DOWN, VK_RETURN});
     WhenOnTop<TEvSaisieFicheQualite>([](TEvSaisieFicheQualite& form) {
         EXPECT_EQ(form.GetValeur(0), "Martin");
-        EXPECT_EQ(form.GetValeur(2), "Clio");
+        EXPECT_EQ(form.GetValeur(2), "Orla");
     });
     Press(VK_F7);
     Dispatch();
@@ -173,12 +173,12 @@ TEST_F(QualitySheetTest, TheScreenEndsWhenTheLoopsEnd) {
 }
 
 TEST_F(QualitySheetTest, SheetTextsSurviveTheFileWithTheirAccentsAndMarkup) {
-    InfoFicheQualite sheet(7, "Mégane", "VF1<&>", "");
+    InfoFicheQualite sheet(7, "Sérane", "VF1<&>", "");
     sheet.SetTexte("Défaut \"intermittent\" <b>&amp;</b>");
     ASSERT_TRUE(sheet.Ecrire());
     const InfoFicheQualite back(7, "", "", "");
     ASSERT_TRUE(back.Existe());
-    EXPECT_EQ(back.GetVehicule(), "Mégane");
+    EXPECT_EQ(back.GetVehicule(), "Sérane");
     EXPECT_EQ(back.GetVIN(), "VF1<&>");
     EXPECT_EQ(back.GetTexte(), "Défaut \"intermittent\" <b>&amp;</b>");
     inst.WriteFile("SHEETS/fiche8.xml", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
@@ -223,7 +223,7 @@ TEST_F(QualitySheetTest, ANewSheetNeverReplacesAStoredOne) {
         dispatcher.cards.Flush(List_IdCard::Delete);
     }
     // A file already of the new number is never replaced.
-    InfoFicheQualite taken(3, "Clio", "VF1", "");
+    InfoFicheQualite taken(3, "Orla", "VF1", "");
     EXPECT_TRUE(taken.Creer());
     EXPECT_FALSE(taken.Creer());
 }

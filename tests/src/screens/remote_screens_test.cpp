@@ -54,9 +54,9 @@ protected:
         request->fonctionnalite = code;
         request->vin = "VF7AAAAAAAA000001";
         request->famille_calculo = "INJ";
-        request->type_calculo = "EDC16";
-        request->designation_vehicule = "X7";
-        request->nom_interne = "X7";
+        request->type_calculo = "NRC16";
+        request->designation_vehicule = "ZK";
+        request->nom_interne = "ZK";
         request->m_sRefHard = "RH";
         request->m_sRefSoft = "RS";
         request->m_sFour = "F";
@@ -182,7 +182,7 @@ TEST_F(RemoteScreensTest, TheDegradedPerimeterPassesEmptyTexts) {
     Stc("");
     Access(Request(GivenParam::TELECODAGE_AUTO));
     EXPECT_EQ(Call("TelecodageAutoMnemoFinder::setTransactionData"),
-              "TelecodageAutoMnemoFinder::setTransactionData(X7|X7|VF7AAAAAAAA000001|INJ|EDC16|||||)");
+              "TelecodageAutoMnemoFinder::setTransactionData(ZK|ZK|VF7AAAAAAAA000001|INJ|NRC16|||||)");
     EXPECT_EQ(Call("TelecodageAutoMnemoFinder::setRefHardSoft"), "TelecodageAutoMnemoFinder::setRefHardSoft(RH|RS)");
     EXPECT_EQ(Count("Type de périmètre : dégradé"), 1);
     for (int code : {GivenParam::TCHGT_CALC_DISTANCE, GivenParam::TCHGT_CALC_DISTANCE_REFONTE}) {
@@ -202,12 +202,12 @@ TEST_F(RemoteScreensTest, TheExtendedPerimeterPassesTheEcuTexts) {
     InstallDemoDatabases(inst);
     Setup(kDemoDatabaseSetup);
     // The demo's later van is in the extended perimeter.
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7U");
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZKU");
     Stc("");
     Access(Request(GivenParam::TELECODAGE_AUTO));
     EXPECT_EQ(Count("Type de périmètre : étendu"), 1);
     EXPECT_EQ(Call("TelecodageAutoMnemoFinder::setTransactionData"),
-              "TelecodageAutoMnemoFinder::setTransactionData(X7|X7|VF7AAAAAAAA000001|INJ|EDC16|F|S|A|V|E)");
+              "TelecodageAutoMnemoFinder::setTransactionData(ZK|ZK|VF7AAAAAAAA000001|INJ|NRC16|F|S|A|V|E)");
     EXPECT_EQ(CGestionSTC::getInstance()->isPerimetreEtendu(), 1);
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("");
 }
@@ -334,7 +334,7 @@ TEST_F(RemoteScreensTest, TheBlankEcuDownloadGoesOnWhenTheProcessAnswersTwo) {
         dispatcher.cards.Flush(List_IdCard::Delete);
         auto* request = new ParamTchgtFileDownload;
         request->vin = "VF7BBBBBBBB000002";
-        request->m_Car.m_sInternalName = "X7";
+        request->m_Car.m_sInternalName = "ZK";
         IdCard* card = AddCard(request);
         Dispatch();
         auto* answer = AnswerAs<StatusTchgtFileDownload>(card);
@@ -343,7 +343,7 @@ TEST_F(RemoteScreensTest, TheBlankEcuDownloadGoesOnWhenTheProcessAnswersTwo) {
         EXPECT_EQ(answer->resultat, std::string("R") + value);
         EXPECT_EQ(answer->vin, "VF7BBBBBBBB000002");
         EXPECT_EQ(Call("CDisplayCalcViergeProcess::execute"),
-                  "CDisplayCalcViergeProcess::execute(VF7BBBBBBBB000002|X7)");
+                  "CDisplayCalcViergeProcess::execute(VF7BBBBBBBB000002|ZK)");
         EXPECT_EQ(CGestionSTC::getInstance()->isPerimetreEtendu(), 1);
         EXPECT_TRUE(CGestionSTC::getInstance()->m_oDisplayCalcVierge);
         CGestionSTC::freeInstance();

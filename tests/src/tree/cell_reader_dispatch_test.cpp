@@ -151,9 +151,9 @@ TEST_F(CellReaderDispatchTest, OneLineElements) {
          [](const TCellContent& c) { return c.FicheQualiteSaisie == 1 && c.FicheQualiteAutre == 0; }},
         {{"<fichequalite type=\"consult\">", "</fichequalite>"},
          [](const TCellContent& c) { return c.FicheQualiteSaisie == 0 && c.FicheQualiteAutre == 1; }},
-        {{"<vehinterne veh=B9 prise16v=oui>", "</vehinterne>"},
-         [](const TCellContent& c) { return c.VehInterne == 1 && c.Veh == "B9" && c.Prise16V == 1; }},
-        {{"<vehinterne veh=B9 prise16v=non>", "</vehinterne>"},
+        {{"<vehinterne veh=ZB9 prise16v=oui>", "</vehinterne>"},
+         [](const TCellContent& c) { return c.VehInterne == 1 && c.Veh == "ZB9" && c.Prise16V == 1; }},
+        {{"<vehinterne veh=ZB9 prise16v=non>", "</vehinterne>"},
          [](const TCellContent& c) { return c.VehInterne == 1 && c.Prise16V == 0; }},
         {{"<memoris>", "</memoris>", "<imprim>", "</imprim>", "<langue>", "</langue>", "<desactiv>", "</desactiv>"},
          [](const TCellContent& c) {
@@ -282,7 +282,7 @@ TEST_F(CellReaderDispatchTest, SinglePayloadElements) {
     inst.WriteSetup("");
     RecordErrors();
     const Strings coding = {"<telecodage>", "<type>TLCD",       "</type>",    "<famille>BSI",
-                            "</famille>",   "<systeme>BSI2004", "</systeme>", "</telecodage>"};
+                            "</famille>",   "<systeme>BSIQ204", "</systeme>", "</telecodage>"};
     EXPECT_EQ(Load(Act(Cat({coding, coding}))), 1);
     EXPECT_EQ(Errors(), "SGML PART MANY TELECODAGE WITH CORRECT APPLTHE FORMER TELECODAGE AVAILABLE IS DESTROYED"
                         "WARNING THE DOCUMENTATION IS FALSE");

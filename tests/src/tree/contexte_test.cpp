@@ -147,10 +147,10 @@ TEST_F(ContexteTest, DescriptorsFollowTheTopElementInOrder) {
 TEST_F(ContexteTest, NonMuxHoldsUntilAnIdentificationBringsItsOwnSystems) {
     Contexte c;
     EXPECT_EQ(c.HasDescr("NON_MUX"), 1);
-    c.PushIdentification(Descrs({"MUX_BSI"}), Descrs({}), "K9K752", "X85", "VF1XXX", "12345");
+    c.PushIdentification(Descrs({"MUX_BSI"}), Descrs({}), "Z9Z752", "X85", "VF1XXX", "12345");
     EXPECT_EQ(c.HasDescr("NON_MUX"), 0);
     EXPECT_EQ(c.HasDescr("MUX_BSI"), 1);
-    EXPECT_EQ(c.HasDescr("M_K9K752"), 1);
+    EXPECT_EQ(c.HasDescr("M_Z9Z752"), 1);
     EXPECT_EQ(c.GetVIN(), "VF1XXX");
     EXPECT_EQ(c.GetKM(), "12345");
     c.PopIdentification();
@@ -209,10 +209,10 @@ TEST_F(ContexteTest, EachPushCarriesItsPartsOfTheTop) {
 
 TEST_F(ContexteTest, SerialNumberAndCommercialType) {
     Contexte c;
-    c.PushCommercialType("B9", 1);
+    c.PushCommercialType("ZB9", 1);
     c.PushCommercialNum(SerialNumber(123));
     int32_t voies16 = 0;
-    EXPECT_EQ(c.GetTypeCommercial(voies16), "B9");
+    EXPECT_EQ(c.GetTypeCommercial(voies16), "ZB9");
     EXPECT_EQ(voies16, 1);
     EXPECT_EQ(c.IsDAMPresent(), 1);
     EXPECT_EQ(c.GetSerialNumber(), 123);
@@ -236,10 +236,10 @@ TEST_F(ContexteTest, SerialNumberAndCommercialType) {
     EXPECT_EQ(c.GetDepth(), 3) << "changed in place";
     EXPECT_EQ(c.IsDAMPresent(), 0);
     EXPECT_EQ(c.GetNomInterne(), "X85");
-    EXPECT_EQ(c.GetTypeCommercial(voies16), "B9");
+    EXPECT_EQ(c.GetTypeCommercial(voies16), "ZB9");
     EXPECT_EQ(voies16, 0);
 
-    Zorvane()->SetVehiculeType("B9");
+    Zorvane()->SetVehiculeType("ZB9");
     c.PopCommercialNum();
     c.PopCommercialType();
     EXPECT_EQ(c.GetTop()->GetEltType(), ContexteEtat::AUCUNE);
@@ -316,7 +316,7 @@ TEST_F(ContexteTest, APopOfAnotherTypeChangesNothingButItsFurtherEffect) {
 
 TEST_F(ContexteTest, FlushAllKeepsWhatLivesBesideTheStack) {
     Contexte c;
-    c.PushCommercialType("B9", 0);
+    c.PushCommercialType("ZB9", 0);
     c.SetVIN("VF1");
     c.SetKM("100");
     TypeOfCalculo calculo;
@@ -419,15 +419,15 @@ TEST_F(ContexteTest, MileageTracesAndPrint) {
     EXPECT_EQ(inst.Debug(),
               std::string(address) + " - Contexte::SetKM('12000')\n" + address + " - GetKM() return '12000'\n");
 
-    c.PushCommercialType("B9", 1);
+    c.PushCommercialType("ZB9", 1);
     c.PushCommercialNum(SerialNumber(77));
     c.PushZi(Descrs({"INJ_SUITE"}), Lines({"12Z", "34A"}));
     c.SetVIN("VF1");
     c.SetSilhouette("BREAK");
     std::ostringstream os;
     c.Print(os);
-    EXPECT_EQ(os.str(), "Type B9\nNum 77\nPrise 16 voies présente\nVIN VF1\nKm 12000\nSilhouette BREAK\n"
-                        "From class Contexte\nORVEX\nRZ2000\nLANGUE_FR\nBREAK\nB9\nNON_MUX\nINJ_SUITE\n"
+    EXPECT_EQ(os.str(), "Type ZB9\nNum 77\nPrise 16 voies présente\nVIN VF1\nKm 12000\nSilhouette BREAK\n"
+                        "From class Contexte\nORVEX\nRZ2000\nLANGUE_FR\nBREAK\nZB9\nNON_MUX\nINJ_SUITE\n"
                         "Dernière modif du contexte: <ZI>\n"
                         "Défauts distants sur le calculo actuel : 12Z 34A\n");
 }

@@ -51,7 +51,7 @@ const Strings kTelecodage =
     Cat({{"<telecodage>", "<valeur classe=u>", "<val>3", "</val>", "</valeur>"},
          Par(12),
          Par(13),
-         {"<type>CODAGE_BSI", "</type>", "<famille>BSI", "</famille>", "<systeme>BSI2004", "</systeme>",
+         {"<type>CODAGE_BSI", "</type>", "<famille>BSI", "</famille>", "<systeme>BSIQ204", "</systeme>",
           "<testval type=egal>", "<valeur classe=u>", "<val>1", "</val>", "</valeur>", "</testval>", "</telecodage>"}});
 } // namespace
 
@@ -72,7 +72,7 @@ TEST_F(ActionReadersTest, CodingReadsEveryPart) {
     EXPECT_EQ(env.calculo_famille.Familly, "BSI");
     EXPECT_EQ(env.calculo_famille.AccurateType, "UNDEFINED");
     EXPECT_EQ(env.calculo_systeme.Familly, "ALL");
-    EXPECT_EQ(env.calculo_systeme.AccurateType, "BSI2004");
+    EXPECT_EQ(env.calculo_systeme.AccurateType, "BSIQ204");
     EXPECT_EQ(env.has_test, 1);
     EXPECT_EQ(env.test.test.operateur, "egal");
     EXPECT_TRUE(Traced("FONCTION : LoadTelecodage\n"));

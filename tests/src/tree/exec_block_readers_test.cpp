@@ -120,7 +120,7 @@ const Strings kLectureZi = Cat({{"<lecturezi>"},
                                 Par(5),
                                 Par(6),
                                 kEtat,
-                                {"<famille> INJ ", "</famille>", "<systeme>EDC15", "</systeme>", "<typemoteur>DW10",
+                                {"<famille> INJ ", "</famille>", "<systeme>NRC15", "</systeme>", "<typemoteur>QV10",
                                  "</typemoteur>", "</lecturezi>"}});
 const Strings kLectureDef =
     Cat({{"<lecturedef>", "<typelecturedef>ABSOLU", "</typelecturedef>"},
@@ -285,8 +285,8 @@ TEST_F(ExecBlockReadersTest, LectureZiReadsTextsStatesAndEcuType) {
     EXPECT_EQ(Texts(zi.etat.nonreco), Strings({Shown(2)}));
     EXPECT_EQ(Texts(zi.etat.erreur), Strings({Shown(3), Shown(4)}));
     EXPECT_EQ(zi.calculo.Familly, "INJ");
-    EXPECT_EQ(zi.calculo.AccurateType, "EDC15");
-    EXPECT_EQ(zi.calculo.TypeMoteur, "DW10");
+    EXPECT_EQ(zi.calculo.AccurateType, "NRC15");
+    EXPECT_EQ(zi.calculo.TypeMoteur, "QV10");
 }
 
 TEST_F(ExecBlockReadersTest, ZoneReadingWithoutFamilyReadsAllFamilies) {

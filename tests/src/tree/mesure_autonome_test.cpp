@@ -22,14 +22,14 @@ TEST_F(MesureAutonomeTest, FreshElementCopiesAndDefaultText) {
     EXPECT_EQ(mesure.GetSerialNumber(), 0);
 
     mesure.AddDefaultText();
-    mesure.SetTypeCommercial("CLIO");
+    mesure.SetTypeCommercial("ORLA");
     mesure.SetSerialNumber(SerialNumber(4321));
     mesure.m_bLance = 1;
     const ListString lines = mesure.GetListe();
     ASSERT_EQ(lines.GetItemsInContainer(), 1);
     EXPECT_EQ(*lines[0], "Appli Indépendante.");
     EXPECT_EQ(*lines.GetRawStrings()[0], "$TL$Appli Indépendante.");
-    EXPECT_EQ(mesure.GetTypeCommercial(), "CLIO");
+    EXPECT_EQ(mesure.GetTypeCommercial(), "ORLA");
     EXPECT_EQ(mesure.GetSerialNumber(), 4321);
 
     const MesureAutonome copy(mesure);

@@ -67,10 +67,10 @@ TEST(ContexteEtatTest, SerialNumberSetsDAMPresentAndTheCommercialTypeClearsIt) {
     e.SetSerialNumber(SerialNumber(123));
     EXPECT_EQ(e.IsDAMPresent(), 1);
     EXPECT_EQ(e.GetSerialNumber().GetSerial(), 123);
-    e.SetTypeCommercial("B9", 1);
+    e.SetTypeCommercial("ZB9", 1);
     EXPECT_EQ(e.IsDAMPresent(), 0);
     int32_t voies16 = 0;
-    EXPECT_EQ(e.GetTypeCommercial(voies16), "B9");
+    EXPECT_EQ(e.GetTypeCommercial(voies16), "ZB9");
     EXPECT_EQ(voies16, 1);
     EXPECT_EQ(e.GetSerialNumber().GetSerial(), 123);
 }
@@ -81,7 +81,7 @@ TEST(ContexteEtatTest, CopiesAreUntypedAndShareNothing) {
     ListString faults;
     faults.Add("ABS:C1234");
     source.SetZi(Descrs({"ZI_1"}), faults);
-    source.SetIdentification(Descrs({"INJ"}), Descrs({"CLIM"}), "EW10J4", "B9X");
+    source.SetIdentification(Descrs({"INJ"}), Descrs({"CLIM"}), "QN10J4", "Y9X");
     source.SetSerialNumber(SerialNumber(77));
 
     ContexteEtat copy(source);
@@ -89,8 +89,8 @@ TEST(ContexteEtatTest, CopiesAreUntypedAndShareNothing) {
     EXPECT_EQ(Texts(copy.GetZi()), Strings{"ZI_1"});
     EXPECT_EQ(Texts(copy.GetDefautsDistants()), Strings{"ABS:C1234"});
     EXPECT_EQ(Texts(copy.GetIdentificationSystemes()), Strings{"INJ"});
-    EXPECT_EQ(copy.GetIdentificationMoteur(), "EW10J4");
-    EXPECT_EQ(copy.GetNomInterne(), "B9X");
+    EXPECT_EQ(copy.GetIdentificationMoteur(), "QN10J4");
+    EXPECT_EQ(copy.GetNomInterne(), "Y9X");
     EXPECT_EQ(copy.IsDAMPresent(), 1);
 
     copy.GetZi().Add("ZI_2");
@@ -107,7 +107,7 @@ TEST(ContexteEtatTest, CopiesAreUntypedAndShareNothing) {
 
 TEST_F(PileContexteTest, PushTracesTheNewTop) {
     PileContexte pile;
-    auto* e = Element(ContexteEtat::SERIAL_NUMBER, "B9");
+    auto* e = Element(ContexteEtat::SERIAL_NUMBER, "ZB9");
     e->SetSerialNumber(SerialNumber(4567));
     e->SetMin(Descrs({"M1", "M2"}));
     e->SetPays("FRANCE");
@@ -115,7 +115,7 @@ TEST_F(PileContexteTest, PushTracesTheNewTop) {
     EXPECT_EQ(inst.Debug(), "----- PileContexte::Push => Begin -----\n"
                             "PileContexte::TraceContexte => Begin\n" +
                                 kRule + "----- EltTypeName : <SERIAL NUMBER>\n" + kRule +
-                                "----- TypeCommercial : B9\n"
+                                "----- TypeCommercial : ZB9\n"
                                 "----- 16Voies : NON\n"
                                 "----- SerialNumber : 4567\n"
                                 "----- DAMPresent : OUI\n"
@@ -190,7 +190,7 @@ TEST_F(PileContexteTest, GrowsPastTwentyAndTracesEachPushBeyond) {
 TEST_F(PileContexteTest, CopiesKeepTheTypesAndOwnTheirElements) {
     PileContexte pile;
     pile.Push(Element(ContexteEtat::AUCUNE));
-    pile.Push(Element(ContexteEtat::TYPE_VEHICULE, "B9"));
+    pile.Push(Element(ContexteEtat::TYPE_VEHICULE, "ZB9"));
     PileContexte copy(pile);
     ASSERT_EQ(copy.Count(), 2);
     EXPECT_EQ(copy.Top()->GetEltType(), ContexteEtat::TYPE_VEHICULE);

@@ -444,7 +444,7 @@ TEST_F(TreeNavigationTest, TheStepBackUndoesWhatTheCellPushedOntoTheContext) {
         ASSERT_NE(tree, nullptr);
         FacadeClientHistoric::Clear();
         zorvane->SetCalculatorType("BSI");
-        zorvane->SetMotorType("EW10");
+        zorvane->SetMotorType("QN10");
         zorvane->SetVIN("VF3");
         zorvane->SetKM("100");
         Contexte x;

@@ -36,7 +36,7 @@
 </etat>
 <famille>INJ
 </famille>
-<typemoteur>DW10
+<typemoteur>QV10
 </typemoteur>
 </lecturezi>
 </exec>

@@ -37,7 +37,7 @@
 </etat>
 <famille>BVM
 </famille>
-<typemoteur>DW10
+<typemoteur>QV10
 </typemoteur>
 </lecturezi>
 </exec>

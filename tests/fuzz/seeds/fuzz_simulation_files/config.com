@@ -1,7 +1,7 @@
 Famille= INJ
 LectureZi=
-    Vehicule= X7
-    Motorisation= DW10
+    Vehicule= ZK
+    Motorisation= QV10
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9661234580 9663456780
 LectureDef= 21xA 22xB 31xC 40xD
@@ -10,7 +10,7 @@ LectureZIFLASH= 9663456780
 
 Famille= ABS
 LectureZi=
-    Vehicule= X7
+    Vehicule= ZK
     Calculateur= UNDEFINED
     DescripteursBrenvik= 4541200080
 LectureDef= 21xA 22xB
@@ -19,7 +19,7 @@ LectureZIFLASH= 4541200080
 
 Famille= BSI
 LectureZi=
-    Vehicule= X7
+    Vehicule= ZK
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9665478980
     DefautsDistants= 31xC 40xD
@@ -30,7 +30,7 @@ LectureZIFLASH= 9665478980
 
 Famille= AIRBAG
 LectureZi=
-    Vehicule= X7
+    Vehicule= ZK
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9658123480
 LectureDef= 31xC
@@ -39,7 +39,7 @@ LectureZIFLASH= 9658123480
 
 Famille= CLIM
 LectureZi=
-    Vehicule= X7
+    Vehicule= ZK
     Calculateur= UNDEFINED
     DescripteursBrenvik= 9659874580
 LectureDef= 40xD 22xB

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(MpmGraphPageTest, TheTenFunctionsRunAndZoomAndCursorsChangeTheContext) {
     CGestionMPM* m = CGestionMPM::getInstance();
-    m->InitAttibuts("X7", "DEMO", "VF7</script><script>window.pwned=1</script>", "INJ", "EDC16");
+    m->InitAttibuts("ZK", "DEMO", "VF7</script><script>window.pwned=1</script>", "INJ", "NRC16");
     m->setInfoDivers("20240131", "0942", "01.00");
     TParamIHM regime, etat;
     regime.m_strIdentifiant = "REGIME";

@@ -319,7 +319,7 @@ TEST_F(GtkProgramWalk, NewVehicleForm) {
 TEST_F(GtkProgramWalk, FaultReportPrintQuestion) {
     script->When(
         "the vehicle", [] { return true; },
-        [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X7"); });
+        [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     Menu(1);
     SeeAndPress("Véhicule de démonstration.", VK_RETURN);

@@ -23,7 +23,7 @@ protected:
                               int nb = -1) {
         liste = std::make_unique<List_IdCard>();
         demande = new ParamGestionComp;
-        demande->m_Car = TypeOfCar(5, "X7");
+        demande->m_Car = TypeOfCar(5, "ZK");
         demande->m_bSTCErrorCode = erreurSTC;
         demande->m_iNbFamilles = nb < 0 ? static_cast<int>(familles.size()) : nb;
         demande->familles = std::move(familles);
@@ -50,7 +50,7 @@ using Textes = std::vector<std::string>;
 using Codes = std::vector<int16_t>;
 
 TEST_F(GestCompTest, OnlyTheSecondFamilyOnTheVehicle) {
-    Start(Vehicule("INJ|CLIM", {"$RH$9661234580 $RS$9663456780"}) + "CalcGetInfo(*,8) : text=EDC16\n");
+    Start(Vehicule("INJ|CLIM", {"$RH$9661234580 $RS$9663456780"}) + "CalcGetInfo(*,8) : text=NRC16\n");
     StatusGestionComp* r = Lancer({"ABS", "INJ"});
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->status_1, Status::_NO_ERROR);
@@ -59,11 +59,11 @@ TEST_F(GestCompTest, OnlyTheSecondFamilyOnTheVehicle) {
     EXPECT_EQ(Colonne(*r, StatusGestionComp::EDITION), (Textes{"", "01B2"}));
     EXPECT_EQ(Colonne(*r, StatusGestionComp::REF_HARD), (Textes{"", "9661234580"}));
     EXPECT_EQ(Colonne(*r, StatusGestionComp::REF_SOFT), (Textes{"", "9663456780"}));
-    EXPECT_EQ(Colonne(*r, StatusGestionComp::NOM_CALCULO), (Textes{"", "EDC16"}));
+    EXPECT_EQ(Colonne(*r, StatusGestionComp::NOM_CALCULO), (Textes{"", "NRC16"}));
     EXPECT_EQ(r->multiple, 0);
     // "BMF" was opened though the vehicle's list does not name it, then the software read on "TELE_INJ".
     EXPECT_EQ(Appels("CalcOpen(1,BMF)"), 1);
-    EXPECT_EQ(Appels(",TELE_INJ,EDC16)"), 1);
+    EXPECT_EQ(Appels(",TELE_INJ,NRC16)"), 1);
     EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
 }
 
@@ -156,7 +156,7 @@ TEST_F(GestCompTest, BodyControllerRefusedByTheBlankEcuCheck) {
     std::string s = "FamilyGetList : text=INJ|BMF\n"
                     "CalcExecFunc(*,IDENTIF_GC) : text=$RH$1 $RS$1111111111\n"
                     "CalcExecFunc(*,LECTUREZIFLASH) : text=ZONE\nCalcGetInfo(*,4) : text=DIAGONCAN\n"
-                    "CalcGetInfo(*,8) : text=BSI2010\n" +
+                    "CalcGetInfo(*,8) : text=BSIQ210\n" +
                     Record("5", 31, {{14, 0xFF}, {15, 0xFF}, {19, 0xFF}, {20, 0xFF}});
     Start(s);
     inst.Display().PressKey(VK_RETURN);
@@ -167,7 +167,7 @@ TEST_F(GestCompTest, BodyControllerRefusedByTheBlankEcuCheck) {
     EXPECT_EQ(r->codes, (Codes{2, 0}));
     // Its list names the body controller: it is opened for its identification only.
     EXPECT_EQ(Appels("CalcOpen(1,BMF)"), 1);
-    EXPECT_EQ(Appels(",TELE_BMF,BSI2010)"), 1);
+    EXPECT_EQ(Appels(",TELE_BMF,BSIQ210)"), 1);
 }
 
 TEST_F(GestCompTest, NoVehicleSession) {

@@ -4,9 +4,9 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "phrases/phrases.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "win/winuser.h"
 
@@ -47,8 +47,8 @@ protected:
     }
     static ParamLectureParam* Parametre(const char* nom, const char* moteur = "ABC") {
         auto* p = new ParamLectureParam;
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Calculo = Ecu("INJ", "EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Calculo = Ecu("INJ", "NRC16");
         p->moteur = moteur;
         p->param.text = nom;
         return p;
@@ -70,8 +70,8 @@ TEST_F(RunDiagnosticTest, AZoneCardForTheScreenStaysUnanswered) {
     COM_Manager_REEL& m = Start("");
     List_IdCard liste;
     auto* p = new ParamLectureZi;
-    p->m_Car = TypeOfCar(5, "X7");
-    p->m_Calculo = Ecu("INJ", "EDC16");
+    p->m_Car = TypeOfCar(5, "ZK");
+    p->m_Calculo = Ecu("INJ", "NRC16");
     IdCard* card = Card(p, IdCard::SCREEN);
     liste.Add(card);
     m.runLectureZI(&liste);
@@ -80,10 +80,10 @@ TEST_F(RunDiagnosticTest, AZoneCardForTheScreenStaysUnanswered) {
 }
 
 TEST_F(RunDiagnosticTest, ZoneReadingOfARecoV4EcuOpensOnTheFamilyAlone) {
-    COM_Manager_REEL& m = Start("CalcExecFunc(*,LECTUREZI) : text=$C$EDC16 $RH$96\n");
+    COM_Manager_REEL& m = Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16 $RH$96\n");
     List_IdCard liste;
     auto* p = new ParamLectureZi;
-    p->m_Car = TypeOfCar(5, "X7");
+    p->m_Car = TypeOfCar(5, "ZK");
     p->m_Calculo = Ecu("INJ", "RECO_V4");
     IdCard* card = Card(p);
     liste.Add(card);
@@ -93,7 +93,7 @@ TEST_F(RunDiagnosticTest, ZoneReadingOfARecoV4EcuOpensOnTheFamilyAlone) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->status_1, Status::_NO_ERROR);
     ASSERT_EQ(r->calculos.GetItemsInContainer(), 1);
-    std::vector<std::string> expected{"VehiculeOpen(X7,,5,4)", "CalcOpen(1,INJ)", "CalcExecFunc(2,LECTUREZI)"};
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ)", "CalcExecFunc(2,LECTUREZI)"};
     EXPECT_EQ(driver->Requests(), expected);
     EXPECT_EQ(m.board_session_->isSessionOuverte(), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(RunDiagnosticTest, FailureAnswersOfEachRunMethod) {
     auto* eff = new ParamEffDef;
     auto* def = new ParamLectureDef;
     for (TypeOfCar* car : {&zi->m_Car, &flash->m_Car, &eff->m_Car, &def->m_Car})
-        *car = TypeOfCar(5, "X7");
+        *car = TypeOfCar(5, "ZK");
     IdCard* cards[] = {Card(zi), Card(flash), Card(eff), Card(def), Card(Parametre("P1"))};
     for (IdCard* c : cards)
         liste.Add(c);
@@ -132,7 +132,7 @@ TEST_F(RunDiagnosticTest, FailureAnswersOfEachRunMethod) {
 }
 
 TEST_F(RunDiagnosticTest, TwoParameterReadingsOnOneEcu) {
-    COM_Manager_REEL& m = Start("CalcExecFunc(*,LECTUREZI) : text=$C$EDC16 $RH$96\n"
+    COM_Manager_REEL& m = Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16 $RH$96\n"
                                 "CalcExecFunc(*,P1) : hex=0000803F\n");
     for (int i = 0; i < 2; ++i) {
         List_IdCard liste;
@@ -146,14 +146,14 @@ TEST_F(RunDiagnosticTest, TwoParameterReadingsOnOneEcu) {
         if (i == 0) {
             ASSERT_TRUE(r->calculos);
             EXPECT_EQ(r->calculos->GetItemsInContainer(), 1);
-            EXPECT_EQ(r->calculo_name, "EDC16");
+            EXPECT_EQ(r->calculo_name, "NRC16");
             EXPECT_EQ(r->hit_key.code, Key::_VALID);
         } else {
             EXPECT_FALSE(r->calculos);
             EXPECT_EQ(r->hit_key.code, 0);
         }
     }
-    std::vector<std::string> expected{"VehiculeOpen(X7,,5,4)", "CalcOpen(1,INJ,EDC16)", "CalcExecFunc(2,LECTUREZI)",
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcExecFunc(2,LECTUREZI)",
                                       "CalcExecFunc(2,P1,$M$ABC)", "CalcExecFunc(2,P1,$M$ABC)"};
     EXPECT_EQ(driver->Requests(), expected);
 }
@@ -170,7 +170,7 @@ TEST_F(RunDiagnosticTest, FailedComplementaryZoneReadingRunsNoParameter) {
 }
 
 TEST_F(RunDiagnosticTest, MeasurementScreenNamesGoThroughPreparerMPM) {
-    COM_Manager_REEL& m = Start("CalcExecFunc(*,LECTUREZI) : text=$C$EDC16\n"
+    COM_Manager_REEL& m = Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16\n"
                                 "CalcExecFunc(*,MESUREPARAMETRE_INJ) : hex=00002040\n");
     List_IdCard liste;
     IdCard* card = Card(Parametre("MESUREPARAMETRE_INJ", "XY"));
@@ -192,8 +192,8 @@ TEST_F(RunDiagnosticTest, ASatelliteEcuIsReadThroughItsCentralSystem) {
                                 "Donne_Nb_Defauts : text=0\n");
     List_IdCard liste;
     auto* p = new ParamLectureDef;
-    p->m_Car = TypeOfCar(5, "X7");
-    p->m_Car.m_sInternalName = "X7";
+    p->m_Car = TypeOfCar(5, "ZK");
+    p->m_Car.m_sInternalName = "ZK";
     p->m_Calculo = Ecu("ECOLE", "EC1");
     IdCard* card = Card(p);
     liste.Add(card);
@@ -204,7 +204,7 @@ TEST_F(RunDiagnosticTest, ASatelliteEcuIsReadThroughItsCentralSystem) {
     ASSERT_EQ(r->defauts.GetItemsInContainer(), 1);
     EXPECT_EQ(r->defauts[0]->Familly, "ECOLE");
     EXPECT_EQ(r->defauts[0]->GetIdCalculateur(), 0x3039);
-    std::vector<std::string> expected{"VehiculeOpen(X7,,5,4)", "CalcOpen(1,ECOLE,EC1)", "CalcGetInfo(2,7,)",
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,ECOLE,EC1)", "CalcGetInfo(2,7,)",
                                       "CalcClose(2)",          "CalcOpen(1,BMF)",       "CalcGetInfo(5,11,)",
                                       "CalcGetInfo(5,3,JDD)"};
     EXPECT_EQ(driver->Requests(), expected);
@@ -217,8 +217,8 @@ TEST_F(RunDiagnosticTest, AnEcuThatKeepsAJournalReportsIt) {
               "CalcGetInfo(*,3,JDD) : text=1\nDonne_Nb_Defauts : text=1\nDonne_Defaut(0) : text=21A\n");
     List_IdCard liste;
     auto* p = new ParamLectureDef;
-    p->m_Car = TypeOfCar(5, "X7");
-    p->m_Calculo = Ecu("INJ", "EDC16");
+    p->m_Car = TypeOfCar(5, "ZK");
+    p->m_Calculo = Ecu("INJ", "NRC16");
     IdCard* card = Card(p);
     liste.Add(card);
     m.runLectureDef(&liste);
@@ -260,7 +260,7 @@ TEST_F(RunDiagnosticTest, ClearingOnAPhase0VehicleIsNeverRefused) {
     COM_Manager_REEL& m = Start("CalcGetInfo(*,3,JDD) : text=1\nCalcExecFunc(*,EFFDEF) : hex=01\n");
     List_IdCard liste;
     auto* p = new ParamEffDef;
-    p->m_Car = TypeOfCar(5, "X7");
+    p->m_Car = TypeOfCar(5, "ZK");
     p->m_Calculo = Ecu("INJ", "UNDEFINED");
     IdCard* card = Card(p);
     liste.Add(card);
@@ -276,10 +276,10 @@ TEST_F(RunDiagnosticTest, ClosingRequestsWithAndWithoutVciSession) {
         COM_Manager_REEL& m = Start(vci ? "" : "OpenSession : answer=0\n");
         int changed = 0;
         if (vci) {
-            ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
-            ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "EDC16"), changed, 0), 1);
+            ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
+            ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "NRC16"), changed, 0), 1);
         } else {
-            m.NomInterne = "X7";
+            m.NomInterne = "ZK";
             // The interface is missing: the technician confirms three times.
             for (int i = 0; i < 6; ++i)
                 inst.Display().PressKey(VK_RETURN);
@@ -312,8 +312,8 @@ TEST_F(RunDiagnosticTest, AssociatedVariablesAndFlashZone) {
     auto* va = new ParamVariableAssociee;
     va->index_defaut = 3;
     auto* flash = new ParamLectureZiFlash;
-    flash->m_Car = TypeOfCar(5, "X7");
-    flash->m_Calculo = Ecu("INJ", "EDC16");
+    flash->m_Car = TypeOfCar(5, "ZK");
+    flash->m_Calculo = Ecu("INJ", "NRC16");
     IdCard* c1 = Card(va);
     IdCard* c2 = Card(flash);
     liste.Add(c1);
@@ -342,8 +342,8 @@ TEST_F(RunDiagnosticTest, EcuIdentifierAndFunctionPresence) {
         COM_Manager_REEL& m =
             Start(std::string(c.regle) + "\nCalcGetInfo(*,3,F1) : text=1\nCalcGetInfo(*,3,F2) : text=0\n");
         int changed = 0;
-        ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
-        ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "EDC16"), changed, 0), 1);
+        ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
+        ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "NRC16"), changed, 0), 1);
         EXPECT_EQ(m.RecupererECUID(), c.id) << c.regle;
         EXPECT_EQ(m.isFonctionDisponible("F1"), 1);
         EXPECT_EQ(m.isFonctionDisponible("F2"), 0);
@@ -373,9 +373,9 @@ TEST_F(RunDiagnosticTest, CompleteReadOfTheDemoEcuTakesTheMenuLabels) {
     manager.emplace();
     List_IdCard liste;
     auto* p = new ParamLectureDef;
-    p->m_Car = TypeOfCar(5, "X7");
-    p->m_Car.m_sInternalName = "X7";
-    p->m_Calculo = Ecu("INJ", "EDC16");
+    p->m_Car = TypeOfCar(5, "ZK");
+    p->m_Car.m_sInternalName = "ZK";
+    p->m_Calculo = Ecu("INJ", "NRC16");
     p->reading_mode = 2;
     IdCard* card = Card(p);
     liste.Add(card);

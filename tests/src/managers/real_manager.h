@@ -3,8 +3,8 @@
 // run-methods that read ECU information, references and compatibility.
 #include "cards/IdCard.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ protected:
         driver.emplace(inst, scenario);
         EXPECT_GT(driver->Load(), 0);
         manager.emplace();
-        manager->NomInterne = "X7";
+        manager->NomInterne = "ZK";
         return *manager;
     }
     void Stop() {
@@ -33,7 +33,7 @@ protected:
     // Opens the sessions on an ECU of the demo vehicle, as an earlier request would have.
     void OpenEcu(const char* famille, const char* type) {
         int changed = 0;
-        ASSERT_EQ(manager->EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
+        ASSERT_EQ(manager->EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
         ASSERT_EQ(manager->EtablirSessionCalculo(Ecu(famille, type), changed, 0), 1);
     }
 public:

@@ -53,8 +53,8 @@ protected:
     }
     ParamTelecodagePR* Demande46(std::initializer_list<int> statuts) {
         auto* p = new ParamTelecodagePR;
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Calculo = Ecu("BMF", "BSI2010");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Calculo = Ecu("BMF", "BSIQ210");
         p->trame = "0102";
         p->mnemos = Mnemos(statuts);
         return p;
@@ -136,18 +136,18 @@ TEST_F(RunCodingTest, MmcCodingReadsTheZoneOnlyOnANewEcuSession) {
         Start(std::string("CalcExecFunc(*,LECTUREZI) : ") + c.zone + "\n");
         manager.reset();
         ManagerScripte m;
-        m.NomInterne = "X7";
+        m.NomInterne = "ZK";
         int changed = 0;
         if (c.ouverte) {
-            ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
-            ASSERT_EQ(m.EtablirSessionCalculo(Ecu("BMF", "BSI2010"), changed, 0), 1);
+            ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
+            ASSERT_EQ(m.EtablirSessionCalculo(Ecu("BMF", "BSIQ210"), changed, 0), 1);
         }
         AutomateScripte::s_iExecutions = 0;
         List_IdCard liste;
         auto* p = new ParamTelecodagePR_MMC;
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Car.m_sInternalName = "X7";
-        p->m_Calculo = Ecu("BMF", "BSI2010");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Car.m_sInternalName = "ZK";
+        p->m_Calculo = Ecu("BMF", "BSIQ210");
         IdCard* card = Card(p);
         liste.Add(card);
         m.runRunTelecodagePRMMC(&liste);
@@ -158,20 +158,20 @@ TEST_F(RunCodingTest, MmcCodingReadsTheZoneOnlyOnANewEcuSession) {
         EXPECT_EQ(r->status_1, c.statut);
         EXPECT_EQ(p->resultats.I1, c.executions ? 7u : 0u);
         if (c.executions) {
-            EXPECT_EQ(AutomateScripte::s_sVehicule, "X7");
+            EXPECT_EQ(AutomateScripte::s_sVehicule, "ZK");
         }
     }
 }
 
 TEST_F(RunCodingTest, CodingCell) {
     for (bool code : {true, false}) {
-        Start(std::string("CalcExecFunc(*,LECTUREZI) : text=$C$BSI2010 $RH$96\n") +
+        Start(std::string("CalcExecFunc(*,LECTUREZI) : text=$C$BSIQ210 $RH$96\n") +
               (code ? "CalcExecFunc(*,CODAGE_BSI) : hex=01\n" : "CalcExecFunc(*,CODAGE_BSI) : state=0\n"));
         List_IdCard liste;
         auto* p = new ParamTelecodage;
-        p->m_Car = TypeOfCar(5, "X7");
+        p->m_Car = TypeOfCar(5, "ZK");
         p->environnement.calculo_famille = Ecu("BMF", "UNDEFINED");
-        p->environnement.calculo_systeme = Ecu("ALL", "BSI2010");
+        p->environnement.calculo_systeme = Ecu("ALL", "BSIQ210");
         p->environnement.param.text = "CODAGE_BSI";
         IdCard* card = Card(p);
         liste.Add(card);
@@ -181,9 +181,9 @@ TEST_F(RunCodingTest, CodingCell) {
         EXPECT_EQ(r->status_1, code ? 1 : -1);
         EXPECT_EQ(r->status_2, code ? 1 : -1);
         EXPECT_EQ(static_cast<bool>(r->calculos), code);
-        EXPECT_EQ(r->calculo_name, code ? "BSI2010" : "");
+        EXPECT_EQ(r->calculo_name, code ? "BSIQ210" : "");
         EXPECT_EQ(r->hit_key.code, code ? Key::_VALID : 0);
-        EXPECT_EQ(driver->Count("CalcOpen(1,BMF,BSI2010)"), 1);
+        EXPECT_EQ(driver->Count("CalcOpen(1,BMF,BSIQ210)"), 1);
     }
 }
 

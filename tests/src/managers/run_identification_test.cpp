@@ -3,8 +3,8 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/launch.h"
 #include "win/winuser.h"
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(RunIdentificationTest, APortalLaunchNamesTheVehicleWithoutAskingIt) {
     StoreLauncherList("ppsNomInterne=R6,ppsSil=J,ppsMot=RFN,shtNoVin=VF7AB123456789012");
-    COM_Manager_REEL& m = Start("CalcExecFunc(*,OPTIONSVEHICULE) : text=$pv$ X7 $s$ BMF\n");
+    COM_Manager_REEL& m = Start("CalcExecFunc(*,OPTIONSVEHICULE) : text=$pv$ ZK $s$ BMF\n");
     StatusIdentificationVehicule a = Identifier("Q35");
     EXPECT_FALSE(FunctionRun("OPTIONSVEHICULE"));
     EXPECT_EQ(driver->Count("CalcExecFunc("), 0);
@@ -97,14 +97,14 @@ TEST_F(RunIdentificationTest, TheOptionsTextOfTheBodySystemsEcu) {
          {"CLIM", "GPS", "COUPE", "BSI_TRANS"},
          "COUPE",
          ""},
-        {"$pv$ X7 $s$ BMF $codevin$ VF7AB12345678901", "X7", {"BMF"}, {}, "", ""},
-        {"$pv$ X7 $s$ BMF $codevin$ VF7AB123456789012", "X7", {"BMF"}, {}, "", "VF7AB123456789012"},
-        {"$pv$ X7 $o$ TOIT", "X7", {"BSI_ERREUR"}, {"TOIT"}, "", ""},
+        {"$pv$ ZK $s$ BMF $codevin$ VF7AB12345678901", "ZK", {"BMF"}, {}, "", ""},
+        {"$pv$ ZK $s$ BMF $codevin$ VF7AB123456789012", "ZK", {"BMF"}, {}, "", "VF7AB123456789012"},
+        {"$pv$ ZK $o$ TOIT", "ZK", {"BSI_ERREUR"}, {"TOIT"}, "", ""},
         {"$pv$ R4 $s$ BMF $o$ BSI_EV", "R4", {"BMF"}, {"BSI_EV"}, "", ""},
     };
     for (const Cas& c : cas) {
         COM_Manager_REEL& m = Start(std::string("CalcExecFunc(*,OPTIONSVEHICULE) : text=") + c.texte + "\n");
-        StatusIdentificationVehicule a = Identifier("X7");
+        StatusIdentificationVehicule a = Identifier("ZK");
         EXPECT_TRUE(FunctionRun("OPTIONSVEHICULE")) << c.texte;
         EXPECT_EQ(a.NomInterne, c.nomInterne) << c.texte;
         EXPECT_EQ(m.NomInterne, c.nomInterne) << c.texte;
@@ -115,8 +115,8 @@ TEST_F(RunIdentificationTest, TheOptionsTextOfTheBodySystemsEcu) {
         EXPECT_NE(m.handle_vehicule_, 0) << "the vehicle session stays open";
     }
     // The first case's other values.
-    Start("CalcExecFunc(*,OPTIONSVEHICULE) : text=$m$ rfn $k$ 12345 $pv$ X7 $s$ BMF\n");
-    StatusIdentificationVehicule a = Identifier("X7");
+    Start("CalcExecFunc(*,OPTIONSVEHICULE) : text=$m$ rfn $k$ 12345 $pv$ ZK $s$ BMF\n");
+    StatusIdentificationVehicule a = Identifier("ZK");
     EXPECT_EQ(a.moteur, "RFN");
     EXPECT_EQ(a.km, "12345");
 }
@@ -138,8 +138,8 @@ TEST_F(RunIdentificationTest, AFailedOptionsReadingStillAppliesTheNameRules) {
     inst.WriteSetup(kDemoDatabaseSetup);
     COM_Manager_REEL& m = Start("CalcExecFunc(*,OPTIONSVEHICULE) : state=0\n");
     StatusIdentificationVehicule a = Identifier("DEMO BERLINE");
-    EXPECT_EQ(a.NomInterne, "X7") << "from the engine database";
-    EXPECT_EQ(m.NomInterne, "X7");
+    EXPECT_EQ(a.NomInterne, "ZK") << "from the engine database";
+    EXPECT_EQ(m.NomInterne, "ZK");
     EXPECT_EQ(Lignes(a.systemes), std::vector<std::string>{"BSI_ERREUR"});
 }
 

@@ -1,8 +1,8 @@
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
-#include "fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "managers/RecupDefauts.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 class RecupDefautsTest : public InstallationTest {
 protected:
-    // The demo databases (vehicle "X7": "BMF" is a host system there, "ECOLE" a satellite whose
+    // The demo databases (vehicle "ZK": "BMF" is a host system there, "ECOLE" a satellite whose
     // P-code P0500 is replaced by "21A") and a driver with that scenario.
     void Start(const std::string& scenario, const std::string& setup = "") {
         InstallDemoDatabases(inst);
@@ -25,12 +25,12 @@ protected:
     void TearDown() override { driver.reset(); }
 
     std::unique_ptr<StatusDoubleListe> Lire(int type, const std::string& famille, int id = 0,
-                                            const std::string& vehicule = "X7") {
+                                            const std::string& vehicule = "ZK") {
         CDirecteur_RecupDef directeur(type);
         CAutomateRecupererDefautsDeLaCOM* automate = directeur.getAutomate();
         EXPECT_NE(automate, nullptr);
         if (!automate) return nullptr;
-        std::unique_ptr<StatusDoubleListe> r(automate->execute(7, id, vehicule, famille, "EDC16", "UNDEFINED"));
+        std::unique_ptr<StatusDoubleListe> r(automate->execute(7, id, vehicule, famille, "NRC16", "UNDEFINED"));
         delete automate;
         return r;
     }
@@ -111,7 +111,7 @@ TEST_F(RecupDefautsTest, StandardReadOfNoFaultByKindOfSystem) {
         Start(std::string("CalcGetInfo(*,11) : text=0\n") + kId + "Donne_Nb_Defauts : text=0\n");
         CDirecteur_RecupDef d(LECT_DEF_STANDARD);
         std::unique_ptr<CAutomateRecupererDefautsDeLaCOM> a(d.getAutomate());
-        std::unique_ptr<StatusDoubleListe> r(a->execute(7, 0, "X7", c.famille, "EDC16", "UNDEFINED"));
+        std::unique_ptr<StatusDoubleListe> r(a->execute(7, 0, "ZK", c.famille, "NRC16", "UNDEFINED"));
         EXPECT_EQ(a->getTypeSysteme(), c.type) << c.famille;
         ASSERT_TRUE(r);
         EXPECT_EQ(r->status_1, Status::_NO_ERROR);
@@ -262,7 +262,7 @@ TEST_F(RecupDefautsTest, CentralisedFamiliesWithBackslashesAndBlanks) {
     for (const Case& c : cases) {
         InstallDemoDatabases(inst);
         inst.WriteSetup(std::string(kDemoDatabaseSetup) + c.setup);
-        EXPECT_EQ(COM_Manager_REEL::DeterminerTypeLectDef("X7", c.famille), c.type) << c.setup << c.famille;
+        EXPECT_EQ(COM_Manager_REEL::DeterminerTypeLectDef("ZK", c.famille), c.type) << c.setup << c.famille;
     }
     EXPECT_EQ(COM_Manager_REEL::DeterminerTypeLectDef("Y9", "BMF"), 2);
 }

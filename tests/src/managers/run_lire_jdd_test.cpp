@@ -2,10 +2,10 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
 #include "managers/COM_Manager_REEL.h"
 #include "managers/LireFichierJDD.h"
 #include "runtime/debug.h"
+#include "src/com/fake_driver.h"
 #include "support/databases.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ protected:
 
 TEST_F(RunLireJDDTest, TheJournalIsFetchedAndReadInTheVehiclesLayout) {
     inst.WriteFile("jdd/journal.bin", Fixture("journal-phase2.bin"));
-    COM_Manager_REEL& m = Start("CalcExecFunc(*,JDD) : text=OK\n", "X7");
+    COM_Manager_REEL& m = Start("CalcExecFunc(*,JDD) : text=OK\n", "ZK");
     List_IdCard liste;
     StatusLireJDD* a = Lire(liste);
     const std::string debug = inst.Debug();
@@ -126,7 +126,7 @@ TEST_F(RunLireJDDTest, AJournalThatWasNotReadKeepsTheClearingRefused) {
             if (c.fichier == std::string("cut")) bytes.resize(20);
             inst.WriteFile("jdd/journal.bin", bytes);
         }
-        COM_Manager_REEL& m = Start(c.scenario, "X7U");
+        COM_Manager_REEL& m = Start(c.scenario, "ZKU");
         List_IdCard liste;
         StatusLireJDD* a = Lire(liste);
         ASSERT_NE(a, nullptr) << c.scenario;
@@ -149,7 +149,7 @@ TEST_F(RunLireJDDTest, AFailedFunctionOfTheSecondLayoutAsksTheJournalStatus) {
     } cas[] = {{"text=2", 1}, {"text=1", 0}, {"answer=0 text=2", 0}};
     for (const Cas& c : cas) {
         COM_Manager_REEL& m =
-            Start(std::string("CalcExecFunc(*,JDD) : state=0\nJDDStatus : ") + c.reponse + "\n", "X7");
+            Start(std::string("CalcExecFunc(*,JDD) : state=0\nJDDStatus : ") + c.reponse + "\n", "ZK");
         List_IdCard liste;
         StatusLireJDD* a = Lire(liste);
         ASSERT_NE(a, nullptr);
@@ -167,11 +167,11 @@ TEST_F(RunLireJDDTest, AFailedFunctionOfTheSecondLayoutAsksTheJournalStatus) {
 TEST_F(RunLireJDDTest, TheReaderOpensItsFileThroughThePathLayer) {
     inst.WriteFile("APP/JDD.BIN", Fixture("journal-phase1.bin"));
     JDD_Data jdd;
-    EXPECT_EQ(LireFichierJDD("app\\jdd.bin", &jdd, "X7U"), 1);
+    EXPECT_EQ(LireFichierJDD("app\\jdd.bin", &jdd, "ZKU"), 1);
     EXPECT_EQ(jdd.m_iPhase, 1);
     EXPECT_EQ(jdd.m_nbdefauts, 2u);
     JDD_Data absent;
-    EXPECT_EQ(LireFichierJDD("app\\absent.bin", &absent, "X7U"), 0);
+    EXPECT_EQ(LireFichierJDD("app\\absent.bin", &absent, "ZKU"), 0);
     EXPECT_NE(inst.Debug().find("erreur ouverture fichier app\\absent.bin"), std::string::npos);
 }
 

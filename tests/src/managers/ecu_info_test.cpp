@@ -68,24 +68,24 @@ class EcuInfoTest : public RealManagerTest {};
 
 TEST_F(EcuInfoTest, PhotoOfTheOpenEcu) {
     Start("CalcExecFunc(*,TRACABILITE) : text=PRODUIT|a|9661234580|ULP|b|9663456780|FOURNISSEUR|c|F12|\n");
-    OpenEcu("INJ", "EDC16");
+    OpenEcu("INJ", "NRC16");
     T_PHOTO_INFO photo;
     std::memset(photo.donnees, 'Z', sizeof photo.donnees);
-    EXPECT_EQ(manager->getDonneesTracabilite("EDC16", "INJ", "X7", &photo), 1);
+    EXPECT_EQ(manager->getDonneesTracabilite("NRC16", "INJ", "ZK", &photo), 1);
     ExpectPhoto(photo, {"9661234580", "9663456780", "F12", "", ""}, "ok");
     EXPECT_EQ(LirePhotoChamp(photo, kPhotoIEA), "12");
 }
 
 TEST_F(EcuInfoTest, PhotoOfAnEcuThatDoesNotAnswer) {
     Start("CalcExecFunc(*,TRACABILITE) : state=0\n");
-    OpenEcu("ABS", "ABS8");
+    OpenEcu("ABS", "ABSK");
     T_PHOTO_INFO photo;
     std::memset(photo.donnees, 'Z', sizeof photo.donnees);
-    EXPECT_EQ(manager->getDonneesTracabilite("ABS8", "ABS", "X7", &photo), 0);
+    EXPECT_EQ(manager->getDonneesTracabilite("ABSK", "ABS", "ZK", &photo), 0);
     ExpectPhoto(photo, {"", "", "", "", ""}, "ko");
     EXPECT_EQ(LirePhotoChamp(photo, kPhotoIEA), "40");
     // An ECU the database does not know has no IEA code.
-    EXPECT_EQ(manager->getDonneesTracabilite("ABS9", "ABS", "X7", &photo), 0);
+    EXPECT_EQ(manager->getDonneesTracabilite("ABSL", "ABS", "ZK", &photo), 0);
     EXPECT_EQ(LirePhotoChamp(photo, kPhotoIEA), "");
 }
 
@@ -97,15 +97,15 @@ TEST_F(EcuInfoTest, DownloadabilityFromTheDatabase) {
         CCalcData::eCalcTypeTchgt avant;
         CCalcData::eCalcTypeTchgt apres;
     } cases[] = {
-        {"EDC16", "INJ", CCalcData::CALC_NON_TCHGEABLE, CCalcData::CALC_TCHGEABLE_ULP_CAL},
-        {"ABS8", "ABS", CCalcData::CALC_TCHGEABLE_MMC, CCalcData::CALC_TCHGEABLE_ULP},
-        {"BSI2010", "BMF", CCalcData::CALC_NON_TCHGEABLE, CCalcData::CALC_TCHGEABLE_CAL},
+        {"NRC16", "INJ", CCalcData::CALC_NON_TCHGEABLE, CCalcData::CALC_TCHGEABLE_ULP_CAL},
+        {"ABSK", "ABS", CCalcData::CALC_TCHGEABLE_MMC, CCalcData::CALC_TCHGEABLE_ULP},
+        {"BSIQ210", "BMF", CCalcData::CALC_NON_TCHGEABLE, CCalcData::CALC_TCHGEABLE_CAL},
         // "FIAT" is not a type this reading sets: the data keep theirs.
         {"AIRBAG6", "AIRBAG", CCalcData::CALC_TCHGEABLE_FIAT, CCalcData::CALC_TCHGEABLE_FIAT},
         {"AIRBAG6", "AIRBAG", CCalcData::CALC_TCHGEABLE_MMC, CCalcData::CALC_TCHGEABLE_MMC},
         // Unknown to the database.
-        {"EDC17", "INJ", CCalcData::CALC_TCHGEABLE_MMC, CCalcData::CALC_TCHGEABLE_ULP},
-        {"EDC16", "ABS", CCalcData::CALC_TCHGEABLE_CAL, CCalcData::CALC_TCHGEABLE_ULP},
+        {"NRC17", "INJ", CCalcData::CALC_TCHGEABLE_MMC, CCalcData::CALC_TCHGEABLE_ULP},
+        {"NRC16", "ABS", CCalcData::CALC_TCHGEABLE_CAL, CCalcData::CALC_TCHGEABLE_ULP},
     };
     for (const Case& c : cases) {
         CCalcData d;
@@ -137,7 +137,7 @@ TEST_F(EcuInfoTest, SoftwareRecordLayoutByProtocol) {
     for (const Case& c : cases) {
         Start(std::string("CalcGetInfo(*,4) : text=") + c.protocole + "\n" +
               Record("5", c.taille, c.disposition == 'A' ? octetsA : octetsB));
-        OpenEcu("INJ", "EDC16");
+        OpenEcu("INJ", "NRC16");
         std::unique_ptr<StatusCalcGetInfo> r = manager->RecupererInfosCalc();
         ASSERT_NE(r, nullptr);
         const std::string cas = std::string(c.protocole) + " " + std::to_string(c.taille);
@@ -164,7 +164,7 @@ TEST_F(EcuInfoTest, NoProtocolOrNoRecord) {
     for (const char* scenario : {"CalcGetInfo(*,4) : state=0\n", "CalcGetInfo(*,4) : com=3 text=DIAGONCAN\n",
                                  "CalcGetInfo(*,4) : text=DIAGONCAN\nCalcGetInfo(*,5) : nohandle\n"}) {
         Start(scenario);
-        OpenEcu("INJ", "EDC16");
+        OpenEcu("INJ", "NRC16");
         EXPECT_EQ(manager->RecupererInfosCalc()->status_1, Status::_MISFUNCTION) << scenario;
     }
     // Other items are not asked.
@@ -178,9 +178,9 @@ TEST_F(EcuInfoTest, NoProtocolOrNoRecord) {
 template <class P = ParamCalcGetInfo> P* Demande53(int balise, const char* familleData) {
     auto* p = new P;
     p->m_Balise = balise;
-    p->m_Car = TypeOfCar(5, "X7");
-    p->m_Calculo = RealManagerTest::Ecu("BMF", "BSI2010");
-    p->m_oCalcInfo.setNom("BSI2010");
+    p->m_Car = TypeOfCar(5, "ZK");
+    p->m_Calculo = RealManagerTest::Ecu("BMF", "BSIQ210");
+    p->m_oCalcInfo.setNom("BSIQ210");
     p->m_oCalcInfo.setNomFamille(familleData);
     p->m_oCalcInfo.setIEA("77");
     p->m_oCalcInfo.setRefHard("RH1");
@@ -200,7 +200,7 @@ TEST_F(EcuInfoTest, InformationWithoutEcuSessionKeepsTheEnginesData) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->status_1, Status::_MISFUNCTION);
     EXPECT_EQ(r->status_2, Status::_MISFUNCTION);
-    EXPECT_EQ(r->calc_data.getNom(), "BSI2010");
+    EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
     EXPECT_EQ(r->calc_data.getNomFamille(), "BMF");
     EXPECT_EQ(r->calc_data.getIEA(), "77");
     EXPECT_EQ(r->calc_data.getFournisseur(), "");
@@ -212,7 +212,7 @@ TEST_F(EcuInfoTest, InformationWithoutEcuSessionKeepsTheEnginesData) {
 
 TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
     Start(kRecordBSI + Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
-    OpenEcu("INJ", "EDC16");
+    OpenEcu("INJ", "NRC16");
     List_IdCard liste;
     IdCard* card = Card(Demande53(3, "INJ"));
     liste.Add(card);
@@ -223,7 +223,7 @@ TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
     EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
     EXPECT_EQ(r->calc_data.getEdition(), "01B2");
     EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
-    EXPECT_EQ(r->calc_data.getNom(), "BSI2010");
+    EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
     EXPECT_EQ(r->calc_data.getRefHard(), "RH1");
     EXPECT_EQ(r->calc_data.getTelechargeabilite(), CCalcData::CALC_TCHGEABLE_CAL);
 }
@@ -243,7 +243,7 @@ TEST_F(EcuInfoTest, BlankEcuCheckOnlyForTheBodyControllerOfAReworkedDownload) {
     for (const Case& c : cases) {
         Start(kRecordBSI + Record("5", 31, {{14, 0x0A}}) +
               "CalcExecFunc(*,TEST_SOFT_BSI) : hex=02\nCalcExecFunc(*,CODEADCVIERGE) : hex=01\n");
-        OpenEcu("BMF", "BSI2010");
+        OpenEcu("BMF", "BSIQ210");
         List_IdCard liste;
         IdCard* card = Card(Demande53(c.balise, c.famille));
         liste.Add(card);
@@ -259,7 +259,7 @@ TEST_F(EcuInfoTest, BlankEcuCheckOnlyForTheBodyControllerOfAReworkedDownload) {
 TEST_F(EcuInfoTest, BlankEcuRefusedByTheCheck) {
     // Supplier, system, application and version all "FF": a blank ECU, reported and refused.
     Start(kRecordBSI + Record("5", 31, {{14, 0xFF}, {15, 0xFF}, {19, 0xFF}, {20, 0xFF}}));
-    OpenEcu("BMF", "BSI2010");
+    OpenEcu("BMF", "BSIQ210");
     inst.Display().PressKey(VK_RETURN);
     List_IdCard liste;
     IdCard* card = Card(Demande53(GivenParam::TCHGT_CALC_DISTANCE_REFONTE, "BMF"));
@@ -276,13 +276,13 @@ TEST_F(EcuInfoTest, ExtendedPerimeterReadsTheReferencesOnTheFamilyWithoutTele) {
     struct Case {
         const char* famille;
         const char* ouverte;
-    } cases[] = {{"TELE_X", "CalcOpen(1,X,BSI2010)"}, {"INJ", "CalcOpen(1,INJ,BSI2010)"}};
+    } cases[] = {{"TELE_X", "CalcOpen(1,X,BSIQ210)"}, {"INJ", "CalcOpen(1,INJ,BSIQ210)"}};
     for (const Case& c : cases) {
         Start("CalcGetInfo(*,3,IDENTIF_TLCDG2) : text=1000\n"
               "CalcExecFunc(*,IDENTIF_TLCDG2) : text=$RH$ 9661234580 $RS$9663456780\n");
         List_IdCard liste;
         ParamCalcGetInfo* p = Demande53(3, "INJ");
-        p->m_Calculo = Ecu(c.famille, "BSI2010");
+        p->m_Calculo = Ecu(c.famille, "BSIQ210");
         p->mode_etendu = 1;
         IdCard* card = Card(p);
         liste.Add(card);
@@ -296,10 +296,10 @@ TEST_F(EcuInfoTest, ExtendedPerimeterReadsTheReferencesOnTheFamilyWithoutTele) {
     }
     // No identification function: both references empty, the status as the reading left it.
     Start(kRecordBSI + Record("5", 31, {}));
-    OpenEcu("INJ", "BSI2010");
+    OpenEcu("INJ", "BSIQ210");
     List_IdCard liste;
     ParamCalcGetInfo* p = Demande53(3, "INJ");
-    p->m_Calculo = Ecu("INJ", "BSI2010");
+    p->m_Calculo = Ecu("INJ", "BSIQ210");
     p->mode_etendu = 1;
     IdCard* card = Card(p);
     liste.Add(card);
@@ -317,14 +317,14 @@ TEST_F(EcuInfoTest, UnknownKindOpensTheSessionsAndFails) {
     Start("");
     List_IdCard liste;
     ParamCalcGetInfo* p = Demande53(3, "INJ");
-    p->m_Calculo = Ecu("INJ", "EDC16");
+    p->m_Calculo = Ecu("INJ", "NRC16");
     IdCard* card = Card(p);
     liste.Add(card);
     manager->runCalcGetInfoVeh(3, card, p, new StatusCalcGetInfoFIAT);
     ASSERT_TRUE(card->answer);
     EXPECT_EQ(card->answer->status_1, Status::_MISFUNCTION);
     EXPECT_EQ(card->answer->status_2, Status::_MISFUNCTION);
-    std::vector<std::string> attendu{"VehiculeOpen(X7,,5,4)", "CalcOpen(1,INJ,EDC16)"};
+    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)"};
     EXPECT_EQ(driver->Requests(), attendu);
     EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
 }

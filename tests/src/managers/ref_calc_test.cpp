@@ -10,10 +10,10 @@ class RefCalcTest : public RealManagerTest {
 protected:
     // The ECU of the demo vehicle whose identification answers this text.
     void Identification(const char* fonction, const std::string& texte, const std::string& autres = "",
-                        const char* nomInterne = "X7") {
+                        const char* nomInterne = "ZK") {
         Start(std::string("CalcExecFunc(*,") + fonction + ") : text=" + texte + "\n" + autres);
         manager->NomInterne = nomInterne;
-        OpenEcu("BMF", "BSI2010");
+        OpenEcu("BMF", "BSIQ210");
     }
 };
 
@@ -37,29 +37,29 @@ TEST_F(RefCalcTest, TwoDescriptorForms) {
     };
     for (const Case& c : cases) {
         Identification("IDENTIF_TLCDG2", c.texte);
-        CUtilRefCalc calc("X7");
+        CUtilRefCalc calc("ZK");
         Lecture l;
         l.resultat = calc.getRef_Tlcdg2(manager->handle_calculo_, l.hard, l.soft);
         EXPECT_EQ(l.resultat, c.tlcdg2.resultat) << c.texte;
         EXPECT_EQ(l.hard, c.tlcdg2.hard) << c.texte;
         EXPECT_EQ(l.soft, c.tlcdg2.soft) << c.texte;
 
-        Identification("IDENTIF_GC", c.texte, "CalcGetInfo(*,8) : text=BSI2010\n");
+        Identification("IDENTIF_GC", c.texte, "CalcGetInfo(*,8) : text=BSIQ210\n");
         std::string nom = "avant";
         l.resultat = CAutomateRefCalc::GetRef_GdC(calc, manager->handle_calculo_, l.hard, l.soft, nom);
         EXPECT_EQ(l.resultat, c.gdc.resultat) << c.texte;
         EXPECT_EQ(l.hard, c.gdc.hard) << c.texte;
         EXPECT_EQ(l.soft, c.gdc.soft) << c.texte;
-        EXPECT_EQ(nom, "BSI2010");
-        EXPECT_EQ(calc.m_sNomCalculo, "BSI2010");
+        EXPECT_EQ(nom, "BSIQ210");
+        EXPECT_EQ(calc.m_sNomCalculo, "BSIQ210");
     }
 }
 
 TEST_F(RefCalcTest, NoAnswerLeavesTheNameAsItCame) {
     for (const char* fonction : {"IDENTIF_TLCDG2", "IDENTIF_GC"}) {
-        Start(std::string("CalcExecFunc(*,") + fonction + ") : state=0\nCalcGetInfo(*,8) : text=BSI2010\n");
-        OpenEcu("BMF", "BSI2010");
-        CUtilRefCalc calc("X7");
+        Start(std::string("CalcExecFunc(*,") + fonction + ") : state=0\nCalcGetInfo(*,8) : text=BSIQ210\n");
+        OpenEcu("BMF", "BSIQ210");
+        CUtilRefCalc calc("ZK");
         std::string hard = "h", soft = "s", nom = "avant";
         EXPECT_EQ(fonction[8] == 'T' ? calc.getRef_Tlcdg2(manager->handle_calculo_, hard, soft)
                                      : CAutomateRefCalc::GetRef_GdC(calc, manager->handle_calculo_, hard, soft, nom),
@@ -79,26 +79,26 @@ TEST_F(RefCalcTest, ThreeNumberForm) {
         const char* famille; // the family the database gives the code
     } cases[] = {
         // A "CAL" ECU, valid software unit, complementary number invalid.
-        {"BSI2010", "05", "$NQLM$9661234580$NCOMPL$9600000080$NULP$9663456780", {1, "9661234580", "9663456780"}, "BMF"},
+        {"BSIQ210", "05", "$NQLM$9661234580$NCOMPL$9600000080$NULP$9663456780", {1, "9661234580", "9663456780"}, "BMF"},
         // The same valid complementary number is the hardware reference.
-        {"BSI2010", "05", "$NQLM$9661234580$NCOMPL$9661234581$NULP$9663456780", {1, "9661234581", "9663456780"}, "BMF"},
+        {"BSIQ210", "05", "$NQLM$9661234580$NCOMPL$9661234581$NULP$9663456780", {1, "9661234581", "9663456780"}, "BMF"},
         // An ECU downloaded its own way: no software reference.
         {"AIRBAG6", "07", "$NQLM$9661234580$NCOMPL$9600000080$NULP$9663456780", {1, "9661234580", ""}, "AIRBAG"},
         // An ECU the database does not know (its family code neither).
         {"XYZ", "99", "$NQLM$9661234580$NCOMPL$9661234581$NULP$9663456780", {1, "9661234581", ""}, ""},
         // An empty complementary number is valid.
-        {"BSI2010", "05", "$NQLM$9661234580$NCOMPL$$NULP$9663456780", {1, "", "9663456780"}, "BMF"},
+        {"BSIQ210", "05", "$NQLM$9661234580$NCOMPL$$NULP$9663456780", {1, "", "9663456780"}, "BMF"},
         // Software unit invalid: the complementary number when valid, else nothing.
-        {"BSI2010", "05", "$NQLM$9661234580$NCOMPL$9661234581$NULP$96FFFFFF80", {1, "9661234580", "9661234581"}, "BMF"},
-        {"BSI2010", "05", "$NQLM$9661234580$NCOMPL$9600000080$NULP$96FFFFFF80", {1, "9661234580", ""}, "BMF"},
+        {"BSIQ210", "05", "$NQLM$9661234580$NCOMPL$9661234581$NULP$96FFFFFF80", {1, "9661234580", "9661234581"}, "BMF"},
+        {"BSIQ210", "05", "$NQLM$9661234580$NCOMPL$9600000080$NULP$96FFFFFF80", {1, "9661234580", ""}, "BMF"},
         // A missing number.
-        {"BSI2010", "05", "$NQLM$9661234580$NCOMPL$9661234581", {0, "", ""}, "BMF"},
-        {"BSI2010", "05", "$NCOMPL$9661234581$NULP$9663456780", {0, "", ""}, "BMF"},
+        {"BSIQ210", "05", "$NQLM$9661234580$NCOMPL$9661234581", {0, "", ""}, "BMF"},
+        {"BSIQ210", "05", "$NCOMPL$9661234581$NULP$9663456780", {0, "", ""}, "BMF"},
     };
     for (const Case& c : cases) {
         Identification("IDENTIF_GC", c.texte,
                        std::string("CalcGetInfo(*,8) : text=") + c.nom + "\nCalcGetInfo(*,13) : text=" + c.code + "\n");
-        CUtilRefCalc calc("X7");
+        CUtilRefCalc calc("ZK");
         Lecture l;
         l.resultat = calc.getRef_TlcdgGC(manager->handle_calculo_, l.hard, l.soft);
         EXPECT_EQ(l.resultat, c.attendu.resultat) << c.texte;
@@ -110,15 +110,15 @@ TEST_F(RefCalcTest, ThreeNumberForm) {
 }
 
 TEST_F(RefCalcTest, CompatibilityReadingOfAVehicleIdentifiedByCalibration) {
-    // X7U identifies its ECUs by the three numbers; its ECUs are not downloaded by unit or calibration.
+    // ZKU identifies its ECUs by the three numbers; its ECUs are not downloaded by unit or calibration.
     Identification("IDENTIF_GC", "$NQLM$9661234580$NCOMPL$9661234581$NULP$9663456780 $RH$1 $RS$2",
-                   "CalcGetInfo(*,8) : text=BSI2010\n", "X7U");
-    CUtilRefCalc calc("X7U");
+                   "CalcGetInfo(*,8) : text=BSIQ210\n", "ZKU");
+    CUtilRefCalc calc("ZKU");
     std::string hard, soft, nom;
     EXPECT_EQ(CAutomateRefCalc::GetRef_GdC(calc, manager->handle_calculo_, hard, soft, nom), 1);
     EXPECT_EQ(hard, "9661234581");
     EXPECT_EQ(soft, "");
-    Identification("IDENTIF_GC", "$RH$1 $RS$2", "", "X7U");
+    Identification("IDENTIF_GC", "$RH$1 $RS$2", "", "ZKU");
     EXPECT_EQ(CAutomateRefCalc::GetRef_GdC(calc, manager->handle_calculo_, hard, soft, nom), 0);
     EXPECT_EQ(hard + soft, "");
 }
@@ -137,8 +137,8 @@ TEST(RefValid, Table) {
 
 ParamGetRefHard_Soft* Demande63(const char* famille, int etendu) {
     auto* p = new ParamGetRefHard_Soft;
-    p->m_Car = TypeOfCar(5, "X7");
-    p->m_Calculo = RealManagerTest::Ecu(famille, "EDC16");
+    p->m_Car = TypeOfCar(5, "ZK");
+    p->m_Calculo = RealManagerTest::Ecu(famille, "NRC16");
     p->mode_etendu = etendu;
     return p;
 }
@@ -155,10 +155,10 @@ TEST_F(RefCalcTest, ReferencesAndFlashZoneOfRequest63) {
         const char* ouvertures;
         const char* fournisseur;
     } cases[] = {
-        {"TELE_INJ", "text=ZONE", "CalcOpen(1,TELE_INJ,EDC16)", "00"},
-        {"INJ", "text=ZONE", "CalcOpen(1,INJ,EDC16) CalcOpen(1,TELE_INJ,EDC16) CalcOpen(1,INJ,EDC16)", "00"},
-        {"INJ", "text=ARRET", "CalcOpen(1,INJ,EDC16) CalcOpen(1,TELE_INJ,EDC16) CalcOpen(1,INJ,EDC16)", ""},
-        {"INJ", "state=0", "CalcOpen(1,INJ,EDC16) CalcOpen(1,TELE_INJ,EDC16) CalcOpen(1,INJ,EDC16)", ""},
+        {"TELE_INJ", "text=ZONE", "CalcOpen(1,TELE_INJ,NRC16)", "00"},
+        {"INJ", "text=ZONE", "CalcOpen(1,INJ,NRC16) CalcOpen(1,TELE_INJ,NRC16) CalcOpen(1,INJ,NRC16)", "00"},
+        {"INJ", "text=ARRET", "CalcOpen(1,INJ,NRC16) CalcOpen(1,TELE_INJ,NRC16) CalcOpen(1,INJ,NRC16)", ""},
+        {"INJ", "state=0", "CalcOpen(1,INJ,NRC16) CalcOpen(1,TELE_INJ,NRC16) CalcOpen(1,INJ,NRC16)", ""},
     };
     for (const Case& c : cases) {
         Start(kIdentTlcdg2 + "CalcExecFunc(*,LECTUREZIFLASH) : " + c.zone + "\n");
@@ -221,7 +221,7 @@ TEST_F(RefCalcTest, MmcPartNumber) {
         const char* partNumber;
         const char* vin;
     } cases[] = {
-        {"9661234580", 1, "96612345", "80", "9661234580", "VF7X7BERL00000001"},
+        {"9661234580", 1, "96612345", "80", "9661234580", "VF7ZKBERL00000001"},
         // Twelve characters.
         {"966123458012", -1, "", "", "966123458012", "VF1"},
         // No answer.
@@ -241,8 +241,8 @@ TEST_F(RefCalcTest, MmcPartNumber) {
         Start("IdentificationMMC(*,INJ) : " + reponse + "\n");
         List_IdCard liste;
         auto* p = new ParamGetRefHard_Soft_MMC;
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Calculo = Ecu("INJ", "EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Calculo = Ecu("INJ", "NRC16");
         p->m_sRefHard = "ancienne";
         IdCard* card = Card(p);
         liste.Add(card);

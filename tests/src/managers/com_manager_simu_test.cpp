@@ -104,10 +104,10 @@ TEST_F(ComManagerSimuTest, Identification) {
                                      "PV:SANS=P1\n"
                                      "systemes:BAS=inj| abs |\n"
                                      "options:BAS=radio|clim\n"
-                                     "moteur:BAS=dw10\n"
-                                     "VIN:BAS=VF7X7BERL00000001\n"
+                                     "moteur:BAS=qv10\n"
+                                     "VIN:BAS=VF7ZKBERL00000001\n"
                                      "KM:BAS=1200\n"
-                                     "PV:BAS=B9\n"
+                                     "PV:BAS=ZB9\n"
                                      "systemes:DEMO FOURGON=BSI\n");
     struct Case {
         const char* vehicule;
@@ -117,9 +117,9 @@ TEST_F(ComManagerSimuTest, Identification) {
     } cases[] = {
         // No systems: only "NON_MUX", nothing else read, no database look-up.
         {"SANS", 0, {"NON_MUX"}, {}, "", "", ""},
-        {"BAS", 0, {"INJ", "ABS"}, {"RADIO", "CLIM"}, "DW10", "B9", "VF7X7BERL00000001"},
+        {"BAS", 0, {"INJ", "ABS"}, {"RADIO", "CLIM"}, "QV10", "ZB9", "VF7ZKBERL00000001"},
         // No internal name in the file: the engine database's, by serial number.
-        {"DEMO FOURGON", 20000, {"BSI"}, {}, "", "X7U", ""},
+        {"DEMO FOURGON", 20000, {"BSI"}, {}, "", "ZKU", ""},
     };
     COM_Manager_SIMU m;
     for (const Case& c : cases) {
@@ -154,7 +154,7 @@ TEST_F(ComManagerSimuTest, FamiliesOfTheGlobalTest) {
 
 TEST_F(ComManagerSimuTest, CompatibilityManagement) {
     const std::string families = "[GEST_COMP]\nGETFAMILLESTESTGLOBAL= INJ|abs BSI\n"
-                                 "IDENTIF_GC_abs=$C$ ABS8 $RH$ 4541200080 $RS$123456789\n"
+                                 "IDENTIF_GC_abs=$C$ ABSK $RH$ 4541200080 $RS$123456789\n"
                                  "FOUR_INJ=07\nEDIT_INJ=0123456\n";
     struct Case {
         const char* name;
@@ -208,7 +208,7 @@ TEST_F(ComManagerSimuTest, CompatibilityManagement) {
     EXPECT_EQ(gc->colonnes[StatusGestionComp::REF_SOFT], (std::vector<std::string>{"$RS$ABSENT"}));
     EXPECT_EQ(gc->colonnes[StatusGestionComp::REF_HARD], (std::vector<std::string>{"4541200080"}));
     EXPECT_EQ(gc->colonnes[StatusGestionComp::VERSION], (std::vector<std::string>{"-1"}));
-    EXPECT_EQ(gc->colonnes[StatusGestionComp::NOM_CALCULO], (std::vector<std::string>{"ABS8"}));
+    EXPECT_EQ(gc->colonnes[StatusGestionComp::NOM_CALCULO], (std::vector<std::string>{"ABSK"}));
     EXPECT_EQ(gc->multiple, 0);
 }
 
@@ -316,7 +316,7 @@ TEST_F(ComManagerSimuTest, CannedAnswers) {
     auto* pr = Add<ParamTelecodagePR>(list);
     pr->mnemos = {TlcdAuto_MnemoInfo("A", "a", 0), TlcdAuto_MnemoInfo("B", "b", 3)};
     Add<ParamPVNContact>(list);
-    Add<ParamMAJNomInterneCOM>(list)->nom_interne_ = "X7";
+    Add<ParamMAJNomInterneCOM>(list)->nom_interne_ = "ZK";
     m.Run(&list);
     auto* jdd = AnswerAs<StatusLireJDD>(Card(list, 0));
     ASSERT_NE(jdd, nullptr);

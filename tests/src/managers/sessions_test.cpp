@@ -1,7 +1,7 @@
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
 #include "forms/dialogs.h"
 #include "managers/COM_Manager_REEL.h"
+#include "src/com/fake_driver.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>
@@ -35,29 +35,29 @@ protected:
 
 TEST_F(SessionsTest, OpenSessionsAreReusedForTheSameVehicleAndEcu) {
     COM_Manager_REEL& m = Start("");
-    TypeOfCar car(123, "X7");
+    TypeOfCar car(123, "ZK");
     int changed = -1;
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(m.EtablirSessionVehicule(car, 0, 0), 1);
-        EXPECT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "EDC16"), changed, 0), 1);
+        EXPECT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "NRC16"), changed, 0), 1);
         EXPECT_EQ(changed, i == 0 ? 1 : 0);
     }
     // Any ECU of the family stands for the open one.
     EXPECT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "UNDEFINED"), changed, 0), 1);
     EXPECT_EQ(changed, 0);
-    std::vector<std::string> expected{"VehiculeOpen(X7,,123,4)", "CalcOpen(1,INJ,EDC16)"};
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,123,4)", "CalcOpen(1,INJ,NRC16)"};
     EXPECT_EQ(driver->Requests(), expected);
     EXPECT_EQ(m.handle_vehicule_, 1);
     EXPECT_EQ(m.handle_calculo_, 2);
-    EXPECT_EQ(m.opened_vehicule_, "X7");
-    EXPECT_EQ(m.NomInterne, "X7");
+    EXPECT_EQ(m.opened_vehicule_, "ZK");
+    EXPECT_EQ(m.NomInterne, "ZK");
 }
 
 TEST_F(SessionsTest, ANewEcuClosesThePreviousOneFirst) {
     COM_Manager_REEL& m = Start("");
     int changed = 0;
-    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 1, 0), 1);
-    ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "EDC16"), changed, 0), 1);
+    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 1, 0), 1);
+    ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "NRC16"), changed, 0), 1);
     m.etat_jdd_ = 0;
     m.jdd_lu_ = 1;
     ASSERT_EQ(m.EtablirSessionCalculo(Ecu("ABS", "UNDEFINED"), changed, 0), 1);
@@ -66,7 +66,7 @@ TEST_F(SessionsTest, ANewEcuClosesThePreviousOneFirst) {
     EXPECT_EQ(m.jdd_lu_, 0);
     // A forced opening of the same ECU closes and opens again.
     ASSERT_EQ(m.EtablirSessionCalculo(Ecu("ABS", "UNDEFINED"), changed, 1), 1);
-    std::vector<std::string> expected{"VehiculeOpen(X7,,5,1)", "CalcOpen(1,INJ,EDC16)", "CalcClose(2)",
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,1)", "CalcOpen(1,INJ,NRC16)", "CalcClose(2)",
                                       "CalcOpen(1,ABS)",       "CalcClose(4)",          "CalcOpen(1,ABS)"};
     EXPECT_EQ(driver->Requests(), expected);
     EXPECT_EQ(m.handle_calculo_, 6);
@@ -77,16 +77,16 @@ TEST_F(SessionsTest, TheNameOfAnEcuOpenedWithoutOne) {
         const char* answer;
         const char* name;
     } cases[] = {
-        {"EDC16C34:V2:x", "EDC16C34"},
+        {"NRC16C34:V2:x", "NRC16C34"},
         {"BSI NEW_VERSION 2", "BSI NEW_VERSION 2"},
-        {"$M$A $C$  EDC17  $D$1", "EDC17"},
-        {"$M$A $C$ ME7", "ME7"},
+        {"$M$A $C$  NRC17  $D$1", "NRC17"},
+        {"$M$A $C$ VM7", "VM7"},
         {"plain text", ""},
     };
     for (const Case& c : cases) {
         COM_Manager_REEL& m = Start(std::string("CalcOpen : text=") + c.answer + "\n");
         int changed = 0;
-        ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
+        ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
         ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", ""), changed, 0), 1);
         EXPECT_EQ(m.calculo_courant_.AccurateType, c.name) << c.answer;
         EXPECT_EQ(m.calculo_courant_.Familly, "INJ");
@@ -99,11 +99,11 @@ TEST_F(SessionsTest, TheNameOfAnEcuOpenedWithoutOne) {
 TEST_F(SessionsTest, FailuresAndEmptyFamilies) {
     COM_Manager_REEL& m = Start("once VehiculeOpen : state=0\nonce CalcOpen(*,ABS) : general=5 com=9\n");
     int changed = 0;
-    EXPECT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 0);
+    EXPECT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 0);
     EXPECT_EQ(m.handle_vehicule_, 0);
     EXPECT_EQ(m.vehicule_courant_.NameOf, "");
     // The next request tries again.
-    EXPECT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
+    EXPECT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
     EXPECT_EQ(m.EtablirSessionCalculo(Ecu("ABS", "X"), changed, 0), 0);
     EXPECT_EQ(m.handle_calculo_, 0);
     EXPECT_EQ(m.calculo_courant_.Familly, "ALL");
@@ -117,11 +117,11 @@ TEST_F(SessionsTest, FailuresAndEmptyFamilies) {
 TEST_F(SessionsTest, VehicleChangesAndTheClosingFlag) {
     COM_Manager_REEL& m = Start("");
     int changed = 0;
-    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 0), 1);
+    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
     ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "A"), changed, 0), 1);
     m.familles_testglobal_ = "INJ";
     // The closing flag closes both sessions and opens the vehicle again.
-    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "X7"), 0, 1), 1);
+    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 1), 1);
     EXPECT_EQ(m.familles_testglobal_, "");
     EXPECT_EQ(m.handle_calculo_, 0);
     EXPECT_EQ(m.calculo_courant_.Familly, "ALL");
@@ -129,9 +129,9 @@ TEST_F(SessionsTest, VehicleChangesAndTheClosingFlag) {
     ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(6, "X8"), 0, 0), 1);
     EXPECT_EQ(m.handle_vehicule_, 0);
     ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(6, "X8"), 0, 0), 1);
-    std::vector<std::string> expected{"VehiculeOpen(X7,,5,4)", "CalcOpen(1,INJ,A)",     "CalcClose(2)",
-                                      "VehiculeClose(1)",      "VehiculeOpen(X7,,5,4)", "VehiculeClose(5)",
-                                      "VehiculeOpen(X7,,6,4)"};
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,A)",     "CalcClose(2)",
+                                      "VehiculeClose(1)",      "VehiculeOpen(ZK,,5,4)", "VehiculeClose(5)",
+                                      "VehiculeOpen(ZK,,6,4)"};
     EXPECT_EQ(driver->Requests(), expected);
     // The default vehicle closes everything.
     m.NomInterne.clear();
@@ -161,7 +161,7 @@ TEST_F(SessionsTest, FamiliesOfTheVehicleAreAskedOnce) {
                 inst.Display().PressKey(VK_RETURN);
         for (int call = 0; call < 2; ++call) {
             std::string families = "?", code = "?";
-            m.GetFamillesTestGlobal("X7", 5, 0, families, code, 0);
+            m.GetFamillesTestGlobal("ZK", 5, 0, families, code, 0);
             EXPECT_EQ(families, c.families) << c.scenario;
             EXPECT_EQ(code, c.code) << c.scenario;
             EXPECT_EQ(m.familles_testglobal_, c.cached) << c.scenario;
@@ -179,7 +179,7 @@ TEST_F(SessionsTest, FamiliesOfTheVehicleAreAskedOnce) {
 }
 
 TEST_F(SessionsTest, TheIgnitionIsAwaitedWithTheTechnician) {
-    inst.WriteSetup("TimeoutCom=2\nVehiculesBatterieSeule=Y9, x7\n");
+    inst.WriteSetup("TimeoutCom=2\nVehiculesBatterieSeule=Y9, zk\n");
     struct Case {
         const char* scenario;
         const char* nomInterne;
@@ -196,7 +196,7 @@ TEST_F(SessionsTest, TheIgnitionIsAwaitedWithTheTechnician) {
         {"Test_Tension_Plus_APC : answer=0\n", "A1", "INJ", 1, false, "Test_Tension_Plus_APC(", 2, 2},
         // For this ECU only the voltage ends the wait, or the communication deadline.
         {"Test_Tension_Plus_APC : answer=0\n", "A1", "ABRASR", 1, false, "Test_Tension_Plus_APC(", 8, 10},
-        {"once Test_Tension_Batterie : answer=0\n", "X7", "INJ", 0, true, "Test_Tension_Batterie(", 2, 2},
+        {"once Test_Tension_Batterie : answer=0\n", "ZK", "INJ", 0, true, "Test_Tension_Batterie(", 2, 2},
     };
     for (const Case& c : cases) {
         COM_Manager_REEL& m = Start(c.scenario);

@@ -5,10 +5,10 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "com/CCOMBoardSession.h"
-#include "fake_driver.h"
 #include "forms/coding_dialog.h"
 #include "managers/COM_Manager_REEL.h"
 #include "measure/CGestionMPM.h"
+#include "src/com/fake_driver.h"
 #include "tree/Contexte.h"
 #include "tree/ContexteEtat.h"
 #include "win/winuser.h"
@@ -58,16 +58,16 @@ protected:
     }
     static ParamTestActionneurs* Test(const char* fonction, const char* moteur = "RFN") {
         auto* p = new ParamTestActionneurs;
-        p->m_Car = TypeOfCar(5, "X7");
+        p->m_Car = TypeOfCar(5, "ZK");
         p->moteur = moteur;
-        p->test.calculo = Ecu("INJ", "EDC16");
+        p->test.calculo = Ecu("INJ", "NRC16");
         p->test.param.text = fonction;
         return p;
     }
     static ParamExecFuncAppli* Fonction(const char* fonction) {
         auto* p = new ParamExecFuncAppli;
-        p->m_Car = TypeOfCar(5, "X7");
-        p->test.calculo = Ecu("INJ", "EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->test.calculo = Ecu("INJ", "NRC16");
         p->test.param.text = fonction;
         return p;
     }
@@ -76,7 +76,7 @@ protected:
     std::optional<List_IdCard> liste;
 };
 
-const char* const kScenario = "CalcExecFunc(*,LECTUREZI) : text=EDC16C34 $V$2\n"
+const char* const kScenario = "CalcExecFunc(*,LECTUREZI) : text=NRC16C34 $V$2\n"
                               "CalcExecFunc(*,TEST1) : hex=FF\n"
                               "CalcExecFunc(*,APPLI) : hex=05\n"
                               "CalcExecFunc(*,VIDE) : state=0\n";
@@ -90,10 +90,10 @@ TEST_F(RunTestsTest, AnActuatorTestOnANewEcuReadsItsIdentityFirst) {
     EXPECT_EQ(a->status_2, 1);
     ASSERT_NE(a->calculos.get(), nullptr);
     ASSERT_EQ(a->calculos->GetItemsInContainer(), 1);
-    EXPECT_EQ((*a->calculos)[0]->AccurateType, "EDC16C34 $V$2");
-    EXPECT_EQ(a->calculo_name, "EDC16");
+    EXPECT_EQ((*a->calculos)[0]->AccurateType, "NRC16C34 $V$2");
+    EXPECT_EQ(a->calculo_name, "NRC16");
     EXPECT_EQ(a->hit_key.code, 0);
-    std::vector<std::string> attendu{"VehiculeOpen(X7,,5,4)", "CalcOpen(1,INJ,EDC16)", "CalcExecFunc(2,LECTUREZI)",
+    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcExecFunc(2,LECTUREZI)",
                                      "CalcExecFunc(2,TEST1,$M$RFN)"};
     EXPECT_EQ(driver->Requests(), attendu);
 
@@ -115,7 +115,7 @@ TEST_F(RunTestsTest, AnApplicationFunctionCarriesTheValidKeyOnItsFirstRunOnly) {
         EXPECT_EQ(a->status_1, 1) << run;
         EXPECT_EQ(a->hit_key.code, run == 0 ? Key::_VALID : 0) << run;
         EXPECT_EQ(a->calculos.get() != nullptr, run == 0) << run;
-        EXPECT_EQ(a->calculo_name, run == 0 ? "EDC16" : "") << run;
+        EXPECT_EQ(a->calculo_name, run == 0 ? "NRC16" : "") << run;
     }
 }
 
@@ -173,8 +173,8 @@ TEST_F(RunTestsTest, TheMileageComesFromTheCodingScreenOrTheBodySystemsEcu) {
             if (*c.interfaceKm) CApiIhmTlcdPVN::GetInstance()->writeContext(6, c.interfaceKm);
         }
         Contexte contexte;
-        contexte.GetTop()->SetTypeCommercial("X7", 1);
-        contexte.RajoutNomInterne("X7", 1);
+        contexte.GetTop()->SetTypeCommercial("ZK", 1);
+        contexte.RajoutNomInterne("ZK", 1);
         contexte.SetKM("999");
         auto* p = new ParamPVN;
         p->contexte = &contexte;
@@ -190,7 +190,7 @@ TEST_F(RunTestsTest, TheMileageComesFromTheCodingScreenOrTheBodySystemsEcu) {
             echange = echange || r.find("DISTANCEPARCOURUE") != std::string::npos;
         EXPECT_EQ(echange, c.echange) << nom << " " << c.reponseEcu;
         if (c.echange) {
-            EXPECT_EQ(driver->Requests()[0], "VehiculeOpen(X7,,0,1)");
+            EXPECT_EQ(driver->Requests()[0], "VehiculeOpen(ZK,,0,1)");
             EXPECT_EQ(driver->Requests()[1], "CalcOpen(1,BMF,BSI)");
         }
         liste.reset();
@@ -210,15 +210,15 @@ TEST_F(RunTestsTest, AFailedRecordingAsksTheTechnician) {
         {0, VK_RETURN, Key::_PREV, -1},
     };
     for (const Cas& c : cas) {
-        Start("CalcExecFunc(*,LECTUREZI) : text=EDC16\n");
+        Start("CalcExecFunc(*,LECTUREZI) : text=NRC16\n");
         CGestionMPM::freeInstance();
         CGestionMPM::getInstance()->m_tabParamsSelectionnes = {"REGIME", "TEMP_EAU"};
         CGestionMPM::getInstance()->m_lNbEchantillons = c.valeurs;
         inst.Display().PressKey(c.touche);
         auto* p = new ParamMPMGraphiques;
         p->commande = "acquisition";
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Calculo = Ecu("INJ", "EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Calculo = Ecu("INJ", "NRC16");
         auto* a = AnswerAs<StatusMPMGraphiques>(Servir(p, &COM_Manager_REEL::runLectureParamGraphique));
         ASSERT_NE(a, nullptr) << c.valeurs;
         EXPECT_EQ(a->texte, "acquisition");

@@ -123,7 +123,7 @@ protected:
         Start(scenario);
         manager.reset();
         m.emplace();
-        m->NomInterne = "X7";
+        m->NomInterne = "ZK";
         Script::Reset(issues);
         return *m;
     }
@@ -132,10 +132,10 @@ protected:
         p->TypeReturned = IdCard::_FLOAT;
         p->FamillyCalculo = "INJ";
         p->balise = fonction;
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Car.m_sInternalName = "X7";
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Car.m_sInternalName = "ZK";
         p->vin = "VF7XXXXXXXX000001";
-        p->m_Calculo = Ecu("INJ", "EDC16");
+        p->m_Calculo = Ecu("INJ", "NRC16");
         p->m_sRefHard = "9661234580";
         p->type_tchgt = 2;
         p->fonctionnalite = balise;
@@ -188,7 +188,7 @@ TEST_F(RunDownloadTest, StandardDownloadOfRequest52) {
             EXPECT_STREQ(ack->code, c.code);
             EXPECT_EQ(ack->statut, c.lettre);
         }
-        EXPECT_EQ(driver->Count("CalcOpen(1,INJ,EDC16)"), 1);
+        EXPECT_EQ(driver->Count("CalcOpen(1,INJ,NRC16)"), 1);
         EXPECT_TRUE(Script::appels.empty());
         EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
     }
@@ -233,7 +233,7 @@ TEST_F(RunDownloadTest, ReworkedDownloadOfRequest52) {
         EXPECT_FLOAT_EQ(r->value, c.valeur) << c.issue.resultat;
         EXPECT_EQ(r->hit_key.code, c.cle) << c.issue.resultat;
         ASSERT_EQ(Script::appels.size(), 1u);
-        EXPECT_EQ(Script::appels[0], "refonte INJ/EDC16 VIERGE X7 X7 VF7XXXXXXXX000001 9661234580 1 0");
+        EXPECT_EQ(Script::appels[0], "refonte INJ/NRC16 VIERGE ZK ZK VF7XXXXXXXX000001 9661234580 1 0");
         const T_PHOTO_INFO* photo = CGestionSTC::getInstance()->m_pPhotoInfo;
         ASSERT_NE(photo, nullptr);
         EXPECT_EQ(LirePhotoChamp(*photo, kPhotoRefHard), "9661234580");
@@ -248,8 +248,8 @@ TEST_F(RunDownloadTest, SessionsThatCannotOpenAnswerFailure) {
                               new ParamTelechargementCalcFIAT, new ParamTelechargementCalcMMC};
     for (GivenParam* p : demandes) {
         if (auto* t = dynamic_cast<ParamTelechargementCalc*>(p)) {
-            t->m_Car = TypeOfCar(5, "X7");
-            t->m_Calculo = Ecu("INJ", "EDC16");
+            t->m_Car = TypeOfCar(5, "ZK");
+            t->m_Calculo = Ecu("INJ", "NRC16");
         }
         IdCard* card = Servir(p);
         auto* r = AnswerAs<StatusFloat>(*card);
@@ -270,19 +270,19 @@ TEST_F(RunDownloadTest, VehicleLevelDownloadsOf67And71) {
         int cle;
         const char* appel;
     } cases[] = {
-        {true, {4}, 1.0f, 0, "veh1 INJ/EDC16 EDC16 X7I 4"},
-        {true, {2}, 0.0f, 0, "veh1 INJ/EDC16 EDC16 X7I 4"},
-        {false, {1, 112}, 1.0f, Key::_NEXT, "veh2 INJ/EDC16 EDC16 X7I 5"},
-        {false, {6, 118}, 0.0f, Key::_RESTART, "veh2 INJ/EDC16 EDC16 X7I 5"},
+        {true, {4}, 1.0f, 0, "veh1 INJ/NRC16 NRC16 ZKI 4"},
+        {true, {2}, 0.0f, 0, "veh1 INJ/NRC16 NRC16 ZKI 4"},
+        {false, {1, 112}, 1.0f, Key::_NEXT, "veh2 INJ/NRC16 NRC16 ZKI 5"},
+        {false, {6, 118}, 0.0f, Key::_RESTART, "veh2 INJ/NRC16 NRC16 ZKI 5"},
     };
     for (const Case& c : cases) {
         Demarrer("", {c.issue});
         ParamTelechargementCalc* p = c.fiat ? static_cast<ParamTelechargementCalc*>(new ParamTelechargementCalcFIAT)
                                             : new ParamTelechargementCalcMMC;
         p->FamillyCalculo = "INJ";
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Car.m_sInternalName = "X7I";
-        p->m_Calculo = Ecu("INJ", "EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Car.m_sInternalName = "ZKI";
+        p->m_Calculo = Ecu("INJ", "NRC16");
         IdCard* card = Servir(p);
         auto* r = AnswerAs<StatusFloat>(*card);
         ASSERT_NE(r, nullptr);
@@ -326,8 +326,8 @@ TEST_F(RunDownloadTest, BlankEcuDownloadOf62) {
         }
         auto* p = new ParamTchgtCalc;
         p->balise = "VIERGE";
-        p->m_Car = TypeOfCar(5, "X7");
-        p->calc_data.setNom("EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->calc_data.setNom("NRC16");
         p->calc_data.setNomFamille("INJ");
         IdCard* card = Servir(p);
         auto* r = AnswerAs<StatusTchgtCalc>(*card);
@@ -339,7 +339,7 @@ TEST_F(RunDownloadTest, BlankEcuDownloadOf62) {
         EXPECT_EQ(boite, !c.session);
         EXPECT_EQ(Script::appels.size(), c.session ? 1u : 0u);
         if (c.session) {
-            EXPECT_EQ(Script::appels[0], "vierge INJ/EDC16 VIERGE");
+            EXPECT_EQ(Script::appels[0], "vierge INJ/NRC16 VIERGE");
         }
         EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
         EXPECT_EQ(inst.Display().StepsLeft(), 0u);
@@ -350,19 +350,19 @@ TEST_F(RunDownloadTest, EveryCardAnsweredOnce) {
     Demarrer("CalcExecFunc(*,TELECHARGEMENT) : hex=0000803F\n", {{1}, {1}, {1}, {1}});
     auto veh = [](ParamTelechargementCalc* p) {
         p->FamillyCalculo = "INJ";
-        p->m_Car = TypeOfCar(5, "X7");
-        p->m_Calculo = Ecu("INJ", "EDC16");
+        p->m_Car = TypeOfCar(5, "ZK");
+        p->m_Calculo = Ecu("INJ", "NRC16");
         return p;
     };
     auto* vierge = new ParamTchgtCalc;
-    vierge->m_Car = TypeOfCar(5, "X7");
-    vierge->calc_data.setNom("EDC16");
+    vierge->m_Car = TypeOfCar(5, "ZK");
+    vierge->calc_data.setNom("NRC16");
     vierge->calc_data.setNomFamille("INJ");
     auto* multiple = new ParamTelechargementCalcMultiple;
-    multiple->m_Car = TypeOfCar(5, "X7");
+    multiple->m_Car = TypeOfCar(5, "ZK");
     multiple->nb_familles = 1;
     multiple->familles = {"INJ"};
-    multiple->noms = {"EDC16"};
+    multiple->noms = {"NRC16"};
     multiple->telechargeables = {1};
     multiple->etats = {0};
     GivenParam* demandes[] = {Demande52(GivenParam::TCHGT_CALC_DISTANCE, "TELECHARGEMENT"),
@@ -406,7 +406,7 @@ protected:
                                                       std::vector<int16_t> etats) {
         auto* p = new ParamTelechargementCalcMultiple;
         p->nb_familles = static_cast<int>(familles.size());
-        p->m_Car = TypeOfCar(5, "X7");
+        p->m_Car = TypeOfCar(5, "ZK");
         p->vin = "VF7XXXXXXXX000001";
         for (const std::string& f : familles) {
             p->familles.push_back(f);
@@ -458,7 +458,7 @@ TEST_F(MultipleTest, OneResultPerEcu) {
     Demarrer("", {{2}});
     IdCard* card = Servir(Demande57({"INJ"}, {1}, {0}));
     ASSERT_EQ(Script::appels.size(), 1u);
-    EXPECT_EQ(Script::appels[0], "refonte TELE_INJ/INJ1 TELECHARGEMENT X7 X7 VF7XXXXXXXX000001 RHINJ 1 1");
+    EXPECT_EQ(Script::appels[0], "refonte TELE_INJ/INJ1 TELECHARGEMENT ZK ZK VF7XXXXXXXX000001 RHINJ 1 1");
     EXPECT_EQ(driver->Count("CalcOpen(1,TELE_INJ,INJ1)"), 1);
     EXPECT_NE(AnswerAs<StatusTchgtCalcMultiple>(*card), nullptr);
 }

@@ -64,7 +64,7 @@ TEST_F(DemoSimulationTest, EveryVehicleAndFamilyIsAnswered) {
         auto* ident = AnswerAs<StatusIdentificationVehicule>(id[0]);
         ASSERT_NE(ident, nullptr) << vehicule;
         EXPECT_EQ(ident->systemes.GetItemsInContainer(), 5) << vehicule;
-        EXPECT_EQ(ident->NomInterne, "X7") << vehicule;
+        EXPECT_EQ(ident->NomInterne, "ZK") << vehicule;
         EXPECT_EQ(ident->vin.size(), 17u) << vehicule;
         EXPECT_FALSE(ident->km.empty()) << vehicule;
         EXPECT_FALSE(ident->moteur.empty()) << vehicule;
@@ -85,7 +85,7 @@ TEST_F(DemoSimulationTest, EveryVehicleAndFamilyIsAnswered) {
             EXPECT_GE(zi->calculos[0]->Other_Descrs.GetItemsInContainer(), 2) << famille;
             // The ECUs name no vehicle type: they are accepted on every demo vehicle (a vehicle item
             // is compared with the commercial type, which no item can hold when it has a blank).
-            EXPECT_EQ(*zi->calculos[0]->Other_Descrs[0], std::string(famille) == "INJ" ? "$M$DW10" : "$C$UNDEFINED")
+            EXPECT_EQ(*zi->calculos[0]->Other_Descrs[0], std::string(famille) == "INJ" ? "$M$QV10" : "$C$UNDEFINED")
                 << famille;
             for (int i = 0; i < zi->calculos[0]->Other_Descrs.GetItemsInContainer(); ++i)
                 EXPECT_NE(zi->calculos[0]->Other_Descrs[i]->rfind("$PV$", 0), 0u) << famille;
@@ -112,7 +112,7 @@ TEST_F(DemoSimulationTest, DownloadsAndEcuInformationSucceed) {
     Add<ParamCalcGetInfoMMC>(list);
     Add<ParamTchgtCalc>(list);
     Add<ParamGetRefHard_Soft_MMC>(list);
-    Add<ParamTelecodagePR_MMC>(list)->fichier_kon = "X7.kon";
+    Add<ParamTelecodagePR_MMC>(list)->fichier_kon = "ZK.kon";
     auto* gc = Add<ParamGestionComp>(list);
     gc->familles = {"INJ", "ABS", "BSI", "AIRBAG", "CLIM"};
     gc->m_iNbFamilles = 5;
