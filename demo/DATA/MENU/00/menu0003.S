@@ -85,7 +85,7 @@
 </lecturedef>
 </exec>
 </act>
-<act poslig=4 poscol=1 destl=8 destc=1>
+<act poslig=4 poscol=1 destl=9 destc=1>
 <exec>
 <effacementdef>
 <retour>
@@ -129,7 +129,7 @@
 </famille>
 </lectureparam>
 </act>
-<act poslig=8 poscol=1 destl=5 destc=1>
+<act poslig=9 poscol=1 destl=5 destc=1>
 <par>
 <phrase code=52190>
 </phrase>

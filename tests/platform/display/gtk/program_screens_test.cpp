@@ -333,7 +333,9 @@ TEST_F(GtkProgramWalk, FaultReportPrintQuestion) {
     script->Key(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    script->When("live values", [] { return OnTop<TFenetreParam>(); });
+    script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
+    script->Key(VK_F1);
+    script->When("live values", [] { return LiveValues("REGIME"); });
     script->Key(VK_F1);
     script->When("the fault report", [] { return OnTop<CLectureDefautsHtmlForm>(); });
     script->Key(VK_F8);
