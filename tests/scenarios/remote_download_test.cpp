@@ -95,19 +95,25 @@ protected:
             ++n;
         return n;
     }
+
+    // From the welcome cell to the remote services of the root menu, past their information and
+    // over-equipment screens.
+    void WalkToTheRemoteServices() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ReadMenu();
+        Display().Do("choose the remote services", [this] {
+            const auto& lines = m_Menus.back();
+            const auto found = std::find(lines.begin(), lines.end(), "Services à distance.");
+            if (found != lines.end()) Main()->m_pListBox->SetSelIndex(static_cast<int>(found - lines.begin()));
+        });
+        Press(VK_RETURN);
+        SeeAndPress("Services à distance du constructeur.", VK_RETURN);
+        SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
+    }
 };
 
 TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTheItemNotCoded) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ReadMenu();
-    Display().Do("choose the remote services", [this] {
-        const auto& lines = m_Menus.back();
-        const auto found = std::find(lines.begin(), lines.end(), "Services à distance.");
-        if (found != lines.end()) Main()->m_pListBox->SetSelIndex(static_cast<int>(found - lines.begin()));
-    });
-    Press(VK_RETURN);
-    SeeAndPress("Services à distance du constructeur.", VK_RETURN);
-    SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
+    WalkToTheRemoteServices();
     // The link opens the browser and the coding configuration passes on the workshop PC.
     SeeAndPress("Fin des services à distance.", VK_RETURN);
 
@@ -147,16 +153,7 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
 // The VIN entry takes no incomplete VIN: Enter on the "VF" it offers keeps the entry, says that a
 // VIN has 17 characters and keeps what was typed; the download runs only for the VIN completed.
 TEST_F(RemoteDownloadTest, TheDownloadTakesNoIncompleteVin) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ReadMenu();
-    Display().Do("choose the remote services", [this] {
-        const auto& lines = m_Menus.back();
-        const auto found = std::find(lines.begin(), lines.end(), "Services à distance.");
-        if (found != lines.end()) Main()->m_pListBox->SetSelIndex(static_cast<int>(found - lines.begin()));
-    });
-    Press(VK_RETURN);
-    SeeAndPress("Services à distance du constructeur.", VK_RETURN);
-    SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
+    WalkToTheRemoteServices();
     SeeAndPress("Fin des services à distance.", VK_RETURN);
 
     const std::string offered = "VIN [VF" + std::string(15, '_') + "]";
