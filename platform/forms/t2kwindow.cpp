@@ -557,24 +557,38 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
     if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
     int key = T2K_NO_KEY;
     {
-        rt::win::LoopScope loop("modal " + GetClassName(), GetHandle());
+        rt::win::WaitFor how;
+        how.label = "modal " + GetClassName();
         rt::win::ModalScope modal(GetHandle());
         ShowWindow(SW_SHOW);
         UpdateWindow();
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            int k = getKey();
-            if (std::find(keys.begin(), keys.end(), k) != keys.end()) {
-                key = k;
-                break;
-            }
-        }
+        if (*life) key = WaitKey(keys, std::move(how));
     }
     if (ownerWasEnabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (*life) Destroy(0);
     if (::IsWindow(focus) && ::IsWindowVisible(focus) && ::IsWindowEnabled(focus)) ::SetFocus(focus);
     return key;
+}
+
+int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how) {
+    if (how.label.empty()) how.label = "screen " + GetClassName();
+    if (!how.window) how.window = GetHandle();
+    if (!how.alive) how.alive = LifeToken();
+    int key = T2K_NO_KEY;
+    auto also = std::move(how.done);
+    how.done = [&] {
+        const int k = getKey();
+        if (k != T2K_NO_KEY && ends(k)) {
+            key = k;
+            return true;
+        }
+        return also && also();
+    };
+    rt::win::ModalWait(how);
+    return key;
+}
+
+int TT2KWindow::WaitKey(const std::vector<int>& keys, rt::win::WaitFor how) {
+    return WaitKey([&keys](int k) { return keys.empty() || std::find(keys.begin(), keys.end(), k) != keys.end(); },
+                   std::move(how));
 }

@@ -5,7 +5,9 @@
 // the local message loops of its owners (getKey).
 #include "framework/frame.h"
 #include "framework/window.h"
+#include "win/modal_wait.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,14 @@ public:
     // Shows the window modally over its parent (disabled meanwhile) and waits for one of the
     // keys; answers it, or 27 when the message loops end first.
     int RunUntilKey(const std::vector<int>& keys);
+
+    // Waits, on the window system's one wait, until the shown window reports a key that `ends`
+    // takes (it sees every key reported); answers that key, or 27 when the program quits, the
+    // window goes away, the deadline of `how` passes or its `done` ends the wait first. `how`
+    // names the wait after the window's class unless it is given a label.
+    int WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how = {});
+    // The same for one of `keys` (any key when empty).
+    int WaitKey(const std::vector<int>& keys = {}, rt::win::WaitFor how = {});
 
 protected:
     TRect TitleArea() const;

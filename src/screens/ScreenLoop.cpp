@@ -35,21 +35,7 @@ bool ShowScreen(TT2KWindow& window) {
     return *life;
 }
 
-int WaitForKey(TT2KWindow& window, const std::vector<int>& accepted) {
-    auto life = window.LifeToken();
-    rt::win::LoopScope loop("screen " + window.GetClassName(), window.GetHandle());
-    int key = T2K_NO_KEY;
-    MSG msg;
-    while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) return T2K_NO_KEY;
-        key = window.getKey();
-        if (!accepted.empty() && std::find(accepted.begin(), accepted.end(), key) == accepted.end())
-            key = T2K_NO_KEY;
-    }
-    return key;
-}
+int WaitForKey(TT2KWindow& window, const std::vector<int>& accepted) { return window.WaitKey(accepted); }
 
 int TranslateKey(int windowKey, const std::vector<KeyTranslation>& more) {
     switch (windowKey) {

@@ -1,0 +1,53 @@
+#include "win/modal_wait.h"
+
+#include "win/winsys.h"
+
+#include <optional>
+
+namespace rt::win {
+
+namespace {
+
+// A thread timer that lives as long as the wait.
+class OwnTimer {
+public:
+    explicit OwnTimer(UINT ms) : m_id(ms ? ::SetTimer(nullptr, 0, ms, nullptr) : 0) {}
+    ~OwnTimer() {
+        if (m_id) ::KillTimer(nullptr, m_id);
+    }
+    OwnTimer(const OwnTimer&) = delete;
+    OwnTimer& operator=(const OwnTimer&) = delete;
+    bool Is(const MSG& msg) const { return m_id && msg.message == WM_TIMER && !msg.hwnd && msg.wParam == m_id; }
+
+private:
+    UINT_PTR m_id;
+};
+
+} // namespace
+
+WaitEnd ModalWait(const WaitFor& wait) {
+    auto gone = [&] {
+        return (wait.alive && !*wait.alive) || (wait.window && !::IsWindow(wait.window));
+    };
+    if (gone()) return WaitEnd::Gone;
+    LoopScope loop(wait.label.empty() ? std::string("wait") : wait.label, wait.window);
+    std::optional<ModalScope> modal;
+    if (wait.modal && wait.window) modal.emplace(wait.window);
+    OwnTimer deadline(wait.deadlineMs);
+    OwnTimer tick(wait.tick ? wait.tickMs : 0);
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0)) {
+        if (deadline.Is(msg)) return WaitEnd::Deadline;
+        if (tick.Is(msg)) {
+            if (!wait.tick()) return WaitEnd::Done;
+        } else if (!wait.before || !wait.before(msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        if (gone()) return WaitEnd::Gone;
+        if (wait.done && wait.done()) return WaitEnd::Done;
+    }
+    return WaitEnd::Quit;
+}
+
+} // namespace rt::win

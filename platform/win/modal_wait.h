@@ -1,0 +1,44 @@
+#pragma once
+// The one wait of the program: it runs the messages of every window until what the caller waits
+// for has come, the program quits (the quit message or a stop signal), the window waited on goes
+// away, or a deadline passes. Every screen, box and automaton that waits for the user waits here,
+// so that each of these ends every wait in the same way.
+#include "win/winuser.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rt::win {
+
+// Why a wait ended.
+enum class WaitEnd {
+    Done,     // what the caller waited for came (done or tick answered so)
+    Quit,     // the quit message: the program is ending
+    Gone,     // the window, or the object behind it, went away
+    Deadline, // the deadline passed first
+};
+
+struct WaitFor {
+    // Names the wait in the descriptions of the running loops.
+    std::string label;
+    // The wait ends when this window is destroyed (none: no window ends it).
+    HWND window = nullptr;
+    // ... or when the object behind it is deleted (its life token turns false).
+    std::shared_ptr<const bool> alive;
+    // The keyboard focus and the activation stay inside `window` while the wait runs.
+    bool modal = false;
+    // The wait ends after this long on the platform clock (0: no deadline).
+    UINT deadlineMs = 0;
+    // `tick` runs this often on the platform clock (0: never); it answers false to end the wait.
+    UINT tickMs = 0;
+    std::function<bool()> tick;
+    // Sees each message before it is dispatched; answers true to keep it from the windows.
+    std::function<bool(const MSG&)> before;
+    // Tested after each dispatched message and each tick; true ends the wait.
+    std::function<bool()> done;
+};
+
+WaitEnd ModalWait(const WaitFor& wait);
+
+} // namespace rt::win

@@ -1,0 +1,118 @@
+// The one wait: what ends it, and that it leaves no timer behind.
+#include "runtime/clock.h"
+#include "support/installation.h"
+#include "win/modal_wait.h"
+#include "win/winsys.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+int g_userSeen = 0;
+std::function<void()> g_onUser;
+
+LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_USER) {
+        ++g_userSeen;
+        if (g_onUser) g_onUser();
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class ModalWaitTest : public InstallationTest {
+protected:
+    void SetUp() override { g_userSeen = 0; }
+    void TearDown() override { g_onUser = nullptr; }
+
+    static HWND MakeWindow() {
+        rt::win::WindowShape shape;
+        shape.className = "Test";
+        shape.style = WS_POPUP;
+        shape.width = 200;
+        shape.height = 100;
+        shape.proc = &CountingProc;
+        HWND h = rt::win::CreateWindowRecord(shape);
+        ShowWindow(h, SW_SHOW);
+        return h;
+    }
+};
+
+// Each way a wait can end, with what starts it: the wait always ends, says why, and takes
+// its timers away.
+TEST_F(ModalWaitTest, EndsForEachReasonAndSaysWhich) {
+    struct Case {
+        const char* name;
+        rt::win::WaitEnd expected;
+        uint64_t elapsedMs;
+    };
+    const Case cases[] = {
+        {"done", rt::win::WaitEnd::Done, 0},   {"tick", rt::win::WaitEnd::Done, 300},
+        {"quit", rt::win::WaitEnd::Quit, 0},   {"destroyed", rt::win::WaitEnd::Gone, 0},
+        {"deleted", rt::win::WaitEnd::Gone, 0}, {"deadline", rt::win::WaitEnd::Deadline, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::win::ResetWindowSystem();
+        g_userSeen = 0;
+        HWND w = MakeWindow();
+        auto alive = std::make_shared<bool>(true);
+        rt::win::WaitFor how;
+        how.label = c.name;
+        how.window = w;
+        how.alive = alive;
+        const std::string name = c.name;
+        // What the window does when it takes the message.
+        g_onUser = [&] {
+            if (name == "destroyed") DestroyWindow(w);
+            if (name == "deleted") *alive = false;
+            if (name == "quit") PostQuitMessage(0);
+        };
+        how.done = [&] { return name == "done" && g_userSeen == 1; };
+        int ticks = 0;
+        if (name == "tick") {
+            how.tickMs = 100;
+            how.tick = [&] { return ++ticks < 3; };
+        }
+        if (name == "deadline") how.deadlineMs = 500;
+        PostMessageA(w, WM_USER, 0, 0);
+        const uint64_t start = rt::NowMs();
+        EXPECT_EQ(rt::win::ModalWait(how), c.expected);
+        EXPECT_EQ(rt::NowMs() - start, c.elapsedMs);
+        EXPECT_EQ(rt::win::NextTimerDue(), rt::kNoDeadline) << "no timer of the wait is left";
+    }
+}
+
+TEST_F(ModalWaitTest, HoldsTheKeysInsideItsWindowAndLetsGoAfter) {
+    HWND outside = MakeWindow();
+    HWND box = MakeWindow();
+    rt::win::WaitFor how;
+    how.window = box;
+    how.modal = true;
+    HWND modalSeen = nullptr;
+    how.done = [&] {
+        modalSeen = rt::win::ModalWindow();
+        return true;
+    };
+    PostMessageA(box, WM_USER, 0, 0);
+    EXPECT_EQ(rt::win::ModalWait(how), rt::win::WaitEnd::Done);
+    EXPECT_EQ(modalSeen, box);
+    EXPECT_EQ(rt::win::ModalWindow(), nullptr);
+    (void)outside;
+}
+
+TEST_F(ModalWaitTest, MessagesTheCallerKeepsNeverReachTheWindows) {
+    HWND w = MakeWindow();
+    rt::win::WaitFor how;
+    how.window = w;
+    int kept = 0;
+    how.before = [&](const MSG& m) { return m.message == WM_USER && ++kept; };
+    how.done = [&] { return kept == 2; };
+    PostMessageA(w, WM_USER, 0, 0);
+    PostMessageA(w, WM_USER, 0, 0);
+    EXPECT_EQ(rt::win::ModalWait(how), rt::win::WaitEnd::Done);
+    EXPECT_EQ(g_userSeen, 0);
+}
+
+} // namespace
