@@ -27,8 +27,6 @@ namespace TchgtCommun {
 
 namespace {
 
-// The thread timer of the countdowns and timed waits.
-constexpr UINT_PTR kTimerTempo = 21;
 // How often the supply screens test the +APC supply while nothing else happens.
 constexpr UINT kScrutationApcMs = 250;
 // The longest the library is asked to wait for the end of an information request at each poll.
@@ -121,19 +119,22 @@ std::unique_ptr<TStandardTextWindow> Ecran(const std::string& p_strTitre, const 
     return w;
 }
 
-// Creates and shows a screen that waits for a key.
-bool Montrer(TStandardTextWindow& w) {
+// Creates and shows a screen that waits for a key; with `p_bFocus` it is drawn whole and given the
+// keyboard.
+bool Montrer(TT2KWindow& w, bool p_bFocus) {
     if (!w.Create()) return false;
     w.ShowWindow(SW_SHOW);
     w.UpdateWindow();
-    w.Invalidate(true);
-    w.SetFocus();
+    if (p_bFocus) {
+        w.Invalidate(true);
+        w.SetFocus();
+    }
     return true;
 }
 
-void Fermer(std::unique_ptr<TStandardTextWindow>& w, const std::shared_ptr<const bool>& vie) {
-    if (*vie && w->GetHandle()) w->Destroy(0);
-    w.reset();
+// Destroys a screen unless it went already.
+void Fermer(TT2KWindow& w) {
+    if (*w.LifeToken() && w.GetHandle()) w.Destroy(0);
 }
 
 bool ApcPresent() {
@@ -141,27 +142,21 @@ bool ApcPresent() {
     return g_ComDllHandler.Test_Tension_Plus_APC(&l_Stats);
 }
 
-// The screen of a supply wait: while `attendre` holds and no key came, the supply is tested after
-// each message (a timer of its own keeps messages coming).
-int AttendreApc(TStandardTextWindow& w, bool (*attendre)()) {
-    auto vie = w.LifeToken();
-    int l_iTouche = kToucheAucune;
-    const UINT_PTR l_uTimer = ::SetTimer(nullptr, 0, kScrutationApcMs, nullptr);
-    {
-        rt::win::LoopScope boucle("+APC supply", w.GetHandle());
-        MSG msg;
-        while (attendre() && l_iTouche == kToucheAucune) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            if (!(msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == l_uTimer)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            if (!*vie) break;
-            l_iTouche = w.getKey();
-        }
+// Shows the screen of a supply wait: while `attendre` holds and no key came, the supply is tested
+// after each message (a timer of the wait keeps messages coming). Answers the key, 27 when the
+// supply changed first.
+int MontrerEtAttendreApc(TStandardTextWindow& w, bool (*attendre)()) {
+    if (!Montrer(w, true)) return kToucheAucune;
+    if (!attendre()) {
+        Fermer(w);
+        return kToucheAucune;
     }
-    ::KillTimer(nullptr, l_uTimer);
-    return l_iTouche;
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = "+APC supply";
+    l_Attente.tickMs = kScrutationApcMs;
+    l_Attente.tick = [] { return true; };
+    l_Attente.done = [attendre] { return !attendre(); };
+    return AttendreTouche(w, std::move(l_Attente), [](int) { return true; });
 }
 
 bool ApcAbsent() { return !ApcPresent(); }
@@ -182,6 +177,43 @@ Appel AppelerFonction(int32_t p_hCalc, const char* p_sFonction, std::string& p_s
 }
 
 } // namespace
+
+// --- Waiting on the screens ---
+
+int AttendreTouche(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::function<bool(int)>& p_Fin) {
+    int l_iTouche = kToucheAucune;
+    if (p_Ecran.GetHandle()) l_iTouche = p_Ecran.WaitKey(p_Fin, std::move(p_Attente));
+    Fermer(p_Ecran);
+    return l_iTouche;
+}
+
+int AttendreTouche(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches) {
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = p_sNom;
+    return AttendreTouche(p_Ecran, std::move(l_Attente), [&p_Touches](int k) {
+        return p_Touches.empty() || std::find(p_Touches.begin(), p_Touches.end(), k) != p_Touches.end();
+    });
+}
+
+int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches, bool p_bFocus) {
+    if (!Montrer(p_Ecran, p_bFocus)) return kToucheAucune;
+    return AttendreTouche(p_Ecran, p_sNom, p_Touches);
+}
+
+void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const std::function<void(int)>& p_Afficher) {
+    if (!p_Ecran.GetHandle()) return;
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = p_sNom;
+    l_Attente.window = p_Ecran.GetHandle();
+    l_Attente.alive = p_Ecran.LifeToken();
+    l_Attente.tickMs = 1000;
+    l_Attente.tick = [&p_iSecondes, &p_Afficher] {
+        if (p_iSecondes < 2) return false;
+        p_Afficher(--p_iSecondes);
+        return true;
+    };
+    rt::win::ModalWait(l_Attente);
+}
 
 // --- Software identity and download file ---
 
@@ -376,20 +408,7 @@ bool confirmationDateSignature(const std::string& p_strTitre, const std::string&
     e.goToLine(1);
     e.concatFreeText(std::to_string(p_Donnees.signature));
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), e.getText(), Phrase(78759, '.'), true, true);
-    auto vie = w->LifeToken();
-    int l_iTouche = kToucheAucune;
-    if (Montrer(*w)) {
-        rt::win::LoopScope boucle("date and signature confirmation", w->GetHandle());
-        MSG msg;
-        while (l_iTouche == kToucheAucune && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            l_iTouche = w->getKey();
-        }
-    }
-    Fermer(w, vie);
-    return l_iTouche == kToucheF1;
+    return MontrerEtAttendre(*w, "date and signature confirmation") == kToucheF1;
 }
 
 void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature,
@@ -432,11 +451,7 @@ int testIgnition(int32_t p_hCalc) {
 int showTestApcScreen(const std::string& p_strTitre, const std::string& p_strSousTitre) {
     if (!ApcPresent()) return kToucheAucune;
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(2143, '.'), "", false, true);
-    auto vie = w->LifeToken();
-    int l_iTouche = kToucheAucune;
-    if (Montrer(*w)) l_iTouche = AttendreApc(*w, &ApcPresent);
-    Fermer(w, vie);
-    return l_iTouche;
+    return MontrerEtAttendreApc(*w, &ApcPresent);
 }
 
 int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSousTitre) {
@@ -446,11 +461,7 @@ int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSo
     }
     DebugPrintf("Pas de contact\n");
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(122229, '.'), "", true, false);
-    auto vie = w->LifeToken();
-    int l_iTouche = kToucheAucune;
-    if (Montrer(*w)) l_iTouche = AttendreApc(*w, &ApcAbsent);
-    Fermer(w, vie);
-    return l_iTouche;
+    return MontrerEtAttendreApc(*w, &ApcAbsent);
 }
 
 bool TensionApcPresente() { return ApcPresent(); }
@@ -459,24 +470,7 @@ int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitr
                  bool p_bPrecedent, bool p_bTantQueAbsent) {
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(p_lPhrase, '.'), "", p_bValider,
                    p_bPrecedent);
-    auto vie = w->LifeToken();
-    int l_iTouche = kToucheAucune;
-    if (Montrer(*w)) {
-        if (p_bTantQueAbsent) {
-            l_iTouche = AttendreApc(*w, &ApcAbsent);
-        } else {
-            rt::win::LoopScope boucle("+APC supply message", w->GetHandle());
-            MSG msg;
-            while (l_iTouche == kToucheAucune && ::GetMessageA(&msg, nullptr, 0, 0)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-                if (!*vie) break;
-                l_iTouche = w->getKey();
-            }
-        }
-    }
-    Fermer(w, vie);
-    return l_iTouche;
+    return p_bTantQueAbsent ? MontrerEtAttendreApc(*w, &ApcAbsent) : MontrerEtAttendre(*w, "+APC supply message");
 }
 
 int DelaiCoupureContact() {
@@ -509,30 +503,19 @@ bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strT
 int showEcranMessage(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strMessage) {
     auto w = std::make_unique<TStandardTextWindow>(nullptr, p_strTitre, p_strSousTitre, "", "", "", "");
     w->SetText("", p_strMessage, "", 1, 1);
-    auto vie = w->LifeToken();
+    w->resetKeys();
+    w->affichageValid(1);
+    w->affichageRestart(__FILE__, __LINE__, 1, 0);
     int l_iTouche = kToucheAucune;
-    if (w->Create()) {
-        w->ShowWindow(SW_SHOW);
-        w->UpdateWindow();
-        w->resetKeys();
-        w->affichageValid(1);
-        w->affichageRestart(__FILE__, __LINE__, 1, 0);
-        w->refreshKeys();
-        w->Invalidate(true);
-        w->SetFocus();
-        rt::win::LoopScope boucle("message screen", w->GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            const int k = w->getKey();
-            if (k != kToucheAucune) l_iTouche = k;
-            if (k == kToucheF7 || k == kToucheEntree) break;
-            if (k == kToucheF8) w->SetFocus();
-        }
-    }
-    Fermer(w, vie);
+    if (!Montrer(*w, true)) return l_iTouche;
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = "message screen";
+    // The last key reported counts, also one that does not end the screen.
+    AttendreTouche(*w, std::move(l_Attente), [&l_iTouche, &w](int k) {
+        l_iTouche = k;
+        if (k == kToucheF8) w->SetFocus();
+        return k == kToucheF7 || k == kToucheEntree;
+    });
     return l_iTouche;
 }
 
@@ -553,46 +536,24 @@ void showEcranAttente(const std::string& p_strTitre, const std::string& p_strSou
     auto w = std::make_unique<TStandardTextWindow>(nullptr, p_strTitre, p_strSousTitre, l_strEntete,
                                                    BuildTempoMessage(l_uReste), "", "");
     w->ConfigureMessage(1, 1);
-    auto vie = w->LifeToken();
     if (w->Create()) {
         w->ShowWindow(SW_SHOW);
         w->UpdateWindow();
         w->SetFocus();
-        UINT_PTR l_uTimer = ::SetTimer(nullptr, kTimerTempo, 1000, nullptr);
-        {
-            rt::win::LoopScope boucle("countdown", w->GetHandle());
-            MSG msg;
-            while (::GetMessageA(&msg, nullptr, 0, 0)) {
-                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == l_uTimer) {
-                    if (l_uReste < 2) break;
-                    ::KillTimer(nullptr, l_uTimer);
-                    --l_uReste;
-                    if (!*vie) break;
-                    w->SetText(l_strEntete, BuildTempoMessage(l_uReste), "", 1, 1);
-                    w->RePaintZonePrincipale();
-                    l_uTimer = ::SetTimer(nullptr, kTimerTempo, 1000, nullptr);
-                    continue;
-                }
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-                if (!*vie) break;
-            }
-        }
-        ::KillTimer(nullptr, l_uTimer);
+        Decompter(*w, "countdown", static_cast<int>(l_uReste), [&](int l_iReste) {
+            w->SetText(l_strEntete, BuildTempoMessage(static_cast<unsigned>(l_iReste)), "", 1, 1);
+            w->RePaintZonePrincipale();
+        });
     }
-    Fermer(w, vie);
+    Fermer(*w);
 }
 
 void attendreDelai(int p_iMillisecondes) {
-    const UINT_PTR l_uTimer =
-        ::SetTimer(nullptr, kTimerTempo, static_cast<UINT>(p_iMillisecondes < 0 ? 0 : p_iMillisecondes), nullptr);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == l_uTimer) break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(nullptr, l_uTimer);
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = "download delay";
+    // A delay of 0 still lets the messages waiting be handled once the timer has ticked.
+    l_Attente.deadlineMs = static_cast<UINT>(p_iMillisecondes < 1 ? 1 : p_iMillisecondes);
+    rt::win::ModalWait(l_Attente);
 }
 
 std::unique_ptr<TStandardTextWindow> CreerFenetreAttente(const std::string& p_strTitre,
@@ -736,27 +697,9 @@ std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMot
 int AfficherRapport(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strCorps) {
     auto w = std::make_unique<TStandardTextWindow>(nullptr, p_strTitre, p_strSousTitre, Phrase(53965), "", "", "");
     w->SetText(Phrase(53965), p_strCorps, "", 1, 1);
-    auto vie = w->LifeToken();
-    int l_iTouche = kToucheAucune;
-    if (w->Create()) {
-        w->ShowWindow(SW_SHOW);
-        w->UpdateWindow();
-        w->resetKeys();
-        w->affichageValid(1);
-        w->refreshKeys();
-        w->Invalidate(true);
-        w->SetFocus();
-        rt::win::LoopScope boucle("download report", w->GetHandle());
-        MSG msg;
-        while (l_iTouche == kToucheAucune && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            l_iTouche = w->getKey();
-        }
-    }
-    Fermer(w, vie);
-    return l_iTouche;
+    w->resetKeys();
+    w->affichageValid(1);
+    return MontrerEtAttendre(*w, "download report");
 }
 
 void LireMotsStatut(const uint8_t* p_pOctets, int32_t p_tabMots[5]) {

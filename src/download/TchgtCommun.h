@@ -4,12 +4,16 @@
 // signature entry, the ignition screens and waits, and the report with its acknowledgement.
 // Each automaton calls these with its own title, subtitle and state numbers.
 #include "remote/CCalcData.h"
+#include "win/modal_wait.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TStandardTextWindow;
+class TT2KWindow;
 struct CEvInterfaceTelechargement;
 
 namespace TchgtCommun {
@@ -26,6 +30,24 @@ constexpr int kToucheF3 = 114;
 constexpr int kToucheF4 = 115;
 constexpr int kToucheF7 = 118;
 constexpr int kToucheF8 = 119;
+
+// --- Waiting on the screens (the one wait of the window system) ---
+
+// Waits on a shown screen until it reports a key that `p_Fin` takes (it sees every key reported),
+// then destroys the screen unless it went already. Answers that key; 27 when the program quit, the
+// screen went, or `p_Attente` ended the wait first (its label names the wait in the descriptions
+// of the running loops).
+int AttendreTouche(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::function<bool(int)>& p_Fin);
+// The same for one of the keys (any key when none is given).
+int AttendreTouche(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches = {});
+// Creates and shows a screen whose keys are set (with `p_bFocus` drawn whole and given the
+// keyboard), then waits for one of the keys as above; 27 when the screen cannot be made.
+int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches = {},
+                      bool p_bFocus = true);
+// Counts down on a shown screen: each second, while more than one second is left, one less is
+// given to `p_Afficher`; the wait ends the second after, or when the screen goes. The screen
+// stays the caller's.
+void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const std::function<void(int)>& p_Afficher);
 
 // --- Software identity and download file ---
 
