@@ -2,18 +2,26 @@
 
 #include "base/CGestionSTC.h"
 #include "base/DebugPrintf.h"
+#include "cards/DispatcherLink.h"
+#include "cards/DownloadRequests.h"
 #include "cards/IdCard.h"
+#include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
+#include "db/engine_db_tchgt.h"
+#include "download/CCalcGetInfo.h"
+#include "download/TchgtCommun.h"
 #include "forms/dialogs.h"
 #include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
+#include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
 #include "vehicle/veholink_ecu.h"
+#include "vehicle/veholink_tchgt.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"
@@ -25,11 +33,10 @@
 
 namespace {
 
-constexpr int kToucheAucune = 27;
-constexpr int kToucheEntree = 13;
-constexpr int kToucheF1 = 112;
-constexpr int kToucheF7 = 118;
-constexpr UINT_PTR kTimerTempo = 21;
+using TchgtCommun::kToucheAucune;
+using TchgtCommun::kToucheEntree;
+using TchgtCommun::kToucheF1;
+using TchgtCommun::kToucheF7;
 
 std::string PhraseEtSymbole(long p_lNumero, char p_cSymbole) {
     CSentenceExpander l_Exp;
@@ -46,24 +53,9 @@ std::string Phrase(long p_lNumero) {
 }
 
 // Shows the window and waits for a key of its bar; the window is destroyed afterwards. Answers the
-// key (27 when the message loops ended first).
+// key (27 when the program quit or the window went first).
 int AttendreTouche(TStandardTextWindow& p_Fenetre, const char* p_sNom) {
-    const auto l_Vie = p_Fenetre.LifeToken();
-    int l_iTouche = kToucheAucune;
-    if (p_Fenetre.Create()) {
-        p_Fenetre.ShowWindow(SW_SHOW);
-        p_Fenetre.UpdateWindow();
-        rt::win::LoopScope l_Boucle(p_sNom, p_Fenetre.GetHandle());
-        MSG msg;
-        while (l_iTouche == kToucheAucune && GetMessageA(&msg, nullptr, 0, 0)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            if (!*l_Vie) break;
-            l_iTouche = p_Fenetre.getKey();
-        }
-    }
-    if (*l_Vie && p_Fenetre.GetHandle()) p_Fenetre.Destroy(0);
-    return l_iTouche;
+    return TchgtCommun::MontrerEtAttendre(p_Fenetre, p_sNom, {}, false);
 }
 
 // The leading hexadecimal digits (an optional 0x prefix accepted); none gives 0.
@@ -89,8 +81,9 @@ unsigned long LireHexa(const std::string& p_sTexte) {
 
 } // namespace
 
-CTelechargementVeh::CTelechargementVeh(const std::string& p_sTitre, const std::string& p_sSousTitre)
-    : m_strTitre(p_sTitre), m_strSousTitre(p_sSousTitre) {
+CTelechargementVeh::CTelechargementVeh(const std::string& p_sTitre, const std::string& p_sSousTitre,
+                                       const Marque& p_Marque)
+    : m_strTitre(p_sTitre), m_strSousTitre(p_sSousTitre), m_Marque(p_Marque) {
     if (modeSimu()) m_strFichierSimu = COM_Manager_Factory::getInstance()->FichierTchgt();
 }
 
@@ -190,6 +183,98 @@ CTelechargementVeh::eTchgtVehStatusError CTelechargementVeh::execute(int p_hHand
     return m_eStatusError;
 }
 
+// ---------------------------------------------------------------- the maker's table
+
+void CTelechargementVeh::initTransitions() {
+    for (int l_iEtat = MISE_CONTACT_DEBUT; l_iEtat <= FIN; ++l_iEtat)
+        update(l_iEtat, m_Marque.transitions[l_iEtat][0], m_Marque.transitions[l_iEtat][1]);
+}
+
+void CTelechargementVeh::ackInitial() { setAckInfoMessage(m_Marque.ackInitial, 'E', ""); }
+
+std::string CTelechargementVeh::ComputeSignature(unsigned long p_ulSignature) {
+    char l_szSignature[32];
+    std::snprintf(l_szSignature, sizeof l_szSignature, m_Marque.formatSignature, p_ulSignature);
+    return l_szSignature;
+}
+
+CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVeh::ziFlash() {
+    if (!m_Marque.sectionZiFlash) return COM_PAS_DE_REPONSE;
+    if (modeSimu()) return statutSimu(m_Marque.sectionZiFlash) ? COM_OK : COM_ECHEC;
+    std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(),
+                                                            "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
+    if (!l_pReponse) return COM_PAS_DE_REPONSE;
+    const auto* l_pTextes = dynamic_cast<const StatusStrings*>(l_pReponse.get());
+    if (l_pTextes && l_pTextes->status_1 == 1 && l_pTextes->strings.GetItemsInContainer() > 0 &&
+        l_pTextes->strings[0] && *l_pTextes->strings[0] == "SUITE")
+        return COM_OK;
+    return COM_ECHEC;
+}
+
+CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVeh::calcGetInfo() {
+    const std::unique_ptr<CCalcGetInfo> l_pLecteur =
+        m_Marque.lecteur(m_hndlCalculo, m_strVehicule, m_oCalcData.getNomFamilleTchgt(), m_oCalcData.getNom());
+    switch (l_pLecteur->execute(m_oCalcData)) {
+    case CCalcGetInfo::ERR_LECTUREZI:
+        return COM_ECHEC;
+    case CCalcGetInfo::ERR_CALCGETINFO:
+        return COM_IDENTITE_ILLISIBLE;
+    default:
+        return COM_OK;
+    }
+}
+
+void CTelechargementVeh::traceGetCalcInfo() { m_Marque.tracer(m_oCalcData); }
+
+int CTelechargementVeh::rechercheFichiers() {
+    switch (lireEtatFichiers()) {
+    case FICHIERS_A_JOUR:
+        m_eStatusError = FICHIER_ECU_OK;
+        return COMPTE_RENDU;
+    case FICHIERS_A_TELECHARGER:
+        return ECRAN_DATE_SIGNATURE;
+    default:
+        m_eStatusError = FICHIER_TCHGT_KO;
+        return COMPTE_RENDU;
+    }
+}
+
+int CTelechargementVeh::telechargement() {
+    m_tabMotsStatut[0] = 0;
+    bool l_bReussi = false;
+    if (modeSimu()) {
+        ecranAttente(3, "@TSIMULATION DU TELECHARGEMENT");
+        if (statutSimu(m_Marque.sectionTelechargement)) {
+            l_bReussi = true;
+            motsStatutSimu(m_Marque.sectionTelechargement);
+        }
+    } else {
+        S_CodesErreur l_Codes;
+        l_bReussi = executerTelechargement(l_Codes);
+        m_tabMotsStatut[0] = l_Codes.I0;
+        m_tabMotsStatut[1] = l_Codes.I1;
+        m_tabMotsStatut[2] = l_Codes.I2;
+        m_tabMotsStatut[3] = l_Codes.I3;
+        m_tabMotsStatut[4] = l_Codes.I4;
+    }
+    if (l_bReussi && m_tabMotsStatut[0] != 0) l_bReussi = false;
+    if (!l_bReussi) {
+        m_eStatusError = COM_TCHGT_KO;
+        return COMPTE_RENDU;
+    }
+    return m_Marque.apresTelechargement;
+}
+
+void CTelechargementVeh::sendSTCAPIData() {
+    CGestionSTC* l_pStc = CGestionSTC::getInstance();
+    Basket l_oBasket;
+    const bool l_bReseau = l_pStc->m_bModeConnecte != 0;
+    acquitter(l_bReseau);
+    if (!l_bReseau) l_pStc->showEcranTransfert();
+    l_oBasket.execute();
+    if (!l_bReseau) l_pStc->hideEcranTransfert();
+}
+
 // ---------------------------------------------------------------- shared steps
 
 int CTelechargementVeh::miseContactState(int p_iEtat) {
@@ -286,12 +371,6 @@ int CTelechargementVeh::compteRendu() {
     return m_tabEtatSuivant[COMPTE_RENDU];
 }
 
-std::string CTelechargementVeh::ComputeSignature(unsigned long p_ulSignature) {
-    char l_szSignature[32];
-    std::snprintf(l_szSignature, sizeof l_szSignature, "%08lu", p_ulSignature);
-    return l_szSignature;
-}
-
 // ---------------------------------------------------------------- screens
 
 void CTelechargementVeh::ecranContact(int p_iMiseContact) {
@@ -319,26 +398,11 @@ void CTelechargementVeh::ecranAttente(int p_iSecondes, const std::string& p_sMes
     if (l_Fenetre.Create()) {
         l_Fenetre.ShowWindow(SW_SHOW);
         l_Fenetre.UpdateWindow();
-        UINT_PTR l_uTimer = SetTimer(nullptr, kTimerTempo, 1000, nullptr);
-        {
-            rt::win::LoopScope l_Boucle("vehicle download countdown", l_Fenetre.GetHandle());
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0)) {
-                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == l_uTimer) {
-                    if (l_iReste < 2) break;
-                    KillTimer(nullptr, l_uTimer);
-                    --l_iReste;
-                    if (!*l_Vie) break;
-                    l_Fenetre.SetText(l_sEntete, l_Decompte(), "", 1, 1);
-                    l_Fenetre.RePaintZonePrincipale();
-                    l_uTimer = SetTimer(nullptr, kTimerTempo, 1000, nullptr);
-                }
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-                if (!*l_Vie) break;
-            }
-        }
-        KillTimer(nullptr, l_uTimer);
+        TchgtCommun::Decompter(l_Fenetre, "vehicle download countdown", l_iReste, [&](int p_iReste) {
+            l_iReste = p_iReste;
+            l_Fenetre.SetText(l_sEntete, l_Decompte(), "", 1, 1);
+            l_Fenetre.RePaintZonePrincipale();
+        });
     }
     if (*l_Vie && l_Fenetre.GetHandle()) l_Fenetre.Destroy(0);
 }
@@ -379,23 +443,14 @@ void CTelechargementVeh::ecranIdentification() {
     auto l_pFenetre = std::make_unique<TFenetreParam>(nullptr, l_Liste, m_strTitre, m_strSousTitre);
     l_pFenetre->setTitre(Phrase(107239), 0, "107239");
     l_pFenetre->m_pToucheSortie = &l_iTouche;
-    const auto l_Vie = l_pFenetre->LifeToken();
     m_iTouche = kToucheAucune;
     if (l_pFenetre->Create()) {
         l_pFenetre->ShowWindow(SW_SHOW);
         l_pFenetre->affichageValid(1);
         l_pFenetre->setSimpleStockage(1);
-        rt::win::LoopScope l_Boucle("vehicle download identification", l_pFenetre->GetHandle());
-        MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            if (!*l_Vie) break;
-            m_iTouche = l_pFenetre->getKey();
-            if (m_iTouche == kToucheF1 || m_iTouche == kToucheF7 || m_iTouche == kToucheEntree) break;
-        }
+        m_iTouche = TchgtCommun::AttendreTouche(*l_pFenetre, "vehicle download identification",
+                                                {kToucheF1, kToucheF7, kToucheEntree});
     }
-    if (*l_Vie && l_pFenetre->GetHandle()) l_pFenetre->Destroy(0);
 }
 
 void CTelechargementVeh::addParamMPM(const std::string& p_sNom, const std::string& p_sAide, const std::string& p_sUnite,
@@ -440,4 +495,360 @@ void CTelechargementVeh::motsStatutSimu(const char* p_sSection) {
     static const char* const kCles[] = {"I0", "I1", "I2", "I3", "I4"};
     for (int i = 0; i < 5; ++i)
         m_tabMotsStatut[i] = static_cast<int32_t>(LireHexa(lireSimu(p_sSection, kCles[i], "0000")) & 0xFF);
+}
+
+// ---------------------------------------------------------------- the makers
+
+namespace {
+
+template <class Lecteur>
+std::unique_ptr<CCalcGetInfo> CreerLecteur(int p_hCalculo, const std::string& p_sVehicule,
+                                           const std::string& p_sFamille, const std::string& p_sCalculateur) {
+    return std::make_unique<Lecteur>(p_hCalculo, p_sVehicule, p_sFamille, p_sCalculateur);
+}
+
+// Hands the identity read to the dispatcher's trace, as the answer of the maker's identity request.
+template <class Requete, class Reponse, void (DispatcherLink::*Tracer)(IdCard*)>
+void TracerIdentite(const CCalcData& p_Data) {
+    DispatcherLink* link = DispatcherLink::Get();
+    if (!link || !link->HasDispatcher()) return;
+    auto l_pCarte = std::make_unique<IdCard>();
+    l_pCarte->caller = IdCard::SCREEN;
+    l_pCarte->addressee = IdCard::COMMUNICATION;
+    l_pCarte->request = new Requete;
+    auto l_pReponse = std::make_unique<Reponse>();
+    l_pReponse->calc_data = p_Data;
+    l_pCarte->answer = std::move(l_pReponse);
+    (link->*Tracer)(l_pCarte.get());
+}
+
+std::string Format(const char* p_sFormat, int p_iValeur) {
+    char l_szTexte[32];
+    std::snprintf(l_szTexte, sizeof l_szTexte, p_sFormat, p_iValeur);
+    return l_szTexte;
+}
+
+// The phrase with its star replaced by an empty text, followed by a space.
+std::string PhraseSansEtoile(long p_lNumero) {
+    CSentenceExpander l_Exp;
+    l_Exp.setTextFormat(2);
+    l_Exp.concatCode(p_lNumero);
+    l_Exp.replaceStar("");
+    return l_Exp.getText() + " ";
+}
+
+std::string Hexa2(int p_iValeur) { return Format("%02X", p_iValeur); }
+
+// The download objects of the link; the remote-access screens prepare them, an empty one stands
+// in when none was prepared.
+CTlchFIAT& ObjetFIAT() {
+    CGestionSTC* l_pStc = CGestionSTC::getInstance();
+    if (!l_pStc->m_oTelechargementFIAT) l_pStc->m_oTelechargementFIAT = new CTlchFIAT;
+    return *l_pStc->m_oTelechargementFIAT;
+}
+
+CTlchV7V8& ObjetMMC() {
+    CGestionSTC* l_pStc = CGestionSTC::getInstance();
+    if (!l_pStc->m_oTelechargementV7V8) l_pStc->m_oTelechargementV7V8 = new CTlchV7V8;
+    return *l_pStc->m_oTelechargementV7V8;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- FIAT
+
+const CTelechargementVeh::Marque CTelechargementVehFIAT::kMarque = {
+    "FFFFF",
+    "LECTUREZIFLASH_FIAT",
+    "TELECH_ECU_VIERGE_FIAT",
+    COUPURE_CONTACT,
+    "%010lu",
+    &CreerLecteur<CCalcGetInfoFIAT>,
+    &TracerIdentite<ParamCalcGetInfoFIAT, StatusCalcGetInfoFIAT, &DispatcherLink::TraceCalcGetInfoFiat>,
+    {{-1, -1},
+     {2, 16},
+     {3, 0},
+     {4, 0},
+     {5, 1},
+     {0, 0},
+     {7, 0},
+     {0, 0},
+     {9, 6},
+     {10, 0},
+     {11, 8},
+     {12, 0},
+     {13, 0},
+     {14, 0},
+     {15, 16},
+     {16, 0},
+     {0, 0}},
+};
+
+CTelechargementVehFIAT::CTelechargementVehFIAT(const std::string& p_sTitre, const std::string& p_sSousTitre)
+    : CTelechargementVeh(p_sTitre, p_sSousTitre, kMarque) {}
+
+CTelechargementVeh::eEtatFichiers CTelechargementVehFIAT::lireEtatFichiers() {
+    stFileDataTlchFIAT l_Fichiers;
+    eCalculoStateTlchFIAT l_eEtat = eFiatUnknow;
+    ObjetFIAT().getInfos(l_Fichiers, l_eEtat, 1);
+    m_strFichierIdx = LireChampTexte(l_Fichiers.octets, kFiatIdx);
+    if (l_eEtat == eFiatUpToDate) return FICHIERS_A_JOUR;
+    if (l_eEtat == eFiatToUpdate) return FICHIERS_A_TELECHARGER;
+    return FICHIERS_INCONNUS;
+}
+
+bool CTelechargementVehFIAT::executerTelechargement(S_CodesErreur& p_Codes) {
+    const std::string l_sParametres = "$EST_VIERGE$NON$CHEMIN_ULP$" + m_strFichierIdx + "$CHEMIN_CAL$$DATE$" +
+                                      m_strDate + "$SIGNATURE$" + m_strSignature;
+    ExFncTelechargement l_oFonction;
+    l_oFonction.associerParametres(l_sParametres.data(), static_cast<int>(l_sParametres.size()));
+    l_oFonction.execute();
+    return l_oFonction.GetStatutTelech(p_Codes) == 0;
+}
+
+std::string CTelechargementVehFIAT::buildNumRefSoftCalc(const std::string& p_sVersion) {
+    if (p_sVersion.size() != 4) return "";
+    return convertHexToInt(p_sVersion.substr(0, 2)) + "." + convertHexToInt(p_sVersion.substr(2, 2));
+}
+
+void CTelechargementVehFIAT::buildListParamMPM(std::vector<TParamIHM>& p_Liste) {
+    const CCalcData& d = m_oCalcData;
+    CSentenceExpander l_Iso;
+    l_Iso.setTextFormat(2);
+    l_Iso.concatCode(112944);
+    l_Iso.replaceStar("");
+    std::string l_sDate;
+    if (d.DATE_PROG.size() >= 8)
+        l_sDate = d.DATE_PROG.substr(6, 2) + "/" + d.DATE_PROG.substr(4, 2) + "/" + d.DATE_PROG.substr(0, 4);
+    addParamMPM(Phrase(133853), "", "", d.REF_FIAT, p_Liste);
+    addParamMPM(Phrase(133854), "", "", convertHexToInt(d.VERSION_REF_FIAT), p_Liste);
+    addParamMPM(Phrase(133855), "", "", d.LOGICIEL, p_Liste);
+    addParamMPM(Phrase(133856), "", "", buildNumRefSoftCalc(d.VERSION_LOGICIEL), p_Liste);
+    addParamMPM(Phrase(114910), "", "", d.CODE_HOMOLOG, p_Liste);
+    addParamMPM(l_Iso.getText(), "", "", d.CODE_ISO, p_Liste);
+    addParamMPM(Phrase(133857), "", "", d.CODE_OUTIL, p_Liste);
+    addParamMPM(Phrase(12583), "", "", l_sDate, p_Liste);
+}
+std::string CTelechargementVehFIAT::compteRenduMessage() {
+    CSentenceExpander l_Exp;
+    l_Exp.setTextFormat(2);
+    BdD_CodeErreurFIAT l_oBdD;
+    l_oBdD.open("");
+    setAckInfoMessage("FFFFF", 'E', "");
+    std::string l_sPhrase;
+    switch (m_eStatusError) {
+    case GENERAL_OK:
+        l_Exp << (l_oBdD.getPhraseCodeErreur("0", l_sPhrase) ? l_sPhrase : std::string("@P116130-THESAU"));
+        setAckInfoMessage("00000", 'I', "");
+        break;
+    case ZI_FLASH:
+    case ZI_FLASH_KO:
+        setAckInfoMessage("TL0001", 'E', "");
+        break;
+    case FICHIER_ECU_OK:
+        l_Exp << (l_oBdD.getPhraseCodeErreur("2", l_sPhrase) ? l_sPhrase : std::string("@P116130-THESAU"));
+        setAckInfoMessage("TL0008", 'I', "");
+        break;
+    case FICHIER_TCHGT_KO:
+        l_Exp << "@P139216-THESAU";
+        break;
+    case COM_TCHGT_KO: {
+        std::string l_sTexte = "@P133839-THESAU";
+        const int32_t* I = m_tabMotsStatut;
+        if (I[0] == -1) {
+            setAckInfoMessage("TLECOM", 'E', "");
+        } else if (I[0] == 255 && I[1] == 127) {
+            if (l_oBdD.getPhraseCodeErreur(Format("%2x", I[3]), l_sPhrase)) l_sTexte = l_sPhrase;
+            setAckInfoMessage("CH002", 'E', Format("%2x", I[2]) + " ; " + Format("%2x", I[3]));
+        } else if (I[0] == 255 && I[1] == 82) {
+            setAckInfoMessage("TLESID", 'E',
+                              Format("%02X", I[1]) + " : " + Format("%02X", I[2]) + " : " + Format("%02X", I[3]));
+        } else if (I[0] == 255 && I[1] == -1) {
+            setAckInfoMessage("TLELID", 'E', Format("%02X", I[2]) + " ; " + Format("%02X", I[3]));
+        }
+        l_Exp << l_sTexte;
+        break;
+    }
+    default:
+        l_Exp << "@P133839-THESAU";
+        break;
+    }
+    l_oBdD.close();
+    l_Exp << "@T.";
+    return l_Exp.getText();
+}
+
+void CTelechargementVehFIAT::acquitter(bool p_bReseau) {
+    CTlchFIAT& l_oTlch = ObjetFIAT();
+    stFileDataTlchFIAT l_Fichiers;
+    eCalculoStateTlchFIAT l_eEtat = eFiatUnknow;
+    l_oTlch.getInfos(l_Fichiers, l_eEtat, 1);
+    if (!p_bReseau)
+        l_oTlch.executeLocalPart2(m_oCalcData.LOGICIEL, m_oCalcData.VERSION_LOGICIEL,
+                                  LireChampTexte(l_Fichiers.octets, kFiatPrm),
+                                  LireChampTexte(l_Fichiers.octets, kFiatBin));
+    l_oTlch.Ack(CGestionSTC::getInstance()->m_pAckInfo);
+}
+
+// ---------------------------------------------------------------- MMC
+
+const CTelechargementVeh::Marque CTelechargementVehMMC::kMarque = {
+    "CHFFF",
+    nullptr,
+    "TELECH_ECU_VIERGE_MMC",
+    TEMPO,
+    "%08lu",
+    &CreerLecteur<CCalcGetInfoMMC>,
+    &TracerIdentite<ParamCalcGetInfoMMC, StatusCalcGetInfoMMC, &DispatcherLink::TraceCalcGetInfoMMC>,
+    {{-1, -1},
+     {3, 16},
+     {-1, -1},
+     {4, 0},
+     {5, 1},
+     {0, 0},
+     {7, 0},
+     {0, 0},
+     {-1, -1},
+     {13, 0},
+     {-1, -1},
+     {-1, -1},
+     {-1, -1},
+     {14, 0},
+     {15, 16},
+     {16, 0},
+     {0, 0}},
+};
+
+CTelechargementVehMMC::CTelechargementVehMMC(const std::string& p_sTitre, const std::string& p_sSousTitre)
+    : CTelechargementVeh(p_sTitre, p_sSousTitre, kMarque) {}
+
+CTelechargementVeh::eEtatFichiers CTelechargementVehMMC::lireEtatFichiers() {
+    eCalculoStateTlchV7V8 l_eEtat = eUnknow;
+    ObjetMMC().getInfos(m_stFichiers, l_eEtat, 1);
+    if (l_eEtat == eUpToDate) return FICHIERS_A_JOUR;
+    if (l_eEtat == eToUpdate) return FICHIERS_A_TELECHARGER;
+    return FICHIERS_INCONNUS;
+}
+
+bool CTelechargementVehMMC::executerTelechargement(S_CodesErreur& p_Codes) {
+    ExFncTelechargementMMC l_oFonction;
+    stFDTV7V8 l_Fichiers;
+    eCalculoStateTlchV7V8 l_eEtat = eUnknow;
+    ObjetMMC().getInfos(l_Fichiers, l_eEtat, 1);
+    const std::string l_sSwil1 = LireChampTexte(l_Fichiers.octets, kV7V8Swil1);
+    const std::string l_sSwil2 = LireChampTexte(l_Fichiers.octets, kV7V8Swil2);
+    const std::string l_sCode = LireChampTexte(l_Fichiers.octets, kV7V8Code);
+    if (!l_sSwil1.empty()) l_oFonction.AjouterFichierSwil1(l_sSwil1, LireChampTexte(l_Fichiers.octets, kV7V8CleSwil1));
+    if (!l_sSwil2.empty()) l_oFonction.AjouterFichierSwil2(l_sSwil2, LireChampTexte(l_Fichiers.octets, kV7V8CleSwil2));
+    if (!l_sCode.empty()) l_oFonction.AjouterFichierCode(l_sCode, LireChampTexte(l_Fichiers.octets, kV7V8CleCode));
+    l_oFonction.AjouterDateSignature(m_strDate, m_strSignature, "01");
+    l_oFonction.executer();
+    return l_oFonction.GetStatutTelech(p_Codes) == 0;
+}
+
+CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVehMMC::calcGetInfo() {
+    const eTchgtVehStatusCOM l_eRetour = CTelechargementVeh::calcGetInfo();
+    if (m_eEtat == CALC_GET_INFO_DEBUT) m_strRefSoftAvant = m_oCalcData.PART_NUMBER;
+    if (m_eEtat == CALC_GET_INFO_FIN) m_strRefSoftApres = m_oCalcData.PART_NUMBER;
+    return l_eRetour;
+}
+
+void CTelechargementVehMMC::buildListParamMPM(std::vector<TParamIHM>& p_Liste) {
+    const CCalcData& d = m_oCalcData;
+    addParamMPM(Phrase(124808), "", "", d.CODE_FOURNISSEUR, p_Liste);
+    addParamMPM(PhraseSansEtoile(105000), "", "", d.REFSOFT, p_Liste);
+    addParamMPM(Phrase(106095), "", "", d.VERSION_SOFT_MAJ + d.VERSION_SOFT_MID + d.VERSION_SOFT_MIN, p_Liste);
+    addParamMPM(Phrase(53958), "", "", d.SIGNATURE, p_Liste);
+    addParamMPM(Phrase(139218), "", "", d.DATE_REPROG, p_Liste);
+    addParamMPM(PhraseSansEtoile(109186), "", "", std::to_string(d.NB_TLCH), p_Liste);
+    addParamMPM(CSentenceExpander::Expand("@P56930-thesau@*@P93098-thesau"), "", "", Phrase(d.SOFTACTIF ? 473 : 14053),
+                p_Liste);
+}
+
+std::string CTelechargementVehMMC::compteRenduMessage() {
+    CSentenceExpander l_Exp;
+    l_Exp.setTextFormat(2);
+    BdD_CodeErreurMMC l_oBdDMMC;
+    l_oBdDMMC.open("");
+    BdD_CodeErreurApplicatif l_oBdDAppli;
+    l_oBdDAppli.open("");
+    setAckInfoMessage("CHFFF", 'E', "");
+    std::string l_sPhrase;
+    switch (m_eStatusError) {
+    case GENERAL_OK:
+        l_Exp << "@P115831-THESAU";
+        if (LireDrapeauV7V8(m_stFichiers) == 0) l_Exp << "@T.@\\n@P139214-THESAU@T.";
+        setAckInfoMessage("00000", 'I', "");
+        break;
+    case ZI_FLASH:
+    case ZI_FLASH_KO:
+        l_Exp << "@P133839-THESAU@T :";
+        l_Exp.goToLine(2);
+        l_Exp << "@P120201-THESAU@T.";
+        setAckInfoMessage("CH101", 'I', "");
+        break;
+    case CALC_GET_INFO:
+        l_Exp << "@P133839-THESAU@T :";
+        l_Exp.goToLine(2);
+        l_Exp << "@P115142-THESAU@T.";
+        break;
+    case FICHIER_ECU_OK:
+        l_Exp << "@P53947-THESAU@T.";
+        setAckInfoMessage("CH108", 'I', "");
+        break;
+    case FICHIER_TCHGT_KO:
+        l_Exp << "@P139216-THESAU@T.";
+        break;
+    case COM_TCHGT_KO: {
+        l_Exp << "@P133839-THESAU@T.";
+        l_Exp.goToLine(2);
+        const int32_t* I = m_tabMotsStatut;
+        if (I[0] == -1) {
+            l_Exp << "@P53954-THESAU@T.";
+            setAckInfoMessage("CH001", 'E', "");
+        } else if (I[0] == 16) {
+            l_Exp << "@P105575-THESAU@T : ";
+            if (l_oBdDAppli.getPhraseCodeErreur(std::to_string(I[4]), l_sPhrase)) {
+                l_Exp << l_sPhrase;
+                l_Exp << "@T.";
+            }
+            const std::string l_sCode = ("CH1" + Hexa2(I[4])).substr(0, 5);
+            setAckInfoMessage(l_sCode, l_sCode == "CH108" ? 'W' : 'E', "");
+        } else if (I[0] == 255 && I[1] == 127) {
+            if (l_oBdDMMC.getPhraseCodeErreur(Hexa2(I[3]), l_sPhrase)) {
+                l_Exp << "@P120203-THESAU@T : ";
+                l_Exp << l_sPhrase;
+                l_Exp << "@T.";
+            } else {
+                l_Exp << "@P120203-THESAU@T.";
+            }
+            setAckInfoMessage("CH002", 'E', Hexa2(I[2]) + " ; " + Hexa2(I[3]));
+        } else if (I[0] == 255 && I[1] == 82) {
+            l_Exp << "@P108707-THESAU@T : ";
+            l_Exp.concatFreeText(Hexa2(I[2]));
+            l_Exp << "@T.";
+            setAckInfoMessage("CH003", 'E', Hexa2(I[1]) + " : " + Hexa2(I[2]) + " : " + Hexa2(I[3]));
+        } else if (I[0] == 255 && I[1] == -1) {
+            l_Exp << "@P108707-THESAU@T : ";
+            l_Exp.concatFreeText(Hexa2(I[3]));
+            l_Exp << "@T.";
+            setAckInfoMessage("CH004", 'E', Hexa2(I[2]) + " ; " + Hexa2(I[3]));
+        } else {
+            l_Exp << "@P116130-THESAU@T.";
+        }
+        break;
+    }
+    default:
+        l_Exp << "@P133839-THESAU@T.";
+        break;
+    }
+    l_oBdDMMC.close();
+    l_oBdDAppli.close();
+    return l_Exp.getText();
+}
+
+void CTelechargementVehMMC::acquitter(bool p_bReseau) {
+    CTlchV7V8& l_oTlch = ObjetMMC();
+    if (!p_bReseau) l_oTlch.executeLocalPart2(m_strRefSoftApres);
+    l_oTlch.Ack(CGestionSTC::getInstance()->m_pAckInfo);
 }

@@ -1,18 +1,22 @@
 #pragma once
-// The vehicle download automata of the FIAT and MMC ECUs: one fixed sequence of steps (ignition
+// The vehicle download automaton of the FIAT and MMC ECUs: one fixed sequence of steps (ignition
 // on, flash identification zone, identity, identification screen, file search, date and
-// signature, download, ignition off, wait, ignition on, fault clearing, identity again, report)
-// whose transitions each maker fills in, with the maker's own file search, download, identity
-// reading, report text and acknowledgement to the remote download service.
+// signature, download, ignition off, wait, ignition on, fault clearing, identity again, report).
+// A table per maker gives its transitions, simulation sections, identity reader and formats; the
+// maker's class adds its download object (file state, download, acknowledgement to the remote
+// download service), its identification rows and its report text.
 #include "base/VehicleTypes.h"
 #include "remote/CCalcData.h"
 #include "remote/tlchveh.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CCalcGetInfo;
 class TParamIHM;
+struct S_CodesErreur;
 
 class CTelechargementVeh {
 public:
@@ -52,7 +56,6 @@ public:
     };
     static constexpr int kNbEtats = 17;
 
-    CTelechargementVeh(const std::string& p_sTitre, const std::string& p_sSousTitre);
     virtual ~CTelechargementVeh() = default;
     CTelechargementVeh(const CTelechargementVeh&) = delete;
     CTelechargementVeh& operator=(const CTelechargementVeh&) = delete;
@@ -73,23 +76,58 @@ public:
                             const std::string& p_sValeur, std::vector<TParamIHM>& p_Liste);
 
 protected:
-    // --- Steps the makers give ---
-    virtual int rechercheFichiers() = 0;
-    virtual int telechargement() = 0;
+    // What sets one maker's automaton apart, besides its own steps below.
+    struct Marque {
+        // The acknowledgement a run starts with, so that an abandoned run never sends another's outcome.
+        const char* ackInitial;
+        // The section of the simulation file that answers the flash identification zone; none: the
+        // maker's automaton reads no such zone (the step answers "no answer").
+        const char* sectionZiFlash;
+        // The section of the simulation file that answers the download.
+        const char* sectionTelechargement;
+        // The state after a download that succeeded.
+        eTchgtVehCalcState apresTelechargement;
+        // The signature's text from its number.
+        const char* formatSignature;
+        // The ECU identity reader of the maker.
+        std::unique_ptr<CCalcGetInfo> (*lecteur)(int p_hCalculo, const std::string& p_sVehicule,
+                                                 const std::string& p_sFamille, const std::string& p_sCalculateur);
+        // Hands the identity read to the dispatcher's trace.
+        void (*tracer)(const CCalcData& p_Data);
+        // The next and alternative states of states 1 to 16 (-1: left as it is).
+        int transitions[kNbEtats][2];
+    };
+    CTelechargementVeh(const std::string& p_sTitre, const std::string& p_sSousTitre, const Marque& p_Marque);
+
+    // The prepared download, as the maker's download object tells it.
+    enum eEtatFichiers { FICHIERS_A_JOUR, FICHIERS_A_TELECHARGER, FICHIERS_INCONNUS };
+
+    // --- Steps (the shared ones follow the maker's table) ---
+    virtual int rechercheFichiers();
+    virtual int telechargement();
     virtual int ecranDateSignature();
     virtual int coupureContact();
     virtual int tempo();
     virtual int effacementDefauts();
-    virtual void sendSTCAPIData() = 0;
+    virtual void sendSTCAPIData();
     virtual void buildListParamMPM(std::vector<TParamIHM>& p_Liste) = 0;
     virtual std::string ComputeSignature(unsigned long p_ulSignature);
-    virtual void traceGetCalcInfo() = 0;
-    virtual eTchgtVehStatusCOM ziFlash() = 0;
-    virtual eTchgtVehStatusCOM calcGetInfo() = 0;
+    virtual void traceGetCalcInfo();
+    virtual eTchgtVehStatusCOM ziFlash();
+    virtual eTchgtVehStatusCOM calcGetInfo();
     virtual std::string compteRenduMessage() = 0;
-    virtual void initTransitions() = 0;
-    // The acknowledgement a run starts with, so that an abandoned run never sends another's outcome.
-    virtual void ackInitial() = 0;
+    virtual void initTransitions();
+    virtual void ackInitial();
+
+    // --- What the maker's own download object does ---
+    // Reads the state of the prepared download (and keeps what the download needs of it).
+    virtual eEtatFichiers lireEtatFichiers() = 0;
+    // Runs the download through the communication library: true when its status is 0; its five
+    // result words go to p_Codes.
+    virtual bool executerTelechargement(S_CodesErreur& p_Codes) = 0;
+    // Hands the outcome to the download object: its local part when not connected, then the
+    // acknowledgement.
+    virtual void acquitter(bool p_bReseau) = 0;
 
     // --- Shared steps ---
     int miseContactState(int p_iEtat);
@@ -132,9 +170,13 @@ protected:
     int32_t m_tabEtatSuivant[kNbEtats] = {};
     int32_t m_tabEtatAlternatif[kNbEtats] = {};
     eTchgtVehStatusError m_eStatusError = UNKNOW;
-    int m_eEtat = ETAT_INDEFINI;
+    int m_eEtat = MISE_CONTACT_DEBUT;
+
+private:
+    const Marque& m_Marque;
 };
 
+// FIAT: the flash identification zone is read, the download is followed by the ignition cycle.
 class CTelechargementVehFIAT : public CTelechargementVeh {
 public:
     CTelechargementVehFIAT(const std::string& p_sTitre, const std::string& p_sSousTitre);
@@ -143,38 +185,35 @@ public:
     static std::string buildNumRefSoftCalc(const std::string& p_sVersion);
 
 protected:
-    int rechercheFichiers() override;
-    int telechargement() override;
-    void sendSTCAPIData() override;
     void buildListParamMPM(std::vector<TParamIHM>& p_Liste) override;
-    std::string ComputeSignature(unsigned long p_ulSignature) override;
-    void traceGetCalcInfo() override;
-    eTchgtVehStatusCOM ziFlash() override;
-    eTchgtVehStatusCOM calcGetInfo() override;
     std::string compteRenduMessage() override;
-    void initTransitions() override;
-    void ackInitial() override;
+    eEtatFichiers lireEtatFichiers() override;
+    bool executerTelechargement(S_CodesErreur& p_Codes) override;
+    void acquitter(bool p_bReseau) override;
 
     std::string m_strFichierIdx;
+
+private:
+    static const Marque kMarque;
 };
 
+// MMC: the identity is read before and after the download, which is followed by the wait.
 class CTelechargementVehMMC : public CTelechargementVeh {
 public:
     CTelechargementVehMMC(const std::string& p_sTitre, const std::string& p_sSousTitre);
 
 protected:
-    int rechercheFichiers() override;
-    int telechargement() override;
-    void sendSTCAPIData() override;
     void buildListParamMPM(std::vector<TParamIHM>& p_Liste) override;
-    void traceGetCalcInfo() override;
-    eTchgtVehStatusCOM ziFlash() override;
     eTchgtVehStatusCOM calcGetInfo() override;
     std::string compteRenduMessage() override;
-    void initTransitions() override;
-    void ackInitial() override;
+    eEtatFichiers lireEtatFichiers() override;
+    bool executerTelechargement(S_CodesErreur& p_Codes) override;
+    void acquitter(bool p_bReseau) override;
 
     std::string m_strRefSoftAvant;
     std::string m_strRefSoftApres;
     stFDTV7V8 m_stFichiers{};
+
+private:
+    static const Marque kMarque;
 };
