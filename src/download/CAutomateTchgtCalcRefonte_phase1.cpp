@@ -160,25 +160,19 @@ int CAutomateTchgtCalcRefonte_phase1::doVerif_Code_Adc2(int p_hCalc) {
     w->affichagePrev(1);
     w->affichageRestart(__FILE__, __LINE__, 0, 1);
     int l_iEtat = ETAT_FIN;
-    auto vie = w->LifeToken();
     if (w->Create()) {
         w->ShowWindow(SW_SHOW);
         w->UpdateWindow();
         w->SetFocus();
-        rt::win::LoopScope boucle("anti-start code", w->GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            m_iTouche = w->getKey();
-            if (m_iTouche == TchgtCommun::kToucheF1) {
-                l_iEtat = ETAT_FIN;
-                break;
-            }
-            if (m_iTouche != TchgtCommun::kToucheEntree) continue;
+        // F1 leaves; Enter has the ECU check a code of four characters while the screen stays (a
+        // shorter one is ignored).
+        rt::win::WaitFor l_Attente;
+        l_Attente.label = "anti-start code";
+        m_iTouche = TchgtCommun::AttendreTouche(*w, std::move(l_Attente), [&](int k) {
+            if (k == TchgtCommun::kToucheF1) return true;
+            if (k != TchgtCommun::kToucheEntree) return false;
             const std::string l_strCode = rt::Upper(w->getCode());
-            if (l_strCode.size() != 4) continue;
+            if (l_strCode.size() != 4) return false;
             int l_iReponse = 0;
             if (!verifADC2(p_hCalc, l_strCode, l_iReponse)) {
                 m_iResultat = RES_ADC2_COM;
@@ -195,10 +189,9 @@ int CAutomateTchgtCalcRefonte_phase1::doVerif_Code_Adc2(int p_hCalc) {
                 }
             }
             l_iEtat = ETAT_RAPPORT;
-            break;
-        }
+            return true;
+        });
     }
-    if (*vie && w->GetHandle()) w->Destroy(0);
     return l_iEtat;
 }
 

@@ -513,28 +513,11 @@ int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_D
     e.concatCodeAndSymbol(78759, '.');
     auto w = std::make_unique<TStandardTextWindow>(nullptr, m_strTitre, m_strSousTitre, Phrase(53965), "", "", "");
     w->SetText(Phrase(53965), e.getText(), "", 1, 1);
-    auto vie = w->LifeToken();
-    m_iTouche = kToucheAucune;
-    if (w->Create()) {
-        w->ShowWindow(SW_SHOW);
-        w->UpdateWindow();
-        w->resetKeys();
-        w->affichageValid(1);
-        w->affichageRestart(__FILE__, __LINE__, 1, 1);
-        w->affichagePrev(1);
-        w->refreshKeys();
-        w->Invalidate(true);
-        w->SetFocus();
-        rt::win::LoopScope boucle("new download attempt", w->GetHandle());
-        MSG msg;
-        while (m_iTouche == kToucheAucune && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            m_iTouche = w->getKey();
-        }
-    }
-    if (*vie && w->GetHandle()) w->Destroy(0);
+    w->resetKeys();
+    w->affichageValid(1);
+    w->affichageRestart(__FILE__, __LINE__, 1, 1);
+    w->affichagePrev(1);
+    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, "new download attempt");
     w.reset();
     if (m_iTouche == kToucheF7 || m_iTouche == kToucheF1) {
         m_iResultat = RES_ABANDON;
@@ -563,25 +546,19 @@ int CAutomateTchgtCalcRefonte_phase2::AfficherIdentite(const std::string& p_strT
     w->setTitre(p_strTitre, 0, "107239");
     int l_iSortie = 1;
     w->m_pToucheSortie = &l_iSortie;
-    auto vie = w->LifeToken();
     m_iTouche = kToucheAucune;
     if (w->Create()) {
         w->ShowWindow(SW_SHOW);
         w->affichageValid(1);
         w->refreshKeys();
         w->setSimpleStockage(1);
-        rt::win::LoopScope boucle("download identification", w->GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            m_iTouche = w->getKey();
-            if (m_iTouche == kToucheF1 || m_iTouche == kToucheF7 || m_iTouche == kToucheEntree) break;
-            if (m_iTouche == kToucheF8) w->SetFocus();
-        }
+        rt::win::WaitFor l_Attente;
+        l_Attente.label = "download identification";
+        m_iTouche = TchgtCommun::AttendreTouche(*w, std::move(l_Attente), [&w](int k) {
+            if (k == kToucheF8) w->SetFocus();
+            return k == kToucheF1 || k == kToucheF7 || k == kToucheEntree;
+        });
     }
-    if (*vie && w->GetHandle()) w->Destroy(0);
     w.reset();
     p_Lignes.clear();
     return m_iTouche;
@@ -681,24 +658,12 @@ int CAutomateTchgtCalcRefonte_phase2::AfficherCorrections(const std::string& p_s
     w->setFKey(3, 19, 1);
     w->refreshKeys();
     w->ConfigureMessage(1, p_bCadre);
-    auto vie = w->LifeToken();
-    m_iTouche = kToucheAucune;
-    if (w->Create()) {
-        w->ShowWindow(SW_SHOW);
-        w->UpdateWindow();
-        w->Invalidate(true);
-        w->SetFocus();
-        rt::win::LoopScope boucle("download corrections", w->GetHandle());
-        MSG msg;
-        while (m_iTouche == kToucheAucune && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            m_iTouche = w->getKey();
-            if (m_iTouche == kToucheAucune && w->m_bEntree) m_iTouche = kToucheEntree;
-        }
-    }
-    if (*vie && w->GetHandle()) w->Destroy(0);
+    // Enter, which the bar does not report, ends the screen as a key.
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = "download corrections";
+    l_Attente.done = [&w] { return w->m_bEntree; };
+    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, std::move(l_Attente));
+    if (m_iTouche == kToucheAucune && w->m_bEntree) m_iTouche = kToucheEntree;
     w.reset();
     switch (m_iTouche) {
     case kToucheF1:

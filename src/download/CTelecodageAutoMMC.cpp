@@ -7,6 +7,7 @@
 #include "db/MPMEcran.h"
 #include "db/MpKon.h"
 #include "db/engine_db.h"
+#include "download/TchgtCommun.h"
 #include "measure/PreparationMPM.h"
 #include "measure/RaccordListeParam.h"
 #include "measure/TFenetreParam.h"
@@ -27,10 +28,10 @@
 
 namespace {
 
-constexpr int kToucheAucune = 27;
-constexpr int kToucheEntree = 13;
-constexpr int kToucheF1 = 112;
-constexpr int kToucheF7 = 118;
+using TchgtCommun::kToucheAucune;
+using TchgtCommun::kToucheEntree;
+using TchgtCommun::kToucheF1;
+using TchgtCommun::kToucheF7;
 
 // The key bar positions of F2 and F5.
 constexpr int kPositionF2 = 1;
@@ -313,7 +314,6 @@ void CTelecodageAutoMMC::DisplayComparaison() {
     l_pFenetre->affichageValid(1);
     l_pFenetre->setSimpleStockage(1);
     l_pFenetre->setRestitution(1);
-    const auto l_Vie = l_pFenetre->LifeToken();
     const bool l_bCree = l_pFenetre->Create();
     if (l_bCree) {
         l_pFenetre->setKeyVisible(kPositionF2, 0);
@@ -324,17 +324,8 @@ void CTelecodageAutoMMC::DisplayComparaison() {
     m_nTouche = kToucheAucune;
     if (l_bCree) {
         l_pFenetre->ShowWindow(SW_SHOW);
-        rt::win::LoopScope l_Boucle("coding comparison", l_pFenetre->GetHandle());
-        MSG msg;
-        while (m_nTouche != kToucheF1 && m_nTouche != kToucheF7 && m_nTouche != kToucheEntree) {
-            if (!GetMessageA(&msg, nullptr, 0, 0)) break;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            if (!*l_Vie) break;
-            m_nTouche = l_pFenetre->getKey();
-        }
+        m_nTouche = TchgtCommun::AttendreTouche(*l_pFenetre, "coding comparison", {kToucheF1, kToucheF7, kToucheEntree});
     }
-    if (*l_Vie && l_pFenetre->GetHandle()) l_pFenetre->Destroy(0);
     l_pFenetre.reset();
 
     StatusFloat* l_pReponse = Reponse();
@@ -443,21 +434,7 @@ void CTelecodageAutoMMC::DisplayMessage() {
                                                             l_Exp.getText(), "", "");
     l_pFenetre->affichageValid(1);
     l_pFenetre->ConfigureMessage(1, 1);
-    const auto l_Vie = l_pFenetre->LifeToken();
-    m_nTouche = kToucheAucune;
-    if (l_pFenetre->Create()) {
-        l_pFenetre->ShowWindow(SW_SHOW);
-        l_pFenetre->UpdateWindow();
-        rt::win::LoopScope l_Boucle("coding report", l_pFenetre->GetHandle());
-        MSG msg;
-        while (m_nTouche == kToucheAucune && GetMessageA(&msg, nullptr, 0, 0)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            if (!*l_Vie) break;
-            m_nTouche = l_pFenetre->getKey();
-        }
-    }
-    if (*l_Vie && l_pFenetre->GetHandle()) l_pFenetre->Destroy(0);
+    m_nTouche = TchgtCommun::MontrerEtAttendre(*l_pFenetre, "coding report", {}, false);
 }
 
 void CTelecodageAutoMMC::setAckInfoMessage(const std::string& code, char type, const std::string& commentaire) {

@@ -132,6 +132,13 @@ bool Montrer(TT2KWindow& w, bool p_bFocus) {
     return true;
 }
 
+// One of the keys (any key when none is given).
+std::function<bool(int)> Parmi(const std::vector<int>& p_Touches) {
+    return [&p_Touches](int k) {
+        return p_Touches.empty() || std::find(p_Touches.begin(), p_Touches.end(), k) != p_Touches.end();
+    };
+}
+
 // Destroys a screen unless it went already.
 void Fermer(TT2KWindow& w) {
     if (*w.LifeToken() && w.GetHandle()) w.Destroy(0);
@@ -190,14 +197,19 @@ int AttendreTouche(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::f
 int AttendreTouche(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches) {
     rt::win::WaitFor l_Attente;
     l_Attente.label = p_sNom;
-    return AttendreTouche(p_Ecran, std::move(l_Attente), [&p_Touches](int k) {
-        return p_Touches.empty() || std::find(p_Touches.begin(), p_Touches.end(), k) != p_Touches.end();
-    });
+    return AttendreTouche(p_Ecran, std::move(l_Attente), Parmi(p_Touches));
+}
+
+int MontrerEtAttendre(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::vector<int>& p_Touches,
+                      bool p_bFocus) {
+    if (!Montrer(p_Ecran, p_bFocus)) return kToucheAucune;
+    return AttendreTouche(p_Ecran, std::move(p_Attente), Parmi(p_Touches));
 }
 
 int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches, bool p_bFocus) {
-    if (!Montrer(p_Ecran, p_bFocus)) return kToucheAucune;
-    return AttendreTouche(p_Ecran, p_sNom, p_Touches);
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = p_sNom;
+    return MontrerEtAttendre(p_Ecran, std::move(l_Attente), p_Touches, p_bFocus);
 }
 
 void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const std::function<void(int)>& p_Afficher) {

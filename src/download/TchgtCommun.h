@@ -42,6 +42,8 @@ int AttendreTouche(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::f
 int AttendreTouche(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches = {});
 // Creates and shows a screen whose keys are set (with `p_bFocus` drawn whole and given the
 // keyboard), then waits for one of the keys as above; 27 when the screen cannot be made.
+int MontrerEtAttendre(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::vector<int>& p_Touches = {},
+                      bool p_bFocus = true);
 int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches = {},
                       bool p_bFocus = true);
 // Counts down on a shown screen: each second, while more than one second is left, one less is
