@@ -1,8 +1,6 @@
 #include "download/CAutomateTchgtCalc.h"
 
 #include "base/DebugPrintf.h"
-#include "cards/Answers.h"
-#include "cards/IdCard.h"
 #include "com/ComDllHandler.h"
 #include "download/TchgtCommun.h"
 #include "files/findfile.h"
@@ -83,13 +81,11 @@ void CAutomateTchgtCalc::getMotsStatut(std::string& p_strOut) const {
 
 int CAutomateTchgtCalc::doZiFlash(int p_hCalc, const CCalcData& p_Data) {
     DebugPrintf("CAutomateTchgtCalc::doZiFlash\n");
-    std::unique_ptr<Status> l_pReponse(
-        Execute_Fonction_Com(p_hCalc, p_Data.getNomFamille(), "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
-    if (!l_pReponse) return 0;
-    const auto* l_pTextes = dynamic_cast<const StatusStrings*>(l_pReponse.get());
-    if (l_pTextes && l_pTextes->status_1 == Status::_NO_ERROR && l_pTextes->strings.GetItemsInContainer() > 0 &&
-        l_pTextes->strings[0] && *l_pTextes->strings[0] == "SUITE")
-        return ETAT_EXTRACT;
+    switch (TchgtCommun::LireZiFlash(p_hCalc, p_Data.getNomFamille())) {
+    case TchgtCommun::ZiFlash::SansReponse: return 0;
+    case TchgtCommun::ZiFlash::Suite: return ETAT_EXTRACT;
+    case TchgtCommun::ZiFlash::Autre: break;
+    }
     m_iResultat = RES_ZI_FLASH;
     return ETAT_RAPPORT;
 }
@@ -176,47 +172,20 @@ int CAutomateTchgtCalc::showTestApcScreen() {
 int CAutomateTchgtCalc::download(int p_hCalc, const CCalcData& p_Data, const std::string& p_strFonction,
                                  const std::string& p_strDate, const std::string& p_strSignature) {
     DebugPrintf("CAutomateTchgtCalc::download\n");
-    const int l_iType = p_Data.getTelechargeabilite();
-    std::string l_strParam = "$EST_VIERGE$";
-    l_strParam += p_Data.isCalcVierge() ? "OUI" : "NON";
-    l_strParam += "$CHEMIN_ULP$";
-    if (l_iType == 1 || l_iType == 3) l_strParam += p_Data.getFileName();
-    l_strParam += "$CHEMIN_CAL$";
-    if (l_iType == 2) l_strParam += p_Data.getFileName();
-    l_strParam += "$DATE$" + p_strDate + "$SIGNATURE$" + p_strSignature;
-
-    int32_t h = 0;
-    if (p_strFonction == "VIERGE" || p_strFonction == "TELECH_ECU_VIERGE")
-        h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", l_strParam.data(),
-                                         static_cast<int>(l_strParam.size()));
-    else
-        h = g_ComDllHandler.CalcExecFunc(p_hCalc, p_strFonction.c_str(), "", 0);
-
-    T_CMStats l_Stats;
-    int l_iTaille = 0;
-    if (Attendre_Statut_Com(h, l_Stats, &l_iTaille) == 0 || l_iTaille < 0) {
-        DebugPrintf("   Erreur1\n");
-        DebugPrintf("Erreur attente ou taille de résultat négatif\n");
-        m_iResultat = RES_TELECHARGEMENT;
-        return ETAT_RAPPORT;
-    }
-    if (l_iTaille == 0) {
+    const std::string l_strParam =
+        TchgtCommun::ParametreFichier(p_Data) + "$DATE$" + p_strDate + "$SIGNATURE$" + p_strSignature;
+    std::vector<uint8_t> l_Reponse;
+    switch (TchgtCommun::Telecharger(p_hCalc, p_strFonction, l_strParam, l_Reponse)) {
+    case TchgtCommun::Reponse::Vide:
         m_iResultat = RES_OK;
         return ETAT_RAPPORT;
+    case TchgtCommun::Reponse::Lue:
+        TchgtCommun::MotsStatutReponse(l_Reponse, m_tabMotsStatut);
+        break;
+    case TchgtCommun::Reponse::Echec:
+        break;
     }
     m_iResultat = RES_TELECHARGEMENT;
-    std::vector<uint8_t> l_Buffer(static_cast<size_t>(l_iTaille) + 1, 0);
-    if (!g_ComDllHandler.GetResult(h, l_Buffer.data(), l_iTaille)) {
-        DebugPrintf("   Erreur2\n");
-        DebugPrintf("Erreur GetResult handle null\n");
-        return ETAT_RAPPORT;
-    }
-    if (l_iTaille < 10) {
-        DebugPrintf("Erreur longueur du buffer résultat invalide\n");
-        return ETAT_RAPPORT;
-    }
-    TchgtCommun::LireMotsStatut(l_Buffer.data(), m_tabMotsStatut);
-    DebugPrintf("Téléchargement KO, un octet non nul\n");
     return ETAT_RAPPORT;
 }
 

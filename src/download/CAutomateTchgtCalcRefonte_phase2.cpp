@@ -251,13 +251,11 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
 
 int CAutomateTchgtCalcRefonte_phase2::doZiFlash(int p_hCalc, const std::string& p_strFamille) {
     DebugPrintf("CAutomateTchgtCalcRefonte_phase2::doZiFlash\n");
-    std::unique_ptr<Status> l_pReponse(
-        Execute_Fonction_Com(p_hCalc, p_strFamille, "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
-    if (!l_pReponse) return ETAT_AUCUN;
-    const auto* l_pTextes = dynamic_cast<const StatusStrings*>(l_pReponse.get());
-    if (l_pTextes && l_pTextes->status_1 == Status::_NO_ERROR && l_pTextes->strings.GetItemsInContainer() > 0 &&
-        l_pTextes->strings[0] && *l_pTextes->strings[0] == "SUITE")
-        return ETAT_EXTRACT;
+    switch (TchgtCommun::LireZiFlash(p_hCalc, p_strFamille)) {
+    case TchgtCommun::ZiFlash::SansReponse: return ETAT_AUCUN;
+    case TchgtCommun::ZiFlash::Suite: return ETAT_EXTRACT;
+    case TchgtCommun::ZiFlash::Autre: break;
+    }
     m_iResultat = RES_ZI_FLASH;
     return ETAT_RAPPORT;
 }
@@ -395,13 +393,7 @@ int CAutomateTchgtCalcRefonte_phase2::showTestApc2Screen() {
 
 std::string CAutomateTchgtCalcRefonte_phase2::TexteParametre(const CCalcData& p_Data, const std::string& p_strDate,
                                                              const std::string& p_strSignature) const {
-    const int l_iType = p_Data.getTelechargeabilite();
-    std::string l_strParam = "$EST_VIERGE$";
-    l_strParam += p_Data.isCalcVierge() ? "OUI" : "NON";
-    l_strParam += "$CHEMIN_ULP$";
-    if (l_iType == 1 || l_iType == 3) l_strParam += p_Data.getFileName();
-    l_strParam += "$CHEMIN_CAL$";
-    if (l_iType == 2) l_strParam += p_Data.getFileName();
+    std::string l_strParam = TchgtCommun::ParametreFichier(p_Data);
     if (p_Data.isCalcSecuritaire()) {
         l_strParam += "$DATE$" + p_strDate + "$SIGNATURE$" + p_strSignature;
     } else {
@@ -421,53 +413,33 @@ int CAutomateTchgtCalcRefonte_phase2::download(int p_hCalc, CCalcData& p_Data, c
     ++m_iNbTentatives;
     const std::string l_strParam = TexteParametre(p_Data, p_strDate, p_strSignature);
     DebugPrintf("buffer transmit : %s\n", l_strParam.c_str());
-    const bool l_bVierge = p_strFonction == "VIERGE" || p_strFonction == "TELECH_ECU_VIERGE";
-    int32_t h = 0;
-    if (l_bVierge)
-        h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", l_strParam.data(),
-                                         static_cast<int>(l_strParam.size()));
-    else
-        h = g_ComDllHandler.CalcExecFunc(p_hCalc, p_strFonction.c_str(), "", 0);
-
-    T_CMStats l_Stats;
-    int l_iTaille = 0;
-    if (Attendre_Statut_Com(h, l_Stats, &l_iTaille) == 0 || l_iTaille < 0) {
-        DebugPrintf("   Erreur1\nErreur attente ou taille de résultat négatif\n");
+    std::vector<uint8_t> l_Reponse;
+    const TchgtCommun::Reponse l_eReponse = TchgtCommun::Telecharger(p_hCalc, p_strFonction, l_strParam, l_Reponse);
+    if (l_eReponse == TchgtCommun::Reponse::Echec) {
         m_iResultat = RES_TELECHARGEMENT;
         return ETAT_RAPPORT;
     }
     const int l_iApresTelechargement = m_bContactCoupe == 1 ? ETAT_APC2 : ETAT_COUPER_REMETTRE;
-    if (l_iTaille == 0) {
+    if (l_eReponse == TchgtCommun::Reponse::Vide) {
         DebugPrintf("Téléchargement OK\n");
         if (m_iMode) return l_iApresTelechargement;
         m_iResultat = RES_TELECHARGE;
         return ETAT_RAPPORT;
     }
-    std::vector<uint8_t> l_Buffer(static_cast<size_t>(l_iTaille) + 1, 0);
-    if (!g_ComDllHandler.GetResult(h, l_Buffer.data(), l_iTaille)) {
-        DebugPrintf("   Erreur2\nErreur GetResult handle null\n");
+    if (TchgtCommun::TelechargementVierge(p_strFonction)) {
         m_iResultat = RES_TELECHARGEMENT;
-        return ETAT_RAPPORT;
-    }
-    if (l_bVierge) {
-        m_iResultat = RES_TELECHARGEMENT;
-        if (l_iTaille < 10) {
-            DebugPrintf("Erreur longueur du buffer résultat invalide\n");
-            return ETAT_RAPPORT;
-        }
-        TchgtCommun::LireMotsStatut(l_Buffer.data(), m_tabMotsStatut);
-        DebugPrintf("Téléchargement KO, un octet non nul\n");
+        TchgtCommun::MotsStatutReponse(l_Reponse, m_tabMotsStatut);
         return ETAT_RAPPORT;
     }
     // Any other function answers a float; a shorter answer is a failed download.
-    if (l_iTaille < 4) {
+    if (l_Reponse.size() < 4) {
         DebugPrintf("Erreur longueur du buffer résultat invalide\n");
         m_iResultat = RES_TELECHARGEMENT;
         return ETAT_RAPPORT;
     }
     float l_fValeur = 0.0f;
     static_assert(sizeof l_fValeur == 4, "the answer holds a 32-bit float");
-    std::memcpy(&l_fValeur, l_Buffer.data(), sizeof l_fValeur);
+    std::memcpy(&l_fValeur, l_Reponse.data(), sizeof l_fValeur);
     if (l_fValeur == 0.0f) {
         DebugPrintf("Erreur de telechargement\n");
         m_iResultat = RES_TELECHARGEMENT;

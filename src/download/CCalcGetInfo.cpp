@@ -117,45 +117,55 @@ void CCalcGetInfo::Tracer(const char* p_sQuand, const CCalcData& p_Data, int p_i
     if (p_iResultat >= 0) d.Format("Resultat = %d\n", p_iResultat);
 }
 
+int CCalcGetInfo::Lire(CCalcData& p_Data, const char* p_sSection,
+                       const std::function<void(const char*, CCalcData&)>& p_Simu,
+                       const std::function<int(CCalcData&)>& p_Lire) {
+    Tracer("Avant", p_Data, -1);
+    int l_iResultat;
+    if (ModeSimu()) {
+        l_iResultat = lireRetourSimu(p_sSection);
+        p_Simu(p_sSection, p_Data);
+    } else {
+        l_iResultat = p_Lire(p_Data);
+    }
+    Tracer("Apres", p_Data, l_iResultat);
+    return l_iResultat;
+}
+
 int CCalcGetInfoFIAT::execute(CCalcData& p_Data) {
     DEBUG_SCOPE("CCalcGetInfoFIAT::execute");
-    Tracer("Avant", p_Data, -1);
-    int l_iResultat = ERR_CALCGETINFO;
-    if (ModeSimu()) {
-        const char* S = "CALCGETINFO_FIAT";
-        l_iResultat = lireRetourSimu(S);
-        p_Data.NUM_HOMOLOG = Complete11(lireSimu(S, "NUM_HOMOLOG", "0000000000"));
-        p_Data.REF_FIAT = Complete11(lireSimu(S, "REF_FIAT", "0000000000"));
-        p_Data.VERSION_REF_FIAT = lireSimu(S, "VERSION_REF_FIAT", "0000000000");
-        p_Data.LOGICIEL = Complete11(lireSimu(S, "LOGICIEL", "0000000000"));
-        p_Data.VERSION_LOGICIEL = lireSimu(S, "VERSION_LOGICIEL", "0000");
-        p_Data.CODE_HOMOLOG = lireSimu(S, "CODE_HOMOLOG", "000000");
-        p_Data.CODE_ISO = lireSimu(S, "CODE_ISO", "0000000000");
-        p_Data.CODE_OUTIL = lireSimu(S, "CODE_OUTIL", "00000000");
-        p_Data.DATE_PROG = lireSimu(S, "DATE_PROG", "00000000");
-    } else {
+    const auto l_Simu = [this](const char* S, CCalcData& d) {
+        d.NUM_HOMOLOG = Complete11(lireSimu(S, "NUM_HOMOLOG", "0000000000"));
+        d.REF_FIAT = Complete11(lireSimu(S, "REF_FIAT", "0000000000"));
+        d.VERSION_REF_FIAT = lireSimu(S, "VERSION_REF_FIAT", "0000000000");
+        d.LOGICIEL = Complete11(lireSimu(S, "LOGICIEL", "0000000000"));
+        d.VERSION_LOGICIEL = lireSimu(S, "VERSION_LOGICIEL", "0000");
+        d.CODE_HOMOLOG = lireSimu(S, "CODE_HOMOLOG", "000000");
+        d.CODE_ISO = lireSimu(S, "CODE_ISO", "0000000000");
+        d.CODE_OUTIL = lireSimu(S, "CODE_OUTIL", "00000000");
+        d.DATE_PROG = lireSimu(S, "DATE_PROG", "00000000");
+    };
+    const auto l_Lire = [this](CCalcData& d) {
         InitContextVeholink();
         std::unique_ptr<CmdComInterfaceCalculateurFiat> l_pInterface;
         if (ProjetQRV(m_strVehicule))
             l_pInterface = std::make_unique<CmdComInterfaceCalculateurQRV>();
         else if (ProjetZ480(m_strVehicule))
             l_pInterface = std::make_unique<CmdComInterfaceCalculateurZ480>();
-        if (l_pInterface && l_pInterface->LireInfos()) {
-            const S_InfosTlchFiat& i = l_pInterface->RecupererLesInfos();
-            p_Data.NUM_HOMOLOG = i.numHomolog;
-            p_Data.REF_FIAT = i.refFiat;
-            p_Data.VERSION_REF_FIAT = i.versionRefFiat;
-            p_Data.LOGICIEL = i.logiciel;
-            p_Data.VERSION_LOGICIEL = i.versionLogiciel;
-            p_Data.CODE_HOMOLOG = i.codeHomolog;
-            p_Data.CODE_ISO = i.codeIso;
-            p_Data.CODE_OUTIL = i.codeOutil;
-            p_Data.DATE_PROG = i.dateProg;
-            l_iResultat = LU;
-        }
-    }
-    Tracer("Apres", p_Data, l_iResultat);
-    return l_iResultat;
+        if (!l_pInterface || !l_pInterface->LireInfos()) return static_cast<int>(ERR_CALCGETINFO);
+        const S_InfosTlchFiat& i = l_pInterface->RecupererLesInfos();
+        d.NUM_HOMOLOG = i.numHomolog;
+        d.REF_FIAT = i.refFiat;
+        d.VERSION_REF_FIAT = i.versionRefFiat;
+        d.LOGICIEL = i.logiciel;
+        d.VERSION_LOGICIEL = i.versionLogiciel;
+        d.CODE_HOMOLOG = i.codeHomolog;
+        d.CODE_ISO = i.codeIso;
+        d.CODE_OUTIL = i.codeOutil;
+        d.DATE_PROG = i.dateProg;
+        return static_cast<int>(LU);
+    };
+    return Lire(p_Data, "CALCGETINFO_FIAT", l_Simu, l_Lire);
 }
 
 std::string CCalcGetInfoMMC::VinCorrige() {
@@ -177,53 +187,47 @@ std::string CCalcGetInfoMMC::VinCorrige() {
 
 int CCalcGetInfoMMC::execute(CCalcData& p_Data) {
     DEBUG_SCOPE("CCalcGetInfoMMC::execute");
-    Tracer("Avant", p_Data, -1);
-    int l_iResultat = ERR_CALCGETINFO;
-    if (ModeSimu()) {
-        const char* S = "CALCGETINFO_MMC";
-        l_iResultat = lireRetourSimu(S);
-        p_Data.PART_NUMBER = lireSimu(S, "PART_NUMBER", "0000000000");
-        p_Data.DATE_REPROG = lireSimu(S, "DATE_REPROG", "20070207");
-        p_Data.NB_TLCH = Decimal(lireSimu(S, "NB_TLCH", "0"));
-        p_Data.NB_MAX_TLCH = Decimal(lireSimu(S, "NB_MAX_TLCH", "99"));
-        p_Data.SIGNATURE = lireSimu(S, "SIGNATURE", "123456");
-        p_Data.CODE_FOURNISSEUR = lireSimu(S, "CODE_FOURNISSEUR", "1");
-        p_Data.REFSOFT = lireSimu(S, "REFSOFT", "90");
-        p_Data.REFHARD = lireSimu(S, "REFHARD", "12345678");
-        p_Data.VINORIGINAL = lireSimu(S, "VINORIGINAL", "VF111111111111111");
-        p_Data.VINCOURANT = lireSimu(S, "VINCOURANT", "VF222222222222222");
-        p_Data.VERSION_CALCULO = lireSimu(S, "VERSION_CALCULO", "9");
-        p_Data.VERSION_DIAG = lireSimu(S, "VERSION_DIAG", "9");
-        p_Data.VERSION_SOFT_MAJ = lireSimu(S, "VERSION_SOFT_MAJ", "9");
-        p_Data.VERSION_SOFT_MID = lireSimu(S, "VERSION_SOFT_MID", "9");
-        p_Data.VERSION_SOFT_MIN = lireSimu(S, "VERSION_SOFT_MIN", "9");
-        p_Data.SOFTACTIF = lireSimu(S, "SOFTACTIF", "1") == "1" ? 1 : 0;
-    } else if (!LectureZiFlash()) {
-        l_iResultat = ERR_LECTUREZI;
-    } else {
+    const auto l_Simu = [this](const char* S, CCalcData& d) {
+        d.PART_NUMBER = lireSimu(S, "PART_NUMBER", "0000000000");
+        d.DATE_REPROG = lireSimu(S, "DATE_REPROG", "20070207");
+        d.NB_TLCH = Decimal(lireSimu(S, "NB_TLCH", "0"));
+        d.NB_MAX_TLCH = Decimal(lireSimu(S, "NB_MAX_TLCH", "99"));
+        d.SIGNATURE = lireSimu(S, "SIGNATURE", "123456");
+        d.CODE_FOURNISSEUR = lireSimu(S, "CODE_FOURNISSEUR", "1");
+        d.REFSOFT = lireSimu(S, "REFSOFT", "90");
+        d.REFHARD = lireSimu(S, "REFHARD", "12345678");
+        d.VINORIGINAL = lireSimu(S, "VINORIGINAL", "VF111111111111111");
+        d.VINCOURANT = lireSimu(S, "VINCOURANT", "VF222222222222222");
+        d.VERSION_CALCULO = lireSimu(S, "VERSION_CALCULO", "9");
+        d.VERSION_DIAG = lireSimu(S, "VERSION_DIAG", "9");
+        d.VERSION_SOFT_MAJ = lireSimu(S, "VERSION_SOFT_MAJ", "9");
+        d.VERSION_SOFT_MID = lireSimu(S, "VERSION_SOFT_MID", "9");
+        d.VERSION_SOFT_MIN = lireSimu(S, "VERSION_SOFT_MIN", "9");
+        d.SOFTACTIF = lireSimu(S, "SOFTACTIF", "1") == "1" ? 1 : 0;
+    };
+    const auto l_Lire = [this](CCalcData& d) {
+        if (!LectureZiFlash()) return static_cast<int>(ERR_LECTUREZI);
         auto l_pInterface = std::make_unique<CmdComInterfaceCalculateurMMC>();
         InitContextVeholink();
-        if (l_pInterface->LireInfos()) {
-            const InfosTelechargementMMC& i = l_pInterface->getInfosTelechargement();
-            p_Data.PART_NUMBER = i.partNumber;
-            p_Data.REFSOFT = i.partNumber;
-            p_Data.DATE_REPROG = i.dateReprog;
-            p_Data.NB_TLCH = i.nbTelechargements;
-            p_Data.NB_MAX_TLCH = i.nbMaxTelechargements;
-            p_Data.SIGNATURE = i.signature;
-            p_Data.CODE_FOURNISSEUR = i.codeFournisseur;
-            p_Data.REFHARD = i.refHard;
-            p_Data.VINORIGINAL = i.vinOriginal;
-            p_Data.VINCOURANT = i.vinCourant == kVinVierge ? VinCorrige() : i.vinCourant;
-            p_Data.VERSION_CALCULO = i.versionCalculo;
-            p_Data.VERSION_DIAG = i.versionDiag;
-            p_Data.VERSION_SOFT_MAJ = i.versionSoftMaj;
-            p_Data.VERSION_SOFT_MID = i.versionSoftMid;
-            p_Data.VERSION_SOFT_MIN = i.versionSoftMin;
-            p_Data.SOFTACTIF = i.softActif;
-            l_iResultat = LU;
-        }
-    }
-    Tracer("Apres", p_Data, l_iResultat);
-    return l_iResultat;
+        if (!l_pInterface->LireInfos()) return static_cast<int>(ERR_CALCGETINFO);
+        const InfosTelechargementMMC& i = l_pInterface->getInfosTelechargement();
+        d.PART_NUMBER = i.partNumber;
+        d.REFSOFT = i.partNumber;
+        d.DATE_REPROG = i.dateReprog;
+        d.NB_TLCH = i.nbTelechargements;
+        d.NB_MAX_TLCH = i.nbMaxTelechargements;
+        d.SIGNATURE = i.signature;
+        d.CODE_FOURNISSEUR = i.codeFournisseur;
+        d.REFHARD = i.refHard;
+        d.VINORIGINAL = i.vinOriginal;
+        d.VINCOURANT = i.vinCourant == kVinVierge ? VinCorrige() : i.vinCourant;
+        d.VERSION_CALCULO = i.versionCalculo;
+        d.VERSION_DIAG = i.versionDiag;
+        d.VERSION_SOFT_MAJ = i.versionSoftMaj;
+        d.VERSION_SOFT_MID = i.versionSoftMid;
+        d.VERSION_SOFT_MIN = i.versionSoftMin;
+        d.SOFTACTIF = i.softActif;
+        return static_cast<int>(LU);
+    };
+    return Lire(p_Data, "CALCGETINFO_MMC", l_Simu, l_Lire);
 }

@@ -6,6 +6,7 @@
 #include "remote/CCalcData.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CCalcGetInfo {
@@ -36,6 +37,11 @@ protected:
     bool LectureZiFlash();
     // The names and the identity fields to the debug stream.
     void Tracer(const char* p_sQuand, const CCalcData& p_Data, int p_iResultat) const;
+    // One read, traced before and after: in simulated mode the section's "RETOUR" with the fields
+    // that `p_Simu` reads from the section, else the ECU's read `p_Lire`, which answers the result.
+    int Lire(CCalcData& p_Data, const char* p_sSection,
+             const std::function<void(const char* p_sSection, CCalcData& p_Data)>& p_Simu,
+             const std::function<int(CCalcData& p_Data)>& p_Lire);
 
     std::string m_strFichierSimu;
     char m_szRetour[255] = {};

@@ -201,13 +201,11 @@ std::string CTelechargementVeh::ComputeSignature(unsigned long p_ulSignature) {
 CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVeh::ziFlash() {
     if (!m_Marque.sectionZiFlash) return COM_PAS_DE_REPONSE;
     if (modeSimu()) return statutSimu(m_Marque.sectionZiFlash) ? COM_OK : COM_ECHEC;
-    std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(),
-                                                            "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
-    if (!l_pReponse) return COM_PAS_DE_REPONSE;
-    const auto* l_pTextes = dynamic_cast<const StatusStrings*>(l_pReponse.get());
-    if (l_pTextes && l_pTextes->status_1 == 1 && l_pTextes->strings.GetItemsInContainer() > 0 &&
-        l_pTextes->strings[0] && *l_pTextes->strings[0] == "SUITE")
-        return COM_OK;
+    switch (TchgtCommun::LireZiFlash(m_hndlCalculo, m_oCalcData.getNomFamille())) {
+    case TchgtCommun::ZiFlash::SansReponse: return COM_PAS_DE_REPONSE;
+    case TchgtCommun::ZiFlash::Suite: return COM_OK;
+    case TchgtCommun::ZiFlash::Autre: break;
+    }
     return COM_ECHEC;
 }
 
@@ -409,13 +407,7 @@ void CTelechargementVeh::ecranAttente(int p_iSecondes, const std::string& p_sMes
 
 void CTelechargementVeh::saisieDateSignature(int& p_iJour, int& p_iMois, int& p_iAnnee, unsigned long& p_ulSignature) {
     CEvInterfaceTelechargement l_Donnees;
-    l_Donnees.titre = Phrase(53965);
-    l_Donnees.libelleJour = Phrase(46883);
-    l_Donnees.libelleMois = Phrase(46875);
-    l_Donnees.libelleAnnee = Phrase(46873);
-    l_Donnees.libelleSignature = Phrase(53958);
-    OuvrirDialogueTele(&l_Donnees);
-    ActiveMessage();
+    TchgtCommun::saisieDateSignature(l_Donnees);
     p_iJour = l_Donnees.jour;
     p_iMois = l_Donnees.mois;
     p_iAnnee = l_Donnees.annee;
@@ -455,15 +447,7 @@ void CTelechargementVeh::ecranIdentification() {
 
 void CTelechargementVeh::addParamMPM(const std::string& p_sNom, const std::string& p_sAide, const std::string& p_sUnite,
                                      const std::string& p_sValeur, std::vector<TParamIHM>& p_Liste) {
-    TParamIHM l_Param;
-    l_Param.m_strLibelle = p_sNom;
-    l_Param.m_strAideParam = p_sAide;
-    l_Param.m_strUnite = p_sUnite;
-    l_Param.m_strValeur = p_sValeur;
-    l_Param.m_bIsString = 1;
-    l_Param.m_fMin = std::numeric_limits<float>::lowest();
-    l_Param.m_fMax = std::numeric_limits<float>::max();
-    p_Liste.push_back(l_Param);
+    TchgtCommun::AjouterLigneTexte(p_sNom, p_sAide, p_sUnite, p_sValeur, p_Liste);
 }
 
 void CTelechargementVeh::setAckInfoMessage(const std::string& p_sCode, char p_cType, const std::string& p_sTexte) {

@@ -249,15 +249,7 @@ void CTelecodageAutoMMC::CompareData() {
 
 void CTelecodageAutoMMC::AddParamMPM(const std::string& label, const std::string& help, const std::string& unit,
                                      const std::string& value, std::vector<TParamIHM>& rows) {
-    TParamIHM l_Param;
-    l_Param.m_strLibelle = label;
-    l_Param.m_strAideParam = help;
-    l_Param.m_strUnite = unit;
-    l_Param.m_strValeur = value;
-    l_Param.m_bIsString = 1;
-    l_Param.m_fMin = std::numeric_limits<float>::lowest();
-    l_Param.m_fMax = std::numeric_limits<float>::max();
-    rows.push_back(l_Param);
+    TchgtCommun::AjouterLigneTexte(label, help, unit, value, rows);
 }
 
 void CTelecodageAutoMMC::AddTitreMPM(const std::string& markup, std::vector<TParamIHM>& rows) {

@@ -2,11 +2,14 @@
 
 #include "base/CGestionSTC.h"
 #include "base/DebugPrintf.h"
+#include "cards/Answers.h"
+#include "cards/IdCard.h"
 #include "com/ComDllHandler.h"
 #include "db/engine_db_tchgt.h"
 #include "files/findfile.h"
 #include "forms/dialogs.h"
 #include "forms/teledialog.h"
+#include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
 #include "runtime/clock.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace TchgtCommun {
 
@@ -229,6 +233,17 @@ void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const s
 
 // --- Software identity and download file ---
 
+ZiFlash LireZiFlash(int32_t p_hCalc, const std::string& p_strFamille) {
+    std::unique_ptr<Status> l_pReponse(
+        Execute_Fonction_Com(p_hCalc, p_strFamille, "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
+    if (!l_pReponse) return ZiFlash::SansReponse;
+    const auto* l_pTextes = dynamic_cast<const StatusStrings*>(l_pReponse.get());
+    if (l_pTextes && l_pTextes->status_1 == Status::_NO_ERROR && l_pTextes->strings.GetItemsInContainer() > 0 &&
+        l_pTextes->strings[0] && *l_pTextes->strings[0] == "SUITE")
+        return ZiFlash::Suite;
+    return ZiFlash::Autre;
+}
+
 std::unique_ptr<char[]> getProtName(int32_t p_hCalc) {
     int l_iTaille = 0;
     std::unique_ptr<uint8_t[]> l_pBuffer = LireInfoCalc(p_hCalc, 4, "getProtName", l_iTaille);
@@ -399,7 +414,71 @@ int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& 
     return ExtraireLigneS1(l_strLigne, p_strFSAV, p_strEdition, p_strRefSoft);
 }
 
+// --- Download ---
+
+std::string ParametreFichier(const CCalcData& p_Data) {
+    const int l_iType = p_Data.getTelechargeabilite();
+    std::string l_strParam = "$EST_VIERGE$";
+    l_strParam += p_Data.isCalcVierge() ? "OUI" : "NON";
+    l_strParam += "$CHEMIN_ULP$";
+    if (l_iType == 1 || l_iType == 3) l_strParam += p_Data.getFileName();
+    l_strParam += "$CHEMIN_CAL$";
+    if (l_iType == 2) l_strParam += p_Data.getFileName();
+    return l_strParam;
+}
+
+bool TelechargementVierge(const std::string& p_strFonction) {
+    return p_strFonction == "VIERGE" || p_strFonction == "TELECH_ECU_VIERGE";
+}
+
+Reponse Telecharger(int32_t p_hCalc, const std::string& p_strFonction, const std::string& p_strParametre,
+                    std::vector<uint8_t>& p_Reponse) {
+    int32_t h = 0;
+    if (TelechargementVierge(p_strFonction))
+        h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", p_strParametre.data(),
+                                         static_cast<int>(p_strParametre.size()));
+    else
+        h = g_ComDllHandler.CalcExecFunc(p_hCalc, p_strFonction.c_str(), "", 0);
+    T_CMStats l_Stats;
+    int l_iTaille = 0;
+    if (Attendre_Statut_Com(h, l_Stats, &l_iTaille) == 0 || l_iTaille < 0) {
+        DebugPrintf("   Erreur1\nErreur attente ou taille de résultat négatif\n");
+        return Reponse::Echec;
+    }
+    if (l_iTaille == 0) return Reponse::Vide;
+    p_Reponse.assign(static_cast<size_t>(l_iTaille) + 1, 0);
+    if (!g_ComDllHandler.GetResult(h, p_Reponse.data(), l_iTaille)) {
+        DebugPrintf("   Erreur2\nErreur GetResult handle null\n");
+        return Reponse::Echec;
+    }
+    p_Reponse.resize(static_cast<size_t>(l_iTaille));
+    return Reponse::Lue;
+}
+
+bool MotsStatutReponse(const std::vector<uint8_t>& p_Reponse, int32_t p_tabMots[5]) {
+    if (p_Reponse.size() < 10) {
+        DebugPrintf("Erreur longueur du buffer résultat invalide\n");
+        return false;
+    }
+    LireMotsStatut(p_Reponse.data(), p_tabMots);
+    DebugPrintf("Téléchargement KO, un octet non nul\n");
+    return true;
+}
+
 // --- Screens and ignition ---
+
+void AjouterLigneTexte(const std::string& p_strLibelle, const std::string& p_strAide, const std::string& p_strUnite,
+                       const std::string& p_strValeur, std::vector<TParamIHM>& p_Lignes) {
+    TParamIHM l_Param;
+    l_Param.m_strLibelle = p_strLibelle;
+    l_Param.m_strAideParam = p_strAide;
+    l_Param.m_strUnite = p_strUnite;
+    l_Param.m_strValeur = p_strValeur;
+    l_Param.m_bIsString = 1;
+    l_Param.m_fMin = std::numeric_limits<float>::lowest();
+    l_Param.m_fMax = std::numeric_limits<float>::max();
+    p_Lignes.push_back(l_Param);
+}
 
 void saisieDateSignature(CEvInterfaceTelechargement& p_Donnees) {
     p_Donnees.titre = Phrase(53965);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class TParamIHM;
 class TStandardTextWindow;
 class TT2KWindow;
 struct CEvInterfaceTelechargement;
@@ -53,6 +54,11 @@ void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const s
 
 // --- Software identity and download file ---
 
+// The read of the flash identification zone ("LECTUREZIFLASH"): no answer at all, an answer whose
+// first status is the success and whose first text is "SUITE", or any other answer.
+enum class ZiFlash { SansReponse, Suite, Autre };
+ZiFlash LireZiFlash(int32_t p_hCalc, const std::string& p_strFamille);
+
 // The ECU's protocol name; none on a communication failure.
 std::unique_ptr<char[]> getProtName(int32_t p_hCalc);
 // The ECU's interface buffer and its size; none on a communication failure.
@@ -83,8 +89,29 @@ int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& 
 int ExtraireLigneS1(const std::string& p_strLigne, std::string& p_strFSAV, std::string& p_strEdition,
                     std::string& p_strRefSoft);
 
+// --- Download ---
+
+// The start of a download's parameter text: the ECU's blank state and the file in the field of its
+// kind ("$EST_VIERGE$...$CHEMIN_ULP$...$CHEMIN_CAL$...").
+std::string ParametreFichier(const CCalcData& p_Data);
+// Whether the download function asks for a blank download ("VIERGE" or "TELECH_ECU_VIERGE").
+bool TelechargementVierge(const std::string& p_strFonction);
+// How a download function answered: a failure (the wait, a negative size or the read; traced),
+// nothing, or an answer.
+enum class Reponse { Echec, Vide, Lue };
+// Runs the download: "TELECH_ECU_VIERGE" with the parameter text for a blank download, else the
+// named function without parameter; waits for its end and reads its answer (size + 1 bytes).
+Reponse Telecharger(int32_t p_hCalc, const std::string& p_strFonction, const std::string& p_strParametre,
+                    std::vector<uint8_t>& p_Reponse);
+// The five status words of a failed blank download's answer (traced); false (traced) when the
+// answer is shorter than 10 bytes.
+bool MotsStatutReponse(const std::vector<uint8_t>& p_Reponse, int32_t p_tabMots[5]);
+
 // --- Screens and ignition ---
 
+// One row of an identification screen: a text value without limits.
+void AjouterLigneTexte(const std::string& p_strLibelle, const std::string& p_strAide, const std::string& p_strUnite,
+                       const std::string& p_strValeur, std::vector<TParamIHM>& p_Lignes);
 // The entry dialog of the date and signature; reads the four numbers.
 void saisieDateSignature(CEvInterfaceTelechargement& p_Donnees);
 // Shows what was entered; true when the technician asked to enter it again (F1).
