@@ -82,9 +82,12 @@ void CAutomateTchgtCalc::getMotsStatut(std::string& p_strOut) const {
 int CAutomateTchgtCalc::doZiFlash(int p_hCalc, const CCalcData& p_Data) {
     DebugPrintf("CAutomateTchgtCalc::doZiFlash\n");
     switch (TchgtCommun::LireZiFlash(p_hCalc, p_Data.getNomFamille())) {
-    case TchgtCommun::ZiFlash::SansReponse: return 0;
-    case TchgtCommun::ZiFlash::Suite: return ETAT_EXTRACT;
-    case TchgtCommun::ZiFlash::Autre: break;
+    case TchgtCommun::ZiFlash::SansReponse:
+        return 0;
+    case TchgtCommun::ZiFlash::Suite:
+        return ETAT_EXTRACT;
+    case TchgtCommun::ZiFlash::Autre:
+        break;
     }
     m_iResultat = RES_ZI_FLASH;
     return ETAT_RAPPORT;

@@ -179,13 +179,27 @@ int CAutomateTchgtCalcRefonte_phase1::doVerif_Code_Adc2(int p_hCalc) {
             } else {
                 switch (l_iReponse) {
                 case 0:
-                case 254: m_iResultat = RES_CODE_0_254; break;
-                case 1: m_iResultat = RES_CODE_1; break;
-                case 2: m_iResultat = RES_CODE_ACCEPTE; break;
-                case 4: m_iResultat = m_iNbSaisies >= kMaxSaisies ? RES_CODE_BLOQUE : RES_CODE_FAUX; break;
-                case 8: m_iResultat = RES_CODE_8; break;
-                case 16: m_iResultat = RES_CODE_BLOQUE; break;
-                default: m_iResultat = RES_CODE_AUTRE; break;
+                case 254:
+                    m_iResultat = RES_CODE_0_254;
+                    break;
+                case 1:
+                    m_iResultat = RES_CODE_1;
+                    break;
+                case 2:
+                    m_iResultat = RES_CODE_ACCEPTE;
+                    break;
+                case 4:
+                    m_iResultat = m_iNbSaisies >= kMaxSaisies ? RES_CODE_BLOQUE : RES_CODE_FAUX;
+                    break;
+                case 8:
+                    m_iResultat = RES_CODE_8;
+                    break;
+                case 16:
+                    m_iResultat = RES_CODE_BLOQUE;
+                    break;
+                default:
+                    m_iResultat = RES_CODE_AUTRE;
+                    break;
                 }
             }
             l_iEtat = ETAT_RAPPORT;

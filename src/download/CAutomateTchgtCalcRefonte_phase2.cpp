@@ -30,6 +30,7 @@ using TchgtCommun::kToucheF3;
 using TchgtCommun::kToucheF4;
 using TchgtCommun::kToucheF7;
 using TchgtCommun::kToucheF8;
+using TchgtCommun::Phrase;
 
 namespace {
 
@@ -69,16 +70,6 @@ std::string Libelle(long p_lPhrase) {
     for (char c : s)
         if (c != '*') out += c;
     return out;
-}
-
-std::string Phrase(long p_lPhrase, char p_cSymbole = 0) {
-    CSentenceExpander e;
-    e.setTextFormat(2);
-    if (p_cSymbole)
-        e.concatCodeAndSymbol(p_lPhrase, p_cSymbole);
-    else
-        e.concatCode(p_lPhrase);
-    return e.getText();
 }
 
 // A hexadecimal text written in decimal without leading zeros ("00002A" gives "42"); an empty
@@ -252,9 +243,12 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
 int CAutomateTchgtCalcRefonte_phase2::doZiFlash(int p_hCalc, const std::string& p_strFamille) {
     DebugPrintf("CAutomateTchgtCalcRefonte_phase2::doZiFlash\n");
     switch (TchgtCommun::LireZiFlash(p_hCalc, p_strFamille)) {
-    case TchgtCommun::ZiFlash::SansReponse: return ETAT_AUCUN;
-    case TchgtCommun::ZiFlash::Suite: return ETAT_EXTRACT;
-    case TchgtCommun::ZiFlash::Autre: break;
+    case TchgtCommun::ZiFlash::SansReponse:
+        return ETAT_AUCUN;
+    case TchgtCommun::ZiFlash::Suite:
+        return ETAT_EXTRACT;
+    case TchgtCommun::ZiFlash::Autre:
+        break;
     }
     m_iResultat = RES_ZI_FLASH;
     return ETAT_RAPPORT;

@@ -37,20 +37,7 @@ using TchgtCommun::kToucheAucune;
 using TchgtCommun::kToucheEntree;
 using TchgtCommun::kToucheF1;
 using TchgtCommun::kToucheF7;
-
-std::string PhraseEtSymbole(long p_lNumero, char p_cSymbole) {
-    CSentenceExpander l_Exp;
-    l_Exp.setTextFormat(2);
-    l_Exp.concatCodeAndSymbol(p_lNumero, p_cSymbole);
-    return l_Exp.getText();
-}
-
-std::string Phrase(long p_lNumero) {
-    CSentenceExpander l_Exp;
-    l_Exp.setTextFormat(2);
-    l_Exp.concatCode(p_lNumero);
-    return l_Exp.getText();
-}
+using TchgtCommun::Phrase;
 
 // Shows the window and waits for a key of its bar; the window is destroyed afterwards. Answers the
 // key (27 when the program quit or the window went first).
@@ -202,9 +189,12 @@ CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVeh::ziFlash() {
     if (!m_Marque.sectionZiFlash) return COM_PAS_DE_REPONSE;
     if (modeSimu()) return statutSimu(m_Marque.sectionZiFlash) ? COM_OK : COM_ECHEC;
     switch (TchgtCommun::LireZiFlash(m_hndlCalculo, m_oCalcData.getNomFamille())) {
-    case TchgtCommun::ZiFlash::SansReponse: return COM_PAS_DE_REPONSE;
-    case TchgtCommun::ZiFlash::Suite: return COM_OK;
-    case TchgtCommun::ZiFlash::Autre: break;
+    case TchgtCommun::ZiFlash::SansReponse:
+        return COM_PAS_DE_REPONSE;
+    case TchgtCommun::ZiFlash::Suite:
+        return COM_OK;
+    case TchgtCommun::ZiFlash::Autre:
+        break;
     }
     return COM_ECHEC;
 }
@@ -372,8 +362,8 @@ int CTelechargementVeh::compteRendu() {
 // ---------------------------------------------------------------- screens
 
 void CTelechargementVeh::ecranContact(int p_iMiseContact) {
-    TStandardTextWindow l_Fenetre(nullptr, m_strTitre, m_strSousTitre, PhraseEtSymbole(53965, '.'),
-                                  PhraseEtSymbole(p_iMiseContact ? 1784 : 2143, '.'), "", "");
+    TStandardTextWindow l_Fenetre(nullptr, m_strTitre, m_strSousTitre, Phrase(53965, '.'),
+                                  Phrase(p_iMiseContact ? 1784 : 2143, '.'), "", "");
     l_Fenetre.affichagePrev(1);
     l_Fenetre.affichageValid(1);
     l_Fenetre.affichageRestart(__FILE__, __LINE__, 1, 1);
@@ -418,8 +408,8 @@ bool CTelechargementVeh::confirmationDateSignature(int p_iJour, int p_iMois, int
                                                    unsigned long p_ulSignature) {
     const std::string l_sMessage = std::to_string(p_iJour) + " / " + std::to_string(p_iMois) + " / " +
                                    std::to_string(p_iAnnee) + "\n" + std::to_string(p_ulSignature);
-    TStandardTextWindow l_Fenetre(nullptr, m_strTitre, m_strSousTitre, PhraseEtSymbole(53965, '.'), l_sMessage,
-                                  PhraseEtSymbole(78759, '.'), "");
+    TStandardTextWindow l_Fenetre(nullptr, m_strTitre, m_strSousTitre, Phrase(53965, '.'), l_sMessage,
+                                  Phrase(78759, '.'), "");
     l_Fenetre.affichagePrev(1);
     l_Fenetre.affichageValid(1);
     l_Fenetre.ConfigureMessage(1, 1);

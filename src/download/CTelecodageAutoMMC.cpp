@@ -316,7 +316,8 @@ void CTelecodageAutoMMC::DisplayComparaison() {
     m_nTouche = kToucheAucune;
     if (l_bCree) {
         l_pFenetre->ShowWindow(SW_SHOW);
-        m_nTouche = TchgtCommun::AttendreTouche(*l_pFenetre, "coding comparison", {kToucheF1, kToucheF7, kToucheEntree});
+        m_nTouche =
+            TchgtCommun::AttendreTouche(*l_pFenetre, "coding comparison", {kToucheF1, kToucheF7, kToucheEntree});
     }
     l_pFenetre.reset();
 

@@ -40,16 +40,6 @@ const char* NomClasse(Forme f) {
     return f == Forme::Standard ? "CAutomateTchgtCalc" : "CAutomateTchgtCalcRefonte_phase2";
 }
 
-std::string Phrase(long numero, char symbole = 0) {
-    CSentenceExpander e;
-    e.setTextFormat(2);
-    if (symbole)
-        e.concatCodeAndSymbol(numero, symbole);
-    else
-        e.concatCode(numero);
-    return e.getText();
-}
-
 std::string Hex2(uint8_t octet) {
     char s[3];
     std::snprintf(s, sizeof s, "%02X", static_cast<unsigned>(octet));
@@ -188,6 +178,16 @@ Appel AppelerFonction(int32_t p_hCalc, const char* p_sFonction, std::string& p_s
 }
 
 } // namespace
+
+std::string Phrase(long p_lNumero, char p_cSymbole) {
+    CSentenceExpander e;
+    e.setTextFormat(2);
+    if (p_cSymbole)
+        e.concatCodeAndSymbol(p_lNumero, p_cSymbole);
+    else
+        e.concatCode(p_lNumero);
+    return e.getText();
+}
 
 // --- Waiting on the screens ---
 

@@ -32,6 +32,9 @@ constexpr int kToucheF4 = 115;
 constexpr int kToucheF7 = 118;
 constexpr int kToucheF8 = 119;
 
+// A phrase of the dictionary in the screens' text format, with its symbol when one is given.
+std::string Phrase(long p_lNumero, char p_cSymbole = 0);
+
 // --- Waiting on the screens (the one wait of the window system) ---
 
 // Waits on a shown screen until it reports a key that `p_Fin` takes (it sees every key reported),
