@@ -2,6 +2,7 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
@@ -97,29 +98,11 @@ void TEvSaisieComplement::SetupWindow() {
 }
 
 int TEvSaisieComplement::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    CreerSaisie();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int k = getKey();
-            if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || k == static_cast<int>(VK_F7)) {
-                key = k;
-                break;
-            }
-        }
-    }
-    if (*life && GetHandle()) Destroy(0);
-    return key;
+    entryform::Run run;
+    run.ends = [](int key) {
+        return key == T2K_KEY_ENTER || key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7);
+    };
+    return entryform::Execute(*this, run);
 }
 
 void TEvSaisieComplement::CreerSaisie() {

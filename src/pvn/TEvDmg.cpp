@@ -1,6 +1,7 @@
 #include "pvn/TEvDmg.h"
 
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
@@ -211,24 +212,10 @@ void TEvSaisieDamage::SupprimerDommage() {
 }
 
 int TEvSaisieDamage::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    CreerSaisie();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F3) && key != static_cast<int>(VK_F7)) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return key;
-            key = getKey();
-        }
-    }
-    if (GetHandle()) Destroy(0);
-    return key;
+    entryform::Run run;
+    run.ends = [](int key) {
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F3) || key == static_cast<int>(VK_F7);
+    };
+    run.lastKeyRead = true;
+    return entryform::Execute(*this, run);
 }

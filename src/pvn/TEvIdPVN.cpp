@@ -1,6 +1,7 @@
 #include "pvn/TEvIdPVN.h"
 
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -328,38 +329,28 @@ void TEvSaisieIdPVN::FlecheDroiteDownEvent(int) {}
 void TEvSaisieIdPVN::FlecheGaucheDownEvent(int) {}
 
 int TEvSaisieIdPVN::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    int start = m_nb_champs - 1;
-    for (int i = 0; i < m_nb_champs; ++i)
-        if (m_valeurs_champs[i].empty()) {
-            start = i;
-            break;
-        }
-    if (m_pListe) m_pListe->SetCurrent(start);
-    CreerSaisie();
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->SetFocus();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) && !IsSaisieTerminee(key)) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return key;
-            key = getKey();
-        }
-    }
-    if (IsSaisieTerminee(T2K_KEY_ENTER)) {
+    entryform::Run run;
+    // The form opens on the first line that lacks its value (the last one when none does).
+    run.created = [this] {
+        int start = m_nb_champs - 1;
+        for (int i = 0; i < m_nb_champs; ++i)
+            if (m_valeurs_champs[i].empty()) {
+                start = i;
+                break;
+            }
+        if (m_pListe) m_pListe->SetCurrent(start);
+    };
+    run.entryBeforeShow = true;
+    run.ends = [this](int key) {
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7) || IsSaisieTerminee(key);
+    };
+    run.lastKeyRead = true;
+    run.ending = [this] {
+        if (!IsSaisieTerminee(T2K_KEY_ENTER)) return;
         Flux() << "TEvSaisieIdPVN::Execute sauvegarde\n";
         SauvegarderChamps();
-    }
-    if (GetHandle()) Destroy(0);
-    return key;
+    };
+    return entryform::Execute(*this, run);
 }
 
 void TEvSaisieIdPVN::SauvegarderChamps() {
