@@ -114,25 +114,14 @@ void TEvSaisieComplement::CreerSaisie() {
     const size_t first = value.find_first_not_of(' ');
     value.erase(0, first == std::string::npos ? value.size() : first);
     m_sSaisie = value;
-    const std::string& mask = m_masques_champs[line];
-    const int maxLength = static_cast<int>(mask.size());
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TSaisieComplementEdit(this, kEditId, value, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(value, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        m_pSaisie->SendMessageA(EM_SETREADONLY, choix ? 1 : 0, 0);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    } else {
-        m_pSaisie->SetReadOnly(choix);
-    }
+    entryform::Entry entry;
+    entry.text = value;
+    entry.mask = m_masques_champs[line];
+    entry.readOnly = choix;
+    entry.make = [this](const std::string& text, const TRect& where, int maxLength) {
+        return new TSaisieComplementEdit(this, kEditId, text, where, maxLength, 1);
+    };
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 int TEvSaisieComplement::ValidationChamp(int line) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kEditId = 202;
 constexpr int kTailleTexte = 120;
 
 struct Ligne {
@@ -136,23 +135,12 @@ void TEvSaisieIdClient::CreerSaisie() {
     const size_t first = value.find_first_not_of(' ');
     value.erase(0, first == std::string::npos ? value.size() : first);
     m_sSaisie = value;
-    const std::string& mask = m_masques_champs[row];
-    const int maxLength = static_cast<int>(mask.size());
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TEvFormulaireEdit(this, kEditId, value, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(value, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "THESAU") : new CValidator(1, mask, "THESAU"));
-    m_pSaisie->SetReadOnly(lectureSeule);
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    }
+    entryform::Entry entry;
+    entry.text = value;
+    entry.mask = m_masques_champs[row];
+    entry.context = "THESAU";
+    entry.readOnly = lectureSeule;
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 int TEvSaisieIdClient::ValiderChamp(int row) {

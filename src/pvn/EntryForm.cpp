@@ -5,6 +5,35 @@
 
 namespace entryform {
 
+namespace {
+
+constexpr int kEntryId = 202;
+
+} // namespace
+
+void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry) {
+    const std::string& mask = entry.mask;
+    const int maxLength = static_cast<int>(mask.size());
+    const TRect where = form.GetRectSaisie();
+    if (!box) {
+        box = entry.make ? entry.make(entry.text, where, maxLength)
+                         : new TEvFormulaireEdit(&form, kEntryId, entry.text, where, maxLength, 1);
+        if (form.GetHandle()) box->Create();
+    } else {
+        box->SetText(entry.text, maxLength);
+        if (box->GetHandle()) box->MoveWindow(where, true);
+    }
+    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    box->setValidator(libre ? new CValidator(0, "", entry.context) : new CValidator(1, mask, entry.context));
+    if (box->GetHandle()) {
+        box->ShowWindow(SW_SHOWNA);
+        box->SendMessageA(EM_SETREADONLY, entry.readOnly ? 1 : 0, 0);
+        if (form.IsWindowVisible()) box->SetFocus();
+    } else {
+        box->SetReadOnly(entry.readOnly);
+    }
+}
+
 int Execute(TEvFormulaire& form, const Run& run) {
     auto life = form.LifeToken();
     if (!form.Create() || !*life) return run.notCreated;

@@ -6,6 +6,7 @@
 #include "forms/formulaire.h"
 
 #include <functional>
+#include <string>
 
 namespace entryform {
 
@@ -27,6 +28,23 @@ struct Run {
     // Runs once the wait has ended, the form still there, just before it goes.
     std::function<void()> ending;
 };
+
+// What the entry box of the current line holds and how it takes what is typed.
+struct Entry {
+    std::string text;
+    // Free text when empty or when it holds '|' or '*'; else each character is checked against it.
+    // Its length is the most the box takes.
+    std::string mask;
+    // The dictionary context of the box's checker.
+    std::string context;
+    bool readOnly = false;
+    // Makes the box the first time (a plain entry box when none).
+    std::function<TEvFormulaireEdit*(const std::string& text, const TRect& where, int maxLength)> make;
+};
+
+// Opens the form's entry box `box` (made the first time) on the current line as `entry` says, and
+// gives it the keyboard when the form shows.
+void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry);
 
 // Runs `form` as `run` says; answers the key that ended it (see Run::lastKeyRead). A form deleted
 // while it waits is left alone.

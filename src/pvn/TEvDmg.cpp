@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kEditId = 202;
 const std::string kMasque(TEvSaisieDamage::kLongueurCode, 'C');
 
 std::string LibelleSaisie() { return GetDicoPhrase(128148); }
@@ -66,29 +65,15 @@ void TEvSaisieDamage::SetupWindow() {
 void TEvSaisieDamage::CreerSaisie() {
     const int row = GetLigneCourante();
     if (row < 0 || row >= m_nb_champs) return;
-    const std::string& mask = m_masques_champs[row];
-    const int maxLength = static_cast<int>(mask.size());
-    std::string text;
+    entryform::Entry entry;
+    // The entry row opens empty; a code row holds its code.
     if (row != m_nb_champs - 1) {
-        text = m_noms_champs[row];
-        const size_t first = text.find_first_not_of(' ');
-        text.erase(0, first == std::string::npos ? text.size() : first);
+        entry.text = m_noms_champs[row];
+        const size_t first = entry.text.find_first_not_of(' ');
+        entry.text.erase(0, first == std::string::npos ? entry.text.size() : first);
     }
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TEvFormulaireEdit(this, kEditId, text, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(text, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        m_pSaisie->SendMessageA(EM_SETREADONLY, 0, 0);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    }
+    entry.mask = m_masques_champs[row];
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 void TEvSaisieDamage::AjouteLigneSaisie(int row) {

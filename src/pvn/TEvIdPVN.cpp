@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kEditId = 202;
 constexpr int kLongueurSaisie = 127;
 const char* const kSection = "IDPVN";
 
@@ -199,29 +198,15 @@ void TEvSaisieIdPVN::SetupWindow() {
 void TEvSaisieIdPVN::CreerSaisie() {
     const int line = GetLigneCourante();
     if (line < 0 || line >= m_nb_champs) return;
-    const std::string& mask = m_masques_champs[line];
-    const int maxLength = static_cast<int>(mask.size());
     std::string text = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
     const size_t first = text.find_first_not_of(' ');
     text.erase(0, first == std::string::npos ? text.size() : first);
     m_sSaisie = text;
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TEvFormulaireEdit(this, kEditId, text, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(text, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        m_pSaisie->SendMessageA(EM_SETREADONLY, IsLectureSeule(line) ? 1 : 0, 0);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    } else {
-        m_pSaisie->SetReadOnly(IsLectureSeule(line) != 0);
-    }
+    entryform::Entry entry;
+    entry.text = text;
+    entry.mask = m_masques_champs[line];
+    entry.readOnly = IsLectureSeule(line) != 0;
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 void TEvSaisieIdPVN::RemplacerCaractere(std::string& text, char from, char to) {
