@@ -65,6 +65,18 @@ CEvAutomatePVN::CEvAutomatePVN(TWindow* parent, const std::string& title, const 
 
 CEvAutomatePVN::~CEvAutomatePVN() = default;
 
+int CEvAutomatePVN::RunSteps(const std::function<int()>& screen) {
+    int key = T2K_NO_KEY;
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+        key = screen();
+        if (key == T2K_KEY_ENTER)
+            UpdateNextStep(key);
+        else if (key == 112)
+            UpdatePrevStep(key);
+    }
+    return key;
+}
+
 int CEvAutomatePVN::DisplayWindow(long phrase) {
     CSentenceExpander expander;
     expander.setTextFormat(2);
