@@ -25,6 +25,7 @@
 #include "tracelib/saisie_pdv.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
@@ -198,15 +199,9 @@ void CAutomateDemandeAssistance::ShowMessageScreen(const std::string& title, con
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();
     window->SetFocus();
-    {
-        rt::win::LoopScope loop("assistance message", window->GetHandle());
-        MSG msg;
-        while (m_iKey == T2K_NO_KEY && *life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (*life) m_iKey = window->getKey();
-        }
-    }
+    rt::win::WaitFor how;
+    how.label = "assistance message";
+    m_iKey = window->WaitKey(std::vector<int>{}, std::move(how));
     if (*life) delete window;
 }
 
@@ -791,21 +786,12 @@ int CAutomateDemandeAssistance::DisplayListeFichiersJoints(int& kind, Tab_InfoFi
         window->SetSelIndex(1);
         window->MiseAJourTouches();
         window->SetFocus();
-        rt::win::LoopScope loop("attached files", window->GetHandle());
-        MSG msg;
-        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int k = window->getKey();
-            if (k == kEnter || k == kF1 || k == kF2 || k == kF3 || k == kF4 || k == kF6) {
-                key = k;
-                if (k == kF6) {
-                    const int s = window->GetSelIndex();
-                    if (s >= 1 && s <= list.GetItemsInContainer()) list.RemoveEntry(s - 1);
-                }
-                break;
-            }
+        rt::win::WaitFor how;
+        how.label = "attached files";
+        key = window->WaitKey({kEnter, kF1, kF2, kF3, kF4, kF6}, std::move(how));
+        if (key == kF6) {
+            const int s = window->GetSelIndex();
+            if (s >= 1 && s <= list.GetItemsInContainer()) list.RemoveEntry(s - 1);
         }
     }
     RendreFocus(m_pMainWindow);
@@ -904,12 +890,12 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
         window->SetSelIndex(0);
         window->setTouches();
         window->SetFocus();
-        rt::win::LoopScope loop("memorised traces", window->GetHandle());
-        MSG msg;
-        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
+        rt::win::WaitFor how;
+        how.label = "memorised traces";
+        how.window = window->GetHandle();
+        how.alive = life;
+        // The keys that act on the list act and the wait goes on; Enter and F1 end it.
+        how.done = [&] {
             const int s = window->GetSelIndex();
             lineZeroSelected = s == 0 ? 1 : 0;
             const int k = window->getKey();
@@ -936,11 +922,11 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                     }
                     window->SetMarquer();
                 }
-                break;
+                return true;
             }
             if (k == kF1) {
                 key = k;
-                break;
+                return true;
             }
             if (k == kF2 && window->EntreeActiveVide() && s != 0) {
                 MemoriseSlot(*window, s, vin, km, dam);
@@ -963,7 +949,10 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 DisplayImpressionTrace(s, m_sTitle, m_sSubTitle);
                 if (*life) window->SetFocus();
             }
-        }
+            // A key that deleted the list ends the wait at once.
+            return !*life;
+        };
+        rt::win::ModalWait(how);
     }
     RendreFocus(m_pMainWindow);
     if (*life) delete window;
@@ -1006,20 +995,12 @@ int CAutomateDemandeAssistance::DisplayMemorisationAcqRZM(Tab_InfoFichAssistance
         window->UpdateWindow();
         window->SetSelIndex(0);
         window->SetFocus();
-        rt::win::LoopScope loop("measurement records", window->GetHandle());
-        MSG msg;
-        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int k = window->getKey();
-            if (k == kEnter || k == kF1) {
-                key = k;
-                const int s = window->GetSelIndex();
-                if (k == kEnter && s >= 0 && s < static_cast<int>(records.size()))
-                    list.Add(records[static_cast<size_t>(s)]);
-                break;
-            }
+        rt::win::WaitFor how;
+        how.label = "measurement records";
+        key = window->WaitKey({kEnter, kF1}, std::move(how));
+        if (key == kEnter) {
+            const int s = window->GetSelIndex();
+            if (s >= 0 && s < static_cast<int>(records.size())) list.Add(records[static_cast<size_t>(s)]);
         }
     }
     RendreFocus(m_pMainWindow);
@@ -1136,19 +1117,10 @@ void CAutomateDemandeAssistance::DisplayImpressionTrace(int p_iSlot, const std::
 
     int l_iChoice = -1;
     {
-        rt::win::LoopScope l_oLoop("print menu", l_pMenu->GetHandle());
-        MSG l_oMsg;
-        while (*l_MenuLife && ::GetMessageA(&l_oMsg, nullptr, 0, 0)) {
-            ::TranslateMessage(&l_oMsg);
-            ::DispatchMessageA(&l_oMsg);
-            if (!*l_MenuLife) break;
-            const int l_iKey = l_pMenu->getKey();
-            if (l_iKey == T2K_KEY_ENTER) {
-                l_iChoice = l_pMenu->GetSelIndex();
-                break;
-            }
-            if (l_iKey == VK_F1) break;
-        }
+        rt::win::WaitFor l_oHow;
+        l_oHow.label = "print menu";
+        if (l_pMenu->WaitKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)}, std::move(l_oHow)) == T2K_KEY_ENTER)
+            l_iChoice = l_pMenu->GetSelIndex();
     }
     auto l_Release = [&] {
         if (*l_MenuLife) delete l_pMenu;

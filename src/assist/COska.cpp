@@ -156,14 +156,9 @@ void COska::execute(const std::string& vehicleId, const std::string& vin, const 
         // Files of another exchange are never touched.
         if (m_bIdClaimed) delFiles();
         if (shown) {
-            rt::win::LoopScope loop("exchange launcher message", message->GetHandle());
-            int key = T2K_NO_KEY;
-            MSG msg;
-            while (key == T2K_NO_KEY && *messageLife && ::GetMessageA(&msg, nullptr, 0, 0)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-                if (*messageLife) key = message->getKey();
-            }
+            rt::win::WaitFor how;
+            how.label = "exchange launcher message";
+            message->WaitKey(std::vector<int>{}, std::move(how));
         }
         if (*messageLife) delete message;
     }

@@ -2,6 +2,7 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
@@ -97,29 +98,11 @@ void TEvSaisieComplement::SetupWindow() {
 }
 
 int TEvSaisieComplement::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    CreerSaisie();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int k = getKey();
-            if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || k == static_cast<int>(VK_F7)) {
-                key = k;
-                break;
-            }
-        }
-    }
-    if (*life && GetHandle()) Destroy(0);
-    return key;
+    entryform::Run run;
+    run.ends = [](int key) {
+        return key == T2K_KEY_ENTER || key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7);
+    };
+    return entryform::Execute(*this, run);
 }
 
 void TEvSaisieComplement::CreerSaisie() {
@@ -131,25 +114,14 @@ void TEvSaisieComplement::CreerSaisie() {
     const size_t first = value.find_first_not_of(' ');
     value.erase(0, first == std::string::npos ? value.size() : first);
     m_sSaisie = value;
-    const std::string& mask = m_masques_champs[line];
-    const int maxLength = static_cast<int>(mask.size());
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TSaisieComplementEdit(this, kEditId, value, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(value, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        m_pSaisie->SendMessageA(EM_SETREADONLY, choix ? 1 : 0, 0);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    } else {
-        m_pSaisie->SetReadOnly(choix);
-    }
+    entryform::Entry entry;
+    entry.text = value;
+    entry.mask = m_masques_champs[line];
+    entry.readOnly = choix;
+    entry.make = [this](const std::string& text, const TRect& where, int maxLength) {
+        return new TSaisieComplementEdit(this, kEditId, text, where, maxLength, 1);
+    };
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 int TEvSaisieComplement::ValidationChamp(int line) {

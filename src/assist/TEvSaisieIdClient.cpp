@@ -2,6 +2,7 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kEditId = 202;
 constexpr int kTailleTexte = 120;
 
 struct Ligne {
@@ -105,29 +105,11 @@ void TEvSaisieIdClient::SetupWindow() {
 }
 
 int TEvSaisieIdClient::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    CreerSaisie();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int k = getKey();
-            if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || k == static_cast<int>(VK_F7)) {
-                key = k;
-                break;
-            }
-        }
-    }
-    if (*life && GetHandle()) Destroy(0);
-    return key;
+    entryform::Run run;
+    run.ends = [](int key) {
+        return key == T2K_KEY_ENTER || key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7);
+    };
+    return entryform::Execute(*this, run);
 }
 
 void TEvSaisieIdClient::CreerSaisie() {
@@ -153,23 +135,12 @@ void TEvSaisieIdClient::CreerSaisie() {
     const size_t first = value.find_first_not_of(' ');
     value.erase(0, first == std::string::npos ? value.size() : first);
     m_sSaisie = value;
-    const std::string& mask = m_masques_champs[row];
-    const int maxLength = static_cast<int>(mask.size());
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TEvFormulaireEdit(this, kEditId, value, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(value, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "THESAU") : new CValidator(1, mask, "THESAU"));
-    m_pSaisie->SetReadOnly(lectureSeule);
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    }
+    entryform::Entry entry;
+    entry.text = value;
+    entry.mask = m_masques_champs[row];
+    entry.context = "THESAU";
+    entry.readOnly = lectureSeule;
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 int TEvSaisieIdClient::ValiderChamp(int row) {

@@ -47,35 +47,22 @@ bool CAutPVNContact::IsSansDetectionContact(const std::string& internalName) {
 
 int CAutPVNContact::Execute() {
     Flux() << "CAutPVNContact::Execute\n";
-    int key = T2K_NO_KEY;
-    // Once the program quits, every screen answers at once: the test ends rather than show them again.
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+    return RunSteps([this]() -> int {
         switch (m_eEtat) {
         case eContact_Couper:
-            key = CouperContact();
-            break;
+            return CouperContact();
         case eContact_Remettre:
-            key = RemettreContact();
-            break;
+            return RemettreContact();
         case eContact_TestPossibilite:
-            key = TestPossibiliteDetectContact();
-            break;
+            return TestPossibiliteDetectContact();
         case eContact_DetectionImpossible:
-            key = DetectionImpossible();
-            break;
+            return DetectionImpossible();
         case eContact_TestPosition:
-            key = TestPositionContact();
-            break;
+            return TestPositionContact();
         default:
-            key = T2K_KEY_ENTER;
-            break;
+            return T2K_KEY_ENTER;
         }
-        if (key == T2K_KEY_ENTER)
-            UpdateNextStep(key);
-        else if (key == 112)
-            UpdatePrevStep(key);
-    }
-    return key;
+    });
 }
 
 void CAutPVNContact::UpdateNextStep(int& key) {

@@ -3,6 +3,7 @@
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "vehicle/TesteurMidtronic.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr UINT_PTR kTimerPause = 100;
 constexpr UINT kPeriodePauseMs = 1000;
 constexpr UINT_PTR kTimerTesteur = 21;
 constexpr UINT kPeriodeTesteurMs = 500;
@@ -33,19 +33,11 @@ bool Montre(TT2KWindow& window) {
     return true;
 }
 
-// Waits for a key of the screen: 27 when the loops end first.
+// Waits for a key of the screen: 27 when the wait ends first.
 int AttendTouche(TT2KWindow& window) {
-    auto life = window.LifeToken();
-    int key = T2K_NO_KEY;
-    rt::win::LoopScope loop("pvn " + window.GetClassName(), window.GetHandle());
-    MSG msg;
-    while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) break;
-        key = window.getKey();
-    }
-    return key;
+    rt::win::WaitFor how;
+    how.label = "pvn " + window.GetClassName();
+    return window.WaitKey(std::vector<int>{}, std::move(how));
 }
 
 // Closes the screen; a screen that went with its parent is left alone.
@@ -57,12 +49,33 @@ template <class W> void Ferme(std::unique_ptr<W>& window, const std::shared_ptr<
     if (window->GetHandle()) window->Destroy(0);
 }
 
+// Shows the screen, waits for its key and closes it: 27 when it cannot be shown or the wait ends
+// first.
+template <class W> int MontreEtAttend(std::unique_ptr<W>& window) {
+    auto life = window->LifeToken();
+    const int key = Montre(*window) ? AttendTouche(*window) : T2K_NO_KEY;
+    Ferme(window, life);
+    return key;
+}
+
 } // namespace
 
 CEvAutomatePVN::CEvAutomatePVN(TWindow* parent, const std::string& title, const std::string& subtitle)
     : m_pParent(parent), m_sTitre(title), m_sSSTitre(subtitle) {}
 
 CEvAutomatePVN::~CEvAutomatePVN() = default;
+
+int CEvAutomatePVN::RunSteps(const std::function<int()>& screen) {
+    int key = T2K_NO_KEY;
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+        key = screen();
+        if (key == T2K_KEY_ENTER)
+            UpdateNextStep(key);
+        else if (key == 112)
+            UpdatePrevStep(key);
+    }
+    return key;
+}
 
 int CEvAutomatePVN::DisplayWindow(long phrase) {
     CSentenceExpander expander;
@@ -76,7 +89,6 @@ int CEvAutomatePVN::DisplayWindow(const std::string& text) { return DisplayWindo
 int CEvAutomatePVN::DisplayWindowEx(const std::string& text, const std::string& second, int messageFlags, int keyMask,
                                     bool enter, const std::vector<int>& keyLabels) {
     auto window = std::make_unique<TStandardTextWindow>(m_pParent, m_sTitre, m_sSSTitre, "", text, second, "");
-    auto life = window->LifeToken();
     if (keyMask & 0x01) window->affichagePrev(1);
     if (keyMask & 0x40) window->affichageRestart(__FILE__, __LINE__, 1, 1);
     size_t next = 0;
@@ -86,28 +98,15 @@ int CEvAutomatePVN::DisplayWindowEx(const std::string& text, const std::string& 
     }
     if (enter) window->affichageValid(1);
     window->ConfigureMessage(messageFlags & 1 ? 1 : 0, messageFlags & 2 ? 1 : 0);
-    if (!Montre(*window)) {
-        Ferme(window, life);
-        return T2K_NO_KEY;
-    }
-    const int key = AttendTouche(*window);
-    Ferme(window, life);
-    return key;
+    return MontreEtAttend(window);
 }
 
 int CEvAutomatePVN::DisplayWindowList(const std::vector<std::string>& labels, const std::vector<std::string>& values) {
     auto window = std::make_unique<TStandardListWindow>(m_pParent, m_sTitre, m_sSSTitre, "", labels, values, "");
-    auto life = window->LifeToken();
     window->affichageValid(1);
     window->affichageRestart(__FILE__, __LINE__, 1, 1);
     window->ConfigureMessage(1, 0);
-    if (!Montre(*window)) {
-        Ferme(window, life);
-        return T2K_NO_KEY;
-    }
-    const int key = AttendTouche(*window);
-    Ferme(window, life);
-    return key;
+    return MontreEtAttend(window);
 }
 
 std::string CEvAutomatePVN::BuildTempoMessage(unsigned int seconds) {
@@ -136,29 +135,28 @@ int CEvAutomatePVN::DisplayPause(unsigned int seconds) {
         return T2K_KEY_ENTER;
     }
     unsigned int remaining = seconds;
-    const UINT_PTR timer = ::SetTimer(nullptr, kTimerPause, kPeriodePauseMs, nullptr);
     int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("pause " + window->GetClassName(), window->GetHandle());
-        MSG msg;
-        while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
-                if (remaining > 0) {
-                    --remaining;
-                    window->SetText("", BuildTempoMessage(remaining), "", 1, 1);
-                    window->RePaintZonePrincipale();
-                } else {
-                    key = T2K_KEY_ENTER;
-                }
-                continue;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            key = window->getKey();
+    rt::win::WaitFor how;
+    how.label = "pause " + window->GetClassName();
+    how.window = window->GetHandle();
+    how.alive = life;
+    // Each second counts down on the screen; the pause over, it answers as Enter would.
+    how.tickMs = kPeriodePauseMs;
+    how.tick = [&] {
+        if (remaining == 0) {
+            key = T2K_KEY_ENTER;
+            return false;
         }
-    }
-    ::KillTimer(nullptr, timer);
+        --remaining;
+        window->SetText("", BuildTempoMessage(remaining), "", 1, 1);
+        window->RePaintZonePrincipale();
+        return true;
+    };
+    how.done = [&] {
+        if (key == T2K_NO_KEY) key = window->getKey();
+        return key != T2K_NO_KEY;
+    };
+    rt::win::ModalWait(how);
     Flux() << "CEvAutomatePVN::DisplayPause " << seconds << " => " << key << "\n";
     Ferme(window, life);
     return key;
@@ -193,20 +191,23 @@ int CEvAutomatePVN::DisplayWindowSpecific(const std::string& text, const std::st
     const UINT_PTR timer = ::SetTimer(nullptr, kTimerTesteur, kPeriodeTesteurMs, nullptr);
     if (testeur->MidStart()) {
         {
-            // Every message is dispatched here, so nothing is pumped besides: a pump would take
-            // the session timer's ticks away from the poll.
-            rt::win::LoopScope loop("tester " + window->GetClassName(), window->GetHandle());
-            MSG msg;
-            while (status == TesteurMidtronic::transfer_in_progress && key == T2K_NO_KEY &&
-                   ::GetMessageA(&msg, nullptr, 0, 0)) {
+            // Every message is dispatched by the wait, so nothing is pumped besides: a pump would
+            // take the session timer's ticks away from the poll. The tester is asked at each tick
+            // of the timer, which is dispatched as well.
+            rt::win::WaitFor how;
+            how.label = "tester " + window->GetClassName();
+            how.window = window->GetHandle();
+            how.alive = life;
+            how.before = [&](const MSG& msg) {
                 Flux() << "l_objMidtronics processing...\n";
-                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer)
-                    status = testeur->GetStatus();
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-                if (!*life) break;
+                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) status = testeur->GetStatus();
+                return false;
+            };
+            how.done = [&] {
                 key = window->getKey();
-            }
+                return status != TesteurMidtronic::transfer_in_progress || key != T2K_NO_KEY;
+            };
+            rt::win::ModalWait(how);
         }
         if (status == TesteurMidtronic::data_received) {
             Flux() << "l_eMidStatus == data_received\n";

@@ -4,6 +4,7 @@
 // screen, a two-column list, a countdown pause). Every screen runs its own local loop and is
 // gone when the call returns; the keys are those of the screen library (27 none yet, 13 Enter,
 // 112 F1, 118 F7).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ public:
                               std::string& tCode);
 
 protected:
+    // The loop of the states: `screen` shows the current state's screen and answers its key; Enter
+    // moves on through UpdateNextStep, 112 back through UpdatePrevStep. Ends on 13, 112 or 118, or
+    // once the program quits (every screen would answer at once: the test ends rather than show
+    // them again).
+    int RunSteps(const std::function<int()>& screen);
+
     TWindow* m_pParent;
     std::string m_sTitre;
     std::string m_sSSTitre;

@@ -4,6 +4,7 @@
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"
@@ -82,17 +83,17 @@ int CEvDisplayUrl::DisplayWindow(const std::string& text1, const std::string& te
     window->Invalidate(true);
     window->SetFocus();
     int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("url " + window->GetClassName(), window->GetHandle());
-        MSG msg;
-        while ((key == T2K_NO_KEY || key == static_cast<int>(VK_F9)) && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            key = window->getKey();
-            if (key == static_cast<int>(VK_F9)) OuvrirUrl();
-        }
-    }
+    rt::win::WaitFor how;
+    how.label = "url " + window->GetClassName();
+    how.window = window->GetHandle();
+    how.alive = life;
+    // F9 opens the address and the screen stays; any other key ends it.
+    how.done = [&] {
+        key = window->getKey();
+        if (key == static_cast<int>(VK_F9)) OuvrirUrl();
+        return key != T2K_NO_KEY && key != static_cast<int>(VK_F9);
+    };
+    rt::win::ModalWait(how);
     m_pWindow = nullptr;
     if (!*life) {
         // The window went with its parent: nothing of it is left to free.

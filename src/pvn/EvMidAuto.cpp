@@ -82,47 +82,30 @@ CEvTestMidtronicsAuto::~CEvTestMidtronicsAuto() = default;
 
 int CEvTestMidtronicsAuto::Execute() {
     Flux() << "CEvTestMidtronicsAuto::Execute\n";
-    int key = T2K_NO_KEY;
-    // Once the program quits, every screen answers at once: the test ends rather than show them again.
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+    return RunSteps([this]() -> int {
         switch (m_eEtat) {
         case eMidAuto_CouperContact:
-            key = ProcedureCouperContact();
-            break;
+            return ProcedureCouperContact();
         case eMidAuto_TestMidtronics:
-            key = DisplayTestMidtronics();
-            break;
+            return DisplayTestMidtronics();
         case eMidAuto_Transmission:
-            key = DisplayTransmission();
-            break;
+            return DisplayTransmission();
         case eMidAuto_ChoixTypeTest:
-            key = DisplayChoixTypeTest();
-            break;
+            return DisplayChoixTypeTest();
         case eMidAuto_DonneesTest:
-            key = DisplayDonneesTest();
-            break;
+            return DisplayDonneesTest();
         case eMidAuto_Recommencer:
-            key = DisplayRecommencer();
-            break;
+            return DisplayRecommencer();
         case eMidAuto_MidManuel:
-            key = DisplayMidManuel();
-            break;
+            return DisplayMidManuel();
         case eMidAuto_MemoStatut:
-            key = StateMemoStatut();
-            break;
+            return StateMemoStatut();
         case eMidAuto_RemettreContact:
-            key = ProcedureRemettreContact();
-            break;
+            return ProcedureRemettreContact();
         default:
-            key = T2K_KEY_ENTER;
-            break;
+            return T2K_KEY_ENTER;
         }
-        if (key == T2K_KEY_ENTER)
-            UpdateNextStep(key);
-        else if (key == 112)
-            UpdatePrevStep(key);
-    }
-    return key;
+    });
 }
 
 void CEvTestMidtronicsAuto::UpdateNextStep(int& key) {

@@ -38,29 +38,18 @@ CEvTestMidtronicsManuel::~CEvTestMidtronicsManuel() = default;
 
 int CEvTestMidtronicsManuel::Execute() {
     Flux() << "CEvTestMidtronicsManuel::Execute\n";
-    int key = T2K_NO_KEY;
-    // Once the program quits, every screen answers at once: the test ends rather than show them again.
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+    return RunSteps([this]() -> int {
         switch (m_eEtat) {
         case eMidMan_Hydrometre:
-            key = DisplayEtatHydrometre();
-            break;
+            return DisplayEtatHydrometre();
         case eMidMan_Midtronics:
-            key = DisplayEtatMidtronics();
-            break;
+            return DisplayEtatMidtronics();
         case eMidMan_TestBatterie:
-            key = DisplayTestTension();
-            break;
+            return DisplayTestTension();
         default:
-            key = T2K_KEY_ENTER;
-            break;
+            return T2K_KEY_ENTER;
         }
-        if (key == T2K_KEY_ENTER)
-            UpdateNextStep(key);
-        else if (key == 112)
-            UpdatePrevStep(key);
-    }
-    return key;
+    });
 }
 
 void CEvTestMidtronicsManuel::SetEtat(int etat) {

@@ -36,25 +36,18 @@ int CEvTestBatterie::Execute() {
     Flux() << "CEvTestBatterie::Execute\n";
     m_iPauseFeuxAllume = GetPauseValue("TestBatterieFeuxAllume=", "120");
     m_iPauseFeuxEteint = GetPauseValue("TestBatterieFeuxEteint=", "600");
-    int key = T2K_NO_KEY;
-    // Once the program quits, every screen answers at once: the test ends rather than show them again.
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+    return RunSteps([this]() -> int {
         switch (m_eEtat) {
-        case eTstBat_Consigne1: key = DisplayWindow(135879L); break;
-        case eTstBat_Pause2: key = DisplayPause(static_cast<unsigned>(m_iPauseFeuxAllume)); break;
-        case eTstBat_Consigne2: key = DisplayWindow(135881L); break;
-        case eTstBat_Pause10: key = DisplayPause(static_cast<unsigned>(m_iPauseFeuxEteint)); break;
-        case eTstBat_Mesure: key = DisplayMessureBatterie(); break;
-        case eTstBat_EtatCharge: key = DisplayEtatChargeBatterie(); break;
-        case eTstBat_APCFin: key = DisplayWindow(142770L); break;
-        default: key = T2K_KEY_ENTER; break;
+        case eTstBat_Consigne1: return DisplayWindow(135879L);
+        case eTstBat_Pause2: return DisplayPause(static_cast<unsigned>(m_iPauseFeuxAllume));
+        case eTstBat_Consigne2: return DisplayWindow(135881L);
+        case eTstBat_Pause10: return DisplayPause(static_cast<unsigned>(m_iPauseFeuxEteint));
+        case eTstBat_Mesure: return DisplayMessureBatterie();
+        case eTstBat_EtatCharge: return DisplayEtatChargeBatterie();
+        case eTstBat_APCFin: return DisplayWindow(142770L);
+        default: return T2K_KEY_ENTER;
         }
-        if (key == T2K_KEY_ENTER)
-            UpdateNextStep(key);
-        else if (key == 112)
-            UpdatePrevStep(key);
-    }
-    return key;
+    });
 }
 
 void CEvTestBatterie::UpdateNextStep(int& key) {

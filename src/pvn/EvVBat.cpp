@@ -2,6 +2,7 @@
 
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EntryForm.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 
@@ -123,25 +124,14 @@ void CEvSaisieTentionBatterie::FlecheHauteDownEvent(int) {}
 void CEvSaisieTentionBatterie::FlecheBasseDownEvent(int) {}
 
 int CEvSaisieTentionBatterie::Execute() {
-    auto life = LifeToken();
+    entryform::Run run;
     // A form that cannot be shown goes back: waiting for its key would show it again and again.
-    if (!Create() || !*life) return static_cast<int>(VK_F1);
-    CreerSaisie();
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->SetFocus();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) && !isPassageEcranSuivantAutorise(key)) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return key;
-            key = getKey();
-        }
-    }
-    if (GetHandle()) Destroy(0);
-    return key;
+    run.notCreated = static_cast<int>(VK_F1);
+    run.entryBeforeShow = true;
+    run.help = false;
+    run.ends = [this](int key) {
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7) || isPassageEcranSuivantAutorise(key);
+    };
+    run.lastKeyRead = true;
+    return entryform::Execute(*this, run);
 }

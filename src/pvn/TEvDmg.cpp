@@ -1,13 +1,13 @@
 #include "pvn/TEvDmg.h"
 
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 
 namespace {
 
-constexpr int kEditId = 202;
 const std::string kMasque(TEvSaisieDamage::kLongueurCode, 'C');
 
 std::string LibelleSaisie() { return GetDicoPhrase(128148); }
@@ -65,29 +65,15 @@ void TEvSaisieDamage::SetupWindow() {
 void TEvSaisieDamage::CreerSaisie() {
     const int row = GetLigneCourante();
     if (row < 0 || row >= m_nb_champs) return;
-    const std::string& mask = m_masques_champs[row];
-    const int maxLength = static_cast<int>(mask.size());
-    std::string text;
+    entryform::Entry entry;
+    // The entry row opens empty; a code row holds its code.
     if (row != m_nb_champs - 1) {
-        text = m_noms_champs[row];
-        const size_t first = text.find_first_not_of(' ');
-        text.erase(0, first == std::string::npos ? text.size() : first);
+        entry.text = m_noms_champs[row];
+        const size_t first = entry.text.find_first_not_of(' ');
+        entry.text.erase(0, first == std::string::npos ? entry.text.size() : first);
     }
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TEvFormulaireEdit(this, kEditId, text, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(text, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        m_pSaisie->SendMessageA(EM_SETREADONLY, 0, 0);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    }
+    entry.mask = m_masques_champs[row];
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 void TEvSaisieDamage::AjouteLigneSaisie(int row) {
@@ -211,24 +197,10 @@ void TEvSaisieDamage::SupprimerDommage() {
 }
 
 int TEvSaisieDamage::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    CreerSaisie();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F3) && key != static_cast<int>(VK_F7)) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return key;
-            key = getKey();
-        }
-    }
-    if (GetHandle()) Destroy(0);
-    return key;
+    entryform::Run run;
+    run.ends = [](int key) {
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F3) || key == static_cast<int>(VK_F7);
+    };
+    run.lastKeyRead = true;
+    return entryform::Execute(*this, run);
 }

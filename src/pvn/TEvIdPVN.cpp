@@ -1,6 +1,7 @@
 #include "pvn/TEvIdPVN.h"
 
 #include "phrases/phrases.h"
+#include "pvn/EntryForm.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kEditId = 202;
 constexpr int kLongueurSaisie = 127;
 const char* const kSection = "IDPVN";
 
@@ -198,29 +198,15 @@ void TEvSaisieIdPVN::SetupWindow() {
 void TEvSaisieIdPVN::CreerSaisie() {
     const int line = GetLigneCourante();
     if (line < 0 || line >= m_nb_champs) return;
-    const std::string& mask = m_masques_champs[line];
-    const int maxLength = static_cast<int>(mask.size());
     std::string text = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
     const size_t first = text.find_first_not_of(' ');
     text.erase(0, first == std::string::npos ? text.size() : first);
     m_sSaisie = text;
-    const TRect where = GetRectSaisie();
-    if (!m_pSaisie) {
-        m_pSaisie = new TEvFormulaireEdit(this, kEditId, text, where, maxLength, 1);
-        if (GetHandle()) m_pSaisie->Create();
-    } else {
-        m_pSaisie->SetText(text, maxLength);
-        if (m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(where, true);
-    }
-    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
-    m_pSaisie->setValidator(libre ? new CValidator(0, "", "") : new CValidator(1, mask, ""));
-    if (m_pSaisie->GetHandle()) {
-        m_pSaisie->ShowWindow(SW_SHOWNA);
-        m_pSaisie->SendMessageA(EM_SETREADONLY, IsLectureSeule(line) ? 1 : 0, 0);
-        if (IsWindowVisible()) m_pSaisie->SetFocus();
-    } else {
-        m_pSaisie->SetReadOnly(IsLectureSeule(line) != 0);
-    }
+    entryform::Entry entry;
+    entry.text = text;
+    entry.mask = m_masques_champs[line];
+    entry.readOnly = IsLectureSeule(line) != 0;
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 void TEvSaisieIdPVN::RemplacerCaractere(std::string& text, char from, char to) {
@@ -328,38 +314,28 @@ void TEvSaisieIdPVN::FlecheDroiteDownEvent(int) {}
 void TEvSaisieIdPVN::FlecheGaucheDownEvent(int) {}
 
 int TEvSaisieIdPVN::Execute() {
-    auto life = LifeToken();
-    if (!Create() || !*life) return T2K_NO_KEY;
-    int start = m_nb_champs - 1;
-    for (int i = 0; i < m_nb_champs; ++i)
-        if (m_valeurs_champs[i].empty()) {
-            start = i;
-            break;
-        }
-    if (m_pListe) m_pListe->SetCurrent(start);
-    CreerSaisie();
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
-    if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->SetFocus();
-    CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) && !IsSaisieTerminee(key)) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return key;
-            key = getKey();
-        }
-    }
-    if (IsSaisieTerminee(T2K_KEY_ENTER)) {
+    entryform::Run run;
+    // The form opens on the first line that lacks its value (the last one when none does).
+    run.created = [this] {
+        int start = m_nb_champs - 1;
+        for (int i = 0; i < m_nb_champs; ++i)
+            if (m_valeurs_champs[i].empty()) {
+                start = i;
+                break;
+            }
+        if (m_pListe) m_pListe->SetCurrent(start);
+    };
+    run.entryBeforeShow = true;
+    run.ends = [this](int key) {
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7) || IsSaisieTerminee(key);
+    };
+    run.lastKeyRead = true;
+    run.ending = [this] {
+        if (!IsSaisieTerminee(T2K_KEY_ENTER)) return;
         Flux() << "TEvSaisieIdPVN::Execute sauvegarde\n";
         SauvegarderChamps();
-    }
-    if (GetHandle()) Destroy(0);
-    return key;
+    };
+    return entryform::Execute(*this, run);
 }
 
 void TEvSaisieIdPVN::SauvegarderChamps() {

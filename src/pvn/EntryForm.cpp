@@ -1,0 +1,69 @@
+#include "pvn/EntryForm.h"
+
+#include "win/modal_wait.h"
+#include "win/winuser.h"
+
+namespace entryform {
+
+namespace {
+
+constexpr int kEntryId = 202;
+
+} // namespace
+
+void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry) {
+    const std::string& mask = entry.mask;
+    const int maxLength = static_cast<int>(mask.size());
+    const TRect where = form.GetRectSaisie();
+    if (!box) {
+        box = entry.make ? entry.make(entry.text, where, maxLength)
+                         : new TEvFormulaireEdit(&form, kEntryId, entry.text, where, maxLength, 1);
+        if (form.GetHandle()) box->Create();
+    } else {
+        box->SetText(entry.text, maxLength);
+        if (box->GetHandle()) box->MoveWindow(where, true);
+    }
+    const bool libre = mask.empty() || mask.find('|') != std::string::npos || mask.find('*') != std::string::npos;
+    box->setValidator(libre ? new CValidator(0, "", entry.context) : new CValidator(1, mask, entry.context));
+    if (box->GetHandle()) {
+        box->ShowWindow(SW_SHOWNA);
+        box->SendMessageA(EM_SETREADONLY, entry.readOnly ? 1 : 0, 0);
+        if (form.IsWindowVisible()) box->SetFocus();
+    } else {
+        box->SetReadOnly(entry.readOnly);
+    }
+}
+
+int Execute(TEvFormulaire& form, const Run& run) {
+    auto life = form.LifeToken();
+    if (!form.Create() || !*life) return run.notCreated;
+    if (run.created) run.created();
+    if (run.entryBeforeShow) form.CreerSaisie();
+    form.ShowWindow(SW_SHOW);
+    form.UpdateWindow();
+    if (run.entryBeforeShow) {
+        if (const TEvFormulaireEdit* entry = form.GetSaisie(); entry && entry->GetHandle())
+            ::SetFocus(entry->GetHandle());
+    } else {
+        form.CreerSaisie();
+    }
+    if (run.help) form.CreerAide();
+    int key = T2K_NO_KEY;
+    rt::win::WaitFor how;
+    how.label = "form " + form.GetClassName();
+    how.window = form.GetHandle();
+    how.alive = life;
+    how.done = [&] {
+        const int read = form.getKey();
+        const bool ends = run.ends(read);
+        if (ends || run.lastKeyRead) key = read;
+        return ends;
+    };
+    rt::win::ModalWait(how);
+    if (!*life) return key;
+    if (run.ending) run.ending();
+    if (form.GetHandle()) form.Destroy(0);
+    return key;
+}
+
+} // namespace entryform
