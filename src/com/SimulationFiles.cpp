@@ -91,6 +91,12 @@ bool COM_File::ChercherMot(const std::string& p_sTexte, std::string& p_sMot) {
     return false;
 }
 
+bool COM_File::ChercherFamille(const std::string& p_sFamille, std::string& p_sMot) {
+    if (!good()) return false;
+    Rembobiner();
+    return ChercherMot(p_sFamille, p_sMot);
+}
+
 std::unique_ptr<StatusListe> COM_File::LireZi(const std::string& p_sFamille) {
     DEBUG_SCOPE("COM_File::LireZi");
     return Contient(p_sFamille, "TOUS") ? LireZiTous() : LireZiFamille(p_sFamille);
@@ -98,10 +104,8 @@ std::unique_ptr<StatusListe> COM_File::LireZi(const std::string& p_sFamille) {
 
 std::unique_ptr<StatusListe> COM_File::LireZiFamille(const std::string& p_sFamille) {
     auto l_pReponse = std::make_unique<StatusListe>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sMot;
-    if (!ChercherMot(p_sFamille, l_sMot)) return l_pReponse;
+    if (!ChercherFamille(p_sFamille, l_sMot)) return l_pReponse;
     auto l_pCalculo = std::make_unique<TypeOfCalculo>();
     l_pCalculo->Familly = l_sMot;
     if (!LireMot(l_sMot) || !Contient(l_sMot, MotsCles[LECTURE_ZI])) return l_pReponse;
@@ -158,10 +162,8 @@ std::unique_ptr<StatusListe> COM_File::LireZiTous() {
 std::unique_ptr<StatusStrings> COM_File::LireZiFlash(const std::string& p_sFamille) {
     DEBUG_SCOPE("COM_File::LireZiFlash");
     auto l_pReponse = std::make_unique<StatusStrings>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sMot;
-    if (!ChercherMot(p_sFamille, l_sMot)) return l_pReponse;
+    if (!ChercherFamille(p_sFamille, l_sMot)) return l_pReponse;
     if (!ChercherMot(MotsCles[LECTURE_ZI_FLASH], l_sMot)) return l_pReponse;
     if (LireMot(l_sMot)) l_pReponse->strings.Add(l_sMot);
     return l_pReponse;
@@ -203,10 +205,8 @@ std::unique_ptr<StatusDoubleListe> COM_File::LireDef(const std::string& p_sFamil
 
 std::unique_ptr<StatusDoubleListe> COM_File::LireDefFamille(const std::string& p_sFamille) {
     auto l_pReponse = std::make_unique<StatusDoubleListe>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sFamille;
-    if (!ChercherMot(p_sFamille, l_sFamille)) return l_pReponse;
+    if (!ChercherFamille(p_sFamille, l_sFamille)) return l_pReponse;
     std::unique_ptr<CalculoFlaws> l_pListe;
     if (LireDefauts(l_sFamille, 1, l_pListe) != 1) return l_pReponse;
     l_pReponse->defauts.Add(l_pListe.release());
@@ -234,10 +234,8 @@ std::unique_ptr<StatusDoubleListe> COM_File::LireDefTous() {
 std::unique_ptr<StatusStatus> COM_File::LireEffacement(const std::string& p_sFamille) {
     DEBUG_SCOPE("COM_File::LireEffacement");
     auto l_pReponse = std::make_unique<StatusStatus>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sMot;
-    if (!ChercherMot(p_sFamille, l_sMot) || !ChercherMot(MotsCles[EFFACEMENT], l_sMot) || !LireMot(l_sMot))
+    if (!ChercherFamille(p_sFamille, l_sMot) || !ChercherMot(MotsCles[EFFACEMENT], l_sMot) || !LireMot(l_sMot))
         return l_pReponse;
     l_pReponse->value = EntierDecimal(l_sMot);
     return l_pReponse;

@@ -81,6 +81,9 @@ private:
     bool LireMot(std::string& p_sMot);
     // Reads words up to one that contains p_sTexte (left in p_sMot); false at the end of the file.
     bool ChercherMot(const std::string& p_sTexte, std::string& p_sMot);
+    // Rewinds, then reads words up to one that contains the family text (left in p_sMot); false
+    // when the stream is not good or the file ends first.
+    bool ChercherFamille(const std::string& p_sFamille, std::string& p_sMot);
     // Reads the faults that follow the next "LectureDef=" into a new fault list of the family:
     // 1 read, 0 no fault ("Effacement=" at once), -1 the file ends first (nothing kept). The
     // associated-variables flag of a fault is set when its index modulo 2 equals p_iParite.
