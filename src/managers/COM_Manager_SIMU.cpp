@@ -29,6 +29,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +65,11 @@ template <class P> P* Requete(IdCard* p_pCard) {
     return l_pParam;
 }
 
+// The card, when there is one, and its request as class P (see Requete): no request without a card.
+template <class P> std::pair<IdCard*, P*> CarteEtRequete(IdCard* p_pCard) {
+    return {p_pCard, p_pCard ? Requete<P>(p_pCard) : nullptr};
+}
+
 // The card of a code that a run-method answers only when it is addressed to the manager.
 IdCard* CarteAdresseeAuManager(List_IdCard* p_pListe, int p_iCode) {
     IdCard* l_pCard = p_pListe->Get_Card(p_iCode);
@@ -78,8 +84,7 @@ template <class F> void Repondre(IdCard* p_pCard, F p_Repondre) {
 // Answers the card, when there is one and its request is of class P, with what p_Repondre makes
 // of the request.
 template <class P, class F> void Repondre(IdCard* p_pCard, F p_Repondre) {
-    if (!p_pCard) return;
-    if (P* l_pParam = Requete<P>(p_pCard)) p_pCard->answer = p_Repondre(*l_pParam);
+    if (P* l_pParam = CarteEtRequete<P>(p_pCard).second) p_pCard->answer = p_Repondre(*l_pParam);
 }
 
 // Answers a card of the code addressed to the manager, whose request is of class P, with what the
@@ -275,10 +280,9 @@ void COM_Manager_SIMU::runExecFuncAppli(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runVariableAssociee(List_IdCard* p_pListe) {
-    Repondre<ParamVariableAssociee>(CarteAdresseeAuManager(p_pListe, IdCard::_VARIABLE_ASSOCIEE),
-                                    [&](ParamVariableAssociee& p) {
-                                        return COM_File(fichier_config_).VariablesAssociees(p.index_defaut);
-                                    });
+    Repondre<ParamVariableAssociee>(
+        CarteAdresseeAuManager(p_pListe, IdCard::_VARIABLE_ASSOCIEE),
+        [&](ParamVariableAssociee& p) { return COM_File(fichier_config_).VariablesAssociees(p.index_defaut); });
 }
 
 void COM_Manager_SIMU::runChgtVehicule(List_IdCard* p_pListe) {
@@ -318,9 +322,7 @@ void COM_Manager_SIMU::runIdentification(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamGestionComp>(l_pCard);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamGestionComp>(p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP));
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
     const TCHGT_File l_Tchgt(fichier_tchgt_);
@@ -457,9 +459,8 @@ void COM_Manager_SIMU::runLancerTelechargementCalcMMC(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamGetRefHard_Soft_MMC>(l_pCard);
+    auto [l_pCard, l_pParam] =
+        CarteEtRequete<ParamGetRefHard_Soft_MMC>(p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC));
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
     const TCHGT_File l_Tchgt(fichier_tchgt_);
@@ -483,9 +484,7 @@ void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamTelecodagePR_MMC>(l_pCard);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamTelecodagePR_MMC>(p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC));
     if (!l_pParam) return;
     const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = "TELECODAGEPR_MMC";
@@ -523,17 +522,13 @@ void COM_Manager_SIMU::runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, Param
 }
 
 void COM_Manager_SIMU::runCalcGetInfoMMC(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC);
-    if (!l_pCard) return;
-    if (auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard))
-        runCalcGetInfoVeh(2, l_pCard, l_pParam, new StatusCalcGetInfoMMC);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC));
+    if (l_pParam) runCalcGetInfoVeh(2, l_pCard, l_pParam, new StatusCalcGetInfoMMC);
 }
 
 void COM_Manager_SIMU::runCalcGetInfoFIAT(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT);
-    if (!l_pCard) return;
-    if (auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard))
-        runCalcGetInfoVeh(1, l_pCard, l_pParam, new StatusCalcGetInfoFIAT);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT));
+    if (l_pParam) runCalcGetInfoVeh(1, l_pCard, l_pParam, new StatusCalcGetInfoFIAT);
 }
 
 void COM_Manager_SIMU::runTchgtCalcVierge(List_IdCard* p_pListe) {
@@ -632,14 +627,13 @@ void COM_Manager_SIMU::runLanceTelecodage(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::runLectureParamGraphique(List_IdCard* p_pListe) {
     // Recorded as on a vehicle, without sessions nor identification: the simulated measurement
     // gives the values, and the ECU's name is the request's.
-    Repondre<ParamMPMGraphiques>(CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES),
-                                 [](ParamMPMGraphiques& p) {
-                                     CurseurAttente l_Curseur;
-                                     std::unique_ptr<StatusMPMGraphiques> l_pStatus =
-                                         AcquerirGraphique(p.commande, 0, p.m_Calculo.AccurateType);
-                                     ConclureGraphique(l_pStatus, p.commande);
-                                     return l_pStatus;
-                                 });
+    Repondre<ParamMPMGraphiques>(
+        CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES), [](ParamMPMGraphiques& p) {
+            CurseurAttente l_Curseur;
+            std::unique_ptr<StatusMPMGraphiques> l_pStatus = AcquerirGraphique(p.commande, 0, p.m_Calculo.AccurateType);
+            ConclureGraphique(l_pStatus, p.commande);
+            return l_pStatus;
+        });
 }
 
 void COM_Manager_SIMU::runPVNContact(List_IdCard* p_pListe) {

@@ -52,7 +52,8 @@ void RepondreRequeteInattendue(IdCard* p_pCard) {
 
 // The first card of the code addressed to the manager and its request as class P: both null when
 // there is no such card; a request of another class is answered as unexpected and gives no request.
-template <class P> std::pair<IdCard*, P*> PrendreRequete(COM_Manager_REEL& p_Manager, List_IdCard* p_pListe, int p_iCode) {
+template <class P>
+std::pair<IdCard*, P*> PrendreRequete(COM_Manager_REEL& p_Manager, List_IdCard* p_pListe, int p_iCode) {
     IdCard* l_pCard = p_Manager.PrendreCarte(p_pListe, p_iCode, true);
     if (!l_pCard) return {nullptr, nullptr};
     P* l_pParam = Requete<P>(l_pCard);
