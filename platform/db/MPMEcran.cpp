@@ -4,8 +4,10 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int MpEcu::rafraichirValeurs(ListeParametres&) { return 0; }
@@ -22,12 +24,12 @@ bool MPMEcran::preparerMesures(const std::string& nomEcran) {
 }
 
 bool MPMEcran::chargerEcran(std::string& titre, ListeParametres& liste) {
-    const std::string fichier = FichierSimu();
+    const MPMSIMU_File simu;
     m_bSimule = !m_bPrepare;
     C_BdScreen ecran;
     const bool simuleNomme = m_bSimule && !m_strEcranSimule.empty() && ecran.InitNom(m_strEcranSimule);
     if (!simuleNomme) {
-        const std::string nom = m_bSimule ? rt::ProfileString("MPM", "ECRAN", "", fichier) : m_strNomEcran;
+        const std::string nom = m_bSimule ? simu.Ecran() : m_strNomEcran;
         if (nom.empty() || !ecran.InitNom(nom)) return false;
     }
     m_iIdEcran = ecran.GetId();
@@ -39,63 +41,49 @@ bool MPMEcran::chargerEcran(std::string& titre, ListeParametres& liste) {
     liste.Vider();
     m_ValeursSimulees.clear();
     for (const FDB_PARAM& d : params.Params()) {
-        TParam p;
-        p.m_strIdentifiant = d.m_strIdentifiant;
-        p.m_strLibelle = d.m_strLibelle;
-        p.m_strUnite = d.m_strUnite;
-        p.m_strAide = d.m_strAide;
-        p.m_strFormat = d.m_strFormat;
-        p.m_cDiscret = d.m_cDiscret;
-        p.m_cTexte = d.m_cTexte;
-        p.m_iNumBd = d.m_iNumBd;
-        p.m_fMin = d.m_fMin;
-        p.m_fMax = d.m_fMax;
-        p.m_tabValeursDiscretes = d.m_tabValeursDiscretes;
-        liste.Ajouter(p);
-        if (m_bSimule)
-            m_ValeursSimulees.push_back(DecouperValeurs(rt::ProfileString(d.m_strIdentifiant, "VALEURS", "", fichier)));
+        liste.Ajouter(Parametre(d));
+        if (m_bSimule) m_ValeursSimulees.push_back(simu.Valeurs(d.m_strIdentifiant));
     }
-    if (m_bSimule) {
-        long periode = std::strtol(rt::ProfileString("MPM", "PERIODE", "500", fichier).c_str(), nullptr, 10);
-        m_uPeriode = periode > 0 && periode <= 60000 ? static_cast<uint32_t>(periode) : 500;
-    }
+    if (m_bSimule) m_uPeriode = simu.Periode();
     m_uCycle = 0;
     return true;
 }
 
-namespace {
-bool g_bPeriodeEcoulee = false;
-
-void FinPeriode(HWND, UINT, UINT_PTR, DWORD) { g_bPeriodeEcoulee = true; }
-} // namespace
+TParam MPMEcran::Parametre(const FDB_PARAM& d) {
+    TParam p;
+    p.m_strIdentifiant = d.m_strIdentifiant;
+    p.m_strLibelle = d.m_strLibelle;
+    p.m_strUnite = d.m_strUnite;
+    p.m_strAide = d.m_strAide;
+    p.m_strFormat = d.m_strFormat;
+    p.m_cDiscret = d.m_cDiscret;
+    p.m_cTexte = d.m_cTexte;
+    p.m_iNumBd = d.m_iNumBd;
+    p.m_fMin = d.m_fMin;
+    p.m_fMax = d.m_fMax;
+    p.m_tabValeursDiscretes = d.m_tabValeursDiscretes;
+    return p;
+}
 
 bool AttendrePeriodeMesure(uint32_t periodeMs) {
-    g_bPeriodeEcoulee = false;
-    UINT_PTR timer = SetTimer(nullptr, 0, periodeMs, FinPeriode);
-    bool suite = true;
-    MSG msg;
-    while (!g_bPeriodeEcoulee) {
-        if (!GetMessageA(&msg, nullptr, 0, 0)) {
-            suite = false;
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    KillTimer(nullptr, timer);
-    return suite;
+    rt::win::WaitFor attente;
+    attente.label = "measurement period";
+    // A period of 0 is the shortest timer, not a wait without end.
+    attente.deadlineMs = std::max<uint32_t>(periodeMs, 1);
+    return rt::win::ModalWait(attente) != rt::win::WaitEnd::Quit;
+}
+
+int MPMEcran::RafraichirValeursReelles(ListeParametres& liste) {
+    std::string identifiants, reponse;
+    for (int i = 0; i < liste.Taille(); ++i)
+        identifiants += (i ? "|" : "") + liste[i].m_strIdentifiant;
+    if (!LireValeursReelles(identifiants, reponse)) return 0;
+    AppliquerReponse(liste, reponse);
+    return 1;
 }
 
 int MPMEcran::rafraichirValeurs(ListeParametres& liste) {
-    if (!m_bSimule) {
-        if (!m_bPrepare) return 0;
-        std::string identifiants, reponse;
-        for (int i = 0; i < liste.Taille(); ++i)
-            identifiants += (i ? "|" : "") + liste[i].m_strIdentifiant;
-        if (!LireValeursReelles(identifiants, reponse)) return 0;
-        AppliquerReponse(liste, reponse);
-        return 1;
-    }
+    if (!m_bSimule) return m_bPrepare ? RafraichirValeursReelles(liste) : 0;
     if (!AttendrePeriodeMesure(m_uPeriode)) return 0;
     const int n = liste.Taille();
     for (int i = 0; i < n; ++i) {
@@ -106,19 +94,6 @@ int MPMEcran::rafraichirValeurs(ListeParametres& liste) {
     }
     ++m_uCycle;
     return 1;
-}
-
-std::vector<std::string> MPMEcran::DecouperValeurs(const std::string& texte) {
-    std::vector<std::string> valeurs;
-    if (rt::TrimAll(texte).empty()) return valeurs;
-    size_t debut = 0;
-    while (true) {
-        size_t fin = texte.find('|', debut);
-        valeurs.push_back(rt::TrimAll(texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut)));
-        if (fin == std::string::npos) break;
-        debut = fin + 1;
-    }
-    return valeurs;
 }
 
 void MPMEcran::ValeurSimulee(TParam& p, const std::vector<std::string>& valeurs, uint32_t cycle) {
@@ -141,16 +116,38 @@ void MPMEcran::ValeurSimulee(TParam& p, const std::vector<std::string>& valeurs,
             }
 }
 
-std::string MPMEcran::FichierSimu() {
-    std::string dossier;
-    LoadSetupPath("PathFichSimu=", "", dossier);
-    return dossier + "MPMSIMU.INI";
+MPMSIMU_File::MPMSIMU_File() {
+    LoadSetupPath("PathFichSimu=", "", m_sChemin);
+    m_sChemin += "MPMSIMU.INI";
 }
 
-void MPMEcran::CodesSimules(std::string& code, std::string& remplacement) {
-    const std::string fichier = FichierSimu();
-    code = rt::ProfileString("MPM", "CODE_VEHICULE", "", fichier);
-    remplacement = rt::ProfileString("MPM", "CODE_REMPLACEMENT", "", fichier);
+std::string MPMSIMU_File::Ecran() const { return rt::ProfileString("MPM", "ECRAN", "", m_sChemin); }
+
+uint32_t MPMSIMU_File::Periode() const {
+    const long periode = std::strtol(rt::ProfileString("MPM", "PERIODE", "500", m_sChemin).c_str(), nullptr, 10);
+    return periode > 0 && periode <= 60000 ? static_cast<uint32_t>(periode) : 500;
+}
+
+std::vector<std::string> MPMSIMU_File::Valeurs(const std::string& identifiant) const {
+    return DecouperValeurs(rt::ProfileString(identifiant, "VALEURS", "", m_sChemin));
+}
+
+void MPMSIMU_File::CodesSimules(std::string& code, std::string& remplacement) const {
+    code = rt::ProfileString("MPM", "CODE_VEHICULE", "", m_sChemin);
+    remplacement = rt::ProfileString("MPM", "CODE_REMPLACEMENT", "", m_sChemin);
+}
+
+std::vector<std::string> MPMSIMU_File::DecouperValeurs(const std::string& texte) {
+    std::vector<std::string> valeurs;
+    if (rt::TrimAll(texte).empty()) return valeurs;
+    size_t debut = 0;
+    while (true) {
+        size_t fin = texte.find('|', debut);
+        valeurs.push_back(rt::TrimAll(texte.substr(debut, fin == std::string::npos ? std::string::npos : fin - debut)));
+        if (fin == std::string::npos) break;
+        debut = fin + 1;
+    }
+    return valeurs;
 }
 
 void MPMEcran::AppliquerReponse(ListeParametres& liste, const std::string& reponse) {

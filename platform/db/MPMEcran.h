@@ -10,6 +10,37 @@
 #include <string>
 #include <vector>
 
+struct FDB_PARAM;
+
+// "MPMSIMU.INI" in the folder of the setup key "PathFichSimu=": the measurement library's
+// simulated measurement, a profile file read at each call.
+//
+//     [MPM]                          [REGIME]
+//     ECRAN=MESUREPARAMETRES_MOTEUR  VALEURS=780|812
+//     PERIODE=250
+//     CODE_VEHICULE=ZK
+//     CODE_REMPLACEMENT=ZKB
+class MPMSIMU_File {
+public:
+    MPMSIMU_File();
+
+    const std::string& Chemin() const { return m_sChemin; }
+    // The screen that a screen loaded without preparation shows; empty when none is named.
+    std::string Ecran() const;
+    // The period of a simulated cycle in milliseconds: 500 when absent or outside 1 to 60000.
+    uint32_t Periode() const;
+    // The values of a parameter ("VALEURS=" of its section), in turn one a cycle.
+    std::vector<std::string> Valeurs(const std::string& identifiant) const;
+    // The vehicle code that the simulated mode replaces, and the code it puts in its place (both
+    // empty when the profile names none).
+    void CodesSimules(std::string& code, std::string& remplacement) const;
+    // The values of "VALEURS=": the texts between the "|", trimmed; none for a blank text.
+    static std::vector<std::string> DecouperValeurs(const std::string& texte);
+
+private:
+    std::string m_sChemin;
+};
+
 class MpEcu {
 public:
     virtual ~MpEcu() = default;
@@ -46,13 +77,21 @@ public:
     // Puts the values of an answer in the list: a parameter the answer does not name reads "???".
     static void AppliquerReponse(ListeParametres& liste, const std::string& reponse);
 
-    // The simulated mode's profile "MPMSIMU.INI" in the folder of the simulation files.
-    static std::string FichierSimu();
-    // The vehicle code that the simulated mode replaces, and the code it puts in its place (both
-    // empty when the profile names none).
-    static void CodesSimules(std::string& code, std::string& remplacement);
-    // The values of "VALEURS=": the texts between the "|".
-    static std::vector<std::string> DecouperValeurs(const std::string& texte);
+    // One real measurement cycle over the list: its values from the vehicle's answer; 0 when the
+    // vehicle did not answer.
+    static int RafraichirValeursReelles(ListeParametres& liste);
+    // The parameter of the list that a definition of the parameter database describes, without
+    // a value yet.
+    static TParam Parametre(const FDB_PARAM& definition);
+
+    // The simulated mode's profile "MPMSIMU.INI" (MPMSIMU_File).
+    static std::string FichierSimu() { return MPMSIMU_File().Chemin(); }
+    static void CodesSimules(std::string& code, std::string& remplacement) {
+        MPMSIMU_File().CodesSimules(code, remplacement);
+    }
+    static std::vector<std::string> DecouperValeurs(const std::string& texte) {
+        return MPMSIMU_File::DecouperValeurs(texte);
+    }
     // The value of a simulated cycle for one parameter: its values in turn, "???" when it has none;
     // for a discrete parameter the text of the interval that holds the number, when there is one.
     static void ValeurSimulee(TParam& p, const std::vector<std::string>& valeurs, uint32_t cycle);

@@ -3,8 +3,12 @@
 #include "cards/CodeDefault.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/profile.h"
+#include "runtime/setup.h"
 
 #include <climits>
+#include <cstdio>
+#include <vector>
 
 const char* const COM_File::MotsCles[NB_MOTS_CLES] = {
     "Famille=",          "LectureZi=",       "Vehicule=",   "Motorisation=", "Calculateur=", "DescripteursBrenvik=",
@@ -87,6 +91,12 @@ bool COM_File::ChercherMot(const std::string& p_sTexte, std::string& p_sMot) {
     return false;
 }
 
+bool COM_File::ChercherFamille(const std::string& p_sFamille, std::string& p_sMot) {
+    if (!good()) return false;
+    Rembobiner();
+    return ChercherMot(p_sFamille, p_sMot);
+}
+
 std::unique_ptr<StatusListe> COM_File::LireZi(const std::string& p_sFamille) {
     DEBUG_SCOPE("COM_File::LireZi");
     return Contient(p_sFamille, "TOUS") ? LireZiTous() : LireZiFamille(p_sFamille);
@@ -94,10 +104,8 @@ std::unique_ptr<StatusListe> COM_File::LireZi(const std::string& p_sFamille) {
 
 std::unique_ptr<StatusListe> COM_File::LireZiFamille(const std::string& p_sFamille) {
     auto l_pReponse = std::make_unique<StatusListe>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sMot;
-    if (!ChercherMot(p_sFamille, l_sMot)) return l_pReponse;
+    if (!ChercherFamille(p_sFamille, l_sMot)) return l_pReponse;
     auto l_pCalculo = std::make_unique<TypeOfCalculo>();
     l_pCalculo->Familly = l_sMot;
     if (!LireMot(l_sMot) || !Contient(l_sMot, MotsCles[LECTURE_ZI])) return l_pReponse;
@@ -154,10 +162,8 @@ std::unique_ptr<StatusListe> COM_File::LireZiTous() {
 std::unique_ptr<StatusStrings> COM_File::LireZiFlash(const std::string& p_sFamille) {
     DEBUG_SCOPE("COM_File::LireZiFlash");
     auto l_pReponse = std::make_unique<StatusStrings>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sMot;
-    if (!ChercherMot(p_sFamille, l_sMot)) return l_pReponse;
+    if (!ChercherFamille(p_sFamille, l_sMot)) return l_pReponse;
     if (!ChercherMot(MotsCles[LECTURE_ZI_FLASH], l_sMot)) return l_pReponse;
     if (LireMot(l_sMot)) l_pReponse->strings.Add(l_sMot);
     return l_pReponse;
@@ -199,10 +205,8 @@ std::unique_ptr<StatusDoubleListe> COM_File::LireDef(const std::string& p_sFamil
 
 std::unique_ptr<StatusDoubleListe> COM_File::LireDefFamille(const std::string& p_sFamille) {
     auto l_pReponse = std::make_unique<StatusDoubleListe>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sFamille;
-    if (!ChercherMot(p_sFamille, l_sFamille)) return l_pReponse;
+    if (!ChercherFamille(p_sFamille, l_sFamille)) return l_pReponse;
     std::unique_ptr<CalculoFlaws> l_pListe;
     if (LireDefauts(l_sFamille, 1, l_pListe) != 1) return l_pReponse;
     l_pReponse->defauts.Add(l_pListe.release());
@@ -230,10 +234,8 @@ std::unique_ptr<StatusDoubleListe> COM_File::LireDefTous() {
 std::unique_ptr<StatusStatus> COM_File::LireEffacement(const std::string& p_sFamille) {
     DEBUG_SCOPE("COM_File::LireEffacement");
     auto l_pReponse = std::make_unique<StatusStatus>();
-    if (!good()) return l_pReponse;
-    Rembobiner();
     std::string l_sMot;
-    if (!ChercherMot(p_sFamille, l_sMot) || !ChercherMot(MotsCles[EFFACEMENT], l_sMot) || !LireMot(l_sMot))
+    if (!ChercherFamille(p_sFamille, l_sMot) || !ChercherMot(MotsCles[EFFACEMENT], l_sMot) || !LireMot(l_sMot))
         return l_pReponse;
     l_pReponse->value = EntierDecimal(l_sMot);
     return l_pReponse;
@@ -256,4 +258,66 @@ std::unique_ptr<StatusVariableAssociee> COM_File::VariablesAssociees(int p_iInde
     for (int i = 0; i < l_iNombre; ++i)
         l_pReponse->variables.push_back(kVariables[i]);
     return l_pReponse;
+}
+
+std::string CheminFichierSimu(const char* p_sNom) {
+    std::string l_sDossier;
+    LoadSetupPath("PathFichSimu=", "", l_sDossier);
+    return l_sDossier + p_sNom;
+}
+
+std::string SimTG_File::Valeur(const std::string& p_sCle) const {
+    constexpr size_t kLongueurMax = 1023;
+    // The file is read a line at a time, and no further than the line that ends the search.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> l_pFichier(rt::OpenFile(m_sChemin, "rb"), &std::fclose);
+    if (!l_pFichier) return {};
+    std::string l_sLigne;
+    l_sLigne.reserve(kLongueurMax + 2);
+    for (;;) {
+        // One line, without its line feed; a line with more than the room (its CR aside) ends
+        // the search as if the file ended there.
+        l_sLigne.clear();
+        int c = 0;
+        while ((c = std::getc(l_pFichier.get())) != EOF && c != '\n') {
+            if (l_sLigne.size() > kLongueurMax) return {};
+            l_sLigne.push_back(static_cast<char>(c));
+        }
+        if (c == EOF && l_sLigne.empty()) return {};
+        if (!l_sLigne.empty() && l_sLigne.back() == '\r') l_sLigne.pop_back();
+        if (l_sLigne.size() > kLongueurMax) return {};
+        if (l_sLigne.compare(0, p_sCle.size(), p_sCle) == 0) {
+            const size_t l_nEgal = l_sLigne.find('=');
+            if (l_nEgal != std::string::npos) return l_sLigne.substr(l_nEgal + 1);
+        }
+        if (c == EOF) return {};
+    }
+}
+
+std::string TCHGT_File::Texte(const char* p_sSection, const std::string& p_sCle, const char* p_sDefaut,
+                              unsigned p_uiTaille) const {
+    std::vector<char> l_Tampon(p_uiTaille, '\0');
+    GetPrivateProfileStringA(p_sSection, p_sCle.c_str(), p_sDefaut, l_Tampon.data(), p_uiTaille, m_sChemin.c_str());
+    return l_Tampon.data();
+}
+
+unsigned TCHGT_File::Entier(const char* p_sSection, const char* p_sCle) const {
+    return GetPrivateProfileIntA(p_sSection, p_sCle, 0, m_sChemin.c_str());
+}
+
+uint32_t TCHGT_File::Hexa(const std::string& p_sTexte) {
+    size_t i = 0;
+    while (i < p_sTexte.size() && (p_sTexte[i] == ' ' || p_sTexte[i] == '\t'))
+        ++i;
+    if (i + 1 < p_sTexte.size() && p_sTexte[i] == '0' && (p_sTexte[i + 1] == 'x' || p_sTexte[i + 1] == 'X')) i += 2;
+    uint32_t l_uValeur = 0;
+    for (; i < p_sTexte.size(); ++i) {
+        char c = p_sTexte[i];
+        int d = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (d < 0) break;
+        l_uValeur = (l_uValeur << 4) | static_cast<uint32_t>(d);
+    }
+    return l_uValeur;
 }

@@ -1,4 +1,13 @@
 #pragma once
+// The simulation files of the simulated communication manager, all in the folder of the setup key
+// "PathFichSimu=", each with its one reader here:
+// - config.com (COM_File): the ECU-level answers;
+// - simtg.ini (SimTG_File): the vehicle-level answers;
+// - TCHGT.INI (TCHGT_File): the download, ECU-information, coding and compatibility answers.
+// The maker libraries' stand-ins read their own simulation files themselves, below this layer:
+// MPMSIMU.INI the measurement library (MPMSIMU_File, db/MPMEcran.h), simmid.ini the battery
+// tester, the section "STC" of TCHGT.INI the remote services.
+//
 // config.com, the simulated manager's ECU-level answers: identification zones, flash zones,
 // faults and the fault-clearing result of each ECU family, written as a sequence of words.
 //
@@ -13,8 +22,10 @@
 #include "cards/VehicleAnswers.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 class COM_File {
 public:
@@ -70,6 +81,9 @@ private:
     bool LireMot(std::string& p_sMot);
     // Reads words up to one that contains p_sTexte (left in p_sMot); false at the end of the file.
     bool ChercherMot(const std::string& p_sTexte, std::string& p_sMot);
+    // Rewinds, then reads words up to one that contains the family text (left in p_sMot); false
+    // when the stream is not good or the file ends first.
+    bool ChercherFamille(const std::string& p_sFamille, std::string& p_sMot);
     // Reads the faults that follow the next "LectureDef=" into a new fault list of the family:
     // 1 read, 0 no fault ("Effacement=" at once), -1 the file ends first (nothing kept). The
     // associated-variables flag of a fault is set when its index modulo 2 equals p_iParite.
@@ -78,4 +92,47 @@ private:
     std::string m_sContenu;
     size_t m_nPos = 0;
     bool m_bBon = false;
+};
+
+// The path of a simulation file: the folder of the setup key "PathFichSimu=" (the empty text when
+// absent) followed directly by the file name.
+std::string CheminFichierSimu(const char* p_sNom);
+
+// simtg.ini: lines "key=value", no sections. The file is opened again at every lookup.
+class SimTG_File {
+public:
+    explicit SimTG_File(std::string p_sChemin) : m_sChemin(std::move(p_sChemin)) {}
+
+    // The value of the first line that begins with the key (case-sensitive): what follows its
+    // first "="; empty when no line matches or the file cannot be read. A line without "=" is
+    // skipped; a line longer than 1023 characters ends the search; the CR of a CR LF line is
+    // not part of the value.
+    std::string Valeur(const std::string& p_sCle) const;
+
+private:
+    std::string m_sChemin;
+};
+
+// TCHGT.INI: a profile file, read by section and key with the profile functions at every read;
+// a missing file, section or key gives the default.
+class TCHGT_File {
+public:
+    explicit TCHGT_File(std::string p_sChemin) : m_sChemin(std::move(p_sChemin)) {}
+
+    // A text key read into a buffer of p_uiTaille characters: the value keeps at most
+    // p_uiTaille - 1 of them.
+    std::string Texte(const char* p_sSection, const std::string& p_sCle, const char* p_sDefaut,
+                      unsigned p_uiTaille) const;
+    // A decimal key, 0 when absent.
+    unsigned Entier(const char* p_sSection, const char* p_sCle) const;
+    // A hexadecimal text key (see Hexa).
+    uint32_t TexteHexa(const char* p_sSection, const std::string& p_sCle, const char* p_sDefaut,
+                       unsigned p_uiTaille) const {
+        return Hexa(Texte(p_sSection, p_sCle, p_sDefaut, p_uiTaille));
+    }
+    // The leading hexadecimal digits of a text (an "0x" prefix accepted), 0 when none; 32 bits.
+    static uint32_t Hexa(const std::string& p_sTexte);
+
+private:
+    std::string m_sChemin;
 };

@@ -88,6 +88,12 @@ public:
     int PrendreSessionVCI();
     // Gives the reference back when one was taken.
     void LibererSessionVCI(int p_bPrise);
+    // Runs p_Travail under a reference on the VCI session; not at all when it was refused.
+    template <class F> void SousSessionVCI(F&& p_Travail) {
+        const int l_bPrise = PrendreSessionVCI();
+        if (l_bPrise) p_Travail();
+        LibererSessionVCI(l_bPrise);
+    }
     // The vehicle session, then the ECU session; p_bChange := 1 when a new ECU session opened.
     int OuvrirSessions(const TypeOfCar& p_Vehicule, int p_b16Voies, const TypeOfCalculo& p_Calculo, int& p_bChange);
     // Attaches the answer to the card (the card owns it) and puts the normal cursor back.

@@ -15,7 +15,8 @@ class StatusCalcGetInfo;
 
 class COM_Manager_SIMU : public COM_Manager {
 public:
-    // The three paths: the folder of "PathFichSimu=" followed by the file names.
+    // The three paths: the folder of "PathFichSimu=" followed by the file names (com/SimulationFiles.h,
+    // where the readers of the files are).
     COM_Manager_SIMU();
     ~COM_Manager_SIMU() override;
 
@@ -65,14 +66,11 @@ public:
     void runLectureParamGraphique(List_IdCard* p_pListe) override;   // 106, "acquisition" only
     void runPVNContact(List_IdCard* p_pListe) override;              // 109
 
-    // Lets the thread's messages run for p_uiMs milliseconds (a thread timer ends the wait), or
-    // until the message loops end after PostQuitMessage.
+    // Lets the thread's messages run for p_uiMs milliseconds (the modal wait with that deadline),
+    // or until the message loops end after PostQuitMessage.
     void Wait(unsigned int p_uiMs);
 
-    // The value of the first line of simtg.ini that begins with the key (case-sensitive): what
-    // follows its first "="; empty when no line matches or the file cannot be read. A line
-    // without "=" is skipped; a line longer than 1023 characters ends the search; the CR of a
-    // CR LF line is not part of the value.
+    // The value of a key of simtg.ini, or the empty text (SimTG_File::Valeur).
     static std::string ValeurSimTG(const std::string& p_sFichier, const std::string& p_sCle);
     // Cuts the text at each separator and appends every piece, trimmed of blanks, that is not empty.
     static void DecouperListe(ListString& p_Liste, const std::string& p_sTexte, char p_cSeparateur);

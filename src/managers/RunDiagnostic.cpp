@@ -19,10 +19,12 @@
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "win/winuser.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +48,17 @@ void RepondreRequeteInattendue(IdCard* p_pCard) {
     Trace().Format("COM_Manager_REEL: requete de classe inattendue, code %d\n",
                    p_pCard->request ? p_pCard->request->code : -1);
     COM_Manager_REEL::Repondre(p_pCard, Echec<Status>());
+}
+
+// The first card of the code addressed to the manager and its request as class P: both null when
+// there is no such card; a request of another class is answered as unexpected and gives no request.
+template <class P>
+std::pair<IdCard*, P*> PrendreRequete(COM_Manager_REEL& p_Manager, List_IdCard* p_pListe, int p_iCode) {
+    IdCard* l_pCard = p_Manager.PrendreCarte(p_pListe, p_iCode, true);
+    if (!l_pCard) return {nullptr, nullptr};
+    P* l_pParam = Requete<P>(l_pCard);
+    if (!l_pParam) RepondreRequeteInattendue(l_pCard);
+    return {l_pCard, l_pParam};
 }
 
 // Starts an information query on the ECU session, waits for it and fetches its result: true and
@@ -212,36 +225,30 @@ int COM_Manager_REEL::DeterminerTypeLectDef(const std::string& p_sNomInterne, co
 // The run-methods
 
 void COM_Manager_REEL::runLectureZI(List_IdCard* p_pListe) {
-    IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_LECTUREZI, true);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureZi>(l_pCard);
-    if (!l_pParam) return RepondreRequeteInattendue(l_pCard);
+    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureZi>(*this, p_pListe, IdCard::_LECTUREZI);
+    if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
-    int l_bVCI = PrendreSessionVCI();
-    if (l_bVCI) {
+    SousSessionVCI([&] {
         // The session is then opened on the family alone; the engine sees the change.
         if (l_pParam->m_Calculo.AccurateType == "RECO_V4") l_pParam->m_Calculo.AccurateType = TypeOfCalculo::UNDEFINED;
         int l_bChange = 0;
         if (OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange))
             l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_pParam->m_Calculo.Familly, "LECTUREZI",
                                                   l_pParam->answer_type, nullptr, 0));
-    }
-    LibererSessionVCI(l_bVCI);
+    });
     Repondre(l_pCard, l_pReponse ? std::move(l_pReponse) : Echec<StatusListe>());
 }
 
 void COM_Manager_REEL::runLectureZIFlash(List_IdCard* p_pListe) {
-    IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_LECTUREZIFLASH, true);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureZiFlash>(l_pCard);
-    if (!l_pParam) return RepondreRequeteInattendue(l_pCard);
+    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureZiFlash>(*this, p_pListe, IdCard::_LECTUREZIFLASH);
+    if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
-    int l_bVCI = PrendreSessionVCI();
-    int l_bChange = 0;
-    if (l_bVCI && OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange))
-        l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_pParam->m_Calculo.Familly, "LECTUREZIFLASH",
-                                              l_pParam->answer_type, nullptr, 0));
-    LibererSessionVCI(l_bVCI);
+    SousSessionVCI([&] {
+        int l_bChange = 0;
+        if (OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange))
+            l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_pParam->m_Calculo.Familly, "LECTUREZIFLASH",
+                                                  l_pParam->answer_type, nullptr, 0));
+    });
     if (!l_pReponse) {
         auto l_pEchec = std::make_unique<StatusStrings>();
         l_pEchec->status_1 = l_pEchec->status_2 = Status::_MISFUNCTION;
@@ -252,13 +259,11 @@ void COM_Manager_REEL::runLectureZIFlash(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runLectureDef(List_IdCard* p_pListe) {
-    IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_LECTUREDEF, true);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureDef>(l_pCard);
-    if (!l_pParam) return RepondreRequeteInattendue(l_pCard);
+    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureDef>(*this, p_pListe, IdCard::_LECTUREDEF);
+    if (!l_pParam) return;
     std::unique_ptr<StatusDoubleListe> l_pReponse;
-    int l_bVCI = PrendreSessionVCI();
-    if (l_bVCI && EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0)) {
+    SousSessionVCI([&] {
+        if (!EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0)) return;
         TypeOfCalculo l_Calculo;
         int l_iIdCentral = 0;
         int l_bChange = 0;
@@ -281,8 +286,7 @@ void COM_Manager_REEL::runLectureDef(List_IdCard* p_pListe) {
             }
             if (l_pReponse) l_pReponse->m_jdd_present = isJDDPresent() == 1 && !l_bSatellite ? 1 : 0;
         }
-    }
-    LibererSessionVCI(l_bVCI);
+    });
     if (l_pReponse)
         Repondre(l_pCard, std::move(l_pReponse));
     else
@@ -290,14 +294,12 @@ void COM_Manager_REEL::runLectureDef(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runEffDef(List_IdCard* p_pListe) {
-    IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_EFFDEF, true);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamEffDef>(l_pCard);
-    if (!l_pParam) return RepondreRequeteInattendue(l_pCard);
+    auto [l_pCard, l_pParam] = PrendreRequete<ParamEffDef>(*this, p_pListe, IdCard::_EFFDEF);
+    if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
-    int l_bVCI = PrendreSessionVCI();
-    int l_bChange = 0;
-    if (l_bVCI && OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange)) {
+    SousSessionVCI([&] {
+        int l_bChange = 0;
+        if (!OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange)) return;
         int l_iPhase = 0;
         BdD_JDD l_BdD;
         if (l_BdD.open("")) {
@@ -316,24 +318,22 @@ void COM_Manager_REEL::runEffDef(List_IdCard* p_pListe) {
             l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_pParam->m_Calculo.Familly, "EFFDEF",
                                                   l_pParam->answer_type, nullptr, 0));
         }
-    }
-    LibererSessionVCI(l_bVCI);
+    });
     Repondre(l_pCard, l_pReponse ? std::move(l_pReponse) : Echec<StatusStatus>());
 }
 
 void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
-    IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_LECTPAR, true);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureParam>(l_pCard);
-    if (!l_pParam) return RepondreRequeteInattendue(l_pCard);
+    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureParam>(*this, p_pListe, IdCard::_LECTPAR);
+    if (!l_pParam) return;
     const std::string l_sMoteur = ParametreMoteur(l_pParam->moteur);
     const std::string& l_sFamille = l_pParam->m_Calculo.Familly;
     std::unique_ptr<Status> l_pReponse;
     std::unique_ptr<SetOfCalculo> l_pCalculos;
-    int l_bVCI = PrendreSessionVCI();
-    int l_bChange = 0;
-    if (l_bVCI && OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange) &&
-        LectureZIComplementaire(l_bChange, l_sFamille, &l_pCalculos)) {
+    SousSessionVCI([&] {
+        int l_bChange = 0;
+        if (!OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange) ||
+            !LectureZIComplementaire(l_bChange, l_sFamille, &l_pCalculos))
+            return;
         const std::string l_sNom = l_pParam->param.text;
         const std::string l_sCalculo = calculo_courant_.AccurateType;
         if (l_sNom.compare(0, 15, "MESUREPARAMETRE") == 0 || l_sNom.compare(0, 14, "IDENTIFICATION") == 0) {
@@ -353,8 +353,8 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
                 int l_iRes = OuvrirNewFenetreParam(l_sNom, &l_iTouche, handle_calculo_, NomInterne, l_sCalculo,
                                                    l_sFamille, l_Ecran);
                 auto l_pFloat = std::make_unique<StatusFloat>();
-                if (l_iTouche == 112) l_pFloat->SetHitKey(Key(Key::_NEXT));
-                if (l_iTouche == 118) l_pFloat->SetHitKey(Key(Key::_RESTART));
+                if (l_iTouche == static_cast<int>(VK_F1)) l_pFloat->SetHitKey(Key(Key::_NEXT));
+                if (l_iTouche == static_cast<int>(VK_F7)) l_pFloat->SetHitKey(Key(Key::_RESTART));
                 l_pFloat->sans_afficher_valeur = 1;
                 if (l_iRes == 0) l_pFloat->status_1 = l_pFloat->status_2 = Status::_MISFUNCTION;
                 l_pReponse = std::move(l_pFloat);
@@ -379,20 +379,15 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
                 l_pFloat->SetHitKey(Key(Key::_VALID));
             }
         }
-    }
-    LibererSessionVCI(l_bVCI);
+    });
     Repondre(l_pCard, l_pReponse ? std::move(l_pReponse) : Echec<StatusFloat>());
 }
 
 void COM_Manager_REEL::runVariableAssociee(List_IdCard* p_pListe) {
-    IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_VARIABLE_ASSOCIEE, true);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamVariableAssociee>(l_pCard);
-    if (!l_pParam) return RepondreRequeteInattendue(l_pCard);
+    auto [l_pCard, l_pParam] = PrendreRequete<ParamVariableAssociee>(*this, p_pListe, IdCard::_VARIABLE_ASSOCIEE);
+    if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
-    int l_bVCI = PrendreSessionVCI();
-    if (l_bVCI) l_pReponse.reset(Lire_Variables_Associees(l_pParam->index_defaut));
-    LibererSessionVCI(l_bVCI);
+    SousSessionVCI([&] { l_pReponse.reset(Lire_Variables_Associees(l_pParam->index_defaut)); });
     Repondre(l_pCard, l_pReponse ? std::move(l_pReponse) : Echec<StatusVariableAssociee>());
 }
 
@@ -401,9 +396,7 @@ void COM_Manager_REEL::runChgtVehicule(List_IdCard* p_pListe) {
     if (!l_pCard) return;
     NomInterne.clear();
     auto l_pReponse = std::make_unique<StatusStatus>();
-    int l_bVCI = PrendreSessionVCI();
-    if (l_bVCI) l_pReponse->value = EtablirSessionVehicule(TypeOfCar(), 0, 0) != 0 ? 1 : 0;
-    LibererSessionVCI(l_bVCI);
+    SousSessionVCI([&] { l_pReponse->value = EtablirSessionVehicule(TypeOfCar(), 0, 0) != 0 ? 1 : 0; });
     Repondre(l_pCard, std::move(l_pReponse));
 }
 
@@ -411,11 +404,9 @@ void COM_Manager_REEL::runFermerCalculo(List_IdCard* p_pListe) {
     IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_FERMER_CALCULO, false);
     if (!l_pCard) return;
     auto l_pReponse = std::make_unique<StatusStatus>();
-    int l_bVCI = PrendreSessionVCI();
-    if (l_bVCI) {
+    SousSessionVCI([&] {
         int l_bChange = 0;
         l_pReponse->value = EtablirSessionCalculo(TypeOfCalculo(), l_bChange, 0) != 0 ? 1 : 0;
-    }
-    LibererSessionVCI(l_bVCI);
+    });
     Repondre(l_pCard, std::move(l_pReponse));
 }

@@ -10,6 +10,7 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 
 #include <algorithm>
@@ -214,22 +215,18 @@ bool COM_Manager_REEL::AttendreTension(bool (*test)()) {
     int timeoutS = 1800;
     LoadSetupVar("TimeoutCom=", 1800, timeoutS);
     uint64_t echeance = rt::NowMs() + static_cast<uint64_t>(std::max(timeoutS, 0)) * 1000;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, kIntervalleTensionMs, nullptr);
     bool present = false;
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
-            present = test();
-            if (present) break;
-            // For this ECU only the voltage ends the wait (or the communication deadline).
-            if (espEbc && rt::NowMs() >= echeance) break;
-            if (reponse == 1 && !espEbc) break;
-            continue;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(nullptr, timer);
+    rt::win::WaitFor attente;
+    attente.label = "COM_Manager_REEL::AttendreTension";
+    attente.tickMs = kIntervalleTensionMs;
+    attente.tick = [&] {
+        present = test();
+        if (present) return false;
+        // For this ECU only the voltage ends the wait (or the communication deadline).
+        if (espEbc && rt::NowMs() >= echeance) return false;
+        return !(reponse == 1 && !espEbc);
+    };
+    rt::win::ModalWait(attente);
     FermeDialogue5();
     ActiveMessage();
     SourisAttente();

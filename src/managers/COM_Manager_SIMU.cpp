@@ -18,18 +18,18 @@
 #include "managers/GraphAcquisition.h"
 #include "measure/PreparationMPM.h"
 #include "runtime/debug.h"
-#include "runtime/paths.h"
-#include "runtime/profile.h"
-#include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,46 +38,17 @@ const char* const kSource = "ComManagerSimu";
 
 DebugStream& Trace() { return DebugStream::acqFlux(kSource); }
 
-// The first value that the simulation profile of the measurements gives a parameter (section of
-// its name, key "VALEURS="), when it is a number; empty otherwise.
+// The first value that the simulation profile of the measurements gives a parameter, when it is a
+// number; empty otherwise.
 std::string ValeurParametreSimule(const std::string& p_sNom) {
     if (p_sNom.empty()) return "";
-    const std::vector<std::string> l_Valeurs =
-        MPMEcran::DecouperValeurs(rt::ProfileString(p_sNom, "VALEURS", "", MPMEcran::FichierSimu()));
+    const std::vector<std::string> l_Valeurs = MPMSIMU_File().Valeurs(p_sNom);
     if (l_Valeurs.empty()) return "";
     const std::string l_sValeur = rt::TrimAll(l_Valeurs.front());
     char* l_pFin = nullptr;
     std::strtof(l_sValeur.c_str(), &l_pFin);
     if (l_sValeur.empty() || !l_pFin || *l_pFin != '\0') return "";
     return l_sValeur;
-}
-
-// A text key of TCHGT.INI read into a buffer of p_iTaille characters: the value keeps at most
-// p_iTaille - 1 of them.
-std::string LireTexte(const std::string& p_sFichier, const char* p_sSection, const std::string& p_sCle,
-                      const char* p_sDefaut, DWORD p_iTaille) {
-    std::vector<char> l_Tampon(p_iTaille, '\0');
-    GetPrivateProfileStringA(p_sSection, p_sCle.c_str(), p_sDefaut, l_Tampon.data(), p_iTaille, p_sFichier.c_str());
-    return l_Tampon.data();
-}
-
-// The leading hexadecimal digits of a text (an "0x" prefix accepted), 0 when none; 32 bits.
-uint32_t Hexa(const std::string& p_sTexte) {
-    size_t i = 0;
-    while (i < p_sTexte.size() && (p_sTexte[i] == ' ' || p_sTexte[i] == '\t'))
-        ++i;
-    if (i + 1 < p_sTexte.size() && p_sTexte[i] == '0' && (p_sTexte[i + 1] == 'x' || p_sTexte[i + 1] == 'X')) i += 2;
-    uint32_t l_uValeur = 0;
-    for (; i < p_sTexte.size(); ++i) {
-        char c = p_sTexte[i];
-        int d = c >= '0' && c <= '9'   ? c - '0'
-                : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                       : -1;
-        if (d < 0) break;
-        l_uValeur = (l_uValeur << 4) | static_cast<uint32_t>(d);
-    }
-    return l_uValeur;
 }
 
 // The request of a card as its class; a card whose request is of another class gets a failed
@@ -94,10 +65,69 @@ template <class P> P* Requete(IdCard* p_pCard) {
     return l_pParam;
 }
 
+// The card, when there is one, and its request as class P (see Requete): no request without a card.
+template <class P> std::pair<IdCard*, P*> CarteEtRequete(IdCard* p_pCard) {
+    return {p_pCard, p_pCard ? Requete<P>(p_pCard) : nullptr};
+}
+
 // The card of a code that a run-method answers only when it is addressed to the manager.
 IdCard* CarteAdresseeAuManager(List_IdCard* p_pListe, int p_iCode) {
     IdCard* l_pCard = p_pListe->Get_Card(p_iCode);
     return l_pCard && l_pCard->addressee == IdCard::COMMUNICATION ? l_pCard : nullptr;
+}
+
+// Answers the card, when there is one, with what p_Repondre makes.
+template <class F> void Repondre(IdCard* p_pCard, F p_Repondre) {
+    if (p_pCard) p_pCard->answer = p_Repondre();
+}
+
+// Answers the card, when there is one and its request is of class P, with what p_Repondre makes
+// of the request.
+template <class P, class F> void Repondre(IdCard* p_pCard, F p_Repondre) {
+    if (P* l_pParam = CarteEtRequete<P>(p_pCard).second) p_pCard->answer = p_Repondre(*l_pParam);
+}
+
+// Answers a card of the code addressed to the manager, whose request is of class P, with what the
+// reader of config.com makes of the request's ECU family.
+template <class P, class A>
+void RepondreDeConfig(List_IdCard* p_pListe, int p_iCode, const std::string& p_sFichier,
+                      std::unique_ptr<A> (COM_File::*p_Lire)(const std::string&)) {
+    Repondre<P>(CarteAdresseeAuManager(p_pListe, p_iCode),
+                [&](P& p) { return (COM_File(p_sFichier).*p_Lire)(p.m_Calculo.Familly); });
+}
+
+// A canned answer of a given result value.
+std::unique_ptr<StatusStatus> StatusValeur(int p_iValeur) {
+    auto l_pStatus = std::make_unique<StatusStatus>();
+    l_pStatus->value = p_iValeur;
+    return l_pStatus;
+}
+
+// The key that closed a window of the simulated mode, as the answer's key: F1 goes on, F7 starts again.
+void PoserToucheSortie(StatusFloat& p_Status, int p_iTouche) {
+    if (p_iTouche == static_cast<int>(VK_F1)) p_Status.SetHitKey(Key(Key::_NEXT));
+    if (p_iTouche == static_cast<int>(VK_F7)) p_Status.SetHitKey(Key(Key::_RESTART));
+}
+
+// The software data of an ECU in TCHGT.INI, key by key: the key (followed by "_" and the family
+// in the section "GEST_COMP"), its default and its buffer.
+struct CleLogiciel {
+    const char* cle;
+    const char* defaut;
+    unsigned taille;
+    void (CCalcSoftData::*poser)(const std::string&);
+};
+constexpr CleLogiciel kLogiciel[] = {
+    {"FOUR", "00", 3, &CCalcSoftData::setFournisseur}, {"SYST", "00", 3, &CCalcSoftData::setSysteme},
+    {"APLI", "00", 3, &CCalcSoftData::setApplication}, {"VERS", "00", 3, &CCalcSoftData::setVersion},
+    {"EDIT", "0000", 5, &CCalcSoftData::setEdition},
+};
+constexpr size_t kNbLogiciel = std::size(kLogiciel);
+
+// The software data of the section "CALC_GET_INFO".
+void LireLogiciel(const TCHGT_File& p_Fichier, CCalcData& p_Data) {
+    for (const CleLogiciel& c : kLogiciel)
+        (p_Data.*c.poser)(p_Fichier.Texte("CALC_GET_INFO", c.cle, c.defaut, c.taille));
 }
 
 // The wait cursor for the life of the object.
@@ -142,11 +172,9 @@ JDD_Data JournalSimule() {
 } // namespace
 
 COM_Manager_SIMU::COM_Manager_SIMU() {
-    std::string l_sDossier;
-    LoadSetupPath("PathFichSimu=", "", l_sDossier);
-    fichier_simtg_ = l_sDossier + "simtg.ini";
-    fichier_tchgt_ = l_sDossier + "TCHGT.INI";
-    fichier_config_ = l_sDossier + "config.com";
+    fichier_simtg_ = CheminFichierSimu("simtg.ini");
+    fichier_tchgt_ = CheminFichierSimu("TCHGT.INI");
+    fichier_config_ = CheminFichierSimu("config.com");
 }
 
 COM_Manager_SIMU::~COM_Manager_SIMU() = default;
@@ -169,57 +197,35 @@ void COM_Manager_SIMU::Run(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
     Trace() << "Tempo (ms) : " << p_uiMs << "\n";
     if (p_uiMs == 0) return;
-    const UINT_PTR l_uiTimer = SetTimer(nullptr, 0, p_uiMs, nullptr);
-    MSG l_Msg;
-    while (GetMessageA(&l_Msg, nullptr, 0, 0)) {
-        if (l_Msg.message == WM_TIMER && l_Msg.hwnd == nullptr && l_Msg.wParam == l_uiTimer) break;
-        TranslateMessage(&l_Msg);
-        DispatchMessageA(&l_Msg);
-    }
-    KillTimer(nullptr, l_uiTimer);
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = "COM_Manager_SIMU::Wait";
+    l_Attente.deadlineMs = p_uiMs;
+    rt::win::ModalWait(l_Attente);
 }
 
 void COM_Manager_SIMU::runComPvn(List_IdCard* p_pListe) {
-    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_PVN))
-        l_pCard->answer = std::make_unique<StatusPVN>();
+    Repondre(CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_PVN), [] { return std::make_unique<StatusPVN>(); });
 }
 
 void COM_Manager_SIMU::runLectureZI(List_IdCard* p_pListe) {
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREZI);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureZi>(l_pCard);
-    if (!l_pParam) return;
-    COM_File l_Fichier(fichier_config_);
-    l_pCard->answer = l_Fichier.LireZi(l_pParam->m_Calculo.Familly);
+    RepondreDeConfig<ParamLectureZi>(p_pListe, IdCard::_LECTUREZI, fichier_config_, &COM_File::LireZi);
 }
 
 void COM_Manager_SIMU::runLectureZIFlash(List_IdCard* p_pListe) {
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREZIFLASH);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureZiFlash>(l_pCard);
-    if (!l_pParam) return;
-    COM_File l_Fichier(fichier_config_);
-    auto l_pStatus = l_Fichier.LireZiFlash(l_pParam->m_Calculo.Familly);
-    l_pStatus->status_1 = l_pStatus->status_2 = Status::_NO_ERROR;
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre<ParamLectureZiFlash>(CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREZIFLASH),
+                                  [&](ParamLectureZiFlash& p) {
+                                      auto l_pStatus = COM_File(fichier_config_).LireZiFlash(p.m_Calculo.Familly);
+                                      l_pStatus->status_1 = l_pStatus->status_2 = Status::_NO_ERROR;
+                                      return l_pStatus;
+                                  });
 }
 
 void COM_Manager_SIMU::runLectureDef(List_IdCard* p_pListe) {
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREDEF);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamLectureDef>(l_pCard);
-    if (!l_pParam) return;
-    COM_File l_Fichier(fichier_config_);
-    l_pCard->answer = l_Fichier.LireDef(l_pParam->m_Calculo.Familly);
+    RepondreDeConfig<ParamLectureDef>(p_pListe, IdCard::_LECTUREDEF, fichier_config_, &COM_File::LireDef);
 }
 
 void COM_Manager_SIMU::runEffDef(List_IdCard* p_pListe) {
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_EFFDEF);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamEffDef>(l_pCard);
-    if (!l_pParam) return;
-    COM_File l_Fichier(fichier_config_);
-    l_pCard->answer = l_Fichier.LireEffacement(l_pParam->m_Calculo.Familly);
+    RepondreDeConfig<ParamEffDef>(p_pListe, IdCard::_EFFDEF, fichier_config_, &COM_File::LireEffacement);
 }
 
 void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
@@ -248,8 +254,7 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
             const int l_iResultat =
                 OuvrirNewFenetreParam(l_sNom, &l_iTouche, 0, l_sVehicule, l_sCalculo, "BMF", l_Ecran);
             l_pStatus = std::make_unique<StatusFloat>();
-            if (l_iTouche == 112) l_pStatus->SetHitKey(Key(Key::_NEXT));
-            if (l_iTouche == 118) l_pStatus->SetHitKey(Key(Key::_RESTART));
+            PoserToucheSortie(*l_pStatus, l_iTouche);
             l_pStatus->sans_afficher_valeur = 1;
             if (l_iResultat == 0) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
             ResetMPM();
@@ -270,74 +275,61 @@ void COM_Manager_SIMU::runTestAct(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runExecFuncAppli(List_IdCard* p_pListe) {
-    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_EXEC_FUNC_APPLI))
-        l_pCard->answer = std::make_unique<StatusExecFuncAppli>();
+    Repondre(CarteAdresseeAuManager(p_pListe, IdCard::_EXEC_FUNC_APPLI),
+             [] { return std::make_unique<StatusExecFuncAppli>(); });
 }
 
 void COM_Manager_SIMU::runVariableAssociee(List_IdCard* p_pListe) {
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_VARIABLE_ASSOCIEE);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamVariableAssociee>(l_pCard);
-    if (!l_pParam) return;
-    COM_File l_Fichier(fichier_config_);
-    l_pCard->answer = l_Fichier.VariablesAssociees(l_pParam->index_defaut);
+    Repondre<ParamVariableAssociee>(
+        CarteAdresseeAuManager(p_pListe, IdCard::_VARIABLE_ASSOCIEE),
+        [&](ParamVariableAssociee& p) { return COM_File(fichier_config_).VariablesAssociees(p.index_defaut); });
 }
 
 void COM_Manager_SIMU::runChgtVehicule(List_IdCard* p_pListe) {
-    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_CHGT_VEHICULE)) {
-        auto l_pStatus = std::make_unique<StatusStatus>();
-        l_pStatus->value = 1;
-        l_pCard->answer = std::move(l_pStatus);
-    }
+    Repondre(CarteAdresseeAuManager(p_pListe, IdCard::_CHGT_VEHICULE), [] { return StatusValeur(1); });
 }
 
 void COM_Manager_SIMU::runFermerCalculo(List_IdCard* p_pListe) {
-    if (IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_FERMER_CALCULO)) {
-        auto l_pStatus = std::make_unique<StatusStatus>();
-        l_pStatus->value = 1;
-        l_pCard->answer = std::move(l_pStatus);
-    }
+    Repondre(CarteAdresseeAuManager(p_pListe, IdCard::_FERMER_CALCULO), [] { return StatusValeur(1); });
 }
 
 void COM_Manager_SIMU::runIdentification(List_IdCard* p_pListe) {
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_IDENTIFICATION);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamIdentificationVehicule>(l_pCard);
-    if (!l_pParam) return;
-    const std::string& N = l_pParam->m_Car.NameOf;
-    auto* l_pStatus = new StatusIdentificationVehicule;
-    l_pCard->answer.reset(l_pStatus);
-    const std::string l_sSystemes = ValeurSimTG(fichier_simtg_, "systemes:" + N);
-    if (l_sSystemes.empty()) {
-        l_pStatus->systemes.Add("NON_MUX");
-        return;
-    }
-    const std::string l_sOptions = ValeurSimTG(fichier_simtg_, "options:" + N);
-    DecouperListe(l_pStatus->systemes, rt::Upper(l_sSystemes), '|');
-    DecouperListe(l_pStatus->options, rt::Upper(l_sOptions), '|');
-    l_pStatus->moteur = rt::Upper(ValeurSimTG(fichier_simtg_, "moteur:" + N));
-    l_pStatus->vin = ValeurSimTG(fichier_simtg_, "VIN:" + N);
-    l_pStatus->km = ValeurSimTG(fichier_simtg_, "KM:" + N);
-    l_pStatus->NomInterne = ValeurSimTG(fichier_simtg_, "PV:" + N);
-    if (l_pStatus->NomInterne.empty()) {
-        BdD_IntName l_BdD;
-        if (l_BdD.open("")) {
-            l_BdD.getNomInterneViaDAM(N, l_pParam->m_Car.SerialNumber, l_pStatus->NomInterne);
-            l_BdD.close();
-        }
-    }
+    Repondre<ParamIdentificationVehicule>(
+        CarteAdresseeAuManager(p_pListe, IdCard::_IDENTIFICATION), [&](ParamIdentificationVehicule& p) {
+            const std::string& N = p.m_Car.NameOf;
+            auto l_pStatus = std::make_unique<StatusIdentificationVehicule>();
+            const std::string l_sSystemes = ValeurSimTG(fichier_simtg_, "systemes:" + N);
+            if (l_sSystemes.empty()) {
+                l_pStatus->systemes.Add("NON_MUX");
+                return l_pStatus;
+            }
+            const std::string l_sOptions = ValeurSimTG(fichier_simtg_, "options:" + N);
+            DecouperListe(l_pStatus->systemes, rt::Upper(l_sSystemes), '|');
+            DecouperListe(l_pStatus->options, rt::Upper(l_sOptions), '|');
+            l_pStatus->moteur = rt::Upper(ValeurSimTG(fichier_simtg_, "moteur:" + N));
+            l_pStatus->vin = ValeurSimTG(fichier_simtg_, "VIN:" + N);
+            l_pStatus->km = ValeurSimTG(fichier_simtg_, "KM:" + N);
+            l_pStatus->NomInterne = ValeurSimTG(fichier_simtg_, "PV:" + N);
+            if (l_pStatus->NomInterne.empty()) {
+                BdD_IntName l_BdD;
+                if (l_BdD.open("")) {
+                    l_BdD.getNomInterneViaDAM(N, p.m_Car.SerialNumber, l_pStatus->NomInterne);
+                    l_BdD.close();
+                }
+            }
+            return l_pStatus;
+        });
 }
 
 void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamGestionComp>(l_pCard);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamGestionComp>(p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP));
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
+    const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = "GEST_COMP";
     auto l_pStatus = std::make_unique<StatusGestionComp>();
     int l_bOk = 1;
-    const std::string l_sFamilles = LireTexte(fichier_tchgt_, S, "GETFAMILLESTESTGLOBAL", "", 1024);
+    const std::string l_sFamilles = l_Tchgt.Texte(S, "GETFAMILLESTESTGLOBAL", "", 1024);
     ListString l_Trouvees;
     int l_bBMF = 0;
     ExtractGCFamily(l_sFamilles, l_pParam->familles,
@@ -351,7 +343,7 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
     std::vector<std::string> l_tRefHard, l_tRefSoft, l_tNom;
     std::vector<int16_t> l_tEtat;
     for (size_t i = 0; i < L.size() && l_bOk; ++i) {
-        const std::string l_sIdent = LireTexte(fichier_tchgt_, S, "IDENTIF_GC_" + L[i], "", 1024);
+        const std::string l_sIdent = l_Tchgt.Texte(S, "IDENTIF_GC_" + L[i], "", 1024);
         std::string l_sNom, l_sRefHard, l_sRefSoft;
         int16_t l_iEtat = 0;
         if (ExtractTag("$C$", l_sIdent, l_sNom)) {
@@ -367,13 +359,13 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
         l_tEtat.push_back(l_iEtat);
         l_tNom.push_back(l_sNom);
     }
-    std::vector<std::string> l_tLogiciel[5];
-    static const char* const kCles[5] = {"FOUR_", "SYST_", "APLI_", "VERS_", "EDIT_"};
+    std::vector<std::string> l_tLogiciel[kNbLogiciel];
     for (size_t i = 0; i < L.size() && l_bOk; ++i)
-        for (int k = 0; k < 5; ++k)
-            l_tLogiciel[k].push_back(l_tRefSoft[i] != "$RS$ABSENT" ? LireTexte(fichier_tchgt_, S, kCles[k] + L[i],
-                                                                               k == 4 ? "0000" : "00", k == 4 ? 5 : 3)
-                                                                   : "-1");
+        for (size_t k = 0; k < kNbLogiciel; ++k)
+            l_tLogiciel[k].push_back(l_tRefSoft[i] != "$RS$ABSENT"
+                                         ? l_Tchgt.Texte(S, std::string(kLogiciel[k].cle) + "_" + L[i],
+                                                         kLogiciel[k].defaut, kLogiciel[k].taille)
+                                         : "-1");
 
     auto Entree = [](const std::vector<std::string>& t, size_t i) { return i < t.size() ? t[i] : std::string(); };
     auto Index = [&](const std::string& p_sFamille) -> int {
@@ -397,8 +389,8 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
             l_pStatus->codes.push_back(3);
             continue;
         }
-        for (int k = 0; k < 5; ++k)
-            c[static_cast<size_t>(StatusGestionComp::FOURNISSEUR + k)].push_back(Entree(l_tLogiciel[k], u));
+        for (size_t k = 0; k < kNbLogiciel; ++k)
+            c[StatusGestionComp::FOURNISSEUR + k].push_back(Entree(l_tLogiciel[k], u));
         c[StatusGestionComp::REF_HARD].push_back(Entree(l_tRefHard, u));
         c[StatusGestionComp::REF_SOFT].push_back(Entree(l_tRefSoft, u));
         c[StatusGestionComp::NOM_CALCULO].push_back(Entree(l_tNom, u));
@@ -412,23 +404,25 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runLancerTchgtCalc(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC);
-    if (!l_pCard) return;
-    auto l_pStatus = std::make_unique<StatusFloat>();
-    l_pStatus->status_1 = static_cast<int>(GetPrivateProfileIntA("TCHGT_CALC", "STATUS", 0, fichier_tchgt_.c_str()));
-    l_pStatus->value = static_cast<float>(GetPrivateProfileIntA("TCHGT_CALC", "VALUE", 0, fichier_tchgt_.c_str()));
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre(p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC), [&] {
+        const TCHGT_File l_Tchgt(fichier_tchgt_);
+        auto l_pStatus = std::make_unique<StatusFloat>();
+        l_pStatus->status_1 = static_cast<int>(l_Tchgt.Entier("TCHGT_CALC", "STATUS"));
+        l_pStatus->value = static_cast<float>(l_Tchgt.Entier("TCHGT_CALC", "VALUE"));
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runLancerTelechargementCalcVeh(int p_iVariante, IdCard* p_pCard) {
     CurseurAttente l_Curseur;
     auto* l_pParam = Requete<ParamTelechargementCalc>(p_pCard);
     if (!l_pParam) return;
+    const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = p_iVariante == 1 ? "TCHGT_CALC_FIAT" : "TCHGT_CALC_MMC";
     auto* l_pStatus = new StatusFloat;
     p_pCard->answer.reset(l_pStatus);
-    const std::string l_sStatut = LireTexte(fichier_tchgt_, S, "STATUS", "0", 255);
-    l_pStatus->value = static_cast<float>(GetPrivateProfileIntA(S, "VALUE", 0, fichier_tchgt_.c_str()));
+    const std::string l_sStatut = l_Tchgt.Texte(S, "STATUS", "0", 255);
+    l_pStatus->value = static_cast<float>(l_Tchgt.Entier(S, "VALUE"));
     if (l_sStatut != "1") {
         l_pStatus->status_1 = Status::_MISFUNCTION;
     } else {
@@ -445,9 +439,7 @@ void COM_Manager_SIMU::runLancerTelechargementCalcVeh(int p_iVariante, IdCard* p
             l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_MMC);
         }
         const int r = l_pAutomate->execute(0, l_pParam->m_Calculo, l_Data, l_pParam->m_Car.m_sInternalName);
-        const int l_iTouche = l_pAutomate->getToucheSortie();
-        if (l_iTouche == 112) l_pStatus->SetHitKey(Key(Key::_NEXT));
-        if (l_iTouche == 118) l_pStatus->SetHitKey(Key(Key::_RESTART));
+        PoserToucheSortie(*l_pStatus, l_pAutomate->getToucheSortie());
         l_pAutomate.reset();
         if (r == CTelechargementVeh::GENERAL_OK || r == CTelechargementVeh::FICHIER_ECU_OK) l_pStatus->value = 1.0f;
         l_pStatus->status_1 = Status::_NO_ERROR;
@@ -467,21 +459,21 @@ void COM_Manager_SIMU::runLancerTelechargementCalcMMC(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamGetRefHard_Soft_MMC>(l_pCard);
+    auto [l_pCard, l_pParam] =
+        CarteEtRequete<ParamGetRefHard_Soft_MMC>(p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC));
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
+    const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = "GETREFHARD_SOFT_MMC";
     auto l_pStatus = std::make_unique<StatusGetRefHard_Soft_MMC>();
-    if (LireTexte(fichier_tchgt_, S, "STATUS", "0", 255) != "1") {
+    if (l_Tchgt.Texte(S, "STATUS", "0", 255) != "1") {
         l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
     } else {
-        l_pParam->part_number = LireTexte(fichier_tchgt_, S, "PartNumber", "0000000000", 255);
+        l_pParam->part_number = l_Tchgt.Texte(S, "PartNumber", "0000000000", 255);
         if (l_pParam->part_number.size() == 10) {
             l_pParam->m_sRefHard = l_pParam->part_number.substr(0, 8);
             l_pParam->m_sRefSoft = l_pParam->part_number.substr(8, 2);
-            l_pParam->vin_calculo = LireTexte(fichier_tchgt_, S, "VIN", "VF123456789012345", 255);
+            l_pParam->vin_calculo = l_Tchgt.Texte(S, "VIN", "VF123456789012345", 255);
             if (l_pParam->vin_calculo.size() != 17) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
         } else {
             l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
@@ -492,24 +484,21 @@ void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamTelecodagePR_MMC>(l_pCard);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamTelecodagePR_MMC>(p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC));
     if (!l_pParam) return;
+    const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = "TELECODAGEPR_MMC";
     auto l_pStatus = std::make_unique<StatusFloat>();
     if (l_pParam->fichier_kon.empty()) {
         l_pParam->resultats.I0 = 0xFFFF;
-    } else if (LireTexte(fichier_tchgt_, S, "STATUS", "0", 255) != "1") {
+    } else if (l_Tchgt.Texte(S, "STATUS", "0", 255) != "1") {
         l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
     } else {
         ParamTelecodagePR_MMC::Resultats& r = l_pParam->resultats;
-        r.I0 = Hexa(LireTexte(fichier_tchgt_, S, "I0", "0000", 255));
-        r.I1 = Hexa(LireTexte(fichier_tchgt_, S, "I1", "0000", 255));
-        r.I2 = Hexa(LireTexte(fichier_tchgt_, S, "I2", "0000", 255));
-        r.I3 = Hexa(LireTexte(fichier_tchgt_, S, "I3", "0000", 255));
-        r.I4 = Hexa(LireTexte(fichier_tchgt_, S, "I4", "0000", 255));
-        l_pParam->trame = LireTexte(fichier_tchgt_, S, "TRAME", "", 255);
+        uint32_t* const l_tMots[] = {&r.I0, &r.I1, &r.I2, &r.I3, &r.I4};
+        for (size_t i = 0; i < std::size(l_tMots); ++i)
+            *l_tMots[i] = l_Tchgt.TexteHexa(S, "I" + std::to_string(i), "0000", 255);
+        l_pParam->trame = l_Tchgt.Texte(S, "TRAME", "", 255);
     }
     l_pCard->answer = std::move(l_pStatus);
     Wait(3000);
@@ -533,27 +522,24 @@ void COM_Manager_SIMU::runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, Param
 }
 
 void COM_Manager_SIMU::runCalcGetInfoMMC(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC);
-    if (!l_pCard) return;
-    if (auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard))
-        runCalcGetInfoVeh(2, l_pCard, l_pParam, new StatusCalcGetInfoMMC);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC));
+    if (l_pParam) runCalcGetInfoVeh(2, l_pCard, l_pParam, new StatusCalcGetInfoMMC);
 }
 
 void COM_Manager_SIMU::runCalcGetInfoFIAT(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT);
-    if (!l_pCard) return;
-    if (auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard))
-        runCalcGetInfoVeh(1, l_pCard, l_pParam, new StatusCalcGetInfoFIAT);
+    auto [l_pCard, l_pParam] = CarteEtRequete<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT));
+    if (l_pParam) runCalcGetInfoVeh(1, l_pCard, l_pParam, new StatusCalcGetInfoFIAT);
 }
 
 void COM_Manager_SIMU::runTchgtCalcVierge(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TCHGT_CALC);
-    if (!l_pCard) return;
-    CurseurAttente l_Curseur;
-    auto l_pStatus = std::make_unique<StatusTchgtCalc>();
-    l_pStatus->status_1 = static_cast<int>(GetPrivateProfileIntA("TCHGT_CALC", "STATUS", 0, fichier_tchgt_.c_str()));
-    l_pStatus->resultat = static_cast<int>(GetPrivateProfileIntA("TCHGT_CALC", "VALUE", 0, fichier_tchgt_.c_str()));
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre(p_pListe->Get_Card(IdCard::_TCHGT_CALC), [&] {
+        CurseurAttente l_Curseur;
+        const TCHGT_File l_Tchgt(fichier_tchgt_);
+        auto l_pStatus = std::make_unique<StatusTchgtCalc>();
+        l_pStatus->status_1 = static_cast<int>(l_Tchgt.Entier("TCHGT_CALC", "STATUS"));
+        l_pStatus->resultat = static_cast<int>(l_Tchgt.Entier("TCHGT_CALC", "VALUE"));
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runLancerMajNomInterneCom(List_IdCard* p_pListe) {
@@ -565,147 +551,101 @@ void COM_Manager_SIMU::runLancerMajNomInterneCom(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runLancerTchgtCalcMultiple(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC_MULTIPLE);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamTelechargementCalcMultiple>(l_pCard);
-    if (!l_pParam) return;
-    auto l_pStatus = std::make_unique<StatusTchgtCalcMultiple>();
-    for (int i = 0; i < l_pParam->nb_familles; ++i) {
-        const size_t u = static_cast<size_t>(i);
-        Trace() << "COM_Manager_SIMU::runLancerTchgtCalcMultiple " << i << " : "
-                << (u < l_pParam->noms.size() ? l_pParam->noms[u] : std::string()) << "\n";
-        char l_szCle[32];
-        std::snprintf(l_szCle, sizeof l_szCle, "STATUS%d", i);
-        l_pStatus->resultats.push_back(
-            static_cast<int16_t>(GetPrivateProfileIntA("TCHGT_CALC_MULT", l_szCle, 0, fichier_tchgt_.c_str())));
-    }
-    l_pStatus->status_1 = Status::_NO_ERROR;
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre<ParamTelechargementCalcMultiple>(
+        p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC_MULTIPLE), [&](ParamTelechargementCalcMultiple& p) {
+            const TCHGT_File l_Tchgt(fichier_tchgt_);
+            auto l_pStatus = std::make_unique<StatusTchgtCalcMultiple>();
+            for (int i = 0; i < p.nb_familles; ++i) {
+                const size_t u = static_cast<size_t>(i);
+                Trace() << "COM_Manager_SIMU::runLancerTchgtCalcMultiple " << i << " : "
+                        << (u < p.noms.size() ? p.noms[u] : std::string()) << "\n";
+                char l_szCle[32];
+                std::snprintf(l_szCle, sizeof l_szCle, "STATUS%d", i);
+                l_pStatus->resultats.push_back(static_cast<int16_t>(l_Tchgt.Entier("TCHGT_CALC_MULT", l_szCle)));
+            }
+            l_pStatus->status_1 = Status::_NO_ERROR;
+            return l_pStatus;
+        });
 }
 
 void COM_Manager_SIMU::runCalcGetInfo(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamCalcGetInfo>(l_pCard);
-    if (!l_pParam) return;
-    const char* S = "CALC_GET_INFO";
-    auto l_pStatus = std::make_unique<StatusCalcGetInfo>();
-    CCalcData& d = l_pStatus->calc_data;
-    d.setFournisseur(LireTexte(fichier_tchgt_, S, "FOUR", "00", 3));
-    d.setSysteme(LireTexte(fichier_tchgt_, S, "SYST", "00", 3));
-    d.setApplication(LireTexte(fichier_tchgt_, S, "APLI", "00", 3));
-    d.setVersion(LireTexte(fichier_tchgt_, S, "VERS", "00", 3));
-    d.setEdition(LireTexte(fichier_tchgt_, S, "EDIT", "0000", 5));
-    d.setNbTchgt(static_cast<int>(Hexa(LireTexte(fichier_tchgt_, S, "NBTCHGT", "00", 3))));
-    if (l_pParam->mode_etendu) {
-        d.setRefHard("RefHard");
-        d.setRefSoft("RefSoft");
-    }
-    l_pStatus->status_1 =
-        LireTexte(fichier_tchgt_, S, "STATUS", "1", 3) == "1" ? Status::_NO_ERROR : Status::_MISFUNCTION;
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO), [&](ParamCalcGetInfo& p) {
+        const TCHGT_File l_Tchgt(fichier_tchgt_);
+        const char* S = "CALC_GET_INFO";
+        auto l_pStatus = std::make_unique<StatusCalcGetInfo>();
+        CCalcData& d = l_pStatus->calc_data;
+        LireLogiciel(l_Tchgt, d);
+        d.setNbTchgt(static_cast<int>(l_Tchgt.TexteHexa(S, "NBTCHGT", "00", 3)));
+        if (p.mode_etendu) {
+            d.setRefHard("RefHard");
+            d.setRefSoft("RefSoft");
+        }
+        l_pStatus->status_1 = l_Tchgt.Texte(S, "STATUS", "1", 3) == "1" ? Status::_NO_ERROR : Status::_MISFUNCTION;
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runTelecodagePR(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TELECODAGEPR);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamTelecodagePR>(l_pCard);
-    if (!l_pParam) return;
-    for (TlcdAuto_MnemoInfo& m : l_pParam->mnemos)
-        if (m.getMnemoStatus() == 0) m.setMnemoStatus(1);
-    if (l_pParam->mnemos.size() < 7) l_pParam->mnemos.resize(7);
-    l_pParam->mnemos[5].setMnemoStatus(2);
-    l_pCard->answer = std::make_unique<Status>();
+    Repondre<ParamTelecodagePR>(p_pListe->Get_Card(IdCard::_TELECODAGEPR), [](ParamTelecodagePR& p) {
+        for (TlcdAuto_MnemoInfo& m : p.mnemos)
+            if (m.getMnemoStatus() == 0) m.setMnemoStatus(1);
+        if (p.mnemos.size() < 7) p.mnemos.resize(7);
+        p.mnemos[5].setMnemoStatus(2);
+        return std::make_unique<Status>();
+    });
 }
 
 void COM_Manager_SIMU::runGetRefHardSoft(List_IdCard* p_pListe) {
     CurseurAttente l_Curseur;
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamGetRefHard_Soft>(l_pCard);
-    if (!l_pParam) return;
-    l_pParam->m_sRefHard = "RefHard";
-    l_pParam->m_sRefSoft = "RefSoft";
-    auto l_pStatus = std::make_unique<StatusGetRefHard_Soft>();
-    if (l_pParam->mode_etendu) {
-        const char* S = "CALC_GET_INFO";
-        CCalcData& d = l_pStatus->calc_data;
-        d.setFournisseur(LireTexte(fichier_tchgt_, S, "FOUR", "00", 3));
-        d.setSysteme(LireTexte(fichier_tchgt_, S, "SYST", "00", 3));
-        d.setApplication(LireTexte(fichier_tchgt_, S, "APLI", "00", 3));
-        d.setVersion(LireTexte(fichier_tchgt_, S, "VERS", "00", 3));
-        d.setEdition(LireTexte(fichier_tchgt_, S, "EDIT", "0000", 5));
-    }
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre<ParamGetRefHard_Soft>(p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT), [&](ParamGetRefHard_Soft& p) {
+        p.m_sRefHard = "RefHard";
+        p.m_sRefSoft = "RefSoft";
+        auto l_pStatus = std::make_unique<StatusGetRefHard_Soft>();
+        if (p.mode_etendu) LireLogiciel(TCHGT_File(fichier_tchgt_), l_pStatus->calc_data);
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runLireJDD(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LIRE_JDD);
-    if (!l_pCard) return;
-    auto l_pStatus = std::make_unique<StatusLireJDD>();
-    l_pStatus->m_journal = JournalSimule();
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre(p_pListe->Get_Card(IdCard::_LIRE_JDD), [] {
+        auto l_pStatus = std::make_unique<StatusLireJDD>();
+        l_pStatus->m_journal = JournalSimule();
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runSessionVCI(List_IdCard*) {}
 
 void COM_Manager_SIMU::runLanceTelecodage(List_IdCard* p_pListe) {
-    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCE_TELECODAGE);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamTelecodage>(l_pCard);
-    if (!l_pParam) return;
-    auto l_pStatus = std::make_unique<StatusTelecodage>();
-    l_pStatus->calculo_name = l_pParam->environnement.calculo_systeme.AccurateType;
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre<ParamTelecodage>(p_pListe->Get_Card(IdCard::_LANCE_TELECODAGE), [](ParamTelecodage& p) {
+        auto l_pStatus = std::make_unique<StatusTelecodage>();
+        l_pStatus->calculo_name = p.environnement.calculo_systeme.AccurateType;
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runLectureParamGraphique(List_IdCard* p_pListe) {
     // Recorded as on a vehicle, without sessions nor identification: the simulated measurement
     // gives the values, and the ECU's name is the request's.
-    IdCard* l_pCard = CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES);
-    if (!l_pCard) return;
-    auto* l_pParam = Requete<ParamMPMGraphiques>(l_pCard);
-    if (!l_pParam) return;
-    CurseurAttente l_Curseur;
-    std::unique_ptr<StatusMPMGraphiques> l_pStatus =
-        AcquerirGraphique(l_pParam->commande, 0, l_pParam->m_Calculo.AccurateType);
-    ConclureGraphique(l_pStatus, l_pParam->commande);
-    l_pCard->answer = std::move(l_pStatus);
+    Repondre<ParamMPMGraphiques>(
+        CarteAdresseeAuManager(p_pListe, IdCard::_LANCE_MPM_GRAPHIQUES), [](ParamMPMGraphiques& p) {
+            CurseurAttente l_Curseur;
+            std::unique_ptr<StatusMPMGraphiques> l_pStatus = AcquerirGraphique(p.commande, 0, p.m_Calculo.AccurateType);
+            ConclureGraphique(l_pStatus, p.commande);
+            return l_pStatus;
+        });
 }
 
 void COM_Manager_SIMU::runPVNContact(List_IdCard* p_pListe) {
-    if (IdCard* l_pCard = p_pListe->Get_Card(IdCard::_PVN_CONTACT)) {
+    Repondre(p_pListe->Get_Card(IdCard::_PVN_CONTACT), [] {
         auto l_pStatus = std::make_unique<StatusPVNContact>();
         l_pStatus->contact = 1;
-        l_pCard->answer = std::move(l_pStatus);
-    }
+        return l_pStatus;
+    });
 }
 
 std::string COM_Manager_SIMU::ValeurSimTG(const std::string& p_sFichier, const std::string& p_sCle) {
-    constexpr size_t kLongueurMax = 1023;
-    // The file is read a line at a time, and no further than the line that ends the search.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> l_pFichier(rt::OpenFile(p_sFichier, "rb"), &std::fclose);
-    if (!l_pFichier) return {};
-    std::string l_sLigne;
-    l_sLigne.reserve(kLongueurMax + 2);
-    for (;;) {
-        // One line, without its line feed; a line with more than the room (its CR aside) ends
-        // the search as if the file ended there.
-        l_sLigne.clear();
-        int c = 0;
-        while ((c = std::getc(l_pFichier.get())) != EOF && c != '\n') {
-            if (l_sLigne.size() > kLongueurMax) return {};
-            l_sLigne.push_back(static_cast<char>(c));
-        }
-        if (c == EOF && l_sLigne.empty()) return {};
-        if (!l_sLigne.empty() && l_sLigne.back() == '\r') l_sLigne.pop_back();
-        if (l_sLigne.size() > kLongueurMax) return {};
-        if (l_sLigne.compare(0, p_sCle.size(), p_sCle) == 0) {
-            const size_t l_nEgal = l_sLigne.find('=');
-            if (l_nEgal != std::string::npos) return l_sLigne.substr(l_nEgal + 1);
-        }
-        if (c == EOF) return {};
-    }
+    return SimTG_File(p_sFichier).Valeur(p_sCle);
 }
 
 void COM_Manager_SIMU::DecouperListe(ListString& p_Liste, const std::string& p_sTexte, char p_cSeparateur) {
