@@ -7,7 +7,7 @@
 #include "measure/CGestionMPM.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
-#include "win/winsys.h"
+#include "win/modal_wait.h"
 #include "winlib/textwindow.h"
 
 namespace {
@@ -50,25 +50,16 @@ Key CHtmlMpmScreen::WaitingForKeyEvent() {
     rt::DebugScope scope("CHtmlMpmScreen::WaitingForKeyEvent");
     Key reponse(Key::_NEXT);
     ::SetFocus(GetHandle());
-    auto life = LifeToken();
-    rt::win::LoopScope loop("CHtmlMpmScreen::WaitingForKeyEvent", GetHandle());
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) break;
-        const int touche = getKey();
-        if (touche == VK_F1) {
-            reponse = Key(Key::_PREV);
-            setKeepFocus(0);
-            break;
-        }
-        if (touche == VK_F7) {
-            reponse = Key(Key::_VALID);
-            setKeepFocus(0);
-            if (!m_bRestitution) SaveMpmData(1);
-            break;
-        }
+    rt::win::WaitFor attente;
+    attente.label = "CHtmlMpmScreen::WaitingForKeyEvent";
+    const int touche = WaitKey({static_cast<int>(VK_F1), static_cast<int>(VK_F7)}, attente);
+    if (touche == static_cast<int>(VK_F1)) {
+        reponse = Key(Key::_PREV);
+        setKeepFocus(0);
+    } else if (touche == static_cast<int>(VK_F7)) {
+        reponse = Key(Key::_VALID);
+        setKeepFocus(0);
+        if (!m_bRestitution) SaveMpmData(1);
     }
     return reponse;
 }

@@ -14,6 +14,7 @@
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "vehicle/veholink_ecu.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"
 
@@ -32,15 +33,15 @@ bool ModeSimu() {
     return l_pCom && l_pCom->IsModeSimu() != 0;
 }
 
-// Waits for the next message and handles it, then pumps: a loop that only pumps never spins a
-// core. False once the message loops end.
-bool AttendreEtPomper() {
-    MSG msg;
-    if (!GetMessageA(&msg, nullptr, 0, 0)) return false;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-    PompeMessagesMPM();
-    return true;
+// While the window is paused: waits, handling the messages, until it plays again or a key ends it.
+// False when the program quits or the window goes away first.
+bool AttendreLecture(TFenetreParamBase& fenetre, const int& touche, const char* libelle) {
+    rt::win::WaitFor attente;
+    attente.label = libelle;
+    attente.window = fenetre.GetHandle();
+    attente.alive = fenetre.LifeToken();
+    attente.done = [&] { return touche != 0 || fenetre.isPlaying() == 1; };
+    return rt::win::ModalWait(attente) == rt::win::WaitEnd::Done;
 }
 
 } // namespace
@@ -105,24 +106,24 @@ void InstallerLectureReelle(int ecuHandle, const std::string& familleCalculateur
     });
 }
 
-void FermerNewFenetreParam() {
-    if (pNewFenParam) {
-        pNewFenParam->Destroy(0);
-        delete pNewFenParam;
-        pNewFenParam = nullptr;
+namespace {
+// Destroys the window of the measurement and gives the waiting mouse back to the pumps.
+template <class Fenetre> void FermerFenetre(Fenetre*& fenetre) {
+    if (fenetre) {
+        fenetre->Destroy(0);
+        delete fenetre;
+        fenetre = nullptr;
     }
     bSourisAttente = 1;
+}
+} // namespace
+
+void FermerNewFenetreParam() {
+    FermerFenetre(pNewFenParam);
     Trace() << "Closing NewMPM\n";
 }
 
-void FermerNewFenetreParamHtml() {
-    if (pNewFenParamHtml) {
-        pNewFenParamHtml->Destroy(0);
-        delete pNewFenParamHtml;
-        pNewFenParamHtml = nullptr;
-    }
-    bSourisAttente = 1;
-}
+void FermerNewFenetreParamHtml() { FermerFenetre(pNewFenParamHtml); }
 
 namespace {
 
@@ -138,14 +139,45 @@ void MessageRienAAfficher() {
     if (!l_pFen->Create()) return;
     l_pFen->ShowWindow(SW_SHOW);
     l_pFen->UpdateWindow();
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        const int k = l_pFen->getKey();
-        if (k != 0 && k != 27) break;
-    }
+    l_pFen->WaitKey([](int k) { return k != 0; });
     l_pFen->Destroy(0);
+}
+
+// Runs the measurement cycles while the window plays, back to back, and waits while it is paused,
+// until a key ends the window (or the program quits, or the window goes away). False when a cycle
+// fails (`echec` is traced); `chrono` traces each cycle's duration.
+template <class Fenetre>
+bool Mesurer(Fenetre*& fenetre, const int& touche, MpEcu& mesure, RaccordListeParam& raccord, const char* echec,
+             bool chrono, const char* attente) {
+    while (touche == 0) {
+        if (!fenetre) break;
+        if (fenetre->isPlaying() == 1) {
+            const uint32_t debut = GetTickCount();
+            if (mesure.rafraichirValeurs(raccord.getListeParametres()) != 1) {
+                Trace() << echec << "\n";
+                return false;
+            }
+            raccord.RafraichirParamIHM();
+            if (fenetre) fenetre->RecalculValeur(raccord.getListeParamIHM());
+            if (chrono) Trace() << "Loop run: '" << (GetTickCount() - debut) << "'\n";
+            // The cycles run back to back: between two, the waiting messages are handled.
+            PompeMessagesMPM();
+        } else if (!AttendreLecture(*fenetre, touche, attente)) {
+            break;
+        }
+    }
+    return true;
+}
+
+// The end of a measurement, failed or not: the ECU's parameter session is closed, the window too,
+// and the owner gets the key that ended it.
+void FinMesure(int ecuHandle, void (*fermer)(), int* p_piTouche, int touche) {
+    if (!ModeSimu()) {
+        g_ComDllHandler.CloseSessionParam(ecuHandle);
+        Trace() << "Closing COM session\n";
+    }
+    fermer();
+    if (p_piTouche) *p_piTouche = touche;
 }
 
 // The ECU named in the header of the parameter windows: an accurate type that is not known is
@@ -189,36 +221,11 @@ int OuvrirNewFenetreParam(const std::string&, int* p_piTouche, int ecuHandle, co
             pNewFenParam->Create();
             pNewFenParam->ShowWindow(SW_SHOW);
             Trace() << "Starting Loop\n";
-            while (l_iTouche == 0) {
-                if (pNewFenParam->isPlaying() == 1) {
-                    const uint32_t l_uDebut = GetTickCount();
-                    if (ecran.rafraichirValeurs(l_Raccord.getListeParametres()) != 1) {
-                        Trace() << "Type incohérent\n";
-                        // The ECU's parameter session is closed on this path too.
-                        if (!ModeSimu()) {
-                            g_ComDllHandler.CloseSessionParam(ecuHandle);
-                            Trace() << "Closing COM session\n";
-                        }
-                        FermerNewFenetreParam();
-                        if (p_piTouche) *p_piTouche = l_iTouche;
-                        return 0;
-                    }
-                    l_Raccord.RafraichirParamIHM();
-                    pNewFenParam->RecalculValeur(l_Raccord.getListeParamIHM());
-                    Trace() << "Loop run: '" << (GetTickCount() - l_uDebut) << "'\n";
-                    PompeMessagesMPM();
-                } else if (!AttendreEtPomper()) {
-                    break;
-                }
-            }
+            if (!Mesurer(pNewFenParam, l_iTouche, ecran, l_Raccord, "Type incohérent", true, "parameter window paused"))
+                l_iResultat = 0;
         }
     }
-    if (!ModeSimu()) {
-        g_ComDllHandler.CloseSessionParam(ecuHandle);
-        Trace() << "Closing COM session\n";
-    }
-    FermerNewFenetreParam();
-    if (p_piTouche) *p_piTouche = l_iTouche;
+    FinMesure(ecuHandle, FermerNewFenetreParam, p_piTouche, l_iTouche);
     return l_iResultat;
 }
 
@@ -234,7 +241,7 @@ int OuvrirFenetreMpmHtml(int* p_piTouche, int ecuHandle, const std::string& type
     l_Raccord.ConstruireParamIHM();
     if (l_Raccord.getListeParamIHM().empty()) {
         MessageRienAAfficher();
-        l_iTouche = 112;
+        l_iTouche = static_cast<int>(VK_F1);
     } else if (CGestionMPM::getInstance()->InitializeLog(l_Raccord.getListeParamIHM()) == 0) {
         l_iResultat = 0;
     } else {
@@ -249,34 +256,13 @@ int OuvrirFenetreMpmHtml(int* p_piTouche, int ecuHandle, const std::string& type
         pNewFenParamHtml->Create();
         pNewFenParamHtml->ShowWindow(SW_SHOW);
         pNewFenParamHtml->setIsPlaying(1);
-        while (l_iTouche == 0) {
-            if (!pNewFenParamHtml) break;
-            if (pNewFenParamHtml->isPlaying() == 1) {
-                if (mesure.rafraichirValeurs(l_Raccord.getListeParametres()) != 1) {
-                    Trace() << "Echec du cycle de mesure\n";
-                    // The ECU's parameter session is closed on this path too.
-                    if (!ModeSimu()) {
-                        g_ComDllHandler.CloseSessionParam(ecuHandle);
-                        Trace() << "Closing COM session\n";
-                    }
-                    FermerNewFenetreParamHtml();
-                    if (p_piTouche) *p_piTouche = l_iTouche;
-                    return 0;
-                }
-                l_Raccord.RafraichirParamIHM();
-                if (pNewFenParamHtml) pNewFenParamHtml->RecalculValeur(l_Raccord.getListeParamIHM());
-                PompeMessagesMPM();
-            } else if (!AttendreEtPomper()) {
-                break;
-            }
+        if (!Mesurer(pNewFenParamHtml, l_iTouche, mesure, l_Raccord, "Echec du cycle de mesure", false,
+                     "recording window paused")) {
+            FinMesure(ecuHandle, FermerNewFenetreParamHtml, p_piTouche, l_iTouche);
+            return 0;
         }
     }
-    if (!ModeSimu()) {
-        g_ComDllHandler.CloseSessionParam(ecuHandle);
-        Trace() << "Closing COM session\n";
-    }
-    FermerNewFenetreParamHtml();
-    if (p_piTouche) *p_piTouche = l_iTouche;
+    FinMesure(ecuHandle, FermerNewFenetreParamHtml, p_piTouche, l_iTouche);
     Trace() << "OuvrirFenetreMpmHtml => End\n";
     return l_iResultat;
 }

@@ -10,6 +10,7 @@
 #include "phrases/phrases.h"
 #include "runtime/open_file.h"
 #include "runtime/paths.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 
 #include <cfloat>
@@ -172,13 +173,18 @@ bool RestitutionNewFenetreParam(const std::string& fichierParam, const std::stri
     pNewFenParam->Create();
     pNewFenParam->ShowWindow(SW_SHOW);
     pNewFenParam->SetFocus();
-    while (touche == 0) {
-        MSG msg;
-        if (!GetMessageA(&msg, nullptr, 0, 0)) break;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        PompeMessagesMPM();
-        if (pNewFenParam && pNewFenParam->getKey() == 119) pNewFenParam->SetFocus();
+    if (touche == 0) {
+        // F8 (the printout) gives the focus back to the window; the key variable ends the wait.
+        rt::win::WaitFor attente;
+        attente.label = "parameter replay";
+        attente.done = [&touche] { return touche != 0; };
+        TFenetreParam* fenetre = pNewFenParam;
+        fenetre->WaitKey(
+            [fenetre](int k) {
+                if (k == static_cast<int>(VK_F8)) fenetre->SetFocus();
+                return false;
+            },
+            attente);
     }
     FermerNewFenetreParam();
     return resultat;

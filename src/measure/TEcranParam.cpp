@@ -370,7 +370,7 @@ void TEcranParam::EnvoieTexte(const std::string& texte) {
             principale->SendMessageA(kMsgEcranParam, kEcranParamTexte, reinterpret_cast<LPARAM>(&m_strTexteTrace));
 }
 
-int TEcranParam::MajValeurs(const TTabParamIHM& nouveaux, TDC& dc) {
+int TEcranParam::PrendValeurs(const TTabParamIHM& nouveaux, TDC& dc, bool avecCodes) {
     int resultat = 0;
     size_t n = std::min(nouveaux.size(), m_tabParam.size());
     for (size_t i = 0; i < n; ++i) {
@@ -379,7 +379,7 @@ int TEcranParam::MajValeurs(const TTabParamIHM& nouveaux, TDC& dc) {
         p.m_bIsString = q.m_bIsString;
         if (q.m_strValeur != p.m_strValeur) {
             p.m_strValeur = q.m_strValeur;
-            p.m_strCodeValeur = q.m_strCodeValeur;
+            if (avecCodes) p.m_strCodeValeur = q.m_strCodeValeur;
             p.m_iNbLignes =
                 p.CalculerNbLignes(dc, m_rectLibelle, m_rectValeur, m_nLargeurUnite, m_nHauteurCurseur, m_fontParam);
             if (p.m_bVisible) {
@@ -388,6 +388,11 @@ int TEcranParam::MajValeurs(const TTabParamIHM& nouveaux, TDC& dc) {
             }
         }
     }
+    return resultat;
+}
+
+int TEcranParam::MajValeurs(const TTabParamIHM& nouveaux, TDC& dc) {
+    int resultat = PrendValeurs(nouveaux, dc, true);
     if (m_bPremiereMaj == 1) {
         m_bPremiereMaj = 0;
         resultat = 1;
@@ -565,21 +570,7 @@ void TEcranParam2::DessineEntete(TDC& dc, const std::string& texte) {
 }
 
 int TEcranParam2::MajValeurs(const TTabParamIHM& nouveaux, TDC& dc) {
-    int resultat = 0;
-    size_t n = std::min(nouveaux.size(), m_tabParam.size());
-    for (size_t i = 0; i < n; ++i) {
-        TParamIHM& p = m_tabParam[i];
-        p.m_bIsString = nouveaux[i].m_bIsString;
-        if (nouveaux[i].m_strValeur != p.m_strValeur) {
-            p.m_strValeur = nouveaux[i].m_strValeur;
-            p.m_iNbLignes =
-                p.CalculerNbLignes(dc, m_rectLibelle, m_rectValeur, m_nLargeurUnite, m_nHauteurCurseur, m_fontParam);
-            if (p.m_bVisible) {
-                resultat = 1;
-                m_nTypeDessin = 1;
-            }
-        }
-    }
+    const int resultat = PrendValeurs(nouveaux, dc, false);
     if (resultat == 1) {
         std::string texte = m_strTitre + "$";
         for (const TParamIHM& p : m_tabParam)

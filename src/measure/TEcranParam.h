@@ -66,6 +66,9 @@ protected:
     void InsereMarques(TDC& dc, int y, int lignes);
     int HauteurParam(int index) const { return m_tabParam[static_cast<size_t>(index)].m_iNbLignes * m_nHauteurLigne; }
     void EnvoieTexte(const std::string& texte);
+    // Takes the new values of the rows (at most as many as it has; `avecCodes`: their value codes
+    // too) and measures again each row whose value changed; 1 when a visible row changed.
+    int PrendValeurs(const TTabParamIHM& nouveaux, TDC& dc, bool avecCodes);
 
     bool m_bVariante2 = false;
     TEvVisuBufferTEP m_oVisuBuffer;

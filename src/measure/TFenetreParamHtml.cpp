@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kToucheF2 = 1;
 constexpr int kLibelleEnregistrer = 51;
 constexpr int kLibelleArreter = 52;
 constexpr const char* kAideAttente = "@P142968-THESAU@\\*F2";
@@ -25,8 +24,7 @@ int Taille(int tag) { return Gdi()->getSize(tag); }
 
 TFenetreParamHtml::TFenetreParamHtml(TWindow* parent, const TTabParamIHM& params, const std::string& titre,
                                      const std::string& sousTitre)
-    : TT2KWindow(parent, titre, sousTitre), m_oEcranParamHtml(titre, sousTitre) {
-    Attr.Style |= WS_CLIPCHILDREN;
+    : TFenetreParamBase(parent, titre, sousTitre), m_oEcranParamHtml(titre, sousTitre) {
     m_bGardeFocus = 1;
     setRestitution(0);
     m_bEnregistrement = 0;
@@ -45,10 +43,7 @@ void TFenetreParamHtml::setTitre(const std::string& titre, int idEcran, const st
     m_oEcranParamHtml.setTitre(titre, idEcran, codeTitre);
 }
 
-void TFenetreParamHtml::setRestitution(int mode) {
-    m_bRestitution = mode;
-    m_bIsPlaying = mode == 1 ? 0 : 1;
-}
+void TFenetreParamHtml::setRestitution(int mode) { setRestitutionBase(mode); }
 
 bool TFenetreParamHtml::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
@@ -57,7 +52,7 @@ bool TFenetreParamHtml::Find(TEventInfo& info) {
         OnKillFocus<&TFenetreParamHtml::EvKillFocus>(),
         OnMessage<kReprendreFocus, &TFenetreParamHtml::EvReprendreFocus>(),
     };
-    return SearchTable(table, info) || TT2KWindow::Find(info);
+    return SearchTable(table, info) || TFenetreParamBase::Find(info);
 }
 
 void TFenetreParamHtml::SetupWindow() {
@@ -96,14 +91,14 @@ void TFenetreParamHtml::AfficherAide() {
 
 void TFenetreParamHtml::ToucheFonctionEvent(int key) {
     switch (key) {
-    case 112:
+    case VK_F1:
         if (m_pToucheSortie) {
-            *m_pToucheSortie = 112;
+            *m_pToucheSortie = static_cast<int>(VK_F1);
             CGestionMPM::getInstance()->DeleteMpmLogger();
         }
         m_bGardeFocus = 0;
         return;
-    case 113: {
+    case VK_F2: {
         if (m_bRestitution != 0) return;
         m_bEnregistrement = m_bEnregistrement ? 0 : 1;
         if (m_bEnregistrement) {
@@ -119,14 +114,14 @@ void TFenetreParamHtml::ToucheFonctionEvent(int key) {
         refreshKeys();
         return;
     }
-    case 118: {
+    case VK_F7: {
         if (!m_pToucheSortie) return;
         m_bGardeFocus = 0;
         auto life = LifeToken();
         const int confirme = confirmGetBack();
         if (!*life) return;
         if (confirme) {
-            *m_pToucheSortie = 118;
+            *m_pToucheSortie = static_cast<int>(VK_F7);
             CGestionMPM::getInstance()->DeleteMpmLogger();
         } else {
             m_bGardeFocus = 1;
@@ -145,14 +140,9 @@ void TFenetreParamHtml::ValidEvent() {
 
 void TFenetreParamHtml::Terminer() {
     assert(m_pToucheSortie != nullptr && "m_pToucheSortie != NULL");
-    if (m_pToucheSortie) *m_pToucheSortie = 13;
+    if (m_pToucheSortie) *m_pToucheSortie = static_cast<int>(VK_RETURN);
     m_bGardeFocus = 0;
 }
-
-void TFenetreParamHtml::FlecheHauteDownEvent(int) {}
-void TFenetreParamHtml::FlecheHauteUpEvent() {}
-void TFenetreParamHtml::FlecheBasseDownEvent(int) {}
-void TFenetreParamHtml::FlecheBasseUpEvent() {}
 
 void TFenetreParamHtml::DemarrerEnregistrement() {
     CGestionMPM* gestion = CGestionMPM::getInstance();
@@ -208,12 +198,6 @@ void TFenetreParamHtml::RecalculValeur(const TTabParamIHM& nouveaux) {
         m_oEcranParamHtml.MajValeurs(nouveaux);
     }
     if (m_bRestitution == 1) m_bIsPlaying = 0;
-}
-
-// Only the main zone is copied: the title band and the key bar stay as they were drawn.
-void TFenetreParamHtml::RefreshEcran(TDC& dc) {
-    param_window::PaintWithoutFlicker(dc, GetClientRect(), getClientArea(),
-                                      [this](TDC& memoire) { PaintZonePrincipale(memoire); });
 }
 
 void TFenetreParamHtml::PaintZonePrincipale(TDC& dc) {

@@ -4,15 +4,15 @@
 // seconds of the period) and F2 again, or the end of the period, ends the window with Enter's
 // key and keeps the log; F1 and F7 (confirmed) end it and drop the log. The keys that end the
 // window go to the owner's key variable; the owner runs its own loop and destroys the window.
-#include "forms/t2kwindow.h"
 #include "measure/TEcranParamHtml.h"
+#include "measure/TFenetreParamBase.h"
 
 #include <cstdint>
 #include <string>
 
 class CProgBar;
 
-class TFenetreParamHtml : public TT2KWindow {
+class TFenetreParamHtml : public TFenetreParamBase {
 public:
     static constexpr UINT_PTR kTimerEnregistrement = 120;
     static constexpr int kIdBarre = 215;
@@ -23,12 +23,9 @@ public:
 
     void setTitre(const std::string& titre, int idEcran, const std::string& codeTitre);
     void setRestitution(int mode);
-    void setIsPlaying(int playing) { m_bIsPlaying = playing; }
-    int isPlaying() const { return m_bIsPlaying; }
     void setEnregistrement(int enregistrement) { m_bEnregistrement = enregistrement; }
     int isEnregistrement() const { return m_bEnregistrement; }
     void RecalculValeur(const TTabParamIHM& nouveaux);
-    void RefreshEcran(TDC& dc);
     void DemarrerEnregistrement();
     void DemarrerTimer();
 
@@ -38,18 +35,12 @@ public:
     int32_t getSecondes() const { return m_lSecondes; }
     const std::string& getSourceAide() const { return m_strSourceAide; }
 
-    // Where the window writes the key that ends it (13, 112 or 118); none when null.
-    int* m_pToucheSortie = nullptr;
-
     void SetupWindow() override;
     bool Find(TEventInfo& info) override;
     void ToucheFonctionEvent(int key) override;
     // Enter is not offered here: a pressed Enter does nothing while the key is hidden.
     void ValidEvent() override;
-    void FlecheHauteDownEvent(int repeat) override;
-    void FlecheHauteUpEvent() override;
-    void FlecheBasseDownEvent(int repeat) override;
-    void FlecheBasseUpEvent() override;
+    // The arrows do nothing here.
     void PaintZonePrincipale(TDC& dc) override;
     virtual void EvTimer(UINT id);
     void EvKillFocus(HWND nouveau);
@@ -65,9 +56,7 @@ private:
     void AfficherAide();
 
     TEcranParamHtml m_oEcranParamHtml;
-    int32_t m_bRestitution = 0;
     int32_t m_bGardeFocus = 0;
-    int32_t m_bIsPlaying = 0;
     int32_t m_bEnregistrement = 0;
     CProgBar* m_pBarre = nullptr;
     TRect m_rectBarre;

@@ -98,6 +98,12 @@ void DessineTexte(TDC& dc, const std::string& texte, TRect rect, uint16_t format
     DrawTextInRect(dc, texte, rect, 0, formatMulti, hauteur, etat, rtl);
 }
 
+// One field of an export line: the marker, then the field's text.
+void AjouterChamp(std::string& line, const std::string& champ) {
+    line += kMarqueur;
+    line += champ;
+}
+
 int HauteurTexte(TDC& dc, const std::string& texte, int gauche, int droite, uint16_t format) {
     int hauteur = 0, etat = 0;
     DrawTextInRect(dc, texte, TRect(gauche, 0, droite, 0), 1, format, hauteur, etat, Lexa()->getBidi());
@@ -121,26 +127,14 @@ void TParamIHM::InitParam() {
     m_colFondPair = gdi->getTColor(31);
     m_colFondSelection = gdi->getTColor(16);
     m_bVisible = 0;
-    m_strLibelle.clear();
-    m_strCodeLibelle.clear();
-    m_strCodeValeur.clear();
-    m_strCodeUnite.clear();
-    m_strCodeAide.clear();
-    m_strValeur.clear();
-    m_fMin = -FLT_MAX;
-    m_fMax = FLT_MAX;
-    m_iTemps = 0;
-    m_fValeur = 0;
+    ResetParam();
     m_tabValeursDiscretes.clear();
     m_tabValeursDiscretes.reserve(6);
-    m_strUnite.clear();
-    m_strAideParam.clear();
     m_strFormat.clear();
     m_bDiscval = 0;
     m_bIsString = 0;
     m_lInfoParam = 0;
     m_iNumBd = 0;
-    m_strIdentifiant.clear();
     m_cCodeErreur = 0;
     m_iNbLignes = 0;
 }
@@ -203,35 +197,19 @@ void TParamIHM::ResetParam() {
     m_fValeur = 0;
 }
 
-void TParamIHM::AddExportParam(std::string& line, int32_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
-    line += kMarqueur;
-    line += buffer;
-}
+void TParamIHM::AddExportParam(std::string& line, int32_t value) { AjouterChamp(line, std::to_string(value)); }
 
-void TParamIHM::AddExportParam(std::string& line, long value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    line += kMarqueur;
-    line += buffer;
-}
+void TParamIHM::AddExportParam(std::string& line, long value) { AjouterChamp(line, std::to_string(value)); }
 
 void TParamIHM::AddExportParam(std::string& line, float value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    line += kMarqueur;
-    line += buffer;
+    AjouterChamp(line, std::to_string(static_cast<double>(value)));
 }
 
 void TParamIHM::AddExportParam(std::string& line, unsigned char value) {
     AddExportParam(line, static_cast<int32_t>(value));
 }
 
-void TParamIHM::AddExportParam(std::string& line, const std::string& value) {
-    line += kMarqueur;
-    line += Echapper(value);
-}
+void TParamIHM::AddExportParam(std::string& line, const std::string& value) { AjouterChamp(line, Echapper(value)); }
 
 void TParamIHM::ExportParam(std::ostream& out) const {
     std::string line;

@@ -9,7 +9,7 @@
 #include "phrases/phrases.h"
 #include "runtime/display.h"
 #include "runtime/setup.h"
-#include "win/winsys.h"
+#include "win/modal_wait.h"
 
 #include <cassert>
 #include <cstddef>
@@ -22,7 +22,6 @@ namespace {
 constexpr int kRtepItemsMax = 50;
 constexpr int kRtepItems = 24;
 constexpr UINT kRtepDelayMs = 250;
-constexpr UINT_PTR kRtepTimerId = 21;
 
 // The display items of "Ouvrir RTEP" while its window is open.
 InterfaceAffichage** g_ppRtepItems = nullptr;
@@ -35,33 +34,25 @@ void AttendDialogue5(const std::string& text) {
     int done = 0;
     const std::string caption = Phrase(62882);
     OuvreDialogue5(&done, caption.c_str(), text.c_str(), nullptr, nullptr);
-    {
-        rt::win::LoopScope loop("wait dialogue 5");
-        while (!done && GetDialogue5())
-            if (!AttendMessage()) break;
+    if (!done && GetDialogue5()) {
+        rt::win::WaitFor attente;
+        attente.label = "wait dialogue 5";
+        attente.done = [&done] { return done != 0 || !GetDialogue5(); };
+        rt::win::ModalWait(attente);
     }
     FermeDialogue5();
     ActiveMessage();
 }
 
-// Lets `ms` pass on a thread timer while the messages are handled; ends early when *stop is set.
-// False once the message loops end.
+// Lets `ms` pass while the messages are handled; ends early when `stop` is set. False when the
+// program quits first.
 bool AttendDelai(UINT ms, const int& stop) {
-    const UINT_PTR timer = ::SetTimer(nullptr, kRtepTimerId, ms, nullptr);
-    rt::win::LoopScope loop("parameter window refresh");
-    bool running = true;
-    MSG msg;
-    while (!stop) {
-        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
-            running = false;
-            break;
-        }
-        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(nullptr, timer);
-    return running;
+    if (stop) return true;
+    rt::win::WaitFor attente;
+    attente.label = "parameter window refresh";
+    attente.deadlineMs = ms;
+    attente.done = [&stop] { return stop != 0; };
+    return rt::win::ModalWait(attente) != rt::win::WaitEnd::Quit;
 }
 
 void DeleteItems(std::vector<InterfaceAffichage*>& items) {
@@ -214,10 +205,12 @@ void mirvanWindow::OnZorvaneDialGeneric() {
     pParam->m_Touches[3] = {3, Phrase(14053)};
     pParam->m_iTouchesDroite = 12;
     int key = 0;
-    if (OuvrirDialogueGeneric(pParam, &key, 20, 20, 22, 22, 16, 16)) {
-        rt::win::LoopScope loop("generic dialog");
-        while (key != 3 && key != 4 && key != 7 && key != 8 && GetDialogueGeneric())
-            if (!AttendMessage()) break;
+    auto fini = [&key] { return key == 3 || key == 4 || key == 7 || key == 8 || !GetDialogueGeneric(); };
+    if (OuvrirDialogueGeneric(pParam, &key, 20, 20, 22, 22, 16, 16) && !fini()) {
+        rt::win::WaitFor attente;
+        attente.label = "generic dialog";
+        attente.done = fini;
+        rt::win::ModalWait(attente);
     }
     FermerDialogueGeneric();
     DetruitCDescParamGeneric(pParam);

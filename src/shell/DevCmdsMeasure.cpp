@@ -9,7 +9,7 @@
 #include "measure/TParamIHM.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
-#include "win/winsys.h"
+#include "win/modal_wait.h"
 
 #include <cstdlib>
 #include <limits>
@@ -17,30 +17,17 @@
 
 namespace {
 
-constexpr UINT_PTR kTimerAttente = 21;
 constexpr UINT kAttenteMs = 250;
 constexpr long kPhraseTitreTelechargement = 53963;
 constexpr long kPhraseTelechargementFini = 67196;
 constexpr int kEtapesProgression = 99;
-constexpr int kToucheF8 = 119;
 
-// Lets `ms` pass on a thread timer while the thread's messages are handled; the timer's own
-// message ends the wait and is not dispatched. False when the message loops end first.
+// Lets `ms` pass while the thread's messages are handled. False when the program quits first.
 bool AttendreMs(UINT ms) {
-    const UINT_PTR timer = ::SetTimer(nullptr, kTimerAttente, ms, nullptr);
-    rt::win::LoopScope loop("progress bar wait");
-    bool ecoule = false;
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
-            ecoule = true;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(nullptr, timer);
-    return ecoule;
+    rt::win::WaitFor attente;
+    attente.label = "progress bar wait";
+    attente.deadlineMs = ms;
+    return rt::win::ModalWait(attente) == rt::win::WaitEnd::Deadline;
 }
 
 // The test parameters of the live parameter window: labels that fit and labels longer than
@@ -135,13 +122,17 @@ void mirvanWindow::OnMirvanOuvreMPM() {
     const auto vie = fenetre->LifeToken();
     if (fenetre->Create()) {
         fenetre->ShowWindow(SW_SHOW);
-        rt::win::LoopScope loop("parameter window test", fenetre->GetHandle());
-        MSG msg;
-        while (!ferme && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vie) break;
-            if (fenetre->getKey() == kToucheF8) fenetre->SetFocus();
+        if (!ferme) {
+            // F8 (the printout) gives the focus back to the window; the key variable ends the wait.
+            rt::win::WaitFor attente;
+            attente.label = "parameter window test";
+            attente.done = [&ferme] { return ferme != 0; };
+            fenetre->WaitKey(
+                [fenetre](int k) {
+                    if (k == static_cast<int>(VK_F8)) fenetre->SetFocus();
+                    return false;
+                },
+                attente);
         }
     }
     if (*vie) {
