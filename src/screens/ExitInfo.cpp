@@ -10,6 +10,7 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "screens/SessionTrace.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
@@ -19,27 +20,16 @@ namespace {
 
 constexpr int kKeyF3 = 114;
 constexpr int kKeyF4 = 115;
-constexpr UINT_PTR kWaitTimerId = 21;
 
 DebugStream& Out() { return DebugStream::acqFlux("ExitInfo"); }
 
-// Lets `ms` pass on a thread timer while the messages of every window are handled. False when
+// Lets `ms` pass on the platform clock while the messages of every window are handled. False when
 // the message loops end first.
 bool WaitHandlingMessages(unsigned ms) {
-    const UINT_PTR timer = ::SetTimer(nullptr, kWaitTimerId, ms, nullptr);
-    rt::win::LoopScope loop("exit wait");
-    bool elapsed = false;
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
-            elapsed = true;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(nullptr, timer);
-    return elapsed;
+    rt::win::WaitFor how;
+    how.label = "exit wait";
+    how.deadlineMs = ms;
+    return rt::win::ModalWait(how) == rt::win::WaitEnd::Deadline;
 }
 
 void PumpWaiting(TWindow* window) {
@@ -57,17 +47,9 @@ void ShowKeySet(TT2KWindow& window, int keySet, int visible) {
 
 // Waits until the window reports a key; 27 when the loops end or the window goes away.
 int WaitForKey(TT2KWindow& window) {
-    auto life = window.LifeToken();
-    rt::win::LoopScope loop("exit confirmation", window.GetHandle());
-    int key = T2K_NO_KEY;
-    MSG msg;
-    while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) return T2K_NO_KEY;
-        key = window.getKey();
-    }
-    return key;
+    rt::win::WaitFor how;
+    how.label = "exit confirmation";
+    return window.WaitKey(std::vector<int>{}, how);
 }
 
 } // namespace

@@ -23,9 +23,11 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "screens/ExitInfo.h"
+#include "screens/ScreenLoop.h"
 #include "screens/SessionTrace.h"
 #include "screens/TEvMainWindow.h"
 #include "tracelib/vinkm.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/choixvehicule.h"
 #include "winlib/saisiecodes.h"
@@ -94,25 +96,6 @@ PathText CutPath(const std::string& text, size_t fieldsPerStep) {
         path.steps.push_back(std::move(fields));
     }
     return path;
-}
-
-// Creates and shows the window, runs the waiting messages, then dispatches the messages of every
-// window until it reports a key (27 when the message loops end or the window goes away).
-int ShowAndWaitForKey(TT2KWindow& window) {
-    auto life = window.LifeToken();
-    if (!window.Create() || !*life) return T2K_NO_KEY;
-    window.ShowWindow(SW_SHOW);
-    window.UpdateWindow();
-    if (TApplication* app = window.GetApplication()) app->PumpWaitingMessages();
-    rt::win::LoopScope loop("screen " + window.GetClassName(), window.GetHandle());
-    int key = T2K_NO_KEY;
-    MSG msg;
-    while (*life && key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (*life) key = window.getKey();
-    }
-    return key;
 }
 
 } // namespace
@@ -280,13 +263,13 @@ bool ScreenDispatch::DisplaySaisie(IdCard* card) {
         auto life = W().LifeToken();
         window->Create();
         window->ShowWindow(SW_SHOW);
-        {
-            rt::win::LoopScope loop("chassis-number entry", window->GetHandle());
-            MSG msg;
-            while (*windowAlive && window->getCode().empty() && ::GetMessageA(&msg, nullptr, 0, 0)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+        if (window->getCode().empty()) {
+            rt::win::WaitFor how;
+            how.label = "chassis-number entry";
+            how.window = window->GetHandle();
+            how.alive = windowAlive;
+            how.done = [window] { return !window->getCode().empty(); };
+            rt::win::ModalWait(how);
         }
         // This window may have gone meanwhile, and the entry with it (its child).
         if (!*life) return true;
@@ -566,7 +549,7 @@ bool ScreenDispatch::DisplayDemandeAssistance(IdCard* card) {
         expander.setTextFormat(2);
         expander << "@P135673-thesau@T.@\\n@\\n@P29615-thesau@\\+@T:@\\n@P70087-thesau@T.";
         window->SetText("", expander.getText(), "", 1, 0);
-        ShowAndWaitForKey(*window);
+        if (screenloop::ShowScreen(*window)) screenloop::WaitForKey(*window);
         if (!*life) return true;
         if (*windowAlive) delete window;
     }
