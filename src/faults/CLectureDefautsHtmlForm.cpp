@@ -7,6 +7,7 @@
 #include "base/LangConverter.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/LibelleAbsolu.h"
+#include "faults/KeyBarTable.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "phrases/font.h"
@@ -24,6 +25,9 @@ bool IsCodeEcuCodification(int codification) { return codification == 6 || codif
 
 // A reference text of the title: the phrase expanded and trimmed.
 std::string ReferenceText(const char* coded) { return rt::TrimAll(CSentenceExpander::Expand(coded)); }
+
+// The wiring diagrams are offered except in the independent mode.
+bool WiringDiagramsOffered() { return (CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0; }
 
 std::string ReduceSpaces(const std::string& text) {
     std::string out;
@@ -76,30 +80,12 @@ bool CLectureDefautsHtmlForm::Find(TEventInfo& info) { return CHtmlWindow::Find(
 
 void CLectureDefautsHtmlForm::updateKeys(SetOfKey* keys) {
     resetKeys();
-    if (!keys) return;
-    for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
-        const Key* key = (*keys)[i];
-        if (!key) continue;
-        switch (key->code) {
-        case Key::_PREV:
-            affichagePrev(1);
-            break;
-        case Key::_RESTART:
-            affichageRestart(__FILE__, __LINE__, 1, 0);
-            break;
-        case Key::_JDD:
-            setFKey(4, 9, 1);
-            break;
-        case Key::_ACCESSCHEMA:
-            if ((CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0) setFKey(8, 8, 1);
-            break;
-        case Key::_PRINT:
-            setFKey(7, 24, 1);
-            break;
-        default:
-            break;
-        }
-    }
+    keybar::PutUp(*this, keys,
+                  {{Key::_PREV, keybar::Shows::Prev},
+                   {Key::_RESTART, keybar::Shows::Restart},
+                   {Key::_JDD, keybar::Shows::FKey, 4, 9},
+                   {Key::_ACCESSCHEMA, keybar::Shows::FKey, 8, 8, &WiringDiagramsOffered},
+                   {Key::_PRINT, keybar::Shows::FKey, 7, 24}});
 }
 
 void CLectureDefautsHtmlForm::updateHeaders(const CHtmlFile& page) {
