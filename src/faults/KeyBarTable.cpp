@@ -6,11 +6,21 @@ namespace {
 
 void Show(TT2KWindow& window, const Row& row, const std::source_location& where) {
     switch (row.shows) {
-    case Shows::FKey: window.setFKey(row.position, row.label, 1); break;
-    case Shows::Prev: window.affichagePrev(1); break;
-    case Shows::Valid: window.affichageValid(1); break;
-    case Shows::Restart: window.affichageRestart(where.file_name(), static_cast<int>(where.line()), 1, 0); break;
-    case Shows::Print: window.affichagePrint(1); break;
+    case Shows::FKey:
+        window.setFKey(row.position, row.label, 1);
+        break;
+    case Shows::Prev:
+        window.affichagePrev(1);
+        break;
+    case Shows::Valid:
+        window.affichageValid(1);
+        break;
+    case Shows::Restart:
+        window.affichageRestart(where.file_name(), static_cast<int>(where.line()), 1, 0);
+        break;
+    case Shows::Print:
+        window.affichagePrint(1);
+        break;
     }
 }
 

@@ -326,8 +326,8 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie2() {
     });
 }
 
-int AutomateJDDPhase2::ParcourirEcran(std::unique_ptr<TJDDWindowPhase2> fenetre, const std::shared_ptr<const bool>& life,
-                                      bool montree, bool premierNiveau,
+int AutomateJDDPhase2::ParcourirEcran(std::unique_ptr<TJDDWindowPhase2> fenetre,
+                                      const std::shared_ptr<const bool>& life, bool montree, bool premierNiveau,
                                       const std::function<int(TJDDWindowPhase2&)>& choisir) {
     const int retour = premierNiveau ? -1 : -2;
     int suivant = ETAT_FIN;

@@ -131,8 +131,8 @@ private:
     // F1 goes back: from a first-level screen (expert, first simplified) to the filter choice with
     // the tables freed, from the second simplified screen to the first; F3 and F4 go to the first
     // and the last line; F5 shows the help; F7 ends.
-    int ParcourirEcran(std::unique_ptr<TJDDWindowPhase2> fenetre, const std::shared_ptr<const bool>& life,
-                       bool montree, bool premierNiveau, const std::function<int(TJDDWindowPhase2&)>& choisir);
+    int ParcourirEcran(std::unique_ptr<TJDDWindowPhase2> fenetre, const std::shared_ptr<const bool>& life, bool montree,
+                       bool premierNiveau, const std::function<int(TJDDWindowPhase2&)>& choisir);
     // The context display of an event from a screen; answers the next state, 0 to stay.
     int AfficherContextes(TJDDWindowPhase2& fenetre, int ligne, int evenement, bool expert);
     void FermerFenetreAttente();
