@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF4 = 115;
-
 DebugStream& Out() { return DebugStream::acqFlux("ExitInfo"); }
 
 // Lets `ms` pass on the platform clock while the messages of every window are handled. False when
@@ -69,7 +66,7 @@ void ExitInfo::getTitre(std::string& titre, std::string& sousTitre) {
 
 bool ExitInfo::setTouche(int key) {
     m_iTouche = key;
-    return key == kKeyF3;
+    return key == VK_F3;
 }
 
 CSentenceExpander& ExitInfo::Expander() {
@@ -115,7 +112,7 @@ int StandardExitInfo::executerSortie(TWindow* mainWindow) {
     Out() << "StandardExitInfo::executerSortie\n";
     std::string launcherFile;
     LoadSetupPath("PathFichShell=", "C:\\TESK2000\\APLAUNCH.INI", launcherFile);
-    if (m_iTouche != kKeyF4) ::WritePrivateProfileStringA("APPLICATION", "SORTIE", "TRUE", launcherFile.c_str());
+    if (m_iTouche != VK_F4) ::WritePrivateProfileStringA("APPLICATION", "SORTIE", "TRUE", launcherFile.c_str());
     EndSessionTrace(mainWindow);
     Out() << "/StandardExitInfo::executerSortie\n";
     return 1;
@@ -204,6 +201,16 @@ int WQT2ExitInfo::executerSortie(TWindow* mainWindow) {
         return 0;
     }
 
+    // The test ran and failed, or gave no report: phrase 105575 and the detail, for "2".
+    const auto testFailed = [this](long detail) {
+        CSentenceExpander& g = Expander();
+        g.concatCodeAndSymbol(105575, '.');
+        m_sErreurGenerale = g.getText();
+        CSentenceExpander& d = Expander();
+        d.concatCodeStarAndSymbol(detail, "2", '.');
+        m_sErreurDetail = d.getText();
+        return 0;
+    };
     for (int poll = 0; poll < kPolls; ++poll) {
         if (!WaitHandlingMessages(kPollWaitMs)) break;
         if (!rt::FileExists(report)) continue;
@@ -212,25 +219,11 @@ int WQT2ExitInfo::executerSortie(TWindow* mainWindow) {
         ::GetPrivateProfileStringA("TEST INSTALLATION", "CR", "", value, sizeof value, report.c_str());
         rt::RemoveFile(report);
         Out() << "WQT2ExitInfo::executerSortie: CR=" << value << "\n";
-        if (std::string(value) != "OK") {
-            CSentenceExpander& g = Expander();
-            g.concatCodeAndSymbol(105575, '.');
-            m_sErreurGenerale = g.getText();
-            CSentenceExpander& d = Expander();
-            d.concatCodeStarAndSymbol(103126, "2", '.');
-            m_sErreurDetail = d.getText();
-            return 0;
-        }
+        if (std::string(value) != "OK") return testFailed(103126);
         EndSessionTrace(mainWindow);
         return 1;
     }
-    CSentenceExpander& g = Expander();
-    g.concatCodeAndSymbol(105575, '.');
-    m_sErreurGenerale = g.getText();
-    CSentenceExpander& d = Expander();
-    d.concatCodeStarAndSymbol(113373, "2", '.');
-    m_sErreurDetail = d.getText();
-    return 0;
+    return testFailed(113373);
 }
 
 void WQT2ExitInfo::getTexteErreur(std::string& l1, std::string& l2, std::string& l3, int& keySet) {
@@ -269,7 +262,7 @@ int ExitConfirmationProcess::execute() {
     ShowKeySet(window, keySet, 1);
     window.Create();
 
-    int key = kKeyF3;
+    int key = VK_F3;
     CFacadeModeRZ2000 mode;
     if (!(mode.WhichMode() & CModeRZ2000::MODE_PORTAIL)) {
         window.ShowWindow(SW_SHOW);

@@ -41,11 +41,6 @@
 
 namespace {
 
-constexpr int kKeyF2 = 113;
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF7 = 118;
-
 int LaunchMode() { return CFacadeModeRZ2000().WhichMode(); }
 bool IsPortal() { return (LaunchMode() & CModeRZ2000::MODE_PORTAIL) != 0; }
 bool IsIndependant() { return (LaunchMode() & CModeRZ2000::INDEPENDANT) != 0; }
@@ -373,7 +368,7 @@ bool ScreenDispatch::DisplayChoixTypeVehicule(IdCard* card) {
             auto life = W().LifeToken();
             const int hit = MessageBoxT2K(&W(), "", "", "", number, "", 1, "", request->message_option);
             if (!*life) return true;
-            answer->prise_16_voies = hit == kKeyF3 ? 1 : 0;
+            answer->prise_16_voies = hit == VK_F3 ? 1 : 0;
         }
     }
     card->answer = std::move(answer);
@@ -451,7 +446,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
     auto* request = dynamic_cast<ParamTraceEvoluee*>(card->request);
     if (!request) return false;
     m_rWindow.DeleteMessageWindow();
-    int choice = kKeyF2;
+    int choice = VK_F2;
     std::string title, subtitle;
     m_rWindow.GetScreenTitles(title, subtitle);
     auto life = W().LifeToken();
@@ -460,7 +455,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         FacadeClientHistoric::Clear();
         CCOMBoardSession::getInstance()->ChangerEtatSessionVCI(FacadeClientHistoric().isSessionFlagUp());
         if (TT2KWindow::GetExit()) {
-            choice = kKeyF7;
+            choice = VK_F7;
         } else if (portal) {
             TT2KWindow::SetExit(1);
         } else {
@@ -475,7 +470,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
     }
     std::string vin = request->vin;
     std::string km = request->km;
-    if (choice == kKeyF2) {
+    if (choice == VK_F2) {
         DebugPrintf("Lancement du dialogue mémorisation\n");
         std::string dictionary;
         int rightToLeft = 0;
@@ -483,7 +478,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
         automaton.execute(0, vin, km, request->serial_number, request->dam_present);
         if (!*life) return true;
-    } else if (choice == kKeyF5) {
+    } else if (choice == VK_F5) {
         DebugPrintf("Lancement du dialogue impression\n");
         PrintSessionTrace(title, subtitle);
         if (!*life) return true;
