@@ -185,6 +185,26 @@ void CTestGlobalBase::setActiveFamily(int family) {
 
 // ---------------------------------------------------------------- reading
 
+int CTestGlobalBase::updateItems(int count) {
+    auto life = LifeToken();
+    openSessionVCI();
+    for (int i = 0; i < count && *life; ++i) {
+        updateItem(i);
+        PumpWaitingMessages();
+    }
+    if (!*life) return 0;
+    closeSessionVCI();
+    return 1;
+}
+
+bool CTestGlobalBase::FindWithMouse(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {
+        OnLButtonUp<&CTestGlobalBase::EvLButtonUp>(),
+        OnLButtonDblClk<&CTestGlobalBase::EvLButtonDblClk>(),
+    };
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
 void CTestGlobalBase::PumpWaitingMessages() {
     if (TApplication* app = GetApplication())
         app->PumpWaitingMessages();
