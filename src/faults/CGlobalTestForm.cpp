@@ -104,13 +104,7 @@ CGlobalTestForm::~CGlobalTestForm() {
     if (m_bLectZiDone) removeReports();
 }
 
-bool CGlobalTestForm::Find(TEventInfo& info) {
-    static const TResponseTableEntry table[] = {
-        OnLButtonUp<&CTestGlobalBase::EvLButtonUp>(),
-        OnLButtonDblClk<&CTestGlobalBase::EvLButtonDblClk>(),
-    };
-    return SearchTable(table, info) || TT2KWindow::Find(info);
-}
+bool CGlobalTestForm::Find(TEventInfo& info) { return FindWithMouse(info); }
 
 StatusTestGlobal* CGlobalTestForm::answer() const { return dynamic_cast<StatusTestGlobal*>(getStatus()); }
 

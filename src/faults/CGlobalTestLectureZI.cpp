@@ -54,15 +54,7 @@ int CGlobalTestLectureZI::loadItems() {
     InitProgressBar(2 * count, count);
     ShowWindow(SW_SHOW);
     UpdateWindow();
-    auto life = LifeToken();
-    openSessionVCI();
-    for (int i = 0; i < count && *life; ++i) {
-        updateItem(i);
-        PumpWaitingMessages();
-    }
-    if (!*life) return 0;
-    closeSessionVCI();
-    return 1;
+    return updateItems(count);
 }
 
 int CGlobalTestLectureZI::updateItem(int index) {

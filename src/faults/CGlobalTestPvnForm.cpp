@@ -17,13 +17,7 @@ CGlobalTestPvnForm::CGlobalTestPvnForm(TWindow* parent, SetOfResultatsTestGlobal
 
 CGlobalTestPvnForm::~CGlobalTestPvnForm() = default;
 
-bool CGlobalTestPvnForm::Find(TEventInfo& info) {
-    static const TResponseTableEntry table[] = {
-        OnLButtonUp<&CTestGlobalBase::EvLButtonUp>(),
-        OnLButtonDblClk<&CTestGlobalBase::EvLButtonDblClk>(),
-    };
-    return SearchTable(table, info) || TT2KWindow::Find(info);
-}
+bool CGlobalTestPvnForm::Find(TEventInfo& info) { return FindWithMouse(info); }
 
 StatusTestGlobalPVN* CGlobalTestPvnForm::answer() const { return dynamic_cast<StatusTestGlobalPVN*>(getStatus()); }
 
@@ -33,15 +27,7 @@ int CGlobalTestPvnForm::loadItems() {
         DebugPrintf("CGlobalTestPvnForm::loadItems => Véhicule non initialisé");
         return 0;
     }
-    auto life = LifeToken();
-    openSessionVCI();
-    for (int i = 0; i < getNbFamilles() && *life; ++i) {
-        updateItem(i);
-        PumpWaitingMessages();
-    }
-    if (!*life) return 0;
-    closeSessionVCI();
-    return 1;
+    return updateItems(getNbFamilles());
 }
 
 int CGlobalTestPvnForm::updateItem(int index) {

@@ -3,6 +3,7 @@
 #include "base/DebugPrintf.h"
 #include "base/StringTripperParams.h"
 #include "cards/cLectureDefauts.h"
+#include "faults/KeyBarTable.h"
 #include "forms/cursors.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
@@ -33,46 +34,17 @@ CLectureDefautsForm::CLectureDefautsForm(TWindow* parent, const std::string& tit
     const int dy = DataServer()->getSize(30);
     m_ListArea = TRect(m_ListArea.left + dx, m_ListArea.top + dy, m_ListArea.right - dx, m_ListArea.bottom - dy);
 
-    if (keys) {
-        for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
-            const Key* key = (*keys)[i];
-            if (!key) continue;
-            switch (key->code) {
-            case Key::_YES:
-                setFKey(2, 30, 1);
-                break;
-            case Key::_NO:
-                setFKey(3, 19, 1);
-                break;
-            case Key::_NEXT:
-                setFKey(1, 18, 1);
-                break;
-            case Key::_PREV:
-                affichagePrev(1);
-                break;
-            case Key::_VALID:
-                affichageValid(1);
-                break;
-            case Key::_RESTART:
-                affichageRestart(__FILE__, __LINE__, 1, 0);
-                break;
-            case Key::_VARIABLE_ASSOCIEE:
-                setFKey(5, 29, 1);
-                break;
-            case Key::_JDD:
-                setFKey(4, 9, 1);
-                break;
-            case Key::_ACCESSCHEMA:
-                setFKey(8, 8, 1);
-                break;
-            case Key::_PRINT:
-                setFKey(7, 24, 1);
-                break;
-            default:
-                break;
-            }
-        }
-    }
+    keybar::PutUp(*this, keys,
+                  {{Key::_YES, keybar::Shows::FKey, 2, 30},
+                   {Key::_NO, keybar::Shows::FKey, 3, 19},
+                   {Key::_NEXT, keybar::Shows::FKey, 1, 18},
+                   {Key::_PREV, keybar::Shows::Prev},
+                   {Key::_VALID, keybar::Shows::Valid},
+                   {Key::_RESTART, keybar::Shows::Restart},
+                   {Key::_VARIABLE_ASSOCIEE, keybar::Shows::FKey, 5, 29},
+                   {Key::_JDD, keybar::Shows::FKey, 4, 9},
+                   {Key::_ACCESSCHEMA, keybar::Shows::FKey, 8, 8},
+                   {Key::_PRINT, keybar::Shows::FKey, 7, 24}});
     affichageValid(1);
     affichageRestart(__FILE__, __LINE__, 1, 0);
     setFKey(7, 24, 1);

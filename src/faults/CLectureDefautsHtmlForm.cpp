@@ -7,6 +7,7 @@
 #include "base/LangConverter.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/LibelleAbsolu.h"
+#include "faults/KeyBarTable.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "phrases/font.h"
@@ -24,6 +25,9 @@ bool IsCodeEcuCodification(int codification) { return codification == 6 || codif
 
 // A reference text of the title: the phrase expanded and trimmed.
 std::string ReferenceText(const char* coded) { return rt::TrimAll(CSentenceExpander::Expand(coded)); }
+
+// The wiring diagrams are offered except in the independent mode.
+bool WiringDiagramsOffered() { return (CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0; }
 
 std::string ReduceSpaces(const std::string& text) {
     std::string out;
@@ -76,30 +80,12 @@ bool CLectureDefautsHtmlForm::Find(TEventInfo& info) { return CHtmlWindow::Find(
 
 void CLectureDefautsHtmlForm::updateKeys(SetOfKey* keys) {
     resetKeys();
-    if (!keys) return;
-    for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
-        const Key* key = (*keys)[i];
-        if (!key) continue;
-        switch (key->code) {
-        case Key::_PREV:
-            affichagePrev(1);
-            break;
-        case Key::_RESTART:
-            affichageRestart(__FILE__, __LINE__, 1, 0);
-            break;
-        case Key::_JDD:
-            setFKey(4, 9, 1);
-            break;
-        case Key::_ACCESSCHEMA:
-            if ((CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0) setFKey(8, 8, 1);
-            break;
-        case Key::_PRINT:
-            setFKey(7, 24, 1);
-            break;
-        default:
-            break;
-        }
-    }
+    keybar::PutUp(*this, keys,
+                  {{Key::_PREV, keybar::Shows::Prev},
+                   {Key::_RESTART, keybar::Shows::Restart},
+                   {Key::_JDD, keybar::Shows::FKey, 4, 9},
+                   {Key::_ACCESSCHEMA, keybar::Shows::FKey, 8, 8, &WiringDiagramsOffered},
+                   {Key::_PRINT, keybar::Shows::FKey, 7, 24}});
 }
 
 void CLectureDefautsHtmlForm::updateHeaders(const CHtmlFile& page) {
@@ -121,50 +107,53 @@ void CLectureDefautsHtmlForm::update(const CHtmlFile& page, SetOfKey* keys) {
 Key CLectureDefautsHtmlForm::waitForAction(CHtmlWindow& window) {
     ::SetFocus(window.GetHandle());
     auto life = window.LifeToken();
-    rt::win::LoopScope loop("CLectureDefautsHtmlForm::waitForAction", window.GetHandle());
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) break;
-        switch (window.getKey()) {
-        case T2K_KEY_ENTER:
-            DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_RETURN\n");
-            return Key(Key::_VALID);
-        case VK_F1:
-            DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F1\n");
-            return Key(Key::_PREV);
-        case VK_F5:
-            DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F5\n");
-            return Key(Key::_JDD);
-        case VK_F7:
-            window.setKeepFocus(0);
-            if (window.confirmGetBack()) {
-                DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F7\n");
-                return Key(Key::_RESTART);
+    Key action(Key::_UNDEFINED);
+    rt::win::WaitFor how;
+    how.label = "CLectureDefautsHtmlForm::waitForAction";
+    window.WaitKey(
+        [&](int key) {
+            switch (key) {
+            case T2K_KEY_ENTER:
+                DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_RETURN\n");
+                action = Key(Key::_VALID);
+                return true;
+            case VK_F1:
+                DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F1\n");
+                action = Key(Key::_PREV);
+                return true;
+            case VK_F5:
+                DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F5\n");
+                action = Key(Key::_JDD);
+                return true;
+            case VK_F7:
+                window.setKeepFocus(0);
+                if (window.confirmGetBack()) {
+                    DebugPrintf("CLectureDefautsHtmlForm::waitForAction => hit VK_F7\n");
+                    action = Key(Key::_RESTART);
+                    return true;
+                }
+                return false;
+            case VK_F8: {
+                CSentenceExpander expander;
+                expander.setTextFormat(2);
+                expander.concatCodeAndSymbol(125095, '.');
+                expander.goToLine(1);
+                expander.concatCodeStarAndSymbol(46843, "F1", '.');
+                const std::string twoLines = expander.getText();
+                expander.clearText();
+                expander.concatCodeAndSymbol(125094, '?');
+                const std::string oneLine = expander.getText();
+                const std::string caption = GetDicoPhrase(84165);
+                if (OuvreDialogue7(caption.c_str(), oneLine.c_str(), twoLines.c_str(), "printer.bmp", nullptr))
+                    window.printHTMLFile();
+                return !*life;
             }
-            break;
-        case VK_F8: {
-            CSentenceExpander expander;
-            expander.setTextFormat(2);
-            expander.concatCodeAndSymbol(125095, '.');
-            expander.goToLine(1);
-            expander.concatCodeStarAndSymbol(46843, "F1", '.');
-            const std::string twoLines = expander.getText();
-            expander.clearText();
-            expander.concatCodeAndSymbol(125094, '?');
-            const std::string oneLine = expander.getText();
-            const std::string caption = GetDicoPhrase(84165);
-            if (OuvreDialogue7(caption.c_str(), oneLine.c_str(), twoLines.c_str(), "printer.bmp", nullptr))
-                window.printHTMLFile();
-            if (!*life) return Key(Key::_UNDEFINED);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return Key(Key::_UNDEFINED);
+            default:
+                return false;
+            }
+        },
+        how);
+    return action;
 }
 
 void CLectureDefautsHtmlForm::insertDefaults(CalculoFlaws* faults) {

@@ -185,6 +185,26 @@ void CTestGlobalBase::setActiveFamily(int family) {
 
 // ---------------------------------------------------------------- reading
 
+int CTestGlobalBase::updateItems(int count) {
+    auto life = LifeToken();
+    openSessionVCI();
+    for (int i = 0; i < count && *life; ++i) {
+        updateItem(i);
+        PumpWaitingMessages();
+    }
+    if (!*life) return 0;
+    closeSessionVCI();
+    return 1;
+}
+
+bool CTestGlobalBase::FindWithMouse(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {
+        OnLButtonUp<&CTestGlobalBase::EvLButtonUp>(),
+        OnLButtonDblClk<&CTestGlobalBase::EvLButtonDblClk>(),
+    };
+    return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
 void CTestGlobalBase::PumpWaitingMessages() {
     if (TApplication* app = GetApplication())
         app->PumpWaitingMessages();
@@ -360,35 +380,36 @@ void CTestGlobalBase::enableSelection() {
 
 int CTestGlobalBase::waitMessage() {
     DEBUG_SCOPE("CTestGlobalBase::waitMessage");
-    MSG msg;
     auto life = LifeToken();
-    for (;;) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got != 1) return got - 1;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        if (!*life) return -1;
-        switch (getKey()) {
-        case 13:
-            return pushValid();
-        case 112:
-            return pushPrev();
-        case 118: {
+    int result = -1;
+    WaitKey([&](int key) {
+        switch (key) {
+        case VK_RETURN:
+            result = pushValid();
+            return true;
+        case VK_F1:
+            result = pushPrev();
+            return true;
+        case VK_F7: {
             const int r = pushRestart();
-            if (r != 0) return r;
+            if (r != 0) {
+                result = r;
+                return true;
+            }
             break;
         }
-        case 119:
+        case VK_F8:
             pushPrint();
             break;
-        case 122:
+        case VK_F11:
             pushLectZI();
             break;
         default:
             break;
         }
-        if (!*life) return -1;
-    }
+        return !*life;
+    });
+    return result;
 }
 
 // ---------------------------------------------------------------- keyboard and mouse

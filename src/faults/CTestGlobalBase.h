@@ -107,6 +107,12 @@ public:
     void setKeys();
     // Hands the waiting messages of the application.
     void PumpWaitingMessages();
+    // Reads the first `count` families in one session of the interface, the waiting messages
+    // handed after each; 0 when the window went away meanwhile, else 1.
+    int updateItems(int count);
+    // The response table of the screens that take the mouse: a click moves the highlight, a
+    // double click is Enter; then the window's own.
+    bool FindWithMouse(TEventInfo& info);
 
     void setShowList(int show) { m_bShowList = show; }
     void setGapAboveBar(int gap) { m_iGapAboveBar = gap; }

@@ -129,14 +129,45 @@ void AnnoncerExport(TT2KWindow& window, bool ecrit, const std::string& fichier) 
 }
 } // namespace
 
+// --- What both layouts share ---
+
+TJDDWindowBase::TJDDWindowBase(TWindow* parent, const std::string& title, const std::string& subtitle,
+                               const std::string& value0, const std::string& value1, int lineCount)
+    : TT2KWindow(parent, title, subtitle), m_sValeur0(value0), m_sValeur1(value1),
+      m_sFichierExport(JDD_NomFichierExport()), m_nbLignes(lineCount) {}
+
+bool TJDDWindowBase::Find(TEventInfo& info) { return TT2KWindow::Find(info); }
+
+int TJDDWindowBase::GetItemChoisi() const { return m_nbLignes <= 0 ? -1 : m_iItemChoisi; }
+
+void TJDDWindowBase::RedessinerValeurs() {
+    if (GetHandle()) InvalidateRect(m_rZone, false);
+}
+
+void TJDDWindowBase::ToucheFonctionEvent(int key) {
+    switch (key) {
+    case VK_F7: {
+        auto life = LifeToken();
+        const int confirme = confirmGetBack();
+        // Not confirmed: the key is dropped.
+        if (*life && !confirme) getKey();
+        return;
+    }
+    case VK_F8:
+        if (m_nbLignes > 0) Exporter();
+        return;
+    default:
+        return;
+    }
+}
+
 // --- Journals of the first layout ---
 
 TJDDWindow::TJDDWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                        const std::string* labels, const std::string& value0, const std::string& value1, int lineCount,
                        const std::string* lineTexts, const std::string* row2Values, const std::string* row3Values,
                        const std::string* row4Values)
-    : TT2KWindow(parent, title, subtitle), m_sValeur0(value0), m_sValeur1(value1),
-      m_sFichierExport(JDD_NomFichierExport()), m_nbLignes(lineCount), m_tabTextes(lineTexts),
+    : TJDDWindowBase(parent, title, subtitle, value0, value1, lineCount), m_tabTextes(lineTexts),
       m_tabValeurs2(row2Values), m_tabValeurs3(row3Values), m_tabValeurs4(row4Values) {
     for (int i = 0; i < kNbLibelles; ++i)
         if (labels) m_sLibelles[i] = labels[i];
@@ -167,13 +198,11 @@ TJDDWindow::~TJDDWindow() { delete m_pList; }
 
 void TJDDWindow::ChildRemoved(TWindow* child) {
     if (child == m_pList) m_pList = nullptr;
-    TT2KWindow::ChildRemoved(child);
+    TJDDWindowBase::ChildRemoved(child);
 }
 
-bool TJDDWindow::Find(TEventInfo& info) { return TT2KWindow::Find(info); }
-
 void TJDDWindow::SetupWindow() {
-    TT2KWindow::SetupWindow();
+    TJDDWindowBase::SetupWindow();
     if (!m_pList) return;
     if (!m_pList->GetHandle()) m_pList->Create();
     if (m_tabTextes && m_pList->GetCount() == 0) {
@@ -186,16 +215,10 @@ void TJDDWindow::SetupWindow() {
     m_pList->SetSelIndex(m_iItemChoisi);
 }
 
-int TJDDWindow::GetItemChoisi() const { return m_nbLignes <= 0 ? -1 : m_iItemChoisi; }
-
 void TJDDWindow::ChangeItemChoisi(int line) {
     m_iItemChoisi = line;
     if (m_pList) m_pList->SetSelIndex(line);
     RedessinerValeurs();
-}
-
-void TJDDWindow::RedessinerValeurs() {
-    if (GetHandle()) InvalidateRect(m_rZone, false);
 }
 
 void TJDDWindow::FlecheHauteDownEvent(int) {
@@ -219,7 +242,7 @@ void TJDDWindow::FlecheBasseDownEvent(int) {
 }
 
 void TJDDWindow::PaintZonePrincipale(TDC& dc) {
-    TT2KWindow::PaintZonePrincipale(dc);
+    TJDDWindowBase::PaintZonePrincipale(dc);
     DrawPanel(dc, m_rZone);
     PrepareText(dc);
     for (int i = 0; i < kNbLibelles; ++i)
@@ -241,23 +264,6 @@ void TJDDWindow::UpdateValeursDefaut(TDC& dc) {
     }
 }
 
-void TJDDWindow::ToucheFonctionEvent(int key) {
-    switch (key) {
-    case VK_F7: {
-        auto life = LifeToken();
-        const int confirme = confirmGetBack();
-        // Not confirmed: the key is dropped.
-        if (*life && !confirme) getKey();
-        return;
-    }
-    case VK_F8:
-        if (m_nbLignes > 0) Exporter();
-        return;
-    default:
-        return;
-    }
-}
-
 void TJDDWindow::Exporter() {
     XmlJddLogger48* logger = XmlJddLogger48::createInstance();
     logger->init(ExportCodePage());
@@ -269,8 +275,7 @@ void TJDDWindow::Exporter() {
     for (int i = 0; i < m_nbLignes && m_tabTextes; ++i) {
         const bool connus = m_tabApparitions && m_tabDisparitions;
         const bool disparition = connus ? m_tabDisparitions[i] >= 0 : AvecKilometrage(m_tabValeurs3, i);
-        const bool apparition =
-            connus ? m_tabApparitions[i] >= 0 : AvecKilometrage(m_tabValeurs2, i) || !disparition;
+        const bool apparition = connus ? m_tabApparitions[i] >= 0 : AvecKilometrage(m_tabValeurs2, i) || !disparition;
         if (apparition) logger->push("0", kilometrage(m_tabValeurs2, i), m_tabTextes[i]);
         if (disparition) logger->push("1", kilometrage(m_tabValeurs3, i), m_tabTextes[i]);
     }
@@ -293,8 +298,7 @@ TJDDWindowPhase2::TJDDWindowPhase2(TWindow* parent, const std::string& title, co
                                    const int32_t* dispAssoc, const std::string& l7, const std::string& l8,
                                    const std::string& l9, const std::string& l10, const std::string& l2,
                                    const std::string& l3, const int32_t* apparition, const int32_t* visible)
-    : TT2KWindow(parent, title, subtitle), m_sValeur0(value0), m_sValeur1(value1),
-      m_sFichierExport(JDD_NomFichierExport()), m_nbLignes(lineCount), m_tabTextes(eventTexts), m_tabKm(eventKm),
+    : TJDDWindowBase(parent, title, subtitle, value0, value1, lineCount), m_tabTextes(eventTexts), m_tabKm(eventKm),
       m_tabEtats(eventStates), m_tabNbApparitions(nbApparitions), m_tabNbDisparitions(nbDisparitions),
       m_tabKmMin(kmMin), m_tabKmMax(kmMax), m_tabAppAssoc(appAssoc), m_tabDispAssoc(dispAssoc),
       m_nbTotalEv(std::max(nbTotalEv, 0)), m_tabApparition(apparition), m_tabVisible(visible) {
@@ -372,13 +376,11 @@ TJDDWindowPhase2::~TJDDWindowPhase2() { delete m_pList; }
 
 void TJDDWindowPhase2::ChildRemoved(TWindow* child) {
     if (child == m_pList) m_pList = nullptr;
-    TT2KWindow::ChildRemoved(child);
+    TJDDWindowBase::ChildRemoved(child);
 }
 
-bool TJDDWindowPhase2::Find(TEventInfo& info) { return TT2KWindow::Find(info); }
-
 void TJDDWindowPhase2::SetupWindow() {
-    TT2KWindow::SetupWindow();
+    TJDDWindowBase::SetupWindow();
     if (!m_pList) return;
     if (!m_pList->GetHandle()) m_pList->Create();
     const int count = m_pList->GetCount();
@@ -388,16 +390,10 @@ void TJDDWindowPhase2::SetupWindow() {
     m_pList->SetSelIndex(m_iItemChoisi);
 }
 
-int TJDDWindowPhase2::GetItemChoisi() const { return m_nbLignes <= 0 ? -1 : m_iItemChoisi; }
-
 void TJDDWindowPhase2::ChangeItemChoisi(int line) {
     m_iItemChoisi = line;
     if (m_pList) m_pList->SetSelIndex(line);
     RedessinerValeurs();
-}
-
-void TJDDWindowPhase2::RedessinerValeurs() {
-    if (GetHandle()) InvalidateRect(m_rZone, false);
 }
 
 int TJDDWindowPhase2::EvenementChoisi() const {
@@ -434,7 +430,7 @@ void TJDDWindowPhase2::FlecheBasseDownEvent(int) {
 }
 
 void TJDDWindowPhase2::PaintZonePrincipale(TDC& dc) {
-    TT2KWindow::PaintZonePrincipale(dc);
+    TJDDWindowBase::PaintZonePrincipale(dc);
     DrawPanel(dc, m_rGauche);
     DrawPanel(dc, m_rDroite);
     PrepareText(dc);
@@ -486,22 +482,6 @@ void TJDDWindowPhase2::UpdateValeursDefaut(TDC& dc) {
     DrawValue(dc, km(m_tabKmMin, d), m_rDispDroite[5]);
     DrawValue(dc, km(m_tabKmMax, a), m_rAppDroite[6]);
     DrawValue(dc, km(m_tabKmMax, d), m_rDispDroite[6]);
-}
-
-void TJDDWindowPhase2::ToucheFonctionEvent(int key) {
-    switch (key) {
-    case VK_F7: {
-        auto life = LifeToken();
-        const int confirme = confirmGetBack();
-        if (*life && !confirme) getKey();
-        return;
-    }
-    case VK_F8:
-        if (m_nbLignes > 0) Exporter();
-        return;
-    default:
-        return;
-    }
 }
 
 void TJDDWindowPhase2::Exporter() {

@@ -23,7 +23,37 @@ class TT2KListBox;
 // already gets a counter.
 std::string JDD_NomFichierExport();
 
-class TJDDWindow : public TT2KWindow {
+// What the journal windows of both layouts share: the two values of the left cells, the export
+// file, the line count, the chosen line and the zone of values redrawn when it changes; F7 asks
+// to go back to the start (a refusal drops the key), F8 exports a journal that has lines.
+class TJDDWindowBase : public TT2KWindow {
+public:
+    bool Find(TEventInfo& info) override;
+    void ToucheFonctionEvent(int key) override;
+
+    // The chosen line; -1 when the journal has no line.
+    int GetItemChoisi() const;
+    void SetItemChoisi(int line) { m_iItemChoisi = line; }
+    const std::string& GetFichierExport() const { return m_sFichierExport; }
+
+protected:
+    TJDDWindowBase(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& value0,
+                   const std::string& value1, int lineCount);
+
+    void RedessinerValeurs();
+    // Writes the journal to the export file and tells the technician where.
+    virtual void Exporter() = 0;
+
+    std::string m_sValeur0;
+    std::string m_sValeur1;
+    std::string m_sFichierExport;
+    int32_t m_nbLignes;
+    TRect m_rListe;
+    TRect m_rZone;
+    int32_t m_iItemChoisi = 0;
+};
+
+class TJDDWindow : public TJDDWindowBase {
 public:
     static constexpr int kListId = 217;
     static constexpr int kNbLibelles = 5;
@@ -34,21 +64,15 @@ public:
     ~TJDDWindow() override;
 
     void SetupWindow() override;
-    bool Find(TEventInfo& info) override;
-    void ToucheFonctionEvent(int key) override;
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
     void PaintZonePrincipale(TDC& dc) override;
 
-    // The chosen line; -1 when the journal has no line.
-    int GetItemChoisi() const;
-    void SetItemChoisi(int line) { m_iItemChoisi = line; }
     // Chooses a line, selects it in the list and redraws the values.
     void ChangeItemChoisi(int line);
     // Draws the values that follow the chosen line.
     void UpdateValeursDefaut(TDC& dc);
 
-    const std::string& GetFichierExport() const { return m_sFichierExport; }
     // The events of each line (the caller's arrays, one entry per line): the index of its
     // appearance and of its disappearance in the journal, -1 when the line has none. Without
     // them, a line is exported as a disappearance when its row-3 value holds a mileage, and as an
@@ -65,29 +89,21 @@ protected:
     void ChildRemoved(TWindow* child) override;
 
 private:
-    void RedessinerValeurs();
-    void Exporter();
+    void Exporter() override;
 
     std::string m_sLibelles[kNbLibelles];
-    std::string m_sValeur0;
-    std::string m_sValeur1;
-    std::string m_sFichierExport;
-    int32_t m_nbLignes;
     const std::string* m_tabTextes;
     const std::string* m_tabValeurs2;
     const std::string* m_tabValeurs3;
     const std::string* m_tabValeurs4;
     const int* m_tabApparitions = nullptr;
     const int* m_tabDisparitions = nullptr;
-    TRect m_rListe;
-    TRect m_rZone;
     TRect m_rLibelles[kNbLibelles];
     TRect m_rValeurs[kNbLibelles];
     TT2KListBox* m_pList = nullptr;
-    int32_t m_iItemChoisi = 0;
 };
 
-class TJDDWindowPhase2 : public TT2KWindow {
+class TJDDWindowPhase2 : public TJDDWindowBase {
 public:
     static constexpr int kListId = 217;
     static constexpr int kNbLignesGauche = 5;
@@ -109,18 +125,13 @@ public:
     ~TJDDWindowPhase2() override;
 
     void SetupWindow() override;
-    bool Find(TEventInfo& info) override;
-    void ToucheFonctionEvent(int key) override;
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
     void PaintZonePrincipale(TDC& dc) override;
 
-    int GetItemChoisi() const;
-    void SetItemChoisi(int line) { m_iItemChoisi = line; }
     void ChangeItemChoisi(int line);
     void UpdateValeursDefaut(TDC& dc);
 
-    const std::string& GetFichierExport() const { return m_sFichierExport; }
     CJddListPhase2* GetList() const { return m_pList; }
     int GetNbLignes() const { return m_nbLignes; }
     // The cells of the right panel (tests): appearance and disappearance columns of a row.
@@ -131,17 +142,12 @@ protected:
     void ChildRemoved(TWindow* child) override;
 
 private:
-    void RedessinerValeurs();
-    void Exporter();
+    void Exporter() override;
     // The event of the chosen line; -1 when none.
     int EvenementChoisi() const;
 
     CJddListPhase2* m_pList = nullptr;
     std::string m_sL[11];
-    std::string m_sValeur0;
-    std::string m_sValeur1;
-    std::string m_sFichierExport;
-    int32_t m_nbLignes;
     const std::string* m_tabTextes;
     const uint32_t* m_tabKm;
     const std::string* m_tabEtats;
@@ -154,8 +160,6 @@ private:
     int32_t m_nbTotalEv;
     const int32_t* m_tabApparition;
     const int32_t* m_tabVisible;
-    TRect m_rListe;
-    TRect m_rZone;
     TRect m_rGauche;
     TRect m_rDroite;
     TRect m_rLibGauche[kNbLignesGauche];
@@ -163,5 +167,4 @@ private:
     TRect m_rLibDroite[kNbLignesDroite];
     TRect m_rAppDroite[kNbLignesDroite];
     TRect m_rDispDroite[kNbLignesDroite];
-    int32_t m_iItemChoisi = 0;
 };

@@ -279,55 +279,11 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranExpert() {
     FermerFenetreAttente();
     SourisNormale();
     if (montree) fenetre->SetFocus();
-    int suivant = ETAT_FIN;
-    bool liberer = false;
-    while (montree && *life) {
-        const int touche = AttendreTouche(*fenetre);
-        if (!*life) break;
-        if (touche == T2K_KEY_ENTER || touche == VK_F6) {
-            const int ligne = fenetre->GetItemChoisi();
-            if (ligne < 0 || !fenetre->GetList()) continue;
-            const int etat = AfficherContextes(*fenetre, ligne, fenetre->GetList()->TranslateIndex(ligne), true);
-            if (etat != 0) {
-                suivant = etat;
-                break;
-            }
-        } else if (touche == VK_F1) {
-            m_pStatus->SetHitKey(Key(Key::_PREV));
-            m_pStatus->retour = -1;
-            liberer = true;
-            suivant = ETAT_CHOIX_FILTRE;
-            break;
-        } else if (touche == VK_F3) {
-            if (m_nbLignes > 0) fenetre->ChangeItemChoisi(0);
-        } else if (touche == VK_F4) {
-            if (m_nbLignes > 0) fenetre->ChangeItemChoisi(m_nbLignes - 1);
-        } else if (touche == VK_F5) {
-            JDD2_EcranAide();
-            if (*life) fenetre->SetFocus();
-        } else if (touche == VK_F7) {
-            m_pStatus->SetHitKey(Key(Key::_RESTART));
-            m_pStatus->retour = -1;
-            Pop(2);
-            suivant = ETAT_FIN;
-            break;
-        } else {
-            // The message loops ended.
-            suivant = ETAT_FIN;
-            break;
-        }
-    }
-    if (*life) {
-        m_pStatus->item = fenetre->GetItemChoisi();
-        fenetre->Destroy(0);
-    }
-    AttacherReponse();
-    fenetre.reset();
-    if (liberer) {
-        LibererTableaux();
-        Pop(1);
-    }
-    return suivant;
+    return ParcourirEcran(std::move(fenetre), life, montree, true, [this](TJDDWindowPhase2& f) {
+        const int ligne = f.GetItemChoisi();
+        if (ligne < 0 || !f.GetList()) return 0;
+        return AfficherContextes(f, ligne, f.GetList()->TranslateIndex(ligne), true);
+    });
 }
 
 int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie1() {
@@ -339,60 +295,21 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie1() {
     JDD2_MemoriserChoix();
     SourisNormale();
     if (montree) fenetre->SetFocus();
-    int suivant = ETAT_FIN;
-    bool liberer = false;
-    while (montree && *life) {
-        const int touche = AttendreTouche(*fenetre);
-        if (!*life) break;
-        if (touche == T2K_KEY_ENTER || touche == VK_F6) {
-            const int ligne = fenetre->GetItemChoisi();
-            if (ligne < 0 || !fenetre->GetList()) continue;
-            const int evenement = fenetre->GetList()->TranslateIndex(ligne);
-            if (evenement < 0 || evenement >= m_nbEvenements) continue;
-            m_iSelectionSimplifie1 = ligne;
-            m_pStatus->item = ligne;
-            m_pStatus->SetHitKey(Key(Key::_VALID));
-            m_pStatus->retour = -1;
-            AttacherReponse();
-            fenetre->ChangeItemChoisi(ligne);
-            JDD2_VisibiliteSimplifie2(Journal(), m_tabCodes[static_cast<size_t>(evenement)]);
-            suivant = ETAT_ECRAN_SIMPLIFIE2;
-            break;
-        } else if (touche == VK_F1) {
-            m_pStatus->SetHitKey(Key(Key::_PREV));
-            m_pStatus->retour = -1;
-            liberer = true;
-            suivant = ETAT_CHOIX_FILTRE;
-            break;
-        } else if (touche == VK_F3) {
-            if (m_nbLignes > 0) fenetre->ChangeItemChoisi(0);
-        } else if (touche == VK_F4) {
-            if (m_nbLignes > 0) fenetre->ChangeItemChoisi(m_nbLignes - 1);
-        } else if (touche == VK_F5) {
-            JDD2_EcranAide();
-            if (*life) fenetre->SetFocus();
-        } else if (touche == VK_F7) {
-            m_pStatus->SetHitKey(Key(Key::_RESTART));
-            m_pStatus->retour = -1;
-            Pop(2);
-            suivant = ETAT_FIN;
-            break;
-        } else {
-            suivant = ETAT_FIN;
-            break;
-        }
-    }
-    if (*life) {
-        m_pStatus->item = fenetre->GetItemChoisi();
-        fenetre->Destroy(0);
-    }
-    AttacherReponse();
-    fenetre.reset();
-    if (liberer) {
-        LibererTableaux();
-        Pop(1);
-        m_iSelectionSimplifie1 = 0;
-    }
+    const int suivant = ParcourirEcran(std::move(fenetre), life, montree, true, [this](TJDDWindowPhase2& f) {
+        const int ligne = f.GetItemChoisi();
+        if (ligne < 0 || !f.GetList()) return 0;
+        const int evenement = f.GetList()->TranslateIndex(ligne);
+        if (evenement < 0 || evenement >= m_nbEvenements) return 0;
+        m_iSelectionSimplifie1 = ligne;
+        m_pStatus->item = ligne;
+        m_pStatus->SetHitKey(Key(Key::_VALID));
+        m_pStatus->retour = -1;
+        AttacherReponse();
+        f.ChangeItemChoisi(ligne);
+        JDD2_VisibiliteSimplifie2(Journal(), m_tabCodes[static_cast<size_t>(evenement)]);
+        return static_cast<int>(ETAT_ECRAN_SIMPLIFIE2);
+    });
+    if (suivant == ETAT_CHOIX_FILTRE) m_iSelectionSimplifie1 = 0;
     return suivant;
 }
 
@@ -402,22 +319,33 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie2() {
     auto life = fenetre->LifeToken();
     const bool montree = screenloop::ShowScreen(*fenetre);
     if (montree) fenetre->SetFocus();
+    return ParcourirEcran(std::move(fenetre), life, montree, false, [this](TJDDWindowPhase2& f) {
+        const int ligne = f.GetItemChoisi();
+        if (ligne < 0 || !f.GetList()) return 0;
+        return AfficherContextes(f, ligne, f.GetList()->TranslateIndex(ligne), false);
+    });
+}
+
+int AutomateJDDPhase2::ParcourirEcran(std::unique_ptr<TJDDWindowPhase2> fenetre,
+                                      const std::shared_ptr<const bool>& life, bool montree, bool premierNiveau,
+                                      const std::function<int(TJDDWindowPhase2&)>& choisir) {
+    const int retour = premierNiveau ? -1 : -2;
     int suivant = ETAT_FIN;
+    bool liberer = false;
     while (montree && *life) {
         const int touche = AttendreTouche(*fenetre);
         if (!*life) break;
         if (touche == T2K_KEY_ENTER || touche == VK_F6) {
-            const int ligne = fenetre->GetItemChoisi();
-            if (ligne < 0 || !fenetre->GetList()) continue;
-            const int etat = AfficherContextes(*fenetre, ligne, fenetre->GetList()->TranslateIndex(ligne), false);
+            const int etat = choisir(*fenetre);
             if (etat != 0) {
                 suivant = etat;
                 break;
             }
         } else if (touche == VK_F1) {
             m_pStatus->SetHitKey(Key(Key::_PREV));
-            m_pStatus->retour = -2;
-            suivant = ETAT_ECRAN_SIMPLIFIE1;
+            m_pStatus->retour = retour;
+            liberer = premierNiveau;
+            suivant = premierNiveau ? ETAT_CHOIX_FILTRE : ETAT_ECRAN_SIMPLIFIE1;
             break;
         } else if (touche == VK_F3) {
             if (m_nbLignes > 0) fenetre->ChangeItemChoisi(0);
@@ -428,10 +356,12 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie2() {
             if (*life) fenetre->SetFocus();
         } else if (touche == VK_F7) {
             m_pStatus->SetHitKey(Key(Key::_RESTART));
-            m_pStatus->retour = -2;
+            m_pStatus->retour = retour;
+            if (premierNiveau) Pop(2);
             suivant = ETAT_FIN;
             break;
         } else {
+            // The message loops ended.
             suivant = ETAT_FIN;
             break;
         }
@@ -439,9 +369,15 @@ int AutomateJDDPhase2::DisplayJDDPhase2_EcranSimplifie2() {
     if (*life) {
         m_pStatus->item = fenetre->GetItemChoisi();
         fenetre->Destroy(0);
+    } else {
+        fenetre.release(); // its parent deleted it
     }
     AttacherReponse();
     fenetre.reset();
+    if (liberer) {
+        LibererTableaux();
+        Pop(1);
+    }
     return suivant;
 }
 

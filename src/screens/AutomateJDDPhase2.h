@@ -8,6 +8,7 @@
 // request, within its event count and its array (a count above the array is taken as the
 // array's length); fault codes are read on at most their five bytes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,13 @@ private:
     std::unique_ptr<TJDDWindowPhase2> OuvrirFenetre(const int32_t* visibles);
     // Waits for a key of the journal screen that the automaton handles; 27 when the loops end.
     int AttendreTouche(TJDDWindowPhase2& fenetre);
+    // The keys of a journal screen until one leaves it, then the window closed and the answer
+    // attached; answers the next state. Enter and F6 go to `choisir` (the next state, 0 to stay);
+    // F1 goes back: from a first-level screen (expert, first simplified) to the filter choice with
+    // the tables freed, from the second simplified screen to the first; F3 and F4 go to the first
+    // and the last line; F5 shows the help; F7 ends.
+    int ParcourirEcran(std::unique_ptr<TJDDWindowPhase2> fenetre, const std::shared_ptr<const bool>& life, bool montree,
+                       bool premierNiveau, const std::function<int(TJDDWindowPhase2&)>& choisir);
     // The context display of an event from a screen; answers the next state, 0 to stay.
     int AfficherContextes(TJDDWindowPhase2& fenetre, int ligne, int evenement, bool expert);
     void FermerFenetreAttente();

@@ -1,5 +1,7 @@
 #include "screens/CMenuMemoTEPForm.h"
 
+#include "faults/KeyBarTable.h"
+
 namespace {
 // The key that erases a stored screen.
 constexpr int kKeyEffacement = 11;
@@ -8,30 +10,12 @@ constexpr int kKeyEffacement = 11;
 CMenuMemoTEPForm::CMenuMemoTEPForm(TWindow* parent, const std::string& title, const std::string& subtitle,
                                    SetOfKey* keys)
     : TT2KSelectionMemoWindow(parent, title, subtitle, "") {
-    if (!keys) return;
-    for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
-        const Key* key = (*keys)[i];
-        if (!key) continue;
-        switch (key->code) {
-        case Key::_PREV:
-            affichagePrev(1);
-            break;
-        case Key::_VALID:
-            affichageValid(1);
-            break;
-        case Key::_RESTART:
-            affichageRestart(__FILE__, __LINE__, 1, 0);
-            break;
-        case kKeyEffacement:
-            setFKey(5, 25, 1);
-            break;
-        case Key::_PRINT:
-            affichagePrint(1);
-            break;
-        default:
-            break;
-        }
-    }
+    keybar::PutUp(*this, keys,
+                  {{Key::_PREV, keybar::Shows::Prev},
+                   {Key::_VALID, keybar::Shows::Valid},
+                   {Key::_RESTART, keybar::Shows::Restart},
+                   {kKeyEffacement, keybar::Shows::FKey, 5, 25},
+                   {Key::_PRINT, keybar::Shows::Print}});
 }
 
 bool CMenuMemoTEPForm::Find(TEventInfo& info) { return TT2KSelectionMemoWindow::Find(info); }

@@ -10,6 +10,7 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "screens/SessionTrace.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
@@ -17,29 +18,15 @@
 
 namespace {
 
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF4 = 115;
-constexpr UINT_PTR kWaitTimerId = 21;
-
 DebugStream& Out() { return DebugStream::acqFlux("ExitInfo"); }
 
-// Lets `ms` pass on a thread timer while the messages of every window are handled. False when
+// Lets `ms` pass on the platform clock while the messages of every window are handled. False when
 // the message loops end first.
 bool WaitHandlingMessages(unsigned ms) {
-    const UINT_PTR timer = ::SetTimer(nullptr, kWaitTimerId, ms, nullptr);
-    rt::win::LoopScope loop("exit wait");
-    bool elapsed = false;
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
-            elapsed = true;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    ::KillTimer(nullptr, timer);
-    return elapsed;
+    rt::win::WaitFor how;
+    how.label = "exit wait";
+    how.deadlineMs = ms;
+    return rt::win::ModalWait(how) == rt::win::WaitEnd::Deadline;
 }
 
 void PumpWaiting(TWindow* window) {
@@ -57,17 +44,9 @@ void ShowKeySet(TT2KWindow& window, int keySet, int visible) {
 
 // Waits until the window reports a key; 27 when the loops end or the window goes away.
 int WaitForKey(TT2KWindow& window) {
-    auto life = window.LifeToken();
-    rt::win::LoopScope loop("exit confirmation", window.GetHandle());
-    int key = T2K_NO_KEY;
-    MSG msg;
-    while (key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) return T2K_NO_KEY;
-        key = window.getKey();
-    }
-    return key;
+    rt::win::WaitFor how;
+    how.label = "exit confirmation";
+    return window.WaitKey(std::vector<int>{}, how);
 }
 
 } // namespace
@@ -87,7 +66,7 @@ void ExitInfo::getTitre(std::string& titre, std::string& sousTitre) {
 
 bool ExitInfo::setTouche(int key) {
     m_iTouche = key;
-    return key == kKeyF3;
+    return key == VK_F3;
 }
 
 CSentenceExpander& ExitInfo::Expander() {
@@ -133,7 +112,7 @@ int StandardExitInfo::executerSortie(TWindow* mainWindow) {
     Out() << "StandardExitInfo::executerSortie\n";
     std::string launcherFile;
     LoadSetupPath("PathFichShell=", "C:\\TESK2000\\APLAUNCH.INI", launcherFile);
-    if (m_iTouche != kKeyF4) ::WritePrivateProfileStringA("APPLICATION", "SORTIE", "TRUE", launcherFile.c_str());
+    if (m_iTouche != VK_F4) ::WritePrivateProfileStringA("APPLICATION", "SORTIE", "TRUE", launcherFile.c_str());
     EndSessionTrace(mainWindow);
     Out() << "/StandardExitInfo::executerSortie\n";
     return 1;
@@ -222,6 +201,16 @@ int WQT2ExitInfo::executerSortie(TWindow* mainWindow) {
         return 0;
     }
 
+    // The test ran and failed, or gave no report: phrase 105575 and the detail, for "2".
+    const auto testFailed = [this](long detail) {
+        CSentenceExpander& g = Expander();
+        g.concatCodeAndSymbol(105575, '.');
+        m_sErreurGenerale = g.getText();
+        CSentenceExpander& d = Expander();
+        d.concatCodeStarAndSymbol(detail, "2", '.');
+        m_sErreurDetail = d.getText();
+        return 0;
+    };
     for (int poll = 0; poll < kPolls; ++poll) {
         if (!WaitHandlingMessages(kPollWaitMs)) break;
         if (!rt::FileExists(report)) continue;
@@ -230,25 +219,11 @@ int WQT2ExitInfo::executerSortie(TWindow* mainWindow) {
         ::GetPrivateProfileStringA("TEST INSTALLATION", "CR", "", value, sizeof value, report.c_str());
         rt::RemoveFile(report);
         Out() << "WQT2ExitInfo::executerSortie: CR=" << value << "\n";
-        if (std::string(value) != "OK") {
-            CSentenceExpander& g = Expander();
-            g.concatCodeAndSymbol(105575, '.');
-            m_sErreurGenerale = g.getText();
-            CSentenceExpander& d = Expander();
-            d.concatCodeStarAndSymbol(103126, "2", '.');
-            m_sErreurDetail = d.getText();
-            return 0;
-        }
+        if (std::string(value) != "OK") return testFailed(103126);
         EndSessionTrace(mainWindow);
         return 1;
     }
-    CSentenceExpander& g = Expander();
-    g.concatCodeAndSymbol(105575, '.');
-    m_sErreurGenerale = g.getText();
-    CSentenceExpander& d = Expander();
-    d.concatCodeStarAndSymbol(113373, "2", '.');
-    m_sErreurDetail = d.getText();
-    return 0;
+    return testFailed(113373);
 }
 
 void WQT2ExitInfo::getTexteErreur(std::string& l1, std::string& l2, std::string& l3, int& keySet) {
@@ -287,7 +262,7 @@ int ExitConfirmationProcess::execute() {
     ShowKeySet(window, keySet, 1);
     window.Create();
 
-    int key = kKeyF3;
+    int key = VK_F3;
     CFacadeModeRZ2000 mode;
     if (!(mode.WhichMode() & CModeRZ2000::MODE_PORTAIL)) {
         window.ShowWindow(SW_SHOW);

@@ -25,6 +25,7 @@
 #include "runtime/filename.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/dialvariable.h"
 
@@ -189,22 +190,24 @@ void FaultListScreen::Run() {
     m_pPending->hit_key = Key(Key::_UNDEFINED);
     if (previous && *m_FormAlive) m_pForm->SetSelIndex(m_pPending->item);
 
-    {
-        rt::win::LoopScope loop("DisplayLectureDefautResult", m_pForm->GetHandle());
-        MSG msg;
-        while (*m_FormAlive && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*mainAlive) return;
-            if (!*m_FormAlive) break;
-            if (m_pDialog) {
-                DialogKey(m_pDialog->getKey());
-            } else if (FormKey(m_pForm->getKey())) {
-                break;
-            }
-            if (*m_FormAlive) Answer().item = m_pForm->GetSelIndex();
+    // A key goes to the associated-values box while it is open, else to the form.
+    bool mainGone = false;
+    rt::win::WaitFor how;
+    how.label = "DisplayLectureDefautResult";
+    how.window = m_pForm->GetHandle();
+    how.alive = m_FormAlive;
+    how.done = [&] {
+        if (!*mainAlive) return mainGone = true;
+        if (m_pDialog) {
+            DialogKey(m_pDialog->getKey());
+        } else if (FormKey(m_pForm->getKey())) {
+            return true;
         }
-    }
+        if (*m_FormAlive) Answer().item = m_pForm->GetSelIndex();
+        return false;
+    };
+    const rt::win::WaitEnd end = rt::win::ModalWait(how);
+    if (mainGone || (end == rt::win::WaitEnd::Gone && !*mainAlive)) return;
     m_pDialog.reset();
     Attach();
     DebugPrintf("Fin TEvMainWindow::DisplayLectureDefautResult\n");

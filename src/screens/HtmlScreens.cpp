@@ -31,10 +31,6 @@
 
 namespace {
 
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF4 = 115;
-constexpr int kKeyF7 = 118;
-constexpr int kKeyF8 = 119;
 // Where F3 and F4 go on the bar of a mechanical-preparation page, with their labels (yes, no).
 constexpr int kSlotF3 = 2;
 constexpr int kSlotF4 = 3;
@@ -173,7 +169,7 @@ void TEvMainWindow::DisplayHtmlFile(IdCard* card, const std::string&, const std:
 
     auto htmlLife = html->LifeToken();
     while (true) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF7, kKeyF8});
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F7, VK_F8});
         if (!*life) return;
         if (key == T2K_NO_KEY || !*htmlLife) break; // the program quits: no answer
         if (key == T2K_KEY_ENTER || key == VK_F1) {
@@ -181,7 +177,7 @@ void TEvMainWindow::DisplayHtmlFile(IdCard* card, const std::string&, const std:
             card->answer = std::move(answer);
             break;
         }
-        if (key == kKeyF7) {
+        if (key == VK_F7) {
             html->setKeepFocus(0);
             const int back = confirmGetBack();
             if (!*life) return;
@@ -193,7 +189,7 @@ void TEvMainWindow::DisplayHtmlFile(IdCard* card, const std::string&, const std:
             }
             html->setKeepFocus(1);
             html->SetFocus();
-        } else if (key == kKeyF8) {
+        } else if (key == VK_F8) {
             html->setKeepFocus(0);
             const int yes = ConfirmHtmlPrint();
             if (!*life) return;
@@ -248,17 +244,17 @@ void TEvMainWindow::DisplayHtmlPrepaMeca(IdCard* card, const std::string&, const
     const bool last = prepa.isDernierePage() != 0;
     auto htmlLife = html->LifeToken();
     while (true) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF3, kKeyF4, kKeyF7, kKeyF8});
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F3, VK_F4, VK_F7, VK_F8});
         if (!*life) return;
         if (key == T2K_NO_KEY || !*htmlLife) return; // the program quits: no answer
         switch (key) {
         case T2K_KEY_ENTER:
-        case kKeyF3:
-        case kKeyF4:
-            if (key == kKeyF3) {
+        case VK_F3:
+        case VK_F4:
+            if (key == VK_F3) {
                 answer->SetHitKey(Key(Key::_YES));
                 answer->resultat = "OK";
-            } else if (key == kKeyF4) {
+            } else if (key == VK_F4) {
                 answer->SetHitKey(Key(Key::_NO));
                 answer->resultat = "NOK";
             } else {
@@ -272,7 +268,7 @@ void TEvMainWindow::DisplayHtmlPrepaMeca(IdCard* card, const std::string&, const
             if (first) DeleteHtmlWindow();
             card->answer = std::move(answer);
             return;
-        case kKeyF7: {
+        case VK_F7: {
             html->setKeepFocus(0);
             const int back = confirmGetBack();
             if (!*life) return;
@@ -287,7 +283,7 @@ void TEvMainWindow::DisplayHtmlPrepaMeca(IdCard* card, const std::string&, const
             html->SetFocus();
             break;
         }
-        case kKeyF8: {
+        case VK_F8: {
             html->setKeepFocus(0);
             const int yes = ConfirmHtmlPrint();
             if (!*life) return;
@@ -362,7 +358,7 @@ LRESULT TEvMainWindow::OnDisplayHelpTlcd(WPARAM, LPARAM lParam) {
     TT2KWindow* shown = error ? static_cast<TT2KWindow*>(error.get()) : html;
     auto shownLife = shown->LifeToken();
     while (*life && *shownLife) {
-        const int key = screenloop::WaitForKey(*shown, {VK_F1, kKeyF8});
+        const int key = screenloop::WaitForKey(*shown, {VK_F1, VK_F8});
         if (!*life || !*shownLife || key == T2K_NO_KEY || key == VK_F1) break;
         if (*htmlLife) html->setKeepFocus(0);
         const int yes = ConfirmHtmlPrint();

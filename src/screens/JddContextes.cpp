@@ -6,6 +6,7 @@
 #include "framework/application.h"
 #include "measure/TFenetreBis.h"
 #include "phrases/phrases.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <cstdint>
@@ -386,16 +387,24 @@ int AfficherContextesJDDPhase2(const JDD_Data& journal, int evenement, const std
     page->Create();
     page->ShowWindow(SW_SHOW);
     page->SetFocus();
-    MSG msg;
-    while (touche != 13 && touche != 112 && touche != 118 && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+    // The page reports its leaving key through m_pToucheSortie.
+    auto ends = [&touche] { return touche == VK_RETURN || touche == VK_F1 || touche == VK_F7; };
+    auto vivante = page->LifeToken();
+    if (!ends()) {
+        rt::win::WaitFor how;
+        how.label = "screen TFenetreBis";
+        how.window = page->GetHandle();
+        how.alive = vivante;
+        how.done = ends;
+        rt::win::ModalWait(how);
     }
     FacadeClientHistoric().Pop(1);
-    page->Destroy(0);
-    delete page;
+    if (*vivante) {
+        page->Destroy(0);
+        delete page;
+    }
     DebugPrintf("**** JDD : DisplayContextesJDDPhase2 -> Sortie ****\n\n");
-    return touche == 118 ? 1 : 0;
+    return touche == VK_F7 ? 1 : 0;
 }
 
 void AjouterUnite(std::string& valeur, const std::string& unite) {

@@ -151,25 +151,18 @@ void TEvMainWindow::DisplayJDD(IdCard* card) {
         fenetre->ShowWindow(SW_SHOW);
         fenetre->UpdateWindow();
         if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
-        rt::win::LoopScope loop("screen TJDDWindow", fenetre->GetHandle());
-        bool fin = false;
-        MSG msg;
-        while (!fin && *vivante && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*vivante) break;
-            switch (fenetre->getKey()) {
+        // F6 opens the contexts of the chosen row and goes on waiting.
+        fenetre->WaitKey([&](int touche) {
+            switch (touche) {
             case VK_F1:
                 reponse->SetHitKey(Key(Key::_PREV));
-                fin = true;
-                break;
+                return true;
             case VK_F7:
                 reponse->SetHitKey(Key(Key::_RESTART));
-                fin = true;
-                break;
+                return true;
             case VK_F6: {
                 const int sel = fenetre->GetItemChoisi();
-                if (sel < 0 || sel >= lignes.Nombre()) break;
+                if (sel < 0 || sel >= lignes.Nombre()) return false;
                 const int r = DisplayContextesJDD(card, lignes.apparitions.data(), lignes.disparitions.data(),
                                                   lignes.codes.data(), lignes.kmApparition.data(),
                                                   lignes.kmDisparition.data(), sel, lignes.Nombre());
@@ -181,25 +174,21 @@ void TEvMainWindow::DisplayJDD(IdCard* card) {
                     attachee = true;
                 }
                 TracerReponse(card);
-                if (!*life || !*vivante) {
-                    fin = true;
-                    break;
-                }
+                if (!*life || !*vivante) return true;
                 fenetre->ChangeItemChoisi(sel);
                 fenetre->UpdateWindow();
                 if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
                 if (r == 1) {
                     reponse->SetHitKey(Key(Key::_RESTART));
-                    fin = true;
-                } else if (*vivante) {
-                    fenetre->SetFocus();
+                    return true;
                 }
-                break;
+                if (*vivante) fenetre->SetFocus();
+                return false;
             }
             default:
-                break;
+                return false;
             }
-        }
+        });
     }
     if (*vivante) {
         reponse->item = fenetre->GetItemChoisi();
@@ -252,16 +241,7 @@ void TEvMainWindow::DisplayJDDVide(const ParamAfficherJDD& request, StatusAffich
     fenetre->UpdateWindow();
     fenetre->Invalidate(true);
     fenetre->SetFocus();
-    int touche = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("screen TStandardTextWindow", fenetre->GetHandle());
-        MSG msg;
-        while (*vivante && touche == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (*vivante) touche = fenetre->getKey();
-        }
-    }
+    const int touche = fenetre->WaitKey();
     answer.SetHitKey(Key(touche == VK_F1 ? Key::_PREV : Key::_RESTART));
     if (*vivante) delete fenetre;
 }
@@ -321,13 +301,7 @@ int TEvMainWindow::DisplayContextesJDD(IdCard* card, const int* apparitions, con
         page->ShowWindow(SW_SHOW);
         page->UpdateWindow();
         if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
-        rt::win::LoopScope loop("screen TJDDContextesWindow", page->GetHandle());
-        MSG msg;
-        while (*vivante && touche != VK_F1 && touche != VK_F7 && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (*vivante) touche = page->getKey();
-        }
+        touche = page->WaitKey({VK_F1, VK_F7});
     }
     FacadeClientHistoric().Pop(1);
     if (*vivante) {

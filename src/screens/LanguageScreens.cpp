@@ -27,22 +27,6 @@ std::string InfoPvnFile() {
     return folder + "infopvn.ini";
 }
 
-// Runs the messages of every window until `done` says the key is one to stop on; the key as it
-// stands (27) when the message loops end or the window goes away.
-template <class Done> int LoopUntil(TT2KWindow& window, Done done) {
-    auto life = window.LifeToken();
-    rt::win::LoopScope loop("screen " + window.GetClassName(), window.GetHandle());
-    MSG msg;
-    while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) break;
-        const int key = window.getKey();
-        if (done(key)) return key;
-    }
-    return T2K_NO_KEY;
-}
-
 } // namespace
 
 void TEvMainWindow::DisplayChoixTraceLangue(const std::string& title, const std::string& subtitle) {
@@ -56,7 +40,7 @@ void TEvMainWindow::DisplayChoixTraceLangue(const std::string& title, const std:
     screen->ShowWindow(SW_SHOW);
     screen->UpdateWindow();
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
-    const int key = LoopUntil(*screen, [](int k) { return k == VK_F1 || k == T2K_KEY_ENTER; });
+    const int key = screen->WaitKey({VK_F1, T2K_KEY_ENTER});
     if (!*life || !*screenLife) {
         screen.release();
         return;
@@ -106,7 +90,7 @@ void TEvMainWindow::DisplayChoixPays(const std::string& title, const std::string
     std::string help = GetDicoPhrase(120191);
     strip_etoiles_and_capitalize(help);
     screen->SetHelpText(help);
-    LoopUntil(*screen, [&](int key) {
+    screen->WaitKey([&](int key) {
         switch (key) {
         case T2K_KEY_ENTER: {
             answer->pays = screen->GetPaysSelectionne();

@@ -11,6 +11,7 @@
 #include "phrases/phrases.h"
 #include "runtime/setup.h"
 #include "screens/CMenuMemoTEPForm.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <memory>
@@ -44,15 +45,18 @@ void ViewStoredScreen(TEvMainWindow& main, const TEvVisuBufferTEP& slots, int sl
     window->ShowWindow(SW_SHOW);
     window->SetFocus();
     window->RecalculValeur();
-    {
-        rt::win::LoopScope loop("stored screen", window->GetHandle());
-        MSG msg;
-        while (*windowAlive && !finished && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*mainAlive) return;
-            if (*windowAlive && window->getKey() == VK_F8 && !slots.EstLibre(slot)) PrintBuffer(&main, slot);
-        }
+    if (!finished) {
+        rt::win::WaitFor how;
+        how.label = "stored screen";
+        how.window = window->GetHandle();
+        how.alive = windowAlive;
+        how.done = [&] {
+            if (!*mainAlive) return true;
+            if (window->getKey() == VK_F8 && !slots.EstLibre(slot)) PrintBuffer(&main, slot);
+            return finished != 0 || !*windowAlive;
+        };
+        rt::win::ModalWait(how);
+        if (!*mainAlive) return;
     }
     if (*windowAlive) {
         window->Destroy(0);
@@ -82,70 +86,68 @@ void TEvMainWindow::DisplayMemoTEP(IdCard* card) {
     form->UpdateWindow();
     answer->hit_key = Key(Key::_UNDEFINED);
 
-    {
-        rt::win::LoopScope loop("DisplayMemoTEP", form->GetHandle());
-        MSG msg;
-        bool done = false;
-        while (!done && *formAlive && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return;
-            if (!*formAlive) break;
-            const int slot = form->GetSelIndex();
-            const bool used = slot >= 1 && !slots.EstLibre(slot);
-            switch (form->getKey()) {
-            case VK_RETURN:
-                if (!used) break;
-                if (slots.EstMPM(slot)) {
-                    std::string param, donnees;
-                    slots.ChargerNomsSauveEcran(param, donnees, slot);
-                    RestitutionNewFenetreParam(param, donnees, this);
-                } else {
-                    ViewStoredScreen(*this, slots, slot);
-                }
-                if (!*life) return;
-                if (*formAlive) form->SetFocus();
-                break;
-            case VK_F1:
-                answer->hit_key = Key(Key::_PREV);
-                done = true;
-                break;
-            case VK_F6:
-                if (used && OuvreDialogue7("", GetDicoPhrase(kPhraseConfirmeEffacement).c_str(), nullptr, nullptr,
-                                           nullptr) == 1) {
-                    slots.EffaceBuffer(slot);
-                    if (!*formAlive) break;
-                    form->ClearList();
-                    FillMemoList(*form, slots);
-                    form->SetSelIndex(slot);
-                    form->MiseAJourTouches();
-                    form->Invalidate();
-                }
-                if (*formAlive) form->SetFocus();
-                break;
-            case VK_F7:
-                if (confirmGetBack()) {
-                    answer->hit_key = Key(Key::_RESTART);
-                    done = true;
-                } else if (*formAlive) {
-                    form->SetFocus();
-                }
-                break;
-            case VK_F8:
-                if (used) {
+    if (*formAlive) {
+        rt::win::WaitFor how;
+        how.label = "DisplayMemoTEP";
+        how.done = [&] { return !*life; };
+        form->WaitKey(
+            [&](int key) {
+                if (!*life) return true;
+                const int slot = form->GetSelIndex();
+                const bool used = slot >= 1 && !slots.EstLibre(slot);
+                switch (key) {
+                case VK_RETURN:
+                    if (!used) return false;
                     if (slots.EstMPM(slot)) {
-                        Path_File::LoadFolders();
-                        PrintBufferMPM(this, slot, Path_File::PATH_CBDPARAM);
+                        std::string param, donnees;
+                        slots.ChargerNomsSauveEcran(param, donnees, slot);
+                        RestitutionNewFenetreParam(param, donnees, this);
                     } else {
-                        PrintBuffer(this, slot);
+                        ViewStoredScreen(*this, slots, slot);
                     }
+                    if (!*life) return true;
+                    if (*formAlive) form->SetFocus();
+                    return false;
+                case VK_F1:
+                    answer->hit_key = Key(Key::_PREV);
+                    return true;
+                case VK_F6:
+                    if (used && OuvreDialogue7("", GetDicoPhrase(kPhraseConfirmeEffacement).c_str(), nullptr, nullptr,
+                                               nullptr) == 1) {
+                        slots.EffaceBuffer(slot);
+                        if (!*formAlive) return false;
+                        form->ClearList();
+                        FillMemoList(*form, slots);
+                        form->SetSelIndex(slot);
+                        form->MiseAJourTouches();
+                        form->Invalidate();
+                    }
+                    if (*formAlive) form->SetFocus();
+                    return false;
+                case VK_F7:
+                    if (confirmGetBack()) {
+                        answer->hit_key = Key(Key::_RESTART);
+                        return true;
+                    }
+                    if (*formAlive) form->SetFocus();
+                    return false;
+                case VK_F8:
+                    if (used) {
+                        if (slots.EstMPM(slot)) {
+                            Path_File::LoadFolders();
+                            PrintBufferMPM(this, slot, Path_File::PATH_CBDPARAM);
+                        } else {
+                            PrintBuffer(this, slot);
+                        }
+                    }
+                    if (*formAlive) form->SetFocus();
+                    return false;
+                default:
+                    return false;
                 }
-                if (*formAlive) form->SetFocus();
-                break;
-            default:
-                break;
-            }
-        }
+            },
+            how);
+        if (!*life) return;
     }
     card->answer = std::move(answer);
 }

@@ -9,6 +9,7 @@
 #include "cards/UsualDisplay.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/VOQ_Manager.h"
+#include "faults/KeyBarTable.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
@@ -34,6 +35,9 @@ constexpr int kSlotKeys[16] = {Key::_UNDEFINED,   Key::_PREV, Key::_NEXT, Key::_
                                Key::_ACCESSCHEMA, Key::_F2,   Key::_EXIT, Key::_LANGUE};
 
 constexpr UINT kMoveFlags = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+
+// The tree help is offered only on a tool of target 0 (without the independent measuring application).
+bool HelpOffered() { return Zorvane().getDataServer()->getTarget() == 0; }
 
 // The usual cell's history entry and the menu's: phrase 90884.
 std::string HistoryText() { return GetDicoPhrase(90884); }
@@ -208,52 +212,21 @@ void TEvMainWindow::afficheLesTouches(SetOfKey* keys) {
     if (!keys || *keys == m_oCurrentKeys) return;
     m_oCurrentKeys = *keys;
     resetKeys();
-    int exitShown = 0;
-    for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
-        switch ((*keys)[i]->code) {
-        case Key::_YES:
-            setFKey(2, 30, 1);
-            break;
-        case Key::_NO:
-            setFKey(3, 19, 1);
-            break;
-        case Key::_NEXT:
-            setFKey(1, 18, 1);
-            break;
-        case Key::_PREV:
-            affichagePrev(1);
-            break;
-        case Key::_HELP:
-            if (Zorvane().getDataServer()->getTarget() == 0) setFKey(5, 7, 1);
-            break;
-        case Key::_VALID:
-            affichageValid(1);
-            break;
-        case Key::_RESTART:
-            affichageRestart(__FILE__, 783, 1, 0);
-            break;
-        case Key::_F5:
-            setFKey(4, 16, 1);
-            break;
-        case Key::_ACCESSCHEMA:
-            setFKey(8, 8, 1);
-            break;
-        case Key::_PRINT:
-            affichagePrint(1);
-            break;
-        case Key::_LANGUE:
-            setFKey(10, 36, 1);
-            break;
-        case Key::_EXIT:
-            setFKey(0, 28, 1);
-            exitShown = 1;
-            break;
-        default:
-            break;
-        }
-    }
+    keybar::PutUp(*this, keys,
+                  {{Key::_YES, keybar::Shows::FKey, 2, 30},
+                   {Key::_NO, keybar::Shows::FKey, 3, 19},
+                   {Key::_NEXT, keybar::Shows::FKey, 1, 18},
+                   {Key::_PREV, keybar::Shows::Prev},
+                   {Key::_HELP, keybar::Shows::FKey, 5, 7, &HelpOffered},
+                   {Key::_VALID, keybar::Shows::Valid},
+                   {Key::_RESTART, keybar::Shows::Restart},
+                   {Key::_F5, keybar::Shows::FKey, 4, 16},
+                   {Key::_ACCESSCHEMA, keybar::Shows::FKey, 8, 8},
+                   {Key::_PRINT, keybar::Shows::Print},
+                   {Key::_LANGUE, keybar::Shows::FKey, 10, 36},
+                   {Key::_EXIT, keybar::Shows::FKey, 0, 28}});
     refreshKeys();
-    m_bExitKeyShown = exitShown;
+    m_bExitKeyShown = keys->Find(Key::_EXIT) >= 0 ? 1 : 0;
 }
 
 // --- Keys ---

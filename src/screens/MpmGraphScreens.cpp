@@ -27,10 +27,6 @@
 
 namespace {
 
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF6 = 117;
-constexpr int kKeyF7 = 118;
-
 // The stored recordings, by their pattern: the recordings' folder, a backslash, "*.xml".
 std::string RecordingsPattern(CGestionMPM& gestion) { return gestion.buildPathFile(2) + "\\*.xml"; }
 
@@ -101,8 +97,8 @@ void TEvMainWindow::SelectionParametresMPMGraphiques(IdCard* card) {
     DebugPrintf("Récupération des entêtes OK\n");
 
     auto life = LifeToken();
-    auto form = std::make_unique<CEvSelectionParametres>(this, title, subtitle, ecrans,
-                                                         gestion->getListeParamsSelectionnes());
+    auto form =
+        std::make_unique<CEvSelectionParametres>(this, title, subtitle, ecrans, gestion->getListeParamsSelectionnes());
     DebugPrintf("Création de CEvSelectionParametres OK\n");
     const int key = form->Execute();
     if (!*life) {
@@ -112,9 +108,12 @@ void TEvMainWindow::SelectionParametresMPMGraphiques(IdCard* card) {
     DebugPrintf("Execution de l'écran OK\n");
     CGestionMPM::getInstance()->setListeParamsSelectionnes(form->getParamsSelectionnes());
     form.reset();
-    if (key == VK_F1) answer->SetHitKey(Key(Key::_PREV));
-    else if (key == kKeyF7) answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER) answer->SetHitKey(Key(Key::_VALID));
+    if (key == VK_F1)
+        answer->SetHitKey(Key(Key::_PREV));
+    else if (key == VK_F7)
+        answer->SetHitKey(Key(Key::_RESTART));
+    else if (key == T2K_KEY_ENTER)
+        answer->SetHitKey(Key(Key::_VALID));
     card->answer = std::move(answer);
 }
 
@@ -127,8 +126,10 @@ Key TEvMainWindow::AfficheGraphiqueMPM(int storedRecording) {
     if (!*life) return Key(Key::_UNDEFINED);
     CGestionMPM* gestion = CGestionMPM::getInstance();
     std::string page;
-    if (storedRecording) gestion->RestoreRestitutionHtmlFile(page);
-    else gestion->BuildRestitutionHtmlFile(page);
+    if (storedRecording)
+        gestion->RestoreRestitutionHtmlFile(page);
+    else
+        gestion->BuildRestitutionHtmlFile(page);
     DeleteWaitMessage(nullptr);
     Key key(Key::_UNDEFINED);
     if (*screenLife) {
@@ -190,8 +191,8 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
         if (!*life) return;
         if (key == T2K_NO_KEY || !*listLife || key == VK_F1) break;
         const int selected = list->GetSelIndex();
-        const bool inList = selected >= 0 && selected < static_cast<int>(files.size()) &&
-                            !list->GetAucuneMemorisation();
+        const bool inList =
+            selected >= 0 && selected < static_cast<int>(files.size()) && !list->GetAucuneMemorisation();
         switch (key) {
         case T2K_KEY_ENTER:
             if (!inList || !list->GetValidite(selected)) break;
@@ -200,7 +201,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
             if (!*life) return;
             if (*listLife) list->SetFocus();
             break;
-        case kKeyF5: {
+        case VK_F5: {
             CSentenceExpander expander;
             expander.setTextFormat(2);
             expander.clearText();
@@ -221,7 +222,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
             list->SetFocus();
             break;
         }
-        case kKeyF6: {
+        case VK_F6: {
             if (!inList) break;
             CSentenceExpander expander;
             expander.setTextFormat(2);

@@ -16,8 +16,8 @@
 #include "pvn/EvMidAuto.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
-#include "pvn/TagsCRPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
+#include "pvn/TagsCRPVN.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
@@ -37,14 +37,6 @@
 
 namespace {
 
-constexpr int kKeyF2 = 113;
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF4 = 115;
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF6 = 117;
-constexpr int kKeyF7 = 118;
-constexpr int kKeyF8 = 119;
-constexpr int kKeyF9 = 120;
 // The most stored reports listed.
 constexpr int kMaxListedReports = 102;
 
@@ -162,7 +154,7 @@ void TEvMainWindow::DisplayIdentificationPVN(IdCard* card) {
         answer->SetHitKey(Key(Key::_PREV));
         DeleteTextWindow();
         pvn.setModePVN(0);
-    } else if (key == kKeyF7) {
+    } else if (key == VK_F7) {
         answer->SetHitKey(Key(Key::_RESTART));
         DeleteTextWindow();
         pvn.setModePVN(0);
@@ -221,7 +213,7 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
     auto htmlLife = html->LifeToken();
     bool done = false;
     while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF2, kKeyF7, kKeyF8});
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F2, VK_F7, VK_F8});
         if (!*life) return;
         if (key == T2K_NO_KEY || !*htmlLife) break;
         switch (key) {
@@ -235,8 +227,8 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
                 if (mode == 1) FacadeClientHistoric().Pop(1);
             } else if (mode == 2) {
                 html->setKeepFocus(0);
-                const int yes = OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp",
-                                               nullptr);
+                const int yes =
+                    OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
                 if (!*life) return;
                 if (yes && *htmlLife) html->printHTMLFile();
                 DeleteIn(report, reportFolder);
@@ -250,13 +242,13 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
             DeleteIn(report, reportFolder);
             done = true;
             break;
-        case kKeyF2:
+        case VK_F2:
             DisplayWaitMessage(130424L, 1500, 0, nullptr);
             if (!*life) return;
             CGATHA32_copy(page, pvn.getFileNameDCUExport(report));
             DeleteWaitMessage(*htmlLife ? html : nullptr);
             break;
-        case kKeyF7: {
+        case VK_F7: {
             html->setKeepFocus(0);
             const int back = confirmGetBack();
             if (!*life) return;
@@ -271,7 +263,7 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
             }
             break;
         }
-        case kKeyF8: {
+        case VK_F8: {
             html->setKeepFocus(0);
             const int yes = ConfirmHtmlPrint();
             if (!*life) return;
@@ -321,7 +313,7 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
     auto htmlLife = html->LifeToken();
     bool done = false;
     while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF2, kKeyF7, kKeyF8});
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F2, VK_F7, VK_F8});
         if (!*life) return;
         if (key == T2K_NO_KEY || !*htmlLife) break;
         switch (key) {
@@ -329,21 +321,23 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
         case VK_F1:
             done = true;
             break;
-        case kKeyF2:
+        case VK_F2:
             DisplayWaitMessage(130424L, 1500, 0, nullptr);
             if (!*life) return;
             CGATHA32_copy(page, pvn.getFileNameDCUExport(xmlFile));
             DeleteWaitMessage(*htmlLife ? html : nullptr);
             break;
-        case kKeyF7: {
+        case VK_F7: {
             html->setKeepFocus(0);
             const int back = confirmGetBack();
             if (!*life) return;
-            if (back) done = true;
-            else if (*htmlLife) html->SetFocus();
+            if (back)
+                done = true;
+            else if (*htmlLife)
+                html->SetFocus();
             break;
         }
-        case kKeyF8: {
+        case VK_F8: {
             html->setKeepFocus(0);
             const int yes = ConfirmHtmlPrint();
             if (!*life) return;
@@ -417,7 +411,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             answer->m_sSelection = files[static_cast<size_t>(selected)];
             if (*listLife) list->SetFocus();
             break;
-        case kKeyF2:
+        case VK_F2:
             DisplayWaitMessage(130424L, 1500, 0, nullptr);
             if (!*life) return;
             for (const std::string& file : files) {
@@ -427,7 +421,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             }
             DeleteWaitMessage(*listLife ? list : nullptr);
             break;
-        case kKeyF5: {
+        case VK_F5: {
             const std::string question = PhraseWith(127896, ' ');
             const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
             if (!*life) return;
@@ -445,7 +439,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             list->SetFocus();
             break;
         }
-        case kKeyF6: {
+        case VK_F6: {
             if (!valid) break;
             const std::string question = PhraseWith(127895, ' ');
             const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
@@ -460,12 +454,12 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             list->SetFocus();
             break;
         }
-        case kKeyF8:
-        case kKeyF9: {
+        case VK_F8:
+        case VK_F9: {
             if (!valid) break;
             MontreSablier();
             OuvreDialogue2("", GetDicoPhrase(125562).c_str());
-            if (key == kKeyF8) {
+            if (key == VK_F8) {
                 printOne(files[static_cast<size_t>(selected)], tempFolder + "CR_PVN_DCU_TMP.htm");
             } else {
                 for (size_t i = 0; i < files.size(); ++i)
@@ -515,7 +509,7 @@ void TEvMainWindow::DisplayRAZ_DCU(IdCard* card) {
     if (key == VK_F1) {
         answer->SetHitKey(Key(Key::_PREV));
         pvn.setRAZIndicateur(0);
-    } else if (key == kKeyF3) {
+    } else if (key == VK_F3) {
         answer->SetHitKey(Key(Key::_NEXT));
         pvn.setRAZIndicateur(1);
     }
@@ -541,13 +535,13 @@ void TEvMainWindow::DisplayDemandeCampagnePVN(IdCard* card) {
     CFacadePVN pvn;
     if (key == VK_F1) {
         answer->SetHitKey(Key(Key::_PREV));
-    } else if (key == kKeyF3) {
+    } else if (key == VK_F3) {
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setModernisation(1);
-    } else if (key == kKeyF4) {
+    } else if (key == VK_F4) {
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setModernisation(0);
-    } else if (key == kKeyF7) {
+    } else if (key == VK_F7) {
         answer->SetHitKey(Key(Key::_RESTART));
     }
     pvn.setCampagneModernisation();
@@ -567,9 +561,12 @@ void TEvMainWindow::DisplayPreparationManuellePVN(IdCard* card) {
         key = page.Execute();
     }
     if (!*life) return;
-    if (key == VK_F1) answer->SetHitKey(Key(Key::_PREV));
-    else if (key == kKeyF7) answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER) answer->SetHitKey(Key(Key::_VALID));
+    if (key == VK_F1)
+        answer->SetHitKey(Key(Key::_PREV));
+    else if (key == VK_F7)
+        answer->SetHitKey(Key(Key::_RESTART));
+    else if (key == T2K_KEY_ENTER)
+        answer->SetHitKey(Key(Key::_VALID));
     card->answer = std::move(answer);
 }
 
@@ -592,9 +589,9 @@ void TEvMainWindow::DisplayDamagesPVN(IdCard* card) {
     }
     if (key == VK_F1) {
         answer->SetHitKey(Key(Key::_PREV));
-    } else if (key == kKeyF7) {
+    } else if (key == VK_F7) {
         answer->SetHitKey(Key(Key::_RESTART));
-    } else if (key == kKeyF3) {
+    } else if (key == VK_F3) {
         answer->valeurs = codes;
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setDamagePVN(codes);
@@ -717,7 +714,7 @@ void TEvMainWindow::DisplayTestBatterie(IdCard* card) {
     }
     if (key == VK_F1)
         answer->SetHitKey(Key(Key::_PREV));
-    else if (key == kKeyF7)
+    else if (key == VK_F7)
         answer->SetHitKey(Key(Key::_RESTART));
     else if (key == T2K_KEY_ENTER)
         answer->SetHitKey(Key(Key::_VALID));
@@ -761,7 +758,7 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
     auto htmlLife = html->LifeToken();
     bool done = false;
     while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, kKeyF7, kKeyF8});
+        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F7, VK_F8});
         if (!*life) return;
         if (key == T2K_NO_KEY || !*htmlLife) break;
         switch (key) {
@@ -780,7 +777,7 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
             DeleteIn(page, reportFolder);
             done = true;
             break;
-        case kKeyF7: {
+        case VK_F7: {
             html->setKeepFocus(0);
             const int back = confirmGetBack();
             if (!*life) return;
@@ -796,7 +793,7 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
             }
             break;
         }
-        case kKeyF8: {
+        case VK_F8: {
             html->setKeepFocus(0);
             const int yes = ConfirmHtmlPrint();
             if (!*life) return;

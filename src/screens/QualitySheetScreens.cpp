@@ -9,6 +9,7 @@
 #include "runtime/paths.h"
 #include "screens/ScreenLoop.h"
 #include "screens/TEvMainWindow.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/fichequalite.h"
 #include "winlib/textwindow.h"
@@ -148,30 +149,30 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
     int key = T2K_NO_KEY;
     if (screenloop::ShowScreen(*window)) {
         window->SetSelIndex(0);
-        rt::win::LoopScope loop("screen " + window->GetClassName(), window->GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*windowLife) break;
+        // The chosen line is given back after every message, whatever the key.
+        rt::win::WaitFor how;
+        how.label = "screen " + window->GetClassName();
+        how.window = window->GetHandle();
+        how.alive = windowLife;
+        how.done = [&] {
             const int selected = window->GetSelIndex();
             if (numero) *numero = selected + 1;
             const int k = window->getKey();
             if (k == VK_F1 || k == VK_F7) {
                 key = k;
-                break;
+                return true;
             }
             if (k == T2K_KEY_ENTER) {
                 Debug() << "VK_RETURN" << std::endl;
                 if (!window->EntreeActiveVide()) {
                     key = k;
-                    break;
+                    return true;
                 }
             } else if (k == VK_F2) {
                 if (!window->EntreeActiveVide()) {
                     window->SetMarquer(selected);
                     key = k;
-                    break;
+                    return true;
                 }
             } else if (k == VK_F5) {
                 Debug() << "RAZ TOTALE" << std::endl;
@@ -194,7 +195,9 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
                 }
                 if (*windowLife) window->SetFocus();
             }
-        }
+            return false;
+        };
+        rt::win::ModalWait(how);
     }
     if (*life) SetFocus();
     if (!*windowLife) window.release();

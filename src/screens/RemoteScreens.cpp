@@ -49,12 +49,18 @@ constexpr long PHRASE_CONNEXION_PRESENTE = 111390;
 // The key pressed in a library's screens, as the answer gives it.
 Key CleReponse(int touche) {
     switch (touche) {
-    case VK_F3: return Key(Key::_YES);
-    case 13: return Key(Key::_VALID);
-    case VK_F1: return Key(Key::_PREV);
-    case VK_F4: return Key(Key::_NO);
-    case VK_F7: return Key(Key::_RESTART);
-    default: return Key(Key::_VALID);
+    case VK_F3:
+        return Key(Key::_YES);
+    case 13:
+        return Key(Key::_VALID);
+    case VK_F1:
+        return Key(Key::_PREV);
+    case VK_F4:
+        return Key(Key::_NO);
+    case VK_F7:
+        return Key(Key::_RESTART);
+    default:
+        return Key(Key::_VALID);
     }
 }
 
@@ -101,7 +107,6 @@ template <class T> T* Garder(T*& membre, T* objet) {
     return objet;
 }
 
-
 } // namespace
 
 // ---------------------------------------------------------------- Internet access (51)
@@ -128,6 +133,18 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     const ParamInternet& r = *request;
     const std::string vide;
     auto ecu = [&](const std::string& texte) -> const std::string& { return etendu ? texte : vide; };
+    // The handle of the dependency management, connected or not, for its first step or its
+    // second; none (the answer failed) when the handler gives none.
+    auto ouvrirGdC = [&](bool connecte, int premiereEtape) -> GdCHandle* {
+        auto* handler = Garder(stc->m_oGdCHandler, new GdCHandler);
+        stc->m_bModeConnecte = connecte ? 1 : 0;
+        GdCHandle* handle = handler->getGdCHandle(connecte ? 0 : 1, premiereEtape);
+        if (!handle) {
+            DebugPrintf("Echec getGdCHandle\n");
+            answer->ok = 0;
+        }
+        return handle;
+    };
 
     switch (r.fonctionnalite) {
     case GivenParam::TELECODAGE_AUTO: {
@@ -157,8 +174,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
         marqueur += "MAJDIST.TMP";
         int resultat = 0;
         if (ExisteFichierB(marqueur)) {
-            MessageBoxT2K(this, "", "", "", DeuxPhrases(PHRASE_MAJDIST_EN_COURS, '.', 2, PHRASE_MAJDIST_EN_COURS_2, '.'),
-                          "", 4, "", -1);
+            MessageBoxT2K(this, "", "", "",
+                          DeuxPhrases(PHRASE_MAJDIST_EN_COURS, '.', 2, PHRASE_MAJDIST_EN_COURS_2, '.'), "", 4, "", -1);
         } else if (::FindWindowA(nullptr, "inter")) {
             MessageBoxT2K(this, "", "", "", DeuxPhrases(PHRASE_INTER_OUVERT, '.', 1, PHRASE_INTER_OUVERT_2, '.'), "", 4,
                           "", -1);
@@ -187,9 +204,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     case GivenParam::TCHGT_CALC_DISTANCE:
     case GivenParam::TCHGT_CALC_DISTANCE_REFONTE: {
         stc->m_bModeConnecte = 1;
-        auto* distribution =
-            Garder(stc->m_oTeledistribution,
-                   new CTeledistribution(r.designation_vehicule, r.type_calculo, r.famille_calculo));
+        auto* distribution = Garder(stc->m_oTeledistribution,
+                                    new CTeledistribution(r.designation_vehicule, r.type_calculo, r.famille_calculo));
         distribution->setGraphicData(title, subtitle, r.type_calculo);
         distribution->setInfosCalculo(r.m_sFour, r.m_sSyst, r.m_sApli, r.m_sVers, r.m_sEdit, ecu(r.m_sRefHard),
                                       ecu(r.m_sRefSoft));
@@ -215,15 +231,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     }
     case GivenParam::GESTION_COMP:
     case GivenParam::GESTION_COMP_SS_NET: {
-        const bool connecte = r.fonctionnalite == GivenParam::GESTION_COMP;
-        auto* handler = Garder(stc->m_oGdCHandler, new GdCHandler);
-        stc->m_bModeConnecte = connecte ? 1 : 0;
-        GdCHandle* handle = handler->getGdCHandle(connecte ? 0 : 1, 1);
-        if (!handle) {
-            DebugPrintf("Echec getGdCHandle\n");
-            answer->ok = 0;
-            break;
-        }
+        GdCHandle* handle = ouvrirGdC(r.fonctionnalite == GivenParam::GESTION_COMP, 1);
+        if (!handle) break;
         handle->setFamille(r.famille_calculo);
         handle->setVIN(r.vin);
         handle->setCalcName(r.type_calculo);
@@ -254,15 +263,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     }
     case GivenParam::GESTION_COMP_PART2:
     case GivenParam::GESTION_COMP_PART2_SS_NET: {
-        const bool connecte = r.fonctionnalite == GivenParam::GESTION_COMP_PART2;
-        auto* handler = Garder(stc->m_oGdCHandler, new GdCHandler);
-        stc->m_bModeConnecte = connecte ? 1 : 0;
-        GdCHandle* handle = handler->getGdCHandle(connecte ? 0 : 1, 0);
-        if (!handle) {
-            DebugPrintf("Echec getGdCHandle\n");
-            answer->ok = 0;
-            break;
-        }
+        GdCHandle* handle = ouvrirGdC(r.fonctionnalite == GivenParam::GESTION_COMP_PART2, 0);
+        if (!handle) break;
         if (handle->getErrorCode() == "S:MSD852") request->gdc_flag = 0;
         handle->setNbFamilles(r.NbFamilles);
         handle->setCalcNameListe(r.CalcNameListe);
@@ -349,8 +351,7 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
             // The SWIL1, SWIL2 and CODE file names.
             constexpr ChampTexte kTextesV7V8[3] = {kV7V8Swil1, kV7V8Swil2, kV7V8Code};
             for (int i = 0; i < 3; ++i)
-                answer->infos[static_cast<size_t>(i + 1)] =
-                    LireChampTexte(record.octets, kTextesV7V8[i]);
+                answer->infos[static_cast<size_t>(i + 1)] = LireChampTexte(record.octets, kTextesV7V8[i]);
             answer->ok = 1;
         } else {
             answer->ok = 0;
@@ -480,8 +481,8 @@ void TEvMainWindow::DisplayOptionsAuxiliaires(IdCard* card) {
     std::vector<std::string> options;
     for (int i = 0; i < request->options.GetItemsInContainer(); ++i)
         options.push_back(request->options[i] ? *request->options[i] : std::string());
-    auto window = std::make_unique<TOptionsAuxiliairesWindow>(this, title, request->fen_titre, options,
-                                                              request->message_aide);
+    auto window =
+        std::make_unique<TOptionsAuxiliairesWindow>(this, title, request->fen_titre, options, request->message_aide);
     auto life = LifeToken();
     if (!window->Create()) return;
     window->ShowWindow(SW_SHOW);
@@ -503,7 +504,8 @@ void TEvMainWindow::DisplayOptionsAuxiliaires(IdCard* card) {
     answer->nb_options = request->options.GetItemsInContainer();
     if (answer->nb_options > 0) {
         std::vector<int> choisies;
-        for (int i = 0; i < answer->nb_options; ++i) choisies.push_back(window->EstChoisie(i));
+        for (int i = 0; i < answer->nb_options; ++i)
+            choisies.push_back(window->EstChoisie(i));
         answer->choisies = std::move(choisies);
     }
     if (created) card->answer = std::move(created);
@@ -556,9 +558,8 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
     auto construire = [&](bool f2) {
         std::string type;
         UtilInternet::getTypeOutil(type);
-        auto window = std::make_unique<TBranchModemWindow>(this, title, subtitle,
-                                                           rt::EqualNoCase(type, "TESK2000NG") ? 1 : 0,
-                                                           UtilInternet::IsRNIS());
+        auto window = std::make_unique<TBranchModemWindow>(
+            this, title, subtitle, rt::EqualNoCase(type, "TESK2000NG") ? 1 : 0, UtilInternet::IsRNIS());
         if (f2) window->setFKey(1, 0, 1);
         return window;
     };
@@ -574,9 +575,18 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
         if (!AttendMessage()) break;
         if (!*life) break;
         switch (window->getKey()) {
-        case 13: key = Key::_VALID; fini = true; break;
-        case VK_F1: key = Key::_PREV; fini = true; break;
-        case VK_F7: key = Key::_RESTART; fini = true; break;
+        case 13:
+            key = Key::_VALID;
+            fini = true;
+            break;
+        case VK_F1:
+            key = Key::_PREV;
+            fini = true;
+            break;
+        case VK_F7:
+            key = Key::_RESTART;
+            fini = true;
+            break;
         case VK_F2: {
             const int fin = UtilInternet::DisplayEcransConfigInternet(1, title, subtitle);
             if (!*life) return;
@@ -597,7 +607,8 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (!*life) return;

@@ -23,9 +23,11 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "screens/ExitInfo.h"
+#include "screens/ScreenLoop.h"
 #include "screens/SessionTrace.h"
 #include "screens/TEvMainWindow.h"
 #include "tracelib/vinkm.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/choixvehicule.h"
 #include "winlib/saisiecodes.h"
@@ -38,11 +40,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kKeyF2 = 113;
-constexpr int kKeyF3 = 114;
-constexpr int kKeyF5 = 116;
-constexpr int kKeyF7 = 118;
 
 int LaunchMode() { return CFacadeModeRZ2000().WhichMode(); }
 bool IsPortal() { return (LaunchMode() & CModeRZ2000::MODE_PORTAIL) != 0; }
@@ -94,25 +91,6 @@ PathText CutPath(const std::string& text, size_t fieldsPerStep) {
         path.steps.push_back(std::move(fields));
     }
     return path;
-}
-
-// Creates and shows the window, runs the waiting messages, then dispatches the messages of every
-// window until it reports a key (27 when the message loops end or the window goes away).
-int ShowAndWaitForKey(TT2KWindow& window) {
-    auto life = window.LifeToken();
-    if (!window.Create() || !*life) return T2K_NO_KEY;
-    window.ShowWindow(SW_SHOW);
-    window.UpdateWindow();
-    if (TApplication* app = window.GetApplication()) app->PumpWaitingMessages();
-    rt::win::LoopScope loop("screen " + window.GetClassName(), window.GetHandle());
-    int key = T2K_NO_KEY;
-    MSG msg;
-    while (*life && key == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (*life) key = window.getKey();
-    }
-    return key;
 }
 
 } // namespace
@@ -280,13 +258,13 @@ bool ScreenDispatch::DisplaySaisie(IdCard* card) {
         auto life = W().LifeToken();
         window->Create();
         window->ShowWindow(SW_SHOW);
-        {
-            rt::win::LoopScope loop("chassis-number entry", window->GetHandle());
-            MSG msg;
-            while (*windowAlive && window->getCode().empty() && ::GetMessageA(&msg, nullptr, 0, 0)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+        if (window->getCode().empty()) {
+            rt::win::WaitFor how;
+            how.label = "chassis-number entry";
+            how.window = window->GetHandle();
+            how.alive = windowAlive;
+            how.done = [window] { return !window->getCode().empty(); };
+            rt::win::ModalWait(how);
         }
         // This window may have gone meanwhile, and the entry with it (its child).
         if (!*life) return true;
@@ -390,7 +368,7 @@ bool ScreenDispatch::DisplayChoixTypeVehicule(IdCard* card) {
             auto life = W().LifeToken();
             const int hit = MessageBoxT2K(&W(), "", "", "", number, "", 1, "", request->message_option);
             if (!*life) return true;
-            answer->prise_16_voies = hit == kKeyF3 ? 1 : 0;
+            answer->prise_16_voies = hit == VK_F3 ? 1 : 0;
         }
     }
     card->answer = std::move(answer);
@@ -468,7 +446,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
     auto* request = dynamic_cast<ParamTraceEvoluee*>(card->request);
     if (!request) return false;
     m_rWindow.DeleteMessageWindow();
-    int choice = kKeyF2;
+    int choice = VK_F2;
     std::string title, subtitle;
     m_rWindow.GetScreenTitles(title, subtitle);
     auto life = W().LifeToken();
@@ -477,7 +455,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         FacadeClientHistoric::Clear();
         CCOMBoardSession::getInstance()->ChangerEtatSessionVCI(FacadeClientHistoric().isSessionFlagUp());
         if (TT2KWindow::GetExit()) {
-            choice = kKeyF7;
+            choice = VK_F7;
         } else if (portal) {
             TT2KWindow::SetExit(1);
         } else {
@@ -492,7 +470,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
     }
     std::string vin = request->vin;
     std::string km = request->km;
-    if (choice == kKeyF2) {
+    if (choice == VK_F2) {
         DebugPrintf("Lancement du dialogue mémorisation\n");
         std::string dictionary;
         int rightToLeft = 0;
@@ -500,7 +478,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
         automaton.execute(0, vin, km, request->serial_number, request->dam_present);
         if (!*life) return true;
-    } else if (choice == kKeyF5) {
+    } else if (choice == VK_F5) {
         DebugPrintf("Lancement du dialogue impression\n");
         PrintSessionTrace(title, subtitle);
         if (!*life) return true;
@@ -566,7 +544,7 @@ bool ScreenDispatch::DisplayDemandeAssistance(IdCard* card) {
         expander.setTextFormat(2);
         expander << "@P135673-thesau@T.@\\n@\\n@P29615-thesau@\\+@T:@\\n@P70087-thesau@T.";
         window->SetText("", expander.getText(), "", 1, 0);
-        ShowAndWaitForKey(*window);
+        if (screenloop::ShowScreen(*window)) screenloop::WaitForKey(*window);
         if (!*life) return true;
         if (*windowAlive) delete window;
     }
