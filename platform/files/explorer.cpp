@@ -4,6 +4,7 @@
 
 #include "forms/selection.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -65,22 +66,10 @@ int CGATHA32_explorer(int, int) {
         list->SetSelIndex(0);
         list->ShowWindow(SW_SHOW);
         list->UpdateWindow();
-        int chosen = -1;
-        {
-            rt::win::LoopScope loop("file chooser", list->GetHandle());
-            MSG msg;
-            while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-                if (!*life) break;
-                const int key = list->getKey();
-                if (key == T2K_KEY_ENTER) {
-                    chosen = list->GetSelIndex();
-                    break;
-                }
-                if (key == VK_F1) break;
-            }
-        }
+        rt::win::WaitFor how;
+        how.label = "file chooser";
+        const int key = list->WaitKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)}, std::move(how));
+        const int chosen = *life && key == T2K_KEY_ENTER ? list->GetSelIndex() : -1;
         if (*life) delete list;
         if (chosen < 0) return 0;
         if (hasParent && chosen == 0) {
