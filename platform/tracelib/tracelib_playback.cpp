@@ -1,4 +1,4 @@
-// Playback of a session trace for printing, and the memorised traces.
+// The session-trace library (tracelib/tracelib.h): playback of a trace for printing, and the memorised traces.
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
 
