@@ -5,8 +5,8 @@
 #include "winlib/picture.h"
 #include "winlib/zone.h"
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 constexpr int kLineHeight = 24;

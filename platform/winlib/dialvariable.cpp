@@ -3,8 +3,8 @@
 #include "forms/globaldata.h"
 #include "winlib/zone.h"
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "win/winuser.h"
 #include "winlib/zone.h"
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 

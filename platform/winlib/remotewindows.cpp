@@ -6,8 +6,8 @@
 
 #include <memory>
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 constexpr int kLineHeight = 28;

@@ -4,8 +4,8 @@
 #include "winlib/picture.h"
 #include "winlib/zone.h"
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 constexpr int kLineHeight = 28;

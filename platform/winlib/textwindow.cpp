@@ -6,8 +6,8 @@
 
 #include <vector>
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 TStandardTextWindow::TStandardTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                                          const std::string& heading, const std::string& message,

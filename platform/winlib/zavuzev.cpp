@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-using winlib::Size;
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 constexpr int kLineHeight = 24;

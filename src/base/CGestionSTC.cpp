@@ -172,8 +172,10 @@ void CGestionSTC::showEcranTransfert() {
         return false;
     };
     how.done = [&] {
-        if (dernier == WM_PAINT) cause = "Sortie de la tempo, cause PAINT\n";
-        else if (GetTickCount() - debut >= kTempoMs) cause = "Sortie de la tempo, cause TIMER\n";
+        if (dernier == WM_PAINT)
+            cause = "Sortie de la tempo, cause PAINT\n";
+        else if (GetTickCount() - debut >= kTempoMs)
+            cause = "Sortie de la tempo, cause TIMER\n";
         return cause != nullptr;
     };
     if (rt::win::ModalWait(how) == rt::win::WaitEnd::Deadline) cause = "Sortie de la tempo, cause TIMER\n";
