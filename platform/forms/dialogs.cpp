@@ -3,6 +3,7 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/setup.h"
+#include "win/modal_wait.h"
 
 #include <memory>
 
@@ -111,11 +112,10 @@ void ActiveMessage() {
 }
 
 bool AttendMessage() {
-    MSG msg;
-    if (!::GetMessageA(&msg, nullptr, 0, 0)) return false;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageA(&msg);
-    return true;
+    rt::win::WaitFor one;
+    one.label = "one message";
+    one.done = [] { return true; };
+    return rt::win::ModalWait(one) != rt::win::WaitEnd::Quit;
 }
 
 std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {

@@ -1,6 +1,7 @@
 #include "forms/dlgtele.h"
 
 #include "forms/globaldata.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -225,16 +226,10 @@ unsigned CDlgTele::WaitKey() {
     }
     SetFocus();
     getKey(); // a key pressed before the wait does not count
-    rt::win::LoopScope loop("coding dialog", GetHandle());
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (!*life) return 0;
-        const unsigned key = KeyOfCode(getKey());
-        if (key & m_uKeyMask) return key;
-    }
-    return 0;
+    rt::win::WaitFor how;
+    how.label = "coding dialog";
+    const int code = TT2KWindow::WaitKey([this](int k) { return (KeyOfCode(k) & m_uKeyMask) != 0; }, std::move(how));
+    return *life ? KeyOfCode(code) & m_uKeyMask : 0;
 }
 
 void CDlgTele::PaintZonePrincipale(TDC& dc) {

@@ -3,6 +3,7 @@
 #include "forms/globaldata.h"
 #include "forms/print.h"
 #include "phrases/phrases.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -501,19 +502,15 @@ int TEvFormulaireEx::Execute() {
     CreerAide();
     ShowWindow(SW_SHOW);
     UpdateWindow();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (key != static_cast<int>(VK_F1) && key != static_cast<int>(VK_F7) &&
-               !(key == T2K_KEY_ENTER && isPassageEcranSuivantAutorise(key))) {
-            if (!::GetMessageA(&msg, nullptr, 0, 0)) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return key;
-            key = getKey();
-        }
-    }
+    rt::win::WaitFor how;
+    how.label = "form " + GetClassName();
+    const int key = WaitKey(
+        [this](int k) {
+            return k == static_cast<int>(VK_F1) || k == static_cast<int>(VK_F7) ||
+                   (k == T2K_KEY_ENTER && isPassageEcranSuivantAutorise(k));
+        },
+        std::move(how));
+    if (!*life) return key;
     if (GetHandle()) Destroy(0);
     return key;
 }

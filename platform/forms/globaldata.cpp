@@ -1,5 +1,4 @@
 #include "forms/globaldata.h"
-#include "forms/network.h"
 
 #include "phrases/phrases.h"
 
@@ -193,5 +192,3 @@ void SubstituerAvecPhrase(std::string& out, const std::string& in) {
     }
     out = in.substr(0, star) + out + in.substr(star + 1);
 }
-
-bool IsCDIndependant() { return ZORVANE_GlobalExternalData::gObj()->getContext()->GetIndependant() != 0; }

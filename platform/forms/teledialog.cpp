@@ -2,6 +2,7 @@
 
 #include "forms/signature.h"
 #include "runtime/clock.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <cstdlib>
@@ -81,15 +82,12 @@ bool TDialogueTele::Execute() {
     UpdateWindow();
     SetFocus();
     CreerSaisie();
-    {
-        rt::win::LoopScope loop("date and signature", GetHandle());
-        MSG msg;
-        while (!m_bAccepte && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            getKey();
-        }
+    if (!m_bAccepte) {
+        // The keys only move and validate the fields: the wait ends once the entry is accepted.
+        rt::win::WaitFor how;
+        how.label = "date and signature";
+        how.done = [this] { return m_bAccepte; };
+        WaitKey([](int) { return false; }, std::move(how));
     }
     if (*life && GetHandle()) Destroy(0);
     return m_bAccepte;

@@ -25,6 +25,7 @@ bool TMsgThread::PumpWaitingMessages() {
 
 int TMsgThread::MessageLoop() {
     MSG msg{};
+    // Not the modal wait: the program's own loop runs until the quit message and answers its code.
     while (::GetMessageA(&msg, nullptr, 0, 0)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);

@@ -1,6 +1,7 @@
 #include "framework/frame.h"
 
 #include "win/menu.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <map>
@@ -132,14 +133,14 @@ int TDialog::Execute() {
     m_bOwnerWasEnabled = m_hOwner && ::IsWindowEnabled(m_hOwner);
     if (m_bOwnerWasEnabled) ::EnableWindow(m_hOwner, FALSE);
     ::ShowWindow(GetHandle(), SW_SHOW);
-    {
-        rt::win::LoopScope loop("modal " + GetClassName(), GetHandle());
-        rt::win::ModalScope modal(GetHandle());
-        MSG msg;
-        while (*life && !m_bEnded && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
+    if (!m_bEnded) {
+        rt::win::WaitFor how;
+        how.label = "modal " + GetClassName();
+        how.window = GetHandle();
+        how.alive = life;
+        how.modal = true;
+        how.done = [this] { return m_bEnded; };
+        rt::win::ModalWait(how);
     }
     if (!*life) return IDCANCEL;
     ReleaseOwner();

@@ -5,7 +5,6 @@
 #include "forms/globaldata.h"
 #include "framework/window.h"
 #include "remote/farlink.h"
-#include "remote/surequipement_ihm.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
@@ -349,17 +348,4 @@ int UtilInternet::DoMajDist(TWindow*, const std::string&, const std::string&, co
 int UtilInternet::DoNotMakeMajDist(TWindow*, const std::string&, const std::string&, const std::string& client,
                                    const std::string& serial, int* key) {
     return MajDist("UtilInternet::DoNotMakeMajDist", client, serial, key);
-}
-
-// ---------------------------------------------------------------- retrofit
-
-void Surequipement_IHM::setEntetes(TWindow*, const std::string& title, const std::string& subtitle) {
-    Noter("Surequipement_IHM::setEntetes", {title, subtitle});
-}
-
-int Surequipement_IHM::Envoi_Enreg(std::string& error) {
-    Noter("Surequipement_IHM::Envoi_Enreg");
-    const StcReponse reponse = StcSimu::Reponse("SUREQUIPEMENT", StcSimu::ModeCommunication());
-    error = reponse.resultat == 1 ? std::string() : reponse.erreur;
-    return reponse.resultat == 1 ? 1 : 0;
 }

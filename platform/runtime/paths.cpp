@@ -1,5 +1,4 @@
 #include "runtime/paths.h"
-#include "runtime/folder_check.h"
 #include "runtime/open_file.h"
 
 #include "runtime/text.h"
@@ -115,29 +114,6 @@ bool SafeAppend(std::string& out, std::string_view folder, std::string_view name
     return true;
 }
 
-bool IsInsideFolder(std::string_view winPath, std::string_view winFolder) {
-    if (winPath.empty() || winFolder.empty()) return false;
-    std::string text(winPath);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        const size_t next = text.find('/', pos);
-        if (text.compare(pos, next == std::string::npos ? std::string::npos : next - pos, "..") == 0) return false;
-        if (next == std::string::npos) break;
-        pos = next + 1;
-    }
-    std::error_code ec;
-    const fs::path file = fs::weakly_canonical(RealPath(winPath), ec);
-    if (ec) return false;
-    const fs::path folder = fs::weakly_canonical(RealPath(winFolder), ec);
-    if (ec || folder.empty()) return false;
-    const std::string f = file.string();
-    std::string d = folder.string();
-    if (d.empty()) return false;
-    if (d.back() != '/') d += '/';
-    return f.size() > d.size() && f.compare(0, d.size(), d) == 0;
-}
-
 bool FileExists(std::string_view winPath) {
     std::error_code ec;
     return fs::is_regular_file(RealPath(winPath), ec);
@@ -190,26 +166,6 @@ bool OpenFlags(const char* mode, int& flags) {
 }
 } // namespace
 
-int OpenRegularFile(std::string_view winPath, int flags) {
-    const std::string path = RealPath(winPath);
-    // Without waiting: a pipe with no writer, or a device, would hold the open for ever. A file
-    // made here gets the usual mode, the system taking the process's umask of the moment away.
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 std::FILE* OpenFile(std::string_view winPath, const char* mode) {
     int flags = 0;
     if (!OpenFlags(mode, flags)) {
@@ -224,20 +180,6 @@ std::FILE* OpenFile(std::string_view winPath, const char* mode) {
     std::FILE* file = ::fdopen(fd, streamMode.c_str());
     if (!file) ::close(fd);
     return file;
-}
-
-bool OpenForReading(std::ifstream& stream, std::string_view winPath, std::ios::openmode mode) {
-    if (stream.is_open()) stream.close();
-    stream.clear();
-    const int fd = OpenRegularFile(winPath, O_RDONLY);
-    if (fd < 0) {
-        stream.setstate(std::ios::failbit);
-        return false;
-    }
-    // The stream opens the very file checked, through its descriptor.
-    stream.open("/proc/self/fd/" + std::to_string(fd), mode | std::ios::in);
-    ::close(fd);
-    return stream.is_open();
 }
 
 ReadStatus ReadFile(std::string_view winPath, std::string& content, size_t limit) {

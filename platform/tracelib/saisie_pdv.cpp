@@ -3,6 +3,7 @@
 #include "runtime/debug.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 
 #include <string>
@@ -66,17 +67,14 @@ int TEvSaisieIdPdv::Execute() {
     // The entry box takes the focus once the form is on screen.
     CreerSaisie();
     CreerAide();
-    int key = T2K_NO_KEY;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        const int k = getKey();
-        if (k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || (m_bRestart && k == static_cast<int>(VK_F7))) {
-            key = k;
-            break;
-        }
-    }
-    if (GetHandle()) Destroy(0);
+    auto life = LifeToken();
+    rt::win::WaitFor how;
+    how.label = "form " + GetClassName();
+    const int key = WaitKey(
+        [this](int k) {
+            return k == T2K_KEY_ENTER || k == static_cast<int>(VK_F1) || (m_bRestart && k == static_cast<int>(VK_F7));
+        },
+        std::move(how));
+    if (*life && GetHandle()) Destroy(0);
     return key;
 }

@@ -18,6 +18,27 @@ const InfosCalculateur& InfosCalculateur::Courant() { return Contexte(); }
 
 void ContexteCom::setInfosCalc(const InfosCalculateur& infos) { Contexte() = infos; }
 
+bool AttendreFinFonction(int32_t h, const char* fonction, T_COM_State& etat, T_CMStats& stats, int& taille) {
+    int delaiS = 1800;
+    LoadSetupVar("TimeoutCom=", 1800, delaiS);
+    const uint64_t fin = rt::NowMs() + static_cast<uint64_t>(std::max(delaiS, 0)) * 1000;
+    constexpr uint32_t kTrancheMs = 100;
+    etat = 1;
+    taille = 0;
+    for (;;) {
+        const uint64_t avant = rt::NowMs();
+        DllComDynamique::GetStatus(h, &etat, &stats, &taille, kTrancheMs);
+        if (etat != 1) return true;
+        const uint64_t maintenant = rt::NowMs();
+        if (maintenant >= fin) {
+            DebugStream::acqFlux("Veholink").Format("%s : pas de fin apres %d s\n", fonction, delaiS);
+            return false;
+        }
+        if (maintenant - avant < kTrancheMs)
+            rt::Pause(std::min<uint64_t>(kTrancheMs - (maintenant - avant), fin - maintenant));
+    }
+}
+
 int ExFncJDDStatus::execute() {
     const InfosCalculateur& ecu = InfosCalculateur::Courant();
     int resultat = 0;
@@ -52,25 +73,10 @@ int ExFncTelecodageMMC::execute() {
         trace << "ExFncTelecodageMMC : fonction non lancee\n";
         return 0;
     }
-    int delaiS = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, delaiS);
-    const uint64_t fin = rt::NowMs() + static_cast<uint64_t>(std::max(delaiS, 0)) * 1000;
-    constexpr uint32_t kTrancheMs = 100;
     T_COM_State etat = 1;
     T_CMStats stats;
     int taille = 0;
-    for (;;) {
-        const uint64_t avant = rt::NowMs();
-        DllComDynamique::GetStatus(h, &etat, &stats, &taille, kTrancheMs);
-        if (etat != 1) break;
-        const uint64_t maintenant = rt::NowMs();
-        if (maintenant >= fin) {
-            trace.Format("ExFncTelecodageMMC : pas de fin apres %d s\n", delaiS);
-            return 0;
-        }
-        if (maintenant - avant < kTrancheMs)
-            rt::Pause(std::min<uint64_t>(kTrancheMs - (maintenant - avant), fin - maintenant));
-    }
+    if (!AttendreFinFonction(h, "ExFncTelecodageMMC", etat, stats, taille)) return 0;
     if (etat == 0 || stats.general != 0) {
         trace.Format("ExFncTelecodageMMC : erreur general=%u com=%u\n", stats.general, stats.com);
         return 0;

@@ -1,8 +1,6 @@
 #include "vehicle/veholink_tchgt.h"
 
-#include "runtime/clock.h"
 #include "runtime/debug.h"
-#include "runtime/setup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,25 +24,10 @@ bool Executer(const char* fonction, const std::string& parametres, std::string& 
         trace.Format("%s : fonction non lancee\n", fonction);
         return false;
     }
-    int delaiS = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, delaiS);
-    const uint64_t fin = rt::NowMs() + static_cast<uint64_t>(std::max(delaiS, 0)) * 1000;
-    constexpr uint32_t kTrancheMs = 100;
     T_COM_State etat = 1;
     T_CMStats stats;
     int taille = 0;
-    for (;;) {
-        const uint64_t avant = rt::NowMs();
-        DllComDynamique::GetStatus(h, &etat, &stats, &taille, kTrancheMs);
-        if (etat != 1) break;
-        const uint64_t maintenant = rt::NowMs();
-        if (maintenant >= fin) {
-            trace.Format("%s : pas de fin apres %d s\n", fonction, delaiS);
-            return false;
-        }
-        if (maintenant - avant < kTrancheMs)
-            rt::Pause(std::min<uint64_t>(kTrancheMs - (maintenant - avant), fin - maintenant));
-    }
+    if (!AttendreFinFonction(h, fonction, etat, stats, taille)) return false;
     if (etat == 0 || stats.general != 0 || taille < 0) {
         trace.Format("%s : erreur general=%u com=%u\n", fonction, stats.general, stats.com);
         return false;

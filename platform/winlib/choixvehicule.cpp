@@ -3,10 +3,12 @@
 #include "forms/globaldata.h"
 #include "win/winuser.h"
 #include "winlib/picture.h"
+#include "winlib/zone.h"
+
+using winlib::Color;
+using winlib::Size;
 
 namespace {
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 constexpr int kLineHeight = 24;
 } // namespace
 

@@ -1,11 +1,13 @@
 #include "winlib/dialvariable.h"
 
 #include "forms/globaldata.h"
+#include "winlib/zone.h"
+
+using winlib::Color;
+using winlib::Size;
 
 namespace {
 
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 constexpr int kLineHeight = 24;
 constexpr UINT kLineFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
 

@@ -9,6 +9,7 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 
@@ -332,30 +333,20 @@ int TEvSaisieFicheQualite::Execute() {
     UpdateWindow();
     CreerSaisie();
     CreerAide();
-    int key = T2K_NO_KEY;
-    {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int k = getKey();
+    rt::win::WaitFor how;
+    how.label = "form " + GetClassName();
+    // The form may go away while the box that says the sheet was not written is shown.
+    how.done = [life] { return !*life; };
+    const int key = WaitKey(
+        [this, life](int k) {
             if (k == T2K_KEY_ENTER || k == VK_F2) {
-                if (!Memoriser()) {
-                    ShowSystemBox(GetHandle(), "La fiche qualité n'a pas pu être enregistrée.", "Fiche qualité", MB_OK);
-                    if (!*life) break;
-                    continue;
-                }
-                key = k;
-                break;
+                if (Memoriser()) return true;
+                ShowSystemBox(GetHandle(), "La fiche qualité n'a pas pu être enregistrée.", "Fiche qualité", MB_OK);
+                return false;
             }
-            if (k == VK_F1 || k == VK_F7) {
-                key = k;
-                break;
-            }
-        }
-    }
+            return k == VK_F1 || k == VK_F7;
+        },
+        std::move(how));
     if (*life && GetHandle()) Destroy(0);
     return key;
 }

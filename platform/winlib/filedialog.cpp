@@ -4,6 +4,7 @@
 #include "forms/t2kwindow.h"
 #include "runtime/paths.h"
 #include "runtime/wintypes.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <cstring>
@@ -33,22 +34,10 @@ int TFileOpenDialog::Execute() {
     list->UpdateWindow();
     list->SetFocus();
 
-    int chosen = -1;
-    {
-        rt::win::LoopScope loop("file-open dialog", list->GetHandle());
-        MSG msg;
-        while (*life && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) break;
-            const int key = list->getKey();
-            if (key == T2K_KEY_ENTER) {
-                chosen = list->GetSelIndex();
-                break;
-            }
-            if (key == VK_F1) break;
-        }
-    }
+    rt::win::WaitFor how;
+    how.label = "file-open dialog";
+    const int key = list->WaitKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)}, std::move(how));
+    const int chosen = *life && key == T2K_KEY_ENTER ? list->GetSelIndex() : -1;
     if (*life) delete list;
     if (chosen < 0) return IDCANCEL;
     const std::string name = m_sFolder + files[static_cast<size_t>(chosen)];

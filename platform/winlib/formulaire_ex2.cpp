@@ -3,9 +3,14 @@
 #include "forms/globaldata.h"
 #include "runtime/display.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
+#include "winlib/zone.h"
 
 #include <algorithm>
+
+using winlib::Color;
+using winlib::Size;
 
 namespace {
 
@@ -13,9 +18,6 @@ constexpr int kRowHeight = 24;
 constexpr int kKeyF5 = 4;
 constexpr int kLabelNext = 18;
 const std::string kEmpty;
-
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 
 } // namespace
 
@@ -135,13 +137,14 @@ int TEvFormulaireEx2::Execute() {
     SetCurrentItem(0);
     m_iEndKey = T2K_NO_KEY;
     {
-        rt::win::LoopScope loop("form " + GetClassName(), GetHandle());
-        MSG msg;
-        while (m_iEndKey == T2K_NO_KEY && ::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            if (!*life) return T2K_NO_KEY;
-        }
+        // The function keys end the form (ToucheFonctionEvent keeps the key).
+        rt::win::WaitFor how;
+        how.label = "form " + GetClassName();
+        how.window = GetHandle();
+        how.alive = life;
+        how.done = [this] { return m_iEndKey != T2K_NO_KEY; };
+        rt::win::ModalWait(how);
+        if (!*life) return T2K_NO_KEY;
     }
     const int key = m_iEndKey;
     if (GetHandle()) Destroy(0);

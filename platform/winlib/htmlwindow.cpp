@@ -2,10 +2,12 @@
 
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "winlib/zone.h"
+
+using winlib::Color;
 
 namespace {
 constexpr UINT kTakeFocusBack = WM_USER + 0x7A0;
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 } // namespace
 
 CHtmlWindow::CHtmlWindow(TWindow* parent, const std::string& title, const std::string& leftSubtitle,

@@ -4,14 +4,15 @@
 #include "forms/globaldata.h"
 #include "runtime/text.h"
 #include "win/winuser.h"
+#include "winlib/zone.h"
+
+using winlib::Color;
+using winlib::Size;
 
 namespace {
 
 constexpr size_t kLongueurVIN = 17;
 constexpr UINT kBackspace = 8;
-
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 
 // A VIN field under a few lines of text: letters and digits, upper-cased, at most 17.
 class FenetreSaisieVIN : public TT2KWindow {
@@ -40,10 +41,7 @@ public:
 
     void PaintZonePrincipale(TDC& dc) override {
         TRect area = getClientArea();
-        dc.FillRect(area, TBrush(Color(15)));
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(Color(30));
-        dc.SelectObject(FontManager::GetNormal(0));
+        winlib::PreparerZone(dc, area, 15, 0);
         const int margin = Size(11);
         TRect texte = area.InflatedBy(-2 * margin, -2 * margin);
         for (const std::string& l : m_Lignes) {

@@ -2,12 +2,14 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "winlib/zone.h"
 
 #include <memory>
 
+using winlib::Color;
+using winlib::Size;
+
 namespace {
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 constexpr int kLineHeight = 28;
 
 std::vector<std::string> BranchLines(int newGeneration, int isdn) {
@@ -75,10 +77,7 @@ void TOptionsAuxiliairesWindow::FlecheBasseDownEvent(int) {
 
 void TOptionsAuxiliairesWindow::PaintZonePrincipale(TDC& dc) {
     TRect area = getClientArea();
-    dc.FillRect(area, TBrush(Color(15)));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(Color(30));
-    dc.SelectObject(FontManager::GetNormal(0));
+    winlib::PreparerZone(dc, area, 15, 0);
     const int margin = Size(11);
     int y = area.top + margin;
     for (int i = 0; i < GetNombre(); ++i) {

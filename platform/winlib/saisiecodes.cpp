@@ -2,10 +2,12 @@
 
 #include "forms/globaldata.h"
 #include "winlib/picture.h"
+#include "winlib/zone.h"
+
+using winlib::Color;
+using winlib::Size;
 
 namespace {
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 constexpr int kLineHeight = 28;
 constexpr UINT kBackspace = 8;
 } // namespace
@@ -54,10 +56,7 @@ void TT2KSaisieCodesWindow::ValidEvent() {
 
 void TT2KSaisieCodesWindow::PaintZonePrincipale(TDC& dc) {
     TRect area = getClientArea();
-    dc.FillRect(area, TBrush(Color(15)));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(Color(30));
-    dc.SelectObject(FontManager::GetNormal(0));
+    winlib::PreparerZone(dc, area, 15, 0);
     const int margin = Size(11);
     const int third = area.Width() / 3;
     int y = area.top + margin;

@@ -2,13 +2,12 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "winlib/zone.h"
 
 #include <vector>
 
-namespace {
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
-} // namespace
+using winlib::Color;
+using winlib::Size;
 
 TStandardTextWindow::TStandardTextWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                                          const std::string& heading, const std::string& message,

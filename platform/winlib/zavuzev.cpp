@@ -2,12 +2,14 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "winlib/zone.h"
 
 #include <algorithm>
 
+using winlib::Color;
+using winlib::Size;
+
 namespace {
-int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
-TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
 constexpr int kLineHeight = 24;
 constexpr int kStepsPerSecond = 1000 / TAttenteWindow::kStepMs;
 
@@ -49,10 +51,7 @@ bool TAttenteWindow::IsTimeout() const { return m_iSteps >= m_iTotalSteps; }
 
 void TAttenteWindow::PaintZonePrincipale(TDC& dc) {
     TRect area = getClientArea();
-    dc.FillRect(area, TBrush(Color(3)));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(Color(30));
-    dc.SelectObject(FontManager::GetNormal(1));
+    winlib::PreparerZone(dc, area, 3, 1);
     int y = DrawTexts(dc, {m_sText1}, area, area.top + 2 * Size(11));
     dc.SelectObject(FontManager::GetNormal(0));
     y = DrawTexts(dc, {m_sText2}, area, y);
@@ -96,11 +95,8 @@ void TZavuzevListWindow::FlecheBasseDownEvent(int) { Select(m_iSelected + 1); }
 
 void TZavuzevListWindow::PaintZonePrincipale(TDC& dc) {
     TRect area = getClientArea();
-    dc.FillRect(area, TBrush(Color(15)));
+    winlib::PreparerZone(dc, area, 15, 1);
     int margin = Size(11);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(Color(30));
-    dc.SelectObject(FontManager::GetNormal(1));
     int y = DrawTexts(dc, TextsAbove(), area, area.top + margin);
     for (int i = 0; i < static_cast<int>(m_Lines.size()) && y + kLineHeight <= area.bottom; ++i) {
         TRect line(area.left + margin, y, area.right - margin, y + kLineHeight);

@@ -2,6 +2,7 @@
 
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 #include "winlib/textwindow.h"
 
@@ -31,7 +32,6 @@ template <class T> void Liberer(T*& p) {
 }
 
 // The key of the screen library for a delay of the transfer screen.
-constexpr UINT_PTR kTimerTempo = 21;
 constexpr UINT kTempoMs = 1000;
 constexpr int kToucheF3 = 114;
 
@@ -102,12 +102,15 @@ void CGestionSTC::FermerEcran() {
 
 void CGestionSTC::AttendreTouche() {
     m_iTouche = T2K_NO_KEY;
-    MSG msg;
-    while (m_iTouche == T2K_NO_KEY && m_pEcran) {
-        if (!GetMessageA(&msg, nullptr, 0, 0)) break;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        if (m_pEcran) m_iTouche = m_pEcran->getKey();
+    if (m_pEcran) {
+        // The screen shown may change or close while the wait runs: the key is read on the one shown.
+        rt::win::WaitFor how;
+        how.label = "STC screen";
+        how.done = [this] {
+            if (m_pEcran) m_iTouche = m_pEcran->getKey();
+            return m_iTouche != T2K_NO_KEY || !m_pEcran;
+        };
+        rt::win::ModalWait(how);
     }
     FermerEcran();
 }
@@ -156,28 +159,27 @@ void CGestionSTC::showErreurConnexion() {
 void CGestionSTC::showEcranTransfert() {
     Entree e("CGestionSTC::showEcranTransfert");
     OuvrirEcran(Texte({{135669, '.'}}), Touches::Aucune);
-    const UINT_PTR timer = SetTimer(nullptr, kTimerTempo, kTempoMs, nullptr);
-    // A loop nested in a handler (an engine tick) may take the timer's message: the second is
-    // also over once it has passed.
+    // The second ends at its deadline, or once a paint has gone by. A loop nested in a handler
+    // (an engine tick) may take the deadline's message: the second is also over once it has passed.
     const DWORD debut = GetTickCount();
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) {
-        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) {
-            Debug() << "Sortie de la tempo, cause TIMER\n";
-            break;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-        if (msg.message == WM_PAINT) {
-            Debug() << "Sortie de la tempo, cause PAINT\n";
-            break;
-        }
-        if (GetTickCount() - debut >= kTempoMs) {
-            Debug() << "Sortie de la tempo, cause TIMER\n";
-            break;
-        }
-    }
-    KillTimer(nullptr, timer);
+    UINT dernier = 0;
+    const char* cause = nullptr;
+    rt::win::WaitFor how;
+    how.label = "transfer screen";
+    how.deadlineMs = kTempoMs;
+    how.before = [&dernier](const MSG& msg) {
+        dernier = msg.message;
+        return false;
+    };
+    how.done = [&] {
+        if (dernier == WM_PAINT)
+            cause = "Sortie de la tempo, cause PAINT\n";
+        else if (GetTickCount() - debut >= kTempoMs)
+            cause = "Sortie de la tempo, cause TIMER\n";
+        return cause != nullptr;
+    };
+    if (rt::win::ModalWait(how) == rt::win::WaitEnd::Deadline) cause = "Sortie de la tempo, cause TIMER\n";
+    if (cause) Debug() << cause;
 }
 
 void CGestionSTC::hideEcranTransfert() {

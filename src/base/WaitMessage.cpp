@@ -4,11 +4,8 @@
 #include "framework/window.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
-
-namespace {
-constexpr UINT_PTR kWaitTimerId = 21;
-} // namespace
 
 void waitmessage::Display(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
     rt::DebugScope scope("TEvMainWindow::DisplayWaitMessage");
@@ -30,15 +27,11 @@ void waitmessage::DisplayEx(const std::string& text, int delayMs, int closeAfter
     MontreSablier();
     OuvreDialogue2("", text.c_str());
     if (delayMs >= 0) {
-        UINT_PTR timer = ::SetTimer(nullptr, kWaitTimerId, static_cast<UINT>(delayMs), nullptr);
-        rt::win::LoopScope loop("wait message");
-        MSG msg;
-        while (::GetMessageA(&msg, nullptr, 0, 0)) {
-            if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) break;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::KillTimer(nullptr, timer);
+        rt::win::WaitFor how;
+        how.label = "wait message";
+        // No delay: the platform's shortest timer (a deadline of 0 would be none).
+        how.deadlineMs = delayMs > 0 ? static_cast<UINT>(delayMs) : 1;
+        rt::win::ModalWait(how);
     }
     if (closeAfter) Delete(focusAlive && *focusAlive ? focusWindow : nullptr);
     DebugStream::acqFlux("TEvMainWindow") << "TEvMainWindow::DisplayWaitMessage => End\n";

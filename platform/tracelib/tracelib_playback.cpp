@@ -1,5 +1,4 @@
-// Playback of a session trace for printing, and the memorised traces.
-#include "tracelib/InfoClient.h"
+// The session-trace library (tracelib/tracelib.h): playback of a trace for printing, and the memorised traces.
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
 
@@ -258,25 +257,4 @@ int SetTraceInfoVehicule(const std::string& p_sFile, const std::string& p_sDam, 
     trace.heading[TRH_VIN] = p_sVin;
     trace.heading[TRH_KM] = p_sKm;
     return rt::WriteFileAtomic(p_sFile, rt::tracelib::WriteTrace(trace)) ? 1 : 0;
-}
-
-InfoClient::InfoClient(const std::string& p_sTraceFile) {
-    std::map<int, std::string> heading;
-    if (p_sTraceFile.empty() || !ReadHeading(p_sTraceFile, heading)) return;
-    auto text = [&heading](int i) { return Value(heading, TRH_CLIENT + i); };
-    auto number = [&text](int i) {
-        const std::string v = text(i);
-        return v.size() == 1 && v[0] >= '0' && v[0] <= '9' ? v[0] - '0' : 0;
-    };
-    m_sLastName = text(0);
-    m_sFirstName = text(1);
-    m_sNomInterlocuteur = text(2);
-    m_iSecurite = number(3);
-    m_iPanne = number(4);
-    m_sConstatation = text(5);
-    m_sDiagnosticCause = text(6);
-    m_sRemedeIntervention = text(7);
-    m_iResultat = number(8);
-    m_sRemarque = text(9);
-    m_sDateDebGarantie = text(10);
 }

@@ -1,0 +1,5 @@
+#include "forms/network.h"
+
+#include "forms/globaldata.h"
+
+bool IsCDIndependant() { return ZORVANE_GlobalExternalData::gObj()->getContext()->GetIndependant() != 0; }
