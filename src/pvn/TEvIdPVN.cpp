@@ -96,11 +96,26 @@ void TEvSaisieIdPVN::InitChamps() {
         InitChampsPVN();
 }
 
-void TEvSaisieIdPVN::InitChampsPVN() {
-    constexpr int kLignes = 6;
-    m_pLectureSeule = std::make_unique<int[]>(kLignes);
-    for (int i = 0; i < kLignes; ++i)
+void TEvSaisieIdPVN::DebutLignes(int count) {
+    m_pLectureSeule = std::make_unique<int[]>(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
         m_pLectureSeule[i] = 1;
+}
+
+void TEvSaisieIdPVN::AjouteVehiculeVIN(const std::string& help, const std::string& vehicule, const std::string& vin) {
+    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
+    if (!m_sVIN.empty()) {
+        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
+    } else {
+        // No VIN given: the preparer types it.
+        static_assert(static_cast<int>(ePVN_VIN) == static_cast<int>(eDCU_VIN), "the VIN is the second line of both layouts");
+        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
+        m_pLectureSeule[ePVN_VIN] = 0;
+    }
+}
+
+void TEvSaisieIdPVN::InitChampsPVN() {
+    DebutLignes(6);
     const bool projet = EstVehiculeProjet();
 
     CSentenceExpander aide;
@@ -122,13 +137,7 @@ void TEvSaisieIdPVN::InitChampsPVN() {
     pvn.getInfoVehiculeEx2(vehicule, vin, opr);
     const std::string file = FichierInfoPVN();
 
-    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
-    if (!m_sVIN.empty()) {
-        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
-    } else {
-        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
-        m_pLectureSeule[ePVN_VIN] = 0;
-    }
+    AjouteVehiculeVIN(help, vehicule, vin);
     AddChamp(Libelle(127868, "*", ' '), help, LireInfoPVN(file, "NOM"), Masque('*', 50));
     AddChamp(Libelle(127869, "*", ' '), help, LireInfoPVN(file, "PRENOM"), Masque('*', 50));
     AddChamp(Libelle(127870, "*", ' '), help, LireInfoPVN(file, "SITE"), Masque('*', 50));
@@ -149,10 +158,7 @@ void TEvSaisieIdPVN::InitChampsPVN() {
 }
 
 void TEvSaisieIdPVN::InitChampsDCU() {
-    constexpr int kLignes = 5;
-    m_pLectureSeule = std::make_unique<int[]>(kLignes);
-    for (int i = 0; i < kLignes; ++i)
-        m_pLectureSeule[i] = 1;
+    DebutLignes(5);
 
     CSentenceExpander aide;
     aide.setTextFormat(2);
@@ -171,13 +177,7 @@ void TEvSaisieIdPVN::InitChampsDCU() {
     const std::string file = FichierInfoPVN();
     const bool kmDonne = !m_sKm.empty();
 
-    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
-    if (!m_sVIN.empty()) {
-        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
-    } else {
-        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
-        m_pLectureSeule[eDCU_VIN] = 0;
-    }
+    AjouteVehiculeVIN(help, vehicule, vin);
     if (!km.empty()) m_sKm = km;
     AddChamp(Libelle(104792, "", kmDonne ? 0 : '*'), help, m_sKm.empty() ? "" : pvn.getKmMilesData(m_sKm),
              Masque('n', 6));
