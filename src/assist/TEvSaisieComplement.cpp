@@ -86,15 +86,8 @@ void TEvSaisieComplement::InitChamps() {
 
 void TEvSaisieComplement::SetupWindow() {
     TEvFormulaire::SetupWindow();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
-    resetKeys();
-    affichagePrev(1);
-    affichageRestart(__FILE__, __LINE__, 1, 1);
-    affichagePrint(1);
-    affichageValid(0);
-    refreshKeys();
+    m_pListe = entryform::NewList(*this);
+    entryform::KeysUntilComplete(*this, __FILE__, __LINE__);
 }
 
 int TEvSaisieComplement::Execute() {

@@ -93,15 +93,8 @@ void TEvSaisieIdClient::SetupWindow() {
     TEvFormulaire::SetupWindow();
     // The callers preset the client information after construction: the rows show it.
     ValeursDepuisInfoClient();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
-    resetKeys();
-    affichagePrev(1);
-    affichageRestart(__FILE__, __LINE__, 1, 1);
-    affichagePrint(1);
-    affichageValid(0);
-    refreshKeys();
+    m_pListe = entryform::NewList(*this);
+    entryform::KeysUntilComplete(*this, __FILE__, __LINE__);
 }
 
 int TEvSaisieIdClient::Execute() {

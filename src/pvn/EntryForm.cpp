@@ -1,5 +1,6 @@
 #include "pvn/EntryForm.h"
 
+#include "phrases/phrases.h"
 #include "win/modal_wait.h"
 #include "win/winuser.h"
 
@@ -10,6 +11,22 @@ namespace {
 constexpr int kEntryId = 202;
 
 } // namespace
+
+TEvFormulaireList* NewList(TEvFormulaire& form) {
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    auto* list = new TEvFormulaireList(&form, TEvFormulaire::kListId, form.GetRectListe(), droiteAGauche);
+    list->Create();
+    return list;
+}
+
+void KeysUntilComplete(TEvFormulaire& form, const char* file, int line) {
+    form.resetKeys();
+    form.affichagePrev(1);
+    form.affichageRestart(file, line, 1, 1);
+    form.affichagePrint(1);
+    form.affichageValid(0);
+    form.refreshKeys();
+}
 
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry) {
     const std::string& mask = entry.mask;

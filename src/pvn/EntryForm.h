@@ -29,6 +29,13 @@ struct Run {
     std::function<void()> ending;
 };
 
+// Makes the form's list of lines, from right to left in such a language; for SetupWindow.
+TEvFormulaireList* NewList(TEvFormulaire& form);
+
+// The keys of a form that is completed before it is sent: F1, F7 and F8 (print); Enter is offered
+// once the form is complete. `file` and `line` name the caller in the traces of the keys.
+void KeysUntilComplete(TEvFormulaire& form, const char* file, int line);
+
 // What the entry box of the current line holds and how it takes what is typed.
 struct Entry {
     std::string text;

@@ -59,9 +59,7 @@ void CEvSaisieTentionBatterie::InitChamps() {
 
 void CEvSaisieTentionBatterie::SetupWindow() {
     TEvFormulaire::SetupWindow();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
+    m_pListe = entryform::NewList(*this);
 }
 
 void CEvSaisieTentionBatterie::CreerSaisie() {

@@ -11,6 +11,7 @@
 #include "win/winuser.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,21 @@ std::string Libelle(long code, const char* star, char symbol) {
     expander.setTextFormat(2);
     Ajoute(expander, code, star, symbol);
     return expander.getText();
+}
+
+// The help of the form: the lines of phrases of the layout, then the lines both layouts share.
+std::string Aide(const std::vector<std::vector<long>>& lines) {
+    CSentenceExpander aide;
+    aide.setTextFormat(2);
+    for (const std::vector<long>& line : lines) {
+        for (long code : line)
+            Ajoute(aide, code, "", '.');
+        aide.goToLine(1);
+    }
+    Ajoute(aide, 124356, "", '.');
+    aide.goToLine(1);
+    Ajoute(aide, 127867, "*", '.');
+    return aide.getText();
 }
 
 std::string Masque(char letter, size_t count) { return std::string(count, letter); }
@@ -118,19 +134,9 @@ void TEvSaisieIdPVN::InitChampsPVN() {
     DebutLignes(6);
     const bool projet = EstVehiculeProjet();
 
-    CSentenceExpander aide;
-    aide.setTextFormat(2);
-    Ajoute(aide, 127864, "", '.');
-    aide.goToLine(1);
-    if (!projet) {
-        Ajoute(aide, 139278, "", '.');
-        Ajoute(aide, 141114, "", '.');
-        aide.goToLine(1);
-    }
-    Ajoute(aide, 124356, "", '.');
-    aide.goToLine(1);
-    Ajoute(aide, 127867, "*", '.');
-    const std::string help = aide.getText();
+    std::vector<std::vector<long>> lignesAide = {{127864}};
+    if (!projet) lignesAide.push_back({139278, 141114});
+    const std::string help = Aide(lignesAide);
 
     CFacadePVN pvn;
     std::string vehicule, vin, opr;
@@ -160,14 +166,7 @@ void TEvSaisieIdPVN::InitChampsPVN() {
 void TEvSaisieIdPVN::InitChampsDCU() {
     DebutLignes(5);
 
-    CSentenceExpander aide;
-    aide.setTextFormat(2);
-    Ajoute(aide, 130455, "", '.');
-    aide.goToLine(1);
-    Ajoute(aide, 124356, "", '.');
-    aide.goToLine(1);
-    Ajoute(aide, 127867, "*", '.');
-    const std::string help = aide.getText();
+    const std::string help = Aide({{130455}});
 
     CFacadePVN pvn;
     std::string vehicule, vin, km;
@@ -190,9 +189,7 @@ void TEvSaisieIdPVN::InitChampsDCU() {
 
 void TEvSaisieIdPVN::SetupWindow() {
     TEvFormulaire::SetupWindow();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
+    m_pListe = entryform::NewList(*this);
 }
 
 void TEvSaisieIdPVN::CreerSaisie() {
