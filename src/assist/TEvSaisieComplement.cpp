@@ -91,11 +91,8 @@ void TEvSaisieComplement::SetupWindow() {
 }
 
 int TEvSaisieComplement::Execute() {
-    entryform::Run run;
-    run.ends = [](int key) {
-        return key == T2K_KEY_ENTER || key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7);
-    };
-    return entryform::Execute(*this, run);
+    return entryform::Execute(
+        *this, entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
 }
 
 void TEvSaisieComplement::CreerSaisie() {

@@ -4,6 +4,8 @@
 #include "win/modal_wait.h"
 #include "win/winuser.h"
 
+#include <algorithm>
+
 namespace entryform {
 
 namespace {
@@ -49,6 +51,12 @@ void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry
     } else {
         box->SetReadOnly(entry.readOnly);
     }
+}
+
+Run EndingOn(std::vector<int> keys) {
+    Run run;
+    run.ends = [keys = std::move(keys)](int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    return run;
 }
 
 int Execute(TEvFormulaire& form, const Run& run) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace entryform {
 
@@ -52,6 +53,9 @@ struct Entry {
 // Opens the form's entry box `box` (made the first time) on the current line as `entry` says, and
 // gives it the keyboard when the form shows.
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry);
+
+// A run that ends on one of `keys`, the other things as Run has them.
+Run EndingOn(std::vector<int> keys);
 
 // Runs `form` as `run` says; answers the key that ended it (see Run::lastKeyRead). A form deleted
 // while it waits is left alone.
