@@ -91,8 +91,8 @@ void TEvSaisieComplement::SetupWindow() {
 }
 
 int TEvSaisieComplement::Execute() {
-    return entryform::Execute(
-        *this, entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
+    return entryform::Execute(*this,
+                              entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
 }
 
 void TEvSaisieComplement::CreerSaisie() {

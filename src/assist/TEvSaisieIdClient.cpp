@@ -98,8 +98,8 @@ void TEvSaisieIdClient::SetupWindow() {
 }
 
 int TEvSaisieIdClient::Execute() {
-    return entryform::Execute(
-        *this, entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
+    return entryform::Execute(*this,
+                              entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
 }
 
 void TEvSaisieIdClient::CreerSaisie() {

@@ -1,8 +1,8 @@
 #include "pvn/TEvIdPVN.h"
 
 #include "phrases/phrases.h"
-#include "pvn/EntryForm.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
@@ -124,7 +124,8 @@ void TEvSaisieIdPVN::AjouteVehiculeVIN(const std::string& help, const std::strin
         AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
     } else {
         // No VIN given: the preparer types it.
-        static_assert(static_cast<int>(ePVN_VIN) == static_cast<int>(eDCU_VIN), "the VIN is the second line of both layouts");
+        static_assert(static_cast<int>(ePVN_VIN) == static_cast<int>(eDCU_VIN),
+                      "the VIN is the second line of both layouts");
         AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
         m_pLectureSeule[ePVN_VIN] = 0;
     }
