@@ -373,30 +373,26 @@ int CAutomateDemandeAssistance::showMessageTailleFichierTropImportante(int kind,
     }
 }
 
-int CAutomateDemandeAssistance::showMessageChoisirVehicule() {
-    OutputDebugStringA("CAutomateDemandeAssistance::showMessageChoisirVehicule\n");
+int CAutomateDemandeAssistance::MessageChoisirVehicule(int next) {
     const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(110770, '.'); });
     ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
         w.affichageRestart(__FILE__, __LINE__, 1, 0);
         w.affichageValid(1);
         w.affichagePrev(1);
     });
-    if (m_iKey == kEnter || m_iKey == kF1) return 2;
+    if (m_iKey == kEnter || m_iKey == kF1) return next;
     if (m_iKey == kF7) return 15;
     return 0;
 }
 
+int CAutomateDemandeAssistance::showMessageChoisirVehicule() {
+    OutputDebugStringA("CAutomateDemandeAssistance::showMessageChoisirVehicule\n");
+    return MessageChoisirVehicule(2);
+}
+
 int CAutomateDemandeAssistance::showMessageChoisirVehicule_2() {
     OutputDebugStringA("CAutomateDemandeAssistance::showMessageChoisirVehicule_2\n");
-    const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(110770, '.'); });
-    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
-        w.affichageRestart(__FILE__, __LINE__, 1, 0);
-        w.affichageValid(1);
-        w.affichagePrev(1);
-    });
-    if (m_iKey == kEnter || m_iKey == kF1) return 1;
-    if (m_iKey == kF7) return 15;
-    return 0;
+    return MessageChoisirVehicule(1);
 }
 
 int CAutomateDemandeAssistance::showResultatEnvoi() {

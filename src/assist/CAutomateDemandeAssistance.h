@@ -75,9 +75,11 @@ private:
                                  Tab_InfoFichAssistance& list, int& lineZeroSelected);
     int DisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list);
     // A message screen without parent: the texts, the keys that `keys` sets; waits for a key
-    // into m_iKey (27 when the loops end first).
+    // into m_iKey (27 when the wait ends first).
     void ShowMessageScreen(const std::string& title, const std::string& subtitle, const std::string& text,
                            const std::function<void(TStandardTextWindow&)>& keys);
+    // The message asking to choose a vehicle: Enter and F1 go to state `next`, F7 to the end.
+    int MessageChoisirVehicule(int next);
     // The entry windows of the vehicle, the point of sale, the customer and the complementary
     // data; each answers the key that ended it.
     int DisplaySaisieVINKM(std::string& vin, std::string& km, std::string& dam);

@@ -401,6 +401,15 @@ void CTracePrinter::PrintKeyLine() {
     AddFromExpander();
 }
 
+void CTracePrinter::PrintLabelValues(std::initializer_list<std::pair<int, long>> p_Fields) {
+    for (const auto& [l_iField, l_lPhrase] : p_Fields)
+        PrintLabelValue(l_iField, l_lPhrase);
+}
+
+void CTracePrinter::PrintFileLines() {
+    PrintLabelValues({{66, 105955L}, {67, 9387L}, {68, 10940L}, {69, 21924L}, {70, 109183L}});
+}
+
 void CTracePrinter::PrintLabelValue(int p_iField, long p_lPhrase) {
     std::string l_sText;
     if (!PlayText(p_iField, l_sText) || l_sText.empty()) return;
@@ -1045,9 +1054,8 @@ void CTracePrinter::PrintTelecodageConfig() {
 void CTracePrinter::PrintCalcGetInfo() {
     AddStarHeading(114863, "", '.');
     if (m_iDetail == 1) {
-        for (const auto& [l_iField, l_lPhrase] :
-             {std::pair{66, 105955L}, {67, 9387L}, {68, 10940L}, {69, 21924L}, {70, 109183L}, {101, 109186L}})
-            PrintLabelValue(l_iField, l_lPhrase);
+        PrintFileLines();
+        PrintLabelValue(101, 109186L);
         PrintItemList();
     }
     AddSeparator();
@@ -1109,10 +1117,7 @@ void CTracePrinter::PrintAccesInternet() {
             PrintLabelValue(12, 83071);
             PrintLabelValue(19, 3237);
         }
-        if (k == 3)
-            for (const auto& [l_iField, l_lPhrase] :
-                 {std::pair{66, 105955L}, {67, 9387L}, {68, 10940L}, {69, 21924L}, {70, 109183L}})
-                PrintLabelValue(l_iField, l_lPhrase);
+        if (k == 3) PrintFileLines();
         if (l_In({8, 9})) PrintLabelYesNo(72, 53965, 106979, 106878);
         if (k == 3) PrintLabelValue(75, 73727);
         // The remote-service values, each under the label of its own markup.
@@ -1184,16 +1189,8 @@ void CTracePrinter::PrintTchgtCalc() {
     AddHeading(57770, '.');
     PrintLabelYesNo(73, 82531, 46485, 90592);
     if (m_iDetail == 1) {
-        for (const auto& [l_iField, l_lPhrase] : {std::pair{13, 83071L},
-                                                  {19, 3237L},
-                                                  {103, 23755L},
-                                                  {105, 114559L},
-                                                  {66, 105955L},
-                                                  {67, 9387L},
-                                                  {68, 10940L},
-                                                  {69, 21924L},
-                                                  {70, 109183L}})
-            PrintLabelValue(l_iField, l_lPhrase);
+        PrintLabelValues({{13, 83071L}, {19, 3237L}, {103, 23755L}, {105, 114559L}});
+        PrintFileLines();
         PrintItemList();
     }
     AddSeparator();
@@ -1201,31 +1198,25 @@ void CTracePrinter::PrintTchgtCalc() {
 
 void CTracePrinter::PrintTchgtFileDownload() {
     AddHeading(73727, '.');
-    if (m_iDetail == 1)
-        for (const auto& [l_iField, l_lPhrase] : {std::pair{13, 83071L},
-                                                  {19, 3237L},
-                                                  {66, 105955L},
-                                                  {67, 9387L},
-                                                  {68, 10940L},
-                                                  {69, 21924L},
-                                                  {70, 109183L}})
-            PrintLabelValue(l_iField, l_lPhrase);
+    if (m_iDetail == 1) {
+        PrintLabelValues({{13, 83071L}, {19, 3237L}});
+        PrintFileLines();
+    }
     AddSeparator();
 }
 
 void CTracePrinter::PrintCalcGetInfoFiat() {
     AddStarHeading(114863, "FIAT", '.');
     if (m_iDetail == 1) {
-        for (const auto& [l_iField, l_lPhrase] : {std::pair{127, 133852L},
-                                                  {128, 133853L},
-                                                  {129, 133854L},
-                                                  {130, 133855L},
-                                                  {131, 133856L},
-                                                  {132, 114910L},
-                                                  {133, 112944L},
-                                                  {134, 133857L},
-                                                  {135, 12583L}})
-            PrintLabelValue(l_iField, l_lPhrase);
+        PrintLabelValues({{127, 133852L},
+                          {128, 133853L},
+                          {129, 133854L},
+                          {130, 133855L},
+                          {131, 133856L},
+                          {132, 114910L},
+                          {133, 112944L},
+                          {134, 133857L},
+                          {135, 12583L}});
         PrintItemList();
     }
     AddSeparator();

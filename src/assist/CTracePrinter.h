@@ -5,7 +5,9 @@
 #include "forms/print.h"
 #include "phrases/phrases.h"
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TWindow;
@@ -30,6 +32,10 @@ public:
     // --- Line helpers ---
     void PrintKeyLine();
     void PrintLabelValue(int p_iField, long p_lPhrase);
+    // The label and value lines of several fields, in their order.
+    void PrintLabelValues(std::initializer_list<std::pair<int, long>> p_Fields);
+    // The lines of a downloaded file (fields 66 to 70).
+    void PrintFileLines();
     void PrintNamedValue(int p_iField, const std::string& p_sLabel);
     void PrintLabelText(int p_iField, long p_lPhrase);
     void PrintLabelYesNo(int p_iField, long p_lPhrase, long p_lPhraseA, long p_lPhraseB);

@@ -86,23 +86,13 @@ void TEvSaisieComplement::InitChamps() {
 
 void TEvSaisieComplement::SetupWindow() {
     TEvFormulaire::SetupWindow();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
-    resetKeys();
-    affichagePrev(1);
-    affichageRestart(__FILE__, __LINE__, 1, 1);
-    affichagePrint(1);
-    affichageValid(0);
-    refreshKeys();
+    m_pListe = entryform::NewList(*this);
+    entryform::KeysUntilComplete(*this, __FILE__, __LINE__);
 }
 
 int TEvSaisieComplement::Execute() {
-    entryform::Run run;
-    run.ends = [](int key) {
-        return key == T2K_KEY_ENTER || key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7);
-    };
-    return entryform::Execute(*this, run);
+    return entryform::Execute(*this,
+                              entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
 }
 
 void TEvSaisieComplement::CreerSaisie() {

@@ -1,7 +1,10 @@
 #include "pvn/EntryForm.h"
 
+#include "phrases/phrases.h"
 #include "win/modal_wait.h"
 #include "win/winuser.h"
+
+#include <algorithm>
 
 namespace entryform {
 
@@ -10,6 +13,22 @@ namespace {
 constexpr int kEntryId = 202;
 
 } // namespace
+
+TEvFormulaireList* NewList(TEvFormulaire& form) {
+    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    auto* list = new TEvFormulaireList(&form, TEvFormulaire::kListId, form.GetRectListe(), droiteAGauche);
+    list->Create();
+    return list;
+}
+
+void KeysUntilComplete(TEvFormulaire& form, const char* file, int line) {
+    form.resetKeys();
+    form.affichagePrev(1);
+    form.affichageRestart(file, line, 1, 1);
+    form.affichagePrint(1);
+    form.affichageValid(0);
+    form.refreshKeys();
+}
 
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry) {
     const std::string& mask = entry.mask;
@@ -32,6 +51,12 @@ void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry
     } else {
         box->SetReadOnly(entry.readOnly);
     }
+}
+
+Run EndingOn(std::vector<int> keys) {
+    Run run;
+    run.ends = [keys = std::move(keys)](int key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    return run;
 }
 
 int Execute(TEvFormulaire& form, const Run& run) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace entryform {
 
@@ -29,6 +30,13 @@ struct Run {
     std::function<void()> ending;
 };
 
+// Makes the form's list of lines, from right to left in such a language; for SetupWindow.
+TEvFormulaireList* NewList(TEvFormulaire& form);
+
+// The keys of a form that is completed before it is sent: F1, F7 and F8 (print); Enter is offered
+// once the form is complete. `file` and `line` name the caller in the traces of the keys.
+void KeysUntilComplete(TEvFormulaire& form, const char* file, int line);
+
 // What the entry box of the current line holds and how it takes what is typed.
 struct Entry {
     std::string text;
@@ -45,6 +53,9 @@ struct Entry {
 // Opens the form's entry box `box` (made the first time) on the current line as `entry` says, and
 // gives it the keyboard when the form shows.
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry);
+
+// A run that ends on one of `keys`, the other things as Run has them.
+Run EndingOn(std::vector<int> keys);
 
 // Runs `form` as `run` says; answers the key that ended it (see Run::lastKeyRead). A form deleted
 // while it waits is left alone.

@@ -200,7 +200,8 @@ int CEvAutomatePVN::DisplayWindowSpecific(const std::string& text, const std::st
             how.alive = life;
             how.before = [&](const MSG& msg) {
                 Flux() << "l_objMidtronics processing...\n";
-                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) status = testeur->GetStatus();
+                if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer)
+                    status = testeur->GetStatus();
                 return false;
             };
             how.done = [&] {

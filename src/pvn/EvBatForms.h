@@ -4,3 +4,5 @@
 #include <string>
 
 std::string BatteryHelpText(std::initializer_list<long> phrases);
+// The same without the full stops.
+std::string BatteryText(std::initializer_list<long> phrases);

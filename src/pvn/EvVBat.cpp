@@ -3,6 +3,7 @@
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "pvn/EntryForm.h"
+#include "pvn/EvBatForms.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 
@@ -15,18 +16,6 @@ constexpr int kEditId = 202;
 constexpr size_t kLongueurTexte = 128;
 const std::string kMasque = "*****";
 
-std::string Texte(std::initializer_list<long> phrases) {
-    CSentenceExpander expander;
-    expander.setTextFormat(2);
-    bool premiere = true;
-    for (long phrase : phrases) {
-        if (!premiere) expander.goToLine(1);
-        expander.concatCode(phrase);
-        premiere = false;
-    }
-    return expander.getText();
-}
-
 } // namespace
 
 CEvSaisieTentionBatterie::CEvSaisieTentionBatterie(TWindow* parent, const std::string& title,
@@ -38,7 +27,7 @@ CEvSaisieTentionBatterie::CEvSaisieTentionBatterie(TWindow* parent, const std::s
     setFKey(7, 24, 0);
     affichageValid(1);
     refreshKeys();
-    SetEntete(Texte({135882}));
+    SetEntete(BatteryText({135882}));
 }
 
 CEvSaisieTentionBatterie::~CEvSaisieTentionBatterie() = default;
@@ -54,14 +43,12 @@ void CEvSaisieTentionBatterie::InitChamps() {
         std::snprintf(texte, sizeof texte, "%f", static_cast<double>(batterie.fTension));
         value = std::string(texte).substr(0, 5);
     }
-    AddChamp(Texte({139281}), Texte({139274, 139279, 78759}), value, kMasque);
+    AddChamp(BatteryText({139281}), BatteryText({139274, 139279, 78759}), value, kMasque);
 }
 
 void CEvSaisieTentionBatterie::SetupWindow() {
     TEvFormulaire::SetupWindow();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
+    m_pListe = entryform::NewList(*this);
 }
 
 void CEvSaisieTentionBatterie::CreerSaisie() {

@@ -197,10 +197,8 @@ void TEvSaisieDamage::SupprimerDommage() {
 }
 
 int TEvSaisieDamage::Execute() {
-    entryform::Run run;
-    run.ends = [](int key) {
-        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F3) || key == static_cast<int>(VK_F7);
-    };
+    entryform::Run run =
+        entryform::EndingOn({static_cast<int>(VK_F1), static_cast<int>(VK_F3), static_cast<int>(VK_F7)});
     run.lastKeyRead = true;
     return entryform::Execute(*this, run);
 }

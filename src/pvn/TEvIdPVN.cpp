@@ -1,8 +1,8 @@
 #include "pvn/TEvIdPVN.h"
 
 #include "phrases/phrases.h"
-#include "pvn/EntryForm.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EntryForm.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
@@ -11,6 +11,7 @@
 #include "win/winuser.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,21 @@ std::string Libelle(long code, const char* star, char symbol) {
     expander.setTextFormat(2);
     Ajoute(expander, code, star, symbol);
     return expander.getText();
+}
+
+// The help of the form: the lines of phrases of the layout, then the lines both layouts share.
+std::string Aide(const std::vector<std::vector<long>>& lines) {
+    CSentenceExpander aide;
+    aide.setTextFormat(2);
+    for (const std::vector<long>& line : lines) {
+        for (long code : line)
+            Ajoute(aide, code, "", '.');
+        aide.goToLine(1);
+    }
+    Ajoute(aide, 124356, "", '.');
+    aide.goToLine(1);
+    Ajoute(aide, 127867, "*", '.');
+    return aide.getText();
 }
 
 std::string Masque(char letter, size_t count) { return std::string(count, letter); }
@@ -96,39 +112,39 @@ void TEvSaisieIdPVN::InitChamps() {
         InitChampsPVN();
 }
 
-void TEvSaisieIdPVN::InitChampsPVN() {
-    constexpr int kLignes = 6;
-    m_pLectureSeule = std::make_unique<int[]>(kLignes);
-    for (int i = 0; i < kLignes; ++i)
+void TEvSaisieIdPVN::DebutLignes(int count) {
+    m_pLectureSeule = std::make_unique<int[]>(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
         m_pLectureSeule[i] = 1;
+}
+
+void TEvSaisieIdPVN::AjouteVehiculeVIN(const std::string& help, const std::string& vehicule, const std::string& vin) {
+    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
+    if (!m_sVIN.empty()) {
+        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
+    } else {
+        // No VIN given: the preparer types it.
+        static_assert(static_cast<int>(ePVN_VIN) == static_cast<int>(eDCU_VIN),
+                      "the VIN is the second line of both layouts");
+        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
+        m_pLectureSeule[ePVN_VIN] = 0;
+    }
+}
+
+void TEvSaisieIdPVN::InitChampsPVN() {
+    DebutLignes(6);
     const bool projet = EstVehiculeProjet();
 
-    CSentenceExpander aide;
-    aide.setTextFormat(2);
-    Ajoute(aide, 127864, "", '.');
-    aide.goToLine(1);
-    if (!projet) {
-        Ajoute(aide, 139278, "", '.');
-        Ajoute(aide, 141114, "", '.');
-        aide.goToLine(1);
-    }
-    Ajoute(aide, 124356, "", '.');
-    aide.goToLine(1);
-    Ajoute(aide, 127867, "*", '.');
-    const std::string help = aide.getText();
+    std::vector<std::vector<long>> lignesAide = {{127864}};
+    if (!projet) lignesAide.push_back({139278, 141114});
+    const std::string help = Aide(lignesAide);
 
     CFacadePVN pvn;
     std::string vehicule, vin, opr;
     pvn.getInfoVehiculeEx2(vehicule, vin, opr);
     const std::string file = FichierInfoPVN();
 
-    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
-    if (!m_sVIN.empty()) {
-        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
-    } else {
-        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
-        m_pLectureSeule[ePVN_VIN] = 0;
-    }
+    AjouteVehiculeVIN(help, vehicule, vin);
     AddChamp(Libelle(127868, "*", ' '), help, LireInfoPVN(file, "NOM"), Masque('*', 50));
     AddChamp(Libelle(127869, "*", ' '), help, LireInfoPVN(file, "PRENOM"), Masque('*', 50));
     AddChamp(Libelle(127870, "*", ' '), help, LireInfoPVN(file, "SITE"), Masque('*', 50));
@@ -149,19 +165,9 @@ void TEvSaisieIdPVN::InitChampsPVN() {
 }
 
 void TEvSaisieIdPVN::InitChampsDCU() {
-    constexpr int kLignes = 5;
-    m_pLectureSeule = std::make_unique<int[]>(kLignes);
-    for (int i = 0; i < kLignes; ++i)
-        m_pLectureSeule[i] = 1;
+    DebutLignes(5);
 
-    CSentenceExpander aide;
-    aide.setTextFormat(2);
-    Ajoute(aide, 130455, "", '.');
-    aide.goToLine(1);
-    Ajoute(aide, 124356, "", '.');
-    aide.goToLine(1);
-    Ajoute(aide, 127867, "*", '.');
-    const std::string help = aide.getText();
+    const std::string help = Aide({{130455}});
 
     CFacadePVN pvn;
     std::string vehicule, vin, km;
@@ -171,13 +177,7 @@ void TEvSaisieIdPVN::InitChampsDCU() {
     const std::string file = FichierInfoPVN();
     const bool kmDonne = !m_sKm.empty();
 
-    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
-    if (!m_sVIN.empty()) {
-        AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
-    } else {
-        AddChamp("@P112741-THESAU", help, vin, Masque('*', 17));
-        m_pLectureSeule[eDCU_VIN] = 0;
-    }
+    AjouteVehiculeVIN(help, vehicule, vin);
     if (!km.empty()) m_sKm = km;
     AddChamp(Libelle(104792, "", kmDonne ? 0 : '*'), help, m_sKm.empty() ? "" : pvn.getKmMilesData(m_sKm),
              Masque('n', 6));
@@ -190,9 +190,7 @@ void TEvSaisieIdPVN::InitChampsDCU() {
 
 void TEvSaisieIdPVN::SetupWindow() {
     TEvFormulaire::SetupWindow();
-    const bool droiteAGauche = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
-    m_pListe = new TEvFormulaireList(this, kListId, GetRectListe(), droiteAGauche);
-    m_pListe->Create();
+    m_pListe = entryform::NewList(*this);
 }
 
 void TEvSaisieIdPVN::CreerSaisie() {

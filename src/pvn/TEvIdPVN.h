@@ -64,6 +64,11 @@ private:
     void GardeSaisie();
     // The project vehicles have no OPR number and no age.
     bool EstVehiculeProjet();
+    // The read-only marks of `count` lines, all read-only to begin with.
+    void DebutLignes(int count);
+    // The vehicle and VIN lines, the first two of both layouts; the VIN line is typed when the
+    // form was given none.
+    void AjouteVehiculeVIN(const std::string& help, const std::string& vehicule, const std::string& vin);
 
     std::string m_sTypeVehicule;
     std::string m_sVIN;
