@@ -29,7 +29,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -65,10 +64,8 @@ template <class P> P* Requete(IdCard* p_pCard) {
     return l_pParam;
 }
 
-// The card, when there is one, and its request as class P (see Requete): no request without a card.
-template <class P> std::pair<IdCard*, P*> CarteEtRequete(IdCard* p_pCard) {
-    return {p_pCard, p_pCard ? Requete<P>(p_pCard) : nullptr};
-}
+// The request of the card, when there is one, as class P (see Requete).
+template <class P> P* CarteEtRequete(IdCard* p_pCard) { return p_pCard ? Requete<P>(p_pCard) : nullptr; }
 
 // The card of a code that a run-method answers only when it is addressed to the manager.
 IdCard* CarteAdresseeAuManager(List_IdCard* p_pListe, int p_iCode) {
@@ -84,7 +81,7 @@ template <class F> void Repondre(IdCard* p_pCard, F p_Repondre) {
 // Answers the card, when there is one and its request is of class P, with what p_Repondre makes
 // of the request.
 template <class P, class F> void Repondre(IdCard* p_pCard, F p_Repondre) {
-    if (P* l_pParam = CarteEtRequete<P>(p_pCard).second) p_pCard->answer = p_Repondre(*l_pParam);
+    if (P* l_pParam = CarteEtRequete<P>(p_pCard)) p_pCard->answer = p_Repondre(*l_pParam);
 }
 
 // Answers a card of the code addressed to the manager, whose request is of class P, with what the
@@ -322,7 +319,8 @@ void COM_Manager_SIMU::runIdentification(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = CarteEtRequete<ParamGestionComp>(p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP));
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_LANCER_GEST_COMP);
+    auto* l_pParam = CarteEtRequete<ParamGestionComp>(l_pCard);
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
     const TCHGT_File l_Tchgt(fichier_tchgt_);
@@ -459,8 +457,8 @@ void COM_Manager_SIMU::runLancerTelechargementCalcMMC(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] =
-        CarteEtRequete<ParamGetRefHard_Soft_MMC>(p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC));
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_GETREFHARD_SOFT_MMC);
+    auto* l_pParam = CarteEtRequete<ParamGetRefHard_Soft_MMC>(l_pCard);
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
     const TCHGT_File l_Tchgt(fichier_tchgt_);
@@ -484,7 +482,8 @@ void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = CarteEtRequete<ParamTelecodagePR_MMC>(p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC));
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TELECODAGEPR_MMC);
+    auto* l_pParam = CarteEtRequete<ParamTelecodagePR_MMC>(l_pCard);
     if (!l_pParam) return;
     const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = "TELECODAGEPR_MMC";
@@ -522,12 +521,14 @@ void COM_Manager_SIMU::runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, Param
 }
 
 void COM_Manager_SIMU::runCalcGetInfoMMC(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = CarteEtRequete<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC));
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_MMC);
+    auto* l_pParam = CarteEtRequete<ParamCalcGetInfo>(l_pCard);
     if (l_pParam) runCalcGetInfoVeh(2, l_pCard, l_pParam, new StatusCalcGetInfoMMC);
 }
 
 void COM_Manager_SIMU::runCalcGetInfoFIAT(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = CarteEtRequete<ParamCalcGetInfo>(p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT));
+    IdCard* l_pCard = p_pListe->Get_Card(IdCard::_CALCGETINFO_FIAT);
+    auto* l_pParam = CarteEtRequete<ParamCalcGetInfo>(l_pCard);
     if (l_pParam) runCalcGetInfoVeh(1, l_pCard, l_pParam, new StatusCalcGetInfoFIAT);
 }
 

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -50,15 +49,15 @@ void RepondreRequeteInattendue(IdCard* p_pCard) {
     COM_Manager_REEL::Repondre(p_pCard, Echec<Status>());
 }
 
-// The first card of the code addressed to the manager and its request as class P: both null when
-// there is no such card; a request of another class is answered as unexpected and gives no request.
+// The first card of the code addressed to the manager (null when there is none) and its request
+// as class P; a request of another class is answered as unexpected and gives no request.
 template <class P>
-std::pair<IdCard*, P*> PrendreRequete(COM_Manager_REEL& p_Manager, List_IdCard* p_pListe, int p_iCode) {
-    IdCard* l_pCard = p_Manager.PrendreCarte(p_pListe, p_iCode, true);
-    if (!l_pCard) return {nullptr, nullptr};
-    P* l_pParam = Requete<P>(l_pCard);
-    if (!l_pParam) RepondreRequeteInattendue(l_pCard);
-    return {l_pCard, l_pParam};
+P* PrendreRequete(COM_Manager_REEL& p_Manager, List_IdCard* p_pListe, int p_iCode, IdCard*& p_pCard) {
+    p_pCard = p_Manager.PrendreCarte(p_pListe, p_iCode, true);
+    if (!p_pCard) return nullptr;
+    P* l_pParam = Requete<P>(p_pCard);
+    if (!l_pParam) RepondreRequeteInattendue(p_pCard);
+    return l_pParam;
 }
 
 // Starts an information query on the ECU session, waits for it and fetches its result: true and
@@ -225,7 +224,8 @@ int COM_Manager_REEL::DeterminerTypeLectDef(const std::string& p_sNomInterne, co
 // The run-methods
 
 void COM_Manager_REEL::runLectureZI(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureZi>(*this, p_pListe, IdCard::_LECTUREZI);
+    IdCard* l_pCard = nullptr;
+    auto* l_pParam = PrendreRequete<ParamLectureZi>(*this, p_pListe, IdCard::_LECTUREZI, l_pCard);
     if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
     SousSessionVCI([&] {
@@ -240,7 +240,8 @@ void COM_Manager_REEL::runLectureZI(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runLectureZIFlash(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureZiFlash>(*this, p_pListe, IdCard::_LECTUREZIFLASH);
+    IdCard* l_pCard = nullptr;
+    auto* l_pParam = PrendreRequete<ParamLectureZiFlash>(*this, p_pListe, IdCard::_LECTUREZIFLASH, l_pCard);
     if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
     SousSessionVCI([&] {
@@ -259,7 +260,8 @@ void COM_Manager_REEL::runLectureZIFlash(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runLectureDef(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureDef>(*this, p_pListe, IdCard::_LECTUREDEF);
+    IdCard* l_pCard = nullptr;
+    auto* l_pParam = PrendreRequete<ParamLectureDef>(*this, p_pListe, IdCard::_LECTUREDEF, l_pCard);
     if (!l_pParam) return;
     std::unique_ptr<StatusDoubleListe> l_pReponse;
     SousSessionVCI([&] {
@@ -294,7 +296,8 @@ void COM_Manager_REEL::runLectureDef(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runEffDef(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = PrendreRequete<ParamEffDef>(*this, p_pListe, IdCard::_EFFDEF);
+    IdCard* l_pCard = nullptr;
+    auto* l_pParam = PrendreRequete<ParamEffDef>(*this, p_pListe, IdCard::_EFFDEF, l_pCard);
     if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
     SousSessionVCI([&] {
@@ -323,7 +326,8 @@ void COM_Manager_REEL::runEffDef(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = PrendreRequete<ParamLectureParam>(*this, p_pListe, IdCard::_LECTPAR);
+    IdCard* l_pCard = nullptr;
+    auto* l_pParam = PrendreRequete<ParamLectureParam>(*this, p_pListe, IdCard::_LECTPAR, l_pCard);
     if (!l_pParam) return;
     const std::string l_sMoteur = ParametreMoteur(l_pParam->moteur);
     const std::string& l_sFamille = l_pParam->m_Calculo.Familly;
@@ -384,7 +388,8 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::runVariableAssociee(List_IdCard* p_pListe) {
-    auto [l_pCard, l_pParam] = PrendreRequete<ParamVariableAssociee>(*this, p_pListe, IdCard::_VARIABLE_ASSOCIEE);
+    IdCard* l_pCard = nullptr;
+    auto* l_pParam = PrendreRequete<ParamVariableAssociee>(*this, p_pListe, IdCard::_VARIABLE_ASSOCIEE, l_pCard);
     if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
     SousSessionVCI([&] { l_pReponse.reset(Lire_Variables_Associees(l_pParam->index_defaut)); });
