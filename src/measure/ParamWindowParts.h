@@ -1,5 +1,5 @@
 #pragma once
-// What the two parameter windows share: their printout, their background panel, their
+// What the parameter windows draw alike: their printout, their background panel, their
 // flicker-free redraw and the mouse click that moves the active row.
 #include "framework/dc.h"
 #include "framework/window.h"

@@ -48,6 +48,7 @@ bool AttendreLecture(TFenetreParamBase& fenetre, const int& touche, const char* 
 
 void PompeMessagesMPM() {
     MSG msg;
+    // Not the modal wait: it never waits, it runs between measurement cycles that go back to back.
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -363,11 +363,21 @@ void TEcranParam::getRectParam(int index, TRect& rect) const {
 
 // --- Values ---
 
-void TEcranParam::EnvoieTexte(const std::string& texte) {
-    m_strTexteTrace = texte;
+void TEcranParam::EnvoieTexte(const std::string& texte) { EnvoyerTexteEcran(m_strTexteTrace, texte); }
+
+std::string TexteEcranCodes(const std::string& codeTitre, const TTabParamIHM& params) {
+    std::string texte = codeTitre + "$";
+    for (const TParamIHM& p : params)
+        texte += p.m_strCodeLibelle + "|" + (p.m_strCodeValeur.empty() ? p.m_strValeur : p.m_strCodeValeur) + "|" +
+                 (p.m_strCodeUnite.empty() ? p.m_strUnite : p.m_strCodeUnite) + "$";
+    return texte;
+}
+
+void EnvoyerTexteEcran(std::string& garde, const std::string& texte) {
+    garde = texte;
     if (TWindow* principale = ZORVANE_GlobalExternalData::gObj()->getMainWindow())
         if (principale->GetHandle())
-            principale->SendMessageA(kMsgEcranParam, kEcranParamTexte, reinterpret_cast<LPARAM>(&m_strTexteTrace));
+            principale->SendMessageA(kMsgEcranParam, kEcranParamTexte, reinterpret_cast<LPARAM>(&garde));
 }
 
 int TEcranParam::PrendValeurs(const TTabParamIHM& nouveaux, TDC& dc, bool avecCodes) {
@@ -397,13 +407,7 @@ int TEcranParam::MajValeurs(const TTabParamIHM& nouveaux, TDC& dc) {
         m_bPremiereMaj = 0;
         resultat = 1;
     }
-    if (resultat == 1) {
-        std::string texte = m_strCodeTitre + "$";
-        for (const TParamIHM& p : m_tabParam)
-            texte += p.m_strCodeLibelle + "|" + (p.m_strCodeValeur.empty() ? p.m_strValeur : p.m_strCodeValeur) + "|" +
-                     (p.m_strCodeUnite.empty() ? p.m_strUnite : p.m_strCodeUnite) + "$";
-        EnvoieTexte(texte);
-    }
+    if (resultat == 1) EnvoieTexte(TexteEcranCodes(m_strCodeTitre, m_tabParam));
     return resultat;
 }
 

@@ -118,6 +118,13 @@ public:
     const TRect& getRectEntete() const { return m_rectAide; }
 };
 
+// The screen text of a parameter screen for the main window's session trace, from the codes of
+// the title and the rows (a value or unit without a code stands as itself):
+// "title$label|value|unit$…".
+std::string TexteEcranCodes(const std::string& codeTitre, const TTabParamIHM& params);
+// Keeps the screen text in `garde` and sends it to the main window, when there is one on screen.
+void EnvoyerTexteEcran(std::string& garde, const std::string& texte);
+
 // The storage version of the stored parameter screens: the setup's "MEMO_MPM=" (default
 // "v0.0\") without one trailing backslash.
 std::string LireVersionMemoMpm();

@@ -199,15 +199,6 @@ int TEcranParamHtml::MajValeurs(const TTabParamIHM& params) {
         m_bPremiereMaj = 0;
         resultat = 1;
     }
-    if (resultat == 1) {
-        std::string trace = m_strCodeTitre + "$";
-        for (const TParamIHM& p : m_tabParam)
-            trace += p.m_strCodeLibelle + "|" + (p.m_strCodeValeur.empty() ? p.m_strValeur : p.m_strCodeValeur) + "|" +
-                     (p.m_strCodeUnite.empty() ? p.m_strUnite : p.m_strCodeUnite) + "$";
-        m_strTexteTrace = trace;
-        if (TWindow* principale = ZORVANE_GlobalExternalData::gObj()->getMainWindow())
-            if (principale->GetHandle())
-                principale->SendMessageA(kMsgEcranParam, kEcranParamTexte, reinterpret_cast<LPARAM>(&m_strTexteTrace));
-    }
+    if (resultat == 1) EnvoyerTexteEcran(m_strTexteTrace, TexteEcranCodes(m_strCodeTitre, m_tabParam));
     return resultat;
 }
