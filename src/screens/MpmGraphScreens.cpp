@@ -16,6 +16,7 @@
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "screens/ScreenLoop.h"
+#include "screens/StoredLists.h"
 #include "screens/TEvMainWindow.h"
 #include "winlib/textwindow.h"
 
@@ -179,12 +180,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
     for (int i = 0; i < CGATHA32_getNbFiles(); ++i)
         files.push_back(CGATHA32_getFullName(i));
     list->initCRData(files);
-    list->Create();
-    list->ShowWindow(SW_SHOW);
-    list->SetSelIndex(0);
-    list->setTouches();
-    list->UpdateWindow();
-    list->SetFocus();
+    ShowStoredList(*list);
 
     while (*listLife) {
         const int key = screenloop::WaitForKey(*list);
@@ -211,15 +207,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
             if (!yes || !*listLife) break;
             for (const std::string& file : files)
                 DeleteRecording(file, folder);
-            list->ClearList();
-            list->setTouches();
-            list->Set_nb_item(1);
-            list->SetItemNoItem();
-            list->SetAucuneMemorisation();
-            list->ShowWindow(SW_SHOW);
-            list->SetSelIndex(0);
-            list->Invalidate();
-            list->SetFocus();
+            ShowEmptiedList(*list);
             break;
         }
         case VK_F6: {

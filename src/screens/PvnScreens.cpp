@@ -22,6 +22,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "screens/ScreenLoop.h"
+#include "screens/StoredLists.h"
 #include "screens/TEvMainWindow.h"
 #include "win/winsys.h"
 #include "winlib/htmlwindow.h"
@@ -374,12 +375,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
         files.resize(kMaxListedReports);
     }
     list->initCRData(files);
-    list->Create();
-    list->ShowWindow(SW_SHOW);
-    list->SetSelIndex(0);
-    list->setTouches();
-    list->UpdateWindow();
-    list->SetFocus();
+    ShowStoredList(*list);
 
     const std::string tempFolder = TempFolder();
     auto printOne = [&](const std::string& file, const std::string& page) {
@@ -428,15 +424,7 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             if (!yes || !*listLife) break;
             for (const std::string& file : files)
                 DeleteIn(file, reportFolder);
-            list->ClearList();
-            list->setTouches();
-            list->Set_nb_item(1);
-            list->SetItemNoItem();
-            list->SetAucuneMemorisation();
-            list->ShowWindow(SW_SHOW);
-            list->SetSelIndex(0);
-            list->Invalidate();
-            list->SetFocus();
+            ShowEmptiedList(*list);
             break;
         }
         case VK_F6: {

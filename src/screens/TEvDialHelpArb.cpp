@@ -1,34 +1,21 @@
-// The tree help dialog and the low-battery dialog.
-#include "forms/globaldata.h"
-#include "forms/dialogs.h"
-#include "phrases/phrases.h"
-#include "screens/TEvDialBatt.h"
 #include "screens/TEvDialHelpArb.h"
+
+#include "forms/dialogs.h"
+#include "forms/globaldata.h"
+#include "phrases/phrases.h"
+#include "screens/GreyDialog.h"
+
+using greydialog::DrawBlock;
+using greydialog::FillGrey;
+using greydialog::kPlaceFlags;
 
 namespace {
 
-constexpr TColor kGrey(0xC0C0C0);
-constexpr UINT kPlaceFlags = SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
 constexpr int kButtonLeft = 115;
 constexpr int kButtonMiddle = 139;
 constexpr int kButtonRight = 105;
 
-void FillGrey(TWindow& w, HDC hdc) {
-    if (TDC* dc = TDC::FromHDC(hdc)) dc->FillRect(w.GetClientRect(), TBrush(kGrey));
-}
-
-void DrawBlock(TDC& dc, const std::string& text, const TRect& area, const TFont& font) {
-    if (text.empty()) return;
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(TColor::Black);
-    dc.SelectObject(font);
-    dc.DrawText(text, -1, area, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    dc.RestoreFont();
-}
-
 } // namespace
-
-// --- TEvDialHelpArb ---
 
 TEvDialHelpArb::TEvDialHelpArb(TWindow* parent) : TEvBaseDial(parent, kResourceId) {
     int y = 480 - 50 - 20;
@@ -65,11 +52,18 @@ bool TEvDialHelpArb::Find(TEventInfo& info) {
 void TEvDialHelpArb::TakeKey(UINT key) {
     int code = 0;
     switch (key) {
-    case VK_F3: code = Key::_HELP; break;
-    case VK_F4: code = 30; break;
+    case VK_F3:
+        code = Key::_HELP;
+        break;
+    case VK_F4:
+        code = 30;
+        break;
     case VK_F5:
-    case VK_F7: code = Key::_PREV; break;
-    default: break;
+    case VK_F7:
+        code = Key::_PREV;
+        break;
+    default:
+        break;
     }
     if (!code) return;
     if (m_pResultKey) m_pResultKey->code = code;
@@ -108,58 +102,4 @@ void TEvDialHelpArb::Paint(TDC& dc, bool erase, TRect& rect) {
         top = band.bottom + 20;
     }
     DrawBlock(dc, m_sHelpText, TRect(20, top, client.right - 20, client.bottom - 90), FontManager::GetBig());
-}
-
-// --- TEvDialBatt ---
-
-TEvDialBatt::TEvDialBatt(TWindow* parent) : TEvBaseDial(parent, kResourceId) {
-    m_pButton = new TEvButton(this, kButtonId, "OK", 0, 0, 105, 50, true);
-}
-
-void TEvDialBatt::SetupWindow() {
-    TEvBaseDial::SetupWindow();
-    SetWindowPos(nullptr, 0, 0, 640, 480, kPlaceFlags);
-    TRect client = GetClientRect();
-    TRect button = m_pButton->GetWindowRect();
-    int bw = button.Width();
-    int bh = button.Height();
-    m_pButton->MoveWindow((client.Width() - bw) / 2, (client.Height() - bh) / 2, bw, bh, false);
-    m_TextRect = TRect(10, 10, 10 + client.Width() - 20, 10 + (client.Height() - bh) / 2 - 20);
-    m_sText = GetDicoPhrase(46476);
-    SourisNormale();
-}
-
-bool TEvDialBatt::Find(TEventInfo& info) {
-    static const TResponseTableEntry table[] = {
-        OnClose<&TEvDialBatt::EvClose>(),
-        OnCommand<IDOK, &TEvDialBatt::CmOk>(),
-        OnCommand<IDCANCEL, &TEvDialBatt::CmCancel>(),
-        OnCommand<kButtonId, &TEvDialBatt::CmOk>(),
-        OnKeyDown<&TEvDialBatt::EvKeyDown>(),
-        OnEraseBkgnd<&TEvDialBatt::EvEraseBkgnd>(),
-    };
-    return SearchTable(table, info) || TEvBaseDial::Find(info);
-}
-
-void TEvDialBatt::EvClose() {
-    if (m_bClosable) TDialog::EvClose();
-}
-
-void TEvDialBatt::CmOk() { EvClose(); }
-void TEvDialBatt::CmCancel() { EvClose(); }
-
-// Enter and Escape are the dialog's OK and Cancel.
-void TEvDialBatt::EvKeyDown(UINT key, UINT, UINT) {
-    if (key == VK_RETURN) CmOk();
-    if (key == VK_ESCAPE) CmCancel();
-}
-
-bool TEvDialBatt::EvEraseBkgnd(HDC hdc) {
-    FillGrey(*this, hdc);
-    return true;
-}
-
-void TEvDialBatt::Paint(TDC& dc, bool erase, TRect& rect) {
-    TEvBaseDial::Paint(dc, erase, rect);
-    DrawBlock(dc, m_sText, m_TextRect, FontManager::GetBig());
 }
