@@ -9,12 +9,7 @@ TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer
 
 TT2KListBox::TT2KListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
     : TWindow(parent, nullptr, module) {
-    Attr.Style = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
-    Attr.Id = id;
-    Attr.X = x;
-    Attr.Y = y;
-    Attr.W = w;
-    Attr.H = h;
+    Attr.Child(WS_CHILD | WS_VISIBLE | WS_VSCROLL, id, x, y, w, h);
     SetBkgndColor(Color(15));
 }
 
@@ -97,12 +92,7 @@ void TT2KListBox::Paint(TDC& dc, bool, TRect&) {
 TEvButton::TEvButton(TWindow* parent, int id, const std::string& text, int x, int y, int w, int h, bool isDefault,
                      TModule* module)
     : TWindow(parent, text.c_str(), module), m_bDefault(isDefault) {
-    Attr.Style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    Attr.Id = id;
-    Attr.X = x;
-    Attr.Y = y;
-    Attr.W = w;
-    Attr.H = h;
+    Attr.Child(WS_CHILD | WS_VISIBLE | WS_TABSTOP, id, x, y, w, h);
     SetBkgndColor(Color(4));
 }
 

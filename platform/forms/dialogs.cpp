@@ -35,6 +35,13 @@ TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer
 
 std::string Text(const char* s) { return s ? s : ""; }
 
+// Deletes the box that `global` holds; `global` is cleared first, for the box's end to see.
+template <class Box> void Fermer(Box*& global) {
+    Box* box = global;
+    global = nullptr;
+    delete box;
+}
+
 } // namespace
 
 void SourisAttente() { g_bWaitCursor = true; }
@@ -65,11 +72,7 @@ void OuvreDialogue2(const char* caption, const char* text) {
     g_pWaitBox->UpdateWindow();
 }
 
-void FermeDialogue2() {
-    TT2KBoxWindow* box = g_pWaitBox;
-    g_pWaitBox = nullptr;
-    delete box;
-}
+void FermeDialogue2() { Fermer(g_pWaitBox); }
 
 TWindow* GetDialogue2() { return g_pWaitBox; }
 
@@ -94,11 +97,7 @@ void OuvreDialogue5(int* answer, const char* caption, const char* text, const ch
     g_pDialogue5->UpdateWindow();
 }
 
-void FermeDialogue5() {
-    Dialogue5Window* box = g_pDialogue5;
-    g_pDialogue5 = nullptr;
-    delete box;
-}
+void FermeDialogue5() { Fermer(g_pDialogue5); }
 
 TWindow* GetDialogue5() { return g_pDialogue5; }
 

@@ -10,12 +10,7 @@ TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer
 
 TT2KScrollBar::TT2KScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool, TModule* module)
     : TWindow(parent, "", module) {
-    Attr.Style = WS_CHILD;
-    Attr.Id = id;
-    Attr.X = x;
-    Attr.Y = y;
-    Attr.W = w;
-    Attr.H = h;
+    Attr.Child(WS_CHILD, id, x, y, w, h);
     SetBkgndColor(Color(4));
 }
 

@@ -8,12 +8,7 @@ constexpr int kPlainLineHeight = 18;
 
 TListBox::TListBox(TWindow* parent, int id, int x, int y, int w, int h, TModule* module)
     : TWindow(parent, nullptr, module) {
-    Attr.Style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY;
-    Attr.Id = id;
-    Attr.X = x;
-    Attr.Y = y;
-    Attr.W = w;
-    Attr.H = h;
+    Attr.Child(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, id, x, y, w, h);
 }
 
 TListBox::~TListBox() = default;

@@ -38,6 +38,16 @@ struct TWindowAttr {
     int W = 0;
     int H = 0;
     int Id = 0;
+
+    // A child window of that style and identifier at that place in its parent.
+    void Child(DWORD style, int id, int x, int y, int w, int h) {
+        Style = style;
+        Id = id;
+        X = x;
+        Y = y;
+        W = w;
+        H = h;
+    }
 };
 
 // One entry of a response table: a message (and, for WM_COMMAND, a command id) and the

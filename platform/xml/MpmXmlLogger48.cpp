@@ -9,7 +9,9 @@
 #include <libxml/xmlerror.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,6 +53,16 @@ std::string Serialize(xmlDoc* doc, xmlNode* node) {
     if (!buffer || xmlNodeDump(buffer.get(), doc, node, 0, 0) < 0) return {};
     return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
                        static_cast<size_t>(xmlBufferLength(buffer.get())));
+}
+
+// An element holding one text child for each name, serialised on its own.
+std::string Node(const char* name, std::initializer_list<std::pair<const char*, std::string>> children) {
+    std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(X("1.0")));
+    xmlNode* node = xmlNewDocNode(doc.get(), nullptr, X(name), nullptr);
+    xmlDocSetRootElement(doc.get(), node);
+    for (const auto& [child, text] : children)
+        TextChild(node, child, text);
+    return Serialize(doc.get(), node);
 }
 
 // The value of the first element of that name under the nodes, empty when none.
@@ -199,29 +211,16 @@ int MpmXmlLogger48::FinalizeLogEx(const std::string& file, const std::string& ex
 
 std::string MpmXmlLogger48::BuildNode4XSL(const std::string& application, const std::string& format,
                                           const std::string& type, const std::string& version) const {
-    std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(X("1.0")));
-    xmlNode* node = xmlNewDocNode(doc.get(), nullptr, X("XML_InfosGenerales"), nullptr);
-    xmlDocSetRootElement(doc.get(), node);
-    TextChild(node, "application", application);
-    TextChild(node, "formatSortie", format);
-    TextChild(node, "typeFichier", type);
-    TextChild(node, "version", version);
-    return Serialize(doc.get(), node);
+    return Node("XML_InfosGenerales",
+                {{"application", application}, {"formatSortie", format}, {"typeFichier", type}, {"version", version}});
 }
 
 std::string MpmXmlLogger48::BuildNode4SaveAndPrint(const std::string& name, const std::string& date,
                                                    const std::string& time, const std::string& vehicle,
                                                    const std::string& ecu, const std::string& vin) const {
-    std::unique_ptr<xmlDoc, DocDeleter> doc(xmlNewDoc(X("1.0")));
-    xmlNode* node = xmlNewDocNode(doc.get(), nullptr, X("SaveAndPrint"), nullptr);
-    xmlDocSetRootElement(doc.get(), node);
-    TextChild(node, "nom", name);
-    TextChild(node, "date", date);
-    TextChild(node, "heure", time);
-    TextChild(node, "vehicule", vehicle);
-    TextChild(node, "calculateur", ecu);
-    TextChild(node, "vin", vin);
-    return Serialize(doc.get(), node);
+    return Node(
+        "SaveAndPrint",
+        {{"nom", name}, {"date", date}, {"heure", time}, {"vehicule", vehicle}, {"calculateur", ecu}, {"vin", vin}});
 }
 
 void MpmXmlLogger48::GetErrorMessage(int code, char* buffer, int size) const {

@@ -8,12 +8,7 @@
 CProgBar::CProgBar(TWindow* parent, int id, int x, int y, int w, int h, TColor backColor, int borderWidth,
                    TModule* module)
     : TWindow(parent, nullptr, module), m_oBackColor(backColor), m_iBorderWidth(borderWidth / 2 * 2) {
-    Attr.Id = id;
-    Attr.X = x;
-    Attr.Y = y;
-    Attr.W = w;
-    Attr.H = h;
-    Attr.Style = WS_CHILD | WS_VISIBLE;
+    Attr.Child(WS_CHILD | WS_VISIBLE, id, x, y, w, h);
     TWindow::SetBkgndColor(backColor);
 }
 
