@@ -1,10 +1,11 @@
 #pragma once
 // The answers that a card's server attaches to it. Every answer class sets its answer code in
 // its default constructor, copies every field of its own and of its bases (owned objects deeply),
-// and makes new objects of its own class with NewEmpty and Clone. This header holds the base of
-// the screen answers that report the pressed key, and the five generic answers that the
-// communication manager builds from the raw result of a library function: their answer code is
-// the answer type of the request (IdCard::_STATUS ... IdCard::_STRINGS).
+// and makes new objects of its own class with NewEmpty and Clone (CodedStatus does both and sets
+// the code). This header holds CodedStatus, the base of the screen answers that report the
+// pressed key, and the five generic answers that the communication manager builds from the raw
+// result of a library function: their answer code is the answer type of the request
+// (IdCard::_STATUS ... IdCard::_STRINGS).
 //
 // Read an answer with AnswerAs<Class> (cards/IdCard.h): a fault reading or an actuator test that
 // failed answers with a StatusListe, not with its own class.
@@ -46,15 +47,36 @@ protected:
     StatusWithHitKey& operator=(const StatusWithHitKey&) = default;
 };
 
+// The VIN and mileage that an answer brings back from a dialog, with their accessors; a second
+// base of the answers that carry them.
+class WithVinAndKm {
+public:
+    std::string GetVIN() const { return vin; }
+    void SetVIN(const std::string& text) { vin = text; }
+    std::string GetKM() const { return km; }
+    void SetKM(const std::string& text) { km = text; }
+
+    std::string vin;
+    std::string km;
+};
+
+// The base under an answer class (Derived) of another one (Base): the default constructor sets
+// the answer code, NewEmpty makes a default Derived and Clone a copy of this Derived.
+template <class Derived, class Base, int Code> class CodedStatus : public Base {
+public:
+    Base* NewEmpty() const override { return new Derived; }
+    Base* Clone() const override { return new Derived(static_cast<const Derived&>(*this)); }
+
+protected:
+    CodedStatus() { this->code = Code; }
+    CodedStatus(const CodedStatus&) = default;
+    CodedStatus& operator=(const CodedStatus&) = default;
+};
+
 // Answer type 101: the result of an operation. Also the answer of a fault clearing, of the closing
 // of a vehicle or ECU session, and of the cards the dispatcher answers for the measuring tool.
-class StatusStatus : public Status {
+class StatusStatus : public CodedStatus<StatusStatus, Status, IdCard::_STATUS> {
 public:
-    StatusStatus() { code = IdCard::_STATUS; }
-
-    StatusStatus* NewEmpty() const override { return new StatusStatus; }
-    StatusStatus* Clone() const override { return new StatusStatus(*this); }
-
     // The first byte of the function's result (signed); for a closing, 1 when it succeeded.
     int value = 0;
     // Fault clearing: 1 when it was not run because the ECU's fault journal must be read first.
@@ -66,12 +88,8 @@ public:
 // Answer type 102: the ECU types read, each with its identification items as descriptors. Also the
 // failure answer (both status fields _MISFUNCTION, no ECU) of a fault reading and of an actuator
 // test.
-class StatusListe : public Status {
+class StatusListe : public CodedStatus<StatusListe, Status, IdCard::_LISTE> {
 public:
-    StatusListe() { code = IdCard::_LISTE; }
-
-    StatusListe* NewEmpty() const override { return new StatusListe; }
-    StatusListe* Clone() const override { return new StatusListe(*this); }
     // "OK Status\n", then the ECU types.
     void Print(std::ostream& os) const override;
 
@@ -80,12 +98,8 @@ public:
 
 // Answer type 103: the faults read, one list per ECU. A fault reading that could not run answers
 // with a StatusListe instead: read it with AnswerAs<StatusDoubleListe>.
-class StatusDoubleListe : public Status {
+class StatusDoubleListe : public CodedStatus<StatusDoubleListe, Status, IdCard::_DOUBLELISTE> {
 public:
-    StatusDoubleListe() { code = IdCard::_DOUBLELISTE; }
-
-    StatusDoubleListe* NewEmpty() const override { return new StatusDoubleListe; }
-    StatusDoubleListe* Clone() const override { return new StatusDoubleListe(*this); }
     // "OK Status\n", the faults, then "m_jdd_present = <0 or 1>" and a line end.
     void Print(std::ostream& os) const override;
 
@@ -94,13 +108,8 @@ public:
 };
 
 // Answer type 104: a value read, or the result word of a download or coding function.
-class StatusFloat : public Status {
+class StatusFloat : public CodedStatus<StatusFloat, Status, IdCard::_FLOAT> {
 public:
-    StatusFloat() { code = IdCard::_FLOAT; }
-
-    StatusFloat* NewEmpty() const override { return new StatusFloat; }
-    StatusFloat* Clone() const override { return new StatusFloat(*this); }
-
     Key& GetHitKey() { return hit_key; }
     const Key& GetHitKey() const { return hit_key; }
     void SetHitKey(const Key& key) { hit_key = key; }
@@ -118,12 +127,8 @@ public:
 };
 
 // Answer type 105: the text lines of the result.
-class StatusStrings : public Status {
+class StatusStrings : public CodedStatus<StatusStrings, Status, IdCard::_STRINGS> {
 public:
-    StatusStrings() { code = IdCard::_STRINGS; }
-
-    StatusStrings* NewEmpty() const override { return new StatusStrings; }
-    StatusStrings* Clone() const override { return new StatusStrings(*this); }
     // "OK Status\n", then the lines.
     void Print(std::ostream& os) const override;
 

@@ -13,56 +13,43 @@ namespace {
 // The phrase that says a fault is not documented.
 constexpr long PHRASE_DEFAUT_NON_REPERTORIE = 127858;
 constexpr const char* NO_FAULT_PCODE = "000Z";
+
+struct NamedValue {
+    int value;
+    const char* name;
+};
+
+// The name of a value in its table, or the text for any other value.
+template <size_t N>
+std::string NameIn(const NamedValue (&p_Table)[N], int p_iValue, const char* p_sUnknown) {
+    for (const NamedValue& entry : p_Table)
+        if (entry.value == p_iValue) return entry.name;
+    return p_sUnknown;
+}
 } // namespace
 
 std::string LibelleSourceDefaut(int p_iSource) {
-    switch (p_iSource) {
-    case SOURCE_LIBELLE_DEF_INDEFINI:
-        return "INDEFINI";
-    case SOURCE_LIBELLE_DEF_SGML:
-        return "SGML";
-    case SOURCE_LIBELLE_DEF_GPC:
-        return "GPC";
-    default:
-        return "SOURCE INCONNUE";
-    }
+    static constexpr NamedValue names[] = {
+        {SOURCE_LIBELLE_DEF_INDEFINI, "INDEFINI"}, {SOURCE_LIBELLE_DEF_SGML, "SGML"}, {SOURCE_LIBELLE_DEF_GPC, "GPC"}};
+    return NameIn(names, p_iSource, "SOURCE INCONNUE");
 }
 
 std::string LibelleStatutDefaut(int p_iStatut) {
-    switch (p_iStatut) {
-    case E_STATUT_INDEFINI:
-        return "E_STATUT_INDEFINI";
-    case E_STATUT_PERMANENT:
-        return "E_STATUT_PERMANENT";
-    case E_STATUT_FUGITIF:
-        return "E_STATUT_FUGITIF";
-    default:
-        return "STATUT INCONNU";
-    }
+    static constexpr NamedValue names[] = {{E_STATUT_INDEFINI, "E_STATUT_INDEFINI"},
+                                           {E_STATUT_PERMANENT, "E_STATUT_PERMANENT"},
+                                           {E_STATUT_FUGITIF, "E_STATUT_FUGITIF"}};
+    return NameIn(names, p_iStatut, "STATUT INCONNU");
 }
 
 std::string LibelleLocalisationDefaut(int p_iLocalisation) {
-    switch (p_iLocalisation) {
-    case E_LOC_INDEFINI:
-        return "E_LOC_INDEFINI";
-    case E_LOC_LOCAL:
-        return "E_LOC_LOCAL";
-    case E_LOC_DISTANT:
-        return "E_LOC_DISTANT";
-    default:
-        return "LOCALISATION INCONNU";
-    }
+    static constexpr NamedValue names[] = {
+        {E_LOC_INDEFINI, "E_LOC_INDEFINI"}, {E_LOC_LOCAL, "E_LOC_LOCAL"}, {E_LOC_DISTANT, "E_LOC_DISTANT"}};
+    return NameIn(names, p_iLocalisation, "LOCALISATION INCONNU");
 }
 
 std::string LibelleTypeLibelleDefaut(int p_iTypeLibelle) {
-    switch (p_iTypeLibelle) {
-    case LIBELLE_DEF_METHODE:
-        return "METHODE";
-    case LIBELLE_DEF_ABSOLU:
-        return "ABSOLU";
-    default:
-        return "INDEFINI";
-    }
+    static constexpr NamedValue names[] = {{LIBELLE_DEF_METHODE, "METHODE"}, {LIBELLE_DEF_ABSOLU, "ABSOLU"}};
+    return NameIn(names, p_iTypeLibelle, "INDEFINI");
 }
 
 // --- Def ---
@@ -175,22 +162,11 @@ CodeDefault::CodeDefault() = default;
 
 CodeDefault::CodeDefault(const CodeDefault& other) : Def(other) {
     DebugPrintf("CodeDefault::CodeDefault => Constructeur de recopie\n");
-    m_iIndexAffichage = other.m_iIndexAffichage;
-    m_iSelect = other.m_iSelect;
-    m_iGrey = other.m_iGrey;
-    m_Format = other.m_Format;
-    if (!other.m_Texte.empty()) m_Texte = other.m_Texte;
-    m_sFile = other.m_sFile;
-    m_bHasTexte = other.m_bHasTexte;
-    m_iDistant = other.m_iDistant;
-    if (other.m_pSentences) m_pSentences = std::make_unique<ListString>(*other.m_pSentences);
-    m_iTempsExecution = other.m_iTempsExecution;
+    CopyOwnFields(other);
 }
 
-CodeDefault& CodeDefault::operator=(const CodeDefault& other) {
-    if (this == &other) return *this;
+void CodeDefault::CopyOwnFields(const CodeDefault& other) {
     m_iIndexAffichage = other.m_iIndexAffichage;
-    Def::operator=(other);
     m_iSelect = other.m_iSelect;
     m_iGrey = other.m_iGrey;
     m_Format = other.m_Format;
@@ -200,6 +176,12 @@ CodeDefault& CodeDefault::operator=(const CodeDefault& other) {
     m_iDistant = other.m_iDistant;
     m_pSentences.reset(other.m_pSentences ? new ListString(*other.m_pSentences) : nullptr);
     m_iTempsExecution = other.m_iTempsExecution;
+}
+
+CodeDefault& CodeDefault::operator=(const CodeDefault& other) {
+    if (this == &other) return *this;
+    Def::operator=(other);
+    CopyOwnFields(other);
     return *this;
 }
 

@@ -181,6 +181,9 @@ public:
 private:
     friend class AllDef; // numbers the faults it shows
     ListString& BuildSentences() const;
+    // The fields of its own (the index shown, the marks, the format, the cell text when the other
+    // has lines, the file, the remote mark, the sentences, the reading time) copied from the other.
+    void CopyOwnFields(const CodeDefault& other);
 
     int m_iSelect = 0;
     int m_iGrey = 0;

@@ -11,3 +11,27 @@ inline void CopyStrings(StringArray& to, const StringArray& from) {
         if (!to.Add(copy)) delete copy;
     }
 }
+
+// A string array that owns its strings and whose copies own copies of them, in order (null slots
+// stay null); a copy is made with the sizes the other was made with. An assignment first deletes
+// the strings held.
+class CopiedStrings : public StringArray {
+public:
+    CopiedStrings(int upper, int lower, int delta)
+        : StringArray(upper, lower, delta), m_iUpper(upper), m_iLower(lower), m_iDelta(delta) {}
+    CopiedStrings(const CopiedStrings& other) : CopiedStrings(other.m_iUpper, other.m_iLower, other.m_iDelta) {
+        CopyStrings(*this, other);
+    }
+    CopiedStrings& operator=(const CopiedStrings& other) {
+        if (this == &other) return *this;
+        Flush();
+        CopyStrings(*this, other);
+        return *this;
+    }
+    ~CopiedStrings() = default;
+
+private:
+    int m_iUpper;
+    int m_iLower;
+    int m_iDelta;
+};

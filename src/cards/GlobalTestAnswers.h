@@ -75,12 +75,8 @@ protected:
 };
 
 // Code 16: the global test of a diagnosis.
-class StatusTestGlobal : public StatusTestGlobalBase {
+class StatusTestGlobal : public CodedStatus<StatusTestGlobal, StatusTestGlobalBase, IdCard::_TESTGLOBAL> {
 public:
-    StatusTestGlobal() { code = IdCard::_TESTGLOBAL; }
-
-    StatusTestGlobal* NewEmpty() const override { return new StatusTestGlobal; }
-    StatusTestGlobal* Clone() const override { return new StatusTestGlobal(*this); }
     void Print(std::ostream& os) const override;
 
     FamillesCalculateurs FamillesErreurZI;  // whose identification-zone reading failed
@@ -92,12 +88,8 @@ public:
 };
 
 // Code 108: the global test of the new-vehicle preparation.
-class StatusTestGlobalPVN : public StatusTestGlobalBase {
+class StatusTestGlobalPVN : public CodedStatus<StatusTestGlobalPVN, StatusTestGlobalBase, IdCard::_TESTGLOBALPVN> {
 public:
-    StatusTestGlobalPVN() { code = IdCard::_TESTGLOBALPVN; }
-
-    StatusTestGlobalPVN* NewEmpty() const override { return new StatusTestGlobalPVN; }
-    StatusTestGlobalPVN* Clone() const override { return new StatusTestGlobalPVN(*this); }
     void Print(std::ostream& os) const override;
 
     // Adds "PVN_<name>" to the context, after a "|" unless it is the first.

@@ -10,15 +10,11 @@
 
 // The end of a system-diagnosis tree (code 41), answered with code 13, the code of the actuator
 // test: read it with AnswerAs<StatusZAVUZEV>.
-class StatusZAVUZEV : public Status {
+class StatusZAVUZEV : public CodedStatus<StatusZAVUZEV, Status, IdCard::_TESTACT> {
 public:
     // The tree kind of a symptom tree.
     static constexpr int ARBRE_SYMPTOME = 6;
 
-    StatusZAVUZEV() { code = IdCard::_TESTACT; }
-
-    StatusZAVUZEV* NewEmpty() const override { return new StatusZAVUZEV; }
-    StatusZAVUZEV* Clone() const override { return new StatusZAVUZEV(*this); }
     void Print(std::ostream& os) const override;
 
     // Every field but the key's label.
@@ -34,12 +30,8 @@ public:
 };
 
 // Code 30: the wait window.
-class StatusIfcAttente : public Status {
+class StatusIfcAttente : public CodedStatus<StatusIfcAttente, Status, IdCard::_ZAVUZEV_ATTENTE> {
 public:
-    StatusIfcAttente() { code = IdCard::_ZAVUZEV_ATTENTE; }
-
-    StatusIfcAttente* NewEmpty() const override { return new StatusIfcAttente; }
-    StatusIfcAttente* Clone() const override { return new StatusIfcAttente(*this); }
     void Print(std::ostream& os) const override;
 
     // Key codes and the flag.
@@ -51,12 +43,8 @@ public:
 };
 
 // Code 31: the notification window.
-class StatusIfcNotification : public Status {
+class StatusIfcNotification : public CodedStatus<StatusIfcNotification, Status, IdCard::_IFC_NOTIFICATION> {
 public:
-    StatusIfcNotification() { code = IdCard::_IFC_NOTIFICATION; }
-
-    StatusIfcNotification* NewEmpty() const override { return new StatusIfcNotification; }
-    StatusIfcNotification* Clone() const override { return new StatusIfcNotification(*this); }
     void Print(std::ostream& os) const override;
 
     // Key codes.
@@ -67,12 +55,8 @@ public:
 };
 
 // Code 32: nobody makes it.
-class StatusIfcFonctions : public Status {
+class StatusIfcFonctions : public CodedStatus<StatusIfcFonctions, Status, 32> {
 public:
-    StatusIfcFonctions() { code = 32; }
-
-    StatusIfcFonctions* NewEmpty() const override { return new StatusIfcFonctions; }
-    StatusIfcFonctions* Clone() const override { return new StatusIfcFonctions(*this); }
     void Print(std::ostream& os) const override;
 
     // Key codes and the selected entry.
@@ -84,12 +68,8 @@ public:
 };
 
 // Code 33: the symptom list.
-class StatusIfcSymptomes : public Status {
+class StatusIfcSymptomes : public CodedStatus<StatusIfcSymptomes, Status, IdCard::_ZAVUZEV_SYMPTOMES> {
 public:
-    StatusIfcSymptomes() { code = IdCard::_ZAVUZEV_SYMPTOMES; }
-
-    StatusIfcSymptomes* NewEmpty() const override { return new StatusIfcSymptomes; }
-    StatusIfcSymptomes* Clone() const override { return new StatusIfcSymptomes(*this); }
     void Print(std::ostream& os) const override;
 
     // Key codes and the selected entry.
@@ -101,12 +81,8 @@ public:
 };
 
 // Code 34: the family-found list.
-class StatusIfcFamilleTrouvee : public Status {
+class StatusIfcFamilleTrouvee : public CodedStatus<StatusIfcFamilleTrouvee, Status, IdCard::_ZAVUZEV_FAMILLE_TROUVEE> {
 public:
-    StatusIfcFamilleTrouvee() { code = IdCard::_ZAVUZEV_FAMILLE_TROUVEE; }
-
-    StatusIfcFamilleTrouvee* NewEmpty() const override { return new StatusIfcFamilleTrouvee; }
-    StatusIfcFamilleTrouvee* Clone() const override { return new StatusIfcFamilleTrouvee(*this); }
     void Print(std::ostream& os) const override;
 
     // Key codes and the selected entry.

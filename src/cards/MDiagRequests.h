@@ -5,6 +5,7 @@
 // list print the base line only.
 #include "base/Key.h"
 #include "base/ListString.h"
+#include "cards/CopyStrings.h"
 #include "cards/IdCard.h"
 
 #include <cstdint>
@@ -33,15 +34,13 @@ public:
 class ParamIfcNotification : public GivenParam {
 public:
     ParamIfcNotification() { code = IdCard::_IFC_NOTIFICATION; }
-    ParamIfcNotification(const ParamIfcNotification& other);
-    ParamIfcNotification& operator=(const ParamIfcNotification& other);
 
     ParamIfcNotification* NewEmpty() const override { return new ParamIfcNotification; }
 
     std::string message;             // '@' starts phrase markup
-    StringArray lines{17, 0, 16};    // shown when message is empty
+    CopiedStrings lines{17, 0, 16};    // shown when message is empty
     std::string title;               // second text of the window
-    StringArray item_lines{2, 0, 1}; // filled by the MDiag module
+    CopiedStrings item_lines{2, 0, 1}; // filled by the MDiag module
     SetOfKey keys;
     int wait_for_key = 1; // 1 answer with the key pressed; 0 answer at once and leave the window open
     int flag_2 = 0;
@@ -53,12 +52,10 @@ public:
 class ParamIfcSymptomes : public GivenParam {
 public:
     ParamIfcSymptomes() { code = IdCard::_ZAVUZEV_SYMPTOMES; }
-    ParamIfcSymptomes(const ParamIfcSymptomes& other);
-    ParamIfcSymptomes& operator=(const ParamIfcSymptomes& other);
 
     ParamIfcSymptomes* NewEmpty() const override { return new ParamIfcSymptomes; }
 
-    StringArray symptoms{2, 0, 256};
+    CopiedStrings symptoms{2, 0, 256};
     int selected = -1; // the preselected symptom; -1 none
     std::string text;
     SetOfKey keys;
@@ -68,14 +65,12 @@ public:
 class ParamIfcFamilleTrouvee : public GivenParam {
 public:
     ParamIfcFamilleTrouvee() { code = IdCard::_ZAVUZEV_FAMILLE_TROUVEE; }
-    ParamIfcFamilleTrouvee(const ParamIfcFamilleTrouvee& other);
-    ParamIfcFamilleTrouvee& operator=(const ParamIfcFamilleTrouvee& other);
 
     ParamIfcFamilleTrouvee* NewEmpty() const override { return new ParamIfcFamilleTrouvee; }
     // Base line, "Pannes élémentaires :".
     void Print(std::ostream& os) const override;
 
-    StringArray faults{2, 0, 256};
+    CopiedStrings faults{2, 0, 256};
     std::vector<int16_t> fault_values; // one per fault, same index
     std::string text_1;
     std::string text_2;

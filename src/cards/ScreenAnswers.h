@@ -12,39 +12,17 @@
 #include <vector>
 
 // Code 1: the tree title was shown.
-class StatusTitleTree : public Status {
-public:
-    StatusTitleTree() { code = IdCard::_DISPLAYTREETITLE; }
-
-    StatusTitleTree* NewEmpty() const override { return new StatusTitleTree; }
-    StatusTitleTree* Clone() const override { return new StatusTitleTree(*this); }
-};
+class StatusTitleTree : public CodedStatus<StatusTitleTree, Status, IdCard::_DISPLAYTREETITLE> {};
 
 // Code 2: the big title was shown.
-class StatusBigTitle : public Status {
-public:
-    StatusBigTitle() { code = IdCard::_DISPLAYBIGTITLE; }
-
-    StatusBigTitle* NewEmpty() const override { return new StatusBigTitle; }
-    StatusBigTitle* Clone() const override { return new StatusBigTitle(*this); }
-};
+class StatusBigTitle : public CodedStatus<StatusBigTitle, Status, IdCard::_DISPLAYBIGTITLE> {};
 
 // Code 5: nobody makes it.
-class StatusEndSoftWare : public Status {
-public:
-    StatusEndSoftWare() { code = IdCard::_ENDSOFTWARE; }
-
-    StatusEndSoftWare* NewEmpty() const override { return new StatusEndSoftWare; }
-    StatusEndSoftWare* Clone() const override { return new StatusEndSoftWare(*this); }
-};
+class StatusEndSoftWare : public CodedStatus<StatusEndSoftWare, Status, IdCard::_ENDSOFTWARE> {};
 
 // Code 3: a menu.
-class StatusDisplayMenu : public StatusWithHitKey {
+class StatusDisplayMenu : public CodedStatus<StatusDisplayMenu, StatusWithHitKey, IdCard::_DISPLAYMENU> {
 public:
-    StatusDisplayMenu() { code = IdCard::_DISPLAYMENU; }
-
-    StatusDisplayMenu* NewEmpty() const override { return new StatusDisplayMenu; }
-    StatusDisplayMenu* Clone() const override { return new StatusDisplayMenu(*this); }
     void Print(std::ostream& os) const override;
 
     int item = 0; // the entry selected, from 0
@@ -54,12 +32,9 @@ public:
 };
 
 // Code 4: the display of a cell (also the menus answered by key).
-class StatusDisplayUsualCells : public StatusWithHitKey {
+class StatusDisplayUsualCells
+    : public CodedStatus<StatusDisplayUsualCells, StatusWithHitKey, IdCard::_DISPLAYUSUALCELLS> {
 public:
-    StatusDisplayUsualCells() { code = IdCard::_DISPLAYUSUALCELLS; }
-
-    StatusDisplayUsualCells* NewEmpty() const override { return new StatusDisplayUsualCells; }
-    StatusDisplayUsualCells* Clone() const override { return new StatusDisplayUsualCells(*this); }
     void Print(std::ostream& os) const override;
 
     std::string derouler_descriptif_synoptique;
@@ -67,13 +42,8 @@ public:
 };
 
 // Code 6: the serial number entered.
-class StatusSaisie : public Status {
+class StatusSaisie : public CodedStatus<StatusSaisie, Status, IdCard::_SAISIE> {
 public:
-    StatusSaisie() { code = IdCard::_SAISIE; }
-
-    StatusSaisie* NewEmpty() const override { return new StatusSaisie; }
-    StatusSaisie* Clone() const override { return new StatusSaisie(*this); }
-
     int32_t numero = 0; // the entered text as an integer
     int numero2 = 0;
     std::string texte1;
@@ -101,12 +71,8 @@ public:
 };
 
 // Code 18: the fault-result screen.
-class StatusAffLectureDef : public Status {
+class StatusAffLectureDef : public CodedStatus<StatusAffLectureDef, Status, IdCard::_AFFLECTUREDEF> {
 public:
-    StatusAffLectureDef() { code = IdCard::_AFFLECTUREDEF; }
-
-    StatusAffLectureDef* NewEmpty() const override { return new StatusAffLectureDef; }
-    StatusAffLectureDef* Clone() const override { return new StatusAffLectureDef(*this); }
     void Print(std::ostream& os) const override;
 
     Key hit_key{0}; // _VALID, _PREV, _JDD or _VARIABLE_ASSOCIEE
@@ -116,19 +82,15 @@ public:
 };
 
 // Code 19: the list of stored parameter screens.
-class StatusMemoTEP : public Status {
+class StatusMemoTEP : public CodedStatus<StatusMemoTEP, Status, IdCard::_AFFMEMOTEP> {
 public:
-    StatusMemoTEP() { code = IdCard::_AFFMEMOTEP; }
-
-    StatusMemoTEP* NewEmpty() const override { return new StatusMemoTEP; }
-    StatusMemoTEP* Clone() const override { return new StatusMemoTEP(*this); }
     void Print(std::ostream& os) const override;
 
     Key hit_key{0};
 };
 
 // Codes 20, 21 and 23: the session-trace dialogs (recording, printing, language).
-class StatusTraceEvoluee : public Status {
+class StatusTraceEvoluee : public Status, public WithVinAndKm {
 public:
     explicit StatusTraceEvoluee(int answerCode) { code = answerCode; }
 
@@ -136,47 +98,27 @@ public:
     StatusTraceEvoluee* NewEmpty() const override { return new StatusTraceEvoluee(0); }
     StatusTraceEvoluee* Clone() const override { return new StatusTraceEvoluee(*this); }
 
-    std::string GetVIN() const { return vin; }
-    void SetVIN(const std::string& text) { vin = text; }
-    std::string GetKM() const { return km; }
-    void SetKM(const std::string& text) { km = text; }
-
-    // The request's VIN and mileage after the recording dialog (code 20).
-    std::string vin;
-    std::string km;
+    // vin and km: the request's VIN and mileage after the recording dialog (code 20).
 };
 
 // Code 22: the country choice. Prints the base line only.
-class StatusChoixPays : public StatusWithHitKey {
+class StatusChoixPays : public CodedStatus<StatusChoixPays, StatusWithHitKey, IdCard::_CHOIX_PAYS> {
 public:
-    StatusChoixPays() { code = IdCard::_CHOIX_PAYS; }
-
-    StatusChoixPays* NewEmpty() const override { return new StatusChoixPays; }
-    StatusChoixPays* Clone() const override { return new StatusChoixPays(*this); }
     void Print(std::ostream& os) const override { Status::Print(os); }
 
     std::string pays; // the country chosen with _VALID; empty otherwise
 };
 
 // Code 25: an HTML page.
-class StatusHTMLFile : public StatusWithHitKey {
+class StatusHTMLFile : public CodedStatus<StatusHTMLFile, StatusWithHitKey, IdCard::_HTML_FILE> {
 public:
-    StatusHTMLFile() { code = IdCard::_HTML_FILE; }
-
-    StatusHTMLFile* NewEmpty() const override { return new StatusHTMLFile; }
-    StatusHTMLFile* Clone() const override { return new StatusHTMLFile(*this); }
-
     // The new-vehicle-preparation pages: "OK" for _YES, "NOK" for _NO; empty otherwise.
     std::string resultat;
 };
 
 // Code 43: the auxiliary options chosen.
-class StatusOptionsAuxiliaires : public Status {
+class StatusOptionsAuxiliaires : public CodedStatus<StatusOptionsAuxiliaires, Status, IdCard::_OPTIONS_AUXILIAIRES> {
 public:
-    StatusOptionsAuxiliaires() { code = IdCard::_OPTIONS_AUXILIAIRES; }
-
-    StatusOptionsAuxiliaires* NewEmpty() const override { return new StatusOptionsAuxiliaires; }
-    StatusOptionsAuxiliaires* Clone() const override { return new StatusOptionsAuxiliaires(*this); }
     // Then "Liste d'options vide" when nb_options is 0; else "options choisies = " and the chosen
     // indexes separated by ", ", or "(rien choisi)"; a line end.
     void Print(std::ostream& os) const override;

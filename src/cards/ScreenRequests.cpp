@@ -77,18 +77,6 @@ ParamChoixPays::ParamChoixPays(int requestCode, const StringArray& names) {
     code = requestCode;
 }
 
-ParamChoixPays::ParamChoixPays(const ParamChoixPays& other) : GivenParam(other) {
-    CopyStrings(countries, other.countries);
-}
-
-ParamChoixPays& ParamChoixPays::operator=(const ParamChoixPays& other) {
-    if (this == &other) return *this;
-    GivenParam::operator=(other);
-    countries.Flush();
-    CopyStrings(countries, other.countries);
-    return *this;
-}
-
 ParamTraceEvoluee::ParamTraceEvoluee(int requestCode, const std::string& traceFile, const std::string& vin,
                                      const std::string& km, int serialNumber, int damPresent)
     : trace_file(traceFile), vin(vin), km(km), serial_number(serialNumber), dam_present(damPresent) {

@@ -112,13 +112,11 @@ class ParamChoixPays : public GivenParam {
 public:
     // A copy of the names.
     ParamChoixPays(int requestCode, const StringArray& names);
-    ParamChoixPays(const ParamChoixPays& other);
-    ParamChoixPays& operator=(const ParamChoixPays& other);
 
     // Code 0 and no country.
     ParamChoixPays* NewEmpty() const override { return new ParamChoixPays(0, StringArray(33, 0, 32)); }
 
-    StringArray countries{33, 0, 32}; // owned
+    CopiedStrings countries{33, 0, 32};
 };
 
 // Codes 20, 21 and 23: the session-trace dialogs (recording at the end of a session, printing,

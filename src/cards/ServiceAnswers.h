@@ -15,12 +15,8 @@
 #include <vector>
 
 // Code 44: a web page.
-class StatusInet : public Status {
+class StatusInet : public CodedStatus<StatusInet, Status, IdCard::_LANCE_INET> {
 public:
-    StatusInet() { code = IdCard::_LANCE_INET; }
-
-    StatusInet* NewEmpty() const override { return new StatusInet; }
-    StatusInet* Clone() const override { return new StatusInet(*this); }
     void Print(std::ostream& os) const override;
 
     // A descriptive tree the engine opens after the page, and the text of its first display.
@@ -29,12 +25,8 @@ public:
 };
 
 // Code 45: the coding-code entry.
-class StatusSaisieCodesPR : public StatusWithHitKey {
+class StatusSaisieCodesPR : public CodedStatus<StatusSaisieCodesPR, StatusWithHitKey, IdCard::_SAISIECODESPR> {
 public:
-    StatusSaisieCodesPR() { code = IdCard::_SAISIECODESPR; }
-
-    StatusSaisieCodesPR* NewEmpty() const override { return new StatusSaisieCodesPR; }
-    StatusSaisieCodesPR* Clone() const override { return new StatusSaisieCodesPR(*this); }
     void Print(std::ostream& os) const override;
 
     // The VIN entered twice, the request's VIN when the vehicle is absent, "VF" after F1.
@@ -43,26 +35,18 @@ public:
 };
 
 // Code 47: the configuration coding screen.
-class StatusTelecodageConfig : public StatusWithHitKey {
+class StatusTelecodageConfig : public CodedStatus<StatusTelecodageConfig, StatusWithHitKey, IdCard::_TELECODAGECONFIG> {
 public:
-    StatusTelecodageConfig() { code = IdCard::_TELECODAGECONFIG; }
-
-    StatusTelecodageConfig* NewEmpty() const override { return new StatusTelecodageConfig; }
-    StatusTelecodageConfig* Clone() const override { return new StatusTelecodageConfig(*this); }
     void Print(std::ostream& os) const override { os << "StatusTelecodageConfig\n"; }
 };
 
 // Code 49: the fault-journal display. Its screens read the card's answer back and the phase-2
 // display keeps updating the same answer.
-class StatusAfficherJDD : public StatusWithHitKey {
+class StatusAfficherJDD : public CodedStatus<StatusAfficherJDD, StatusWithHitKey, IdCard::_AFFICHER_JDD> {
 public:
     // The dictionary reference that stands for no choice.
     static constexpr const char* LIBELLE_AUCUN = "@P126015-THESAU";
 
-    StatusAfficherJDD() { code = IdCard::_AFFICHER_JDD; }
-
-    StatusAfficherJDD* NewEmpty() const override { return new StatusAfficherJDD; }
-    StatusAfficherJDD* Clone() const override { return new StatusAfficherJDD(*this); }
     void Print(std::ostream& os) const override { os << "StatusAfficherJDD\n"; }
 
     int item = 0;                        // the journal entry selected, from 0
@@ -72,26 +56,17 @@ public:
 };
 
 // Code 50: the connection screen of the remote-access functions.
-class StatusEcranBranchement : public StatusWithHitKey {
+class StatusEcranBranchement
+    : public CodedStatus<StatusEcranBranchement, StatusWithHitKey, IdCard::_ECRAN_BRANCHEMENT> {
 public:
-    StatusEcranBranchement() { code = IdCard::_ECRAN_BRANCHEMENT; }
-
-    StatusEcranBranchement* NewEmpty() const override { return new StatusEcranBranchement; }
-    StatusEcranBranchement* Clone() const override { return new StatusEcranBranchement(*this); }
-
     std::string vin; // the request's VIN, handed back with _VALID
 };
 
 // Code 51: the remote-access screen. The arrays grow one element at a time, in the order the
 // remote service gives them; familles, chemins, libelles and telechargeables are parallel.
-class StatusInternet : public StatusWithHitKey {
+class StatusInternet : public CodedStatus<StatusInternet, StatusWithHitKey, IdCard::_ACCES_INTERNET> {
 public:
     static constexpr int NB_INFOS = 7;
-
-    StatusInternet() { code = IdCard::_ACCES_INTERNET; }
-
-    StatusInternet* NewEmpty() const override { return new StatusInternet; }
-    StatusInternet* Clone() const override { return new StatusInternet(*this); }
 
     int ok = 0;                             // 1 when the remote function succeeded
     std::string code_erreur;                // the remote service's error code, e.g. "S:MSD851"
@@ -110,62 +85,37 @@ public:
 };
 
 // Code 54: the point-of-sale identification.
-class StatusInfoIdPdv : public StatusWithHitKey {
+class StatusInfoIdPdv : public CodedStatus<StatusInfoIdPdv, StatusWithHitKey, IdCard::_SAISIEINFO_ID_PDV> {
 public:
-    StatusInfoIdPdv() { code = IdCard::_SAISIEINFO_ID_PDV; }
-
-    StatusInfoIdPdv* NewEmpty() const override { return new StatusInfoIdPdv; }
-    StatusInfoIdPdv* Clone() const override { return new StatusInfoIdPdv(*this); }
     void Print(std::ostream& os) const override { os << "StatusInfoIdPdv\n"; }
 };
 
 // Code 55: the customer identification.
-class StatusInfoIdClient : public StatusWithHitKey {
+class StatusInfoIdClient : public CodedStatus<StatusInfoIdClient, StatusWithHitKey, IdCard::_SAISIEINFO_ID_CLIENT> {
 public:
-    StatusInfoIdClient() { code = IdCard::_SAISIEINFO_ID_CLIENT; }
-
-    StatusInfoIdClient* NewEmpty() const override { return new StatusInfoIdClient; }
-    StatusInfoIdClient* Clone() const override { return new StatusInfoIdClient(*this); }
     void Print(std::ostream& os) const override { os << "StatusInfoIdClient\n"; }
 };
 
 // Code 58: the assistance request.
-class StatusDemandeAssistance : public StatusWithHitKey {
+class StatusDemandeAssistance
+    : public CodedStatus<StatusDemandeAssistance, StatusWithHitKey, IdCard::_DEMANDE_ASSISTANCE>,
+      public WithVinAndKm {
 public:
-    StatusDemandeAssistance() { code = IdCard::_DEMANDE_ASSISTANCE; }
-
-    StatusDemandeAssistance* NewEmpty() const override { return new StatusDemandeAssistance; }
-    StatusDemandeAssistance* Clone() const override { return new StatusDemandeAssistance(*this); }
     void Print(std::ostream& os) const override { os << "StatusDemandeAssistance\n"; }
 
-    std::string GetVIN() const { return vin; }
-    void SetVIN(const std::string& text) { vin = text; }
-    std::string GetKM() const { return km; }
-    void SetKM(const std::string& text) { km = text; }
-
-    // The request's VIN and mileage after the assistance dialog.
-    std::string vin;
-    std::string km;
+    // vin and km: the request's VIN and mileage after the assistance dialog.
 };
 
 // Code 59: the quality sheet.
-class StatusFicheQualite : public StatusWithHitKey {
+class StatusFicheQualite : public CodedStatus<StatusFicheQualite, StatusWithHitKey, IdCard::_FICHE_QUALITE> {
 public:
-    StatusFicheQualite() { code = IdCard::_FICHE_QUALITE; }
-
-    StatusFicheQualite* NewEmpty() const override { return new StatusFicheQualite; }
-    StatusFicheQualite* Clone() const override { return new StatusFicheQualite(*this); }
     void Print(std::ostream& os) const override { os << "StatusFicheQualite\n"; }
 };
 
 // Code 61: the blank-ECU download screen.
-class StatusTchgtFileDownload : public StatusWithHitKey {
+class StatusTchgtFileDownload
+    : public CodedStatus<StatusTchgtFileDownload, StatusWithHitKey, IdCard::_TCHGT_FILEDOWNLOAD> {
 public:
-    StatusTchgtFileDownload() { code = IdCard::_TCHGT_FILEDOWNLOAD; }
-
-    StatusTchgtFileDownload* NewEmpty() const override { return new StatusTchgtFileDownload; }
-    StatusTchgtFileDownload* Clone() const override { return new StatusTchgtFileDownload(*this); }
-
     int ok = 0;           // 1 when the download process returned 2: the download goes on
     std::string resultat; // the process's return-code text
     std::string vin;      // as the process left it
@@ -173,13 +123,8 @@ public:
 };
 
 // Code 65: the new-vehicle-preparation screens, and the mileage the communication manager reads.
-class StatusPVN : public StatusWithHitKey {
+class StatusPVN : public CodedStatus<StatusPVN, StatusWithHitKey, IdCard::_LANCE_PVN> {
 public:
-    StatusPVN() { code = IdCard::_LANCE_PVN; }
-
-    StatusPVN* NewEmpty() const override { return new StatusPVN; }
-    StatusPVN* Clone() const override { return new StatusPVN(*this); }
-
     std::vector<std::string> valeurs; // the texts entered (the damage codes)
     std::string m_sTypeActionPVN;     // the request's command; "get_km" for the mileage
     std::string m_sSelection;         // the stored report selected
@@ -188,25 +133,15 @@ public:
 };
 
 // Code 69: the battery test.
-class StatusTestBatterie : public StatusWithHitKey {
+class StatusTestBatterie : public CodedStatus<StatusTestBatterie, StatusWithHitKey, IdCard::_TESTER_BATTERIE> {
 public:
-    StatusTestBatterie() { code = IdCard::_TESTER_BATTERIE; }
-
-    StatusTestBatterie* NewEmpty() const override { return new StatusTestBatterie; }
-    StatusTestBatterie* Clone() const override { return new StatusTestBatterie(*this); }
-
     int etat_charge = 0;
     float tension = 0.0f;
 };
 
 // Code 106: the measurement-graph screens and the graph acquisition.
-class StatusMPMGraphiques : public StatusWithHitKey {
+class StatusMPMGraphiques : public CodedStatus<StatusMPMGraphiques, StatusWithHitKey, IdCard::_LANCE_MPM_GRAPHIQUES> {
 public:
-    StatusMPMGraphiques() { code = IdCard::_LANCE_MPM_GRAPHIQUES; }
-
-    StatusMPMGraphiques* NewEmpty() const override { return new StatusMPMGraphiques; }
-    StatusMPMGraphiques* Clone() const override { return new StatusMPMGraphiques(*this); }
-
     std::string commande; // the request's sub-command
     TypeOfCar car;
     TypeOfCalculo calculo;

@@ -21,64 +21,33 @@
 // Code 13: an actuator test, or the tele-assistance screen. A test that could not run answers with
 // a StatusListe, and a replayed session's tele-assistance with a StatusStatus: read it with
 // AnswerAs<StatusTestActionneurs>.
-class StatusTestActionneurs : public StatusStatus {
+class StatusTestActionneurs : public CodedStatus<StatusTestActionneurs, StatusStatus, IdCard::_TESTACT>,
+                              public WithVinAndKm {
 public:
-    StatusTestActionneurs() { code = IdCard::_TESTACT; }
-
-    StatusTestActionneurs* NewEmpty() const override { return new StatusTestActionneurs; }
-    StatusTestActionneurs* Clone() const override { return new StatusTestActionneurs(*this); }
-
-    std::string GetVIN() const { return vin; }
-    void SetVIN(const std::string& text) { vin = text; }
-    std::string GetKM() const { return km; }
-    void SetKM(const std::string& text) { km = text; }
-
     // The ECUs identified before the run, handed to the engine; null when none.
     OwnedCopy<SetOfCalculo> calculos;
     std::string calculo_name; // the ECU of the session
-    // The VIN and mileage the tele-assistance entry left.
-    std::string vin;
-    std::string km;
+    // vin and km: the VIN and mileage the tele-assistance entry left.
 };
 
 // Code 107: an application function of an ECU.
-class StatusExecFuncAppli : public StatusStatus {
+class StatusExecFuncAppli : public CodedStatus<StatusExecFuncAppli, StatusStatus, IdCard::_EXEC_FUNC_APPLI>,
+                            public WithVinAndKm {
 public:
-    StatusExecFuncAppli() { code = IdCard::_EXEC_FUNC_APPLI; }
-
-    StatusExecFuncAppli* NewEmpty() const override { return new StatusExecFuncAppli; }
-    StatusExecFuncAppli* Clone() const override { return new StatusExecFuncAppli(*this); }
-
-    std::string GetVIN() const { return vin; }
-    void SetVIN(const std::string& text) { vin = text; }
-    std::string GetKM() const { return km; }
-    void SetKM(const std::string& text) { km = text; }
-
     OwnedCopy<SetOfCalculo> calculos;
     std::string calculo_name;
-    std::string vin;
-    std::string km;
 };
 
 // Code 66: the configuration coding.
-class StatusTelecodage : public StatusStatus {
+class StatusTelecodage : public CodedStatus<StatusTelecodage, StatusStatus, IdCard::_LANCE_TELECODAGE> {
 public:
-    StatusTelecodage() { code = IdCard::_LANCE_TELECODAGE; }
-
-    StatusTelecodage* NewEmpty() const override { return new StatusTelecodage; }
-    StatusTelecodage* Clone() const override { return new StatusTelecodage(*this); }
-
     OwnedCopy<SetOfCalculo> calculos;
     std::string calculo_name;
 };
 
 // Code 42: the vehicle identification.
-class StatusIdentificationVehicule : public Status {
+class StatusIdentificationVehicule : public CodedStatus<StatusIdentificationVehicule, Status, IdCard::_IDENTIFICATION> {
 public:
-    StatusIdentificationVehicule() { code = IdCard::_IDENTIFICATION; }
-
-    StatusIdentificationVehicule* NewEmpty() const override { return new StatusIdentificationVehicule; }
-    StatusIdentificationVehicule* Clone() const override { return new StatusIdentificationVehicule(*this); }
     void Print(std::ostream& os) const override;
 
     // Both lists and the five texts.
@@ -95,12 +64,8 @@ public:
 };
 
 // Code 24: the associated variables of a fault.
-class StatusVariableAssociee : public Status {
+class StatusVariableAssociee : public CodedStatus<StatusVariableAssociee, Status, IdCard::_VARIABLE_ASSOCIEE> {
 public:
-    StatusVariableAssociee() { code = IdCard::_VARIABLE_ASSOCIEE; }
-
-    StatusVariableAssociee* NewEmpty() const override { return new StatusVariableAssociee; }
-    StatusVariableAssociee* Clone() const override { return new StatusVariableAssociee(*this); }
     void Print(std::ostream& os) const override;
 
     // The variables pairwise and the phrases.
@@ -112,12 +77,8 @@ public:
 };
 
 // Code 48: the reading of an ECU's fault journal.
-class StatusLireJDD : public Status {
+class StatusLireJDD : public CodedStatus<StatusLireJDD, Status, IdCard::_LIRE_JDD> {
 public:
-    StatusLireJDD() { code = IdCard::_LIRE_JDD; }
-
-    StatusLireJDD* NewEmpty() const override { return new StatusLireJDD; }
-    StatusLireJDD* Clone() const override { return new StatusLireJDD(*this); }
     // "StatusLireJDD\nm_journal=\n", the journal, "\n".
     void Print(std::ostream& os) const override;
 
@@ -127,68 +88,37 @@ public:
 };
 
 // Code 53: the ECU information before a download.
-class StatusCalcGetInfo : public Status {
+class StatusCalcGetInfo : public CodedStatus<StatusCalcGetInfo, Status, IdCard::_CALCGETINFO> {
 public:
-    StatusCalcGetInfo() { code = IdCard::_CALCGETINFO; }
-
-    StatusCalcGetInfo* NewEmpty() const override { return new StatusCalcGetInfo; }
-    StatusCalcGetInfo* Clone() const override { return new StatusCalcGetInfo(*this); }
-
     CCalcData calc_data;
     // 1 when the first phase of the reworked download failed: the engine steps back.
     int echec_phase1 = 0;
 };
 
 // Code 68: the same for a FIAT ECU.
-class StatusCalcGetInfoFIAT : public StatusCalcGetInfo {
-public:
-    StatusCalcGetInfoFIAT() { code = IdCard::_CALCGETINFO_FIAT; }
-
-    StatusCalcGetInfoFIAT* NewEmpty() const override { return new StatusCalcGetInfoFIAT; }
-    StatusCalcGetInfoFIAT* Clone() const override { return new StatusCalcGetInfoFIAT(*this); }
+class StatusCalcGetInfoFIAT : public CodedStatus<StatusCalcGetInfoFIAT, StatusCalcGetInfo, IdCard::_CALCGETINFO_FIAT> {
 };
 
 // Code 70: the same for an MMC ECU.
-class StatusCalcGetInfoMMC : public StatusCalcGetInfo {
-public:
-    StatusCalcGetInfoMMC() { code = IdCard::_CALCGETINFO_MMC; }
-
-    StatusCalcGetInfoMMC* NewEmpty() const override { return new StatusCalcGetInfoMMC; }
-    StatusCalcGetInfoMMC* Clone() const override { return new StatusCalcGetInfoMMC(*this); }
-};
+class StatusCalcGetInfoMMC : public CodedStatus<StatusCalcGetInfoMMC, StatusCalcGetInfo, IdCard::_CALCGETINFO_MMC> {};
 
 // Code 63: the hardware and software references of an ECU.
-class StatusGetRefHard_Soft : public Status {
+class StatusGetRefHard_Soft : public CodedStatus<StatusGetRefHard_Soft, Status, IdCard::_GETREFHARD_SOFT> {
 public:
-    StatusGetRefHard_Soft() { code = IdCard::_GETREFHARD_SOFT; }
-
-    StatusGetRefHard_Soft* NewEmpty() const override { return new StatusGetRefHard_Soft; }
-    StatusGetRefHard_Soft* Clone() const override { return new StatusGetRefHard_Soft(*this); }
-
     CCalcData calc_data;
 };
 
 // Code 73: the same for an MMC ECU.
-class StatusGetRefHard_Soft_MMC : public StatusGetRefHard_Soft {
-public:
-    StatusGetRefHard_Soft_MMC() { code = IdCard::_GETREFHARD_SOFT_MMC; }
-
-    StatusGetRefHard_Soft_MMC* NewEmpty() const override { return new StatusGetRefHard_Soft_MMC; }
-    StatusGetRefHard_Soft_MMC* Clone() const override { return new StatusGetRefHard_Soft_MMC(*this); }
-};
+class StatusGetRefHard_Soft_MMC
+    : public CodedStatus<StatusGetRefHard_Soft_MMC, StatusGetRefHard_Soft, IdCard::_GETREFHARD_SOFT_MMC> {};
 
 // Code 56: the compatibility management, one entry per family of the request in each column.
-class StatusGestionComp : public Status {
+class StatusGestionComp : public CodedStatus<StatusGestionComp, Status, IdCard::_LANCER_GEST_COMP> {
 public:
     // The columns: the five software texts, the hardware and software references, the ECU name.
     enum { FOURNISSEUR, SYSTEME, APPLICATION, VERSION, EDITION, REF_HARD, REF_SOFT, NOM_CALCULO, NB_COLONNES };
     // etat when the first phase of the reworked download failed.
     static constexpr int ECHEC_PHASE1 = 4;
-
-    StatusGestionComp() { code = IdCard::_LANCER_GEST_COMP; }
-
-    StatusGestionComp* NewEmpty() const override { return new StatusGestionComp; }
-    StatusGestionComp* Clone() const override { return new StatusGestionComp(*this); }
 
     std::array<std::vector<std::string>, NB_COLONNES> colonnes;
     std::vector<int16_t> codes; // the state of each family's ECU
@@ -197,35 +127,21 @@ public:
 };
 
 // Code 57: the multiple ECU download.
-class StatusTchgtCalcMultiple : public StatusWithHitKey {
+class StatusTchgtCalcMultiple
+    : public CodedStatus<StatusTchgtCalcMultiple, StatusWithHitKey, IdCard::_LANCER_TCHGTCALC_MULTIPLE> {
 public:
-    StatusTchgtCalcMultiple() { code = IdCard::_LANCER_TCHGTCALC_MULTIPLE; }
-
-    StatusTchgtCalcMultiple* NewEmpty() const override { return new StatusTchgtCalcMultiple; }
-    StatusTchgtCalcMultiple* Clone() const override { return new StatusTchgtCalcMultiple(*this); }
-
     std::vector<int16_t> resultats; // one per ECU, in download order
 };
 
 // Code 62: a single ECU download (real mode).
-class StatusTchgtCalc : public Status {
+class StatusTchgtCalc : public CodedStatus<StatusTchgtCalc, Status, IdCard::_TCHGT_CALC> {
 public:
-    StatusTchgtCalc() { code = IdCard::_TCHGT_CALC; }
-
-    StatusTchgtCalc* NewEmpty() const override { return new StatusTchgtCalc; }
-    StatusTchgtCalc* Clone() const override { return new StatusTchgtCalc(*this); }
-
     int resultat = 0;        // 1 on success, else the download's failure result
     std::string mots_statut; // the five status words, four upper-case hexadecimal digits each
 };
 
 // Code 109: the ignition test of the new-vehicle preparation.
-class StatusPVNContact : public Status {
+class StatusPVNContact : public CodedStatus<StatusPVNContact, Status, IdCard::_PVN_CONTACT> {
 public:
-    StatusPVNContact() { code = IdCard::_PVN_CONTACT; }
-
-    StatusPVNContact* NewEmpty() const override { return new StatusPVNContact; }
-    StatusPVNContact* Clone() const override { return new StatusPVNContact(*this); }
-
     int contact = 1; // the library's ignition-voltage test (a signed byte)
 };

@@ -1,21 +1,17 @@
 // Actuator-test cells: a test run through an ECU or on the harness by the external tool, and the
 // three special tests of the screen ("teleassistance", "zqr_desactivation") and of ZAVUZEV.
 #include "cards/Answers.h"
-#include "cards/DispatcherLink.h"
 #include "cards/TestAct.h"
 #include "cards/TestGlobal.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
-#include "forms/globaldata.h"
-#include "framework/application.h"
 #include "runtime/text.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Trace.h"
 #include "tree/Tree.h"
-#include "win/winsys.h"
 
 #include <string>
 
@@ -82,15 +78,7 @@ int Action_Do::Exec_Treat_TestActFirst(List_IdCard* p_pList) {
             addressee = IdCard::COMMUNICATION;
             // After a global test, the ECU identified for the family is the one tested; the cell
             // keeps it for its later passes.
-            if (const SetOfResultatsTestGlobal* results = Context ? Context->GetResultatsTestGlobal() : nullptr) {
-                for (int i = 0; i < results->GetItemsInContainer(); ++i) {
-                    const ResultatTestGlobal* result = (*results)[i];
-                    if (result && result->famille == test->calculo.Familly) {
-                        test->calculo.AccurateType = result->calculateur;
-                        break;
-                    }
-                }
-            }
+            engine::TakeIdentifiedEcu(Context, test->calculo);
             if (Current_Calculo.Familly != test->calculo.Familly) Current_Calculo = test->calculo;
         }
         if (addressee != 0) {
@@ -103,13 +91,7 @@ int Action_Do::Exec_Treat_TestActFirst(List_IdCard* p_pList) {
             }
             request->test.ecu_test = 1;
             request->test.harness_test = 0;
-            if (Context) {
-                int32_t socket16 = 0;
-                request->m_Car.NameOf = Context->GetTypeCommercial(socket16);
-                request->m_b16Voies = socket16;
-                request->m_Car.SerialNumber = Context->GetSerialNumber();
-                request->moteur = Context->GetIdentificationMoteur();
-            }
+            engine::TakeVehicle(Context, request->m_Car, request->m_b16Voies, request->moteur);
             request->test.calculo = test->calculo;
             request->test.param = test->param;
             TraceLine("$PH$26656$FES$10$TL$" + type);
@@ -182,8 +164,3 @@ int Action_React::React_To_TestAct(List_IdCard* p_pList) {
     return 1;
 }
 
-void engine::EndProgram() {
-    TWindow* window = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
-    if (DispatcherLink* link = DispatcherLink::Get()) link->EndTraceOfMainWindow(window);
-    PostQuitMessage(0);
-}

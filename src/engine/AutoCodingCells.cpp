@@ -101,13 +101,7 @@ int Action_Do::Exec_TreatTelecodagePR(List_IdCard* p_pList) {
         query.close();
         engine::AppendCard(p_pList, request, IdCard::COMMUNICATION);
     }
-    CSentenceExpander expander;
-    expander.setTextFormat(2);
-    expander.concatCodeAndSymbol(PHRASE_PLEASE_WAIT, '.', "THESAU");
-    auto* wait = new ParamIfcNotification;
-    wait->message = expander.getRawData();
-    wait->wait_for_key = 0;
-    engine::AppendCard(p_pList, wait, IdCard::SCREEN);
+    engine::AppendNotification(p_pList, engine::PhraseAndSymbol(PHRASE_PLEASE_WAIT, '.'));
     return 1;
 }
 

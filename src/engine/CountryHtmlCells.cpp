@@ -96,55 +96,42 @@ int Action_Do::Exec_TreatHTMLFileSecond(List_IdCard* p_pList, const CHtmlFile* p
 
 // ---------------------------------------------------------------- reactions
 
+int Action_React::EndKeyedAnswer(List_IdCard* p_pList, int p_iCode, int p_iKey) {
+    if (p_iKey == Key::_PREV) {
+        if (MoveBack()) BackMenuReturnCheck(p_pList);
+    } else if (p_iKey == Key::_RESTART) {
+        p_pList->Destroy_Given_Card(p_iCode, List_IdCard::_STATUS);
+        PushRestartCard(p_pList);
+        return 1;
+    }
+    // The screens answer with the keys above and VALID (and YES, NO for a page) only; any other
+    // key asks again.
+    p_pList->Destroy_Given_Card(p_iCode, List_IdCard::_STATUS);
+    return 1;
+}
+
 int Action_React::React_To_ChoixPays(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_ChoixPays");
     const IdCard* card = p_pList->Get_Answered_Card(IdCard::_CHOIX_PAYS);
     if (!card) return 1;
-    switch (KeyOf(card)) {
-    case Key::_VALID: {
+    const int key = KeyOf(card);
+    if (key == Key::_VALID) {
         const StatusChoixPays* answer = AnswerAs<StatusChoixPays>(*card);
         const std::string pays = answer ? answer->pays : std::string();
         if (Context) Context->PushPays(pays);
         FacadeClientHistoric().Push(1, CountryLabel(pays), 0);
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
-        break;
     }
-    case Key::_PREV:
-        if (MoveBack()) BackMenuReturnCheck(p_pList);
-        break;
-    case Key::_RESTART:
-        p_pList->Destroy_Given_Card(IdCard::_CHOIX_PAYS, List_IdCard::_STATUS);
-        PushRestartCard(p_pList);
-        return 1;
-    default:
-        // The screen answers with the keys above only; any other key asks again.
-        break;
-    }
-    p_pList->Destroy_Given_Card(IdCard::_CHOIX_PAYS, List_IdCard::_STATUS);
-    return 1;
+    return EndKeyedAnswer(p_pList, IdCard::_CHOIX_PAYS, key);
 }
 
 int Action_React::React_To_HTMLFile(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_HTMLFile");
     const IdCard* card = p_pList->Get_Answered_Card(IdCard::_HTML_FILE);
     if (!card) return 1;
-    switch (KeyOf(card)) {
-    case Key::_VALID:
-    case Key::_YES:
-    case Key::_NO:
+    const int key = KeyOf(card);
+    if (key == Key::_VALID || key == Key::_YES || key == Key::_NO) {
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
-        break;
-    case Key::_PREV:
-        if (MoveBack()) BackMenuReturnCheck(p_pList);
-        break;
-    case Key::_RESTART:
-        p_pList->Destroy_Given_Card(IdCard::_HTML_FILE, List_IdCard::_STATUS);
-        PushRestartCard(p_pList);
-        return 1;
-    default:
-        // The screen answers with the keys above only; any other key shows the page again.
-        break;
     }
-    p_pList->Destroy_Given_Card(IdCard::_HTML_FILE, List_IdCard::_STATUS);
-    return 1;
+    return EndKeyedAnswer(p_pList, IdCard::_HTML_FILE, key);
 }

@@ -3,17 +3,27 @@
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "runtime/debug.h"
+#include "tree/Tree.h"
 
 #include <string>
 
+class Contexte;
 class ListString;
-class TreeCell;
+class TypeOfCalculo;
+class TypeOfCar;
 
 namespace engine {
 
 // Appends a card of the engine (caller 1) to the addressee with the request; the list owns the
 // card. 1, or 0 when the list cannot grow (the card is then freed).
 int AppendCard(List_IdCard* p_pList, GivenParam* p_pRequest, int p_iAddressee);
+
+// A notification screen (code 32) with the message that answers at once, without waiting for a
+// key, appended to the screens.
+void AppendNotification(List_IdCard* p_pList, const std::string& p_sMessage);
+
+// A phrase of the current dictionary followed by a symbol, in the coded form of the screens.
+std::string PhraseAndSymbol(long p_lNumber, char p_cSymbol);
 
 // The engine's texts in the debug stream.
 void DebugText(const std::string& p_sText);
@@ -41,22 +51,21 @@ void ReleaseRemoteLink();
 // refusal goes to the debug stream. 1 when a file was deleted, else 0.
 int DeleteFetchedFile(const std::string& p_sPath);
 
+// The vehicle of a request to the communication manager, from the context: the commercial type
+// and its 16-way socket flag, the serial number and the engine identification. Without context
+// they are left as they are.
+void TakeVehicle(Contexte* p_pContext, TypeOfCar& p_Car, int& p_b16Voies, std::string& p_sMoteur);
+
+// After a global test, the ECU it identified for the ECU's family becomes its accurate type; the
+// ECU is left as it is when no result names its family.
+void TakeIdentifiedEcu(const Contexte* p_pContext, TypeOfCalculo& p_Calculo);
+
 // A decimal text as an integer: 0 for a text that is not a number (or is out of range).
 int ToInt(const std::string& p_sText);
 
 // The history of a cell, nearest first, each cell once: a history that loops (a malformed tree)
 // ends after its cells have come once.
-class History {
-public:
-    explicit History(TreeCell* p_pStart) : m_pAhead(p_pStart), m_pBehind(p_pStart) {}
-    TreeCell* Next();
-
-private:
-    TreeCell* m_pAhead;
-    TreeCell* m_pBehind;
-    long m_nSteps = 0;
-    bool m_bLooped = false;
-};
+using History = PreviousCellsOf<TreeCell>;
 
 } // namespace engine
 

@@ -42,14 +42,6 @@ cLectureDefauts* ReadingOf(TreeCell* cell) {
     return cell->Content->ExecDatas.LectureDefauts.get();
 }
 
-// A phrase of the current dictionary followed by a symbol, in the coded form of the screens.
-std::string PhraseAndSymbol(long number, char symbol) {
-    CSentenceExpander text;
-    text.setTextFormat(2);
-    text.concatCodeAndSymbol(number, symbol, "THESAU");
-    return text.getRawData();
-}
-
 // A cell of the history that gives no previous comment.
 bool PassedByComments(const TreeCell& cell) {
     if (cell.Type_Of_Cell == PrimitivCell::CteTypeSARBRE || cell.Type_Of_Cell == PrimitivCell::CteTypeLIEN ||
@@ -246,7 +238,7 @@ int Action_React::React_To_LectDef(List_IdCard* p_pList) {
         // is told, and steps back, goes on or starts again.
         Current_Cell->Menu_Cell = 0;
         auto* notification = new ParamIfcNotification;
-        notification->message = PhraseAndSymbol(PHRASE_COMMUNICATION_ERROR, '.');
+        notification->message = engine::PhraseAndSymbol(PHRASE_COMMUNICATION_ERROR, '.');
         notification->keys.Add(Key::_PREV);
         notification->keys.Add(Key::_VALID);
         notification->keys.Add(Key::_RESTART);
@@ -436,7 +428,7 @@ int Action_React::React_To_EffDef(List_IdCard* p_pList) {
 
     if (withheld) {
         auto* notification = new ParamIfcNotification;
-        notification->message = PhraseAndSymbol(PHRASE_CLEARING_WITHHELD, '.');
+        notification->message = engine::PhraseAndSymbol(PHRASE_CLEARING_WITHHELD, '.');
         notification->keys.Add(Key::_PREV);
         engine::AppendCard(p_pList, notification, IdCard::SCREEN);
         return 1;

@@ -27,19 +27,6 @@ ExecFuncAppli* FunctionOf(TreeCell* cell) {
     if (!cell || !cell->Content) return nullptr;
     return cell->Content->ExecDatas.ExecFuncAppli.get();
 }
-
-// The ECU of the family that the global test identified, when it ran.
-void TakeIdentifiedEcu(const Contexte* context, TypeOfCalculo& calculo) {
-    const SetOfResultatsTestGlobal* results = context ? context->GetResultatsTestGlobal() : nullptr;
-    if (!results) return;
-    for (int i = 0; i < results->GetItemsInContainer(); ++i) {
-        const ResultatTestGlobal* result = (*results)[i];
-        if (result && result->famille == calculo.Familly) {
-            calculo.AccurateType = result->calculateur;
-            return;
-        }
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------- application functions
@@ -54,15 +41,9 @@ int Action_Do::Exec_Treat_ExecFuncAppliFirst(List_IdCard* p_pList) {
     int addressee = IdCard::SCREEN;
     if (function->param.text != ZQR_DESACTIVATION) {
         addressee = IdCard::COMMUNICATION;
-        TakeIdentifiedEcu(Context, function->calculo);
+        engine::TakeIdentifiedEcu(Context, function->calculo);
         if (Current_Calculo.Familly != function->calculo.Familly) Current_Calculo = function->calculo;
-        if (Context) {
-            int32_t socket16 = 0;
-            request->m_Car.NameOf = Context->GetTypeCommercial(socket16);
-            request->m_b16Voies = socket16;
-            request->m_Car.SerialNumber = Context->GetSerialNumber();
-            request->moteur = Context->GetIdentificationMoteur();
-        }
+        engine::TakeVehicle(Context, request->m_Car, request->m_b16Voies, request->moteur);
         request->test.calculo = function->calculo;
     }
     request->test.param = function->param;
@@ -144,13 +125,7 @@ int Action_Do::Exec_Treat_TelecodageFirst(List_IdCard* p_pList) {
     const EnvTelecodage* coding = Current_Cell->Content->ExecDatas.EnvTelecodage.get();
     if (!coding) return -1;
     auto* request = new ParamTelecodage;
-    if (Context) {
-        int32_t socket16 = 0;
-        request->m_Car.NameOf = Context->GetTypeCommercial(socket16);
-        request->m_b16Voies = socket16;
-        request->m_Car.SerialNumber = Context->GetSerialNumber();
-        request->moteur = Context->GetIdentificationMoteur();
-    }
+    engine::TakeVehicle(Context, request->m_Car, request->m_b16Voies, request->moteur);
     request->environnement.calculo_systeme = coding->calculo_systeme;
     request->environnement.calculo_famille = coding->calculo_famille;
     request->environnement.param = coding->param;
@@ -175,19 +150,8 @@ int Action_React::React_To_Telecodage(List_IdCard* p_pList) {
     const int status = card->answer ? card->answer->status_1 : Status::_MISFUNCTION;
     const StatusTelecodage* answer = AnswerAs<StatusTelecodage>(*card);
     TCellContent* content = Current_Cell ? Current_Cell->Content.get() : nullptr;
-    if (card->addressee == IdCard::COMMUNICATION && answer && status != Status::_MISFUNCTION && answer->calculos) {
-        if (Current_Calculo.AccurateType.empty() || Current_Calculo.AccurateType == TypeOfCalculo::UNDEFINED)
-            Current_Calculo.AccurateType = answer->calculo_name;
-        ConfigZi config(*answer->calculos);
-        ListString descrs, distants;
-        std::string info;
-        int motorOk = 0, ecuOk = 1, vehicleOk = 0;
-        ExtractZiInfo(config, descrs, distants, info, motorOk, ecuOk, vehicleOk);
-        if (Context) {
-            Context->PushZi(descrs, distants);
-            if (content) content->ExecDatas.ZiPushed = 1;
-        }
-    }
+    if (card->addressee == IdCard::COMMUNICATION && answer && status != Status::_MISFUNCTION && answer->calculos)
+        PushSessionZones(answer->calculo_name, *answer->calculos);
 
     CFacadePVN pvn;
     if (pvn.getModePVN() != 1 && status == Status::_MISFUNCTION) {
@@ -222,6 +186,6 @@ void Action_React::PushSessionZones(const std::string& p_sEcu, const SetOfCalcul
     ExtractZiInfo(config, descrs, distants, info, motorOk, ecuOk, vehicleOk);
     if (Context) {
         Context->PushZi(descrs, distants);
-        Current_Cell->Content->ExecDatas.ZiPushed = 1;
+        if (Current_Cell && Current_Cell->Content) Current_Cell->Content->ExecDatas.ZiPushed = 1;
     }
 }

@@ -366,6 +366,25 @@ void Action_React::EnterChosenFamily(TestGlobal& p_Test, int p_iChosen, const Li
 
 // ---------------------------------------------------------------- global test
 
+namespace {
+// The commercial type, its 16-way socket flag and the serial number of the context; empty and 0
+// without one.
+struct VehicleIds {
+    std::string type;
+    int32_t socket16 = 0;
+    int serial = 0;
+};
+
+VehicleIds VehicleIdsOf(const Contexte* context) {
+    VehicleIds ids;
+    if (context) {
+        ids.type = context->GetTypeCommercial(ids.socket16);
+        ids.serial = context->GetSerialNumber();
+    }
+    return ids;
+}
+} // namespace
+
 int Action_Do::Exec_Treat_TestGlobalFirst(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_Do::Exec_Treat_TestGlobalFirst");
     TestGlobal* test = GlobalTestOf(Current_Cell);
@@ -379,18 +398,12 @@ int Action_Do::Exec_Treat_TestGlobalFirst(List_IdCard* p_pList) {
     } else {
         title = GetDicoPhrase(PHRASE_TITLE);
     }
-    std::string type;
-    int32_t socket16 = 0;
-    int serial = 0;
-    if (Context) {
-        type = Context->GetTypeCommercial(socket16);
-        serial = Context->GetSerialNumber();
-    }
+    const VehicleIds vehicle = VehicleIdsOf(Context);
     test->familles_test = ListString();
 
     auto* request = new ParamTestGlobal(&test->familles_test);
     request->m_load_elements = 1;
-    BuildFamilyResults(type, serial, socket16, 1, *test, request->resultats, 0);
+    BuildFamilyResults(vehicle.type, vehicle.serial, vehicle.socket16, 1, *test, request->resultats, 0);
     if (Context) SetVehicle(*request, *Context);
     if (test->fonction && Context) Context->PushFonction(test->fonction->descripteurs);
     AddTestGlobalKeys(*test, request->keys);
@@ -555,15 +568,9 @@ int Action_Do::Exec_Treat_TestGlobalPVNFirst(List_IdCard* p_pList) {
     TestGlobal* test = PvnTestOf(Current_Cell);
     if (!test) return -1;
     engine::AppendCard(p_pList, new ParamResetMDiag, IdCard::MDIAG);
-    std::string type;
-    int32_t socket16 = 0;
-    int serial = 0;
-    if (Context) {
-        type = Context->GetTypeCommercial(socket16);
-        serial = Context->GetSerialNumber();
-    }
+    const VehicleIds vehicle = VehicleIdsOf(Context);
     auto* request = new ParamTestGlobalPVN;
-    BuildFamilyResults(type, serial, socket16, 1, *test, request->resultats, 1);
+    BuildFamilyResults(vehicle.type, vehicle.serial, vehicle.socket16, 1, *test, request->resultats, 1);
     if (Context) SetVehicle(*request, *Context);
     engine::AppendCard(p_pList, request, IdCard::SCREEN);
     return 1;

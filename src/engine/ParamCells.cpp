@@ -72,24 +72,10 @@ int Action_Do::Exec_Treat_LectureParamFirst(List_IdCard* p_pList) {
     if (parameter->ecu_side) {
         auto* request = new ParamLectureParam;
         request->operation_type = parameter->m_eTypeOperation;
-        if (Context) {
-            int32_t socket16 = 0;
-            request->m_Car.NameOf = Context->GetTypeCommercial(socket16);
-            request->m_b16Voies = socket16;
-            request->m_Car.SerialNumber = Context->GetSerialNumber();
-            request->moteur = Context->GetIdentificationMoteur();
-        }
+        engine::TakeVehicle(Context, request->m_Car, request->m_b16Voies, request->moteur);
         if (parameter->calculo.Familly != Current_Calculo.Familly) Current_Calculo = parameter->calculo;
         // After a global test, the ECU identified for the family is the one read.
-        if (const SetOfResultatsTestGlobal* results = Context ? Context->GetResultatsTestGlobal() : nullptr) {
-            for (int i = 0; i < results->GetItemsInContainer(); ++i) {
-                const ResultatTestGlobal* result = (*results)[i];
-                if (result && result->famille == Current_Calculo.Familly) {
-                    Current_Calculo.AccurateType = result->calculateur;
-                    break;
-                }
-            }
-        }
+        engine::TakeIdentifiedEcu(Context, Current_Calculo);
         request->m_Calculo = Current_Calculo;
         request->param = static_cast<const Param&>(parameter->value);
         TraceParameter(Trace, request->param);

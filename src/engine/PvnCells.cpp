@@ -80,16 +80,7 @@ int Action_Do::Exec_Treat_LancePVN(List_IdCard* p_pList) {
     request->contexte = Context;
     const int mileage = ApplyAction(action, true, Context);
     engine::AppendCard(p_pList, request, mileage ? IdCard::COMMUNICATION : IdCard::SCREEN);
-    if (mileage) {
-        CSentenceExpander expander;
-        expander.setTextFormat(2);
-        expander.clearText();
-        expander.concatCodeAndSymbol(PHRASE_MILEAGE_READ, '.', "THESAU");
-        auto* notification = new ParamIfcNotification;
-        notification->message = expander.getRawData();
-        notification->wait_for_key = 0;
-        engine::AppendCard(p_pList, notification, IdCard::SCREEN);
-    }
+    if (mileage) engine::AppendNotification(p_pList, engine::PhraseAndSymbol(PHRASE_MILEAGE_READ, '.'));
     return 1;
 }
 

@@ -2,7 +2,6 @@
 // answer names, the remote-update cell, the connection screen that branches by functionality,
 // and the answer of every remote operation turned into its follow-up request, a restart, the
 // test's branch, a step back or the end of the program.
-#include "base/CGestionSTC.h"
 #include "base/StringTripperParams.h"
 #include "cards/DownloadRequests.h"
 #include "cards/MDiagRequests.h"
@@ -13,9 +12,6 @@
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
 #include "phrases/phrases.h"
-#include "runtime/folder_check.h"
-#include "runtime/paths.h"
-#include "runtime/setup.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"
@@ -27,8 +23,6 @@
 #include <vector>
 
 namespace {
-constexpr long PHRASE_PR_ENTRY = 125102;
-constexpr long PHRASE_PR_ENTRY_2 = 78759;
 constexpr long PHRASE_DATA_RECEIVED = 109737;
 constexpr long PHRASE_CODING_STARTS = 105572;
 constexpr long PHRASE_PLEASE_WAIT = 82504;
@@ -68,38 +62,6 @@ StatusInternet AnswerOf(const IdCard& card) {
 
 void FailureLine(const char* what) { engine::DebugText(std::string("Echec Requete QLM et ") + what); }
 } // namespace
-
-// ---------------------------------------------------------------- shared helpers
-
-namespace engine {
-
-std::string PrPrompt() {
-    CSentenceExpander expander;
-    expander.setTextFormat(2);
-    expander.concatCodeStarAndSymbol(PHRASE_PR_ENTRY, "", '.', "THESAU");
-    expander.goToLine(1);
-    expander.concatCodeAndSymbol(PHRASE_PR_ENTRY_2, '.', "THESAU");
-    return expander.getRawData();
-}
-
-void ReleaseRemoteLink() {
-    CGestionSTC::getInstance();
-    CGestionSTC::freeInstance();
-}
-
-int DeleteFetchedFile(const std::string& p_sPath) {
-    if (p_sPath.empty() || !rt::FileExists(p_sPath)) return 0;
-    std::string folder;
-    LoadSetupPath("PathFichierTelechargeable=", "C:\\CDTELE\\CALCULO\\", folder);
-    if (!rt::IsInsideFolder(p_sPath, folder)) {
-        DebugStream::acqFlux("engine").Format("Fichier hors du dossier de téléchargement, non supprimé : %s\n",
-                                              p_sPath.c_str());
-        return 0;
-    }
-    return rt::RemoveFile(p_sPath) ? 1 : 0;
-}
-
-} // namespace engine
 
 ParamInternet* Action_Do::NewInternetRequest(int p_iCode, const std::string& p_sVin) {
     switch (p_iCode) {
@@ -202,21 +164,10 @@ int Action_React::React_To_LanceInet(List_IdCard* p_pList) {
     const StatusInet* answer = AnswerAs<StatusInet>(*card);
     const std::string name = answer ? answer->derouler_descriptif_synoptique : std::string();
     const std::string title = answer ? answer->textes_fonction : std::string();
-    if (name.empty()) {
+    if (name.empty())
         MoveNext("Not used");
-    } else if (IsMenuCell(name, nullptr) == 1) {
-        PushTitleCard(p_pList, ListString());
-        LoadSubTree(name, 0);
-    } else if (LoadTreeFile(name, 5) < 1) {
-        // The next step leaves the link cell as reached by a step back.
-        Tree::RetourArriere = 1;
-    } else {
-        CopyPreviousTitles();
-        Tree::RetourArriere = 0;
-        ListString lines;
-        lines.Add(title);
-        PushTitleCard(p_pList, lines);
-    }
+    else
+        UnrollTree(p_pList, name, title);
     p_pList->Destroy_Given_Card(IdCard::_LANCE_INET, List_IdCard::_STATUS);
     return 1;
 }
@@ -253,6 +204,22 @@ int Action_React::React_To_Branchement(List_IdCard* p_pList) {
     return 1;
 }
 
+void Action_React::UnrollTree(List_IdCard* p_pList, const std::string& p_sName, const std::string& p_sTitle) {
+    if (IsMenuCell(p_sName, nullptr) == 1) {
+        PushTitleCard(p_pList, ListString());
+        LoadSubTree(p_sName, 0);
+    } else if (LoadTreeFile(p_sName, 5) < 1) {
+        // The next step leaves the cell as reached by a step back.
+        Tree::RetourArriere = 1;
+    } else {
+        CopyPreviousTitles();
+        Tree::RetourArriere = 0;
+        ListString lines;
+        lines.Add(p_sTitle);
+        PushTitleCard(p_pList, lines);
+    }
+}
+
 void Action_React::GoOnAfterRemote(List_IdCard* p_pList) {
     if (!Current_Cell) return;
     Tree* tree = Current_Cell->Owner_Tree;
@@ -286,6 +253,22 @@ void Action_React::FollowTestAfterRemote(List_IdCard* p_pList) {
         MenuReturnCheck(p_pList, 0);
     else
         Tree::RetourArriere = 1;
+}
+
+void Action_React::ReactToRemoteFailure(List_IdCard* p_pList, int p_iKey, bool p_bFollowTest) {
+    if (p_iKey == Key::_RESTART) {
+        FailureLine("Restart");
+        PushRestartCard(p_pList);
+    } else if (p_iKey == Key::_VALID) {
+        FailureLine("Valid");
+        if (p_bFollowTest)
+            FollowTestAfterRemote(p_pList);
+        else
+            GoOnAfterRemote(p_pList);
+    } else if (p_iKey == Key::_PREV) {
+        FailureLine("Prev");
+        MoveBack();
+    }
 }
 
 int Action_React::React_To_Internet(List_IdCard* p_pList) {
@@ -329,10 +312,7 @@ int Action_React::React_To_Internet(List_IdCard* p_pList) {
                 expander.concatCodeAndSymbol(PHRASE_CODING_STARTS, '.', "THESAU");
                 expander.goToLine(1);
                 expander.concatCodeAndSymbol(PHRASE_PLEASE_WAIT, '.', "THESAU");
-                auto* notification = new ParamIfcNotification;
-                notification->message = expander.getRawData();
-                notification->wait_for_key = 0;
-                engine::AppendCard(p_pList, notification, IdCard::SCREEN);
+                engine::AppendNotification(p_pList, expander.getRawData());
             } else {
                 if (coding) {
                     coding->m_sVIN = request.vin;
@@ -351,18 +331,11 @@ int Action_React::React_To_Internet(List_IdCard* p_pList) {
             break;
         }
         if (coding) coding->m_sErreur = answer.code_erreur;
-        if (key == Key::_RESTART) {
-            FailureLine("Restart");
-            PushRestartCard(p_pList);
-        } else if (answer.code_erreur == UNKNOWN_VIN) {
+        if (key != Key::_RESTART && answer.code_erreur == UNKNOWN_VIN) {
             // The service does not know the VIN: the cell stays and its coding starts again.
             engine::DebugText("VIN inconnu du service : " + answer.code_erreur);
-        } else if (key == Key::_VALID) {
-            FailureLine("Valid");
-            GoOnAfterRemote(p_pList);
-        } else if (key == Key::_PREV) {
-            FailureLine("Prev");
-            MoveBack();
+        } else {
+            ReactToRemoteFailure(p_pList, key, false);
         }
         engine::ReleaseRemoteLink();
         break;
@@ -405,16 +378,7 @@ int Action_React::React_To_Internet(List_IdCard* p_pList) {
             engine::DeleteFetchedFile(download->m_sFichier);
             download->m_sFichier.clear();
         }
-        if (key == Key::_RESTART) {
-            FailureLine("Restart");
-            PushRestartCard(p_pList);
-        } else if (key == Key::_VALID) {
-            FailureLine("Valid");
-            FollowTestAfterRemote(p_pList);
-        } else if (key == Key::_PREV) {
-            FailureLine("Prev");
-            MoveBack();
-        }
+        ReactToRemoteFailure(p_pList, key, true);
         engine::ReleaseRemoteLink();
         break;
 
@@ -435,16 +399,7 @@ int Action_React::React_To_Internet(List_IdCard* p_pList) {
             engine::AppendCard(p_pList, management, IdCard::COMMUNICATION);
             break;
         }
-        if (key == Key::_VALID) {
-            FailureLine("Valid");
-            FollowTestAfterRemote(p_pList);
-        } else if (key == Key::_PREV) {
-            FailureLine("Prev");
-            MoveBack();
-        } else if (key == Key::_RESTART) {
-            FailureLine("Restart");
-            PushRestartCard(p_pList);
-        }
+        ReactToRemoteFailure(p_pList, key, true);
         engine::ReleaseRemoteLink();
         break;
 
@@ -491,16 +446,10 @@ int Action_React::React_To_Internet(List_IdCard* p_pList) {
         if (success) break;
         for (const std::string& path : answer.chemins)
             engine::DeleteFetchedFile(path);
-        if (key == Key::_VALID || key == Key::_NO) {
-            FailureLine("Valid");
-            FollowTestAfterRemote(p_pList);
-        } else if (key == Key::_PREV) {
-            FailureLine("Prev");
-            MoveBack();
-        } else if (key == Key::_RESTART) {
-            FailureLine("Restart");
-            PushRestartCard(p_pList);
-        } else if (key == Key::_YES) {
+        if (key != Key::_YES) {
+            // NO walks on as VALID does.
+            ReactToRemoteFailure(p_pList, key == Key::_NO ? Key::_VALID : key, true);
+        } else {
             // Compatibility management again from its first step.
             if (ParamInternet* access = NewInternetRequest(GivenParam::GESTION_COMP, request.vin))
                 engine::AppendCard(p_pList, access, IdCard::SCREEN);
@@ -553,15 +502,6 @@ void Action_React::React_To_InternetVeh(int p_iVariant, List_IdCard* p_pList, in
         engine::AppendCard(p_pList, launch.release(), IdCard::COMMUNICATION);
         return;
     }
-    if (p_iKey == Key::_RESTART) {
-        FailureLine("Restart");
-        PushRestartCard(p_pList);
-    } else if (p_iKey == Key::_VALID) {
-        FailureLine("Valid");
-        FollowTestAfterRemote(p_pList);
-    } else if (p_iKey == Key::_PREV) {
-        FailureLine("Prev");
-        MoveBack();
-    }
+    ReactToRemoteFailure(p_pList, p_iKey, true);
     engine::ReleaseRemoteLink();
 }

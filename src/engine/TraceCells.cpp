@@ -91,6 +91,13 @@ int Action_Do::Exec_TreatTrace(List_IdCard* p_pList) {
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
         return 1;
     }
+    ParamTraceEvoluee* request = NewMemoTraceRequest();
+    if (content.m_bTrace && content.m_nEtat == 0) request->end_of_trace = 1;
+    engine::AppendCard(p_pList, request, IdCard::SCREEN);
+    return 1;
+}
+
+ParamTraceEvoluee* Action_Do::NewMemoTraceRequest() const {
     std::string vin, km;
     int serial = 0, dam = 0;
     if (Context) {
@@ -99,11 +106,8 @@ int Action_Do::Exec_TreatTrace(List_IdCard* p_pList) {
         serial = Context->GetSerialNumber();
         dam = Context->IsDAMPresent();
     }
-    auto* request = new ParamTraceEvoluee(IdCard::_MEMOTRACE, Trace ? Trace->GetFileName() : std::string("TRACE.TXT"),
-                                          vin, km, serial, dam);
-    if (content.m_bTrace && content.m_nEtat == 0) request->end_of_trace = 1;
-    engine::AppendCard(p_pList, request, IdCard::SCREEN);
-    return 1;
+    return new ParamTraceEvoluee(IdCard::_MEMOTRACE, Trace ? Trace->GetFileName() : std::string("TRACE.TXT"), vin,
+                                 km, serial, dam);
 }
 
 int Action_Do::Exec_TreatImprimTrace(List_IdCard* p_pList) {

@@ -29,6 +29,7 @@ class IdCard;
 class List_IdCard;
 class ListInformationZi;
 class ParamInternet;
+class ParamTraceEvoluee;
 class ParamTestGlobal;
 class SetOfKeyWithTools;
 class SetOfResultatsTestGlobal;
@@ -218,6 +219,9 @@ protected:
     // functionality sends, its texts taken from the VIN, the vehicle, the current ECU and the
     // current cell's coding and download payloads; null for a functionality that sends none.
     ParamInternet* NewInternetRequest(int p_iCode, const std::string& p_sVin);
+    // The session-trace request (code 20) of the trace file, with the VIN, mileage, serial number
+    // and DAM flag of the context (empty and 0 without one); no end flag set.
+    ParamTraceEvoluee* NewMemoTraceRequest() const;
 };
 
 class Action_React : public virtual Action_Do, public virtual MContexte {
@@ -352,6 +356,17 @@ protected:
     // The test's NO branch on a "TEST" cell (a menu tree open further back reloaded, no cell
     // leaves by a step back), a step back on any other cell.
     void FollowTestAfterRemote(List_IdCard* p_pList);
+    // The key of a failed remote operation, with its "Echec Requete QLM" debug line: a restart,
+    // the walk on after VALID (the test's NO branch, or GoOnAfterRemote), a step back after PREV;
+    // any other key does nothing.
+    void ReactToRemoteFailure(List_IdCard* p_pList, int p_iKey, bool p_bFollowTest);
+    // A tree named by a screen answer, unrolled: a menu tree reloaded with a title card with no
+    // line, else the tree file loaded with the title as its one title line (a step back pending
+    // when it cannot be loaded).
+    void UnrollTree(List_IdCard* p_pList, const std::string& p_sName, const std::string& p_sTitle);
+    // The end of a screen answer after the caller's forward move: a step back after PREV (with
+    // the menu return), a restart after RESTART; the answered card of that code removed.
+    int EndKeyedAnswer(List_IdCard* p_pList, int p_iCode, int p_iKey);
     // The over-equipment record of the VIN and equipment code written, a refusal told, the walk on.
     void RecordOverEquipment(const std::string& p_sVin, const std::string& p_sLcdv);
 };

@@ -191,16 +191,7 @@ void Action_React::PushRestartCard(List_IdCard* p_pList) {
 }
 
 void Action_React::PushMemoTraceCard(List_IdCard* p_pList) {
-    std::string vin, km;
-    int serial = 0, dam = 0;
-    if (Context) {
-        vin = Context->GetVIN();
-        km = Context->GetKM();
-        serial = Context->GetSerialNumber();
-        dam = Context->IsDAMPresent();
-    }
-    auto* request = new ParamTraceEvoluee(IdCard::_MEMOTRACE, Trace ? Trace->GetFileName() : std::string("TRACE.TXT"),
-                                          vin, km, serial, dam);
+    ParamTraceEvoluee* request = NewMemoTraceRequest();
     request->end_of_session = 1;
     engine::AppendCard(p_pList, request, IdCard::SCREEN);
 }
@@ -364,18 +355,7 @@ int Action_React::React_To_DisplayMenu(List_IdCard* p_pList) {
         const std::string title = answer ? answer->textes_fonction : std::string();
         const int index = answer ? answer->item : -1;
         if (!unroll.empty()) {
-            if (IsMenuCell(unroll, nullptr) == 1) {
-                PushTitleCard(p_pList, ListString());
-                LoadSubTree(unroll, 0);
-            } else if (LoadTreeFile(unroll, 5) < 1) {
-                Tree::RetourArriere = 1;
-            } else {
-                CopyPreviousTitles();
-                Tree::RetourArriere = 0;
-                ListString lines;
-                lines.Add(title);
-                PushTitleCard(p_pList, lines);
-            }
+            UnrollTree(p_pList, unroll, title);
         } else if (key == Key::_PREV) {
             TraceLine("$PH$61112");
             if (Current_Cell && Current_Cell->Owner_Tree) MoveBack();

@@ -50,11 +50,7 @@ int Exec_Textual_Methods::LoadTelecodage(EnvTelecodage* p_pPayload, TDictionnair
     DebugTrace("FONCTION : LoadTelecodage");
     if (!Advance()) return -1;
     if (Starts("<valeur") && LoadValeur(p_pPayload) <= 0) return -1;
-    while (Starts("<par")) {
-        ListString paragraphe;
-        if (LoadParLines(paragraphe, p_ppDico) < 1) return -1;
-        p_pPayload->texts.Append(paragraphe);
-    }
+    if (LoadParagraphs(p_pPayload->texts, p_ppDico) < 0) return -1;
     if (Starts("<type")) {
         if (LoadType(&p_pPayload->param) < 1) return -1;
         if (!Starts("<famille") || LoadFamille(&p_pPayload->calculo_famille) < 1) return -1;
@@ -70,11 +66,7 @@ int Exec_Textual_Methods::LoadTelecodage(EnvTelecodage* p_pPayload, TDictionnair
 int Exec_Textual_Methods::LoadTestActionneur(TestAct* p_pPayload, TDictionnaire** p_ppDico, int p_iIsRES) {
     DebugTrace("FONCTION : LoadTestActionneur");
     if (!Advance()) return -1;
-    while (Starts("<par")) {
-        ListString paragraphe;
-        if (LoadParLines(paragraphe, p_ppDico) < 1) return -1;
-        p_pPayload->texts.Append(paragraphe);
-    }
+    if (LoadParagraphs(p_pPayload->texts, p_ppDico) < 0) return -1;
     if (Starts("<type")) {
         if (LoadType(&p_pPayload->param) < 1) return -1;
         if (!Starts("<famille") || LoadFamille(&p_pPayload->calculo) < 1) return -1;
@@ -131,20 +123,12 @@ int Exec_Textual_Methods::LoadExecFuncAppli(ExecFuncAppli* p_pPayload, TDictionn
         if (pStringTripperParams->m_iErreur) return -1;
         p_pPayload->param.text = fonction;
         ++m_iIndex;
-        while (Starts("<par")) {
-            ListString paragraphe;
-            if (LoadParLines(paragraphe, p_ppDico) < 1) return -1;
-            p_pPayload->texts.Append(paragraphe);
-        }
+        if (LoadParagraphs(p_pPayload->texts, p_ppDico) < 0) return -1;
         if (!Starts("<famille") || LoadFamille(&p_pPayload->calculo) < 1) return -1;
     } else {
         DebugTrace("! operationspecifique");
         ++m_iIndex;
-        while (Starts("<par")) {
-            ListString paragraphe;
-            if (LoadParLines(paragraphe, p_ppDico) < 1) return -1;
-            p_pPayload->texts.Append(paragraphe);
-        }
+        if (LoadParagraphs(p_pPayload->texts, p_ppDico) < 0) return -1;
         if (!Starts("<type")) {
             DebugTrace("ELSE <type");
             return -1;
@@ -373,11 +357,25 @@ int Exec_Textual_Methods::LoadEncodedText(std::string& p_sOut) {
 
 // ---------------------------------------------------------------- system diagnosis
 
-int Exec_Textual_Methods::LoadZavuzev(LanceZAVUZEV* p_pPayload, TDictionnaire** p_ppDico) {
+int Exec_Textual_Methods::LoadParagraphs(ListString& p_Text, TDictionnaire** p_ppDico) {
+    while (Starts("<par")) {
+        ListString paragraphe;
+        if (LoadParLines(paragraphe, p_ppDico) < 1) return -1;
+        p_Text.Append(paragraphe);
+    }
+    return 1;
+}
+
+int Exec_Textual_Methods::LoadOpeningPar(ListString& p_Text, TDictionnaire** p_ppDico) {
     if (!Advance() || !Starts("<par")) return -1;
     ListString paragraphe;
     if (LoadParLines(paragraphe, p_ppDico) <= 0) return -1;
-    p_pPayload->texte.Append(paragraphe);
+    p_Text.Append(paragraphe);
+    return 1;
+}
+
+int Exec_Textual_Methods::LoadZavuzev(LanceZAVUZEV* p_pPayload, TDictionnaire** p_ppDico) {
+    if (LoadOpeningPar(p_pPayload->texte, p_ppDico) < 0) return -1;
     if (Starts("<famille")) {
         if (!TagTextElement("</famille", p_pPayload->famille)) return -1;
         ++m_iIndex;
@@ -396,10 +394,7 @@ int Exec_Textual_Methods::LoadZavuzev(LanceZAVUZEV* p_pPayload, TDictionnaire** 
 }
 
 int Exec_Textual_Methods::LoadEtatSymptome(EtatSymptomeZAVUZEV* p_pPayload, TDictionnaire** p_ppDico) {
-    if (!Advance() || !Starts("<par")) return -1;
-    ListString paragraphe;
-    if (LoadParLines(paragraphe, p_ppDico) <= 0) return -1;
-    p_pPayload->texte.Append(paragraphe);
+    if (LoadOpeningPar(p_pPayload->texte, p_ppDico) < 0) return -1;
     if (!Starts("<type")) return -1;
     if (!TagTextElement("</type", p_pPayload->type)) return -1;
     ++m_iIndex;

@@ -162,6 +162,12 @@ private:
     int CheckClosingByDtd(const char* oldTag, const char* finalTag);
     // The entries of a vehicle-type list up to its closing line `end`, each of the category.
     int LoadTypeItems(SetOfContexte_Items* p_pList, const char* end, int32_t p_iCategory);
+    // The "<par" paragraphs from the current line on, each appended to the text once read whole;
+    // -1 at a faulty paragraph.
+    int LoadParagraphs(ListString& p_Text, TDictionnaire** p_ppDico);
+    // The "<par" paragraphs that open a system-diagnosis element (from its opening line) appended
+    // to the text; -1 when the next line is no "<par" or a paragraph is faulty.
+    int LoadOpeningPar(ListString& p_Text, TDictionnaire** p_ppDico);
 };
 
 // The reader that callers build: the whole dispatch of Exec_Textual_Methods.

@@ -308,6 +308,29 @@ public:
     TreeCell* Previous_Cell = nullptr; // the cell the engine came from
 };
 
+// The previous cells of a cell, nearest first (Cell: TreeCell or const TreeCell). A chain that
+// loops (a malformed tree) is given until each of its cells has come once (the two walkers of
+// Floyd's search meet only after that), then ends.
+template <class Cell> class PreviousCellsOf {
+public:
+    explicit PreviousCellsOf(Cell* p_pStart) : m_pAhead(p_pStart), m_pBehind(p_pStart) {}
+
+    Cell* Next() {
+        if (m_bLooped || !m_pAhead) return nullptr;
+        m_pAhead = m_pAhead->Previous_Cell;
+        if (!m_pAhead) return nullptr;
+        if (++m_nSteps % 2 == 0) m_pBehind = m_pBehind->Previous_Cell;
+        m_bLooped = m_pAhead == m_pBehind;
+        return m_pAhead;
+    }
+
+private:
+    Cell* m_pAhead;
+    Cell* m_pBehind; // half as far
+    long m_nSteps = 0;
+    bool m_bLooped = false;
+};
+
 // ---------------------------------------------------------------- the loader
 
 // Reads the opened tree file into the tree: 1 when the whole file up to "</cel>" was read, else 0

@@ -39,27 +39,7 @@ const char* OpeningLine(const TreeCell& cell) { return cell.Cell_Text->GetLine(0
 
 int KindOf(const TreeCell& cell) { return cell.Owner_Tree ? cell.Owner_Tree->Kind : 0; }
 
-// The previous cells of a cell, nearest first. A chain that loops is given until each of its
-// cells has come once (the two walkers of Floyd's search meet only after that), then ends.
-class PreviousCells {
-public:
-    explicit PreviousCells(const TreeCell* start) : m_pAhead(start), m_pBehind(start) {}
-
-    const TreeCell* Next() {
-        if (m_bLooped || !m_pAhead) return nullptr;
-        m_pAhead = m_pAhead->Previous_Cell;
-        if (!m_pAhead) return nullptr;
-        if (++m_nSteps % 2 == 0) m_pBehind = m_pBehind->Previous_Cell;
-        m_bLooped = m_pAhead == m_pBehind;
-        return m_pAhead;
-    }
-
-private:
-    const TreeCell* m_pAhead;
-    const TreeCell* m_pBehind; // half as far
-    long m_nSteps = 0;
-    bool m_bLooped = false;
-};
+using PreviousCells = PreviousCellsOf<const TreeCell>;
 
 // A cell the engine passes through without the user seeing it: the back step goes on past it.
 bool IsPassThrough(const TreeCell& cell) {

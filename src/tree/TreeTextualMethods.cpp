@@ -327,7 +327,8 @@ int Tree_Textual_Methods::LoadLis(TFormatSheet& p_Sheet, TDictionnaire** p_ppDic
     return 1;
 }
 
-int Tree_Textual_Methods::LoadTli(TFormatSheet& p_Sheet, TDictionnaire** p_ppDico) {
+int Tree_Textual_Methods::LoadListEntry(const char* end, TFormatSheet& p_Sheet, std::string& T, std::string& D,
+                                        TDictionnaire** p_ppDico) {
     ++m_iIndex;
     if (Starts("<formattexte")) {
         LoadFormatTexte(p_Sheet);
@@ -335,9 +336,14 @@ int Tree_Textual_Methods::LoadTli(TFormatSheet& p_Sheet, TDictionnaire** p_ppDic
     } else {
         p_Sheet.AddFormat(1, 0, 0, 0, TColor::Black);
     }
-    std::string T, D;
-    if (LoadElementsUpTo("</tli", T, D, p_ppDico) < 0 || !Check("</tli")) return -1;
+    if (LoadElementsUpTo(end, T, D, p_ppDico) < 0 || !Check(end)) return -1;
     ++m_iIndex;
+    return 1;
+}
+
+int Tree_Textual_Methods::LoadTli(TFormatSheet& p_Sheet, TDictionnaire** p_ppDico) {
+    std::string T, D;
+    if (LoadListEntry("</tli", p_Sheet, T, D, p_ppDico) < 0) return -1;
     if (D.size() > 2) {
         if (!RightToLeft()) {
             if (D[D.size() - 2] == '.')
@@ -357,16 +363,8 @@ int Tree_Textual_Methods::LoadTli(TFormatSheet& p_Sheet, TDictionnaire** p_ppDic
 }
 
 int Tree_Textual_Methods::LoadEli(TFormatSheet& p_Sheet, TDictionnaire** p_ppDico) {
-    ++m_iIndex;
-    if (Starts("<formattexte")) {
-        LoadFormatTexte(p_Sheet);
-        if (Starts("</formattexte")) ++m_iIndex;
-    } else {
-        p_Sheet.AddFormat(1, 0, 0, 0, TColor::Black);
-    }
     std::string T, D;
-    if (LoadElementsUpTo("</eli", T, D, p_ppDico) < 0 || !Check("</eli")) return -1;
-    ++m_iIndex;
+    if (LoadListEntry("</eli", p_Sheet, T, D, p_ppDico) < 0) return -1;
     if (!RightToLeft()) {
         D.insert(0, "-");
         T.insert(0, "$TL$-");

@@ -91,6 +91,11 @@ private:
     // Reads paragraph elements into T and D up to the line beginning with `end`; -1 at a faulty
     // element or at the end of the block.
     int LoadElementsUpTo(const char* end, std::string& T, std::string& D, TDictionnaire** p_ppDico);
+    // The format and the paragraph elements of a list title or item, whose closing tag is `end`:
+    // its "<formattexte" (or the plain black format) added to the sheet, T and D read; the
+    // reading position after the closing tag. -1 on a faulty element or a missing closing tag.
+    int LoadListEntry(const char* end, TFormatSheet& p_Sheet, std::string& T, std::string& D,
+                      TDictionnaire** p_ppDico);
     // The menu item of an "<mitem" or "<mitemcell" line.
     int LoadMenuItem(MenuOne& p_Menu, TDictionnaire** p_ppDico, bool p_bCell);
 };
