@@ -4,7 +4,7 @@ namespace keybar {
 
 namespace {
 
-void Show(TT2KWindow& window, const Row& row, const std::source_location& where) {
+void Show(TT2KWindow& window, const Row& row, const char* file, int line) {
     switch (row.shows) {
     case Shows::FKey:
         window.setFKey(row.position, row.label, 1);
@@ -16,7 +16,7 @@ void Show(TT2KWindow& window, const Row& row, const std::source_location& where)
         window.affichageValid(1);
         break;
     case Shows::Restart:
-        window.affichageRestart(where.file_name(), static_cast<int>(where.line()), 1, 0);
+        window.affichageRestart(file, line, 1, 0);
         break;
     case Shows::Print:
         window.affichagePrint(1);
@@ -26,14 +26,14 @@ void Show(TT2KWindow& window, const Row& row, const std::source_location& where)
 
 } // namespace
 
-void PutUp(TT2KWindow& window, const SetOfKey* keys, Table table, std::source_location where) {
+void PutUp(TT2KWindow& window, const SetOfKey* keys, Table table, const char* file, int line) {
     if (!keys) return;
     for (int i = 0; i < keys->GetItemsInContainer(); ++i) {
         const Key* key = (*keys)[i];
         if (!key) continue;
         for (const Row& row : table) {
             if (row.key != key->code || (row.when && !row.when())) continue;
-            Show(window, row, where);
+            Show(window, row, file, line);
             break;
         }
     }

@@ -7,7 +7,6 @@
 #include "forms/t2kwindow.h"
 
 #include <initializer_list>
-#include <source_location>
 
 namespace keybar {
 
@@ -31,9 +30,9 @@ struct Row {
 using Table = std::initializer_list<Row>;
 
 // Puts up, in the order of `keys` (none when null), each key that `table` has a row for; a key
-// with several rows takes the first that counts. `where` names the caller in the restart key's
-// debug line.
-void PutUp(TT2KWindow& window, const SetOfKey* keys, Table table,
-           std::source_location where = std::source_location::current());
+// with several rows takes the first that counts. `file` and `line` name the caller in the restart
+// key's debug line.
+void PutUp(TT2KWindow& window, const SetOfKey* keys, Table table, const char* file = __builtin_FILE(),
+           int line = __builtin_LINE());
 
 } // namespace keybar
