@@ -21,6 +21,7 @@
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "screens/ReportPage.h"
 #include "screens/ScreenLoop.h"
 #include "screens/StoredLists.h"
 #include "screens/TEvMainWindow.h"
@@ -103,14 +104,6 @@ std::unique_ptr<StatusPVN> NewAnswer(const ParamPVN& request) {
     return answer;
 }
 
-// The window library reports only the keys of its bar: the report screens put up the keys they
-// handle.
-void OfferReportKeys(CHtmlWindow& window) {
-    window.affichagePrev(1);
-    window.affichageRestart(__FILE__, __LINE__, 1, 0);
-    window.affichagePrint(1);
-}
-
 } // namespace
 
 CHtmlWindow* TEvMainWindow::MakeHtmlWindow() {
@@ -191,7 +184,7 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
     html->setFKey(2, 30, 0);
     html->setFKey(3, 19, 0);
     if (mode == 3) html->setFKey(1, 48, 1);
-    OfferReportKeys(*html);
+    reportpage::OfferKeys(*html);
     html->affichageValid(1);
     html->showWindow(1);
     html->refreshData();
@@ -212,71 +205,41 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
 
     auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    bool done = false;
-    while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F2, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break;
-        switch (key) {
-        case T2K_KEY_ENTER:
-            answer->SetHitKey(Key(Key::_VALID));
-            card->answer = std::move(answer);
-            if (mode == 1 || mode == 3) {
-                if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
-                DisplayWaitMessage(130398L, 1500, 1, html);
-                if (!*life) return;
-                if (mode == 1) FacadeClientHistoric().Pop(1);
-            } else if (mode == 2) {
-                html->setKeepFocus(0);
-                const int yes =
-                    OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
-                if (!*life) return;
-                if (yes && *htmlLife) html->printHTMLFile();
-                DeleteIn(report, reportFolder);
-            }
-            pvn.cancelTrace();
-            done = true;
-            break;
-        case VK_F1:
-            answer->SetHitKey(Key(Key::_PREV));
-            card->answer = std::move(answer);
-            DeleteIn(report, reportFolder);
-            done = true;
-            break;
-        case VK_F2:
-            DisplayWaitMessage(130424L, 1500, 0, nullptr);
-            if (!*life) return;
-            CGATHA32_copy(page, pvn.getFileNameDCUExport(report));
-            DeleteWaitMessage(*htmlLife ? html : nullptr);
-            break;
-        case VK_F7: {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (back) {
-                answer->SetHitKey(Key(Key::_RESTART));
-                card->answer = std::move(answer);
-                DeleteIn(report, reportFolder);
-                done = true;
-            } else if (*htmlLife) {
-                html->setKeepFocus(1);
-                html->SetFocus();
-            }
-            break;
+    // F1 and a confirmed restart delete the report.
+    const auto dropReport = [&](int hitKey) {
+        answer->SetHitKey(Key(hitKey));
+        card->answer = std::move(answer);
+        DeleteIn(report, reportFolder);
+    };
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [&](int key) {
+        if (key == VK_F1) {
+            dropReport(Key::_PREV);
+            return true;
         }
-        case VK_F8: {
+        answer->SetHitKey(Key(Key::_VALID));
+        card->answer = std::move(answer);
+        if (mode == 1 || mode == 3) {
+            if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
+            DisplayWaitMessage(130398L, 1500, 1, html);
+            if (!*life) return true;
+            if (mode == 1) FacadeClientHistoric().Pop(1);
+        } else if (mode == 2) {
             html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
+            const int yes =
+                OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
+            if (!*life) return true;
             if (yes && *htmlLife) html->printHTMLFile();
-            if (*htmlLife) html->setKeepFocus(1);
-            break;
+            DeleteIn(report, reportFolder);
         }
-        default:
-            break;
-        }
-        if (!*htmlLife) break;
-    }
+        pvn.cancelTrace();
+        return true;
+    };
+    keys.copy = [&] { CGATHA32_copy(page, pvn.getFileNameDCUExport(report)); };
+    keys.restart = [&] { dropReport(Key::_RESTART); };
+    keys.afterPrint.setFocus = false;
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     DeleteIn(page, tempFolder);
     if (*htmlLife && html == m_pHtmlWindow) {
         html->showWindow(0);
@@ -295,7 +258,7 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
     CHtmlWindow* html = m_pHtmlWindow;
     html->resetKeys();
     if (pvn.getModePVN() == 3) html->setFKey(1, 48, 1);
-    OfferReportKeys(*html);
+    reportpage::OfferKeys(*html);
     html->affichageValid(1);
     html->showWindow(1);
     html->refreshKeys();
@@ -310,47 +273,15 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
     html->UpdateWindow();
     CacheSablier();
 
-    auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    bool done = false;
-    while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F2, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break;
-        switch (key) {
-        case T2K_KEY_ENTER:
-        case VK_F1:
-            done = true;
-            break;
-        case VK_F2:
-            DisplayWaitMessage(130424L, 1500, 0, nullptr);
-            if (!*life) return;
-            CGATHA32_copy(page, pvn.getFileNameDCUExport(xmlFile));
-            DeleteWaitMessage(*htmlLife ? html : nullptr);
-            break;
-        case VK_F7: {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (back)
-                done = true;
-            else if (*htmlLife)
-                html->SetFocus();
-            break;
-        }
-        case VK_F8: {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
-            if (yes && *htmlLife) html->printHTMLFile();
-            if (*htmlLife) html->SetFocus();
-            break;
-        }
-        default:
-            break;
-        }
-        if (!*htmlLife) break;
-    }
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [](int) { return true; };
+    keys.copy = [&] { CGATHA32_copy(page, pvn.getFileNameDCUExport(xmlFile)); };
+    // The stored report stays without keep-focus after a question.
+    keys.afterRestartRefused.keepFocus = false;
+    keys.afterPrint.keepFocus = false;
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     DeleteIn(page, tempFolder);
     if (*htmlLife && html == m_pHtmlWindow) DeleteHtmlWindow();
 }
@@ -722,7 +653,7 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
     html->setFKey(0, 2, 1);
     html->setFKey(2, 30, 0);
     html->setFKey(3, 19, 0);
-    OfferReportKeys(*html);
+    reportpage::OfferKeys(*html);
     html->affichageValid(1);
     html->showWindow(1);
     html->refreshData();
@@ -744,59 +675,29 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
 
     auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    bool done = false;
-    while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break;
-        switch (key) {
-        case T2K_KEY_ENTER:
-            answer->SetHitKey(Key(Key::_VALID));
-            card->answer = std::move(answer);
-            DisplayWaitMessage(130398L, 1500, 1, html);
-            if (!*life) return;
-            pvn.cancelTrace();
-            done = true;
-            break;
-        case VK_F1:
-            answer->SetHitKey(Key(Key::_PREV));
-            card->answer = std::move(answer);
-            DeleteIn(report, reportFolder);
-            DeleteIn(page, reportFolder);
-            done = true;
-            break;
-        case VK_F7: {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (back) {
-                answer->SetHitKey(Key(Key::_RESTART));
-                card->answer = std::move(answer);
-                DeleteIn(report, reportFolder);
-                DeleteIn(page, reportFolder);
-                done = true;
-            } else if (*htmlLife) {
-                html->setKeepFocus(1);
-                html->SetFocus();
-            }
-            break;
+    // F1 and a confirmed restart delete the report and its page.
+    const auto dropReport = [&](int hitKey) {
+        answer->SetHitKey(Key(hitKey));
+        card->answer = std::move(answer);
+        DeleteIn(report, reportFolder);
+        DeleteIn(page, reportFolder);
+    };
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [&](int key) {
+        if (key == VK_F1) {
+            dropReport(Key::_PREV);
+            return true;
         }
-        case VK_F8: {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
-            if (yes && *htmlLife) html->printHTMLFile();
-            if (*htmlLife) {
-                html->setKeepFocus(1);
-                html->SetFocus();
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (!*htmlLife) break;
-    }
+        answer->SetHitKey(Key(Key::_VALID));
+        card->answer = std::move(answer);
+        DisplayWaitMessage(130398L, 1500, 1, html);
+        if (!*life) return true;
+        pvn.cancelTrace();
+        return true;
+    };
+    keys.restart = [&] { dropReport(Key::_RESTART); };
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     if (*htmlLife && html == m_pHtmlWindow) {
         html->showWindow(0);
         DeleteHtmlWindow();
