@@ -33,6 +33,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,46 @@ std::unique_ptr<StatusPVN> NewAnswer(const ParamPVN& request) {
     auto answer = std::make_unique<StatusPVN>();
     answer->m_sTypeActionPVN = request.commande;
     return answer;
+}
+
+// The report page made from the report file.
+void ConvertReport(const std::string& xml, const std::string& page) {
+    CXmlToHtml converter(1, 0);
+    converter.setHTMLFile(page);
+    converter.convertXMLFile(xml);
+}
+
+// The bar of a report (F3 and F4 hidden; F1, F7, F8 and Valid up), the window shown and keeping
+// the focus.
+void ShowReportWindow(CHtmlWindow& html) {
+    html.setFKey(2, 30, 0);
+    html.setFKey(3, 19, 0);
+    reportpage::OfferKeys(html);
+    html.affichageValid(1);
+    html.showWindow(1);
+    html.refreshData();
+    html.setKeepFocus(1);
+}
+
+// The keys of a finished report (new-vehicle, battery charge): Enter answers Valid then does
+// `valid`; F1 and a confirmed restart answer their key, then `drop` deletes the report's files.
+reportpage::Options FinishedReportKeys(std::function<void(int)> answerKey, std::function<void()> drop,
+                                       std::function<void()> valid) {
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [=](int key) {
+        answerKey(key == VK_F1 ? Key::_PREV : Key::_VALID);
+        if (key == VK_F1)
+            drop();
+        else
+            valid();
+        return true;
+    };
+    keys.restart = [=] {
+        answerKey(Key::_RESTART);
+        drop();
+    };
+    return keys;
 }
 
 } // namespace
@@ -181,22 +222,14 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
     const int mode = pvn.getModePVN();
     CHtmlWindow* html = MakeHtmlWindow();
     if (mode == 1) html->setFKey(0, 2, 0);
-    html->setFKey(2, 30, 0);
-    html->setFKey(3, 19, 0);
     if (mode == 3) html->setFKey(1, 48, 1);
-    reportpage::OfferKeys(*html);
-    html->affichageValid(1);
-    html->showWindow(1);
-    html->refreshData();
-    html->setKeepFocus(1);
+    ShowReportWindow(*html);
 
     const std::string report = pvn.getFileCRPVN();
     const std::string reportFolder = pvn.getPathFileCR();
     const std::string tempFolder = TempFolder();
     const std::string page = tempFolder + pvn.getFilenameCR(".htm");
-    CXmlToHtml converter(1, 0);
-    converter.setHTMLFile(page);
-    converter.convertXMLFile(report);
+    ConvertReport(report, page);
     answer->m_sSelection = report;
     answer->m_sTexte = page;
     html->openFile(page);
@@ -205,39 +238,28 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
 
     auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    // F1 and a confirmed restart delete the report.
-    const auto dropReport = [&](int hitKey) {
-        answer->SetHitKey(Key(hitKey));
+    const auto answerKey = [&](int key) {
+        answer->SetHitKey(Key(key));
         card->answer = std::move(answer);
-        DeleteIn(report, reportFolder);
     };
-    reportpage::Options keys;
-    keys.answers = {T2K_KEY_ENTER, VK_F1};
-    keys.answer = [&](int key) {
-        if (key == VK_F1) {
-            dropReport(Key::_PREV);
-            return true;
-        }
-        answer->SetHitKey(Key(Key::_VALID));
-        card->answer = std::move(answer);
+    // F1 and a confirmed restart delete the report.
+    reportpage::Options keys = FinishedReportKeys(answerKey, [&] { DeleteIn(report, reportFolder); }, [&] {
         if (mode == 1 || mode == 3) {
             if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
             DisplayWaitMessage(130398L, 1500, 1, html);
-            if (!*life) return true;
+            if (!*life) return;
             if (mode == 1) FacadeClientHistoric().Pop(1);
         } else if (mode == 2) {
             html->setKeepFocus(0);
             const int yes =
                 OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
-            if (!*life) return true;
+            if (!*life) return;
             if (yes && *htmlLife) html->printHTMLFile();
             DeleteIn(report, reportFolder);
         }
         pvn.cancelTrace();
-        return true;
-    };
+    });
     keys.copy = [&] { CGATHA32_copy(page, pvn.getFileNameDCUExport(report)); };
-    keys.restart = [&] { dropReport(Key::_RESTART); };
     keys.afterPrint.setFocus = false;
     if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     DeleteIn(page, tempFolder);
@@ -266,9 +288,7 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
     html->getKey(); // a key pressed before this page does not answer it
     const std::string tempFolder = TempFolder();
     const std::string page = tempFolder + "CR_PVN_tmp.htm";
-    CXmlToHtml converter(1, 0);
-    converter.setHTMLFile(page);
-    converter.convertXMLFile(xmlFile);
+    ConvertReport(xmlFile, page);
     html->openFile(page);
     html->UpdateWindow();
     CacheSablier();
@@ -309,13 +329,12 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
     ShowStoredList(*list);
 
     const std::string tempFolder = TempFolder();
+    const auto deleteReport = [&](const std::string& file) { DeleteIn(file, reportFolder); };
     auto printOne = [&](const std::string& file, const std::string& page) {
         if (!m_pHtmlWindow) MakeHtmlWindow();
         m_pHtmlWindow->affichageValid(0);
         m_pHtmlWindow->showWindow(1);
-        CXmlToHtml converter(1, 0);
-        converter.setHTMLFile(page);
-        converter.convertXMLFile(file);
+        ConvertReport(file, page);
         m_pHtmlWindow->openFile(page);
         m_pHtmlWindow->printHTMLFile();
         DeleteIn(page, tempFolder);
@@ -348,31 +367,15 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             }
             DeleteWaitMessage(*listLife ? list : nullptr);
             break;
-        case VK_F5: {
-            const std::string question = PhraseWith(127896, ' ');
-            const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
-            if (!*life) return;
-            if (!yes || !*listLife) break;
-            for (const std::string& file : files)
-                DeleteIn(file, reportFolder);
-            ShowEmptiedList(*list);
+        case VK_F5:
+            if (!DeleteAllStored(*list, files, PhraseWith(127896, ' '), nullptr, life, listLife, deleteReport)) return;
             break;
-        }
-        case VK_F6: {
+        case VK_F6:
             if (!valid) break;
-            const std::string question = PhraseWith(127895, ' ');
-            const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
-            if (!*life) return;
-            if (!yes || !*listLife) break;
-            DeleteIn(files[static_cast<size_t>(selected)], reportFolder);
-            files.erase(files.begin() + selected);
-            list->initCRData(files);
-            list->SetSelNextIndex(selected);
-            list->setTouches();
-            list->Invalidate();
-            list->SetFocus();
+            if (!DeleteOneStored(*list, files, selected, false, PhraseWith(127895, ' '), nullptr, life, listLife,
+                                 deleteReport))
+                return;
             break;
-        }
         case VK_F8:
         case VK_F9: {
             if (!valid) break;
@@ -651,21 +654,13 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
     MontreSablier();
     CHtmlWindow* html = MakeHtmlWindow();
     html->setFKey(0, 2, 1);
-    html->setFKey(2, 30, 0);
-    html->setFKey(3, 19, 0);
-    reportpage::OfferKeys(*html);
-    html->affichageValid(1);
-    html->showWindow(1);
-    html->refreshData();
-    html->setKeepFocus(1);
+    ShowReportWindow(*html);
     DebugPrintf("Ajout des touches a la fenetre\n");
 
     const std::string reportFolder = pvn.getPathFileCR();
     const std::string page = reportFolder + pvn.getFilenameCR(".htm");
     const std::string report = pvn.getFileCRPVN();
-    CXmlToHtml converter(1, 0);
-    converter.setHTMLFile(page);
-    converter.convertXMLFile(report);
+    ConvertReport(report, page);
     DebugPrintf("Conversion XML vers HTML\n");
     html->openFile(page);
     DebugPrintf("Ouverture fichier HTML\n");
@@ -675,28 +670,20 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
 
     auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    // F1 and a confirmed restart delete the report and its page.
-    const auto dropReport = [&](int hitKey) {
-        answer->SetHitKey(Key(hitKey));
+    const auto answerKey = [&](int key) {
+        answer->SetHitKey(Key(key));
         card->answer = std::move(answer);
+    };
+    // F1 and a confirmed restart delete the report and its page.
+    const auto drop = [&] {
         DeleteIn(report, reportFolder);
         DeleteIn(page, reportFolder);
     };
-    reportpage::Options keys;
-    keys.answers = {T2K_KEY_ENTER, VK_F1};
-    keys.answer = [&](int key) {
-        if (key == VK_F1) {
-            dropReport(Key::_PREV);
-            return true;
-        }
-        answer->SetHitKey(Key(Key::_VALID));
-        card->answer = std::move(answer);
+    const reportpage::Options keys = FinishedReportKeys(answerKey, drop, [&] {
         DisplayWaitMessage(130398L, 1500, 1, html);
-        if (!*life) return true;
+        if (!*life) return;
         pvn.cancelTrace();
-        return true;
-    };
-    keys.restart = [&] { dropReport(Key::_RESTART); };
+    });
     if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     if (*htmlLife && html == m_pHtmlWindow) {
         html->showWindow(0);
