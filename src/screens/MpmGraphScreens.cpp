@@ -118,12 +118,8 @@ void TEvMainWindow::SelectionParametresMPMGraphiques(IdCard* card) {
     DebugPrintf("Execution de l'écran OK\n");
     CGestionMPM::getInstance()->setListeParamsSelectionnes(form->getParamsSelectionnes());
     form.reset();
-    if (key == VK_F1)
-        answer->SetHitKey(Key(Key::_PREV));
-    else if (key == VK_F7)
-        answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER)
-        answer->SetHitKey(Key(Key::_VALID));
+    // Enter, F1 and F7 answer Valid, Previous and Restart; another key leaves the key undefined.
+    if (const int hit = screenloop::TranslateKey(key); hit != Key::_UNDEFINED) answer->SetHitKey(Key(hit));
     card->answer = std::move(answer);
 }
 

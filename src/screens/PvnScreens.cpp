@@ -35,6 +35,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,27 @@ reportpage::Options FinishedReportKeys(std::function<void(int)> answerKey, std::
         drop();
     };
     return keys;
+}
+
+// Enter, F1 and F7 of a form become Valid, Previous and Restart; another key leaves the answer's
+// key as it was made (undefined).
+void AnswerFormKey(StatusWithHitKey& answer, int key) {
+    if (const int hit = screenloop::TranslateKey(key); hit != Key::_UNDEFINED) answer.SetHitKey(Key(hit));
+}
+
+// The campaign page (kind 0) or the manual-preparation page (kind 1), executed over the main
+// window; its key, or none when the main window went away meanwhile.
+std::optional<int> ExecuteUrlPage(TEvMainWindow& main, int kind) {
+    std::string title, subtitle;
+    main.GetScreenTitles(title, subtitle);
+    auto life = main.LifeToken();
+    int key = 0;
+    {
+        CEvDisplayUrl page(&main, title, subtitle, kind);
+        key = page.Execute();
+    }
+    if (!*life) return std::nullopt;
+    return key;
 }
 
 } // namespace
@@ -445,25 +467,18 @@ void TEvMainWindow::DisplayDemandeCampagnePVN(IdCard* card) {
     auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
     if (!request) return;
     auto answer = NewAnswer(*request);
-    std::string title, subtitle;
-    GetScreenTitles(title, subtitle);
-    auto life = LifeToken();
-    int key = 0;
-    {
-        CEvDisplayUrl page(this, title, subtitle, 0);
-        key = page.Execute();
-    }
-    if (!*life) return;
+    const std::optional<int> key = ExecuteUrlPage(*this, 0);
+    if (!key) return;
     CFacadePVN pvn;
-    if (key == VK_F1) {
+    if (*key == VK_F1) {
         answer->SetHitKey(Key(Key::_PREV));
-    } else if (key == VK_F3) {
+    } else if (*key == VK_F3) {
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setModernisation(1);
-    } else if (key == VK_F4) {
+    } else if (*key == VK_F4) {
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setModernisation(0);
-    } else if (key == VK_F7) {
+    } else if (*key == VK_F7) {
         answer->SetHitKey(Key(Key::_RESTART));
     }
     pvn.setCampagneModernisation();
@@ -474,21 +489,9 @@ void TEvMainWindow::DisplayPreparationManuellePVN(IdCard* card) {
     auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
     if (!request) return;
     auto answer = NewAnswer(*request);
-    std::string title, subtitle;
-    GetScreenTitles(title, subtitle);
-    auto life = LifeToken();
-    int key = 0;
-    {
-        CEvDisplayUrl page(this, title, subtitle, 1);
-        key = page.Execute();
-    }
-    if (!*life) return;
-    if (key == VK_F1)
-        answer->SetHitKey(Key(Key::_PREV));
-    else if (key == VK_F7)
-        answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER)
-        answer->SetHitKey(Key(Key::_VALID));
+    const std::optional<int> key = ExecuteUrlPage(*this, 1);
+    if (!key) return;
+    AnswerFormKey(*answer, *key);
     card->answer = std::move(answer);
 }
 
@@ -634,12 +637,7 @@ void TEvMainWindow::DisplayTestBatterie(IdCard* card) {
         if (pvnRequest) status->m_sTypeActionPVN = pvnRequest->commande;
         answer = std::move(status);
     }
-    if (key == VK_F1)
-        answer->SetHitKey(Key(Key::_PREV));
-    else if (key == VK_F7)
-        answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER)
-        answer->SetHitKey(Key(Key::_VALID));
+    AnswerFormKey(*answer, key);
     card->answer = std::move(answer);
 }
 
