@@ -16,6 +16,7 @@
 #include "remote/servqlm.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "screens/ReportPage.h"
 #include "screens/ScreenLoop.h"
 #include "screens/TEvMainWindow.h"
 #include "tracelib/infooutil.h"
@@ -53,13 +54,6 @@ bool Found(const std::string& path) {
     _CGATHA32_clearFiles();
     _CGATHA32_find(path);
     return _CGATHA32_getNbFiles() > 0;
-}
-
-// The window library reports only the keys of its bar: the page screens put up those they handle.
-void OfferPageKeys(CHtmlWindow& window) {
-    window.affichagePrev(1);
-    window.affichageRestart(__FILE__, __LINE__, 1, 0);
-    window.affichagePrint(1);
 }
 
 void OfferYesNo(CHtmlWindow& window, int on) {
@@ -155,11 +149,10 @@ void TEvMainWindow::DisplayHtmlFile(IdCard* card, const std::string&, const std:
     const std::string right = Expand(blank.getSSTitreDroite());
     const std::string help = Expand(blank.getTexteEncode());
 
-    auto life = LifeToken();
     CHtmlWindow* html = ShowHtmlWindow(&title, &left, &right, &help);
     html->resetKeys();
     html->affichageValid(1);
-    OfferPageKeys(*html);
+    reportpage::OfferKeys(*html);
     html->refreshKeys();
     // A page of a tree carries its name only: its path is the one of the pages' folder.
     const std::string path = !page.getCheminFichier().empty() ? page.getCheminFichier() : blank.getCheminFichier();
@@ -168,37 +161,20 @@ void TEvMainWindow::DisplayHtmlFile(IdCard* card, const std::string&, const std:
     CacheSablier();
 
     auto htmlLife = html->LifeToken();
-    while (true) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break; // the program quits: no answer
-        if (key == T2K_KEY_ENTER || key == VK_F1) {
-            answer->SetHitKey(Key(key == T2K_KEY_ENTER ? Key::_VALID : Key::_PREV));
-            card->answer = std::move(answer);
-            break;
-        }
-        if (key == VK_F7) {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (!*htmlLife) break;
-            if (back) {
-                answer->SetHitKey(Key(Key::_RESTART));
-                card->answer = std::move(answer);
-                break;
-            }
-            html->setKeepFocus(1);
-            html->SetFocus();
-        } else if (key == VK_F8) {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
-            if (!*htmlLife) break;
-            if (yes) html->printHTMLFile();
-            html->setKeepFocus(1);
-            html->SetFocus();
-        }
-    }
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [&](int key) {
+        answer->SetHitKey(Key(key == T2K_KEY_ENTER ? Key::_VALID : Key::_PREV));
+        card->answer = std::move(answer);
+        return true;
+    };
+    keys.restart = [&] {
+        answer->SetHitKey(Key(Key::_RESTART));
+        card->answer = std::move(answer);
+    };
+    keys.restartNeedsPage = true;
+    // The program quits or the page is closed: no answer.
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     if (*htmlLife && html == m_pHtmlWindow) DeleteHtmlWindow();
 }
 
@@ -220,12 +196,11 @@ void TEvMainWindow::DisplayHtmlPrepaMeca(IdCard* card, const std::string&, const
     const std::string title = Expand(prepa.getTitreEcran()) + " - " + prepa.getSSTitreDroite();
     const std::string help = Expand(prepa.getTexteEncode());
 
-    auto life = LifeToken();
     static const std::string kEmpty;
     CHtmlWindow* html = m_pHtmlWindow ? ShowHtmlWindow(&title, nullptr, nullptr, &help)
                                       : ShowHtmlWindow(&title, &kEmpty, &kEmpty, &help);
     OfferYesNo(*html, help.empty() ? 0 : 1);
-    OfferPageKeys(*html);
+    reportpage::OfferKeys(*html);
     html->refreshKeys();
     if (Found(prepa.getCheminFichier())) {
         html->openFile(prepa.getCheminFichier());
@@ -242,15 +217,13 @@ void TEvMainWindow::DisplayHtmlPrepaMeca(IdCard* card, const std::string&, const
 
     const bool first = prepa.isPremierePage() != 0;
     const bool last = prepa.isDernierePage() != 0;
-    auto htmlLife = html->LifeToken();
-    while (true) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F3, VK_F4, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) return; // the program quits: no answer
-        switch (key) {
-        case T2K_KEY_ENTER:
-        case VK_F3:
-        case VK_F4:
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1, VK_F3, VK_F4};
+    keys.answer = [&](int key) {
+        if (key == VK_F1) {
+            answer->SetHitKey(Key(Key::_PREV));
+            if (first) DeleteHtmlWindow();
+        } else {
             if (key == VK_F3) {
                 answer->SetHitKey(Key(Key::_YES));
                 answer->resultat = "OK";
@@ -261,42 +234,18 @@ void TEvMainWindow::DisplayHtmlPrepaMeca(IdCard* card, const std::string&, const
                 answer->SetHitKey(Key(Key::_VALID));
             }
             if (last) html->showWindow(0);
-            card->answer = std::move(answer);
-            return;
-        case VK_F1:
-            answer->SetHitKey(Key(Key::_PREV));
-            if (first) DeleteHtmlWindow();
-            card->answer = std::move(answer);
-            return;
-        case VK_F7: {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (!*htmlLife) return;
-            if (back) {
-                answer->SetHitKey(Key(Key::_RESTART));
-                DeleteHtmlWindow();
-                card->answer = std::move(answer);
-                return;
-            }
-            html->setKeepFocus(1);
-            html->SetFocus();
-            break;
         }
-        case VK_F8: {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
-            if (!*htmlLife) return;
-            if (yes) html->printHTMLFile();
-            html->setKeepFocus(1);
-            html->SetFocus();
-            break;
-        }
-        default:
-            break;
-        }
-    }
+        card->answer = std::move(answer);
+        return true;
+    };
+    keys.restart = [&] {
+        answer->SetHitKey(Key(Key::_RESTART));
+        DeleteHtmlWindow();
+        card->answer = std::move(answer);
+    };
+    keys.restartNeedsPage = true;
+    // The program quits or the page is closed: no answer; the window stays for the next page.
+    reportpage::Run(*this, *html, keys);
 }
 
 // --- Message 0x7E9: the coding help ---

@@ -48,6 +48,15 @@ void DeleteRecording(const std::string& file, const std::string& folder) {
     }
 }
 
+// A question of the list: the phrase and its question mark.
+std::string Question(long phrase) {
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.clearText();
+    expander.concatCodeAndSymbol(phrase, '?');
+    return expander.getText();
+}
+
 } // namespace
 
 void TEvMainWindow::SelectionParametresMPMGraphiques(IdCard* card) {
@@ -109,12 +118,8 @@ void TEvMainWindow::SelectionParametresMPMGraphiques(IdCard* card) {
     DebugPrintf("Execution de l'écran OK\n");
     CGestionMPM::getInstance()->setListeParamsSelectionnes(form->getParamsSelectionnes());
     form.reset();
-    if (key == VK_F1)
-        answer->SetHitKey(Key(Key::_PREV));
-    else if (key == VK_F7)
-        answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER)
-        answer->SetHitKey(Key(Key::_VALID));
+    // Enter, F1 and F7 answer Valid, Previous and Restart; another key leaves the key undefined.
+    if (const int hit = screenloop::TranslateKey(key); hit != Key::_UNDEFINED) answer->SetHitKey(Key(hit));
     card->answer = std::move(answer);
 }
 
@@ -181,6 +186,7 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
         files.push_back(CGATHA32_getFullName(i));
     list->initCRData(files);
     ShowStoredList(*list);
+    const auto deleteRecording = [&](const std::string& file) { DeleteRecording(file, folder); };
 
     while (*listLife) {
         const int key = screenloop::WaitForKey(*list);
@@ -197,39 +203,14 @@ void TEvMainWindow::ListeMPMGraphiques(IdCard* card) {
             if (!*life) return;
             if (*listLife) list->SetFocus();
             break;
-        case VK_F5: {
-            CSentenceExpander expander;
-            expander.setTextFormat(2);
-            expander.clearText();
-            expander.concatCodeAndSymbol(143299, '?');
-            const int yes = OuvreDialogue7("", expander.getText().c_str(), "", "danger.bmp", nullptr);
-            if (!*life) return;
-            if (!yes || !*listLife) break;
-            for (const std::string& file : files)
-                DeleteRecording(file, folder);
-            ShowEmptiedList(*list);
+        case VK_F5:
+            if (!DeleteAllStored(*list, files, Question(143299), "", life, listLife, deleteRecording)) return;
             break;
-        }
-        case VK_F6: {
+        case VK_F6:
             if (!inList) break;
-            CSentenceExpander expander;
-            expander.setTextFormat(2);
-            expander.clearText();
-            expander.concatCodeAndSymbol(143300, '?');
-            const int yes = OuvreDialogue7("", expander.getText().c_str(), "", "danger.bmp", nullptr);
-            if (!*life) return;
-            if (!yes || !*listLife) break;
-            DeleteRecording(files[static_cast<size_t>(selected)], folder);
-            files.erase(files.begin() + selected);
-            list->ClearList();
-            list->initCRData(files);
-            list->ShowWindow(SW_SHOW);
-            list->SetSelNextIndex(selected);
-            list->setTouches();
-            list->Invalidate();
-            list->SetFocus();
+            if (!DeleteOneStored(*list, files, selected, true, Question(143300), "", life, listLife, deleteRecording))
+                return;
             break;
-        }
         default:
             break;
         }

@@ -21,6 +21,7 @@
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "screens/ReportPage.h"
 #include "screens/ScreenLoop.h"
 #include "screens/StoredLists.h"
 #include "screens/TEvMainWindow.h"
@@ -32,7 +33,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,12 +106,65 @@ std::unique_ptr<StatusPVN> NewAnswer(const ParamPVN& request) {
     return answer;
 }
 
-// The window library reports only the keys of its bar: the report screens put up the keys they
-// handle.
-void OfferReportKeys(CHtmlWindow& window) {
-    window.affichagePrev(1);
-    window.affichageRestart(__FILE__, __LINE__, 1, 0);
-    window.affichagePrint(1);
+// The report page made from the report file.
+void ConvertReport(const std::string& xml, const std::string& page) {
+    CXmlToHtml converter(1, 0);
+    converter.setHTMLFile(page);
+    converter.convertXMLFile(xml);
+}
+
+// The bar of a report (F3 and F4 hidden; F1, F7, F8 and Valid up), the window shown and keeping
+// the focus.
+void ShowReportWindow(CHtmlWindow& html) {
+    html.setFKey(2, 30, 0);
+    html.setFKey(3, 19, 0);
+    reportpage::OfferKeys(html);
+    html.affichageValid(1);
+    html.showWindow(1);
+    html.refreshData();
+    html.setKeepFocus(1);
+}
+
+// The keys of a finished report (new-vehicle, battery charge): Enter answers Valid then does
+// `valid`; F1 and a confirmed restart answer their key, then `drop` deletes the report's files.
+reportpage::Options FinishedReportKeys(std::function<void(int)> answerKey, std::function<void()> drop,
+                                       std::function<void()> valid) {
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [=](int key) {
+        answerKey(key == VK_F1 ? Key::_PREV : Key::_VALID);
+        if (key == VK_F1)
+            drop();
+        else
+            valid();
+        return true;
+    };
+    keys.restart = [=] {
+        answerKey(Key::_RESTART);
+        drop();
+    };
+    return keys;
+}
+
+// Enter, F1 and F7 of a form become Valid, Previous and Restart; another key leaves the answer's
+// key as it was made (undefined).
+void AnswerFormKey(StatusWithHitKey& answer, int key) {
+    if (const int hit = screenloop::TranslateKey(key); hit != Key::_UNDEFINED) answer.SetHitKey(Key(hit));
+}
+
+// The campaign page (kind 0) or the manual-preparation page (kind 1), executed over the main
+// window; its key, or none when the main window went away meanwhile.
+std::optional<int> ExecuteUrlPage(TEvMainWindow& main, int kind) {
+    std::string title, subtitle;
+    main.GetScreenTitles(title, subtitle);
+    auto life = main.LifeToken();
+    int key = 0;
+    {
+        CEvDisplayUrl page(&main, title, subtitle, kind);
+        key = page.Execute();
+    }
+    if (!*life) return std::nullopt;
+    return key;
 }
 
 } // namespace
@@ -188,22 +244,14 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
     const int mode = pvn.getModePVN();
     CHtmlWindow* html = MakeHtmlWindow();
     if (mode == 1) html->setFKey(0, 2, 0);
-    html->setFKey(2, 30, 0);
-    html->setFKey(3, 19, 0);
     if (mode == 3) html->setFKey(1, 48, 1);
-    OfferReportKeys(*html);
-    html->affichageValid(1);
-    html->showWindow(1);
-    html->refreshData();
-    html->setKeepFocus(1);
+    ShowReportWindow(*html);
 
     const std::string report = pvn.getFileCRPVN();
     const std::string reportFolder = pvn.getPathFileCR();
     const std::string tempFolder = TempFolder();
     const std::string page = tempFolder + pvn.getFilenameCR(".htm");
-    CXmlToHtml converter(1, 0);
-    converter.setHTMLFile(page);
-    converter.convertXMLFile(report);
+    ConvertReport(report, page);
     answer->m_sSelection = report;
     answer->m_sTexte = page;
     html->openFile(page);
@@ -212,71 +260,30 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
 
     auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    bool done = false;
-    while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F2, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break;
-        switch (key) {
-        case T2K_KEY_ENTER:
-            answer->SetHitKey(Key(Key::_VALID));
-            card->answer = std::move(answer);
-            if (mode == 1 || mode == 3) {
-                if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
-                DisplayWaitMessage(130398L, 1500, 1, html);
-                if (!*life) return;
-                if (mode == 1) FacadeClientHistoric().Pop(1);
-            } else if (mode == 2) {
-                html->setKeepFocus(0);
-                const int yes =
-                    OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
-                if (!*life) return;
-                if (yes && *htmlLife) html->printHTMLFile();
-                DeleteIn(report, reportFolder);
-            }
-            pvn.cancelTrace();
-            done = true;
-            break;
-        case VK_F1:
-            answer->SetHitKey(Key(Key::_PREV));
-            card->answer = std::move(answer);
-            DeleteIn(report, reportFolder);
-            done = true;
-            break;
-        case VK_F2:
-            DisplayWaitMessage(130424L, 1500, 0, nullptr);
+    const auto answerKey = [&](int key) {
+        answer->SetHitKey(Key(key));
+        card->answer = std::move(answer);
+    };
+    // F1 and a confirmed restart delete the report.
+    reportpage::Options keys = FinishedReportKeys(answerKey, [&] { DeleteIn(report, reportFolder); }, [&] {
+        if (mode == 1 || mode == 3) {
+            if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
+            DisplayWaitMessage(130398L, 1500, 1, html);
             if (!*life) return;
-            CGATHA32_copy(page, pvn.getFileNameDCUExport(report));
-            DeleteWaitMessage(*htmlLife ? html : nullptr);
-            break;
-        case VK_F7: {
+            if (mode == 1) FacadeClientHistoric().Pop(1);
+        } else if (mode == 2) {
             html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (back) {
-                answer->SetHitKey(Key(Key::_RESTART));
-                card->answer = std::move(answer);
-                DeleteIn(report, reportFolder);
-                done = true;
-            } else if (*htmlLife) {
-                html->setKeepFocus(1);
-                html->SetFocus();
-            }
-            break;
-        }
-        case VK_F8: {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
+            const int yes =
+                OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
             if (!*life) return;
             if (yes && *htmlLife) html->printHTMLFile();
-            if (*htmlLife) html->setKeepFocus(1);
-            break;
+            DeleteIn(report, reportFolder);
         }
-        default:
-            break;
-        }
-        if (!*htmlLife) break;
-    }
+        pvn.cancelTrace();
+    });
+    keys.copy = [&] { CGATHA32_copy(page, pvn.getFileNameDCUExport(report)); };
+    keys.afterPrint.setFocus = false;
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     DeleteIn(page, tempFolder);
     if (*htmlLife && html == m_pHtmlWindow) {
         html->showWindow(0);
@@ -295,7 +302,7 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
     CHtmlWindow* html = m_pHtmlWindow;
     html->resetKeys();
     if (pvn.getModePVN() == 3) html->setFKey(1, 48, 1);
-    OfferReportKeys(*html);
+    reportpage::OfferKeys(*html);
     html->affichageValid(1);
     html->showWindow(1);
     html->refreshKeys();
@@ -303,54 +310,20 @@ void TEvMainWindow::DisplayCRHtmlMemo(const std::string& xmlFile) {
     html->getKey(); // a key pressed before this page does not answer it
     const std::string tempFolder = TempFolder();
     const std::string page = tempFolder + "CR_PVN_tmp.htm";
-    CXmlToHtml converter(1, 0);
-    converter.setHTMLFile(page);
-    converter.convertXMLFile(xmlFile);
+    ConvertReport(xmlFile, page);
     html->openFile(page);
     html->UpdateWindow();
     CacheSablier();
 
-    auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    bool done = false;
-    while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F2, VK_F7, VK_F8});
-        if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break;
-        switch (key) {
-        case T2K_KEY_ENTER:
-        case VK_F1:
-            done = true;
-            break;
-        case VK_F2:
-            DisplayWaitMessage(130424L, 1500, 0, nullptr);
-            if (!*life) return;
-            CGATHA32_copy(page, pvn.getFileNameDCUExport(xmlFile));
-            DeleteWaitMessage(*htmlLife ? html : nullptr);
-            break;
-        case VK_F7: {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (back)
-                done = true;
-            else if (*htmlLife)
-                html->SetFocus();
-            break;
-        }
-        case VK_F8: {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
-            if (yes && *htmlLife) html->printHTMLFile();
-            if (*htmlLife) html->SetFocus();
-            break;
-        }
-        default:
-            break;
-        }
-        if (!*htmlLife) break;
-    }
+    reportpage::Options keys;
+    keys.answers = {T2K_KEY_ENTER, VK_F1};
+    keys.answer = [](int) { return true; };
+    keys.copy = [&] { CGATHA32_copy(page, pvn.getFileNameDCUExport(xmlFile)); };
+    // The stored report stays without keep-focus after a question.
+    keys.afterRestartRefused.keepFocus = false;
+    keys.afterPrint.keepFocus = false;
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     DeleteIn(page, tempFolder);
     if (*htmlLife && html == m_pHtmlWindow) DeleteHtmlWindow();
 }
@@ -378,13 +351,12 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
     ShowStoredList(*list);
 
     const std::string tempFolder = TempFolder();
+    const auto deleteReport = [&](const std::string& file) { DeleteIn(file, reportFolder); };
     auto printOne = [&](const std::string& file, const std::string& page) {
         if (!m_pHtmlWindow) MakeHtmlWindow();
         m_pHtmlWindow->affichageValid(0);
         m_pHtmlWindow->showWindow(1);
-        CXmlToHtml converter(1, 0);
-        converter.setHTMLFile(page);
-        converter.convertXMLFile(file);
+        ConvertReport(file, page);
         m_pHtmlWindow->openFile(page);
         m_pHtmlWindow->printHTMLFile();
         DeleteIn(page, tempFolder);
@@ -417,31 +389,15 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             }
             DeleteWaitMessage(*listLife ? list : nullptr);
             break;
-        case VK_F5: {
-            const std::string question = PhraseWith(127896, ' ');
-            const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
-            if (!*life) return;
-            if (!yes || !*listLife) break;
-            for (const std::string& file : files)
-                DeleteIn(file, reportFolder);
-            ShowEmptiedList(*list);
+        case VK_F5:
+            if (!DeleteAllStored(*list, files, PhraseWith(127896, ' '), nullptr, life, listLife, deleteReport)) return;
             break;
-        }
-        case VK_F6: {
+        case VK_F6:
             if (!valid) break;
-            const std::string question = PhraseWith(127895, ' ');
-            const int yes = OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr);
-            if (!*life) return;
-            if (!yes || !*listLife) break;
-            DeleteIn(files[static_cast<size_t>(selected)], reportFolder);
-            files.erase(files.begin() + selected);
-            list->initCRData(files);
-            list->SetSelNextIndex(selected);
-            list->setTouches();
-            list->Invalidate();
-            list->SetFocus();
+            if (!DeleteOneStored(*list, files, selected, false, PhraseWith(127895, ' '), nullptr, life, listLife,
+                                 deleteReport))
+                return;
             break;
-        }
         case VK_F8:
         case VK_F9: {
             if (!valid) break;
@@ -511,25 +467,18 @@ void TEvMainWindow::DisplayDemandeCampagnePVN(IdCard* card) {
     auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
     if (!request) return;
     auto answer = NewAnswer(*request);
-    std::string title, subtitle;
-    GetScreenTitles(title, subtitle);
-    auto life = LifeToken();
-    int key = 0;
-    {
-        CEvDisplayUrl page(this, title, subtitle, 0);
-        key = page.Execute();
-    }
-    if (!*life) return;
+    const std::optional<int> key = ExecuteUrlPage(*this, 0);
+    if (!key) return;
     CFacadePVN pvn;
-    if (key == VK_F1) {
+    if (*key == VK_F1) {
         answer->SetHitKey(Key(Key::_PREV));
-    } else if (key == VK_F3) {
+    } else if (*key == VK_F3) {
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setModernisation(1);
-    } else if (key == VK_F4) {
+    } else if (*key == VK_F4) {
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setModernisation(0);
-    } else if (key == VK_F7) {
+    } else if (*key == VK_F7) {
         answer->SetHitKey(Key(Key::_RESTART));
     }
     pvn.setCampagneModernisation();
@@ -540,21 +489,9 @@ void TEvMainWindow::DisplayPreparationManuellePVN(IdCard* card) {
     auto* request = card ? dynamic_cast<ParamPVN*>(card->request) : nullptr;
     if (!request) return;
     auto answer = NewAnswer(*request);
-    std::string title, subtitle;
-    GetScreenTitles(title, subtitle);
-    auto life = LifeToken();
-    int key = 0;
-    {
-        CEvDisplayUrl page(this, title, subtitle, 1);
-        key = page.Execute();
-    }
-    if (!*life) return;
-    if (key == VK_F1)
-        answer->SetHitKey(Key(Key::_PREV));
-    else if (key == VK_F7)
-        answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER)
-        answer->SetHitKey(Key(Key::_VALID));
+    const std::optional<int> key = ExecuteUrlPage(*this, 1);
+    if (!key) return;
+    AnswerFormKey(*answer, *key);
     card->answer = std::move(answer);
 }
 
@@ -700,12 +637,7 @@ void TEvMainWindow::DisplayTestBatterie(IdCard* card) {
         if (pvnRequest) status->m_sTypeActionPVN = pvnRequest->commande;
         answer = std::move(status);
     }
-    if (key == VK_F1)
-        answer->SetHitKey(Key(Key::_PREV));
-    else if (key == VK_F7)
-        answer->SetHitKey(Key(Key::_RESTART));
-    else if (key == T2K_KEY_ENTER)
-        answer->SetHitKey(Key(Key::_VALID));
+    AnswerFormKey(*answer, key);
     card->answer = std::move(answer);
 }
 
@@ -720,21 +652,13 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
     MontreSablier();
     CHtmlWindow* html = MakeHtmlWindow();
     html->setFKey(0, 2, 1);
-    html->setFKey(2, 30, 0);
-    html->setFKey(3, 19, 0);
-    OfferReportKeys(*html);
-    html->affichageValid(1);
-    html->showWindow(1);
-    html->refreshData();
-    html->setKeepFocus(1);
+    ShowReportWindow(*html);
     DebugPrintf("Ajout des touches a la fenetre\n");
 
     const std::string reportFolder = pvn.getPathFileCR();
     const std::string page = reportFolder + pvn.getFilenameCR(".htm");
     const std::string report = pvn.getFileCRPVN();
-    CXmlToHtml converter(1, 0);
-    converter.setHTMLFile(page);
-    converter.convertXMLFile(report);
+    ConvertReport(report, page);
     DebugPrintf("Conversion XML vers HTML\n");
     html->openFile(page);
     DebugPrintf("Ouverture fichier HTML\n");
@@ -744,59 +668,21 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
 
     auto life = LifeToken();
     auto htmlLife = html->LifeToken();
-    bool done = false;
-    while (!done) {
-        const int key = screenloop::WaitForKey(*html, {T2K_KEY_ENTER, VK_F1, VK_F7, VK_F8});
+    const auto answerKey = [&](int key) {
+        answer->SetHitKey(Key(key));
+        card->answer = std::move(answer);
+    };
+    // F1 and a confirmed restart delete the report and its page.
+    const auto drop = [&] {
+        DeleteIn(report, reportFolder);
+        DeleteIn(page, reportFolder);
+    };
+    const reportpage::Options keys = FinishedReportKeys(answerKey, drop, [&] {
+        DisplayWaitMessage(130398L, 1500, 1, html);
         if (!*life) return;
-        if (key == T2K_NO_KEY || !*htmlLife) break;
-        switch (key) {
-        case T2K_KEY_ENTER:
-            answer->SetHitKey(Key(Key::_VALID));
-            card->answer = std::move(answer);
-            DisplayWaitMessage(130398L, 1500, 1, html);
-            if (!*life) return;
-            pvn.cancelTrace();
-            done = true;
-            break;
-        case VK_F1:
-            answer->SetHitKey(Key(Key::_PREV));
-            card->answer = std::move(answer);
-            DeleteIn(report, reportFolder);
-            DeleteIn(page, reportFolder);
-            done = true;
-            break;
-        case VK_F7: {
-            html->setKeepFocus(0);
-            const int back = confirmGetBack();
-            if (!*life) return;
-            if (back) {
-                answer->SetHitKey(Key(Key::_RESTART));
-                card->answer = std::move(answer);
-                DeleteIn(report, reportFolder);
-                DeleteIn(page, reportFolder);
-                done = true;
-            } else if (*htmlLife) {
-                html->setKeepFocus(1);
-                html->SetFocus();
-            }
-            break;
-        }
-        case VK_F8: {
-            html->setKeepFocus(0);
-            const int yes = ConfirmHtmlPrint();
-            if (!*life) return;
-            if (yes && *htmlLife) html->printHTMLFile();
-            if (*htmlLife) {
-                html->setKeepFocus(1);
-                html->SetFocus();
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        if (!*htmlLife) break;
-    }
+        pvn.cancelTrace();
+    });
+    if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     if (*htmlLife && html == m_pHtmlWindow) {
         html->showWindow(0);
         DeleteHtmlWindow();
