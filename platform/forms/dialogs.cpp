@@ -101,14 +101,7 @@ void FermeDialogue5() { Fermer(g_pDialogue5); }
 
 TWindow* GetDialogue5() { return g_pDialogue5; }
 
-void ActiveMessage() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
+void ActiveMessage() { rt::win::RunWaitingMessages(); }
 
 bool AttendMessage() {
     rt::win::WaitFor one;

@@ -571,6 +571,8 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
 }
 
 int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how) {
+    // A window never made reports no key: waiting for one would wait for the quit.
+    if (!GetHandle()) return T2K_NO_KEY;
     if (how.label.empty()) how.label = "screen " + GetClassName();
     if (!how.window) how.window = GetHandle();
     if (!how.alive) how.alive = LifeToken();

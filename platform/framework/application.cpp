@@ -1,6 +1,7 @@
 #include "framework/application.h"
 
 #include "framework/frame.h"
+#include "win/modal_wait.h"
 
 #include <algorithm>
 #include <vector>
@@ -12,16 +13,7 @@ std::vector<TApplication*>& LiveApplications() {
 }
 } // namespace
 
-bool TMsgThread::PumpWaitingMessages() {
-    MSG msg;
-    bool any = false;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        any = true;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return any;
-}
+bool TMsgThread::PumpWaitingMessages() { return rt::win::RunWaitingMessages(); }
 
 int TMsgThread::MessageLoop() {
     MSG msg{};

@@ -50,4 +50,16 @@ WaitEnd ModalWait(const WaitFor& wait) {
     return WaitEnd::Quit;
 }
 
+bool RunWaitingMessages() {
+    MSG msg;
+    bool any = false;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) break;
+        any = true;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return any;
+}
+
 } // namespace rt::win

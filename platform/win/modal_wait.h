@@ -41,4 +41,8 @@ struct WaitFor {
 
 WaitEnd ModalWait(const WaitFor& wait);
 
+// Runs the messages already waiting, without waiting for more (a quit message stays for the
+// waits); true when there was one. For work that goes on between messages.
+bool RunWaitingMessages();
+
 } // namespace rt::win

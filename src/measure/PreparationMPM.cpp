@@ -47,12 +47,8 @@ bool AttendreLecture(TFenetreParamBase& fenetre, const int& touche, const char* 
 } // namespace
 
 void PompeMessagesMPM() {
-    MSG msg;
-    // Not the modal wait: it never waits, it runs between measurement cycles that go back to back.
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    // It never waits: it runs between measurement cycles that go back to back.
+    rt::win::RunWaitingMessages();
     if (bSourisAttente) SourisAttente();
 }
 

@@ -116,3 +116,22 @@ TEST_F(ModalWaitTest, MessagesTheCallerKeepsNeverReachTheWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModalWaitTest, RunningTheWaitingMessagesLeavesTheQuitToTheWaits) {
+    HWND w = MakeWindow();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg); // the first paint
+    EXPECT_FALSE(rt::win::RunWaitingMessages());
+    PostMessageA(w, WM_USER, 0, 0);
+    PostMessageA(w, WM_USER, 0, 0);
+    PostQuitMessage(0);
+    EXPECT_TRUE(rt::win::RunWaitingMessages());
+    EXPECT_EQ(g_userSeen, 2);
+    rt::win::WaitFor how;
+    how.window = w;
+    EXPECT_EQ(rt::win::ModalWait(how), rt::win::WaitEnd::Quit);
+}
+
+} // namespace
