@@ -196,13 +196,9 @@ void TEvSaisieIdPVN::SetupWindow() {
 void TEvSaisieIdPVN::CreerSaisie() {
     const int line = GetLigneCourante();
     if (line < 0 || line >= m_nb_champs) return;
-    std::string text = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
-    const size_t first = text.find_first_not_of(' ');
-    text.erase(0, first == std::string::npos ? text.size() : first);
-    m_sSaisie = text;
-    entryform::Entry entry;
-    entry.text = text;
-    entry.mask = m_masques_champs[line];
+    const std::string& value = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
+    entryform::Entry entry = entryform::LineEntry(value, m_masques_champs[line]);
+    m_sSaisie = entry.text;
     entry.readOnly = IsLectureSeule(line) != 0;
     entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
