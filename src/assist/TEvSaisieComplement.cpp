@@ -177,9 +177,7 @@ void TEvSaisieComplement::ValidEvent() {
     ValidationChamp(GetLigneCourante());
     SauvegarderChamps();
     m_iChoixEnAttente = -1;
-    if (m_pListe) m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieComplement::OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) {
@@ -191,18 +189,14 @@ void TEvSaisieComplement::FlecheHauteDownEvent(int) {
     const int line = GetLigneCourante();
     if (line < 1 || line >= m_nb_champs || !m_pListe) return;
     ValiderLigne();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieComplement::FlecheBasseDownEvent(int) {
     const int line = GetLigneCourante();
     if (line < 0 || line >= m_nb_champs - 1 || !m_pListe) return;
     ValiderLigne();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieComplement::FlecheDroiteDownEvent(int) { TournerChoix(true); }

@@ -188,9 +188,7 @@ void TEvSaisieIdClient::FlecheHauteDownEvent(int) {
             date = "31/12/1900";
         m_pListe->ValidationChamp(DATE_GARANTIE);
     }
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieIdClient::FlecheBasseDownEvent(int) {
@@ -205,9 +203,7 @@ void TEvSaisieIdClient::FlecheBasseDownEvent(int) {
         }
         m_pListe->ValidationChamp(DATE_GARANTIE);
     }
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieIdClient::AfficherChoix(int value) {
@@ -234,9 +230,7 @@ void TEvSaisieIdClient::ValidEvent() {
     if (ValiderChamp(GetLigneCourante())) m_bModifie = 1;
     MajInfoClient();
     m_iChoixCourant = -1;
-    if (m_pListe) m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieIdClient::ToucheFonctionEvent(int key) {

@@ -43,6 +43,12 @@ Entry LineEntry(const std::string& value, const std::string& mask) {
     return entry;
 }
 
+void MoveLine(TEvFormulaire& form, TEvFormulaireList* list, UINT key) {
+    if (list) list->SendMessageA(WM_KEYDOWN, key, 1);
+    form.CreerSaisie();
+    form.CreerAide();
+}
+
 void SaveChangedLines(int& modified, int count, int* changed, const std::string* values,
                       const std::function<void(int line, const std::string& value)>& save) {
     if (!modified) return;

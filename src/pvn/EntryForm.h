@@ -60,6 +60,10 @@ Entry LineEntry(const std::string& value, const std::string& mask);
 // gives it the keyboard when the form shows.
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry);
 
+// Moves the form's list one line (VK_UP or VK_DOWN; nothing without a list) and opens the entry
+// box and the help on the line it reaches.
+void MoveLine(TEvFormulaire& form, TEvFormulaireList* list, UINT key);
+
 // Hands the value of each line marked changed among the first `count` to `save` (line, value);
 // then every line is unmarked and the form unmodified. Nothing when the form is unmodified.
 void SaveChangedLines(int& modified, int count, int* changed, const std::string* values,

@@ -113,18 +113,14 @@ void TEvSaisieDamage::ValidEvent() {
 
 void TEvSaisieDamage::FlecheHauteDownEvent(int) {
     if (m_pListe && GetLigneCourante() > 0) {
-        m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-        CreerSaisie();
-        CreerAide();
+        entryform::MoveLine(*this, m_pListe, VK_UP);
     }
     if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);
 }
 
 void TEvSaisieDamage::FlecheBasseDownEvent(int) {
     if (m_pListe && GetLigneCourante() < m_nb_champs - 1) {
-        m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-        CreerSaisie();
-        CreerAide();
+        entryform::MoveLine(*this, m_pListe, VK_DOWN);
     }
     MajToucheSupprimer();
 }

@@ -291,17 +291,13 @@ void TEvSaisieIdPVN::GardeSaisie() {
 void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {
     if (!m_pListe || GetLigneCourante() <= 0) return;
     GardeSaisie();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieIdPVN::FlecheBasseDownEvent(int) {
     if (!m_pListe || GetLigneCourante() >= m_nb_champs) return;
     GardeSaisie();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieIdPVN::FlecheDroiteDownEvent(int) {}
