@@ -33,6 +33,8 @@
 #include "xml/WrapperXml2TxtHy.h"
 
 #include <cstdio>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,18 @@ void RendreFocus(TWindow* mainWindow) {
     if (mainWindow && mainWindow->GetHandle()) mainWindow->SetFocus();
 }
 
+// Makes and shows a list of the request on line `selection`, lets `keys` set its keys, and gives
+// it the keyboard; false when the window cannot be made.
+bool MontrerListe(TT2KSelectionMemoWindow& window, int selection, const std::function<void()>& keys = {}) {
+    if (!window.Create()) return false;
+    window.ShowWindow(SW_SHOW);
+    window.UpdateWindow();
+    window.SetSelIndex(selection);
+    if (keys) keys();
+    window.SetFocus();
+    return true;
+}
+
 std::string Texte(const std::function<void(CSentenceExpander&)>& build) {
     CSentenceExpander e;
     e.setTextFormat(2);
@@ -90,6 +104,27 @@ std::string Texte(const std::function<void(CSentenceExpander&)>& build) {
 void PhraseEtoile(CSentenceExpander& e, long phrase, const std::string& star, char symbol) {
     e.concatCodeStarAndSymbol(phrase, star, symbol);
 }
+
+// Where a key leads the automaton.
+struct Suite {
+    int key;
+    int state;
+};
+
+// The state `key` leads to in `table`; 0 for a key the table does not name.
+int EtatSuivant(int key, std::initializer_list<Suite> table) {
+    for (const Suite& s : table)
+        if (s.key == key) return s.state;
+    return 0;
+}
+
+// After the customer's or the complementary data: back to the point of sale, the end, or sending.
+int SuiteSaisieAvantEnvoi(int key) { return EtatSuivant(key, {{kF1, 10}, {kF7, 15}, {kEnter, 13}}); }
+
+// The kind without a session trace (the odd kinds turn even) and with one (the even kinds turn
+// odd); the other kinds stay.
+int KindSansTrace(int kind) { return kind == 1 || kind == 3 || kind == 5 ? kind + 1 : kind; }
+int KindAvecTrace(int kind) { return kind == 2 || kind == 4 || kind == 6 ? kind - 1 : kind; }
 
 } // namespace
 
@@ -184,12 +219,17 @@ int CAutomateDemandeAssistance::execute(int kind, std::string& vin, std::string&
 }
 
 void CAutomateDemandeAssistance::ShowMessageScreen(const std::string& title, const std::string& subtitle,
-                                                   const std::string& text,
-                                                   const std::function<void(TStandardTextWindow&)>& keys) {
+                                                   const std::string& text, const TouchesMessage& keys) {
     auto* window = new TStandardTextWindow(nullptr, title, subtitle, "", text, "", "");
     auto life = window->LifeToken();
     window->resetKeys();
-    keys(*window);
+    window->affichageRestart(__FILE__, keys.line, keys.restart, 0);
+    if (keys.valid) window->affichageValid(1);
+    if (keys.prev) window->affichagePrev(1);
+    if (keys.joindre) {
+        window->setFKey(2, 30, 1);
+        window->setFKey(3, 19, 1);
+    }
     window->ConfigureMessage(1, 1);
     m_iKey = T2K_NO_KEY;
     if (!window->Create()) {
@@ -207,54 +247,22 @@ void CAutomateDemandeAssistance::ShowMessageScreen(const std::string& title, con
 
 int CAutomateDemandeAssistance::showMessageJoindreMemorisation(int& kind, int damPresent) {
     OutputDebugStringA("CAutomateDemandeAssistance::showMessageJoindreMemorisation\n");
-    if (kind == 1)
-        kind = 2;
-    else if (kind == 3)
-        kind = 4;
-    else if (kind == 5)
-        kind = 6;
+    kind = KindSansTrace(kind);
     const std::string text = Texte([](CSentenceExpander& e) {
         e.concatCode(126852);
         e.goToLine(1);
     });
-    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
-        w.affichageRestart(__FILE__, __LINE__, 1, 0);
-        w.affichagePrev(1);
-        w.setFKey(2, 30, 1);
-        w.setFKey(3, 19, 1);
-    });
-    switch (m_iKey) {
-    case kF3:
-        return 2;
-    case kF4:
-        return damPresent == 0 && (kind == 2 || kind == 6) ? 8 : 9;
-    case kF7:
-    case kF1:
-        return 15;
-    default:
-        return 0;
-    }
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, {.line = __LINE__, .joindre = true});
+    const int vehicule = damPresent == 0 && (kind == 2 || kind == 6) ? 8 : 9;
+    return EtatSuivant(m_iKey, {{kF3, 2}, {kF4, vehicule}, {kF7, 15}, {kF1, 15}});
 }
 
 int CAutomateDemandeAssistance::showDisplayListeFichiersJoints(int& kind, int damPresent,
                                                                Tab_InfoFichAssistance& list) {
     OutputDebugStringA("CAutomateDemandeAssistance::showDisplayListeFichiersJoints\n");
-    switch (DisplayListeFichiersJoints(kind, list)) {
-    case kF1:
-        return 1;
-    case kF2:
-        return 3;
-    case kF3:
-        return 4;
-    case kF4:
-        return 5;
-    case kF6:
-        return 2;
-    case kEnter:
-        return damPresent == 0 && (kind == 2 || kind == 6) ? 7 : 6;
-    default:
-        return 0;
-    }
+    const int key = DisplayListeFichiersJoints(kind, list);
+    const int apresListe = damPresent == 0 && (kind == 2 || kind == 6) ? 7 : 6;
+    return EtatSuivant(key, {{kF1, 1}, {kF2, 3}, {kF3, 4}, {kF4, 5}, {kF6, 2}, {kEnter, apresListe}});
 }
 
 int CAutomateDemandeAssistance::showDisplayMemorisationTrace(int kind, int damPresent, std::string& vin,
@@ -271,10 +279,7 @@ int CAutomateDemandeAssistance::showDisplayMemorisationTrace(int kind, int damPr
 
 int CAutomateDemandeAssistance::showDisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list) {
     OutputDebugStringA("CAutomateDemandeAssistance::showDisplayMemorisationAcqRZM\n");
-    const int key = DisplayMemorisationAcqRZM(list);
-    if (key == kEnter || key == kF1) return 2;
-    if (key == kF7) return 15;
-    return 0;
+    return EtatSuivant(DisplayMemorisationAcqRZM(list), {{kEnter, 2}, {kF1, 2}, {kF7, 15}});
 }
 
 int CAutomateDemandeAssistance::showDisplayExplorateur(Tab_InfoFichAssistance& list) {
@@ -339,11 +344,8 @@ int CAutomateDemandeAssistance::showMessageTailleFichierTropImportante(int kind,
     if (size < 0) {
         // The attachments could not be zipped: nothing could be sent. Back to the list.
         const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(111393, '.'); });
-        ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
-            w.affichageRestart(__FILE__, __LINE__, 1, 0);
-            w.affichagePrev(1);
-        });
-        return m_iKey == kF1 ? 2 : m_iKey == kF7 ? 15 : 0;
+        ShowMessageScreen(m_sTitle, m_sSubTitle, text, {.line = __LINE__});
+        return EtatSuivant(m_iKey, {{kF1, 2}, {kF7, 15}});
     }
     if (size <= kTailleMaxZip) return 9;
 
@@ -354,35 +356,14 @@ int CAutomateDemandeAssistance::showMessageTailleFichierTropImportante(int kind,
         e.goToLine(2);
         e.concatCode(124395);
     });
-    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
-        w.affichageRestart(__FILE__, __LINE__, 0, 0);
-        w.affichagePrev(1);
-        w.setFKey(2, 30, 1);
-        w.setFKey(3, 19, 1);
-    });
-    switch (m_iKey) {
-    case kF1:
-    case kF4:
-        return 2;
-    case kF3:
-        return 9;
-    case kF7:
-        return 15;
-    default:
-        return 0;
-    }
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, {.line = __LINE__, .restart = 0, .joindre = true});
+    return EtatSuivant(m_iKey, {{kF1, 2}, {kF4, 2}, {kF3, 9}, {kF7, 15}});
 }
 
 int CAutomateDemandeAssistance::MessageChoisirVehicule(int next) {
     const std::string text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(110770, '.'); });
-    ShowMessageScreen(m_sTitle, m_sSubTitle, text, [](TStandardTextWindow& w) {
-        w.affichageRestart(__FILE__, __LINE__, 1, 0);
-        w.affichageValid(1);
-        w.affichagePrev(1);
-    });
-    if (m_iKey == kEnter || m_iKey == kF1) return next;
-    if (m_iKey == kF7) return 15;
-    return 0;
+    ShowMessageScreen(m_sTitle, m_sSubTitle, text, {.line = __LINE__, .valid = true});
+    return EtatSuivant(m_iKey, {{kEnter, next}, {kF1, next}, {kF7, 15}});
 }
 
 int CAutomateDemandeAssistance::showMessageChoisirVehicule() {
@@ -410,10 +391,7 @@ int CAutomateDemandeAssistance::showResultatEnvoi() {
         text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(125079, '.'); });
         m_iAnswer = 1;
     }
-    ShowMessageScreen("", "", text, [](TStandardTextWindow& w) {
-        w.affichageValid(1);
-        w.affichageRestart(__FILE__, __LINE__, 1, 0);
-    });
+    ShowMessageScreen("", "", text, {.line = __LINE__, .prev = false, .valid = true});
     return 15;
 }
 
@@ -434,18 +412,7 @@ int CAutomateDemandeAssistance::showVin(std::string& vin, std::string& km, std::
                                         Tab_InfoFichAssistance& list) {
     OutputDebugStringA("CAutomateDemandeAssistance::showVin\n");
     OutputDebugStringA((vin + "\n").c_str());
-    auto suite = [](int key, int prev) {
-        switch (key) {
-        case kEnter:
-            return 10;
-        case kF1:
-            return prev;
-        case kF7:
-            return 15;
-        default:
-            return 0;
-        }
-    };
+    auto suite = [](int key, int prev) { return EtatSuivant(key, {{kEnter, 10}, {kF1, prev}, {kF7, 15}}); };
     switch (kind) {
     case 1:
     case 3:
@@ -508,18 +475,10 @@ int CAutomateDemandeAssistance::DisplaySaisieVINKM(std::string& vin, std::string
 int CAutomateDemandeAssistance::showSaisieInfoPointsDeVente(int kind, Tab_InfoFichAssistance&) {
     OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoPointsDeVente\n");
     if (kind == 5 || kind == 6) m_sSubTitle = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(115423, '.'); });
-    switch (DisplaySaisieIdPdv()) {
-    case kF1:
-        return 9;
-    case kF7:
-        return 15;
-    case kEnter:
-        if (kind == 1 || kind == 2 || kind == 5 || kind == 6) return 11;
-        if (kind == 3 || kind == 4) return 12;
-        return 0;
-    default:
-        return 0;
-    }
+    const int key = DisplaySaisieIdPdv();
+    // The customer's data for the kinds 1, 2, 5 and 6, the complementary data for 3 and 4.
+    const int apresPdv = kind == 1 || kind == 2 || kind == 5 || kind == 6 ? 11 : kind == 3 || kind == 4 ? 12 : 0;
+    return EtatSuivant(key, {{kF1, 9}, {kF7, 15}, {kEnter, apresPdv}});
 }
 
 int CAutomateDemandeAssistance::DisplaySaisieIdPdv() {
@@ -530,16 +489,7 @@ int CAutomateDemandeAssistance::DisplaySaisieIdPdv() {
 int CAutomateDemandeAssistance::showSaisieInfoClient(int kind, InfoClient& client, Tab_InfoFichAssistance& list) {
     OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoClient\n");
     const std::string traceFile = (kind == 1 || kind == 5) ? list.getFullNameTraceXML() : std::string();
-    switch (DisplaySaisieIdClient(traceFile, client)) {
-    case kF1:
-        return 10;
-    case kF7:
-        return 15;
-    case kEnter:
-        return 13;
-    default:
-        return 0;
-    }
+    return SuiteSaisieAvantEnvoi(DisplaySaisieIdClient(traceFile, client));
 }
 
 int CAutomateDemandeAssistance::DisplaySaisieIdClient(const std::string& traceFile, InfoClient& client) {
@@ -575,16 +525,7 @@ int CAutomateDemandeAssistance::DisplaySaisieIdClient(const std::string& traceFi
 
 int CAutomateDemandeAssistance::showSaisieInfoComplement(InfoComplement& complement) {
     OutputDebugStringA("CAutomateDemandeAssistance::showSaisieInfoComplement\n");
-    switch (DisplaySaisieComplement(complement)) {
-    case kF1:
-        return 10;
-    case kF7:
-        return 15;
-    case kEnter:
-        return 13;
-    default:
-        return 0;
-    }
+    return SuiteSaisieAvantEnvoi(DisplaySaisieComplement(complement));
 }
 
 int CAutomateDemandeAssistance::DisplaySaisieComplement(InfoComplement& complement) {
@@ -776,12 +717,7 @@ int CAutomateDemandeAssistance::DisplayListeFichiersJoints(int& kind, Tab_InfoFi
     }
 
     int key = T2K_NO_KEY;
-    if (window->Create()) {
-        window->ShowWindow(SW_SHOW);
-        window->UpdateWindow();
-        window->SetSelIndex(1);
-        window->MiseAJourTouches();
-        window->SetFocus();
+    if (MontrerListe(*window, 1, [window] { window->MiseAJourTouches(); })) {
         rt::win::WaitFor how;
         how.label = "attached files";
         key = window->WaitKey({kEnter, kF1, kF2, kF3, kF4, kF6}, std::move(how));
@@ -794,21 +730,7 @@ int CAutomateDemandeAssistance::DisplayListeFichiersJoints(int& kind, Tab_InfoFi
     if (*life) delete window;
 
     // The kind follows the list: odd while a session trace is attached, even otherwise.
-    if (sessionTrace) {
-        if (kind == 2)
-            kind = 1;
-        else if (kind == 6)
-            kind = 5;
-        else if (kind == 4)
-            kind = 3;
-    } else {
-        if (kind == 1)
-            kind = 2;
-        else if (kind == 5)
-            kind = 6;
-        else if (kind == 3)
-            kind = 4;
-    }
+    kind = sessionTrace ? KindAvecTrace(kind) : KindSansTrace(kind);
     return key;
 }
 
@@ -880,12 +802,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
     CacheSablier();
 
     int key = T2K_NO_KEY;
-    if (window->Create()) {
-        window->ShowWindow(SW_SHOW);
-        window->UpdateWindow();
-        window->SetSelIndex(0);
-        window->setTouches();
-        window->SetFocus();
+    if (MontrerListe(*window, 0, [window] { window->setTouches(); })) {
         rt::win::WaitFor how;
         how.label = "memorised traces";
         how.window = window->GetHandle();
@@ -986,11 +903,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationAcqRZM(Tab_InfoFichAssistance
         window->SetItem(static_cast<int>(i), records[i].getDate() + "\n" + records[i].getVIN(),
                         records[i].getVehicule() + "\n" + records[i].getCalc(), 0, 0, 0);
     int key = T2K_NO_KEY;
-    if (window->Create()) {
-        window->ShowWindow(SW_SHOW);
-        window->UpdateWindow();
-        window->SetSelIndex(0);
-        window->SetFocus();
+    if (MontrerListe(*window, 0)) {
         rt::win::WaitFor how;
         how.label = "measurement records";
         key = window->WaitKey({kEnter, kF1}, std::move(how));

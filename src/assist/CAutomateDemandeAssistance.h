@@ -6,7 +6,6 @@
 #include "tracelib/InfoClient.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class TWindow;
@@ -74,10 +73,19 @@ private:
     int DisplayMemorisationTrace(int kindNonZero, std::string& vin, std::string& km, std::string& dam,
                                  Tab_InfoFichAssistance& list, int& lineZeroSelected);
     int DisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list);
-    // A message screen without parent: the texts, the keys that `keys` sets; waits for a key
-    // into m_iKey (27 when the wait ends first).
+    // The keys of a message screen: the restart key (its trace names the caller's `line`), shown
+    // or not; the previous key; the Valid key; F3 and F4 (attach files, go on).
+    struct TouchesMessage {
+        int line;
+        int restart = 1;
+        bool prev = true;
+        bool valid = false;
+        bool joindre = false;
+    };
+    // A message screen without parent: the texts and those keys; waits for a key into m_iKey (27
+    // when the wait ends first).
     void ShowMessageScreen(const std::string& title, const std::string& subtitle, const std::string& text,
-                           const std::function<void(TStandardTextWindow&)>& keys);
+                           const TouchesMessage& keys);
     // The message asking to choose a vehicle: Enter and F1 go to state `next`, F7 to the end.
     int MessageChoisirVehicule(int next);
     // The entry windows of the vehicle, the point of sale, the customer and the complementary

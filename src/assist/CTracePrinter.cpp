@@ -410,43 +410,43 @@ void CTracePrinter::PrintFileLines() {
     PrintLabelValues({{66, 105955L}, {67, 9387L}, {68, 10940L}, {69, 21924L}, {70, 109183L}});
 }
 
-void CTracePrinter::PrintLabelValue(int p_iField, long p_lPhrase) {
+void CTracePrinter::PrintFieldLine(int p_iField, const std::function<void(const std::string&)>& p_Write) {
     std::string l_sText;
     if (!PlayText(p_iField, l_sText) || l_sText.empty()) return;
     m_oExpander.clearText();
-    m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
-    m_oExpander.concatFreeText(" " + l_sText);
+    p_Write(l_sText);
     AddFromExpander();
+}
+
+void CTracePrinter::PrintLabelValue(int p_iField, long p_lPhrase) {
+    PrintFieldLine(p_iField, [&](const std::string& p_sText) {
+        m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
+        m_oExpander.concatFreeText(" " + p_sText);
+    });
 }
 
 void CTracePrinter::PrintNamedValue(int p_iField, const std::string& p_sLabel) {
-    std::string l_sText;
-    if (!PlayText(p_iField, l_sText) || l_sText.empty()) return;
-    m_oExpander.clearText();
-    m_oExpander.concatFreeText(p_sLabel);
-    m_oExpander.concatFreeText(" : ");
-    m_oExpander.concatFreeText(l_sText);
-    AddFromExpander();
+    PrintFieldLine(p_iField, [&](const std::string& p_sText) {
+        m_oExpander.concatFreeText(p_sLabel);
+        m_oExpander.concatFreeText(" : ");
+        m_oExpander.concatFreeText(p_sText);
+    });
 }
 
 void CTracePrinter::PrintLabelText(int p_iField, long p_lPhrase) {
-    std::string l_sText;
-    if (!PlayText(p_iField, l_sText) || l_sText.empty()) return;
-    m_oExpander.clearText();
-    m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
-    m_oExpander.concatFreeText(" ");
-    m_oExpander << l_sText;
-    AddFromExpander();
+    PrintFieldLine(p_iField, [&](const std::string& p_sText) {
+        m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
+        m_oExpander.concatFreeText(" ");
+        m_oExpander << p_sText;
+    });
 }
 
 void CTracePrinter::PrintLabelYesNo(int p_iField, long p_lPhrase, long p_lPhraseA, long p_lPhraseB) {
-    std::string l_sText;
-    if (!PlayText(p_iField, l_sText) || l_sText.empty()) return;
-    m_oExpander.clearText();
-    m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
-    m_oExpander.concatFreeText(" ");
-    m_oExpander.concatCode(ToInt(l_sText) == 0 ? p_lPhraseA : p_lPhraseB, Dico());
-    AddFromExpander();
+    PrintFieldLine(p_iField, [&](const std::string& p_sText) {
+        m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
+        m_oExpander.concatFreeText(" ");
+        m_oExpander.concatCode(ToInt(p_sText) == 0 ? p_lPhraseA : p_lPhraseB, Dico());
+    });
 }
 
 void CTracePrinter::PrintFieldText() {
@@ -595,12 +595,7 @@ std::string CTracePrinter::ExpandMarkup(const std::string& p_sText) {
 
 // --- Card printers ---
 
-void CTracePrinter::PrintSingleLabelCard(long p_lPhrase, int p_iField) {
-    std::string l_sText;
-    if (PlayText(p_iField, l_sText) && !l_sText.empty()) AddLabelLine(p_lPhrase, l_sText);
-    if (m_iDetail) PrintItemList();
-    AddSeparator();
-}
+void CTracePrinter::PrintSingleLabelCard(long p_lPhrase, int p_iField) { PrintZoneLines({{p_lPhrase, p_iField}}, false); }
 
 void CTracePrinter::PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand) {
     std::vector<std::string> l_Items;
@@ -762,14 +757,14 @@ void CTracePrinter::PrintCard13() {
     if (PlayText(39, l_sText) && !l_sText.empty()) AddCapitalisedLabelLine(110773, l_sText);
     static const std::pair<long, int> kLines[] = {{12583, 40}, {82522, 41}, {13752, 6}, {82530, 42}};
     for (const auto& [l_lPhrase, l_iField] : kLines)
-        if (PlayText(l_iField, l_sText) && !l_sText.empty()) AddLabelLine(l_lPhrase, l_sText);
+        AddFieldLabelLine(l_lPhrase, l_iField);
     if (m_iDetail) PrintItemList();
     AddSeparator();
 }
 
 void CTracePrinter::PrintZAVUZEV() {
+    AddFieldLabelLine(83071, 12);
     std::string l_sText;
-    if (PlayText(12, l_sText) && !l_sText.empty()) AddLabelLine(83071, l_sText);
     if (PlayText(47, l_sText) && !l_sText.empty()) {
         std::string l_sLabel = "ZAVUZEV";
         SubstituerAvecPhrase(l_sLabel, GetDicoPhrase(2601, "THESAU"));

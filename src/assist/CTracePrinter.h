@@ -5,6 +5,7 @@
 #include "forms/print.h"
 #include "phrases/phrases.h"
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -142,6 +143,9 @@ private:
     std::string Pair(const std::string& p_sLabel, const std::string& p_sValue) const;
     std::string Indented(const std::string& p_sItem) const;
     void AddFromExpander();
+    // The line `p_Write` makes of the field's text in the cleared shared expander; none when the
+    // field is absent or empty.
+    void PrintFieldLine(int p_iField, const std::function<void(const std::string&)>& p_Write);
     void PrintDataPairs(bool p_bDebug);
     void PrintSingleLabelCard(long p_lPhrase, int p_iField);
     void PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand);

@@ -26,6 +26,19 @@ std::string Aide(long number) {
     return e.getText();
 }
 
+// Where each line's text goes; the incident line keeps its choice instead (none).
+using SetTexte = int (InfoComplement::*)(const std::string&);
+const SetTexte kTextes[TEvSaisieComplement::NB_LIGNES] = {
+    &InfoComplement::SetNumDossier,
+    &InfoComplement::SetOpDemParPlt,
+    &InfoComplement::SetReponsePdv,
+    &InfoComplement::SetPieceEchangee,
+    nullptr,
+    &InfoComplement::SetRemarque,
+    &InfoComplement::SetNomTechnicienEmetteur,
+    &InfoComplement::SetTelephone,
+};
+
 // The entry box of the form: what is typed in it also reaches the form as a key, so that the
 // telephone line is taken at each key.
 class TSaisieComplementEdit : public TEvFormulaireEdit {
@@ -100,13 +113,8 @@ void TEvSaisieComplement::CreerSaisie() {
     if (line < 0 || line >= m_nb_champs) return;
     const bool choix = line == INCIDENT_RESOLU;
     m_iChoixEnAttente = choix ? m_iChoixCourantIncident : -1;
-    std::string value = m_valeurs_champs[line];
-    const size_t first = value.find_first_not_of(' ');
-    value.erase(0, first == std::string::npos ? value.size() : first);
-    m_sSaisie = value;
-    entryform::Entry entry;
-    entry.text = value;
-    entry.mask = m_masques_champs[line];
+    entryform::Entry entry = entryform::LineEntry(m_valeurs_champs[line], m_masques_champs[line]);
+    m_sSaisie = entry.text;
     entry.readOnly = choix;
     entry.make = [this](const std::string& text, const TRect& where, int maxLength) {
         return new TSaisieComplementEdit(this, kEditId, text, where, maxLength, 1);
@@ -129,43 +137,14 @@ int TEvSaisieComplement::ValidationChamp(int line) {
 }
 
 void TEvSaisieComplement::SauvegarderChamps() {
-    if (!m_bModifie) return;
     InfoComplement& info = *m_pInfoComplement;
-    for (int i = 0; i < m_nb_champs; ++i) {
-        if (!m_champs_modifies[i]) continue;
-        const std::string& v = m_valeurs_champs[i];
-        switch (i) {
-        case NUM_DOSSIER:
-            info.SetNumDossier(v);
-            break;
-        case OP_DEM_PAR_PLT:
-            info.SetOpDemParPlt(v);
-            break;
-        case REPONSE_PDV:
-            info.SetReponsePdv(v);
-            break;
-        case PIECE_ECHANGEE:
-            info.SetPieceEchangee(v);
-            break;
-        case INCIDENT_RESOLU:
-            info.SetIncidentResolu(m_iChoixCourantIncident);
-            break;
-        case REMARQUE:
-            info.SetRemarque(v);
-            break;
-        case TECHNICIEN:
-            info.SetNomTechnicienEmetteur(v);
-            break;
-        case TELEPHONE:
-            info.SetTelephone(v);
-            break;
-        default:
-            break;
-        }
-    }
-    for (int i = 0; i < m_nb_champs; ++i)
-        m_champs_modifies[i] = 0;
-    m_bModifie = 0;
+    entryform::SaveChangedLines(m_bModifie, m_nb_champs, m_champs_modifies, m_valeurs_champs,
+                                [&](int line, const std::string& value) {
+                                    if (line == INCIDENT_RESOLU)
+                                        info.SetIncidentResolu(m_iChoixCourantIncident);
+                                    else if (const auto texte = line < NB_LIGNES ? kTextes[line] : nullptr)
+                                        (info.*texte)(value);
+                                });
 }
 
 int TEvSaisieComplement::isSaisieComplete() const {
@@ -198,9 +177,7 @@ void TEvSaisieComplement::ValidEvent() {
     ValidationChamp(GetLigneCourante());
     SauvegarderChamps();
     m_iChoixEnAttente = -1;
-    if (m_pListe) m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieComplement::OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) {
@@ -212,28 +189,22 @@ void TEvSaisieComplement::FlecheHauteDownEvent(int) {
     const int line = GetLigneCourante();
     if (line < 1 || line >= m_nb_champs || !m_pListe) return;
     ValiderLigne();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieComplement::FlecheBasseDownEvent(int) {
     const int line = GetLigneCourante();
     if (line < 0 || line >= m_nb_champs - 1 || !m_pListe) return;
     ValiderLigne();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
-void TEvSaisieComplement::FlecheDroiteDownEvent(int) {
-    if (GetLigneCourante() != INCIDENT_RESOLU || m_iChoixEnAttente == -1) return;
-    m_iChoixEnAttente = m_iChoixEnAttente % 3 + 1;
-    if (m_pSaisie) m_pSaisie->SetText(GetTexteIncidentResolu(m_iChoixEnAttente));
-}
+void TEvSaisieComplement::FlecheDroiteDownEvent(int) { TournerChoix(true); }
 
-void TEvSaisieComplement::FlecheGaucheDownEvent(int) {
+void TEvSaisieComplement::FlecheGaucheDownEvent(int) { TournerChoix(false); }
+
+void TEvSaisieComplement::TournerChoix(bool suivant) {
     if (GetLigneCourante() != INCIDENT_RESOLU || m_iChoixEnAttente == -1) return;
-    m_iChoixEnAttente = (m_iChoixEnAttente + 1) % 3 + 1;
+    m_iChoixEnAttente = suivant ? m_iChoixEnAttente % 3 + 1 : (m_iChoixEnAttente + 1) % 3 + 1;
     if (m_pSaisie) m_pSaisie->SetText(GetTexteIncidentResolu(m_iChoixEnAttente));
 }

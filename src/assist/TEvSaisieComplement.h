@@ -60,6 +60,8 @@ private:
     // Takes the current line and offers Enter when the form is complete.
     void ValiderLigne();
     void MajToucheValid();
+    // The side arrows on the incident line: the next choice (1 → 2 → 3 → 1) or the previous one.
+    void TournerChoix(bool suivant);
 
     std::unique_ptr<InfoComplement> m_pInfoComplement;
     // The incident choice kept by the form, and the one shown while line 4 is open (-1 none).

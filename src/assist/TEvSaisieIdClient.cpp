@@ -16,13 +16,19 @@ constexpr int kTailleTexte = 120;
 struct Ligne {
     long libelle;
     std::vector<long> aides;
+    // Where the row's text goes; the choice rows keep their choice instead (none).
+    void (InfoClient::*texte)(const std::string&);
 };
 
 const Ligne kLignes[TEvSaisieIdClient::kNbLignes] = {
-    {21939, {111413}},          {16600, {111391, 111400, 111401}},
-    {125070, {111387, 115416}}, {125071, {111408, 111409, 115416}},
-    {111412, {111386}},         {111416, {111407}},
-    {24364, {115418}},          {54121, {115427}},
+    {21939, {111413}, nullptr},
+    {16600, {111391, 111400, 111401}, nullptr},
+    {125070, {111387, 115416}, &InfoClient::SetConstatation},
+    {125071, {111408, 111409, 115416}, &InfoClient::SetDiagnosticCause},
+    {111412, {111386}, &InfoClient::SetRemedeIntervention},
+    {111416, {111407}, nullptr},
+    {24364, {115418}, &InfoClient::SetRemarque},
+    {54121, {115427}, &InfoClient::SetDateDebGarantie},
 };
 
 std::string Phrase(long number) {
@@ -120,16 +126,10 @@ void TEvSaisieIdClient::CreerSaisie() {
         m_iChoixCourant = -1;
         break;
     }
-    const bool lectureSeule = m_iChoixCourant != -1;
-    std::string value = m_valeurs_champs[row];
-    const size_t first = value.find_first_not_of(' ');
-    value.erase(0, first == std::string::npos ? value.size() : first);
-    m_sSaisie = value;
-    entryform::Entry entry;
-    entry.text = value;
-    entry.mask = m_masques_champs[row];
+    entryform::Entry entry = entryform::LineEntry(m_valeurs_champs[row], m_masques_champs[row]);
+    m_sSaisie = entry.text;
     entry.context = "THESAU";
-    entry.readOnly = lectureSeule;
+    entry.readOnly = m_iChoixCourant != -1;
     entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
@@ -149,43 +149,18 @@ int TEvSaisieIdClient::ValiderChamp(int row) {
 }
 
 void TEvSaisieIdClient::MajInfoClient() {
-    if (!m_bModifie) return;
     InfoClient& info = *m_pInfoClient;
-    for (int i = 0; i < m_nb_champs && i < kNbLignes; ++i) {
-        if (!m_champs_modifies[i]) continue;
-        const std::string& v = m_valeurs_champs[i];
-        switch (i) {
-        case SECURITE:
-            info.SetSecurite(m_iSecurite);
-            break;
-        case PANNE:
-            info.SetPanne(m_iPanne);
-            break;
-        case CONSTATATION:
-            info.SetConstatation(v);
-            break;
-        case CAUSE:
-            info.SetDiagnosticCause(v);
-            break;
-        case REMEDE:
-            info.SetRemedeIntervention(v);
-            break;
-        case RESULTAT:
-            info.SetResultat(m_iResultat);
-            break;
-        case REMARQUE:
-            info.SetRemarque(v);
-            break;
-        case DATE_GARANTIE:
-            info.SetDateDebGarantie(v);
-            break;
-        default:
-            break;
-        }
-    }
-    for (int i = 0; i < m_nb_champs; ++i)
-        m_champs_modifies[i] = 0;
-    m_bModifie = 0;
+    entryform::SaveChangedLines(m_bModifie, m_nb_champs, m_champs_modifies, m_valeurs_champs,
+                                [&](int row, const std::string& value) {
+                                    if (row == SECURITE)
+                                        info.SetSecurite(m_iSecurite);
+                                    else if (row == PANNE)
+                                        info.SetPanne(m_iPanne);
+                                    else if (row == RESULTAT)
+                                        info.SetResultat(m_iResultat);
+                                    else if (const auto texte = row < kNbLignes ? kLignes[row].texte : nullptr)
+                                        (info.*texte)(value);
+                                });
 }
 
 bool TEvSaisieIdClient::ToutesLignesRemplies() const {
@@ -213,9 +188,7 @@ void TEvSaisieIdClient::FlecheHauteDownEvent(int) {
             date = "31/12/1900";
         m_pListe->ValidationChamp(DATE_GARANTIE);
     }
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieIdClient::FlecheBasseDownEvent(int) {
@@ -230,45 +203,34 @@ void TEvSaisieIdClient::FlecheBasseDownEvent(int) {
         }
         m_pListe->ValidationChamp(DATE_GARANTIE);
     }
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieIdClient::AfficherChoix(int value) {
     if (m_pSaisie) m_pSaisie->SetText(std::to_string(value));
 }
 
-void TEvSaisieIdClient::FlecheDroiteDownEvent(int) {
+void TEvSaisieIdClient::TournerChoix(bool suivant) {
     const int row = GetLigneCourante();
-    if (row == SECURITE || row == PANNE) {
+    if (row == SECURITE || row == PANNE)
         m_iChoixCourant = m_iChoixCourant == 1 ? 0 : 1;
-        AfficherChoix(m_iChoixCourant);
-    } else if (row == RESULTAT) {
-        m_iChoixCourant = m_iChoixCourant % 3 + 1;
-        AfficherChoix(m_iChoixCourant);
-    }
+    else if (row == RESULTAT)
+        m_iChoixCourant = suivant ? m_iChoixCourant % 3 + 1 : (m_iChoixCourant + 1) % 3 + 1;
+    else
+        return;
+    AfficherChoix(m_iChoixCourant);
 }
 
-void TEvSaisieIdClient::FlecheGaucheDownEvent(int) {
-    const int row = GetLigneCourante();
-    if (row == SECURITE || row == PANNE) {
-        m_iChoixCourant = m_iChoixCourant == 1 ? 0 : 1;
-        AfficherChoix(m_iChoixCourant);
-    } else if (row == RESULTAT) {
-        m_iChoixCourant = (m_iChoixCourant + 1) % 3 + 1;
-        AfficherChoix(m_iChoixCourant);
-    }
-}
+void TEvSaisieIdClient::FlecheDroiteDownEvent(int) { TournerChoix(true); }
+
+void TEvSaisieIdClient::FlecheGaucheDownEvent(int) { TournerChoix(false); }
 
 void TEvSaisieIdClient::ValidEvent() {
     if (!ToutesLignesRemplies()) return;
     if (ValiderChamp(GetLigneCourante())) m_bModifie = 1;
     MajInfoClient();
     m_iChoixCourant = -1;
-    if (m_pListe) m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieIdClient::ToucheFonctionEvent(int key) {

@@ -61,6 +61,9 @@ private:
     // The values of the rows (and the kept choices) from the client information; labels stay.
     void ValeursDepuisInfoClient();
     void AfficherChoix(int value);
+    // The side arrows: yes/no rows turn over; the result row takes the next choice (1 → 2 → 3 → 1)
+    // or the previous one.
+    void TournerChoix(bool suivant);
 
     std::unique_ptr<InfoClient> m_pInfoClient;
     int m_iSecurite = 0;

@@ -30,6 +30,35 @@ void KeysUntilComplete(TEvFormulaire& form, const char* file, int line) {
     form.refreshKeys();
 }
 
+std::string WithoutLeadingSpaces(std::string text) {
+    const size_t first = text.find_first_not_of(' ');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    return text;
+}
+
+Entry LineEntry(const std::string& value, const std::string& mask) {
+    Entry entry;
+    entry.text = WithoutLeadingSpaces(value);
+    entry.mask = mask;
+    return entry;
+}
+
+void MoveLine(TEvFormulaire& form, TEvFormulaireList* list, UINT key) {
+    if (list) list->SendMessageA(WM_KEYDOWN, key, 1);
+    form.CreerSaisie();
+    form.CreerAide();
+}
+
+void SaveChangedLines(int& modified, int count, int* changed, const std::string* values,
+                      const std::function<void(int line, const std::string& value)>& save) {
+    if (!modified) return;
+    for (int i = 0; i < count; ++i)
+        if (changed[i]) save(i, values[i]);
+    for (int i = 0; i < count; ++i)
+        changed[i] = 0;
+    modified = 0;
+}
+
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry) {
     const std::string& mask = entry.mask;
     const int maxLength = static_cast<int>(mask.size());

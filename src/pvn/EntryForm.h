@@ -50,9 +50,24 @@ struct Entry {
     std::function<TEvFormulaireEdit*(const std::string& text, const TRect& where, int maxLength)> make;
 };
 
+// The text without its leading spaces.
+std::string WithoutLeadingSpaces(std::string text);
+
+// The entry of a line holding `value` (opened without its leading spaces) in `mask`.
+Entry LineEntry(const std::string& value, const std::string& mask);
+
 // Opens the form's entry box `box` (made the first time) on the current line as `entry` says, and
 // gives it the keyboard when the form shows.
 void PlaceEntry(TEvFormulaire& form, TEvFormulaireEdit*& box, const Entry& entry);
+
+// Moves the form's list one line (VK_UP or VK_DOWN; nothing without a list) and opens the entry
+// box and the help on the line it reaches.
+void MoveLine(TEvFormulaire& form, TEvFormulaireList* list, UINT key);
+
+// Hands the value of each line marked changed among the first `count` to `save` (line, value);
+// then every line is unmarked and the form unmodified. Nothing when the form is unmodified.
+void SaveChangedLines(int& modified, int count, int* changed, const std::string* values,
+                      const std::function<void(int line, const std::string& value)>& save);
 
 // A run that ends on one of `keys`, the other things as Run has them.
 Run EndingOn(std::vector<int> keys);

@@ -52,9 +52,7 @@ void CEvSaisieTentionBatterie::SetupWindow() {
 }
 
 void CEvSaisieTentionBatterie::CreerSaisie() {
-    std::string text = m_valeurs_champs[0];
-    const size_t first = text.find_first_not_of(' ');
-    text.erase(0, first == std::string::npos ? text.size() : first);
+    const std::string text = entryform::WithoutLeadingSpaces(m_valeurs_champs[0]);
     const int maxLength = static_cast<int>(m_masques_champs[0].size());
     if (!m_pSaisie) {
         m_pSaisie = new TEvFormulaireEdit(this, kEditId, "", GetRectSaisie(), maxLength, 1);

@@ -65,15 +65,9 @@ void TEvSaisieDamage::SetupWindow() {
 void TEvSaisieDamage::CreerSaisie() {
     const int row = GetLigneCourante();
     if (row < 0 || row >= m_nb_champs) return;
-    entryform::Entry entry;
     // The entry row opens empty; a code row holds its code.
-    if (row != m_nb_champs - 1) {
-        entry.text = m_noms_champs[row];
-        const size_t first = entry.text.find_first_not_of(' ');
-        entry.text.erase(0, first == std::string::npos ? entry.text.size() : first);
-    }
-    entry.mask = m_masques_champs[row];
-    entryform::PlaceEntry(*this, m_pSaisie, entry);
+    const std::string code = row != m_nb_champs - 1 ? m_noms_champs[row] : std::string();
+    entryform::PlaceEntry(*this, m_pSaisie, entryform::LineEntry(code, m_masques_champs[row]));
 }
 
 void TEvSaisieDamage::AjouteLigneSaisie(int row) {
@@ -119,18 +113,14 @@ void TEvSaisieDamage::ValidEvent() {
 
 void TEvSaisieDamage::FlecheHauteDownEvent(int) {
     if (m_pListe && GetLigneCourante() > 0) {
-        m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-        CreerSaisie();
-        CreerAide();
+        entryform::MoveLine(*this, m_pListe, VK_UP);
     }
     if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);
 }
 
 void TEvSaisieDamage::FlecheBasseDownEvent(int) {
     if (m_pListe && GetLigneCourante() < m_nb_champs - 1) {
-        m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-        CreerSaisie();
-        CreerAide();
+        entryform::MoveLine(*this, m_pListe, VK_DOWN);
     }
     MajToucheSupprimer();
 }

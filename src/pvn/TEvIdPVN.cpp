@@ -196,13 +196,9 @@ void TEvSaisieIdPVN::SetupWindow() {
 void TEvSaisieIdPVN::CreerSaisie() {
     const int line = GetLigneCourante();
     if (line < 0 || line >= m_nb_champs) return;
-    std::string text = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
-    const size_t first = text.find_first_not_of(' ');
-    text.erase(0, first == std::string::npos ? text.size() : first);
-    m_sSaisie = text;
-    entryform::Entry entry;
-    entry.text = text;
-    entry.mask = m_masques_champs[line];
+    const std::string& value = m_bDCU && line == eDCU_Kilometrage ? m_sKm : m_valeurs_champs[line];
+    entryform::Entry entry = entryform::LineEntry(value, m_masques_champs[line]);
+    m_sSaisie = entry.text;
     entry.readOnly = IsLectureSeule(line) != 0;
     entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
@@ -295,17 +291,13 @@ void TEvSaisieIdPVN::GardeSaisie() {
 void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {
     if (!m_pListe || GetLigneCourante() <= 0) return;
     GardeSaisie();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_UP, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieIdPVN::FlecheBasseDownEvent(int) {
     if (!m_pListe || GetLigneCourante() >= m_nb_champs) return;
     GardeSaisie();
-    m_pListe->SendMessageA(WM_KEYDOWN, VK_DOWN, 1);
-    CreerSaisie();
-    CreerAide();
+    entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
 void TEvSaisieIdPVN::FlecheDroiteDownEvent(int) {}
