@@ -4,6 +4,7 @@
 #include "cards/IdCard.h"
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
+#include "com/SimulationFiles.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
@@ -63,13 +64,11 @@ CCalcGetInfo::CCalcGetInfo(int p_hHandleCalculo, const std::string& p_sVehicule,
                            const std::string& p_sCalculateur)
     : m_hHandleCalculo(p_hHandleCalculo), m_strVehicule(p_sVehicule), m_strNomFamille(p_sFamille),
       m_strNomCalculateur(p_sCalculateur) {
-    LoadSetupPath("PathFichSimu=", "", m_strFichierSimu);
-    m_strFichierSimu += "TCHGT.INI";
+    m_strFichierSimu = CheminFichierSimu("TCHGT.INI");
 }
 
 std::string CCalcGetInfo::lireSimu(const char* p_sSection, const char* p_sCle, const char* p_sDefaut) {
-    GetPrivateProfileStringA(p_sSection, p_sCle, p_sDefaut, m_szRetour, sizeof m_szRetour, m_strFichierSimu.c_str());
-    return m_szRetour;
+    return TCHGT_File(m_strFichierSimu).Texte(p_sSection, p_sCle, p_sDefaut, kTailleRetourSimu);
 }
 
 int CCalcGetInfo::lireRetourSimu(const char* p_sSection) {

@@ -44,7 +44,8 @@ protected:
              const std::function<int(CCalcData& p_Data)>& p_Lire);
 
     std::string m_strFichierSimu;
-    char m_szRetour[255] = {};
+    // A value of the simulation file keeps at most 254 characters.
+    static constexpr unsigned kTailleRetourSimu = 255;
     int32_t m_hHandleCalculo;
     std::string m_strVehicule;
     std::string m_strNomFamille;

@@ -8,6 +8,7 @@
 #include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
+#include "com/SimulationFiles.h"
 #include "db/engine_db_tchgt.h"
 #include "download/CCalcGetInfo.h"
 #include "download/TchgtCommun.h"
@@ -459,8 +460,7 @@ std::string CTelechargementVeh::convertHexToInt(const std::string& p_sTexte) {
 // ---------------------------------------------------------------- simulation file
 
 std::string CTelechargementVeh::lireSimu(const char* p_sSection, const char* p_sCle, const char* p_sDefaut) {
-    GetPrivateProfileStringA(p_sSection, p_sCle, p_sDefaut, m_szRetour, sizeof m_szRetour, m_strFichierSimu.c_str());
-    return m_szRetour;
+    return TCHGT_File(m_strFichierSimu).Texte(p_sSection, p_sCle, p_sDefaut, kTailleRetourSimu);
 }
 
 bool CTelechargementVeh::statutSimu(const char* p_sSection) { return lireSimu(p_sSection, "STATUS", "0") == "1"; }

@@ -154,7 +154,8 @@ protected:
     void motsStatutSimu(const char* p_sSection);
     bool modeSimu() const;
 
-    char m_szRetour[255] = {};
+    // A value of the simulation file keeps at most 254 characters.
+    static constexpr unsigned kTailleRetourSimu = 255;
     int32_t m_tabMotsStatut[5] = {0, 0, 0, 0, 0};
     int32_t m_iDureeTempo = 10;
     std::string m_strTitre;

@@ -2,8 +2,9 @@
 // The manager of the simulated mode: no VCI, vehicle or ECU session is ever opened and the
 // communication library is never called. Every request is answered from the simulation files
 // of the folder "PathFichSimu=" (simtg.ini, config.com, TCHGT.INI), from canned values, or by
-// the download and identity automata, which read TCHGT.INI themselves in this mode. The files
-// are read at each request, so editing them steers the next answers.
+// the download and identity automata, which read TCHGT.INI in this mode through its one reader
+// (com/SimulationFiles.h). The files are read at each request, so editing them steers the next
+// answers.
 #include "com/COM_Manager.h"
 
 #include <string>
