@@ -91,15 +91,20 @@ TEST_F(ModalWaitTest, HoldsTheKeysInsideItsWindowAndLetsGoAfter) {
     how.window = box;
     how.modal = true;
     HWND modalSeen = nullptr;
+    HWND focusSeen = nullptr;
     how.done = [&] {
         modalSeen = rt::win::ModalWindow();
+        SetFocus(outside);
+        focusSeen = GetFocus();
         return true;
     };
     PostMessageA(box, WM_USER, 0, 0);
     EXPECT_EQ(rt::win::ModalWait(how), rt::win::WaitEnd::Done);
     EXPECT_EQ(modalSeen, box);
+    EXPECT_NE(focusSeen, outside) << "a window outside the wait's window is refused the focus";
     EXPECT_EQ(rt::win::ModalWindow(), nullptr);
-    (void)outside;
+    SetFocus(outside);
+    EXPECT_EQ(GetFocus(), outside) << "once the wait is over the focus goes anywhere again";
 }
 
 TEST_F(ModalWaitTest, MessagesTheCallerKeepsNeverReachTheWindows) {
