@@ -1,5 +1,3 @@
-#include "runtime/folder_check.h"
-
 #include "runtime/paths.h"
 
 #include <algorithm>

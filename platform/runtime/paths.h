@@ -27,9 +27,10 @@ bool IsSafeName(std::string_view name);
 // Appends the outside name to the folder text when it is safe; false (out untouched) otherwise.
 // With addSeparator, a backslash is put between them unless the folder already ends with one.
 bool SafeAppend(std::string& out, std::string_view folder, std::string_view name, bool addSeparator = false);
-// Whether a path given from outside names something strictly inside the folder once both are
-// resolved ("..", "." and symbolic links followed, components matched without regard to case).
-// The folder itself, an empty path or a path that leaves the folder answer false.
+// Whether a path given from outside names something strictly inside the folder or one of its
+// subfolders once both are made real (symbolic links followed where they exist, components
+// matched without regard to case). The folder itself, an empty path and a path holding a ".."
+// component answer false.
 bool IsInsideFolder(std::string_view winPath, std::string_view winFolder);
 
 bool FileExists(std::string_view winPath);

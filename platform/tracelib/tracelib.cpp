@@ -197,7 +197,7 @@ std::string WriteTrace(const TraceFile& trace) {
     std::string out = kHeader;
     for (const auto& [code, text] : trace.heading)
         out += RecordElement(-1, code, text, nullptr);
-    for (const Record& r : trace.records)
+    for (const TraceRecord& r : trace.records)
         out += RecordElement(r.level, r.code, r.text, r.type.empty() ? nullptr : &r.type);
     if (trace.ended) out += "<end c=\"" + std::to_string(trace.endCode) + "\"/>\n";
     out += kClosing;
@@ -252,11 +252,11 @@ public:
             if (Take("<end ")) {
                 if (!EndElement(out)) return false;
             } else if (Take("<r ")) {
-                Record record;
+                TraceRecord record;
                 if (!RecordElement(record, "</r>", true)) return false;
                 out.records.push_back(std::move(record));
             } else if (Take("<h ")) {
-                Record record;
+                TraceRecord record;
                 if (!RecordElement(record, "</h>", false)) return false;
                 out.heading[record.code] = std::move(record.text);
             } else {
@@ -360,7 +360,7 @@ private:
         return true;
     }
 
-    bool RecordElement(Record& record, std::string_view closing, bool withLevel) {
+    bool RecordElement(TraceRecord& record, std::string_view closing, bool withLevel) {
         bool hasLevel = false, hasCode = false, hex = false;
         for (;;) {
             SkipBlanks();

@@ -112,16 +112,16 @@ namespace rt::tracelib {
 // The running trace's Windows path (folder of the setup, then "TraceCourante.xml").
 std::string RunningTracePath();
 
-struct Record {
+struct TraceRecord {
     int level = 0;
     int code = 0;
     std::string text; // Windows-1252
     std::string type; // context records only
-    bool operator==(const Record&) const = default;
+    bool operator==(const TraceRecord&) const = default;
 };
 
 struct TraceFile {
-    std::vector<Record> records;
+    std::vector<TraceRecord> records;
     std::map<int, std::string> heading;
     bool ended = false; // an end code was recorded
     int endCode = 0;

@@ -43,7 +43,7 @@ bool IsBracket(const std::string& text, const char* word) { return text == word;
 void BuildItems(const rt::tracelib::TraceFile& trace, Playback& p) {
     std::vector<size_t> open;
     p.heading = trace.heading;
-    for (const rt::tracelib::Record& r : trace.records) {
+    for (const rt::tracelib::TraceRecord& r : trace.records) {
         if (r.level == 1) {
             if (IsBracket(r.text, "DEBUT")) p.steps.push_back(-1);
         } else if (r.level == 2 && IsBracket(r.text, "DEBUT")) {

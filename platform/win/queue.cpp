@@ -201,7 +201,7 @@ std::string DescribeWindow(HWND hwnd) {
 std::string DescribeWindows() {
     std::ostringstream o;
     o << "windows (bottom to top):\n";
-    std::vector<std::shared_ptr<Record>> all;
+    std::vector<std::shared_ptr<WindowRecord>> all;
     for (auto& [id, r] : S().windows) all.push_back(r);
     std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a->z < b->z; });
     auto tree = [&](auto& self, HWND hwnd, int depth) -> void {

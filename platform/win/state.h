@@ -13,7 +13,7 @@
 
 namespace rt::win::detail {
 
-struct Record {
+struct WindowRecord {
     HWND hwnd = nullptr;
     std::string className;
     std::string text;
@@ -70,7 +70,7 @@ struct Frame {
 };
 
 struct State {
-    std::map<uintptr_t, std::shared_ptr<Record>> windows;
+    std::map<uintptr_t, std::shared_ptr<WindowRecord>> windows;
     uintptr_t nextHandle = 0x100;
     std::deque<MSG> posted;
     std::deque<Input> input;
@@ -99,15 +99,15 @@ struct State {
 };
 
 State& S();
-std::shared_ptr<Record> FindRec(HWND hwnd);
-bool IsChildStyle(const Record& r);
-bool IsVisibleRec(const Record& r);
+std::shared_ptr<WindowRecord> FindRec(HWND hwnd);
+bool IsChildStyle(const WindowRecord& r);
+bool IsVisibleRec(const WindowRecord& r);
 // The window itself when it is not a child, else its first ancestor that is not.
 HWND TopLevelOf(HWND hwnd);
 // True when `inner` is `outer` or lies inside it (children, and popups it owns).
 bool IsWithin(HWND inner, HWND outer);
-void Invalidate(Record& r, const RECT* area, bool erase);
-void ValidateAll(Record& r);
+void Invalidate(WindowRecord& r, const RECT* area, bool erase);
+void ValidateAll(WindowRecord& r);
 void RemoveTimersOf(HWND hwnd);
 // False when a modal wait runs on a window that does not hold `hwnd`: the focus and the
 // activation stay inside the innermost modal window.

@@ -13,16 +13,16 @@ State& S() {
     return state;
 }
 
-std::shared_ptr<Record> FindRec(HWND hwnd) {
+std::shared_ptr<WindowRecord> FindRec(HWND hwnd) {
     if (!hwnd) return nullptr;
     auto& w = S().windows;
     auto it = w.find(reinterpret_cast<uintptr_t>(hwnd));
     return it == w.end() ? nullptr : it->second;
 }
 
-bool IsChildStyle(const Record& r) { return (r.style & WS_CHILD) != 0; }
+bool IsChildStyle(const WindowRecord& r) { return (r.style & WS_CHILD) != 0; }
 
-bool IsVisibleRec(const Record& r) {
+bool IsVisibleRec(const WindowRecord& r) {
     if (!(r.style & WS_VISIBLE) || (r.style & WS_MINIMIZE)) return false;
     if (!IsChildStyle(r)) return true;
     auto parent = FindRec(r.parent);
@@ -61,9 +61,9 @@ int FrameWidth(DWORD style) {
 int CaptionHeight(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION ? 20 : 0; }
 
 // The menu bar's height (the height AdjustWindowRect counts).
-int MenuHeight(const Record& r) { return r.menu && !IsChildStyle(r) ? 20 : 0; }
+int MenuHeight(const WindowRecord& r) { return r.menu && !IsChildStyle(r) ? 20 : 0; }
 
-RECT ClientArea(const Record& r) {
+RECT ClientArea(const WindowRecord& r) {
     int f = FrameWidth(r.style);
     int w = r.rect.right - r.rect.left - 2 * f - (r.scrollMin < r.scrollMax ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     int h = r.rect.bottom - r.rect.top - 2 * f - CaptionHeight(r.style) - MenuHeight(r);
@@ -71,7 +71,7 @@ RECT ClientArea(const Record& r) {
 }
 
 // The screen position of a window's client area.
-POINT ClientOrigin(const Record& r) {
+POINT ClientOrigin(const WindowRecord& r) {
     POINT p{r.rect.left, r.rect.top};
     if (IsChildStyle(r)) {
         if (auto parent = FindRec(r.parent)) {
@@ -93,22 +93,22 @@ RECT Intersect(const RECT& a, const RECT& b) {
 
 bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
-std::vector<std::shared_ptr<Record>> ChildrenOf(HWND hwnd, bool popups) {
-    std::vector<std::shared_ptr<Record>> out;
+std::vector<std::shared_ptr<WindowRecord>> ChildrenOf(HWND hwnd, bool popups) {
+    std::vector<std::shared_ptr<WindowRecord>> out;
     for (auto& [id, r] : S().windows)
         if (r->parent == hwnd && IsChildStyle(*r) != popups) out.push_back(r);
     std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a->z < b->z; });
     return out;
 }
 
-void InvalidateTree(Record& r) {
+void InvalidateTree(WindowRecord& r) {
     Invalidate(r, nullptr, true);
     for (auto& c : ChildrenOf(r.hwnd, false))
         InvalidateTree(*c);
 }
 
 // Brings a window and the popups it owns to the top.
-void Raise(Record& r) {
+void Raise(WindowRecord& r) {
     r.z = ++S().zCounter;
     for (auto& p : ChildrenOf(r.hwnd, true))
         if (p->style & WS_VISIBLE) Raise(*p);
@@ -132,7 +132,7 @@ void Activate(HWND top) {
     if (S().active == top && !IsWithin(S().focus, top)) SetFocus(top);
 }
 
-bool CanActivate(const Record& r, HWND excluded) {
+bool CanActivate(const WindowRecord& r, HWND excluded) {
     return !r.destroying && r.hwnd != excluded && !IsChildStyle(r) && IsVisibleRec(r) && !(r.style & WS_DISABLED) &&
            !IsWithin(r.hwnd, excluded) && ModalAllows(r.hwnd);
 }
@@ -164,7 +164,7 @@ void ActivateNext(HWND excluded) {
 
 } // namespace
 
-void Invalidate(Record& r, const RECT* area, bool erase) {
+void Invalidate(WindowRecord& r, const RECT* area, bool erase) {
     RECT client = ClientArea(r);
     RECT part = area ? Intersect(*area, client) : client;
     if (Empty(part)) return;
@@ -179,7 +179,7 @@ void Invalidate(Record& r, const RECT* area, bool erase) {
     if (DisplayBackend* b = GetDisplayBackend()) b->WindowInvalidated(r.hwnd);
 }
 
-void ValidateAll(Record& r) {
+void ValidateAll(WindowRecord& r) {
     r.invalid = false;
     r.erase = false;
     r.update = RECT{};
@@ -193,7 +193,7 @@ namespace rt::win {
 
 HWND CreateWindowRecord(const WindowShape& shape) {
     if (shape.parent && !FindRec(shape.parent)) return nullptr;
-    auto r = std::make_shared<Record>();
+    auto r = std::make_shared<WindowRecord>();
     uintptr_t handle = S().nextHandle++;
     r->hwnd = reinterpret_cast<HWND>(handle);
     r->className = shape.className;
@@ -233,12 +233,12 @@ void SetParent(HWND hwnd, HWND parent) {
 
 std::vector<HWND> VisibleWindowsInOrder() {
     std::vector<HWND> out;
-    auto addTree = [&](auto& self, Record& r) -> void {
+    auto addTree = [&](auto& self, WindowRecord& r) -> void {
         out.push_back(r.hwnd);
         for (auto& c : ChildrenOf(r.hwnd, false))
             if (c->style & WS_VISIBLE) self(self, *c);
     };
-    std::vector<std::shared_ptr<Record>> tops;
+    std::vector<std::shared_ptr<WindowRecord>> tops;
     for (auto& [id, r] : S().windows)
         if (!IsChildStyle(*r) && IsVisibleRec(*r)) tops.push_back(r);
     std::sort(tops.begin(), tops.end(), [](auto& a, auto& b) { return a->z < b->z; });

@@ -8,7 +8,6 @@
 #include "forms/globaldata.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
-#include "runtime/folder_check.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "tree/Contexte.h"

@@ -1,6 +1,5 @@
-#include "runtime/folder_check.h"
-#include "runtime/open_file.h"
 #include "runtime/paths.h"
+#include "runtime/open_file.h"
 
 #include "runtime/profile.h"
 #include "support/installation.h"
@@ -227,15 +226,41 @@ TEST_F(PathsTest, RefusesPipesAndDevicesWithoutWaiting) {
              std::string content;
              return rt::ReadWholeFile(n, content);
          }},
+        {"ostream", [](const std::string& n) {
+             std::ofstream out;
+             return rt::OpenForWriting(out, n) && out.is_open();
+         }},
+        {"ostream app", [](const std::string& n) {
+             std::ofstream out;
+             return rt::OpenForWriting(out, n, std::ios::binary | std::ios::app) && out.is_open();
+         }},
     };
     for (const Open& way : ways) {
         for (const char* name : {"pipe.S", "null.S", "folder.S"}) {
             EXPECT_TRUE(EndsWithoutWaiting([&] { return !way.open(name); })) << way.how << " " << name;
         }
-        if (std::string(way.how) != "wb") {
+        if (std::string(way.how) != "wb" && std::string(way.how) != "ostream") {
             EXPECT_TRUE(way.open("plain.S")) << way.how;
         }
     }
+    // The writing stream writes the very file, emptied or appended to as asked.
+    {
+        std::ofstream out;
+        ASSERT_TRUE(rt::OpenForWriting(out, "Written.S"));
+        out << "one";
+    }
+    {
+        std::ofstream out;
+        ASSERT_TRUE(rt::OpenForWriting(out, "WRITTEN.s", std::ios::binary | std::ios::app));
+        out << "two";
+    }
+    EXPECT_EQ(inst.ReadFile("Written.S"), "onetwo");
+    {
+        std::ofstream out;
+        ASSERT_TRUE(rt::OpenForWriting(out, "written.S"));
+        out << "3";
+    }
+    EXPECT_EQ(inst.ReadFile("Written.S"), "3");
     // The stream reads the very file.
     std::ifstream in;
     ASSERT_TRUE(rt::OpenForReading(in, "PLAIN.s"));

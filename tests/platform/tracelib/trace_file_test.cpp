@@ -11,7 +11,7 @@
 
 namespace {
 
-using rt::tracelib::Record;
+using rt::tracelib::TraceRecord;
 using rt::tracelib::TraceFile;
 
 class TraceFileTest : public InstallationTest {
@@ -49,7 +49,7 @@ TEST_F(TraceFileTest, EveryTextReadsBackByteForByteAfterEveryStore) {
         const TraceFile file = Read();
         ASSERT_EQ(file.records.size(), i + 1);
         const std::string expected = texts[i].c_str();
-        EXPECT_EQ(file.records.back(), (Record{3, static_cast<int>(i), expected, ""})) << i;
+        EXPECT_EQ(file.records.back(), (TraceRecord{3, static_cast<int>(i), expected, ""})) << i;
         EXPECT_FALSE(file.ended);
     }
 }
@@ -59,7 +59,7 @@ TEST_F(TraceFileTest, ContextRecordsKeepTheirTypeAndData) {
     ASSERT_EQ(StoreContexte("VIN<&>\x01", "VF1 AAA \"é\""), 1);
     const TraceFile file = Read();
     ASSERT_EQ(file.records.size(), 1u);
-    EXPECT_EQ(file.records[0], (Record{0, 0, "VF1 AAA \"é\"", "VIN<&>\x01"}));
+    EXPECT_EQ(file.records[0], (TraceRecord{0, 0, "VF1 AAA \"é\"", "VIN<&>\x01"}));
 }
 
 TEST_F(TraceFileTest, EndTraceRecordsItsCodeAndClosesTheTrace) {
@@ -129,7 +129,7 @@ TEST(TraceReader, RefusesWhatIsNotATrace) {
     TraceFile file;
     EXPECT_TRUE(rt::tracelib::ParseTrace("<trace>\r\n<r l=\"-1\" c=\"2\">&#233;&#x41;</r>\r\n</trace>\r\n", file));
     ASSERT_EQ(file.records.size(), 1u);
-    EXPECT_EQ(file.records[0], (Record{-1, 2, "éA", ""}));
+    EXPECT_EQ(file.records[0], (TraceRecord{-1, 2, "éA", ""}));
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-using rt::tracelib::Record;
+using rt::tracelib::TraceRecord;
 using rt::tracelib::TraceFile;
 
 // A report manager that counts the cancellations.
@@ -57,7 +57,7 @@ TEST_F(CTraceManagerTest, ValuesAreStoredAsTheirTexts) {
     EXPECT_EQ(manager.TStore(3, 4, std::string("a#b")), 1);
     EXPECT_EQ(manager.TStore(3, 5, "texte é <brut>"), 1);
     EXPECT_EQ(manager.TStore(3, 6, 1234567.0f), 1);
-    const std::vector<Record> expected = {
+    const std::vector<TraceRecord> expected = {
         {3, 1, "2", ""},         {3, 2, "-5", ""}, {3, 3, "18446744073709551615", ""},
         {3, 4, "a#b", ""},       {3, 5, "texte é <brut>", ""},
         {3, 6, "1234567", ""},

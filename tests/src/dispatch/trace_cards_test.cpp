@@ -51,7 +51,7 @@ std::unique_ptr<IdCard> ZiCard() {
     return Card(new ParamLectureZi, answer, IdCard::COMMUNICATION);
 }
 
-std::vector<Record> EmptyZi() {
+std::vector<TraceRecord> EmptyZi() {
     return {R(1, 1, "DEBUT"), R(2, 100, "DEBUT"), R(2, 1, ""),  R(2, 2, ""),      R(2, 3, ""),   R(2, 4, ""),
             R(3, 12, ""),     R(3, 19, ""),       R(3, 20, ""), R(2, 100, "FIN"), R(1, 1, "FIN")};
 }
@@ -75,7 +75,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
     trace.StoreWaitingCards(4);
     EXPECT_TRUE(trace.m_WaitingCards.IsEmpty());
 
-    std::vector<Record> expected = {
+    std::vector<TraceRecord> expected = {
         R(1, 1, "DEBUT"),
         R(2, 100, "DEBUT"),
         R(2, 1, "1"),
@@ -106,7 +106,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
         const char *code, *label, *permanent;
     };
     for (const F& f : {F{"11", "Capteur", "1"}, F{"22", "", "0"}, F{"33", "Pompe", "0"}}) {
-        const std::vector<Record> rows = {R(3, 18, f.code),       R(3, 23, "A"), R(3, 116, std::string("P0") + f.code),
+        const std::vector<TraceRecord> rows = {R(3, 18, f.code),       R(3, 23, "A"), R(3, 116, std::string("P0") + f.code),
                                           R(3, 103, f.label),     R(3, 24, "1"), R(3, 25, "0"),
                                           R(3, 126, f.permanent), R(3, 117, "0")};
         expected.insert(expected.end(), rows.begin(), rows.end());
@@ -114,7 +114,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
     expected.push_back(R(2, 102, "FIN"));
     expected.push_back(R(1, 3, "FIN"));
     for (int i = 0; i < 3; ++i) {
-        const std::vector<Record> empty = EmptyZi();
+        const std::vector<TraceRecord> empty = EmptyZi();
         expected.insert(expected.end(), empty.begin(), empty.end());
     }
     EXPECT_EQ(Records(), expected);
@@ -169,7 +169,7 @@ TEST_F(TraceCardsTest, AFailedFaultReadingGivesACardWithoutFaults) {
     failure->calculos.Add(new TypeOfCalculo);
     voq->m_pTrace->AddWaitingCard(FaultCard("ABS", "ABSK", "X84", failure).get());
     voq->m_pTrace->StoreWaitingCards(-1);
-    const std::vector<Record> expected = {
+    const std::vector<TraceRecord> expected = {
         R(1, 3, "DEBUT"), R(2, 102, "DEBUT"), R(2, 1, "1"),     R(2, 2, "3"),      R(2, 3, "-1"),
         R(2, 4, "-1"),    R(3, 12, "ABS"),    R(3, 19, "ABSK"), R(3, 136, "SGML"), R(3, 21, ""),
         R(3, 22, "0"),    R(2, 102, "FIN"),   R(1, 3, "FIN"),
@@ -242,7 +242,7 @@ TEST_F(TraceCardsTest, AssociatedVariableCards) {
     answer->phrases.Add("ligne 1");
     voq->m_pTrace->AddWaitingCard(Card(request, answer, IdCard::COMMUNICATION).get());
     voq->m_pTrace->StoreWaitingCards(0);
-    const std::vector<Record> expected = {
+    const std::vector<TraceRecord> expected = {
         R(1, 25, "DEBUT"), R(2, 107, "DEBUT"), R(2, 1, "1"),     R(2, 2, "3"),       R(2, 3, "1"),     R(2, 4, "1"),
         R(3, 33, "2"),     R(3, 34, "Regime"), R(3, 35, "800"),  R(3, 36, "tr/min"), R(3, 34, "Temp"), R(3, 35, "90"),
         R(3, 36, "°C"),    R(3, 4, "ligne 1"), R(2, 107, "FIN"), R(1, 25, "FIN"),

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-using rt::tracelib::Record;
+using rt::tracelib::TraceRecord;
 
-inline Record R(int level, int code, const std::string& text) { return Record{level, code, text, ""}; }
+inline TraceRecord R(int level, int code, const std::string& text) { return TraceRecord{level, code, text, ""}; }
 
 // The report manager of the tests: its mode and stored values are set by the test; every report
 // operation is recorded as a line ("start 2", "start 14 ABS", "store 15 text", "end 14" ...).
@@ -106,15 +106,15 @@ protected:
         g_sLastTracedTree.clear();
         g_bLastComFailed = 0;
     }
-    std::vector<Record> Records() {
+    std::vector<TraceRecord> Records() {
         rt::tracelib::TraceFile file;
         EXPECT_TRUE(rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), file));
         return file.records;
     }
     // The level-3 records only.
-    std::vector<Record> Fields() {
-        std::vector<Record> out;
-        for (const Record& r : Records())
+    std::vector<TraceRecord> Fields() {
+        std::vector<TraceRecord> out;
+        for (const TraceRecord& r : Records())
             if (r.level == 3) out.push_back(r);
         return out;
     }
@@ -143,9 +143,9 @@ inline std::unique_ptr<IdCard> Card(GivenParam* request, Status* answer = nullpt
 
 // The block of a card with its common fields: brackets, caller 1, the addressee, the status
 // fields when given, the fields, brackets.
-inline std::vector<Record> Block(int kind, int element, const std::vector<Record>& fields, int addressee = 2,
+inline std::vector<TraceRecord> Block(int kind, int element, const std::vector<TraceRecord>& fields, int addressee = 2,
                                  bool answered = false, int s1 = 1, int s2 = 1) {
-    std::vector<Record> out = {R(1, kind, "DEBUT"), R(2, element, "DEBUT"), R(2, 1, "1"),
+    std::vector<TraceRecord> out = {R(1, kind, "DEBUT"), R(2, element, "DEBUT"), R(2, 1, "1"),
                                R(2, 2, std::to_string(addressee))};
     if (answered) {
         out.push_back(R(2, 3, std::to_string(s1)));

@@ -62,20 +62,20 @@ TEST_F(DiagnosisWritersTest, MenuCards) {
     // The same tree: no (3, 1).
     card = Card(Menu(), MenuAnswer(1, Key::_VALID));
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 2, "1"), R(3, 3, "Choix 2"), R(3, 4, "$PH$1002"), R(3, 5, "7")}));
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 2, "1"), R(3, 3, "Choix 2"), R(3, 4, "$PH$1002"), R(3, 5, "7")}));
     // A sub-tree: its name; an index outside the menu: empty texts.
     voq->m_oMoteurSGML.Last_Tree_Name = "moteur01";
     card = Card(Menu(), MenuAnswer(5, Key::_VALID));
     Write(card.get());
     EXPECT_EQ(Fields(),
-              (std::vector<Record>{R(3, 1, "moteur01"), R(3, 2, "5"), R(3, 3, ""), R(3, 4, ""), R(3, 5, "7")}));
+              (std::vector<TraceRecord>{R(3, 1, "moteur01"), R(3, 2, "5"), R(3, 3, ""), R(3, 4, ""), R(3, 5, "7")}));
     // A usual display takes the tree name silently: the next menu of that tree records none.
     voq->m_oMoteurSGML.Last_Tree_Name = "moteur02";
     card = Card(new ParamDisplayUsualCells);
     Write(card.get());
     card = Card(Menu(), MenuAnswer(-1, Key::_PREV));
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 2, "-1"), R(3, 3, ""), R(3, 4, ""), R(3, 5, "4")}));
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 2, "-1"), R(3, 3, ""), R(3, 4, ""), R(3, 5, "4")}));
 }
 
 ParamDisplayUsualCells* Display(std::initializer_list<const char*> raws) {
@@ -96,7 +96,7 @@ TEST_F(DiagnosisWritersTest, UsualDisplaysAndTheOilChangeQuestion) {
     auto card = Card(Display({"$PH$1", "$PH$2"}), UsualAnswer(Key::_NEXT));
     Write(card.get());
     EXPECT_EQ(Fields(),
-              (std::vector<Record>{R(3, 63, "0"), R(3, 4, "$PH$1"), R(3, 4, "$PH$2"), R(3, 4, ""), R(3, 5, "3")}));
+              (std::vector<TraceRecord>{R(3, 63, "0"), R(3, 4, "$PH$1"), R(3, 4, "$PH$2"), R(3, 4, ""), R(3, 5, "3")}));
     EXPECT_TRUE(ops.empty());
 
     // After a failed exchange, a display answered with a key shows the failure phrase instead.
@@ -106,7 +106,7 @@ TEST_F(DiagnosisWritersTest, UsualDisplaysAndTheOilChangeQuestion) {
     EXPECT_EQ(g_bLastComFailed, 1);
     card = Card(Display({"$PH$1"}), UsualAnswer(Key::_NEXT));
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 63, "1"), R(3, 4, "$PH$37431"), R(3, 5, "3")}));
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 63, "1"), R(3, 4, "$PH$37431"), R(3, 5, "3")}));
     EXPECT_EQ(g_bLastComFailed, 0);
 
     // The DCU check's oil-change question.
@@ -147,11 +147,11 @@ ParamLectureDef* FaultRequest() {
 }
 
 TEST_F(DiagnosisWritersTest, FaultReadings) {
-    const std::vector<Record> request = {R(3, 12, "ABS"), R(3, 19, "ABSK"), R(3, 136, "GPC")};
+    const std::vector<TraceRecord> request = {R(3, 12, "ABS"), R(3, 19, "ABSK"), R(3, 136, "GPC")};
     struct Case {
         const char* name;
         std::function<Status*()> answer;
-        std::vector<Record> fields;
+        std::vector<TraceRecord> fields;
     };
     const Case cases[] = {
         {"two faults of the family, one with an empty label",
@@ -193,7 +193,7 @@ TEST_F(DiagnosisWritersTest, FaultReadings) {
     for (const Case& c : cases) {
         auto card = Card(FaultRequest(), c.answer(), IdCard::COMMUNICATION);
         Write(card.get());
-        std::vector<Record> expected = request;
+        std::vector<TraceRecord> expected = request;
         expected.insert(expected.end(), c.fields.begin(), c.fields.end());
         EXPECT_EQ(Fields(), expected) << c.name;
     }
@@ -220,10 +220,10 @@ TEST_F(DiagnosisWritersTest, FaultDisplays) {
     auto card = Card(make(SOURCE_LIBELLE_DEF_SGML), answer);
     Write(card.get());
     EXPECT_EQ(Fields(),
-              (std::vector<Record>{R(3, 5, "7"), R(3, 2, "0"), R(3, 176, "SGML"), R(3, 4, "$PH$1 $PH$2 $PH$3")}));
+              (std::vector<TraceRecord>{R(3, 5, "7"), R(3, 2, "0"), R(3, 176, "SGML"), R(3, 4, "$PH$1 $PH$2 $PH$3")}));
     card = Card(make(SOURCE_LIBELLE_DEF_GPC));
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 176, "GPC"), R(3, 4, "@P5-THESAU")}));
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 176, "GPC"), R(3, 4, "@P5-THESAU")}));
 }
 
 TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
@@ -241,16 +241,16 @@ TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
     voq->m_pTrace->AddWaitingCard(zi.get());
     auto card = Card(request, answer, IdCard::SCREEN);
     Write(card.get());
-    std::vector<Record> expected =
+    std::vector<TraceRecord> expected =
         Block(8, 6,
               {R(3, 12, "ABS"), R(3, 10, "abs.bmp"), R(3, 14, "@P1-THESAU"), R(3, 15, "ZC"), R(3, 16, "ZI"),
                R(3, 17, "DL"), R(3, 18, "C7"), R(3, 12, "INJ"), R(3, 10, ""), R(3, 14, ""), R(3, 15, ""), R(3, 16, ""),
                R(3, 17, ""), R(3, 18, ""), R(3, 5, "3"), R(3, 2, "1"), R(3, 62, "0")},
               2, true);
     // Then the waiting identification card and two empty ones: three result slots.
-    const std::vector<Record> records = Records();
+    const std::vector<TraceRecord> records = Records();
     ASSERT_EQ(records.size(), expected.size() + 3 * 11);
-    EXPECT_EQ(std::vector<Record>(records.begin(), records.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())), expected);
     EXPECT_TRUE(voq->m_pTrace->m_WaitingCards.IsEmpty());
     // Nothing waiting: (3, 62) "1" and nothing after the card.
     card = Card(new ParamTestGlobal(nullptr));
@@ -262,7 +262,7 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<IdCard>()> card;
-        std::vector<Record> records;
+        std::vector<TraceRecord> records;
     };
     const Case cases[] = {
         {"entry", [] {

@@ -30,14 +30,14 @@ CCalcData Data() {
     return d;
 }
 
-std::vector<Record> DataFields() {
+std::vector<TraceRecord> DataFields() {
     return {R(3, 19, "UCH_X84"), R(3, 13, "UCH"),    R(3, 102, "IEA1"), R(3, 103, ""),  R(3, 104, "HW1"),
             R(3, 101, "26"),     R(3, 106, "0"),     R(3, 107, "1"),    R(3, 108, "0"), R(3, 109, "0"),
             R(3, 105, "SW1"),    R(3, 66, "F"),      R(3, 67, "S"),     R(3, 68, "A"),  R(3, 69, "V"),
             R(3, 70, "E"),       R(3, 75, "uch.ulp")};
 }
 
-std::vector<Record> Join(std::vector<Record> a, const std::vector<Record>& b) {
+std::vector<TraceRecord> Join(std::vector<TraceRecord> a, const std::vector<TraceRecord>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -48,7 +48,7 @@ TEST_F(DownloadWritersTest, Cards) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<IdCard>()> card;
-        std::vector<Record> records;
+        std::vector<TraceRecord> records;
     };
     const Case cases[] = {
         {"ECU information",
@@ -227,7 +227,7 @@ TEST_F(DownloadWritersTest, InternetAccessWithShortTables) {
     a->telechargeables = {1};
     auto card = Card(r, a, 3);
     Write(card.get());
-    const std::vector<Record> expected = {
+    const std::vector<TraceRecord> expected = {
         R(3, 64, "3"),     R(3, 50, "VF1"),  R(3, 12, "UCH"),    R(3, 19, "UCH_X84"), R(3, 6, "X84"),
         R(3, 66, "F"),     R(3, 67, ""),     R(3, 68, ""),       R(3, 69, ""),        R(3, 70, ""),
         R(3, 71, "2"),     R(3, 72, "1"),    R(3, 77, "F1"),     R(3, 78, ""),        R(3, 79, ""),
@@ -251,7 +251,7 @@ TEST_F(DownloadWritersTest, IdentityWritersCalledByTheDownloadAutomata) {
     card.answer = std::make_unique<StatusCalcGetInfoMMC>();
     ops.clear();
     voq->traceCalcGetInfoMMC(&card);
-    const std::vector<Record> records = Records();
+    const std::vector<TraceRecord> records = Records();
     ASSERT_GE(records.size(), 4u);
     EXPECT_EQ(records[2], R(2, 1, "2"));
     EXPECT_EQ(records[3], R(2, 2, "3"));

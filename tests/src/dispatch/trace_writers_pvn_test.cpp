@@ -62,7 +62,7 @@ TEST_F(PVNWritersTest, IdentificationByReportMode) {
     card = PVNCard("dcustart");
     Write(card.get());
     EXPECT_EQ(Fields(),
-              (std::vector<Record>{R(3, 143, "2"), R(3, 145, version), R(3, 146, "14/12/2026"), R(3, 147, "10:30"),
+              (std::vector<TraceRecord>{R(3, 143, "2"), R(3, 145, version), R(3, 146, "14/12/2026"), R(3, 147, "10:30"),
                                    R(3, 6, "SERANE"), R(3, 50, "VF1AAAAA000000001"), R(3, 148, "MARTIN"),
                                    R(3, 149, "Paul"), R(3, 151, "LYON"), R(3, 144, "DEFAUTS")}));
     EXPECT_EQ(ops.end()[-2], "store 35 DEFAUTS");
@@ -93,7 +93,7 @@ TEST_F(PVNWritersTest, OtherActions) {
     struct Case {
         const char* action;
         int temp_exists;
-        std::vector<Record> records;
+        std::vector<TraceRecord> records;
         std::vector<std::string> ops;
     };
     const Case cases[] = {
@@ -139,7 +139,7 @@ TEST_F(PVNWritersTest, CountryChoice) {
         answer->pays = c.chosen;
         auto card = Card(new ParamChoixPays(IdCard::_CHOIX_PAYS, names), answer);
         Write(card.get());
-        EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 110, "003 france"), R(3, 110, c.chosen)})) << c.chosen;
+        EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 110, "003 france"), R(3, 110, c.chosen)})) << c.chosen;
         EXPECT_EQ(ops, (std::vector<std::string>{"start 1", "store 27 " + version, std::string("store 6 ") + c.country,
                                                  "store 12 14/12/2026", "store 13 10:30", "store 7 SERANE",
                                                  "store 8 VF1AAAAA000000001", "store 9 MARTIN", "store 10 Paul",
@@ -164,7 +164,7 @@ TEST_F(PVNWritersTest, DamagePages) {
         auto card = Card(new ParamHTMLFile(IdCard::_HTML_FILE, page), answer);
         Write(card.get());
         // The page keeps its title and label in upper case.
-        EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 111, "CARROSSERIE"), R(3, 112, "Avant"), R(3, 113, "Droite"),
+        EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 111, "CARROSSERIE"), R(3, 112, "Avant"), R(3, 113, "Droite"),
                                                  R(3, 114, "dommage1.htm"), R(3, 5, std::to_string(c.key))}));
         EXPECT_EQ(ops, (std::vector<std::string>{"start 5", "start 22 CARROSSERIE", "start 23 dommage1.htm",
                                                  "store 25 RAYURE", std::string("store 26 ") + c.sanction, "end 23",
@@ -191,7 +191,7 @@ TEST_F(PVNWritersTest, Coding) {
     auto card = Card(Coding(), CodingAnswer(0), IdCard::COMMUNICATION);
     Write(card.get());
     EXPECT_EQ(Fields(),
-              (std::vector<Record>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, Phrase(127877, true))}));
+              (std::vector<TraceRecord>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, Phrase(127877, true))}));
     EXPECT_TRUE(ops.empty());
 
     // A session with a failed item, in a new-vehicle report.
@@ -202,7 +202,7 @@ TEST_F(PVNWritersTest, Coding) {
     session.items = {{"Option A", "1", "Liste", "OK"}, {"Option B", "2", "Liste", "KO"}};
     card = Card(Coding(), CodingAnswer(1), IdCard::COMMUNICATION);
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 122, "Codage UCH"), R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"),
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 122, "Codage UCH"), R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"),
                                              R(3, 125, "@P5-THESAU"), R(3, 118, "Option A"), R(3, 119, "1"),
                                              R(3, 120, "Liste"), R(3, 121, "OK"), R(3, 118, "Option B"), R(3, 119, "2"),
                                              R(3, 120, "Liste"), R(3, 121, "KO")}));
@@ -228,7 +228,7 @@ TEST_F(PVNWritersTest, Coding) {
     card = Card(Coding(), CodingAnswer(1), IdCard::COMMUNICATION);
     Write(card.get());
     const std::string cancelled = Phrase(77293, false);
-    EXPECT_EQ(Fields(), (std::vector<Record>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, cancelled)}));
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, cancelled)}));
     EXPECT_EQ(ops, (std::vector<std::string>{"start 3", "start 16 UCH", "start 17 " + cancelled, "store 19 Impose",
                                              "store 33 NOK", "end 17", "end 16", "end 3"}));
 
@@ -283,11 +283,11 @@ TEST_F(PVNWritersTest, NewVehicleGlobalTest) {
     voq->m_pTrace->AddWaitingCard(zi.get());
     auto card = Card(request);
     Write(card.get());
-    const std::vector<Record> block =
+    const std::vector<TraceRecord> block =
         Block(49, 140, {R(3, 12, "ABS"), R(3, 183, "@P12351-THESAU"), R(3, 12, "CLIM"), R(3, 183, "@P9587-THESAU")});
-    const std::vector<Record> records = Records();
+    const std::vector<TraceRecord> records = Records();
     ASSERT_EQ(records.size(), block.size() + 2 * 11);
-    EXPECT_EQ(std::vector<Record>(records.begin(), records.begin() + static_cast<long>(block.size())), block);
+    EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(block.size())), block);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-using rt::tracelib::Record;
+using rt::tracelib::TraceRecord;
 using rt::tracelib::TraceFile;
 
 class ScriptedCom : public COM_Manager {
@@ -88,7 +88,7 @@ protected:
     // The card blocks of the trace, by kind, in order.
     std::vector<int> Kinds() {
         std::vector<int> kinds;
-        for (const Record& r : Trace().records)
+        for (const TraceRecord& r : Trace().records)
             if (r.level == 1 && r.text == "DEBUT") kinds.push_back(r.code);
         return kinds;
     }
@@ -218,7 +218,7 @@ TEST_F(VOQ_ManagerTest, ADiagnosisIsRecordedFromTheVehicleTypeMenuBackToTheRootM
     EXPECT_EQ(voq->m_pTrace->m_bRecording, 1);
     // The menu card that starts the trace is its first record; it is traced before the screen
     // answers it.
-    const std::vector<Record> first = {
+    const std::vector<TraceRecord> first = {
         {1, 14, "DEBUT", ""}, {2, 3, "DEBUT", ""}, {2, 1, "1", ""},
         {2, 2, "2", ""},      {2, 3, "FIN", ""},   {1, 14, "FIN", ""},
     };
@@ -241,7 +241,7 @@ TEST_F(VOQ_ManagerTest, ADiagnosisIsRecordedFromTheVehicleTypeMenuBackToTheRootM
     EXPECT_TRUE(file.ended);
     EXPECT_EQ(file.endCode, 0);
     EXPECT_EQ(Kinds(), (std::vector<int>{14, 1, 14, 9}));
-    EXPECT_EQ(file.records.back(), (Record{1, 9, "FIN", ""}));
+    EXPECT_EQ(file.records.back(), (TraceRecord{1, 9, "FIN", ""}));
 }
 
 TEST_F(VOQ_ManagerTest, AnOutsideEndOfTraceIsNoticedAtTheNextRun) {
@@ -344,15 +344,15 @@ TEST_F(VOQ_ManagerTest, EachWrittenCardHasTheKindAndElementOfItsCode) {
     }
     // Unanswered cards: brackets, caller and addressee, closing brackets (the fields that some
     // writers write without an answer are left aside here).
-    std::vector<Record> records;
-    for (const Record& r : Trace().records)
+    std::vector<TraceRecord> records;
+    for (const TraceRecord& r : Trace().records)
         if (r.level != 3) records.push_back(r);
     ASSERT_EQ(records.size(), std::size(rows) * 6);
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
-        const std::vector<Record> block(records.begin() + static_cast<long>(i * 6),
+        const std::vector<TraceRecord> block(records.begin() + static_cast<long>(i * 6),
                                         records.begin() + static_cast<long>(i * 6 + 6));
-        const std::vector<Record> expected = {
+        const std::vector<TraceRecord> expected = {
             {1, r.kind, "DEBUT", ""}, {2, r.element, "DEBUT", ""}, {2, 1, "1", ""},
             {2, 2, "2", ""},          {2, r.element, "FIN", ""},   {1, r.kind, "FIN", ""},
         };
