@@ -2,6 +2,7 @@
 
 #include "files/xpath.h"
 #include "forms/selection.h"
+#include "runtime/open_file.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "win/modal_wait.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fnmatch.h>
 #include <memory>
@@ -158,8 +160,12 @@ namespace {
 // The end record of a zip without entries (libzip writes no file for an empty archive).
 bool WriteEmptyZip(const std::string& realPath) {
     static const unsigned char kEnd[22] = {'P', 'K', 5, 6};
-    std::FILE* f = std::fopen(realPath.c_str(), "wb");
-    if (!f) return false;
+    const int fd = rt::OpenRegularRealFile(realPath, O_WRONLY | O_CREAT | O_TRUNC);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
     const bool ok = std::fwrite(kEnd, 1, sizeof kEnd, f) == sizeof kEnd;
     return std::fclose(f) == 0 && ok;
 }

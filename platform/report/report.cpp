@@ -1,5 +1,7 @@
 #include "report/report.h"
 
+#include "runtime/debug.h"
+#include "runtime/open_file.h"
 #include "runtime/paths.h"
 
 #include <libxml/parser.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -447,8 +450,14 @@ void CopyHtml2Desktop(const char* path) {
     ::mkdir(folder.c_str(), 0755);
     const std::string target = folder + "/" + name;
     const std::string temp = target + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return;
+    // Only a regular file is written aside: a pipe or a device in its place is refused at once.
+    const int fd = rt::OpenRegularRealFile(temp, O_WRONLY | O_CREAT | O_TRUNC);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        OutputDebugStringA(("CopyHtml2Desktop: unable to write " + temp + "\n").c_str());
+        return;
+    }
     const bool ok = std::fwrite(page.data(), 1, page.size(), f) == page.size();
     if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
 }

@@ -206,10 +206,7 @@ bool OpenUnderDefaultFolder(Stream& file, const std::string& name, const char* e
     if constexpr (std::is_base_of_v<std::ifstream, Stream>) {
         return rt::OpenForReading(file, path, mode);
     } else {
-        if (file.is_open()) file.close();
-        file.clear();
-        file.open(rt::RealPath(path), mode);
-        return file.is_open();
+        return rt::OpenForWriting(file, path, mode);
     }
 }
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "base/SGMLTextMultiLine.h"
 #include "runtime/debug.h"
-#include "runtime/paths.h"
+#include "runtime/open_file.h"
 
 #include <locale>
 #include <sstream>
@@ -32,8 +32,10 @@ std::string TextMode(const std::string& text) {
     return out;
 }
 
+// Only a regular file is written: anything else in its place is refused at once, and said.
 void OpenErrorFile(std::ofstream& file, std::ios::openmode mode) {
-    file.open(rt::RealPath(kErrorFile), mode | std::ios::out | std::ios::binary);
+    if (!rt::OpenForWriting(file, kErrorFile, mode | std::ios::binary))
+        OutputDebugStringA((std::string("UNABLE TO OPEN FILE: ") + kErrorFile + "\n").c_str());
 }
 } // namespace
 

@@ -7,8 +7,11 @@
 #include "runtime/text.h"
 #include "support/installation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -268,6 +271,25 @@ TEST_F(FileSgmlTest, PlainOpenersUnderTheDefaultFolder) {
     EXPECT_EQ(inst.ReadFile("DATA/NAME/run.ERR"), "x");
     EXPECT_EQ(errors,
               (Strings{"UNABLE TO OPEN FILE: DATA\\NAME\\none", "UNABLE TO OPEN FILE: DATA\\NAME\\..\\setup.ini"}));
+}
+
+// An error file whose name is taken by a named pipe is refused and said, not written into.
+TEST_F(FileSgmlTest, ErrorFileRefusesAPipe) {
+    inst.WriteFile("DATA/NAME/placeholder", "");
+    const std::string pipe = inst.Root() + "/DATA/NAME/run.ERR";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    Strings errors;
+    g_pTEOutputSink = new ErrorRecorder(errors);
+    {
+        File_Error err;
+        EXPECT_EQ(err.Open("run"), 0);
+    }
+    char buffer[16];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
+    ::close(reader);
+    EXPECT_EQ(errors, (Strings{"UNABLE TO OPEN FILE: DATA\\NAME\\run.ERR"}));
 }
 
 } // namespace

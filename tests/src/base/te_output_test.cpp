@@ -6,7 +6,10 @@
 #include "runtime/paths.h"
 #include "support/installation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -152,6 +155,27 @@ TEST_F(TEOutputTest, KeptOpenFileSinkPutsTheLineFeedFirst) {
     inst.WriteFile("ERROR.DAT/blocked", "");
     TFWEOutput blocked;
     EXPECT_EQ(blocked.Write("x"), 0);
+}
+
+// A named pipe in the error file's place is refused, and said on the debug stream: nothing
+// is written into it, nothing waits for its reader.
+TEST_F(TEOutputTest, FileSinksRefuseAPipeInTheErrorFilesPlace) {
+    const std::string pipe = inst.Root() + "/ERROR.DAT";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // A reader is there, so that a writer that took the pipe would not wait but write into it.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        TEOutput other;
+        TFEOutput sink;
+        EXPECT_EQ(sink.Write("x"), 0);
+        TFWEOutput kept;
+        EXPECT_EQ(kept.Write("y"), 0);
+    }
+    char buffer[16];
+    EXPECT_LE(::read(reader, buffer, sizeof buffer), 0);
+    ::close(reader);
+    EXPECT_NE(inst.Debug().find("UNABLE TO OPEN FILE: ERROR.DAT"), std::string::npos) << inst.Debug();
 }
 
 TEST_F(TEOutputTest, DebugPrintfFormatsIntoTheDebugStream) {
