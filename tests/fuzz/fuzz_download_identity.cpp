@@ -4,6 +4,7 @@
 // buffer, no leak.
 #include "download/TchgtCommun.h"
 #include "runtime/paths.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,10 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The file lies in a folder of its own, the installation root of the run.
     static const std::string fichier = [] {
-        char dir[] = "/tmp/fuzz_download_XXXXXX";
-        const char* made = mkdtemp(dir);
-        rt::SetInstallRoot(made ? made : "/tmp");
-        return std::string(made ? made : "/tmp") + "/f.ulp";
+        const std::string made = FuzzTempFolder("fuzz_download_");
+        rt::SetInstallRoot(made);
+        return std::string(made) + "/f.ulp";
     }();
     if (FILE* f = std::fopen(fichier.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);

@@ -6,6 +6,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "xml/DefXmlLogger48.h"
+#include "fuzz_root.h"
 
 #include <libxml/parser.h>
 
@@ -19,9 +20,8 @@
 namespace {
 std::string Root() {
     static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        std::string r(made ? made : "/tmp");
+        const std::string made = FuzzRoot();
+        std::string r(made);
         rt::SetInstallRoot(r);
         rt::CreateDirectories("DICO");
         rt::WriteFileAtomic("DICO\\THESAUFR.DBZ", "31610\tTest global\n115898\tLecture\n105059\tTest  ECU\n");

@@ -3,6 +3,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "winlib/fichequalite.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,8 @@
 namespace {
 void Root() {
     static const bool done = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        rt::SetInstallRoot(made ? made : "/tmp");
+        const std::string made = FuzzRoot();
+        rt::SetInstallRoot(made);
         rt::WriteFileAtomic("setup.ini", "PathFichQualite=SHEETS\\\nPATH_NAME=NAME\\\n");
         rt::ReloadSetup();
         return true;

@@ -4,6 +4,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "tracelib/tracelib.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <string>
@@ -12,9 +13,8 @@
 namespace {
 void Root() {
     static const bool ready = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        rt::SetInstallRoot(made ? made : "/tmp");
+        const std::string made = FuzzRoot();
+        rt::SetInstallRoot(made);
         rt::WriteFileAtomic("setup.ini", "PathTraceMemorise=TRACES\\\n");
         rt::WriteFileAtomic("DICO\\THESAUFR.DBZ", "473\tOui\n14053\tNon\n81588\tListe *\n2617\tDéfaut\n");
         rt::CreateDirectories("TRACES\\");

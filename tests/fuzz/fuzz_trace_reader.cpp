@@ -3,6 +3,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "tracelib/tracelib.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,8 @@
 namespace {
 std::string Root() {
     static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        std::string folder = made ? made : "/tmp";
+        const std::string made = FuzzRoot();
+        std::string folder = made;
         rt::SetInstallRoot(folder);
         rt::WriteFileAtomic("setup.ini", "PathTraceMemorise=TRACES\\\n");
         rt::ReloadSetup();

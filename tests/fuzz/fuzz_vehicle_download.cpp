@@ -8,6 +8,7 @@
 #include "remote/tlchveh.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "fuzz_root.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,9 +23,8 @@ namespace {
 
 const std::string& Racine() {
     static const std::string racine = [] {
-        char dir[] = "/tmp/fuzz_vehicle_download_XXXXXX";
-        const char* made = mkdtemp(dir);
-        const std::string r = made ? made : "/tmp";
+        const std::string made = FuzzTempFolder("fuzz_vehicle_download_");
+        const std::string r = made;
         rt::SetInstallRoot(r);
         if (FILE* f = std::fopen((r + "/setup.ini").c_str(), "wb")) {
             std::fputs("ModeSIMU=1\nPathFichSimu=SIMU\\\nPathStcApiData=STC\\\n", f);

@@ -4,6 +4,7 @@
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -25,9 +26,8 @@ std::string DemoFolder() {
 
 std::string Root() {
     static std::string root = [] {
-        char tmpl[] = "/tmp/rz2000-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        std::string r(made ? made : "/tmp");
+        const std::string made = FuzzRoot();
+        std::string r(made);
         rt::SetInstallRoot(r);
         std::string sheet, dico;
         rt::SetInstallRoot(DemoFolder());

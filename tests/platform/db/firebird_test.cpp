@@ -187,6 +187,12 @@ TEST_F(ConnectionTest, AttachingLeavesTheStopSignalsToTheProgram) {
             {
                 Connection c;
                 if (!c.Open(LocateDatabase("BASES\\GPC2.FDB"), "", "")) std::_Exit(3);
+                // The child ran the test again in folders of its own, which the signal leaves
+                // behind: they go first (the open files stay readable).
+                std::error_code ec;
+                const std::filesystem::path engine = std::filesystem::path(EngineFolder()).parent_path();
+                if (engine.filename().string().rfind("rz2000-engine-", 0) == 0) std::filesystem::remove_all(engine, ec);
+                std::filesystem::remove_all(inst.Root(), ec);
                 std::raise(signal);
                 std::_Exit(0);
             },
