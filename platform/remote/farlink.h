@@ -338,8 +338,9 @@ public:
     // The tool type of the setup ("TypeOutil=", default "TESK2000").
     static void getTypeOutil(std::string& type);
     // The remote update of the tool, on its own platform ("KAVO") or elsewhere: 1 when the update
-    // is ready and the program must end, 0 otherwise; the key pressed goes to `key`. Service
-    // "MAJ_DISTANCE".
+    // is ready and the program must end, 0 otherwise. Service "MAJ_DISTANCE": a refusal shows the
+    // server's error in words (its text from the engine database), a failure that the server
+    // could not be reached; the key that closes that screen goes to `key` (0 on success).
     static int DoMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,
                          const std::string& client, const std::string& serial, int* key);
     static int DoNotMakeMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,

@@ -1,9 +1,11 @@
 // The service objects of the remote operations and the tool's link settings. No server is
 // reached: in real mode every exchange fails, in simulated mode the "STC" section of TCHGT.INI
 // answers (remote/stcsimu.h).
+#include "db/engine_db_stcapi.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "framework/window.h"
+#include "phrases/phrases.h"
 #include "remote/farlink.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
@@ -61,10 +63,55 @@ std::string TeleValeur(const char* section, const char* cle) {
     return rt::Trim(rt::ProfileString(section, cle, "", TeleIni()));
 }
 
-int MajDist(const char* appel, const std::string& client, const std::string& serie, int* key) {
+// A phrase of the dictionary, or its French text when the dictionary lacks it.
+std::string Phrase(long numero, const char* francais) {
+    const std::string texte = GetDicoPhrase(numero);
+    return texte.empty() ? std::string(francais) : texte;
+}
+
+// What the engine database says of a server error ("S:MSD101" is looked up as "MSD101"); empty
+// when it says nothing.
+std::string ExplicationErreur(const std::string& code) {
+    const std::string cle = code.rfind("S:", 0) == 0 ? code.substr(2) : code;
+    std::string texte;
+    BdD_Stcapi table;
+    if (table.open("")) {
+        table.getPhraseCodeErreur(cle, texte);
+        table.close();
+    }
+    return rt::Trim(texte);
+}
+
+// A refused or failed update is told to the technician: the server's error and what it means, or
+// that the server could not be reached; the key that closes the screen (Enter, F1 or F7, 27 when
+// the program quits) is the service's key.
+int MontrerEchecMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,
+                        const std::string& erreur) {
+    std::vector<std::string> lignes;
+    lignes.push_back(Phrase(998400, "La mise à jour de l'outil n'a pas été faite."));
+    if (erreur.empty()) {
+        lignes.push_back(Phrase(998401, "Le serveur du constructeur ne répond pas."));
+    } else {
+        const std::string explication = ExplicationErreur(erreur);
+        lignes.push_back(Phrase(998402, "Réponse du serveur") + " : " + erreur +
+                         (explication.empty() ? std::string() : " - " + explication));
+    }
+    lignes.push_back(Phrase(998403, "L'outil reste dans sa version actuelle."));
+    if (!parent) parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
+    auto box = std::make_unique<TT2KBoxWindow>(parent, title, subtitle, lignes, "");
+    box->affichagePrev(1);
+    box->affichageValid(1);
+    box->affichageRestart(__FILE__, __LINE__, 1, 0);
+    return box->RunUntilKey({13, VK_F1, VK_F7});
+}
+
+int MajDist(const char* appel, TWindow* parent, const std::string& title, const std::string& subtitle,
+            const std::string& client, const std::string& serie, int* key) {
     Noter(appel, {client, serie});
     const StcReponse reponse = StcSimu::Reponse("MAJ_DISTANCE", StcSimu::ModeCommunication());
-    if (key) *key = reponse.touche;
+    int touche = 0;
+    if (reponse.resultat != 1) touche = MontrerEchecMajDist(parent, title, subtitle, reponse.erreur);
+    if (key) *key = touche;
     return reponse.resultat == 1 ? 1 : 0;
 }
 
@@ -340,12 +387,12 @@ int UtilInternet::DisplayEcransConfigInternet(int kind, const std::string& title
     return box->RunUntilKey({13, VK_F1, VK_F7});
 }
 
-int UtilInternet::DoMajDist(TWindow*, const std::string&, const std::string&, const std::string& client,
-                            const std::string& serial, int* key) {
-    return MajDist("UtilInternet::DoMajDist", client, serial, key);
+int UtilInternet::DoMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,
+                            const std::string& client, const std::string& serial, int* key) {
+    return MajDist("UtilInternet::DoMajDist", parent, title, subtitle, client, serial, key);
 }
 
-int UtilInternet::DoNotMakeMajDist(TWindow*, const std::string&, const std::string&, const std::string& client,
-                                   const std::string& serial, int* key) {
-    return MajDist("UtilInternet::DoNotMakeMajDist", client, serial, key);
+int UtilInternet::DoNotMakeMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,
+                                   const std::string& client, const std::string& serial, int* key) {
+    return MajDist("UtilInternet::DoNotMakeMajDist", parent, title, subtitle, client, serial, key);
 }

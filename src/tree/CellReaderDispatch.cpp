@@ -46,6 +46,16 @@ private:
         return line ? line : "";
     }
     int Count() const { return r.GetBlock() ? r.GetBlock()->GetNbLines() : 0; }
+    // The attributes read between quotes take their value from the second character after their
+    // "=": one written without its quotes is read cut short, which the debug trace tells.
+    void CheckQuoted(const char* name) const {
+        const std::string line = Line();
+        const size_t at = line.find(name);
+        if (at == std::string::npos) return;
+        const size_t equal = line.find('=', at + std::char_traits<char>::length(name));
+        if (equal == std::string::npos || (equal + 1 < line.size() && line[equal + 1] == '"')) return;
+        Trace(std::string("Attribut ") + name + " sans guillemets, valeur mal lue : " + line);
+    }
     void Next() { r.SetIndex(r.GetIndex() + 1); }
     // Past the opening line, the closing line must follow; then past it.
     int Closing(const char* end) {
@@ -215,10 +225,12 @@ int BodyReader::Element() {
     }
     if (Starts("<trace")) return TraceMarker();
     if (Starts("<inet")) {
+        CheckQuoted("link");
         pStringTripperParams->GetLink(Line(), c.LienInet);
         return Closing("</inet");
     }
     if (Starts("<pvn")) {
+        CheckQuoted("action");
         pStringTripperParams->GetActionPVN(Line(), c.ActionPVN);
         return Closing("</pvn");
     }
@@ -281,11 +293,13 @@ int BodyReader::Element() {
         return Closing("</SaisieIdPDV");
     }
     if (Starts("<demandeassistance")) {
+        CheckQuoted("type");
         if (pStringTripperParams->GetTypeDemande(Line(), c.TypeDemandeAssistance) == -1) c.TypeDemandeAssistance = "DA";
         return Closing("</demandeassistance");
     }
     if (Starts("<fichequalite")) {
         std::string type;
+        CheckQuoted("type");
         if (pStringTripperParams->GetType(Line(), type) == -1) type = "saisie";
         const int saisie = type == "saisie" ? 1 : 0;
         c.FicheQualiteSaisie = saisie;
@@ -295,6 +309,8 @@ int BodyReader::Element() {
     if (Starts("<surequipement")) {
         DebugPrintf("Exec_Textual_Methods::LoadSurequipement\n");
         std::string operation, lcdv;
+        CheckQuoted("operation");
+        CheckQuoted("lcdv");
         if (pStringTripperParams->GetOperation(Line(), operation, lcdv) == -1) return -1;
         c.OperationSurequipement = operation;
         c.LcdvSurequipement = lcdv;
@@ -320,6 +336,7 @@ int BodyReader::Element() {
         return Closing("</vehinterne");
     }
     if (Starts("<mpmgraphiques")) {
+        CheckQuoted("action");
         pStringTripperParams->GetActionMPM(Line(), c.ActionMPM);
         return Closing("</mpmgraphiques");
     }

@@ -1,7 +1,8 @@
 // The connected services of the demo on the whole program in simulated mode: from the root menu,
 // the remote update of the tool goes through the connection screen (answered at once on the
 // workshop PC) and the Internet access, which the section "STC" of the simulated TCHGT.INI
-// answers with a refusal: the tool stays as it is and the walk is back on the cell before.
+// answers with a refusal: the refusal is shown in words, the tool stays as it is and the walk is
+// back on the cell before.
 #include "walk.h"
 
 #include "remote/stcsimu.h"
@@ -44,7 +45,9 @@ TEST_F(ConnectedServicesTest, TheRemoteUpdateIsRefusedByTheServerAndTheWalkSteps
     Press(VK_RETURN);
     SeeAndPress("Services connectés : mise à jour de l'outil à distance.", VK_RETURN);
     SeeAndPress(kUpdate, VK_RETURN);
-    // The refused update steps back to the cell before it.
+    // The refusal is told with the server's error and what it means; Enter steps back to the cell
+    // before the update.
+    AnswerBox(VK_RETURN);
     Display().WaitFor("the update refused", [] { return UpdateAsked() && UsualShown(kUpdate); });
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
@@ -56,6 +59,11 @@ TEST_F(ConnectedServicesTest, TheRemoteUpdateIsRefusedByTheServerAndTheWalkSteps
     EXPECT_NE(debug.find("TEvMainWindow::DisplayEcranBranchement => End (ePC)"), std::string::npos);
     EXPECT_NE(debug.find("TEvMainWindow::DisplayAccesInternet => End"), std::string::npos);
     EXPECT_TRUE(UpdateAsked());
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], "La mise à jour de l'outil n'a pas été faite.|"
+                          "Réponse du serveur : S:MSD101 - Aucune mise à jour n'est disponible pour cet outil|"
+                          "L'outil reste dans sa version actuelle.|");
+    EXPECT_NE(debug.find("Echec Requete QLM et Valid"), std::string::npos);
     EXPECT_EQ(inst.ReadFile("C/TESK2000/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n") << "the tool stays as it is";
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }

@@ -3,7 +3,7 @@
 // configuration and connection screens answer at once on the workshop PC, the PR-code screen
 // takes the VIN typed twice, and the Internet access is answered by the section "STC" of the
 // simulated TCHGT.INI: the download takes its test's YES branch, then the coding reaches its
-// report with the item not coded.
+// report with the items not coded, each with its label.
 #include "walk.h"
 
 #include "cards/MDiagRequests.h"
@@ -73,16 +73,20 @@ protected:
         });
     }
 
-    // The coding's report: the service's warning first, then the line of the item the simulated
-    // manager did not code (LIMIT), with its mark E3.
+    // The coding's report: the service's warning first, then a line for each item not coded with
+    // its mark E3: the one the service refused (LIMIT) and the one the simulated manager did not
+    // code (the sixth, ATTELAGE), each named by its label; no item is nameless or without label.
     static void ExpectTheItemNotCoded(const std::vector<std::string>& report) {
         ASSERT_FALSE(report.empty());
         EXPECT_NE(report[0].find("S:MSD851"), std::string::npos) << report[0];
-        const bool marked = std::any_of(report.begin(), report.end(), [](const std::string& line) {
-            return line.find("LIMIT Libell\xE9 inconnu") != std::string::npos &&
-                   line.find("Erreur E3") != std::string::npos;
-        });
-        EXPECT_TRUE(marked) << ::testing::PrintToString(report);
+        std::vector<std::string> items;
+        for (const std::string& line : report)
+            if (line.find("Erreur E3") != std::string::npos) items.push_back(line);
+        ASSERT_EQ(items.size(), 2u) << ::testing::PrintToString(report);
+        EXPECT_NE(items[0].find("ATTELAGE Attelage de remorque"), std::string::npos) << items[0];
+        EXPECT_NE(items[1].find("LIMIT Limiteur de vitesse"), std::string::npos) << items[1];
+        for (const std::string& line : report)
+            EXPECT_EQ(line.find("Libellé inconnu"), std::string::npos) << line;
     }
     static bool Asked(const std::string& call) {
         const auto& calls = StcSimu::Journal();

@@ -10,6 +10,7 @@
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "dispatch/CTraceManager.h"
+#include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "remote/servqlm.h"
 #include "remote/stcsimu.h"
@@ -21,7 +22,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -296,6 +299,45 @@ TEST_F(RemoteScreensTest, RemoteUpdateEndsTheProgramOrRefusesWhileOneIsUnderWay)
     EXPECT_EQ(main->Quit(), 0);
 }
 
+// A remote update that fails is told: the server's error, or that the server is out of reach in
+// real mode; the key that closes the screen is the answer's, and the tool stays as it is.
+TEST_F(RemoteScreensTest, AFailedRemoteUpdateIsToldAndAnswersTheKeyPressed) {
+    struct Case {
+        const char* name;
+        bool simulated;
+        const char* stc;
+        UINT pressed;
+        int key;
+        const char* told;
+    } cases[] = {
+        {"refused", true, "MAJ_DISTANCE=0\r\nMAJ_DISTANCE_ERREUR=S:MSD101\r\n", VK_RETURN, Key::_VALID,
+         "Réponse du serveur : S:MSD101"},
+        {"refused, restart", true, "MAJ_DISTANCE=0\r\nMAJ_DISTANCE_ERREUR=S:MSD101\r\n", VK_F7, Key::_RESTART,
+         "Réponse du serveur : S:MSD101"},
+        {"out of reach", false, "", VK_F1, Key::_PREV, "Le serveur du constructeur ne répond pas."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Setup("", c.simulated);
+        Stc(c.stc);
+        inst.WriteFile("IHM/IHMDOS.INI", "[DEPART]\r\nTYPE=DIAG\r\n");
+        std::vector<std::string> lines;
+        Display().WaitFor("the failure", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Do("read it", [&lines] { lines = screen::TopWindowAs<TT2KBoxWindow>()->Lines(); });
+        Press(c.pressed);
+        StatusInternet* answer = Access(Request(GivenParam::MAJ_DISTANCE));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->ok, 0);
+        EXPECT_EQ(answer->GetHitKey().code, c.key);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "La mise à jour de l'outil n'a pas été faite.");
+        EXPECT_EQ(lines[1].rfind(c.told, 0), 0u) << lines[1];
+        EXPECT_EQ(inst.ReadFile("IHM/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n");
+        EXPECT_EQ(main->Quit(), 0);
+    }
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+}
+
 TEST_F(RemoteScreensTest, ARetrofitSendIsRetriedOnF3) {
     Stc("SUREQUIPEMENT=0\r\nSUREQUIPEMENT_ERREUR=MSE002\r\n");
     Press(VK_F3);
@@ -311,6 +353,8 @@ TEST_F(RemoteScreensTest, RealModeNeverSucceedsButTheLocalVariants) {
     Stc("TELECODAGE_AUTO=1\r\nINFOS=coded\r\n");
     for (int code : {1, 2, 3, 4, 6, 8, 12, 14, 16}) {
         SCOPED_TRACE(code);
+        // The remote update tells that the server is out of reach; Enter closes its screen.
+        if (code == GivenParam::MAJ_DISTANCE) Press(VK_RETURN);
         StatusInternet* answer = Access(Request(code));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->ok, 0);

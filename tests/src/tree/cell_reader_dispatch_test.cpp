@@ -172,6 +172,49 @@ TEST_F(CellReaderDispatchTest, OneLineElements) {
     }
 }
 
+// An attribute read between quotes but written without them is read cut short ("aisie>"); the
+// debug trace names it, and a quoted one says nothing.
+TEST_F(CellReaderDispatchTest, AnUnquotedAttributeIsToldInTheDebugTrace) {
+    struct Case {
+        Strings lines;
+        const char* told; // the trace line, or null when nothing is told
+        std::function<bool(const TCellContent&)> check;
+    };
+    const std::vector<Case> cases = {
+        {{"<fichequalite type=saisie>", "</fichequalite>"},
+         "Attribut type sans guillemets, valeur mal lue : <fichequalite type=saisie>",
+         [](const TCellContent& c) { return c.FicheQualiteAutre == 1; }},
+        {{"<fichequalite type=\"saisie\">", "</fichequalite>"},
+         nullptr,
+         [](const TCellContent& c) { return c.FicheQualiteSaisie == 1; }},
+        {{"<fichequalite>", "</fichequalite>"},
+         nullptr,
+         [](const TCellContent& c) { return c.FicheQualiteSaisie == 1; }},
+        {{"<inet link=URLVESK>", "</inet>"},
+         "Attribut link sans guillemets, valeur mal lue : <inet link=URLVESK>",
+         [](const TCellContent& c) { return c.LienInet == "RLVESK>"; }},
+        {{"<demandeassistance type=CRI>", "</demandeassistance>"},
+         "Attribut type sans guillemets, valeur mal lue : <demandeassistance type=CRI>",
+         [](const TCellContent& c) { return c.TypeDemandeAssistance == "RI>"; }},
+        {{"<pvn action=lancer>", "</pvn>"},
+         "Attribut action sans guillemets, valeur mal lue : <pvn action=lancer>",
+         [](const TCellContent&) { return true; }},
+        {{"<surequipement operation=\"avantmontage\" lcdv=0PX>", "</surequipement>"},
+         "Attribut lcdv sans guillemets, valeur mal lue : <surequipement operation=\"avantmontage\" lcdv=0PX>",
+         [](const TCellContent& c) { return c.OperationSurequipement == "avantmontage"; }},
+    };
+    for (const Case& c : cases) {
+        const std::string before = inst.Debug();
+        ASSERT_EQ(Load(Act(Cat({c.lines, Paragraph(12)}))), 1) << c.lines[0];
+        EXPECT_TRUE(c.check(*content)) << c.lines[0];
+        const std::string debug = inst.Debug().substr(before.size());
+        if (c.told)
+            EXPECT_NE(debug.find(std::string(c.told) + "\n"), std::string::npos) << debug;
+        else
+            EXPECT_EQ(debug.find("sans guillemets"), std::string::npos) << debug;
+    }
+}
+
 TEST_F(CellReaderDispatchTest, FaultyOneLineElementsFailTheBody) {
     struct Case {
         Strings body;
