@@ -21,11 +21,11 @@
 <phrase code=964203>
 </phrase>
 </par>
-<fichequalite type=saisie>
+<fichequalite type="saisie">
 </fichequalite>
 </act>
 <act poslig=5 poscol=1 destl=6 destc=1>
-<fichequalite type=acces>
+<fichequalite type="acces">
 </fichequalite>
 </act>
 <result poslig=6 poscol=1>
