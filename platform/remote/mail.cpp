@@ -179,8 +179,7 @@ std::string AddressLine(const std::string& name, const std::vector<std::string>&
 // The date of a header (RFC 5322): "Wed, 16 Dec 2026 02:30:00 +0100", in local time.
 std::string HeaderDate(std::time_t now) {
     static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm local{};
     localtime_r(&now, &local);
     const long offset = local.tm_gmtoff / 60;

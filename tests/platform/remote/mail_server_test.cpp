@@ -208,8 +208,10 @@ TEST_F(MailServerTest, TheServerTakesTheMailOverTlsDatedIdentifiedAndFolded) {
         size_t lines = 0;
         bool in = false;
         for (const std::string& line : mails[i].headerLines) {
-            if (line.rfind("Subject:", 0) == 0) in = true;
-            else if (in && line[0] != ' ') in = false;
+            if (line.rfind("Subject:", 0) == 0)
+                in = true;
+            else if (in && line[0] != ' ')
+                in = false;
             if (in) ++lines;
         }
         EXPECT_GT(lines, 5u) << cases[i].what;
@@ -227,17 +229,35 @@ TEST_F(MailServerTest, EachFailureIsToldAsTheTechnicianReadsIt) {
         MailFailure failure;
         std::string told;
     } cases[] = {
-        {"a certificate nobody trusts", false, kPassword, {"qualite@constructeur.test"}, false,
+        {"a certificate nobody trusts",
+         false,
+         kPassword,
+         {"qualite@constructeur.test"},
+         false,
          MailFailure::CertificateNotTrusted,
          "Le certificat du serveur de messagerie " + ServerName() + " n'est pas reconnu"},
-        {"a wrong password", true, "Mauvais", {"qualite@constructeur.test"}, false, MailFailure::LoginRefused,
+        {"a wrong password",
+         true,
+         "Mauvais",
+         {"qualite@constructeur.test"},
+         false,
+         MailFailure::LoginRefused,
          "Le serveur de messagerie a refusé l'identifiant ou le mot de passe du compte : 535 5.7.8 Authentication "
          "credentials invalid"},
-        {"a recipient the server does not know", true, kPassword, {"qualite@constructeur.test", "inconnu@constructeur.test"},
-         false, MailFailure::RecipientRefused,
+        {"a recipient the server does not know",
+         true,
+         kPassword,
+         {"qualite@constructeur.test", "inconnu@constructeur.test"},
+         false,
+         MailFailure::RecipientRefused,
          "Le serveur de messagerie a refusé le destinataire inconnu@constructeur.test : 550 5.1.1 "
          "<inconnu@constructeur.test>: User unknown"},
-        {"the server down", true, kPassword, {"qualite@constructeur.test"}, true, MailFailure::Unreachable,
+        {"the server down",
+         true,
+         kPassword,
+         {"qualite@constructeur.test"},
+         true,
+         MailFailure::Unreachable,
          "Le serveur de messagerie " + ServerName() + " ne répond pas"},
     };
     for (const Case& c : cases) {

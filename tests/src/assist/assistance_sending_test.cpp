@@ -209,7 +209,8 @@ TEST_F(AssistanceSendingTest, WhatStopsAMailIsToldWithItsCode) {
         std::string told;
     } cases[] = {
         {"a server without STARTTLS", false, "FR", "", 64, 1,
-         "La connexion sécurisée avec le serveur de messagerie 127.0.0.1:" + std::to_string(sink.Port()) + " a échoué."},
+         "La connexion sécurisée avec le serveur de messagerie 127.0.0.1:" + std::to_string(sink.Port()) +
+             " a échoué."},
         {"no platform for the country: no recipient", true, "DE", "", 1000, 0, "Aucun destinataire n'est configuré."},
         {"no mail server", true, "FR", "-", 1001, 0, "Aucun serveur de messagerie n'est configuré."},
     };
@@ -554,9 +555,9 @@ TEST_F(AssistanceSendingTest, ARequestTheServerRefusedIsSentAgainWithEverythingT
     const auto mails = Mails();
     ASSERT_EQ(mails.size(), 2u);
     EXPECT_EQ(mails[1].body, mails[0].body);
-    for (const char* line : {"VIN : VF000000000000000\n", "Numéro de dossier : D1\n", "Opération demandée par la "
-                             "plate-forme : Op\n", "Technicien émetteur : Durand\n", "Téléphone : 0400\n",
-                             "Pièces jointes (assistance.zip)\npdv.txt\n"})
+    for (const char* line :
+         {"VIN : VF000000000000000\n", "Numéro de dossier : D1\n", "Opération demandée par la plate-forme : Op\n",
+          "Technicien émetteur : Durand\n", "Téléphone : 0400\n", "Pièces jointes (assistance.zip)\npdv.txt\n"})
         EXPECT_NE(mails[1].body.find(line), std::string::npos) << line << "\n" << mails[1].body;
     EXPECT_EQ(mails[1].body.find("\npdv.txt"), mails[1].body.rfind("\npdv.txt")) << "listed once";
     EXPECT_EQ(ZipNames(mails[1].zip), std::vector<std::string>{"pdv.txt"});

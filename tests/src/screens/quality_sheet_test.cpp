@@ -150,7 +150,8 @@ TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
     EXPECT_EQ(AnswerKey(stored), Key::_PREV);
     EXPECT_EQ(sink.Mails().size(), 2u);
     EXPECT_EQ(Count("ENVOI_FICHE_QUALITE"), 2);
-    EXPECT_EQ(told, "La fiche qualité n'a pas été envoyée. Le serveur de messagerie a refusé le message : 554 refused.");
+    EXPECT_EQ(told,
+              "La fiche qualité n'a pas été envoyée. Le serveur de messagerie a refusé le message : 554 refused.");
 }
 
 TEST_F(QualitySheetTest, F5ErasesTheCountedSheetsAndF6TheSelectedOne) {
