@@ -354,15 +354,17 @@ public:
     // Sends the marked sheets in one e-mail (mode 1) to the addresses of the setup key
     // "DestinataireFicheQualite=" (separated by ";"), through the account of tele.ini. `resultat`
     // is 1 only when the server accepted the mail; the sheets sent are then marked sent and no
-    // longer marked to be sent. A failure is told to the technician. Answers the key (13).
+    // longer marked to be sent. A failure is told to the technician, saying what failed; the
+    // sheets stay marked to be sent again. Answers the key (13).
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
 
     // Sends an assistance request of that kind through the account of tele.ini: To the platform's
     // address, Cc its second address, the fields in a plain-text body, the zip of the
     // attachments. `error` is 0 when the server accepted the mail, the transfer's code when it
-    // failed, or one of eErreurEnvoiAssistance when the mail could not leave. Answers 1 when sent,
-    // 0 otherwise.
-    static int Send_Email_Trace(const InfoMailAssistance& mail, int kind, uint32_t& error);
+    // failed, or one of eErreurEnvoiAssistance when the mail could not leave; `why` (when given)
+    // gets what failed in the technician's words, empty when sent. Answers 1 when sent, 0
+    // otherwise.
+    static int Send_Email_Trace(const InfoMailAssistance& mail, int kind, uint32_t& error, std::string* why = nullptr);
 };
 
 // The full form of a short server mnemonic. No table of full mnemonics is known here: every

@@ -1,5 +1,6 @@
 // UtilInternet's e-mails (remote/farlink.h): an assistance request, and the quality sheets.
 #include "forms/dialogs.h"
+#include "phrases/phrases.h"
 #include "remote/assistance.h"
 #include "remote/farlink.h"
 #include "remote/mail.h"
@@ -16,6 +17,10 @@
 // ---------------------------------------------------------------- an assistance request
 
 namespace {
+
+// Our phrases: the attachments of a request that cannot be read, and the quality sheets not sent.
+constexpr long kPhrasePiecesJointes = 998313;
+constexpr long kPhraseFicheNonEnvoyee = 998314;
 
 std::string BaseName(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
@@ -83,12 +88,18 @@ std::string Corps(const InfoMailAssistance& m, int kind) {
 
 } // namespace
 
-int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uint32_t& error) {
+int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uint32_t& error, std::string* why) {
     DebugStream& debug = DebugStream::acqFlux("Farlink");
+    std::string told;
     auto fin = [&](uint32_t code) {
         error = code;
+        if (why) *why = code == 0 ? std::string() : told;
         debug << "UtilInternet::Send_Email_Trace: code " << code << std::endl;
         return code == 0 ? 1 : 0;
+    };
+    auto stop = [&](uint32_t code, MailFailure failure, const std::string& address = "") {
+        told = MailFailureText(failure, "", address);
+        return fin(code);
     };
     MailMessage message;
     if (!mail.getMailDestinataire().empty()) message.to.push_back(mail.getMailDestinataire());
@@ -99,26 +110,28 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
         else
             message.cc.push_back(mail.getMailComplDestinataire());
     }
-    if (message.to.empty()) return fin(eErreurSansDestinataire);
+    if (message.to.empty()) return stop(eErreurSansDestinataire, MailFailure::NoRecipient);
     const MailAccount account = LoadMailAccount();
-    if (account.server.empty()) return fin(eErreurSansServeur);
+    if (account.server.empty()) return stop(eErreurSansServeur, MailFailure::NoServer);
     for (const auto* list : {&message.to, &message.cc})
         for (const std::string& address : *list)
-            if (!IsPlainAddress(address)) return fin(eErreurAdresseInvalide);
+            if (!IsPlainAddress(address)) return stop(eErreurAdresseInvalide, MailFailure::BadRecipient, address);
     MailAttachment zip;
     zip.name = BaseName(mail.getFichierZip());
     zip.type = "application/zip";
-    if (mail.getFichierZip().empty() || !rt::ReadWholeFile(mail.getFichierZip(), zip.content))
+    if (mail.getFichierZip().empty() || !rt::ReadWholeFile(mail.getFichierZip(), zip.content)) {
+        told = GetDicoPhrase(kPhrasePiecesJointes);
+        if (told.empty()) told = "Les pièces jointes de la demande n'ont pas pu être lues";
         return fin(eErreurPieceJointe);
+    }
     message.attachments.push_back(std::move(zip));
     message.subject = "Demande d'assistance RZ2000 (type " + std::to_string(kind) + ")";
     message.body = Corps(mail, kind);
 
-    std::string why;
     int transfer = 0;
-    const int rc = SendMail(account, message, why, &transfer);
+    const int rc = SendMail(account, message, told, &transfer);
     if (rc == 0) return fin(0);
-    debug << "UtilInternet::Send_Email_Trace: " << why << std::endl;
+    debug << "UtilInternet::Send_Email_Trace: " << told << std::endl;
     if (transfer != 0) return fin(static_cast<uint32_t>(transfer));
     switch (rc) {
     case 1:
@@ -186,7 +199,9 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     std::string error;
     if (SendMail(LoadMailAccount(), message, error) != 0) {
         DebugStream::acqFlux("Farlink") << "Send_Email_FicheQualite: " << error << std::endl;
-        ShowSystemBox(::GetActiveWindow(), "La fiche qualité n'a pas été envoyée : " + error, title, MB_OK);
+        std::string text = GetDicoPhrase(kPhraseFicheNonEnvoyee);
+        if (text.empty()) text = "La fiche qualité n'a pas été envoyée";
+        ShowSystemBox(::GetActiveWindow(), text + ". " + error + ".", title, MB_OK);
         return 13;
     }
     for (InfoFicheQualite& fiche : fiches) {

@@ -1,5 +1,7 @@
 #include "remote/mail.h"
 
+#include "phrases/phrases.h"
+#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
@@ -7,9 +9,13 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <vector>
 
 namespace {
@@ -37,6 +43,16 @@ std::string Shown(const std::string& url) {
     return url.substr(0, scheme + 3) + url.substr(at + 1);
 }
 
+// The server as the technician knows it: "host:port", without scheme nor account.
+std::string ServerName(const std::string& url) {
+    std::string shown = Shown(url);
+    const size_t scheme = shown.find("://");
+    if (scheme != std::string::npos) shown.erase(0, scheme + 3);
+    while (!shown.empty() && shown.back() == '/')
+        shown.pop_back();
+    return shown;
+}
+
 // "Name <a@b>" or "a@b" -> "<a@b>".
 std::string Envelope(const std::string& address) {
     const size_t open = address.find('<');
@@ -57,30 +73,215 @@ std::string PartHeaderText(std::string text) {
     return text;
 }
 
-// RFC 2047 form of a header text that is not plain ASCII.
-std::string HeaderText(const std::string& cp1252) {
-    const std::string utf8 = OneLine(rt::Cp1252ToUtf8(cp1252));
-    bool ascii = true;
-    for (unsigned char c : utf8)
-        if (c >= 0x80) ascii = false;
-    if (ascii) return utf8;
-    static const char* kB64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr const char* kB64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string Base64(const std::string& bytes) {
     std::string out;
     size_t i = 0;
-    for (; i + 2 < utf8.size(); i += 3) {
-        const unsigned v = (static_cast<unsigned char>(utf8[i]) << 16) |
-                           (static_cast<unsigned char>(utf8[i + 1]) << 8) | static_cast<unsigned char>(utf8[i + 2]);
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
         out += {kB64[v >> 18], kB64[(v >> 12) & 63], kB64[(v >> 6) & 63], kB64[v & 63]};
     }
-    if (i < utf8.size()) {
-        unsigned v = static_cast<unsigned char>(utf8[i]) << 16;
-        if (i + 1 < utf8.size()) v |= static_cast<unsigned char>(utf8[i + 1]) << 8;
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
         out += kB64[v >> 18];
         out += kB64[(v >> 12) & 63];
-        out += i + 1 < utf8.size() ? kB64[(v >> 6) & 63] : '=';
+        out += i + 1 < bytes.size() ? kB64[(v >> 6) & 63] : '=';
         out += '=';
     }
-    return "=?UTF-8?B?" + out + "?=";
+    return out;
+}
+
+// Header lines are folded before this many characters where they can be, and an encoded word
+// holds at most 75 characters: "=?UTF-8?B?", 60 characters of base64 (45 bytes), "?=".
+constexpr size_t kFoldWidth = 78;
+constexpr size_t kEncodedWordBytes = 45;
+
+// Folds "Name: value" at the spaces of the value, before `kFoldWidth` characters where the words
+// allow it; continuation lines start with the space they were folded at.
+std::string Fold(const std::string& name, const std::string& value) {
+    std::string out = name + ":";
+    size_t lineLength = out.size();
+    size_t start = 0;
+    bool first = true;
+    while (start <= value.size()) {
+        size_t end = value.find(' ', start);
+        if (end == std::string::npos) end = value.size();
+        const std::string word = value.substr(start, end - start);
+        if (!first && lineLength + 1 + word.size() > kFoldWidth) {
+            out += "\r\n";
+            lineLength = 0;
+        }
+        out += " " + word;
+        lineLength += 1 + word.size();
+        first = false;
+        start = end + 1;
+    }
+    return out;
+}
+
+// The length of the UTF-8 character that starts with `lead`.
+size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+// A header text: plain when it is ASCII and folds at its spaces, otherwise RFC 2047 encoded
+// words of whole UTF-8 characters, one a line.
+std::string HeaderLine(const std::string& name, const std::string& cp1252) {
+    const std::string utf8 = OneLine(rt::Cp1252ToUtf8(cp1252));
+    bool plain = utf8.find("=?") == std::string::npos;
+    size_t word = 0;
+    for (unsigned char c : utf8) {
+        if (c >= 0x80 || c < 0x20 || c == 0x7F) plain = false;
+        word = c == ' ' ? 0 : word + 1;
+        if (word > kFoldWidth - name.size() - 3) plain = false;
+    }
+    if (plain) return Fold(name, utf8);
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t end = i;
+        while (end < utf8.size()) {
+            const size_t next = end + Utf8Length(static_cast<unsigned char>(utf8[end]));
+            if (next - i > kEncodedWordBytes) break;
+            end = next;
+        }
+        words.push_back("=?UTF-8?B?" + Base64(utf8.substr(i, std::min(end, utf8.size()) - i)) + "?=");
+        i = end;
+    }
+    std::string out = name + ":";
+    for (size_t w = 0; w < words.size(); ++w)
+        out += (w == 0 ? " " : "\r\n ") + words[w];
+    return out;
+}
+
+// An address list, folded between its addresses.
+std::string AddressLine(const std::string& name, const std::vector<std::string>& addresses) {
+    std::string out = name + ":";
+    size_t lineLength = out.size();
+    for (size_t i = 0; i < addresses.size(); ++i) {
+        const std::string piece = addresses[i] + (i + 1 < addresses.size() ? "," : "");
+        if (i > 0 && lineLength + 1 + piece.size() > kFoldWidth) {
+            out += "\r\n";
+            lineLength = 0;
+        }
+        out += " " + piece;
+        lineLength += 1 + piece.size();
+    }
+    return out;
+}
+
+// The date of a header (RFC 5322): "Wed, 16 Dec 2026 02:30:00 +0100", in local time.
+std::string HeaderDate(std::time_t now) {
+    static const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm local{};
+    localtime_r(&now, &local);
+    const long offset = local.tm_gmtoff / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[local.tm_wday % 7],
+                  local.tm_mday, kMonths[local.tm_mon % 12], local.tm_year + 1900, local.tm_hour, local.tm_min,
+                  local.tm_sec, offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+    return text;
+}
+
+// A message identifier of its own: the date, a random part, and the sender's domain.
+std::string MessageId(const std::string& from, std::time_t now) {
+    std::string domain = "localhost";
+    const size_t at = from.rfind('@');
+    if (at != std::string::npos) {
+        std::string d = from.substr(at + 1);
+        std::erase_if(d, [](char c) { return c == '>' || c == ' ' || static_cast<unsigned char>(c) <= 0x20; });
+        if (!d.empty()) domain = d;
+    }
+    std::random_device random;
+    char text[96];
+    std::snprintf(text, sizeof text, "<%lld.%08x%08x@", static_cast<long long>(now), random(), random());
+    return text + domain + ">";
+}
+
+// A phrase of ours with its French text when the dictionary has none; its '*' replaced by `star`.
+std::string Phrase(long number, const char* french, const std::string& star = "") {
+    std::string text = GetDicoPhrase(number);
+    if (text.empty()) text = french;
+    const size_t at = text.find('*');
+    if (at != std::string::npos) text.replace(at, 1, star);
+    return text;
+}
+
+// What the transfer saw of the dialogue: the last command sent and the server's last reply. The
+// lines of the login are never kept.
+struct Dialogue {
+    std::string command;   // "MAIL", "RCPT", "DATA", "AUTH", "STARTTLS", "EHLO"...
+    std::string recipient; // the address of the last RCPT
+    std::string reply;     // the last reply, its lines joined
+    bool replyDone = true;
+    bool quitting = false; // the goodbye after a failure says nothing of it
+};
+
+int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+    auto& d = *static_cast<Dialogue*>(user);
+    const std::string text(data, size);
+    if (type == CURLINFO_HEADER_OUT) {
+        static const char* kVerbs[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL FROM:", "RCPT TO:", "DATA", "QUIT"};
+        for (const char* verb : kVerbs)
+            if (text.rfind(verb, 0) == 0) {
+                if (std::strcmp(verb, "QUIT") == 0) {
+                    d.quitting = true;
+                    break;
+                }
+                d.command = std::string(verb).substr(0, std::string(verb).find_first_of(" :"));
+                if (d.command == "RCPT") {
+                    d.recipient = OneLine(text.substr(std::strlen(verb)));
+                    if (d.recipient.size() > 1 && d.recipient.front() == '<' && d.recipient.back() == '>')
+                        d.recipient = d.recipient.substr(1, d.recipient.size() - 2);
+                }
+                d.replyDone = true;
+            }
+    } else if (type == CURLINFO_HEADER_IN) {
+        // A reply's lines: "550-first", "550 last".
+        const std::string line = OneLine(text);
+        if (d.quitting || line.size() < 3) return 0;
+        if (d.replyDone) d.reply.clear();
+        const std::string body = line.size() > 4 ? line.substr(4) : line.substr(0, 3);
+        d.reply += (d.reply.empty() ? line.substr(0, 3) + " " : " ") + body;
+        d.replyDone = line.size() == 3 || line[3] != '-';
+    }
+    return 0;
+}
+
+// What stopped the transfer, from its code and the dialogue.
+MailFailure Failure(CURLcode rc, const Dialogue& d) {
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        return MailFailure::Unreachable;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return MailFailure::CertificateNotTrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+        return MailFailure::SecureConnection;
+    case CURLE_LOGIN_DENIED:
+        return MailFailure::LoginRefused;
+    default:
+        break;
+    }
+    if (!d.reply.empty() && (d.reply[0] == '4' || d.reply[0] == '5')) {
+        if (d.command == "RCPT") return MailFailure::RecipientRefused;
+        if (d.command == "MAIL") return MailFailure::SenderRefused;
+        if (d.command == "DATA") return MailFailure::MailRefused;
+        if (d.command == "AUTH") return MailFailure::LoginRefused;
+        if (d.command == "STARTTLS") return MailFailure::SecureConnection;
+    }
+    return MailFailure::Other;
 }
 
 struct CurlFree {
@@ -117,30 +318,73 @@ bool IsPlainAddress(const std::string& address) {
            address.find('@', at + 1) == std::string::npos;
 }
 
-int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode) {
+std::string MailFailureText(MailFailure failure, const std::string& server, const std::string& recipient,
+                            const std::string& reply) {
+    std::string text;
+    switch (failure) {
+    case MailFailure::None:
+        return "";
+    case MailFailure::NoServer:
+        text = Phrase(998300, "Aucun serveur de messagerie n'est configuré");
+        break;
+    case MailFailure::NoRecipient:
+        text = Phrase(998301, "Aucun destinataire n'est configuré");
+        break;
+    case MailFailure::BadRecipient:
+        text = Phrase(998302, "L'adresse du destinataire * n'est pas valide", recipient);
+        break;
+    case MailFailure::NoTransport:
+        text = Phrase(998303, "La messagerie n'a pas pu démarrer");
+        break;
+    case MailFailure::Unreachable:
+        text = Phrase(998304, "Le serveur de messagerie * ne répond pas", server);
+        break;
+    case MailFailure::CertificateNotTrusted:
+        text = Phrase(998305, "Le certificat du serveur de messagerie * n'est pas reconnu", server);
+        break;
+    case MailFailure::SecureConnection:
+        text = Phrase(998306, "La connexion sécurisée avec le serveur de messagerie * a échoué", server);
+        break;
+    case MailFailure::LoginRefused:
+        text = Phrase(998307, "Le serveur de messagerie a refusé l'identifiant ou le mot de passe du compte");
+        break;
+    case MailFailure::SenderRefused:
+        text = Phrase(998308, "Le serveur de messagerie a refusé l'adresse de l'expéditeur");
+        break;
+    case MailFailure::RecipientRefused:
+        text = Phrase(998309, "Le serveur de messagerie a refusé le destinataire *", recipient);
+        break;
+    case MailFailure::MailRefused:
+        text = Phrase(998310, "Le serveur de messagerie a refusé le message");
+        break;
+    case MailFailure::Other:
+        text = Phrase(998311, "L'envoi du message a échoué");
+        break;
+    }
+    // The server's own words are kept as it gave them.
+    if (!reply.empty()) text += " : " + rt::Utf8ToCp1252(reply);
+    return text;
+}
+
+int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode,
+             MailFailure* failure) {
     error.clear();
     if (transferCode) *transferCode = 0;
-    if (account.server.empty()) {
-        error = "no mail server";
-        return 1;
-    }
-    if (message.to.empty()) {
-        error = "no recipient";
-        return 2;
-    }
+    auto fail = [&](int code, MailFailure what, const std::string& recipient = "") {
+        error = MailFailureText(what, "", recipient);
+        if (failure) *failure = what;
+        return code;
+    };
+    if (failure) *failure = MailFailure::None;
+    if (account.server.empty()) return fail(1, MailFailure::NoServer);
+    if (message.to.empty()) return fail(2, MailFailure::NoRecipient);
     for (const auto* list : {&message.to, &message.cc})
         for (const std::string& to : *list)
-            if (!IsPlainAddress(to)) {
-                error = "invalid recipient";
-                return 2;
-            }
-    const std::string from = account.from.empty() ? account.login : account.from;
+            if (!IsPlainAddress(to)) return fail(2, MailFailure::BadRecipient, OneLine(to));
+    const std::string from = OneLine(account.from.empty() ? account.login : account.from);
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) {
-        error = "no mail transport";
-        return 3;
-    }
+    if (!curl) return fail(3, MailFailure::NoTransport);
     CURL* c = curl.get();
     const std::string url = ServerUrl(account.server);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -155,24 +399,26 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
         curl_easy_setopt(c, CURLOPT_USERNAME, account.login.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.c_str());
     }
-    const std::string mailFrom = Envelope(OneLine(from));
+    // The dialogue is followed to say what the server refused (its lines go nowhere else).
+    Dialogue dialogue;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, OnDebug);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogue);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    const std::string mailFrom = Envelope(from);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
     std::unique_ptr<curl_slist, ListFree> recipients;
-    std::string toHeader, ccHeader;
-    for (const std::string& to : message.to) {
-        recipients.reset(curl_slist_append(recipients.release(), ("<" + to + ">").c_str()));
-        toHeader += (toHeader.empty() ? "" : ", ") + to;
-    }
-    for (const std::string& cc : message.cc) {
-        recipients.reset(curl_slist_append(recipients.release(), ("<" + cc + ">").c_str()));
-        ccHeader += (ccHeader.empty() ? "" : ", ") + cc;
-    }
+    for (const auto* list : {&message.to, &message.cc})
+        for (const std::string& to : *list)
+            recipients.reset(curl_slist_append(recipients.release(), ("<" + to + ">").c_str()));
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
+    const std::time_t now = rt::WallTime();
     std::unique_ptr<curl_slist, ListFree> headers;
-    std::vector<std::string> lines = {"From: " + OneLine(from), "To: " + toHeader};
-    if (!ccHeader.empty()) lines.push_back("Cc: " + ccHeader);
-    lines.push_back("Subject: " + HeaderText(message.subject));
+    std::vector<std::string> lines = {"From: " + from, AddressLine("To", message.to)};
+    if (!message.cc.empty()) lines.push_back(AddressLine("Cc", message.cc));
+    lines.push_back(HeaderLine("Subject", message.subject));
+    lines.push_back("Date: " + HeaderDate(now));
+    lines.push_back("Message-ID: " + MessageId(from, now));
     for (const std::string& h : lines)
         headers.reset(curl_slist_append(headers.release(), h.c_str()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -194,9 +440,17 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
     const CURLcode rc = curl_easy_perform(c);
-    DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": " << curl_easy_strerror(rc) << std::endl;
+    DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": " << curl_easy_strerror(rc)
+                                    << (rc != CURLE_OK && !dialogue.reply.empty() ? " (" + dialogue.reply + ")" : "")
+                                    << std::endl;
     if (rc != CURLE_OK) {
-        error = curl_easy_strerror(rc);
+        const MailFailure what = Failure(rc, dialogue);
+        // The server's reply says what it refused; a failure of the connection has none of its own.
+        const bool withReply = what == MailFailure::RecipientRefused || what == MailFailure::SenderRefused ||
+                               what == MailFailure::MailRefused || what == MailFailure::LoginRefused ||
+                               what == MailFailure::Other;
+        error = MailFailureText(what, ServerName(url), dialogue.recipient, withReply ? dialogue.reply : "");
+        if (failure) *failure = what;
         if (transferCode) *transferCode = static_cast<int>(rc);
         return 10 + static_cast<int>(rc);
     }

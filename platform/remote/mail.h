@@ -33,11 +33,35 @@ struct MailMessage {
 // The account of tele.ini (in the folder of "PathPreservedFiles=").
 MailAccount LoadMailAccount();
 
-// Sends the message: 0 when the server accepted it, otherwise a non-zero code with `error` saying
-// why: 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent),
-// 3 no transport, 10 and more the transfer failed (connection, TLS, refused); its own code then
-// goes to `transferCode` when given (0 otherwise).
-int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr);
+// What stopped a mail.
+enum class MailFailure {
+    None,
+    NoServer,              // no server in the account
+    NoRecipient,           // no recipient
+    BadRecipient,          // a recipient that is not one plain address
+    NoTransport,           // the transfer could not start
+    Unreachable,           // no answer from the server (unknown name, refused, timed out)
+    CertificateNotTrusted, // the server's certificate is not one we trust
+    SecureConnection,      // no secure connection (STARTTLS not offered or the handshake failed)
+    LoginRefused,          // the account's login or password refused
+    SenderRefused,         // the sender's address refused
+    RecipientRefused,      // a recipient refused
+    MailRefused,           // the mail refused once sent
+    Other,
+};
+
+// Sends the message with a "Date:" and a "Message-ID:" of its own, every header line folded under
+// 78 characters where it can be: 0 when the server accepted it, otherwise a non-zero code with
+// `error` saying why in the technician's language (with the server's own reply when it gave one):
+// 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent), 3 no
+// transport, 10 and more the transfer failed (connection, TLS, refused); its own code then goes to
+// `transferCode` when given (0 otherwise), and what failed to `failure` when given.
+int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr,
+             MailFailure* failure = nullptr);
+// The technician's text of a failure: `server` is the server's name, `recipient` the address
+// refused, `reply` what the server answered (each left out when empty).
+std::string MailFailureText(MailFailure failure, const std::string& server = "", const std::string& recipient = "",
+                            const std::string& reply = "");
 // Whether the text is one plain address ("a@b", no name, no list, no line break).
 bool IsPlainAddress(const std::string& address);
 

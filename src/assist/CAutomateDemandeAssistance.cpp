@@ -57,6 +57,9 @@ constexpr int kF8 = VK_F8;
 
 constexpr long kTailleMaxZip = 1000000;
 
+// Our line under a failed sending: Enter sends the request again.
+constexpr long kPhraseEnvoyerANouveau = 998312;
+
 std::string Setup(const char* key, const char* defaultValue) {
     std::string value;
     LoadSetupPath(key, defaultValue, value);
@@ -378,13 +381,23 @@ int CAutomateDemandeAssistance::showMessageChoisirVehicule_2() {
 
 int CAutomateDemandeAssistance::showResultatEnvoi() {
     std::string text;
-    if (m_ulSendError != 0) {
+    const bool failed = m_ulSendError != 0;
+    if (failed) {
         const uint32_t error = m_ulSendError;
-        text = Texte([error](CSentenceExpander& e) {
+        const std::string why = m_sSendErrorText.empty() ? std::string() : m_sSendErrorText + ".";
+        std::string again = GetDicoPhrase(kPhraseEnvoyerANouveau);
+        if (again.empty()) again = "Entrée : envoyer à nouveau la demande";
+        text = Texte([error, &why, &again](CSentenceExpander& e) {
             e.concatCodeAndSymbol(111393, '.');
             e.goToLine(1);
             e.concatCodeAndSymbol(57094, ':');
             e.concatFreeText(std::to_string(error));
+            if (!why.empty()) {
+                e.goToLine(1);
+                e.concatFreeText(why);
+            }
+            e.goToLine(2);
+            e.concatFreeText(again + ".");
         });
         m_iAnswer = 2;
     } else {
@@ -392,7 +405,8 @@ int CAutomateDemandeAssistance::showResultatEnvoi() {
         m_iAnswer = 1;
     }
     ShowMessageScreen("", "", text, {.line = __LINE__, .prev = false, .valid = true});
-    return 15;
+    // A request the server did not take stays as it was typed, ready to go again.
+    return failed && m_iKey == kEnter ? 13 : 15;
 }
 
 // --- Entry windows ---
@@ -594,6 +608,10 @@ int CAutomateDemandeAssistance::DoEnvoiDemandeAssistance(const std::string& vin,
     const std::string folder = DossierMemo("C:\\TESK2000\\");
     const std::string zip = folder + "assistance.zip";
     Supprimer(zip);
+    // A request sent again after a failure generates its texts anew: those of the last sending
+    // leave the list first.
+    for (int i = list.GetItemsInContainer() - 1; i >= 0; --i)
+        if (list.getTypeFichier(i) == eTexteGenere) list.RemoveEntry(i);
     ZipPiecesJointes(kind, list, zip);
     std::vector<std::string> generated;
     if (kind == 2 || kind == 4 || kind == 6) {
@@ -651,7 +669,7 @@ int CAutomateDemandeAssistance::DoEnvoiDemandeAssistance(const std::string& vin,
     mail->setMailDestinataire(recipient);
     mail->setMailComplDestinataire(secondRecipient);
 
-    m_iKey = UtilInternet::Send_Email_Trace(*mail, kind, m_ulSendError);
+    m_iKey = UtilInternet::Send_Email_Trace(*mail, kind, m_ulSendError, &m_sSendErrorText);
     mail.reset();
     Supprimer(zip);
     return 14;

@@ -55,11 +55,14 @@ public:
     int showSaisieInfoPointsDeVente(int kind, Tab_InfoFichAssistance& list);
     int showSaisieInfoClient(int kind, InfoClient& client, Tab_InfoFichAssistance& list);
     int showSaisieInfoComplement(InfoComplement& complement);
-    // Sends the request by e-mail with the texts generated for the kind; the result goes to m_iKey
-    // and the error code to m_ulSendError. Answers 14.
+    // Sends the request by e-mail with the texts generated for the kind; the result goes to m_iKey,
+    // the error code to m_ulSendError and what failed, in the technician's words, to
+    // m_sSendErrorText. The request itself is left as it was, to be sent again. Answers 14.
     int DoEnvoiDemandeAssistance(const std::string& vin, const std::string& km, const std::string& dam, int kind,
                                  const InfoComplement& complement, const InfoClient& client,
                                  Tab_InfoFichAssistance& list);
+    // The result of the sending. After a failure, Enter sends the same request again (state 13)
+    // and the restart key ends (state 15); after a success any key ends.
     int showResultatEnvoi();
 
     // Prints the running session's trace.
@@ -106,5 +109,6 @@ public:
     int m_iKey = 0;
     int m_iAnswer = 0;
     uint32_t m_ulSendError = 0xFFFFFFFF;
+    std::string m_sSendErrorText;
     TStandardTextWindow* m_pWaitWindow = nullptr;
 };

@@ -226,20 +226,32 @@ TEST_F(AssistanceTest, AQuitDuringAScreenEndsTheRunWithAnswerZero) {
 }
 
 TEST_F(AssistanceTest, TheResultShowsTheErrorCodeOrTheSuccess) {
+    // After a failure, Enter sends the same request again and the restart key ends.
+    const std::string again = "\n\nEntrée : envoyer à nouveau la demande.";
     struct Case {
         uint32_t error;
+        std::string why;
+        UINT key;
+        int next;
         int answer;
         std::string text;
-    } cases[] = {{0, 1, "La demande d'assistance a été envoyée."},
-                 {67, 2, "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:67"},
-                 {4000000000u, 2, "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:4000000000"}};
+    } cases[] = {{0, "", VK_RETURN, 15, 1, "La demande d'assistance a été envoyée."},
+                 {67, "", VK_F7, 15, 2, "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:67" + again},
+                 {67, "Le serveur de messagerie a refusé l'identifiant ou le mot de passe du compte", VK_RETURN, 13, 2,
+                  "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:67\nLe serveur de messagerie a refusé "
+                  "l'identifiant ou le mot de passe du compte." +
+                      again},
+                 {4000000000u, "", VK_RETURN, 13, 2,
+                  "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:4000000000" + again}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
         automaton.m_ulSendError = c.error;
+        automaton.m_sSendErrorText = c.why;
         std::string shown;
         WhenOnTop<TStandardTextWindow>([&](TStandardTextWindow& w) { shown = w.GetMessage(); });
-        Press(VK_RETURN);
-        EXPECT_EQ(automaton.showResultatEnvoi(), 15);
+        Press(c.key);
+        EXPECT_EQ(automaton.showResultatEnvoi(), c.next);
         EXPECT_EQ(automaton.m_iAnswer, c.answer);
         EXPECT_EQ(shown, c.text);
     }

@@ -206,10 +206,13 @@ TEST_F(AssistanceSendingTest, WhatStopsAMailIsToldWithItsCode) {
         const char* server;
         uint32_t error;
         int connections;
+        std::string told;
     } cases[] = {
-        {"a server without STARTTLS", false, "FR", "", 64, 1},
-        {"no platform for the country: no recipient", true, "DE", "", 1000, 0},
-        {"no mail server", true, "FR", "-", 1001, 0},
+        {"a server without STARTTLS", false, "FR", "", 64, 1,
+         "La connexion sécurisée avec le serveur de messagerie 127.0.0.1:" + std::to_string(sink.Port()) +
+             " a échoué."},
+        {"no platform for the country: no recipient", true, "DE", "", 1000, 0, "Aucun destinataire n'est configuré."},
+        {"no mail server", true, "FR", "-", 1001, 0, "Aucun serveur de messagerie n'est configuré."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -222,10 +225,11 @@ TEST_F(AssistanceSendingTest, WhatStopsAMailIsToldWithItsCode) {
         EXPECT_EQ(sink.Connections() - before, c.connections);
         std::string shown;
         WhenOnTop<TStandardTextWindow>([&](TStandardTextWindow& w) { shown = w.GetMessage(); });
-        Press(VK_RETURN);
+        Press(VK_F7);
         EXPECT_EQ(automaton.showResultatEnvoi(), 15);
         EXPECT_EQ(automaton.m_iAnswer, 2);
         EXPECT_NE(shown.find(":" + std::to_string(c.error)), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.told), std::string::npos) << shown;
     }
     EXPECT_EQ(sink.AuthCommands(), 0) << "no account given outside TLS";
     EXPECT_TRUE(sink.Mails().empty());
@@ -518,6 +522,45 @@ TEST_F(AssistanceSendingTest, KindThreeGoesFromThePointOfSaleToTheComplementaryD
           "Numéro DAM : 0000000\n", "Numéro de dossier : D1\n", "Technicien émetteur : Durand\n", "Téléphone : 0400\n"})
         EXPECT_NE(mails[0].body.find(line), std::string::npos) << line << "\n" << mails[0].body;
     EXPECT_EQ(ZipNames(mails[0].zip), std::vector<std::string>{"pdv.txt"});
+}
+
+TEST_F(AssistanceSendingTest, ARequestTheServerRefusedIsSentAgainWithEverythingTyped) {
+    sink.Refuse(true);
+    std::string v = "VF1ABC", k = "12";
+    PressWhenOnTop<TStandardTextWindow>(VK_F4);
+    PressWhenOnTop<TSaisieVINKMWindow>(VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdPdv>(VK_RETURN);
+    WhenOnTop<TEvSaisieComplement>([](TEvSaisieComplement&) {});
+    for (const char* text : {"D1", "Op", "Rep", "", ""}) {
+        Type(text);
+        Press(VK_DOWN);
+    }
+    Press(VK_DOWN);
+    Type("Durand");
+    Press(VK_DOWN);
+    Type("0400");
+    Press(VK_RETURN);
+    WhenOnTop<TStandardTextWindow>([this](TStandardTextWindow& w) {
+        EXPECT_EQ(w.GetMessage(), "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:8\n"
+                                  "Le serveur de messagerie a refusé le message : 554 refused.\n\n"
+                                  "Entrée : envoyer à nouveau la demande.");
+        sink.Refuse(false);
+    });
+    Press(VK_RETURN); // sent again
+    WhenOnTop<TStandardTextWindow>(
+        [](TStandardTextWindow& w) { EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée."); });
+    Press(VK_RETURN);
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    EXPECT_EQ(automaton.execute(3, v, k, 0, 1), 1);
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[1].body, mails[0].body);
+    for (const char* line :
+         {"VIN : VF000000000000000\n", "Numéro de dossier : D1\n", "Opération demandée par la plate-forme : Op\n",
+          "Technicien émetteur : Durand\n", "Téléphone : 0400\n", "Pièces jointes (assistance.zip)\npdv.txt\n"})
+        EXPECT_NE(mails[1].body.find(line), std::string::npos) << line << "\n" << mails[1].body;
+    EXPECT_EQ(mails[1].body.find("\npdv.txt"), mails[1].body.rfind("\npdv.txt")) << "listed once";
+    EXPECT_EQ(ZipNames(mails[1].zip), std::vector<std::string>{"pdv.txt"});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "cards/PreparationRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "forms/dialogs.h"
 #include "remote/mail.h"
 #include "runtime/profile.h"
 #include "support/smtp_sink.h"
@@ -127,7 +128,13 @@ TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
     IdCard* entry = SheetCard("saisie");
     Press(VK_RETURN);
     PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
-    Press(VK_RETURN); // the failure told
+    // The failure told in the technician's words, with the server's reply.
+    std::string told;
+    WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& box) {
+        for (const std::string& line : box.Lines())
+            told += line;
+    });
+    Press(VK_RETURN);
     PressWhenOnTop<TEvSaisieFicheQualite>(VK_F7);
     Dispatch();
     EXPECT_EQ(AnswerKey(entry), Key::_RESTART);
@@ -143,6 +150,8 @@ TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
     EXPECT_EQ(AnswerKey(stored), Key::_PREV);
     EXPECT_EQ(sink.Mails().size(), 2u);
     EXPECT_EQ(Count("ENVOI_FICHE_QUALITE"), 2);
+    EXPECT_EQ(told,
+              "La fiche qualité n'a pas été envoyée. Le serveur de messagerie a refusé le message : 554 refused.");
 }
 
 TEST_F(QualitySheetTest, F5ErasesTheCountedSheetsAndF6TheSelectedOne) {

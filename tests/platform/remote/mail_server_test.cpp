@@ -1,0 +1,284 @@
+// The e-mail sender against an SMTP server that is not ours: the distribution's aiosmtpd, started
+// on a loopback port of its own (tests/scripts/smtp_server.sh) with STARTTLS, a self-signed
+// certificate made for the run, and one account. What the server received (its headers, folded
+// and dated) and what the technician is told of each failure.
+#include "remote/mail.h"
+#include "runtime/clock.h"
+#include "runtime/text.h"
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kLogin = "atelier@garage.test";
+constexpr const char* kPassword = "Mot2Passe-secret";
+
+// Runs a command; its standard output, and whether it ended with 0.
+bool RunCommand(const std::string& command, std::string& output) {
+    output.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return false;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        output += buffer.data();
+    return ::pclose(pipe) == 0;
+}
+
+std::string Script() { return "bash '" + std::string(RZ_SOURCE_DIR) + "/tests/scripts/smtp_server.sh'"; }
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Unbase64(const std::string& text) {
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned value = 0;
+    int bits = 0;
+    for (char c : text) {
+        const size_t v = kAlphabet.find(c);
+        if (v == std::string::npos) continue;
+        value = (value << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((value >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// A mail as the server kept it: its envelope, and its header lines as received (folded lines
+// kept as they came) up to the first empty line.
+struct Kept {
+    std::string envelope;
+    std::vector<std::string> headerLines;
+    // The value of a header, its folded lines joined ("" when missing).
+    std::string Header(const std::string& name) const {
+        std::string value;
+        bool in = false;
+        for (const std::string& line : headerLines) {
+            if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+                if (in) value += line;
+                continue;
+            }
+            in = line.rfind(name + ":", 0) == 0;
+            if (in) value = line.substr(name.size() + 1);
+        }
+        return value;
+    }
+};
+
+class MailServerTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        m_sFolder = inst.Root() + "/smtp";
+        std::string port;
+        ASSERT_TRUE(RunCommand(Script() + " start '" + m_sFolder + "' '" + kLogin + "' '" + kPassword + "' " +
+                                   std::to_string(::getpid()),
+                               port))
+            << "the SMTP server did not start (see the lines above)";
+        m_bStarted = true;
+        m_iPort = std::stoi(port);
+        SetMailTrustedCertificates(m_sFolder + "/certificate.pem");
+    }
+    void TearDown() override {
+        SetMailTrustedCertificates("");
+        if (m_bStarted) StopServer();
+    }
+    void StopServer() {
+        std::string output;
+        EXPECT_TRUE(RunCommand(Script() + " stop '" + m_sFolder + "'", output));
+        m_bStarted = false;
+    }
+    MailAccount Account() const {
+        MailAccount a;
+        a.server = "127.0.0.1:" + std::to_string(m_iPort);
+        a.login = kLogin;
+        a.password = kPassword;
+        return a;
+    }
+    static MailMessage Message() {
+        MailMessage m;
+        m.to = {"qualite@constructeur.test"};
+        m.subject = "Fiche qualité";
+        m.body = "Véhicule immobilisé";
+        m.attachments.push_back({"fiche1.xml", "<fichequalite/>", "application/xml"});
+        return m;
+    }
+    // The mails the server took, in order.
+    std::vector<Kept> Mails() const {
+        std::vector<Kept> mails;
+        for (int n = 1; std::filesystem::exists(m_sFolder + "/mail-" + std::to_string(n) + ".txt"); ++n) {
+            const std::string text = ReadAll(m_sFolder + "/mail-" + std::to_string(n) + ".txt");
+            const size_t cut = text.find("\n\n");
+            Kept kept;
+            kept.envelope = text.substr(0, cut);
+            std::string data = text.substr(cut + 2);
+            size_t start = 0;
+            for (;;) {
+                const size_t end = data.find("\r\n", start);
+                if (end == std::string::npos || end == start) break;
+                kept.headerLines.push_back(data.substr(start, end - start));
+                start = end + 2;
+            }
+            mails.push_back(std::move(kept));
+        }
+        return mails;
+    }
+    std::string ServerName() const { return "127.0.0.1:" + std::to_string(m_iPort); }
+
+    std::string m_sFolder;
+    int m_iPort = 0;
+    bool m_bStarted = false;
+};
+
+TEST_F(MailServerTest, TheServerTakesTheMailOverTlsDatedIdentifiedAndFolded) {
+    // 16 December 2026, 02:30:05 UTC (the tests run in UTC).
+    rt::SetVirtualWallTime(1797388205);
+    const std::string accented = "Fiche qualité : ralenti instable, à-coups à l'accélération. ";
+    std::string longAccented;
+    while (longAccented.size() < 600)
+        longAccented += accented;
+    const std::string longPlain = "Fiche " + std::string(200, 'X') + " " + std::string(1100, 'y');
+    struct Case {
+        const char* what;
+        std::string subject;
+    } cases[] = {{"a short subject", "Fiche qualité"},
+                 {"a long accented subject", longAccented},
+                 {"a subject of words past a line", longPlain}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailMessage message = Message();
+        message.subject = c.subject;
+        message.cc = {"copie@constructeur.test"};
+        std::string error;
+        ASSERT_EQ(SendMail(Account(), message, error), 0) << rt::Cp1252ToUtf8(error);
+    }
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), 3u);
+    std::set<std::string> ids;
+    for (size_t i = 0; i < mails.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Kept& m = mails[i];
+        EXPECT_EQ(m.envelope, "tls: yes\nlogin: atelier@garage.test\nfrom: atelier@garage.test\n"
+                              "to: qualite@constructeur.test\nto: copie@constructeur.test");
+        EXPECT_EQ(m.Header("Date"), " Wed, 16 Dec 2026 02:30:05 +0000");
+        const std::string id = m.Header("Message-ID");
+        EXPECT_TRUE(std::regex_match(id, std::regex(R"( <[^<>@ ]+@garage\.test>)"))) << id;
+        ids.insert(id);
+        EXPECT_EQ(m.Header("From"), " atelier@garage.test");
+        EXPECT_EQ(m.Header("To"), " qualite@constructeur.test");
+        EXPECT_EQ(m.Header("Cc"), " copie@constructeur.test");
+        // Every line within the limits, every encoded word too, and the subject read back whole.
+        for (const std::string& line : m.headerLines)
+            EXPECT_LE(line.size(), 998u) << line;
+        const std::string subject = m.Header("Subject");
+        std::string decoded;
+        std::smatch word;
+        std::string rest = subject;
+        bool encoded = false;
+        while (std::regex_search(rest, word, std::regex(R"(=\?UTF-8\?B\?([A-Za-z0-9+/=]*)\?=)"))) {
+            EXPECT_LE(word.length(0), 75) << word.str(0);
+            decoded += Unbase64(word.str(1));
+            rest = word.suffix();
+            encoded = true;
+        }
+        if (!encoded) {
+            // Plain words: each folded line starts with the space it was folded at.
+            decoded = subject.substr(1);
+        }
+        EXPECT_EQ(decoded, rt::Cp1252ToUtf8(cases[i].subject));
+    }
+    // The long subjects are folded over several lines.
+    for (size_t i = 1; i < mails.size(); ++i) {
+        size_t lines = 0;
+        bool in = false;
+        for (const std::string& line : mails[i].headerLines) {
+            if (line.rfind("Subject:", 0) == 0)
+                in = true;
+            else if (in && line[0] != ' ')
+                in = false;
+            if (in) ++lines;
+        }
+        EXPECT_GT(lines, 5u) << cases[i].what;
+    }
+    EXPECT_EQ(ids.size(), 3u) << "each mail has its own identifier";
+}
+
+TEST_F(MailServerTest, EachFailureIsToldAsTheTechnicianReadsIt) {
+    struct Case {
+        const char* what;
+        bool trusted;
+        std::string password;
+        std::vector<std::string> to;
+        bool serverDown;
+        MailFailure failure;
+        std::string told;
+    } cases[] = {
+        {"a certificate nobody trusts",
+         false,
+         kPassword,
+         {"qualite@constructeur.test"},
+         false,
+         MailFailure::CertificateNotTrusted,
+         "Le certificat du serveur de messagerie " + ServerName() + " n'est pas reconnu"},
+        {"a wrong password",
+         true,
+         "Mauvais",
+         {"qualite@constructeur.test"},
+         false,
+         MailFailure::LoginRefused,
+         "Le serveur de messagerie a refusé l'identifiant ou le mot de passe du compte : 535 5.7.8 Authentication "
+         "credentials invalid"},
+        {"a recipient the server does not know",
+         true,
+         kPassword,
+         {"qualite@constructeur.test", "inconnu@constructeur.test"},
+         false,
+         MailFailure::RecipientRefused,
+         "Le serveur de messagerie a refusé le destinataire inconnu@constructeur.test : 550 5.1.1 "
+         "<inconnu@constructeur.test>: User unknown"},
+        {"the server down",
+         true,
+         kPassword,
+         {"qualite@constructeur.test"},
+         true,
+         MailFailure::Unreachable,
+         "Le serveur de messagerie " + ServerName() + " ne répond pas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The system's certificates do not hold the server's own.
+        SetMailTrustedCertificates(c.trusted ? m_sFolder + "/certificate.pem" : "");
+        if (c.serverDown) StopServer();
+        MailAccount account = Account();
+        account.password = c.password;
+        MailMessage message = Message();
+        message.to = c.to;
+        std::string error;
+        int transfer = 0;
+        MailFailure failure = MailFailure::None;
+        EXPECT_GE(SendMail(account, message, error, &transfer, &failure), 10);
+        EXPECT_NE(transfer, 0);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(error, c.told) << rt::Cp1252ToUtf8(error);
+    }
+    EXPECT_TRUE(Mails().empty());
+    EXPECT_EQ(inst.Debug().find(kPassword), std::string::npos) << "the password never reaches the debug stream";
+}
+
+} // namespace
