@@ -57,6 +57,91 @@ protected:
     }
 };
 
+// Two recordings made at 00:59 from a choice of parameters made at 00:58: the second is the road
+// back from the first one's graph (F1), on which the technician waits before starting it. Each is
+// named and listed at 00:59 with the ECU of its name, each holds the period asked (10 s) and nothing
+// from before its start, and each entry of the list replays its own file.
+TEST_F(MeasurementRecordingsTest, TwoRecordingsAreListedAtTheirOwnTimeWithTheirEcuAndLastThePeriod) {
+    const std::time_t choice = 1767574730; // 5 January 2026, 00:58:50
+    ToComplementaryItem(6);
+    Display().WaitFor("the graph's first cell", [] {
+        return UsualShown("Enregistrement des paramètres du calculateur d'injection en graphique");
+    });
+    Display().Do("00:58:50", [choice] { rt::SetVirtualWallTime(choice); });
+    Press(VK_RETURN);
+    PressWhenOnTop<CEvSelectionParametres>(VK_DOWN);
+    Press(VK_RETURN); // the engine speed
+    Press(VK_F5);
+    // The first recording starts at 00:59:02; its graph is stored with F2 and left with F1.
+    Display().WaitFor("the acquisition page", [] { return screen::TopWindowAs<TFenetreParamHtml>() != nullptr; });
+    Display().Idle(12000);
+    Press(VK_F2);
+    Display().WaitFor("the first graph", [] { return GraphShown(); });
+    Press(VK_F2);
+    Press(VK_F1);
+    // The road back is the acquisition again: the technician waits 4.6 s before starting it.
+    Display().WaitFor("the acquisition page again", [] { return screen::TopWindowAs<TFenetreParamHtml>() != nullptr; });
+    Display().Idle(4600);
+    Press(VK_F2);
+    Display().WaitFor("the second graph", [] { return GraphShown(); });
+    Press(VK_F7);
+    AnswerBox(VK_F3); // stored
+    std::vector<std::string> lines;
+    WhenOnTop<TEvMemoMPM>([&](TEvMemoMPM& list) {
+        for (int i = 0; i < list.Get_nb_item(); ++i)
+            if (list.GetItem(i).rfind("05 01 2026 - ", 0) == 0) lines.push_back(list.GetItem(i));
+    });
+    // Each of the two replayed: the manager addresses the entry's own file.
+    std::set<std::string> replayed;
+    for (int entry = 0; entry < 2; ++entry) {
+        Display().Do("select", [entry] {
+            auto* list = screen::TopWindowAs<TEvMemoMPM>();
+            if (!list) return;
+            int found = -1;
+            for (int i = 0; i < list->Get_nb_item(); ++i)
+                if (list->GetItem(i).rfind("05 01 2026 - ", 0) == 0 && ++found == entry) list->SetSelIndex(i);
+            list->setTouches();
+        });
+        Press(VK_RETURN);
+        WhenOnTop<CHtmlMpmScreen>(
+            [&](CHtmlMpmScreen&) { replayed.insert(CGestionMPM::getInstance()->buildFileName(3, ".xml")); });
+        Press(VK_F7);
+        Display().WaitFor("the list again", [] { return screen::TopWindowAs<TEvMemoMPM>() != nullptr; });
+    }
+    Press(VK_F1);
+    SeeAndPress("Fin de l'enregistrement des paramètres", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    const std::vector<std::string> stored = Recordings("20260105_");
+    ASSERT_EQ(stored.size(), 2u) << ::testing::PrintToString(stored);
+    const std::string first = stored[0].substr(0, stored[0].size() - 4);
+    EXPECT_EQ(first.rfind("20260105_0059_", 0), 0u) << first;
+    EXPECT_EQ(stored[1], first + "~2.xml");
+    EXPECT_TRUE(inst.Exists("MPM/XML/" + first + ".csv"));
+    EXPECT_TRUE(inst.Exists("MPM/XML/" + first + "~2.csv"));
+    EXPECT_EQ(replayed, (std::set<std::string>{stored[0], stored[1]}));
+
+    // Both lines read the minute of the recording and the ECU of the name.
+    const std::string ecu = first.substr(first.rfind('_') + 1);
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("05 01 2026 - 00:59 - ", 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - ecu.size() - 3), " - " + ecu) << line;
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+
+    // Each lasts the period asked, within one measurement cycle (500 ms), and no longer.
+    for (const std::string& file : stored) {
+        EXPECT_EQ(Attribute(file, "periode"), 10000) << file;
+        const long duree = Attribute(file, "duree");
+        EXPECT_GE(duree, 9500) << file;
+        EXPECT_LE(duree, 10000) << file;
+    }
+}
+
 // F7 on the acquisition page asks whether to end the diagnosis; the question stays 1.25 s, longer
 // than two measurement periods of 500 ms, and is refused: the next cycle comes at once, not at
 // the next turn of the period's timer.
