@@ -57,6 +57,47 @@ protected:
     }
 };
 
+// "Mesures de paramètres" offers the stored recordings and the stored screens: F1 on the list of
+// recordings goes on to the end of that road, which comes back to the measurements' menu; F1 on
+// the stored screens goes back to that menu; F1 there goes back, through its title, to the
+// complementary menu. Neither list leads to the other.
+TEST_F(MeasurementRecordingsTest, EachStoredListLeadsBackToTheMeasurementsMenu) {
+    ToComplementaryItem(3);
+    SeeAndPress("Mesures de paramètres.", VK_RETURN);
+    ReadMenu(); // the measurements' menu
+    Press(VK_RETURN);
+    SeeAndPress("Enregistrements graphiques des paramètres.", VK_RETURN);
+    std::vector<std::string> order;
+    auto note = [&](const std::string& what) {
+        Display().Do("note " + what, [&order, what] { order.push_back(what); });
+    };
+    PressWhenOnTop<TEvMemoMPM>(VK_F1);
+    note("recordings");
+    SeeAndPress("Fin des enregistrements graphiques", VK_RETURN);
+    ReadMenu(); // the measurements' menu again
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    PressWhenOnTop<CMenuMemoTEPForm>(VK_F1);
+    note("stored screens");
+    ReadMenu(); // the measurements' menu again
+    Press(VK_F1);
+    SeeAndPress("Mesures de paramètres.", VK_F1); // its title
+    ReadMenu();                                   // the complementary menu
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(order, (std::vector<std::string>{"recordings", "stored screens"}));
+    ASSERT_EQ(m_Menus.size(), 4u);
+    const std::vector<std::string> measurements{"Enregistrements graphiques des paramètres.",
+                                                "Écrans de mesures mémorisés."};
+    EXPECT_EQ(m_Menus[0], measurements);
+    EXPECT_EQ(m_Menus[1], measurements);
+    EXPECT_EQ(m_Menus[2], measurements);
+    ASSERT_GT(m_Menus[3].size(), 3u);
+    EXPECT_EQ(m_Menus[3][3], "Mesures de paramètres.") << "back in the complementary menu";
+}
+
 // Two recordings made at 00:59 from a choice of parameters made at 00:58: the second is the road
 // back from the first one's graph (F1), on which the technician waits before starting it. Each is
 // named and listed at 00:59 with the ECU of its name, each holds the period asked (10 s) and nothing
