@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 
 namespace {
 
@@ -48,12 +47,6 @@ size_t SansMarque(const std::string& nom) {
     for (size_t i = marque + 1; i < nom.size(); ++i)
         if (nom[i] < '0' || nom[i] > '9') return nom.size();
     return marque;
-}
-
-// Whether anything, a broken link included, has that name.
-bool Pris(const std::string& chemin) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(rt::RealPath(chemin), ec).type() != std::filesystem::file_type::not_found;
 }
 
 // Makes the folder of a kind when it is missing.
@@ -330,12 +323,9 @@ bool CGestionMPM::SaveMpmXmlFile() {
     const std::string dossier = buildPathFile(2);
     Dossier(dossier);
     m_strNomMemorise.clear();
-    const std::string nom = buildFileName(3, "");
-    m_strNomMemorise = nom;
-    for (int n = 2; n < 100000 && (Pris(dossier + "\\" + m_strNomMemorise + ".xml") ||
-                                   Pris(dossier + "\\" + m_strNomMemorise + ".csv"));
-         ++n)
-        m_strNomMemorise = nom + kMarqueDouble + std::to_string(n);
+    const std::string libre =
+        rt::FreeMarkedStem(dossier + "\\" + buildFileName(3, ""), kMarqueDouble, {".xml", ".csv"});
+    m_strNomMemorise = libre.substr(dossier.size() + 1);
     if (CGATHA32_copy(getPathFileName(5, ".xml-bak"), getPathFileName(3, ".xml")) == 1) return true;
     m_strNomMemorise.clear();
     return false;
