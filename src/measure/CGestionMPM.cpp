@@ -202,6 +202,8 @@ void CGestionMPM::StoreMpmData(int p_nChannelId, int p_bIsString, const std::str
     DebugPrintf("StoreMpmData : %d\n", static_cast<int>(m_bEnregistrement));
     if (!m_bEnregistrement || !m_pMpmLogger) return;
     if (m_lDebutPeriode == 0) m_lDebutPeriode = p_nTime < 0 ? 0 : static_cast<int32_t>(p_nTime);
+    // A recording holds its period and no more: a cycle measured after its end is no part of it.
+    if (m_lPeriode > 0 && p_nTime - m_lDebutPeriode > static_cast<long>(m_lPeriode) * 1000) return;
     m_lFinPeriode = static_cast<int32_t>(p_nTime - m_lDebutPeriode);
     if (p_nChannelId == 0) ++m_lNbEchantillons;
 

@@ -50,7 +50,8 @@ public:
     // Starts a new log with one channel per parameter; 1 when every channel was made. The new log
     // stores nothing until the technician starts its recording.
     int InitializeLog(const std::vector<TParamIHM>& params);
-    // Stores one sample of one channel while the technician records.
+    // Stores one sample of one channel while the technician records, up to the end of the period
+    // counted from the first sample.
     void StoreMpmData(int p_nChannelId, int p_bIsString, const std::string& p_strValue, long p_nTime);
     // Drops the log and the recording's counters.
     void DeleteMpmLogger();

@@ -142,6 +142,22 @@ TEST_F(GestionMpmTest, ARecordingTakesTheDateAndTimeOfItsStart) {
     EXPECT_NE(inst.ReadFile("MPM/TMP/" + name + ".xml").find("nom=\"" + name + "\""), std::string::npos);
 }
 
+// A recording of 30 s holds the samples of its 30 s, counted from the first, and none after.
+TEST_F(GestionMpmTest, ARecordingHoldsItsPeriodAndNoMore) {
+    Identify();
+    ASSERT_EQ(Manager().m_lPeriode, 30);
+    ASSERT_EQ(Manager().InitializeLog({Param("REGIME", "a", "b"), Param("VERSION", "c", "")}), 1);
+    Manager().m_bEnregistrement = 1;
+    for (long t : {2000L, 17000L, 32000L, 32001L, 32500L}) {
+        Manager().StoreMpmData(0, 0, std::to_string(t), t);
+        Manager().StoreMpmData(1, 1, "V", t);
+    }
+    EXPECT_EQ(Values(0), (std::vector<std::string>{"0=2000", "15000=17000", "30000=32000"}));
+    EXPECT_EQ(Values(1), (std::vector<std::string>{"0=0", "15000=0", "30000=0"}));
+    EXPECT_EQ(Manager().m_lNbEchantillons, 3);
+    EXPECT_EQ(Manager().m_lFinPeriode, 30000);
+}
+
 TEST_F(GestionMpmTest, SamplesAreStoredOnlyWhileRecordingAtTimesCountedFromTheFirst) {
     Identify();
     ASSERT_EQ(Manager().InitializeLog(
