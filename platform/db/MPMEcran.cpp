@@ -1,6 +1,7 @@
 #include "db/MPMEcran.h"
 
 #include "db/bd_mpm.h"
+#include "runtime/clock.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
@@ -66,10 +67,15 @@ TParam MPMEcran::Parametre(const FDB_PARAM& d) {
 }
 
 bool AttendrePeriodeMesure(uint32_t periodeMs) {
+    // A period of 0 is the shortest timer, not a wait without end.
+    const uint32_t periode = std::max<uint32_t>(periodeMs, 1);
+    const uint64_t fin = rt::NowMs() + periode;
     rt::win::WaitFor attente;
     attente.label = "measurement period";
-    // A period of 0 is the shortest timer, not a wait without end.
-    attente.deadlineMs = std::max<uint32_t>(periodeMs, 1);
+    attente.deadlineMs = periode;
+    // A wait that runs inside this one (a question answered during the cycle) may take the timer's
+    // message; the end of the period is then seen on the clock as soon as that wait is over.
+    attente.done = [fin] { return rt::NowMs() >= fin; };
     return rt::win::ModalWait(attente) != rt::win::WaitEnd::Quit;
 }
 

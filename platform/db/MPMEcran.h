@@ -110,5 +110,5 @@ protected:
 };
 
 // Lets a measurement period pass on the platform loop, dispatching messages; false when the
-// message loops end.
+// message loops end. The period is kept on the clock whatever wait runs inside it.
 bool AttendrePeriodeMesure(uint32_t periodeMs);

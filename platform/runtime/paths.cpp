@@ -1,4 +1,5 @@
 #include "runtime/paths.h"
+#include "runtime/filename.h"
 #include "runtime/open_file.h"
 
 #include "runtime/text.h"
@@ -269,22 +270,7 @@ bool CreateFileExclusive(std::string_view winPath, std::string_view content) {
 }
 
 std::string FreeFileStem(std::string_view winStem, std::initializer_list<std::string_view> extensions) {
-    const auto free = [&](const std::string& stem) {
-        std::error_code ec;
-        for (std::string_view ext : extensions) {
-            // Anything of that name, a broken link included, takes it.
-            if (fs::symlink_status(RealPath(stem + std::string(ext)), ec).type() != fs::file_type::not_found)
-                return false;
-        }
-        return true;
-    };
-    const std::string stem(winStem);
-    if (free(stem)) return stem;
-    for (int n = 2; n < 100000; ++n) {
-        std::string candidate = stem + "_" + std::to_string(n);
-        if (free(candidate)) return candidate;
-    }
-    return stem;
+    return FreeMarkedStem(winStem, '_', extensions);
 }
 
 std::string FreeFileName(std::string_view winPath) {

@@ -100,6 +100,13 @@ int MpmXmlLogger48::SetTempDirectory(const std::string& folder) {
     return Done(kOk);
 }
 
+int MpmXmlLogger48::RenameLog(const std::string& name) {
+    if (!m_bStarted) return Done(kNotStarted);
+    if (rt::TrimAll(name).empty()) return Done(kBadName);
+    m_sName = name;
+    return Done(kOk);
+}
+
 int MpmXmlLogger48::AddChannel(const std::string& identifier, const std::string& label, const std::string& type,
                                const std::string& unit, int& channelId) {
     if (!m_bStarted) return Done(kNotStarted);

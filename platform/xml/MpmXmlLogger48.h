@@ -32,6 +32,8 @@ public:
     int InitializeLog(const std::string& name, const std::string& mode, long periodMs);
     // The folder of the log's work files (made when missing).
     int SetTempDirectory(const std::string& folder);
+    // Gives the log started another name; 1 when renamed, 0 for an empty name.
+    int RenameLog(const std::string& name);
     // Adds a channel; its number (from 0) goes to `channelId`. 1 when added.
     int AddChannel(const std::string& identifier, const std::string& label, const std::string& type,
                    const std::string& unit, int& channelId);

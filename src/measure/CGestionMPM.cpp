@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -26,14 +27,26 @@ std::string Setup(const char* key, const char* defaut) {
     return value;
 }
 
+// The mark that tells apart the recordings stored under one name: "<name>~2", "<name>~3"...
+constexpr char kMarqueDouble = '~';
+
 // A field of a recording's name: it stays inside its folder, and for the vehicle type and the
-// VIN no "_" is left, so that the name reads back field by field.
+// VIN no "_" is left, so that the name reads back field by field. No field holds the mark of a
+// second recording of the same name.
 std::string Champ(const std::string& texte, bool sansSeparateur) {
     std::string champ = rt::FileNamePart(texte);
-    if (sansSeparateur)
-        for (char& c : champ)
-            if (c == '_') c = '-';
+    for (char& c : champ)
+        if ((sansSeparateur && c == '_') || c == kMarqueDouble) c = '-';
     return champ;
+}
+
+// The length of a name without its mark "~<n>" at the end (its whole length when it has none).
+size_t SansMarque(const std::string& nom) {
+    const size_t marque = nom.rfind(kMarqueDouble);
+    if (marque == std::string::npos || marque == 0 || marque + 1 == nom.size()) return nom.size();
+    for (size_t i = marque + 1; i < nom.size(); ++i)
+        if (nom[i] < '0' || nom[i] > '9') return nom.size();
+    return marque;
 }
 
 // Makes the folder of a kind when it is missing.
@@ -85,6 +98,19 @@ void CGestionMPM::setInfoDivers(const std::string& date, const std::string& heur
     m_tabAttributs[5] = heure;
     m_tabAttributs[7] = version;
     m_strNomMemorise.clear();
+}
+
+void CGestionMPM::DaterEnregistrement() {
+    const std::time_t maintenant = rt::WallTime();
+    std::tm local{};
+    localtime_r(&maintenant, &local);
+    char date[48], heure[48];
+    std::snprintf(date, sizeof date, "%d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(heure, sizeof heure, "%02d%02d", local.tm_hour, local.tm_min);
+    m_tabAttributs[6] = date;
+    m_tabAttributs[5] = heure;
+    m_strNomMemorise.clear();
+    if (m_pMpmLogger) m_pMpmLogger->RenameLog(buildFileName(3, ""));
 }
 
 void CGestionMPM::GetListeParams(std::vector<CEcranMPM>& ecrans) {
@@ -144,6 +170,7 @@ std::string CGestionMPM::getPathFileName(int kind, const std::string& suffix) co
 
 int CGestionMPM::InitializeLog(const std::vector<TParamIHM>& params) {
     DeleteMpmLogger();
+    m_bEnregistrement = 0;
     m_pMpmLogger = new MpmXmlLogger48;
     int result = m_pMpmLogger->InitializeLog(buildFileName(3, ""), "STATIC", static_cast<long>(m_lPeriode) * 1000);
     if (result) {
@@ -175,6 +202,8 @@ void CGestionMPM::StoreMpmData(int p_nChannelId, int p_bIsString, const std::str
     DebugPrintf("StoreMpmData : %d\n", static_cast<int>(m_bEnregistrement));
     if (!m_bEnregistrement || !m_pMpmLogger) return;
     if (m_lDebutPeriode == 0) m_lDebutPeriode = p_nTime < 0 ? 0 : static_cast<int32_t>(p_nTime);
+    // A recording holds its period and no more: a cycle measured after its end is no part of it.
+    if (m_lPeriode > 0 && p_nTime - m_lDebutPeriode > static_cast<long>(m_lPeriode) * 1000) return;
     m_lFinPeriode = static_cast<int32_t>(p_nTime - m_lDebutPeriode);
     if (p_nChannelId == 0) ++m_lNbEchantillons;
 
@@ -296,8 +325,8 @@ bool CGestionMPM::SaveMpmXmlFile() {
     const std::string dossier = buildPathFile(2);
     Dossier(dossier);
     m_strNomMemorise.clear();
-    const std::string nom = buildFileName(3, "");
-    const std::string libre = rt::FreeFileStem(dossier + "\\" + nom, {".xml", ".csv"});
+    const std::string libre =
+        rt::FreeMarkedStem(dossier + "\\" + buildFileName(3, ""), kMarqueDouble, {".xml", ".csv"});
     m_strNomMemorise = libre.substr(dossier.size() + 1);
     if (CGATHA32_copy(getPathFileName(5, ".xml-bak"), getPathFileName(3, ".xml")) == 1) return true;
     m_strNomMemorise.clear();
@@ -371,7 +400,7 @@ int CGestionMPM::ExtractDataFromMpmFile(const std::string& fichier, std::string&
             vin = champ;
             break;
         default:
-            calculateur = champ;
+            calculateur = champ.substr(0, SansMarque(champ));
             result = 1;
             stop = true;
             break;
@@ -383,8 +412,15 @@ int CGestionMPM::ExtractDataFromMpmFile(const std::string& fichier, std::string&
 
 void CGestionMPM::loadMpmFile(const std::string& fichier) {
     m_strNomMemorise.clear();
-    ExtractDataFromMpmFile(fichier, m_tabAttributs[6], m_tabAttributs[5], m_tabAttributs[1], m_tabAttributs[4],
-                           m_tabAttributs[3]);
+    if (ExtractDataFromMpmFile(fichier, m_tabAttributs[6], m_tabAttributs[5], m_tabAttributs[1], m_tabAttributs[4],
+                               m_tabAttributs[3]) != 1)
+        return;
+    std::string nom = fichier;
+    const size_t point = nom.rfind('.');
+    if (point != std::string::npos) nom.erase(point);
+    const size_t barre = nom.find_last_of("\\/");
+    if (barre != std::string::npos) nom.erase(0, barre + 1);
+    m_strNomMemorise = nom;
 }
 
 void CGestionMPM::PurgeAllData() {

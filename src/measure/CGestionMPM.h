@@ -31,6 +31,9 @@ public:
     void InitAttibuts(const std::string& nomInterne, const std::string& typeCommercial, const std::string& vin,
                       const std::string& famille, const std::string& typeCalc);
     void setInfoDivers(const std::string& date, const std::string& heure, const std::string& version);
+    // The recording takes the date and the time at which the technician starts it: its name, its
+    // log and the list of stored recordings show them, whenever the parameters were chosen.
+    void DaterEnregistrement();
     // The ECU's measurement screens with their parameters, appended to `ecrans`.
     void GetListeParams(std::vector<CEcranMPM>& ecrans);
     void setListeParamsSelectionnes(const std::vector<std::string>& noms) { m_tabParamsSelectionnes = noms; }
@@ -44,9 +47,11 @@ public:
     std::string getPathFileName(int kind, const std::string& suffix) const;
 
     // --- Recording ---
-    // Starts a new log with one channel per parameter; 1 when every channel was made.
+    // Starts a new log with one channel per parameter; 1 when every channel was made. The new log
+    // stores nothing until the technician starts its recording.
     int InitializeLog(const std::vector<TParamIHM>& params);
-    // Stores one sample of one channel while the technician records.
+    // Stores one sample of one channel while the technician records, up to the end of the period
+    // counted from the first sample.
     void StoreMpmData(int p_nChannelId, int p_bIsString, const std::string& p_strValue, long p_nTime);
     // Drops the log and the recording's counters.
     void DeleteMpmLogger();
@@ -61,15 +66,19 @@ public:
     // --- Stored recordings ---
     // The recording shown becomes a stored recording; true when the file is in place. A stored
     // recording is never replaced: when its name (to the minute) is taken already, by the XML or
-    // by the CSV, the pair takes the first free name "<name>_<n>", whose ECU field reads back whole.
+    // by the CSV, the pair takes the first free name "<name>~<n>"; the mark is no part of the ECU
+    // field when the name is read back.
     bool SaveMpmXmlFile();
     // Its CSV export beside it, under the name the recording was stored with; true when the file
     // was written.
     bool SaveMpmCsvFile();
     void RemoveDisplayFile();
-    // Reads a recording's identity back from its file name; 1 when the five fields were read.
+    // Reads a recording's identity back from its file name; 1 when the five fields were read. The
+    // mark "~<n>" of a recording stored beside another of the same minute ends no ECU type.
     static int ExtractDataFromMpmFile(const std::string& fichier, std::string& date, std::string& heure,
                                       std::string& vehicule, std::string& vin, std::string& calculateur);
+    // The stored recording of that file becomes the current one: its identity read from the name,
+    // and its files addressed by the name itself.
     void loadMpmFile(const std::string& fichier);
 
     // --- Housekeeping ---
@@ -94,8 +103,8 @@ public:
 private:
     CGestionMPM();
 
-    // The name the recording shown was stored under (kind 3, without folder nor suffix); empty
-    // until it is stored.
+    // The name the recording shown was stored under, or of the stored recording loaded (kind 3,
+    // without folder nor suffix); empty until then.
     std::string m_strNomMemorise;
 
     static CGestionMPM* s_pInstance;

@@ -146,6 +146,7 @@ void TFenetreParamHtml::Terminer() {
 
 void TFenetreParamHtml::DemarrerEnregistrement() {
     CGestionMPM* gestion = CGestionMPM::getInstance();
+    gestion->DaterEnregistrement();
     m_lSecondes = 0;
     if (m_pBarre) {
         m_pBarre->SetRange(gestion->m_lPeriode);

@@ -134,12 +134,16 @@ TEST_F(GraphWalkTest, TwoRecordingsOfOneMinuteAreBothKeptAndEveryKeySaysWhatItDo
     ASSERT_EQ(stored.size(), 4u) << ::testing::PrintToString(stored);
     EXPECT_EQ(stored[0].rfind("20260105_0800_", 0), 0u) << stored[0];
     const std::string first = stored[0].substr(0, stored[0].size() - 4);
-    EXPECT_EQ(stored, (std::vector<std::string>{first + ".csv", first + ".xml", first + "_2.csv", first + "_2.xml"}));
+    EXPECT_EQ(stored, (std::vector<std::string>{first + ".csv", first + ".xml", first + "~2.csv", first + "~2.xml"}));
     ASSERT_EQ(recordings.size(), 2u) << ::testing::PrintToString(recordings);
     EXPECT_EQ(valid, 2) << ::testing::PrintToString(recordings);
-    EXPECT_NE(recordings[0], recordings[1]);
-    for (const std::string& line : recordings)
+    // The second one's mark is no part of its ECU: both read alike.
+    const std::string ecu = first.substr(first.rfind('_') + 1);
+    for (const std::string& line : recordings) {
         EXPECT_EQ(line.rfind("05 01 2026 - 08:00 - ", 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.size() - ecu.size() - 3), " - " + ecu) << line;
+    }
+    EXPECT_EQ(recordings[0], recordings[1]);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
 
     // "selection": the recording's identity, the ECU's screens, the ticks.
     gestion->InitAttibuts("ZK", "DEMO BERLINE", "VF7DEMO0000000001", "INJ", "NRC16");
-    gestion->setInfoDivers("20240305", "1417", "01.00");
+    gestion->setInfoDivers("20240305", "1402", "01.00"); // when the parameters are chosen
     std::vector<CEcranMPM> ecrans;
     gestion->GetListeParams(ecrans);
     ASSERT_EQ(ecrans.size(), 2u) << inst.Debug();
@@ -62,7 +62,8 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
     EXPECT_EQ(gestion->getListeParamsSelectionnes(), (std::vector<std::string>{"REGIME", "TEMP_EAU"}));
 
     // "acquisition": the simulated manager records in the HTML parameter window until the period
-    // of the demo setup (10 s) has passed since F2.
+    // of the demo setup (10 s) has passed since F2; the recording is dated when F2 starts it.
+    rt::SetVirtualWallTime(1709648220); // 5 March 2024, 14:17:00
     COM_Manager* com = COM_Manager_Factory::getInstance();
     ASSERT_EQ(com->IsModeSimu(), 1);
     List_IdCard cartes;

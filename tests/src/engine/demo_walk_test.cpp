@@ -193,14 +193,22 @@ TEST_F(DemoWalkTest, TheTechnicianChoosesTheVehicleTypeThenReachesTheStoredMeasu
     EXPECT_TRUE(InOrder(TraceTxt(), {"$FES$20$TL$SN=TESK2000 COM simulé", "$PH$61107$FES$10$TL$1234567"}))
         << TraceTxt();
 
-    // F5, then the measurements of the more-menu: the list of recordings, then the stored ones.
+    // F5, then the measurements of the more-menu: their menu offers the list of recordings, left
+    // to the end of its road, which comes back to that menu, and the stored screens.
     dispatcher.Press(Key::_F5);
     dispatcher.Press(Key::_VALID);
     dispatcher.Choose(3);
     dispatcher.Press(Key::_VALID);
+    dispatcher.Choose(0);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.RunScript(40);
+    ASSERT_EQ(Position(), "more0037 3,1") << dispatcher.Log();
+    EXPECT_NE(dispatcher.Log().find("#106 graph list_graph page about:blank"), std::string::npos);
+    EXPECT_EQ(dispatcher.Pending(IdCard::_AFFMEMOTEP), nullptr);
+    dispatcher.Press(Key::_VALID);
+    dispatcher.Choose(1);
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "more0003 3,1") << dispatcher.Log();
-    EXPECT_NE(dispatcher.Log().find("#106 graph list_graph page about:blank"), std::string::npos);
     const IdCard* stored = dispatcher.Pending(IdCard::_AFFMEMOTEP);
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->answer, nullptr);

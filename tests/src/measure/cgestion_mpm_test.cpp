@@ -5,6 +5,7 @@
 #include "db/bd_mpm.h"
 #include "files/gatha.h"
 #include "measure/TParamIHM.h"
+#include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "support/csv.h"
@@ -103,6 +104,60 @@ TEST_F(GestionMpmTest, TheNameHoldsTheVinPlaceholderAndStaysOneFieldPerPartInIts
     EXPECT_EQ(calc, "NRC_16");
 }
 
+// A recording whose name (to the minute) is taken, by its XML or by its CSV, is stored beside the
+// others under "~<n>"; no field of a name holds that mark, so it never reads as part of the ECU.
+TEST_F(GestionMpmTest, ARecordingOfATakenNameIsStoredBesideTheOthersUnderItsMark) {
+    Identify("DEMO~1", "VF7~2", "NRC~3");
+    const std::string name = "20240131_0942_DEMO-1_VF7-2_NRC-3";
+    EXPECT_EQ(Manager().buildFileName(3, ""), name);
+    inst.WriteFile("MPM/MEMO/" + name + ".csv", "x");
+    inst.WriteFile("MPM/HTML/" + name + ".xml-bak", "<MesureMPM/>");
+    ASSERT_TRUE(Manager().SaveMpmXmlFile());
+    EXPECT_EQ(Manager().buildFileName(3, ".xml"), name + "~2.xml");
+    ASSERT_TRUE(Manager().SaveMpmXmlFile());
+    EXPECT_EQ(Manager().buildFileName(3, ".xml"), name + "~3.xml");
+    for (const char* mark : {"~2", "~3"}) {
+        EXPECT_EQ(inst.ReadFile("MPM/MEMO/" + name + mark + ".xml"), "<MesureMPM/>") << mark;
+        std::string f[5];
+        ASSERT_EQ(CGestionMPM::ExtractDataFromMpmFile(name + mark + ".xml", f[0], f[1], f[2], f[3], f[4]), 1);
+        EXPECT_EQ(f[2] + "|" + f[3] + "|" + f[4], "DEMO-1|VF7-2|NRC-3") << mark;
+    }
+    EXPECT_FALSE(inst.Exists("MPM/MEMO/" + name + ".xml")) << "the name whose CSV is there stays free";
+}
+
+// The recording is dated when the technician starts it, not when the parameters were chosen: its
+// name and its log say so.
+TEST_F(GestionMpmTest, ARecordingTakesTheDateAndTimeOfItsStart) {
+    Identify();
+    ASSERT_EQ(Manager().InitializeLog({Param("REGIME", "a", "b")}), 1);
+    rt::SetVirtualWallTime(1709648220); // 5 March 2024, 14:17:00
+    Manager().DaterEnregistrement();
+    EXPECT_EQ(Manager().m_tabAttributs[6], "20240305");
+    EXPECT_EQ(Manager().m_tabAttributs[5], "1417");
+    EXPECT_EQ(Manager().m_tabAttributs[7], "01.02") << "the version stays";
+    const std::string name = "20240305_1417_DEMO BREAK_VF7DEMO0000000001_NRC16";
+    EXPECT_EQ(Manager().buildFileName(3, ""), name);
+    std::string page;
+    ASSERT_EQ(Manager().BuildAcquisitionHtmlFile(page), 1);
+    EXPECT_NE(inst.ReadFile("MPM/TMP/" + name + ".xml").find("nom=\"" + name + "\""), std::string::npos);
+}
+
+// A recording of 30 s holds the samples of its 30 s, counted from the first, and none after.
+TEST_F(GestionMpmTest, ARecordingHoldsItsPeriodAndNoMore) {
+    Identify();
+    ASSERT_EQ(Manager().m_lPeriode, 30);
+    ASSERT_EQ(Manager().InitializeLog({Param("REGIME", "a", "b"), Param("VERSION", "c", "")}), 1);
+    Manager().m_bEnregistrement = 1;
+    for (long t : {2000L, 17000L, 32000L, 32001L, 32500L}) {
+        Manager().StoreMpmData(0, 0, std::to_string(t), t);
+        Manager().StoreMpmData(1, 1, "V", t);
+    }
+    EXPECT_EQ(Values(0), (std::vector<std::string>{"0=2000", "15000=17000", "30000=32000"}));
+    EXPECT_EQ(Values(1), (std::vector<std::string>{"0=0", "15000=0", "30000=0"}));
+    EXPECT_EQ(Manager().m_lNbEchantillons, 3);
+    EXPECT_EQ(Manager().m_lFinPeriode, 30000);
+}
+
 TEST_F(GestionMpmTest, SamplesAreStoredOnlyWhileRecordingAtTimesCountedFromTheFirst) {
     Identify();
     ASSERT_EQ(Manager().InitializeLog(
@@ -127,9 +182,14 @@ TEST_F(GestionMpmTest, SamplesAreStoredOnlyWhileRecordingAtTimesCountedFromTheFi
     EXPECT_EQ(Manager().m_lFinPeriode, 900);
 
     // A first time of 0 leaves the start unset; a negative one is stored at its own time.
+    // A new log, whatever the last one was doing, stores nothing until its recording starts.
     for (long first : {0L, -5L}) {
         ASSERT_EQ(Manager().InitializeLog({Param("REGIME", "a", "b")}), 1);
         EXPECT_EQ(Manager().m_lNbEchantillons, 0);
+        EXPECT_EQ(Manager().m_bEnregistrement, 0);
+        Manager().StoreMpmData(0, 0, "7", 100);
+        EXPECT_TRUE(Channel(0).samples.empty());
+        Manager().m_bEnregistrement = 1;
         Manager().StoreMpmData(0, 0, "1", first);
         Manager().StoreMpmData(0, 0, "2", 300);
         Manager().StoreMpmData(0, 0, "3", 450);
@@ -248,6 +308,11 @@ TEST_F(GestionMpmTest, FileNamesReadBackIntoTheirFiveFields) {
         {"20240131_0942_DEMO_VF7.xml", 0, "20240131|0942|DEMO||"},
         {"20240131_0942_DEMO_VF7_.xml", 0, "20240131|0942|DEMO|VF7|"},
         {"C:\\MPM.V2\\notes", 0, "||||"},
+        {"20240131_0942_DEMO_VF7_NRC16~2.xml", 1, "20240131|0942|DEMO|VF7|NRC16"},
+        {"20240131_0942_DEMO_VF7_NRC_16~12", 1, "20240131|0942|DEMO|VF7|NRC_16"},
+        {"20240131_0942_DEMO_VF7_NRC16~2a.xml", 1, "20240131|0942|DEMO|VF7|NRC16~2a"},
+        {"20240131_0942_DEMO_VF7_NRC16~.xml", 1, "20240131|0942|DEMO|VF7|NRC16~"},
+        {"20240131_0942_DEMO_VF7_~2.xml", 1, "20240131|0942|DEMO|VF7|~2"},
     };
     for (const auto& c : cases) {
         std::string f[5];
@@ -258,6 +323,13 @@ TEST_F(GestionMpmTest, FileNamesReadBackIntoTheirFiveFields) {
     Manager().setInfoDivers("1", "2", "9.9");
     Manager().loadMpmFile("20240131_0942_DEMO_VF7_NRC16.xml");
     EXPECT_EQ(Manager().buildFileName(3, ""), "20240131_0942_DEMO_VF7_NRC16");
+    // A second recording of the minute is read as the first, and addressed by its own name.
+    Manager().loadMpmFile("MPM\\XML\\20240131_0942_DEMO_VF7_NRC16~2.xml");
+    EXPECT_EQ(Manager().m_tabAttributs[3], "NRC16");
+    EXPECT_EQ(Manager().buildFileName(3, ".csv"), "20240131_0942_DEMO_VF7_NRC16~2.csv");
+    Manager().loadMpmFile("20240131_0942_DEMO_VF7.xml");
+    EXPECT_EQ(Manager().buildFileName(3, ""), "20240131_0942_DEMO_VF7_NRC16")
+        << "an unreadable name does not name the files";
     EXPECT_EQ(Manager().m_tabAttributs[0], "ZK");
     EXPECT_EQ(Manager().m_tabAttributs[2], "INJ");
     EXPECT_EQ(Manager().m_tabAttributs[7], "9.9");
