@@ -50,34 +50,49 @@ function Nombre(texte) {
   return Number(t);
 }
 
-function Graduation(svg, x, y, contenu, ancre) {
-  var t = document.createElementNS(SVG, "text");
-  t.setAttribute("x", x); t.setAttribute("y", y); t.setAttribute("class", "graduation");
-  t.setAttribute("text-anchor", ancre);
-  t.textContent = contenu;
-  svg.appendChild(t);
+function Element(svg, nom, classe) {
+  var e = document.createElementNS(SVG, nom);
+  e.setAttribute("class", classe);
+  svg.appendChild(e);
+  return e;
+}
+
+// The parts of a channel's curve, made once: its frame, the texts of its highest and lowest
+// values, its line and the point of the last value.
+function Parties(svg) {
+  if (!svg.rzParties) {
+    var p = { fond: Element(svg, "rect", "fond"), haut: Element(svg, "text", "graduation"),
+              bas: Element(svg, "text", "graduation"), ligne: Element(svg, "path", "ligne"),
+              point: Element(svg, "circle", "point") };
+    p.haut.setAttribute("text-anchor", "end");
+    p.bas.setAttribute("text-anchor", "end");
+    p.point.setAttribute("r", 2.5);
+    svg.rzParties = p;
+  }
+  return svg.rzParties;
 }
 
 function DessinerVoie(index) {
   var svg = document.getElementById("courbe-" + index);
   if (!svg) return;
   var voie = VoieLive(index);
-  while (svg.firstChild) svg.removeChild(svg.firstChild);
+  var p = Parties(svg);
   var largeur = svg.clientWidth || 300, hauteur = svg.clientHeight || 56;
   var gauche = 70, haut = 4, bas = hauteur - 4, droite = largeur - 4;
-  var fond = document.createElementNS(SVG, "rect");
-  fond.setAttribute("x", gauche); fond.setAttribute("y", haut);
-  fond.setAttribute("width", Math.max(droite - gauche, 1)); fond.setAttribute("height", Math.max(bas - haut, 1));
-  fond.setAttribute("class", "fond");
-  svg.appendChild(fond);
+  p.fond.setAttribute("x", gauche); p.fond.setAttribute("y", haut);
+  p.fond.setAttribute("width", Math.max(droite - gauche, 1)); p.fond.setAttribute("height", Math.max(bas - haut, 1));
   var mini = Infinity, maxi = -Infinity;
   voie.valeurs.forEach(function (v) { if (isFinite(v)) { mini = Math.min(mini, v); maxi = Math.max(maxi, v); } });
-  if (!isFinite(mini)) return;
-  var bas0 = mini, haut0 = maxi;
+  var bas0 = isFinite(mini) ? mini : 0, haut0 = isFinite(maxi) ? maxi : 1;
   if (haut0 <= bas0) { haut0 = bas0 + 1; bas0 = bas0 - 1; }
-  var nom = function (v) { return voie.enTexte ? (voie.textes[v] || "") : String(Math.round(v * 1000) / 1000); };
-  Graduation(svg, gauche - 4, haut + 10, nom(maxi), "end");
-  if (maxi !== mini) Graduation(svg, gauche - 4, bas, nom(mini), "end");
+  var nom = function (v) {
+    if (!isFinite(v)) return "";
+    return voie.enTexte ? (voie.textes[v] || "") : String(Math.round(v * 1000) / 1000);
+  };
+  p.haut.setAttribute("x", gauche - 4); p.haut.setAttribute("y", haut + 10);
+  p.haut.textContent = nom(maxi);
+  p.bas.setAttribute("x", gauche - 4); p.bas.setAttribute("y", bas);
+  p.bas.textContent = maxi !== mini ? nom(mini) : "";
   // The curve starts on the left and fills the width, then moves on to the left.
   var places = Math.min(kGardees, Math.max(voie.valeurs.length, kPremieres));
   var pas = (droite - gauche) / (places - 1);
@@ -89,16 +104,12 @@ function DessinerVoie(index) {
     chemin += (suite ? " L" : " M") + X(i).toFixed(1) + "," + Y(v).toFixed(1);
     suite = true;
   });
-  var ligne = document.createElementNS(SVG, "path");
-  ligne.setAttribute("d", chemin);
-  ligne.setAttribute("class", "ligne");
-  svg.appendChild(ligne);
+  p.ligne.setAttribute("d", chemin);
   var dernier = voie.valeurs[voie.valeurs.length - 1];
+  p.point.style.display = isFinite(dernier) ? "" : "none";
   if (isFinite(dernier)) {
-    var point = document.createElementNS(SVG, "circle");
-    point.setAttribute("cx", X(voie.valeurs.length - 1)); point.setAttribute("cy", Y(dernier));
-    point.setAttribute("r", 2.5); point.setAttribute("class", "point");
-    svg.appendChild(point);
+    p.point.setAttribute("cx", X(voie.valeurs.length - 1).toFixed(1));
+    p.point.setAttribute("cy", Y(dernier).toFixed(1));
   }
 }
 
