@@ -13,6 +13,9 @@ namespace gtkdisplay {
 uint64_t RealMs() { return static_cast<uint64_t>(g_get_monotonic_time() / 1000); }
 
 namespace {
+// How many times a page that another load replaced is asked for again.
+constexpr int kAskAgain = 3;
+
 // One iteration of the main loop that returns by the deadline at the latest.
 void IterateUntil(uint64_t deadline) {
     uint64_t now = RealMs();
@@ -67,11 +70,21 @@ gboolean WebHtmlView::OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectang
     return TRUE;
 }
 
-void WebHtmlView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+void WebHtmlView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* v = static_cast<WebHtmlView*>(self);
     if (event != WEBKIT_LOAD_FINISHED || !v->m_bLoading) return;
+    // The end of a load that a newer one replaced: the newer one goes on.
+    if (webkit_web_view_is_loading(view)) return;
+    // A page asked for while the view was still starting, or while the page before it loaded,
+    // may be dropped for that one: it is asked for again, a few times at most.
+    const gchar* shown = webkit_web_view_get_uri(view);
+    if (!v->m_bFailed && g_strcmp0(shown, v->m_sAsked.c_str()) != 0 && v->m_iAskedAgain < kAskAgain) {
+        ++v->m_iAskedAgain;
+        webkit_web_view_load_uri(view, v->m_sAsked.c_str());
+        return;
+    }
     v->m_bLoading = false;
-    v->m_bLoaded = true;
+    v->m_bLoaded = !v->m_bFailed;
     std::vector<std::string> pending;
     pending.swap(v->m_Pending);
     for (const std::string& s : pending)
@@ -84,19 +97,17 @@ gboolean WebHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, 
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) return FALSE;
     DebugStream::acqFlux("CHtmlWindow") << "the page " << (uri ? uri : "")
                                         << " did not load: " << (error ? error->message : "") << "\n";
-    v->m_bLoading = false;
-    v->m_bLoaded = false;
+    // A load that a newer one replaced fails for itself.
+    if (g_strcmp0(uri, v->m_sAsked.c_str()) != 0) return FALSE;
+    v->m_bFailed = true;
     v->m_Pending.clear();
-    // The load-changed signal still brings WEBKIT_LOAD_FINISHED: it finds nothing loading.
+    // The load-changed signal still brings WEBKIT_LOAD_FINISHED: the load ends there.
     return FALSE;
 }
 
 bool WebHtmlView::Open(const std::string& winPath) {
     if (winPath == "about:blank") {
-        m_bLoading = true;
-        m_bLoaded = false;
-        m_Pending.clear();
-        webkit_web_view_load_uri(m_pView, "about:blank");
+        StartLoad("about:blank");
         return true;
     }
     if (!rt::FileExists(winPath)) return false;
@@ -107,18 +118,29 @@ bool WebHtmlView::Open(const std::string& winPath) {
         g_clear_error(&error);
         return false;
     }
-    m_bLoading = true;
-    m_bLoaded = false;
-    m_Pending.clear();
-    webkit_web_view_load_uri(m_pView, uri);
+    StartLoad(uri);
     g_free(uri);
     return true;
 }
 
-void WebHtmlView::Reload() {
-    if (!webkit_web_view_get_uri(m_pView)) return;
+void WebHtmlView::StartLoad(const std::string& uri) {
+    m_sAsked = uri;
+    m_iAskedAgain = 0;
     m_bLoading = true;
     m_bLoaded = false;
+    m_bFailed = false;
+    m_Pending.clear();
+    webkit_web_view_load_uri(m_pView, uri.c_str());
+}
+
+void WebHtmlView::Reload() {
+    // A page on its way is fresh already; reloading now would reload the page shown before it,
+    // and that load would replace the one asked for.
+    if (m_bLoading || !webkit_web_view_get_uri(m_pView)) return;
+    m_iAskedAgain = 0;
+    m_bLoading = true;
+    m_bLoaded = false;
+    m_bFailed = false;
     webkit_web_view_reload(m_pView);
 }
 

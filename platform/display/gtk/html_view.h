@@ -1,6 +1,7 @@
 #pragma once
 // The HTML view of a window: a WebKitGTK view, JavaScript on, laid over the part of the window
-// it was placed on. Scripts asked for while a page loads run once it has loaded.
+// it was placed on. Scripts asked for while a page loads run once that page has loaded (not when
+// a load that it replaced ends).
 #include "runtime/display.h"
 
 #include <gtk/gtk.h>
@@ -49,6 +50,7 @@ private:
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
     static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* widget, GdkRectangle* place, gpointer self);
     void RunNow(const std::string& utf8Script);
+    void StartLoad(const std::string& uri);
 
     HWND m_hHost;
     std::shared_ptr<ViewLayer> m_pLayer;
@@ -57,6 +59,10 @@ private:
     GdkRectangle m_Place{0, 0, 0, 0};
     bool m_bLoading = false;
     bool m_bLoaded = false;
+    bool m_bFailed = false;
+    // The page asked for last (its URI), and how many times it was asked for again.
+    std::string m_sAsked;
+    int m_iAskedAgain = 0;
     std::vector<std::string> m_Pending;
 };
 

@@ -11,6 +11,7 @@
 #include "support/screen.h"
 #include "win/menu.h"
 #include "winlib/htmlwindow.h"
+#include "winlib/webvu.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,48 @@ TEST_F(GtkDisplayTest, TheHtmlWindowRunsItsPageInTheView) {
     EXPECT_EQ(CountPixels(shot, 0, 0, 800, zone.top, green), 0);
     EXPECT_EQ(CountPixels(shot, 0, zone.bottom, 800, 600, green), 0);
     delete page;
+}
+
+// The HTML control of the parameter windows shows a blank page at once, then the live page once
+// it is built, refreshed; the values pushed into it from then on reach the page that was given,
+// whether the blank page had finished loading or not.
+TEST_F(GtkDisplayTest, TheHtmlControlRunsTheScriptsInThePageGivenAfterTheBlankOne) {
+    inst.WriteFile("PAGES/direct.htm", "<html><head><meta charset=\"windows-1252\"><script>\n"
+                                       "function updateValueEx(i, t) {\n"
+                                       "  document.getElementById('valeur-' + i).textContent = t;\n"
+                                       "  window.rzPushes = (window.rzPushes || 0) + 1;\n"
+                                       "}\n"
+                                       "</script></head><body><p id=\"valeur-0\"></p><p id=\"valeur-1\"></p>"
+                                       "</body></html>\n");
+    for (bool blankLoaded : {true, false}) {
+        SCOPED_TRACE(blankLoaded ? "the blank page loaded first" : "the blank page still loading");
+        InputWindow window;
+        ASSERT_TRUE(window.Create());
+        WrapperCtrlHtml control;
+        ASSERT_EQ(control.CreerCtrl(10, 10, 600, 400, window.GetHandle()), 1);
+        ASSERT_EQ(control.OuvrirFichier("about:blank"), 1);
+        control.AfficherCtrl();
+        std::string value;
+        if (blankLoaded) {
+            ASSERT_TRUE(display->EvaluateScript(window.GetHandle(), "document.readyState", value, kWaitMs));
+            EXPECT_EQ(value, "complete");
+        }
+        ASSERT_EQ(control.OuvrirFichier("PAGES\\DIRECT.HTM"), 1);
+        control.AfficherCtrl();
+        control.Refresh();
+        control.execScript("updateValueEx('0', '780');", "javascript");
+        control.execScript("updateValueEx('1', 'Relâché');", "javascript");
+        ASSERT_TRUE(display->EvaluateScript(window.GetHandle(),
+                                            "document.getElementById('valeur-0').textContent + '|' + "
+                                            "document.getElementById('valeur-1').textContent + '|' + window.rzPushes",
+                                            value, kWaitMs));
+        EXPECT_EQ(value, rt::Cp1252ToUtf8("780|Relâché|2"));
+        // Once loaded, a value goes into the page at once.
+        control.execScript("updateValueEx('0', '812');", "javascript");
+        ASSERT_TRUE(display->EvaluateScript(window.GetHandle(), "document.getElementById('valeur-0').textContent",
+                                            value, kWaitMs));
+        EXPECT_EQ(value, "812");
+    }
 }
 
 // A frame with a menu bar whose titles and items are clicked through the server.

@@ -6,6 +6,7 @@
 #include "measure/CGestionMPM.h"
 #include "measure/TParamIHM.h"
 #include "runtime/clock.h"
+#include "runtime/text.h"
 #include "support/installation.h"
 #include "winlib/htmlwindow.h"
 
@@ -85,6 +86,47 @@ TEST_F(MpmGraphPageTest, TheTenFunctionsRunAndZoomAndCursorsChangeTheContext) {
         " CursorClear(c); ZoomReset(c); r.push(c.debut + '-' + c.fin + ':' + c.agrandie);"
         " return r.join(' '); } catch (e) { return 'error ' + e; } })()";
     EXPECT_EQ(Eval(*page, run), "475-1425 1:600 2:1400 600-1400:0:null 1:1 0:0 0-1900:-1");
+    delete page;
+}
+
+// The live page of an acquisition shows each value pushed into it and draws its channel's curve:
+// numbers as they read, texts as their rank among the channel's texts (named on the axis), a
+// cycle without value as a break in the line; markup in a text stays text.
+TEST_F(MpmGraphPageTest, TheLivePageShowsEachValuePushedAndDrawsItsCurve) {
+    CGestionMPM* m = CGestionMPM::getInstance();
+    m->InitAttibuts("ZK", "DEMO", "VF7DEMO0000000001", "INJ", "NRC16");
+    m->setInfoDivers("20240131", "0942", "01.00");
+    TParamIHM regime, etat;
+    regime.m_strIdentifiant = "REGIME";
+    regime.m_strCodeLibelle = "@P980002-THESAU";
+    regime.m_strCodeUnite = "@P980003-THESAU";
+    etat.m_strIdentifiant = "ETAT";
+    etat.m_strCodeLibelle = "Etat";
+    ASSERT_EQ(m->InitializeLog({regime, etat}), 1);
+    std::string file;
+    ASSERT_EQ(m->BuildAcquisitionHtmlFile(file), 1) << inst.Debug();
+
+    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    ASSERT_EQ(page->openFile(file), 1);
+    const std::vector<std::pair<std::string, std::string>> cycles = {
+        {"780", "Ouvert"}, {"812", "Fermé"}, {"", "<b>x</b>"}, {"1450", "Ouvert"}, {"2230,5", "Fermé"}};
+    for (const auto& [speed, state] : cycles) {
+        page->executeScript("updateValueEx('0', '" + speed + "');", "javascript");
+        page->executeScript("updateValueEx('1', '" + state + "');", "javascript");
+    }
+    const std::string read =
+        "(function(){ var r = [];"
+        " [0, 1].forEach(function(i){"
+        "  var p = document.querySelector('#courbe-' + i + ' path').getAttribute('d');"
+        "  var t = document.querySelectorAll('#courbe-' + i + ' text');"
+        "  r.push(document.getElementById('valeur-' + i).innerHTML + ';' + (p.match(/M/g) || []).length + 'M' +"
+        "         (p.match(/L/g) || []).length + 'L;' + t[0].textContent + ';' + t[1].textContent); });"
+        " return r.join(' | '); })()";
+    EXPECT_EQ(Eval(*page, read), rt::Cp1252ToUtf8("2230,5;2M2L;2230.5;780 | Fermé;1M4L;<b>x</b>;Ouvert"));
+    EXPECT_EQ(Eval(*page, "String(document.querySelectorAll('b').length)"), "0") << "a text never becomes markup";
     delete page;
 }
 

@@ -266,6 +266,31 @@ TEST_F(GtkProgramWalk, MeasurementGraph) {
     script->Key(VK_F5);
     script->When("the recording window", [] { return OnTop<TFenetreParamHtml>(); });
     script->Key(VK_F2);
+    // While it records, the live page shows the engine speed and draws its curve: the value of
+    // the last cycle, and a line through several of them (before the period ends).
+    bool liveDrawn = false;
+    script->When("the live values drawn", [this, &liveDrawn] {
+        auto* live = screen::TopWindowAs<TFenetreParamHtml>();
+        if (!live) return true; // the recording is over
+        std::string drawn;
+        if (!live->isEnregistrement() ||
+            !gtk->EvaluateScript(live->GetHandle(),
+                                 "(function(){ var c = document.getElementById('valeur-0'),"
+                                 " p = document.querySelector('#courbe-0 path');"
+                                 " return (c ? c.textContent : '') + '|' +"
+                                 " (p ? (p.getAttribute('d').match(/L/g) || []).length : 0); })()",
+                                 drawn, kWaitMs))
+            return false;
+        const size_t bar = drawn.find('|');
+        liveDrawn =
+            bar != std::string::npos && bar > 0 && std::atoi(drawn.c_str() + bar + 1) >= 4 && gtk->Present(kWaitMs);
+        return liveDrawn;
+    });
+    script->Shot("recording");
+    script->When("the live values were drawn", [&liveDrawn] {
+        EXPECT_TRUE(liveDrawn);
+        return true;
+    });
     script->When("the graph", [] { return OnTop<CHtmlMpmScreen>(); });
     // Its page has loaded, and the display server shows what the page drew: the main zone is no
     // longer plain white.
@@ -286,7 +311,7 @@ TEST_F(GtkProgramWalk, MeasurementGraph) {
     });
     script->Shot("graph");
     Quit();
-    Check({"graph"});
+    Check({"recording", "graph"});
 }
 
 TEST_F(GtkProgramWalk, NewVehicleForm) {
@@ -429,7 +454,7 @@ void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
 TEST(GtkProgramScreens, RootMenuLiveParametersAndFaults) {
     RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "ecu-identification", "live-parameters", "fault-list"});
 }
-TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"graph"}); }
+TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"recording", "graph"}); }
 TEST(GtkProgramScreens, NewVehicleForm) { RunWalk("NewVehicleForm", {"new-vehicle-form"}); }
 TEST(GtkProgramScreens, FaultReportPrintQuestion) {
     RunWalk("FaultReportPrintQuestion", {"memorised-traces", "print-question", "fault-report", "printed"});
