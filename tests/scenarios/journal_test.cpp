@@ -1,6 +1,6 @@
 // The technician reads the faults of the demo's gearbox ECU in simulated mode, opens the ECU's
-// fault journal from the result, lists its rows, opens the context page of the first one, goes
-// back to the list and to the fault result, then leaves.
+// fault journal from the result, lists its rows, opens the context pages of the first and of the
+// last one, goes back to the list and to the fault result, then leaves.
 #include "walk.h"
 
 #include "faults/CLectureDefautsForm.h"
@@ -41,13 +41,21 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
         screen = ScreenText();
     });
     Press(VK_F6);
-    std::vector<std::string> context;
-    std::string label;
-    WhenOnTop<TJDDContextesWindow>([&](TJDDContextesWindow& w) {
-        for (int i = 0; i < TJDDContextesWindow::kNbValeurs; ++i)
-            context.push_back(w.GetValue(i));
-        label = w.GetFaultLabel();
-    });
+    std::vector<std::string> context, lastContext;
+    std::string label, lastLabel;
+    auto readContext = [this](std::vector<std::string>& values, std::string& fault) {
+        WhenOnTop<TJDDContextesWindow>([&](TJDDContextesWindow& w) {
+            for (int i = 0; i < TJDDContextesWindow::kNbValeurs; ++i)
+                values.push_back(w.GetValue(i));
+            fault = w.GetFaultLabel();
+        });
+    };
+    readContext(context, label);
+    Press(VK_F1);
+    for (int i = 0; i < 3; ++i)
+        PressWhenOnTop<TJDDWindow>(VK_DOWN);
+    Press(VK_F6);
+    readContext(lastContext, lastLabel);
     Press(VK_F1);
     int row = -1;
     WhenOnTop<TJDDWindow>([&](TJDDWindow& w) { row = w.GetItemChoisi(); });
@@ -70,12 +78,20 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
     EXPECT_NE(screen.find("56762 km"), std::string::npos) << screen;
     ASSERT_EQ(context.size(), 21u);
     EXPECT_EQ(label, "Capteur de vitesse de sortie.");
+    // What the gearbox froze at each event: battery voltage, key state, outside and coolant
+    // temperatures (the coolant's a 16-bit value).
     EXPECT_EQ((std::vector<std::string>(context.begin(), context.begin() + 4)),
-              (std::vector<std::string>{"0 V", "Régime moteur", "0 °C", "0 °C"}));
+              (std::vector<std::string>{"13 V", "Moteur tournant", "18 °C", "88 °C"}));
     EXPECT_EQ(context[8], "---");
     EXPECT_EQ((std::vector<std::string>(context.begin() + 16, context.end())),
               (std::vector<std::string>{"Kilométrage : 42000 km", "---", "Kilométrage : 42000 km", "---", "1"}));
-    EXPECT_EQ(row, 0);
+    // The last row is a disappearance alone, whose outside temperature the ECU did not know.
+    EXPECT_EQ(lastLabel, "Contacteur de position du levier.");
+    ASSERT_EQ(lastContext.size(), 21u);
+    EXPECT_EQ(lastContext[0], "---");
+    EXPECT_EQ((std::vector<std::string>(lastContext.begin() + 8, lastContext.begin() + 12)),
+              (std::vector<std::string>{"14 V", "Moteur tournant", "---", "92 °C"}));
+    EXPECT_EQ(row, 3);
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
