@@ -98,8 +98,9 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
 // F8 on the journal writes each event of its lines as the screen shows them: the appearance
 // ("0") with the mileage at appearance, the disappearance ("1") with the mileage at disappearance,
 // beside the fault's label, as the journals of the second layout do; the file goes to the
-// journals' folder of the setup, named after the VIN (the tree has no vehicle type), a box says
-// where, and the file stays after the program ends. The panel's second row says whether the
+// journals' folder of the setup, named after the VIN (the tree has no vehicle type), a box under
+// the journal's name says where, by the file's own path on the disk, and the file stays after the
+// program ends. The panel's second row says whether the
 // journal is full.
 TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -112,6 +113,9 @@ TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
         file = w.GetFichierExport();
     });
     Press(VK_F8);
+    std::string boxTitle;
+    Display().WaitFor("the export's box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Do("its title", [&] { boxTitle = screen::TopWindowAs<TT2KBoxWindow>()->GetTitle(); });
     AnswerBox(VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
@@ -122,12 +126,11 @@ TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
 
     EXPECT_EQ(file.rfind("JDD\\", 0), 0u) << file;
     EXPECT_EQ(file.find("__"), std::string::npos) << file;
-    ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_NE(m_Boxes[0].find("Le journal des défauts est enregistré dans le fichier " + file + "."),
-              std::string::npos)
-        << m_Boxes[0];
     std::string relative = file;
     std::replace(relative.begin(), relative.end(), '\\', '/');
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], "Le journal des défauts est enregistré dans le fichier " + inst.Root() + "/" + relative + ".|");
+    EXPECT_EQ(boxTitle, "Journal des défauts");
     ASSERT_TRUE(inst.Exists(relative)) << "the export stays after the program ends";
     const std::string exported = inst.ReadFile(relative);
     // One vocabulary: "0" an appearance, "1" a disappearance, each with its own mileage.
