@@ -20,10 +20,12 @@
 #include "support/screen.h"
 #include "win/winsys.h"
 #include "winlib/dialvariable.h"
+#include "winlib/languewindow.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +127,51 @@ TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
     EXPECT_FALSE(rt::FileExists(page)) << "removed once the report is left";
     EXPECT_TRUE(DebugHas("Fichier '" + page + "' ouvert avec succès"));
     EXPECT_TRUE(DebugHas("TEvMainWindow::DisplayLectureDefautHtml => END"));
+}
+
+// After F11 to English, a print's vehicle block is English too.
+TEST_F(FaultResultTest, AfterTheLanguageChangesThePrintedVehicleBlockFollows) {
+    // English chosen at the root menu, then the road to the injection ECU's faults.
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Display().WaitFor("the root menu", [] { return MenuShown(); });
+    Press(VK_F11);
+    PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // from French to English
+    Press(VK_RETURN);
+    SeeAndPress("Welcome to the demonstration of the diagnosis tool.", VK_RETURN);
+    ChooseInMenu(1);
+    SeeAndPress("Demonstration vehicle.", VK_RETURN);
+    SeeAndPress("Connect the tool", VK_RETURN);
+    SeeAndPress("Is the engine warning light on", VK_F3);
+    SeeAndPress("Check of the injection circuit", VK_RETURN);
+    SeeAndPress("Check the injection fuse", VK_RETURN);
+    SeeAndPress("The injection circuit is in good order", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Check finished", VK_RETURN);
+    SeeAndPress("Injection ECU diagnosis", VK_RETURN);
+    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+    Press(VK_F1);
+    Display().WaitFor("the engine parameters", [] {
+        auto* w = screen::TopWindowAs<TFenetreParam>();
+        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+    });
+    Press(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm&) {
+        CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+        context->SetVehiculeType("DEMO BERLINE");
+        context->SetVIN("VF7ZKBERL00000001");
+        context->SetKM("45210");
+    });
+    Press(VK_F8);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(Display().PrintJobs().size(), 1u);
+    std::vector<std::string> printed;
+    for (const auto& line : Display().PrintJobs()[0].lines)
+        printed.push_back(line.text);
+    for (const char* line : {"Vehicle : DEMO BERLINE", "VIN : VF7ZKBERL00000001", "Mileage : 45210"})
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
+            << line << "\n" << ::testing::PrintToString(printed);
 }
 
 } // namespace
