@@ -129,6 +129,34 @@ TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
     EXPECT_TRUE(DebugHas("TEvMainWindow::DisplayLectureDefautHtml => END"));
 }
 
+// The printed report names the vehicle, its VIN and the date, as the page shows them.
+TEST_F(FaultResultTest, TheHtmlReportNamesTheVehicleAndTheDate) {
+    WalkToTheInjectionTree();
+    // The vehicle as a chosen type and an identification name it.
+    WhenOnTop<TFenetreParam>([](TFenetreParam&) {
+        CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+        context->SetNomInterne("ZK");
+        context->SetVehiculeType("DEMO BERLINE");
+        context->SetVIN("VF7ZKBERL00000001");
+    });
+    Press(VK_F1);
+    std::string page;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string file = window.getFile();
+        std::replace(file.begin(), file.end(), '\\', '/');
+        page = inst.ReadFile(file);
+    });
+    Press(VK_F7);
+    RestartAndLeave();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::regex vehicle("<th>V\xC3\xA9hicule</th>\\s*<td>DEMO BERLINE</td>"),
+        vin("<th>VIN</th>\\s*<td>VF7ZKBERL00000001</td>"), date("<th>Date</th>\\s*<td>\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d</td>");
+    EXPECT_TRUE(std::regex_search(page, vehicle)) << page;
+    EXPECT_TRUE(std::regex_search(page, vin)) << page;
+    EXPECT_TRUE(std::regex_search(page, date)) << page;
+}
+
 // After F11 to English, a print's vehicle block is English too.
 TEST_F(FaultResultTest, AfterTheLanguageChangesThePrintedVehicleBlockFollows) {
     // English chosen at the root menu, then the road to the injection ECU's faults.
