@@ -16,6 +16,8 @@
 #include "win/winsys.h"
 #include "xml/DefXmlLogger48.h"
 
+#include <algorithm>
+
 int32_t CLectureDefautsHtmlForm::m_iEcuCount = 0;
 
 namespace {
@@ -77,6 +79,30 @@ CLectureDefautsHtmlForm::CLectureDefautsHtmlForm(TWindow* parent, SetOfKey* keys
 CLectureDefautsHtmlForm::~CLectureDefautsHtmlForm() = default;
 
 bool CLectureDefautsHtmlForm::Find(TEventInfo& info) { return CHtmlWindow::Find(info); }
+
+void CLectureDefautsHtmlForm::showFaults(const CalculoFlaws& faults) {
+    const int count = faults.GetItemsInContainer();
+    const CodeDefault* first = count > 0 ? faults[0] : nullptr;
+    // A list that starts with the no-fault entry is reported as that entry alone.
+    const bool none = first && rt::Equal(first->GetCodeMethode(), "00") && rt::Equal(first->GetCaracterisation(), "Z");
+    m_iNbDefauts = none ? 1 : count;
+    m_iSel = m_iNbDefauts > 0 ? std::clamp(faults.GetSelectedIndex(), 0, m_iNbDefauts - 1) : 0;
+    for (int i = 0; i < m_iNbDefauts; ++i)
+        if (faults[i] && faults[i]->GetGrey()) executeScript("marquerConsulte(" + std::to_string(i) + ")", "javascript");
+    if (m_iNbDefauts > 0) executeScript("choisirDefaut(" + std::to_string(m_iSel) + ")", "javascript");
+}
+
+void CLectureDefautsHtmlForm::moveSelection(int rows) {
+    if (m_iNbDefauts <= 0) return;
+    const int chosen = std::clamp(m_iSel + rows, 0, m_iNbDefauts - 1);
+    if (chosen == m_iSel) return;
+    m_iSel = chosen;
+    executeScript("choisirDefaut(" + std::to_string(m_iSel) + ")", "javascript");
+}
+
+void CLectureDefautsHtmlForm::FlecheHauteDownEvent(int) { moveSelection(-1); }
+
+void CLectureDefautsHtmlForm::FlecheBasseDownEvent(int) { moveSelection(1); }
 
 void CLectureDefautsHtmlForm::updateKeys(SetOfKey* keys) {
     resetKeys();

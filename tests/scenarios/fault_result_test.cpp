@@ -129,6 +129,54 @@ TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
     EXPECT_TRUE(DebugHas("TEvMainWindow::DisplayLectureDefautHtml => END"));
 }
 
+// On the HTML report the technician chooses each fault in turn with the arrows and opens it with
+// Enter; the report comes back with the faults consulted greyed and the last one opened chosen,
+// and once every fault is consulted the tree goes on to clear them.
+TEST_F(FaultResultTest, OnTheHtmlReportEachFaultIsChosenInTurnThenTheFaultsAreCleared) {
+    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
+    WalkToTheFaultReading();
+    std::vector<int> chosen;
+    for (int fault = 0; fault < 4; ++fault) {
+        WhenOnTop<CLectureDefautsHtmlForm>(
+            [&](CLectureDefautsHtmlForm& window) { chosen.push_back(window.GetSelIndex()); });
+        if (fault > 0) Press(VK_DOWN);
+        if (fault == 3) {
+            // Down on the last fault leaves it chosen; up and down again come back to it.
+            Press(VK_DOWN);
+            Press(VK_UP);
+            Press(VK_DOWN);
+        }
+        Press(VK_RETURN);
+        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+    }
+    SeeAndPress("Les défauts ont été effacés", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    EXPECT_EQ(chosen, (std::vector<int>{0, 0, 1, 2})) << "each report opens on the fault opened last";
+    // Each fault opened once, in the order chosen.
+    const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";
+    size_t at = 0;
+    for (const char* fault : {"21$FES$2$TL$A", "22$FES$2$TL$B", "31$FES$2$TL$C", "40$FES$2$TL$D"}) {
+        at = trace.find(std::string("$PH$61109$FES$2$TL$") + fault, at);
+        EXPECT_NE(at, std::string::npos) << fault << "\n" << trace;
+        if (at == std::string::npos) break;
+    }
+    // The page was told which fault is chosen and which are consulted.
+    std::vector<std::string> scripts;
+    for (const auto& event : Display().HtmlEvents())
+        if (event.what == "script") scripts.push_back(event.text);
+    auto ran = [&](const std::string& script) {
+        return std::find(scripts.begin(), scripts.end(), "javascript: " + script) != scripts.end();
+    };
+    EXPECT_TRUE(ran("choisirDefaut(3)")) << ::testing::PrintToString(scripts);
+    EXPECT_TRUE(ran("marquerConsulte(2)")) << ::testing::PrintToString(scripts);
+    EXPECT_FALSE(ran("choisirDefaut(4)")) << "no row past the last";
+}
+
 // The printed report names the vehicle, its VIN and the date, as the page shows them.
 TEST_F(FaultResultTest, TheHtmlReportNamesTheVehicleAndTheDate) {
     WalkToTheInjectionTree();
