@@ -29,26 +29,11 @@
           th { background: #eee; }
           .contexte { font-size: 0.9em; color: #333; }
           table.vehicule { width: auto; margin-bottom: 0.5em; }
+          /* The program marks the fault chosen and those consulted, by the rows' ids. */
           tr.consulte td, tr.consulte .contexte { color: #999; }
           tr.choisi td { background: #d6e4f5; }
           tr.choisi td:first-child { box-shadow: inset 4px 0 0 #245; }
         </style>
-        <script>
-          // The program moves the chosen fault with the arrows and greys those already consulted.
-          function ligneDefaut(n) { return document.getElementById('defaut-' + n); }
-          function choisirDefaut(n) {
-            var lignes = document.querySelectorAll('tr.choisi');
-            for (var i = 0; i &lt; lignes.length; i++) lignes[i].classList.remove('choisi');
-            var ligne = ligneDefaut(n);
-            if (!ligne) return;
-            ligne.classList.add('choisi');
-            ligne.scrollIntoView({block: 'nearest'});
-          }
-          function marquerConsulte(n) {
-            var ligne = ligneDefaut(n);
-            if (ligne) ligne.classList.add('consulte');
-          }
-        </script>
       </head>
       <body class="langue-{$langue}">
         <h1><xsl:value-of select="rz:phrase(string(XML_title))"/></h1>

@@ -31,6 +31,21 @@ std::string ReferenceText(const char* coded) { return rt::TrimAll(CSentenceExpan
 // The wiring diagrams are offered except in the independent mode.
 bool WiringDiagramsOffered() { return (CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0; }
 
+// The page holds no script of its own: the fault chosen and the faults consulted are marked from
+// here, on the rows the style sheet names "defaut-<row>".
+std::string ChooseRowScript(int row) {
+    return "(function(n){var c=document.querySelectorAll('tr.choisi');"
+           "for(var i=0;i<c.length;i++)c[i].classList.remove('choisi');"
+           "var r=document.getElementById('defaut-'+n);"
+           "if(r){r.classList.add('choisi');r.scrollIntoView({block:'nearest'});}})(" +
+           std::to_string(row) + ")";
+}
+
+std::string ConsultedRowScript(int row) {
+    return "(function(n){var r=document.getElementById('defaut-'+n);if(r)r.classList.add('consulte');})(" +
+           std::to_string(row) + ")";
+}
+
 std::string ReduceSpaces(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -88,8 +103,8 @@ void CLectureDefautsHtmlForm::showFaults(const CalculoFlaws& faults) {
     m_iNbDefauts = none ? 1 : count;
     m_iSel = m_iNbDefauts > 0 ? std::clamp(faults.GetSelectedIndex(), 0, m_iNbDefauts - 1) : 0;
     for (int i = 0; i < m_iNbDefauts; ++i)
-        if (faults[i] && faults[i]->GetGrey()) executeScript("marquerConsulte(" + std::to_string(i) + ")", "javascript");
-    if (m_iNbDefauts > 0) executeScript("choisirDefaut(" + std::to_string(m_iSel) + ")", "javascript");
+        if (faults[i] && faults[i]->GetGrey()) executeScript(ConsultedRowScript(i), "javascript");
+    if (m_iNbDefauts > 0) executeScript(ChooseRowScript(m_iSel), "javascript");
 }
 
 void CLectureDefautsHtmlForm::moveSelection(int rows) {
@@ -97,7 +112,7 @@ void CLectureDefautsHtmlForm::moveSelection(int rows) {
     const int chosen = std::clamp(m_iSel + rows, 0, m_iNbDefauts - 1);
     if (chosen == m_iSel) return;
     m_iSel = chosen;
-    executeScript("choisirDefaut(" + std::to_string(m_iSel) + ")", "javascript");
+    executeScript(ChooseRowScript(m_iSel), "javascript");
 }
 
 void CLectureDefautsHtmlForm::FlecheHauteDownEvent(int) { moveSelection(-1); }

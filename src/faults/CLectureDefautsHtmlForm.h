@@ -5,8 +5,8 @@
 // page and starts the next report afresh.
 //
 // A report of one ECU's faults is also where the technician chooses the fault to diagnose: its
-// page marks one fault as chosen (the arrows move the mark, through the page's script) and greys
-// the faults already consulted; Enter answers the chosen one.
+// page marks one fault as chosen (the arrows move the mark, through scripts run in the page) and
+// greys the faults already consulted; Enter answers the chosen one.
 #include "base/Key.h"
 #include "winlib/htmlwindow.h"
 

@@ -169,12 +169,18 @@ TEST_F(FaultResultTest, OnTheHtmlReportEachFaultIsChosenInTurnThenTheFaultsAreCl
     std::vector<std::string> scripts;
     for (const auto& event : Display().HtmlEvents())
         if (event.what == "script") scripts.push_back(event.text);
-    auto ran = [&](const std::string& script) {
-        return std::find(scripts.begin(), scripts.end(), "javascript: " + script) != scripts.end();
+    // A script marks a row ("choisi": chosen, "consulte": consulted) given last as its argument.
+    auto ran = [&](const std::string& mark, int row) {
+        const std::string end = "})(" + std::to_string(row) + ")";
+        return std::any_of(scripts.begin(), scripts.end(), [&](const std::string& script) {
+            return script.find("classList.add('" + mark + "')") != std::string::npos && script.size() > end.size() &&
+                   script.compare(script.size() - end.size(), end.size(), end) == 0;
+        });
     };
-    EXPECT_TRUE(ran("choisirDefaut(3)")) << ::testing::PrintToString(scripts);
-    EXPECT_TRUE(ran("marquerConsulte(2)")) << ::testing::PrintToString(scripts);
-    EXPECT_FALSE(ran("choisirDefaut(4)")) << "no row past the last";
+    EXPECT_TRUE(ran("choisi", 3)) << ::testing::PrintToString(scripts);
+    EXPECT_TRUE(ran("consulte", 2)) << ::testing::PrintToString(scripts);
+    EXPECT_FALSE(ran("consulte", 3)) << ::testing::PrintToString(scripts);
+    EXPECT_FALSE(ran("choisi", 4)) << "no row past the last";
 }
 
 // The printed report names the vehicle, its VIN and the date, as the page shows them.
