@@ -205,7 +205,8 @@ TEST_F(FaultResultTest, TheHtmlReportNamesTheVehicleAndTheDate) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     const std::regex vehicle("<th>V\xC3\xA9hicule</th>\\s*<td>DEMO BERLINE</td>"),
-        vin("<th>VIN</th>\\s*<td>VF7ZKBERL00000001</td>"), date("<th>Date</th>\\s*<td>\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d</td>");
+        vin("<th>VIN</th>\\s*<td>VF7ZKBERL00000001</td>"),
+        date("<th>Date</th>\\s*<td>\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d</td>");
     EXPECT_TRUE(std::regex_search(page, vehicle)) << page;
     EXPECT_TRUE(std::regex_search(page, vin)) << page;
     EXPECT_TRUE(std::regex_search(page, date)) << page;
@@ -252,8 +253,8 @@ TEST_F(FaultResultTest, AfterTheLanguageChangesThePrintedVehicleBlockFollows) {
     for (const auto& line : Display().PrintJobs()[0].lines)
         printed.push_back(line.text);
     for (const char* line : {"Vehicle : DEMO BERLINE", "VIN : VF7ZKBERL00000001", "Mileage : 45210"})
-        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end())
-            << line << "\n" << ::testing::PrintToString(printed);
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line << "\n"
+                                                                                  << ::testing::PrintToString(printed);
 }
 
 } // namespace

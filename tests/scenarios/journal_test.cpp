@@ -129,7 +129,8 @@ TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
     std::string relative = file;
     std::replace(relative.begin(), relative.end(), '\\', '/');
     ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes[0], "Le journal des défauts est enregistré dans le fichier " + inst.Root() + "/" + relative + ".|");
+    EXPECT_EQ(m_Boxes[0],
+              "Le journal des défauts est enregistré dans le fichier " + inst.Root() + "/" + relative + ".|");
     EXPECT_EQ(boxTitle, "Journal des défauts");
     ASSERT_TRUE(inst.Exists(relative)) << "the export stays after the program ends";
     const std::string exported = inst.ReadFile(relative);
