@@ -28,13 +28,37 @@
           th, td { border: 1px solid #bbb; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
           th { background: #eee; }
           .contexte { font-size: 0.9em; color: #333; }
+          table.vehicule { width: auto; margin-bottom: 0.5em; }
+          /* The program marks the fault chosen and those consulted, by the rows' ids. */
+          tr.consulte td, tr.consulte .contexte { color: #999; }
+          tr.choisi td { background: #d6e4f5; }
+          tr.choisi td:first-child { box-shadow: inset 4px 0 0 #245; }
         </style>
       </head>
       <body class="langue-{$langue}">
         <h1><xsl:value-of select="rz:phrase(string(XML_title))"/></h1>
+        <xsl:apply-templates select="vehicule"/>
         <xsl:apply-templates select="calculateur"/>
       </body>
     </html>
+  </xsl:template>
+
+  <!-- The vehicle and the date, each line only when it is known. -->
+  <xsl:template match="vehicule">
+    <table class="vehicule">
+      <xsl:call-template name="ligneVehicule"><xsl:with-param name="code" select="'937016'"/><xsl:with-param name="valeur" select="@type"/></xsl:call-template>
+      <xsl:call-template name="ligneVehicule"><xsl:with-param name="code" select="'937017'"/><xsl:with-param name="valeur" select="@vin"/></xsl:call-template>
+      <xsl:call-template name="ligneVehicule"><xsl:with-param name="code" select="'937020'"/><xsl:with-param name="valeur" select="@kilometrage"/></xsl:call-template>
+      <xsl:call-template name="ligneVehicule"><xsl:with-param name="code" select="'937014'"/><xsl:with-param name="valeur" select="@date"/></xsl:call-template>
+    </table>
+  </xsl:template>
+
+  <xsl:template name="ligneVehicule">
+    <xsl:param name="code"/>
+    <xsl:param name="valeur"/>
+    <xsl:if test="string($valeur) != ''">
+      <tr><th><xsl:value-of select="rz:phrase(concat('@P', $code, '-THESAU'))"/></th><td><xsl:value-of select="$valeur"/></td></tr>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="calculateur">
@@ -55,7 +79,7 @@
   </xsl:template>
 
   <xsl:template match="defaut">
-    <tr>
+    <tr class="defaut" id="defaut-{count(preceding::defaut)}">
       <td><xsl:value-of select="@pcode"/><xsl:if test="string(@caracterisation) != ''"> <xsl:value-of select="@caracterisation"/></xsl:if></td>
       <td>
         <xsl:value-of select="rz:phrase(string(libelle))"/>

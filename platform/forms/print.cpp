@@ -2,6 +2,7 @@
 
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/display.h"
 
@@ -45,12 +46,24 @@ void CSetPrintElement::Add(TMemoryDC& dc, const TRect& rect, int flag) {
     m_Elements.push_back(e);
 }
 
+namespace {
+
+// A line of the vehicle block: its label in the language in use (the French text when the
+// dictionary has none), then the value.
+std::string VehicleLine(long phrase, const char* fallback, const std::string& value) {
+    std::string label = GetDicoPhrase(phrase);
+    if (label.empty()) label = fallback;
+    return label + " : " + value;
+}
+
+} // namespace
+
 void CSetPrintElement::AddInfosVehicule() {
     CContext* c = ZORVANE_GlobalExternalData::gObj()->getContext();
     // What is not known of the vehicle is left out rather than printed empty.
-    if (!c->GetVehicleType().empty()) Add("Véhicule : " + c->GetVehicleType(), nullptr);
-    if (!c->GetVIN().empty()) Add("VIN : " + c->GetVIN(), nullptr);
-    if (!c->GetKM().empty()) Add("Kilométrage : " + c->GetKM(), nullptr);
+    if (!c->GetVehicleType().empty()) Add(VehicleLine(937016, "Véhicule", c->GetVehicleType()), nullptr);
+    if (!c->GetVIN().empty()) Add(VehicleLine(937017, "VIN", c->GetVIN()), nullptr);
+    if (!c->GetKM().empty()) Add(VehicleLine(937020, "Kilométrage", c->GetKM()), nullptr);
 }
 
 int Print(TWindow*, CSetPrintElement& set, const std::string& title, const std::string& subtitle) {

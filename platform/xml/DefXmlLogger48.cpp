@@ -1,5 +1,7 @@
 #include "xml/DefXmlLogger48.h"
 
+#include "forms/globaldata.h"
+#include "forms/print.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -149,6 +151,14 @@ int DefXmlLogger48::toXml(const std::string& file, const std::string& extra) {
             DebugStream::acqFlux("xml") << "DefXmlLogger48::toXml : texte additionnel mal formé, ignoré\n";
         }
     }
+
+    // The vehicle the faults were read on, and when: what a printed report is filed by.
+    const CContext* vehicle = ZORVANE_GlobalExternalData::gObj()->getContext();
+    xmlNode* v = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("vehicule"), nullptr);
+    SetAttribute(v, "type", vehicle->GetVehicleType());
+    SetAttribute(v, "vin", vehicle->GetVIN());
+    SetAttribute(v, "kilometrage", vehicle->GetKM());
+    SetAttribute(v, "date", make_date_time());
 
     for (const Ecu& ecu : m_Ecus) {
         xmlNode* e = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("calculateur"), nullptr);

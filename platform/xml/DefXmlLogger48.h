@@ -1,7 +1,8 @@
 #pragma once
 // The fault-report logger: collects the ECUs read and their faults between calls and writes them
 // as one XML report (UTF-8), which the report style sheet of the XML folder turns into a page.
-// One instance serves the whole process, from the first createInstance to destroyInstance.
+// One instance serves the whole process, from the first createInstance to destroyInstance. The
+// report names the vehicle of the tool's context (type, VIN, mileage) and the time it was written.
 //
 // Texts given to newEcu, newDefault and addContext are Windows-1252; the writer escapes them.
 // The extra text of toXml is UTF-8 XML (elements and text) and is parsed, never copied as bytes.

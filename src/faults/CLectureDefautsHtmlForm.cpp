@@ -16,6 +16,8 @@
 #include "win/winsys.h"
 #include "xml/DefXmlLogger48.h"
 
+#include <algorithm>
+
 int32_t CLectureDefautsHtmlForm::m_iEcuCount = 0;
 
 namespace {
@@ -28,6 +30,21 @@ std::string ReferenceText(const char* coded) { return rt::TrimAll(CSentenceExpan
 
 // The wiring diagrams are offered except in the independent mode.
 bool WiringDiagramsOffered() { return (CFacadeModeRZ2000().WhichMode() & CModeRZ2000::INDEPENDANT) == 0; }
+
+// The page holds no script of its own: the fault chosen and the faults consulted are marked from
+// here, on the rows the style sheet names "defaut-<row>".
+std::string ChooseRowScript(int row) {
+    return "(function(n){var c=document.querySelectorAll('tr.choisi');"
+           "for(var i=0;i<c.length;i++)c[i].classList.remove('choisi');"
+           "var r=document.getElementById('defaut-'+n);"
+           "if(r){r.classList.add('choisi');r.scrollIntoView({block:'nearest'});}})(" +
+           std::to_string(row) + ")";
+}
+
+std::string ConsultedRowScript(int row) {
+    return "(function(n){var r=document.getElementById('defaut-'+n);if(r)r.classList.add('consulte');})(" +
+           std::to_string(row) + ")";
+}
 
 std::string ReduceSpaces(const std::string& text) {
     std::string out;
@@ -77,6 +94,30 @@ CLectureDefautsHtmlForm::CLectureDefautsHtmlForm(TWindow* parent, SetOfKey* keys
 CLectureDefautsHtmlForm::~CLectureDefautsHtmlForm() = default;
 
 bool CLectureDefautsHtmlForm::Find(TEventInfo& info) { return CHtmlWindow::Find(info); }
+
+void CLectureDefautsHtmlForm::showFaults(const CalculoFlaws& faults) {
+    const int count = faults.GetItemsInContainer();
+    const CodeDefault* first = count > 0 ? faults[0] : nullptr;
+    // A list that starts with the no-fault entry is reported as that entry alone.
+    const bool none = first && rt::Equal(first->GetCodeMethode(), "00") && rt::Equal(first->GetCaracterisation(), "Z");
+    m_iNbDefauts = none ? 1 : count;
+    m_iSel = m_iNbDefauts > 0 ? std::clamp(faults.GetSelectedIndex(), 0, m_iNbDefauts - 1) : 0;
+    for (int i = 0; i < m_iNbDefauts; ++i)
+        if (faults[i] && faults[i]->GetGrey()) executeScript(ConsultedRowScript(i), "javascript");
+    if (m_iNbDefauts > 0) executeScript(ChooseRowScript(m_iSel), "javascript");
+}
+
+void CLectureDefautsHtmlForm::moveSelection(int rows) {
+    if (m_iNbDefauts <= 0) return;
+    const int chosen = std::clamp(m_iSel + rows, 0, m_iNbDefauts - 1);
+    if (chosen == m_iSel) return;
+    m_iSel = chosen;
+    executeScript(ChooseRowScript(m_iSel), "javascript");
+}
+
+void CLectureDefautsHtmlForm::FlecheHauteDownEvent(int) { moveSelection(-1); }
+
+void CLectureDefautsHtmlForm::FlecheBasseDownEvent(int) { moveSelection(1); }
 
 void CLectureDefautsHtmlForm::updateKeys(SetOfKey* keys) {
     resetKeys();

@@ -3,11 +3,16 @@
 // to an HTML page and shown in an HTML screen with keys of its own. insertDefaults collects the
 // ECUs (one call per ECU) in the process-wide report logger; toXml writes the report and its
 // page and starts the next report afresh.
+//
+// A report of one ECU's faults is also where the technician chooses the fault to diagnose: its
+// page marks one fault as chosen (the arrows move the mark, through scripts run in the page) and
+// greys the faults already consulted; Enter answers the chosen one.
 #include "base/Key.h"
 #include "winlib/htmlwindow.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CalculoFlaws;
 class CHtmlFile;
@@ -35,7 +40,16 @@ public:
     // Writes the report (an empty ECU when none was added) and converts it to the page.
     static void toXml(const std::string& xmlFile, const std::string& htmlFile);
 
+    // The faults the page shows, one row each in the order of the list: the chosen row starts on
+    // the first fault selected before (the first row when none is), the consulted ones are greyed.
+    // Call once the page is open.
+    void showFaults(const CalculoFlaws& faults);
+    // The chosen row, -1 when the page shows no faults to choose from.
+    int GetSelIndex() const { return m_iNbDefauts > 0 ? m_iSel : -1; }
+
     bool Find(TEventInfo& info) override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
 
     // ECUs added since the last toXml.
     static int32_t m_iEcuCount;
@@ -48,4 +62,9 @@ private:
     std::string m_sSSTitreGauche;
     std::string m_sSSTitreDroite;
     std::string m_sAide;
+    int m_iNbDefauts = 0;
+    int m_iSel = 0;
+
+    // Moves the chosen row by that many rows, within the page's rows.
+    void moveSelection(int rows);
 };

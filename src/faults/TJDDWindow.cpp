@@ -117,15 +117,16 @@ bool AvecKilometrage(const std::string* values, int line) {
     return values && values[line].find_first_of("0123456789") != std::string::npos;
 }
 
-// Tells the technician where the journal was written, or that it could not be.
+// Tells the technician, under the journal's name, where the journal was written or that it could
+// not be: the file as it is found on the disk, not the setup's text of its folder.
 void AnnoncerExport(TT2KWindow& window, bool ecrit, const std::string& fichier) {
     std::string message = GetDicoPhrase(ecrit ? 998120 : 998121);
     if (message.empty())
         message = ecrit ? "Le journal des défauts est enregistré dans le fichier *"
                         : "Le journal des défauts n'a pas pu être enregistré dans le fichier *";
     const size_t etoile = message.find('*');
-    if (etoile != std::string::npos) message.replace(etoile, 1, fichier);
-    MessageBoxT2K(&window, "", "", "", message + ".", "", 5, "", -1);
+    if (etoile != std::string::npos) message.replace(etoile, 1, rt::RealPath(fichier));
+    MessageBoxT2K(&window, strip_etoiles_and_capitalize(103111), "", "", message + ".", "", 5, "", -1);
 }
 } // namespace
 

@@ -16,8 +16,10 @@
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "managers/GraphAcquisition.h"
+#include "managers/LireFichierJDD.h"
 #include "measure/PreparationMPM.h"
 #include "runtime/debug.h"
+#include "runtime/paths.h"
 #include "runtime/text.h"
 #include "win/modal_wait.h"
 #include "win/winuser.h"
@@ -136,8 +138,8 @@ public:
     CurseurAttente& operator=(const CurseurAttente&) = delete;
 };
 
-// The fault journal every simulated ECU keeps.
-JDD_Data JournalSimule() {
+// The fault journal every simulated ECU keeps when the simulation folder holds none.
+JDD_Data JournalFixe() {
     struct Ligne {
         const char* code;
         int apparition;
@@ -164,6 +166,20 @@ JDD_Data JournalSimule() {
     }
     l_Journal.m_nbdefauts = static_cast<uint32_t>(l_Journal.m_pDefauts.size());
     return l_Journal;
+}
+
+// The journal of the simulated ECUs: the journal file of the simulation folder, a dump in the first
+// layout with the values the ECU froze at each event; the fixed journal when there is no such file
+// or it cannot be read whole.
+JDD_Data JournalSimule(const std::string& p_sFichier) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> l_Fichier(rt::OpenFile(p_sFichier, "rb"), &std::fclose);
+    if (l_Fichier) {
+        JDD_Data l_Journal;
+        l_Journal.m_iPhase = 1;
+        if (LireJournalJDD(l_Fichier.get(), l_Journal, {}) == 1) return l_Journal;
+        Trace() << "Journal simulé illisible : " << p_sFichier << "\n";
+    }
+    return JournalFixe();
 }
 
 } // namespace
@@ -610,7 +626,7 @@ void COM_Manager_SIMU::runGetRefHardSoft(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::runLireJDD(List_IdCard* p_pListe) {
     Repondre(p_pListe->Get_Card(IdCard::_LIRE_JDD), [] {
         auto l_pStatus = std::make_unique<StatusLireJDD>();
-        l_pStatus->m_journal = JournalSimule();
+        l_pStatus->m_journal = JournalSimule(CheminFichierSimu("JDD.BIN"));
         return l_pStatus;
     });
 }

@@ -29,6 +29,7 @@
 #include "win/winsys.h"
 #include "winlib/dialvariable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -449,12 +450,14 @@ void TEvMainWindow::DisplayLectureDefautHtml(IdCard* card) {
         DebugPrintf("Fichier '%s' ouvert avec succès\n", page.c_str());
     else
         DebugPrintf("Erreur lors de l'ouverture du fichier : '%s'\n", page.c_str());
+    window->showFaults(*result);
     window->UpdateWindow();
     CacheSablier();
 
+    // The answer names the fault chosen on the page, as the list's answer names its line.
     auto answer = std::make_unique<StatusAffLectureDef>();
-    answer->item = 0;
     answer->hit_key = CLectureDefautsHtmlForm::waitForAction(*window);
+    answer->item = *windowAlive ? std::max(window->GetSelIndex(), 0) : 0;
     card->answer = std::move(answer);
 
     rt::RemoveFile(report);

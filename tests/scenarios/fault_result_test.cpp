@@ -20,10 +20,12 @@
 #include "support/screen.h"
 #include "win/winsys.h"
 #include "winlib/dialvariable.h"
+#include "winlib/languewindow.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +127,134 @@ TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
     EXPECT_FALSE(rt::FileExists(page)) << "removed once the report is left";
     EXPECT_TRUE(DebugHas("Fichier '" + page + "' ouvert avec succès"));
     EXPECT_TRUE(DebugHas("TEvMainWindow::DisplayLectureDefautHtml => END"));
+}
+
+// On the HTML report the technician chooses each fault in turn with the arrows and opens it with
+// Enter; the report comes back with the faults consulted greyed and the last one opened chosen,
+// and once every fault is consulted the tree goes on to clear them.
+TEST_F(FaultResultTest, OnTheHtmlReportEachFaultIsChosenInTurnThenTheFaultsAreCleared) {
+    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
+    WalkToTheFaultReading();
+    std::vector<int> chosen;
+    for (int fault = 0; fault < 4; ++fault) {
+        WhenOnTop<CLectureDefautsHtmlForm>(
+            [&](CLectureDefautsHtmlForm& window) { chosen.push_back(window.GetSelIndex()); });
+        if (fault > 0) Press(VK_DOWN);
+        if (fault == 3) {
+            // Down on the last fault leaves it chosen; up and down again come back to it.
+            Press(VK_DOWN);
+            Press(VK_UP);
+            Press(VK_DOWN);
+        }
+        Press(VK_RETURN);
+        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+    }
+    SeeAndPress("Les défauts ont été effacés", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    EXPECT_EQ(chosen, (std::vector<int>{0, 0, 1, 2})) << "each report opens on the fault opened last";
+    // Each fault opened once, in the order chosen.
+    const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";
+    size_t at = 0;
+    for (const char* fault : {"21$FES$2$TL$A", "22$FES$2$TL$B", "31$FES$2$TL$C", "40$FES$2$TL$D"}) {
+        at = trace.find(std::string("$PH$61109$FES$2$TL$") + fault, at);
+        EXPECT_NE(at, std::string::npos) << fault << "\n" << trace;
+        if (at == std::string::npos) break;
+    }
+    // The page was told which fault is chosen and which are consulted.
+    std::vector<std::string> scripts;
+    for (const auto& event : Display().HtmlEvents())
+        if (event.what == "script") scripts.push_back(event.text);
+    // A script marks a row ("choisi": chosen, "consulte": consulted) given last as its argument.
+    auto ran = [&](const std::string& mark, int row) {
+        const std::string end = "})(" + std::to_string(row) + ")";
+        return std::any_of(scripts.begin(), scripts.end(), [&](const std::string& script) {
+            return script.find("classList.add('" + mark + "')") != std::string::npos && script.size() > end.size() &&
+                   script.compare(script.size() - end.size(), end.size(), end) == 0;
+        });
+    };
+    EXPECT_TRUE(ran("choisi", 3)) << ::testing::PrintToString(scripts);
+    EXPECT_TRUE(ran("consulte", 2)) << ::testing::PrintToString(scripts);
+    EXPECT_FALSE(ran("consulte", 3)) << ::testing::PrintToString(scripts);
+    EXPECT_FALSE(ran("choisi", 4)) << "no row past the last";
+}
+
+// The printed report names the vehicle, its VIN and the date, as the page shows them.
+TEST_F(FaultResultTest, TheHtmlReportNamesTheVehicleAndTheDate) {
+    WalkToTheInjectionTree();
+    // The vehicle as a chosen type and an identification name it.
+    WhenOnTop<TFenetreParam>([](TFenetreParam&) {
+        CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+        context->SetNomInterne("ZK");
+        context->SetVehiculeType("DEMO BERLINE");
+        context->SetVIN("VF7ZKBERL00000001");
+    });
+    Press(VK_F1);
+    std::string page;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string file = window.getFile();
+        std::replace(file.begin(), file.end(), '\\', '/');
+        page = inst.ReadFile(file);
+    });
+    Press(VK_F7);
+    RestartAndLeave();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::regex vehicle("<th>V\xC3\xA9hicule</th>\\s*<td>DEMO BERLINE</td>"),
+        vin("<th>VIN</th>\\s*<td>VF7ZKBERL00000001</td>"),
+        date("<th>Date</th>\\s*<td>\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d</td>");
+    EXPECT_TRUE(std::regex_search(page, vehicle)) << page;
+    EXPECT_TRUE(std::regex_search(page, vin)) << page;
+    EXPECT_TRUE(std::regex_search(page, date)) << page;
+}
+
+// After F11 to English, a print's vehicle block is English too.
+TEST_F(FaultResultTest, AfterTheLanguageChangesThePrintedVehicleBlockFollows) {
+    // English chosen at the root menu, then the road to the injection ECU's faults.
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Display().WaitFor("the root menu", [] { return MenuShown(); });
+    Press(VK_F11);
+    PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // from French to English
+    Press(VK_RETURN);
+    SeeAndPress("Welcome to the demonstration of the diagnosis tool.", VK_RETURN);
+    ChooseInMenu(1);
+    SeeAndPress("Demonstration vehicle.", VK_RETURN);
+    SeeAndPress("Connect the tool", VK_RETURN);
+    SeeAndPress("Is the engine warning light on", VK_F3);
+    SeeAndPress("Check of the injection circuit", VK_RETURN);
+    SeeAndPress("Check the injection fuse", VK_RETURN);
+    SeeAndPress("The injection circuit is in good order", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Check finished", VK_RETURN);
+    SeeAndPress("Injection ECU diagnosis", VK_RETURN);
+    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+    Press(VK_F1);
+    Display().WaitFor("the engine parameters", [] {
+        auto* w = screen::TopWindowAs<TFenetreParam>();
+        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+    });
+    Press(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm&) {
+        CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+        context->SetVehiculeType("DEMO BERLINE");
+        context->SetVIN("VF7ZKBERL00000001");
+        context->SetKM("45210");
+    });
+    Press(VK_F8);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(Display().PrintJobs().size(), 1u);
+    std::vector<std::string> printed;
+    for (const auto& line : Display().PrintJobs()[0].lines)
+        printed.push_back(line.text);
+    for (const char* line : {"Vehicle : DEMO BERLINE", "VIN : VF7ZKBERL00000001", "Mileage : 45210"})
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line), printed.end()) << line << "\n"
+                                                                                  << ::testing::PrintToString(printed);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The technician reads the faults of the demo's gearbox ECU in simulated mode, opens the ECU's
-// fault journal from the result, lists its rows, opens the context page of the first one, goes
-// back to the list and to the fault result, then leaves.
+// fault journal from the result, lists its rows, opens the context pages of the first and of the
+// last one, goes back to the list and to the fault result, then leaves.
 #include "walk.h"
 
 #include "faults/CLectureDefautsForm.h"
@@ -41,13 +41,21 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
         screen = ScreenText();
     });
     Press(VK_F6);
-    std::vector<std::string> context;
-    std::string label;
-    WhenOnTop<TJDDContextesWindow>([&](TJDDContextesWindow& w) {
-        for (int i = 0; i < TJDDContextesWindow::kNbValeurs; ++i)
-            context.push_back(w.GetValue(i));
-        label = w.GetFaultLabel();
-    });
+    std::vector<std::string> context, lastContext;
+    std::string label, lastLabel;
+    auto readContext = [this](std::vector<std::string>& values, std::string& fault) {
+        WhenOnTop<TJDDContextesWindow>([&](TJDDContextesWindow& w) {
+            for (int i = 0; i < TJDDContextesWindow::kNbValeurs; ++i)
+                values.push_back(w.GetValue(i));
+            fault = w.GetFaultLabel();
+        });
+    };
+    readContext(context, label);
+    Press(VK_F1);
+    for (int i = 0; i < 3; ++i)
+        PressWhenOnTop<TJDDWindow>(VK_DOWN);
+    Press(VK_F6);
+    readContext(lastContext, lastLabel);
     Press(VK_F1);
     int row = -1;
     WhenOnTop<TJDDWindow>([&](TJDDWindow& w) { row = w.GetItemChoisi(); });
@@ -70,20 +78,29 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
     EXPECT_NE(screen.find("56762 km"), std::string::npos) << screen;
     ASSERT_EQ(context.size(), 21u);
     EXPECT_EQ(label, "Capteur de vitesse de sortie.");
+    // What the gearbox froze at each event: battery voltage, key state, outside and coolant
+    // temperatures (the coolant's a 16-bit value).
     EXPECT_EQ((std::vector<std::string>(context.begin(), context.begin() + 4)),
-              (std::vector<std::string>{"0 V", "Régime moteur", "0 °C", "0 °C"}));
+              (std::vector<std::string>{"13 V", "Moteur tournant", "18 °C", "88 °C"}));
     EXPECT_EQ(context[8], "---");
     EXPECT_EQ((std::vector<std::string>(context.begin() + 16, context.end())),
               (std::vector<std::string>{"Kilométrage : 42000 km", "---", "Kilométrage : 42000 km", "---", "1"}));
-    EXPECT_EQ(row, 0);
+    // The last row is a disappearance alone, whose outside temperature the ECU did not know.
+    EXPECT_EQ(lastLabel, "Contacteur de position du levier.");
+    ASSERT_EQ(lastContext.size(), 21u);
+    EXPECT_EQ(lastContext[0], "---");
+    EXPECT_EQ((std::vector<std::string>(lastContext.begin() + 8, lastContext.begin() + 12)),
+              (std::vector<std::string>{"14 V", "Moteur tournant", "---", "92 °C"}));
+    EXPECT_EQ(row, 3);
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
 // F8 on the journal writes each event of its lines as the screen shows them: the appearance
 // ("0") with the mileage at appearance, the disappearance ("1") with the mileage at disappearance,
 // beside the fault's label, as the journals of the second layout do; the file goes to the
-// journals' folder of the setup, named after the VIN (the tree has no vehicle type), a box says
-// where, and the file stays after the program ends. The panel's second row says whether the
+// journals' folder of the setup, named after the VIN (the tree has no vehicle type), a box under
+// the journal's name says where, by the file's own path on the disk, and the file stays after the
+// program ends. The panel's second row says whether the
 // journal is full.
 TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -96,6 +113,9 @@ TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
         file = w.GetFichierExport();
     });
     Press(VK_F8);
+    std::string boxTitle;
+    Display().WaitFor("the export's box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Do("its title", [&] { boxTitle = screen::TopWindowAs<TT2KBoxWindow>()->GetTitle(); });
     AnswerBox(VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
@@ -106,12 +126,12 @@ TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
 
     EXPECT_EQ(file.rfind("JDD\\", 0), 0u) << file;
     EXPECT_EQ(file.find("__"), std::string::npos) << file;
-    ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_NE(m_Boxes[0].find("Le journal des défauts est enregistré dans le fichier " + file + "."),
-              std::string::npos)
-        << m_Boxes[0];
     std::string relative = file;
     std::replace(relative.begin(), relative.end(), '\\', '/');
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0],
+              "Le journal des défauts est enregistré dans le fichier " + inst.Root() + "/" + relative + ".|");
+    EXPECT_EQ(boxTitle, "Journal des défauts");
     ASSERT_TRUE(inst.Exists(relative)) << "the export stays after the program ends";
     const std::string exported = inst.ReadFile(relative);
     // One vocabulary: "0" an appearance, "1" a disappearance, each with its own mileage.

@@ -1,10 +1,12 @@
 #include "xml/DefXmlLogger48.h"
 
+#include "forms/globaldata.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace {
 
@@ -61,6 +63,24 @@ TEST_F(FaultLoggerTest, TheExtraTextIsParsedNeverSpliced) {
 
     DefXmlLogger48::destroyInstance();
     EXPECT_EQ(DefXmlLogger48::createInstance()->EcuCount(), 0u);
+}
+
+// The report names the vehicle of the tool's context and when it was written, whatever the
+// vehicle's texts hold.
+TEST_F(FaultLoggerTest, TheReportNamesTheVehicleAndItsDate) {
+    CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+    context->SetVehiculeType("DEMO <BREAK> & Cie");
+    context->SetVIN("VF7ZKBREA00000002");
+    context->SetKM("88140");
+    DefXmlLogger48* logger = DefXmlLogger48::createInstance();
+    ASSERT_EQ(logger->toXml("r3.xml", ""), 1);
+    context->SetVehiculeType("");
+    context->SetVIN("");
+    context->SetKM("");
+    const std::string xml = inst.ReadFile("r3.xml");
+    const std::regex vehicle("<vehicule type=\"DEMO &lt;BREAK&gt; &amp; Cie\" vin=\"VF7ZKBREA00000002\" "
+                             "kilometrage=\"88140\" date=\"\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d\"/>");
+    EXPECT_TRUE(std::regex_search(xml, vehicle)) << xml;
 }
 
 } // namespace
