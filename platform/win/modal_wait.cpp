@@ -1,5 +1,6 @@
 #include "win/modal_wait.h"
 
+#include "win/stop_signals.h"
 #include "win/winsys.h"
 
 #include <optional>
@@ -49,6 +50,8 @@ WaitEnd ModalWait(const WaitFor& wait) {
     }
     return WaitEnd::Quit;
 }
+
+bool Quitting() { return QuitPosted() || StopSignalPending(); }
 
 bool RunWaitingMessages() {
     MSG msg;

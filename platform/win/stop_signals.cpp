@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -27,6 +28,23 @@ std::atomic<bool> g_armed{false};
 std::atomic<int> g_armedBy{0}; // the signal that armed the bound, 0 for none
 sem_t g_wake;
 std::once_flag g_watchStarted;
+std::atomic<bool> g_watching{false};
+// The deadline of the write to the vehicle under way, in milliseconds of the monotonic clock (0:
+// none): the bound waits for it.
+std::atomic<long long> g_writeUntilMs{0};
+
+long long MonotonicMs() {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+struct timespec AtMs(long long ms) {
+    struct timespec at {};
+    at.tv_sec = static_cast<time_t>(ms / 1000);
+    at.tv_nsec = static_cast<long>((ms % 1000) * 1000000L);
+    return at;
+}
 
 [[noreturn]] void EndNow() {
     static const char kText[] = "rz2000: the end of the program took too long; it is ended now\n";
@@ -36,28 +54,41 @@ std::once_flag g_watchStarted;
     ::_exit(signal > 0 ? 128 + signal : 1);
 }
 
+void TellWriteUnderWay(long long leftMs) {
+    char text[160];
+    const int n = std::snprintf(text, sizeof text,
+                                "rz2000: a write to the vehicle is under way; the end waits for it (at most %lld s)\n",
+                                (leftMs + 999) / 1000);
+    if (n > 0) {
+        ssize_t ignored = ::write(STDERR_FILENO, text, static_cast<size_t>(n));
+        (void)ignored;
+    }
+}
+
 void Watch() {
     for (;;) {
         while (::sem_wait(&g_wake) != 0) {
         }
         if (!g_armed.load()) continue;
-        struct timespec deadline {};
-        ::clock_gettime(CLOCK_MONOTONIC, &deadline);
-        const long ms = g_endBoundMs.load();
-        deadline.tv_sec += ms / 1000;
-        deadline.tv_nsec += (ms % 1000) * 1000000L;
-        if (deadline.tv_nsec >= 1000000000L) {
-            deadline.tv_sec += 1;
-            deadline.tv_nsec -= 1000000000L;
-        }
+        const long long boundAt = MonotonicMs() + g_endBoundMs.load();
+        bool told = false;
         for (;;) {
-            if (::sem_clockwait(&g_wake, CLOCK_MONOTONIC, &deadline) == 0) {
-                if (!g_armed.load()) break;
-                continue;
+            // A write to the vehicle under way is not cut: the end waits for it, up to its own
+            // deadline, then the bound ends the process when the end has not come meanwhile.
+            const long long now = MonotonicMs();
+            const long long write = g_writeUntilMs.load();
+            long long until = boundAt;
+            if (write > now) {
+                if (!told) TellWriteUnderWay(write - now);
+                told = true;
+                if (write > until) until = write;
             }
-            if (errno == EINTR) continue;
-            if (g_armed.load()) EndNow();
-            break;
+            if (now >= until) {
+                if (g_armed.load()) EndNow();
+                break;
+            }
+            const struct timespec at = AtMs(until);
+            if (::sem_clockwait(&g_wake, CLOCK_MONOTONIC, &at) == 0 && !g_armed.load()) break;
         }
     }
 }
@@ -73,6 +104,7 @@ void StartWatch() {
         ::pthread_sigmask(SIG_BLOCK, &stops, &previous);
         std::thread(Watch).detach();
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        g_watching.store(true);
     });
 }
 
@@ -135,6 +167,22 @@ bool TakeStopSignal() {
 }
 
 bool QuitBySignal() { return g_quitBySignal; }
+
+bool StopSignalPending() { return g_stopArrived != 0; }
+
+VehicleWriteScope::VehicleWriteScope(long deadlineMs) : m_previousUntil(g_writeUntilMs.load()) {
+    const long long until = MonotonicMs() + (deadlineMs > 0 ? deadlineMs : 0);
+    g_writeUntilMs.store(until > m_previousUntil ? until : m_previousUntil);
+    if (g_watching.load()) ::sem_post(&g_wake);
+}
+
+VehicleWriteScope::~VehicleWriteScope() {
+    g_writeUntilMs.store(m_previousUntil);
+    // The bound that waited for the write goes on from here.
+    if (g_watching.load()) ::sem_post(&g_wake);
+}
+
+bool VehicleWriteUnderWay() { return g_writeUntilMs.load() > MonotonicMs(); }
 
 void ArmEndBound() {
     StartWatch();

@@ -23,5 +23,23 @@ void SetEndBound(long milliseconds);
 bool TakeStopSignal();
 // True once a stop signal was taken since QuitOnStopSignals: the loops ended on a signal.
 bool QuitBySignal();
+// True while a stop signal has arrived that no loop has taken yet.
+bool StopSignalPending();
+
+// While one lives, a write to the vehicle is under way (a download, a coding): the bound of the
+// end does not cut it but waits for it, at most until its own deadline (from the scope's start),
+// and says so on the standard error. The end then goes on under the bound.
+class VehicleWriteScope {
+public:
+    explicit VehicleWriteScope(long deadlineMs);
+    ~VehicleWriteScope();
+    VehicleWriteScope(const VehicleWriteScope&) = delete;
+    VehicleWriteScope& operator=(const VehicleWriteScope&) = delete;
+
+private:
+    long long m_previousUntil;
+};
+// True while a VehicleWriteScope lives.
+bool VehicleWriteUnderWay();
 
 } // namespace rt::win

@@ -8,6 +8,7 @@
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
+#include "win/modal_wait.h"
 
 #include <algorithm>
 #include <cstring>
@@ -201,15 +202,33 @@ Status* Trans_Type_StatusDoubleListe(const std::string& famille, const unsigned 
 
 } // namespace
 
+namespace {
+
+// The longest a started operation may take: the setup's "TimeoutCom=" seconds (default 1800).
+int DelaiCom() {
+    int timeoutS = 1800;
+    LoadSetupVar("TimeoutCom=", 1800, timeoutS);
+    return timeoutS < 0 ? 0 : timeoutS;
+}
+
+} // namespace
+
+EcritureVehicule::EcritureVehicule(const char* fonction) {
+    if (rt::win::Quitting()) {
+        Trace().Format("Ecriture %s refusee : fin du programme\n", fonction ? fonction : "");
+        return;
+    }
+    // The end waits a little past the wait's own deadline, for the result's read.
+    m_Scope.emplace(static_cast<long>(DelaiCom()) * 1000 + 5000);
+}
+
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     T_COM_State state = 0;
     if (handle == 0) {
         Trace() << "Erreur de la comm ; handle=0\n";
         return 0;
     }
-    int timeoutS = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, timeoutS);
-    if (timeoutS < 0) timeoutS = 0;
+    const int timeoutS = DelaiCom();
     uint64_t deadline = rt::NowMs() + static_cast<uint64_t>(timeoutS) * 1000;
     int size = 0;
     for (;;) {

@@ -3,8 +3,10 @@
 // function the system uses, the wait for a started operation, the run of a named ECU function
 // and the conversion of its result buffer into an answer.
 #include "vehicle/DllComDynamique.h"
+#include "win/stop_signals.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Status;
@@ -50,6 +52,20 @@ public:
 };
 
 extern ComDllHandler g_ComDllHandler;
+
+// A write to the vehicle (a download, a coding, a clearing, an actuator test) about to start. Once
+// the program is ending (the quit, a stop signal) it is refused: `Permise` answers false and the
+// refusal is traced under the function's name; the caller starts nothing and reports a failure.
+// Otherwise, while the guard lives, the end of the program waits for the write, up to the deadline
+// of the setup's "TimeoutCom=" seconds that the wait for its end keeps as well.
+class EcritureVehicule {
+public:
+    explicit EcritureVehicule(const char* fonction);
+    bool Permise() const { return m_Scope.has_value(); }
+
+private:
+    std::optional<rt::win::VehicleWriteScope> m_Scope;
+};
 
 // Waits for a started operation: its final state, 0 on failure (handle 0, a general error, the
 // library's state 0, or no end before the deadline of the setup's "TimeoutCom=" seconds).

@@ -49,6 +49,13 @@ int CAutomateTchgtCalc::execute(int p_hCalc, const CCalcData& p_Data, const std:
 
     int l_iEtat = ETAT_ZI_FLASH;
     while (l_iEtat != ETAT_FIN) {
+        // The program ending takes the way out of F1 on the ignition screen: nothing more is done on
+        // the vehicle and no report is shown.
+        if (TchgtCommun::Abandon()) {
+            DebugPrintf("CAutomateTchgtCalc::execute abandon : fin du programme\n");
+            m_iResultat = RES_AUCUN;
+            break;
+        }
         switch (l_iEtat) {
         case ETAT_ZI_FLASH: l_iEtat = doZiFlash(p_hCalc, p_Data); break;
         case ETAT_EXTRACT: l_iEtat = extractCalcSoftInfo(p_hCalc, l_Data); break;

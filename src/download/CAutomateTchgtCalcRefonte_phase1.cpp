@@ -69,6 +69,12 @@ int CAutomateTchgtCalcRefonte_phase1::execute(int p_hCalc, CCalcData& p_Data) {
     m_iNbSaisies = 0;
     int l_iEtat = ETAT_VIERGE;
     while (l_iEtat != ETAT_FIN) {
+        // The program ending leaves the run without report, and the download does not follow.
+        if (TchgtCommun::Abandon()) {
+            DebugPrintf("CAutomateTchgtCalcRefonte_phase1::execute abandon : fin du programme\n");
+            m_iResultat = RES_AUCUN;
+            break;
+        }
         switch (l_iEtat) {
         case ETAT_VIERGE: l_iEtat = doVerif_Calc_Vierge(p_Data); break;
         case ETAT_BSI: l_iEtat = doTest_Soft_BSI(p_hCalc, p_Data); break;

@@ -163,6 +163,13 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     int l_iEtat = ETAT_ZI_FLASH;
     bool l_bFin = false;
     while (!l_bFin) {
+        // The program ending takes the way out of F1: the run is abandoned, nothing more is done on
+        // the vehicle and no report is shown.
+        if (l_iEtat != ETAT_FIN && TchgtCommun::Abandon()) {
+            DebugPrintf("CAutomateTchgtCalcRefonte_phase2::execute abandon : fin du programme\n");
+            m_iResultat = RES_ABANDON;
+            l_iEtat = ETAT_FIN;
+        }
         switch (l_iEtat) {
         case ETAT_ZI_FLASH:
             l_iEtat = doZiFlash(p_hCalc, p_Data.getNomFamille());

@@ -115,6 +115,15 @@ CTelechargementVeh::eTchgtVehStatusError CTelechargementVeh::execute(int p_hHand
         l_iMot = 0;
 
     for (;;) {
+        // The program ending (the quit, a stop signal) takes the way out of F7: nothing more is
+        // done on the vehicle, no report, and the acknowledgement the run started with.
+        if (m_eEtat != FIN && TchgtCommun::Abandon()) {
+            DebugPrintf("CTelechargementVeh::execute abandon : fin du programme\n");
+            m_eStatusError = UNKNOW;
+            m_iTouche = kToucheAucune;
+            ackInitial();
+            m_eEtat = FIN;
+        }
         if (m_eEtat == FIN) {
             sendSTCAPIData();
             break;
@@ -239,6 +248,8 @@ int CTelechargementVeh::telechargement() {
         }
     } else {
         S_CodesErreur l_Codes;
+        const EcritureVehicule l_Ecriture("TELECHARGEMENT");
+        if (!l_Ecriture.Permise()) return FIN;
         l_bReussi = executerTelechargement(l_Codes);
         m_tabMotsStatut[0] = l_Codes.I0;
         m_tabMotsStatut[1] = l_Codes.I1;
@@ -344,6 +355,8 @@ int CTelechargementVeh::effacementDefauts() {
         m_eStatusError = COM_EFF_DEFF_KO;
         return COMPTE_RENDU;
     }
+    const EcritureVehicule l_Ecriture("TELECH_EFFDEF");
+    if (!l_Ecriture.Permise()) return FIN;
     std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(), "TELECH_EFFDEF",
                                                             IdCard::_STRINGS, nullptr, 0));
     if (!l_pReponse) return ETAT_INDEFINI;

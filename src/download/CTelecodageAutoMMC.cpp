@@ -4,6 +4,7 @@
 #include "base/DebugPrintf.h"
 #include "cards/Answers.h"
 #include "cards/IdCard.h"
+#include "com/ComDllHandler.h"
 #include "db/MPMEcran.h"
 #include "db/MpKon.h"
 #include "db/engine_db.h"
@@ -91,6 +92,13 @@ void CTelecodageAutoMMC::Execute(int hndlCalculo, const TypeOfCalculo& calcType,
     }
     bool l_bFin = false;
     while (!l_bFin) {
+        // The program ending codes nothing more and shows no report: the failure is acknowledged.
+        if (m_nEtat != ETAT_ACQUITTEMENT && m_nEtat != ETAT_FIN && TchgtCommun::Abandon()) {
+            DebugPrintf("CTelecodageAutoMMC::Execute abandon : fin du programme\n");
+            MarquerEchec();
+            if (StatusFloat* l_pReponse = Reponse()) l_pReponse->SetHitKey(Key());
+            m_nEtat = ETAT_ACQUITTEMENT;
+        }
         switch (m_nEtat) {
         case ETAT_CHECK_KON:
             CheckKonFile();
@@ -353,6 +361,11 @@ void CTelecodageAutoMMC::StartTele() {
     ContexteCom l_oContexte;
     l_oContexte.setInfosCalc(l_oInfos);
     l_oFonction.Initialiser(m_strKonFile);
+    const EcritureVehicule l_Ecriture("TELECODAGE_MMC");
+    if (!l_Ecriture.Permise()) {
+        MarquerEchec();
+        return;
+    }
     l_oFonction.execute();
     if (l_oFonction.getStatus() == ExFncTelecodageMMC::STATUT_ECHEC) {
         MarquerEchec();

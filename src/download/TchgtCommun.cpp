@@ -191,6 +191,8 @@ std::string Phrase(long p_lNumero, char p_cSymbole) {
 
 // --- Waiting on the screens ---
 
+bool Abandon() { return rt::win::Quitting(); }
+
 int AttendreTouche(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::function<bool(int)>& p_Fin) {
     int l_iTouche = kToucheAucune;
     if (p_Ecran.GetHandle()) l_iTouche = p_Ecran.WaitKey(p_Fin, std::move(p_Attente));
@@ -433,6 +435,8 @@ bool TelechargementVierge(const std::string& p_strFonction) {
 
 Reponse Telecharger(int32_t p_hCalc, const std::string& p_strFonction, const std::string& p_strParametre,
                     std::vector<uint8_t>& p_Reponse) {
+    const EcritureVehicule l_Ecriture(p_strFonction.c_str());
+    if (!l_Ecriture.Permise()) return Reponse::Echec;
     int32_t h = 0;
     if (TelechargementVierge(p_strFonction))
         h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", p_strParametre.data(),

@@ -87,7 +87,8 @@ void COM_Manager_REEL::executeTelecodagePR(ParamTelecodagePR* p_pParam, Status* 
         return;
     }
     std::string l_sReponse;
-    if (handle_calculo_ != 0) {
+    const EcritureVehicule l_Ecriture("TELECODAGE_DLPR");
+    if (handle_calculo_ != 0 && l_Ecriture.Permise()) {
         const std::string& l_sTrame = p_pParam->trame;
         const int32_t l_hFonction = g_ComDllHandler.CalcExecFunc(handle_calculo_, "TELECODAGE_DLPR", l_sTrame.data(),
                                                                  static_cast<int>(l_sTrame.size()));
@@ -171,8 +172,11 @@ void COM_Manager_REEL::runLanceTelecodage(List_IdCard* p_pListe) {
                 if (const auto* l_pListe = dynamic_cast<const StatusListe*>(l_pZone.get()))
                     l_pCalculos = std::make_unique<SetOfCalculo>(l_pListe->calculos);
                 l_pZone.reset();
-                std::unique_ptr<Status> l_pCodage(Execute_Fonction_Com(
-                    handle_calculo_, l_sFamille, l_Env.param.text.c_str(), IdCard::_STATUS, nullptr, 0));
+                const EcritureVehicule l_Ecriture(l_Env.param.text.c_str());
+                std::unique_ptr<Status> l_pCodage(
+                    l_Ecriture.Permise() ? Execute_Fonction_Com(handle_calculo_, l_sFamille, l_Env.param.text.c_str(),
+                                                                IdCard::_STATUS, nullptr, 0)
+                                         : nullptr);
                 if (l_pCodage) {
                     l_bCode = true;
                     l_pStatus->calculos.reset(l_pCalculos.release());

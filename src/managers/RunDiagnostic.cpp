@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -318,8 +319,10 @@ void COM_Manager_REEL::runEffDef(List_IdCard* p_pListe) {
             l_pRefus->refused = 1;
             l_pReponse = std::move(l_pRefus);
         } else {
-            l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_pParam->m_Calculo.Familly, "EFFDEF",
-                                                  l_pParam->answer_type, nullptr, 0));
+            const EcritureVehicule l_Ecriture("EFFDEF");
+            if (l_Ecriture.Permise())
+                l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_pParam->m_Calculo.Familly, "EFFDEF",
+                                                      l_pParam->answer_type, nullptr, 0));
         }
     });
     Repondre(l_pCard, l_pReponse ? std::move(l_pReponse) : Echec<StatusStatus>());
@@ -365,8 +368,13 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
                 ResetMPM();
             }
         } else {
-            l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_sFamille, l_sNom.c_str(), l_pParam->answer_type,
-                                                  l_sMoteur.data(), static_cast<int>(l_sMoteur.size())));
+            // A download run as a parameter function is a write to the vehicle as well.
+            std::optional<EcritureVehicule> l_Ecriture;
+            if (l_sNom.compare(0, 14, "TELECHARGEMENT") == 0) l_Ecriture.emplace(l_sNom.c_str());
+            if (!l_Ecriture || l_Ecriture->Permise())
+                l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_sFamille, l_sNom.c_str(),
+                                                      l_pParam->answer_type, l_sMoteur.data(),
+                                                      static_cast<int>(l_sMoteur.size())));
             if (l_sNom.compare(0, 14, "TELECHARGEMENT") == 0) {
                 // A download function may leave another folder current: the installation root
                 // is made current again.

@@ -147,8 +147,11 @@ std::unique_ptr<Status> COM_Manager_REEL::TelechargerRefonte(const ParamTelechar
 
 std::unique_ptr<Status> COM_Manager_REEL::TelechargerStandard(const ParamTelechargementCalc& p_Param,
                                                               CGestionSTC& p_Stc) {
-    std::unique_ptr<Status> l_pResultat(Execute_Fonction_Com(handle_calculo_, p_Param.FamillyCalculo,
-                                                             p_Param.balise.c_str(), p_Param.TypeReturned, nullptr, 0));
+    const EcritureVehicule l_Ecriture(p_Param.balise.c_str());
+    std::unique_ptr<Status> l_pResultat(
+        l_Ecriture.Permise() ? Execute_Fonction_Com(handle_calculo_, p_Param.FamillyCalculo, p_Param.balise.c_str(),
+                                                    p_Param.TypeReturned, nullptr, 0)
+                             : nullptr);
     if (p_Stc.isPerimetreEtendu()) {
         if (!p_Stc.m_pAckInfo) p_Stc.m_pAckInfo = new T_ACK_INFO{};
         const auto* l_pFloat = dynamic_cast<const StatusFloat*>(l_pResultat.get());

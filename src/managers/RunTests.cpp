@@ -62,8 +62,12 @@ void COM_Manager_REEL::runTestAct(List_IdCard* p_pListe) {
     std::unique_ptr<Status> reponse;
     if (auto* param = dynamic_cast<ParamTestActionneurs*>(carte->request)) {
         const TestActCalculo& test = param->test;
-        Execution e = ExecuterFonction(*this, param->m_Car, param->m_b16Voies, test.calculo, test.param.text,
-                                       param->moteur, IdCard::_TESTACT);
+        // An actuator test acts on the vehicle: none starts once the program is ending.
+        const EcritureVehicule ecriture(test.param.text.c_str());
+        Execution e;
+        if (ecriture.Permise())
+            e = ExecuterFonction(*this, param->m_Car, param->m_b16Voies, test.calculo, test.param.text, param->moteur,
+                                 IdCard::_TESTACT);
         if (auto* s = dynamic_cast<StatusTestActionneurs*>(e.reponse.get()); s && e.ensemble) {
             s->calculos = OwnedCopy<SetOfCalculo>(e.ensemble.release());
             s->calculo_name = calculo_courant_.AccurateType;

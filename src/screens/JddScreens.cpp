@@ -241,8 +241,13 @@ void TEvMainWindow::DisplayJDDVide(const ParamAfficherJDD& request, StatusAffich
     fenetre->UpdateWindow();
     fenetre->Invalidate(true);
     fenetre->SetFocus();
-    const int touche = fenetre->WaitKey();
-    answer.SetHitKey(Key(touche == VK_F1 ? Key::_PREV : Key::_RESTART));
+    rt::win::WaitEnd fin = rt::win::WaitEnd::Gone;
+    const int touche = fenetre->WaitKey(std::vector<int>{}, {}, &fin);
+    // A key closes the message; the program's end is none, and answers no key.
+    if (rt::win::Answered(fin))
+        answer.SetHitKey(Key(touche == VK_F1 ? Key::_PREV : Key::_RESTART));
+    else
+        answer.SetHitKey(Key());
     if (*vivante) delete fenetre;
 }
 

@@ -25,6 +25,7 @@
 #include "runtime/setup.h"
 #include "runtime/text.h"
 #include "screens/TEvMainWindow.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/identification.h"
 #include "winlib/remotewindows.h"
@@ -46,8 +47,10 @@ constexpr long PHRASE_SUREQ_RENVOYER = 114657;
 constexpr long PHRASE_PATIENTER = 82504;
 constexpr long PHRASE_CONNEXION_PRESENTE = 111390;
 
-// The key pressed in a library's screens, as the answer gives it.
+// The key pressed in a library's screens, as the answer gives it. The program ending is no key of
+// the technician: the answer then carries none.
 Key CleReponse(int touche) {
+    if (rt::win::Quitting()) return Key();
     switch (touche) {
     case VK_F3:
         return Key(Key::_YES);
@@ -412,6 +415,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     default:
         break;
     }
+    // A service cut by the program's end reports no success: nothing follows it on the vehicle.
+    if (rt::win::Quitting()) answer->ok = 0;
     answer->SetHitKey(CleReponse(touche));
     DebugPrintf("TEvMainWindow::DisplayAccesInternet => End\n");
 }
@@ -439,7 +444,7 @@ void TEvMainWindow::displayTchgtFileDownload(IdCard* card) {
     stc->setPerimetreEtendu(process->isPerimetreEtendu());
     auto answer = std::make_unique<StatusTchgtFileDownload>();
     answer->calc_data = data;
-    answer->ok = resultat == 2 ? 1 : 0;
+    answer->ok = resultat == 2 && !rt::win::Quitting() ? 1 : 0;
     answer->resultat = retour;
     answer->vin = vin;
     DebugPrintf("Code de retour : %s\n", retour.c_str());
@@ -720,8 +725,11 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
                 answer->m_code_VIN = vin;
                 answer->SetHitKey(Key(Key::_RESTART));
                 fini = true;
-            } else if (rt::win::QuitPosted() || k == T2K_NO_KEY) {
-                // The message loops ended: answered as for no key.
+            } else if (rt::win::Quitting()) {
+                // The program ends: no VIN and no key, so that nothing is run for it.
+                fini = true;
+            } else if (k == T2K_NO_KEY) {
+                // The entry could not be shown: answered as for no key.
                 answer->m_code_VIN = vin;
                 answer->SetHitKey(Key(Key::_VALID));
                 fini = true;

@@ -2,6 +2,7 @@
 // that never comes back, a library that spins) is ended after the bound, with the signal's status.
 #include "win/stop_signals.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -39,6 +40,39 @@ TEST(StopSignalsDeathTest, TheEndIsBoundedWhateverTheProgramWaitsOn) {
             WaitForEver();
         },
         ::testing::ExitedWithCode(1), "took too long");
+}
+
+// A write to the vehicle under way when the signal comes is not cut by the bound: the end waits
+// for it, says so, and ends the process at the write's own deadline when the end has not come.
+TEST(StopSignalsDeathTest, AWriteUnderWayHoldsTheBoundUntilItsDeadline) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            rt::win::SetEndBound(50);
+            rt::win::QuitOnStopSignals();
+            rt::win::VehicleWriteScope write(1500);
+            std::raise(SIGTERM);
+            WaitForEver();
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "a write to the vehicle is under way; the end waits for it");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+}
+
+TEST(StopSignals, AWriteIsUnderWayWhileItsScopeLivesAndBeforeItsDeadline) {
+    EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
+    {
+        rt::win::VehicleWriteScope write(60000);
+        EXPECT_TRUE(rt::win::VehicleWriteUnderWay());
+        {
+            rt::win::VehicleWriteScope inner(60000);
+            EXPECT_TRUE(rt::win::VehicleWriteUnderWay());
+        }
+        EXPECT_TRUE(rt::win::VehicleWriteUnderWay());
+    }
+    EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
+    rt::win::VehicleWriteScope past(0);
+    EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
 }
 
 TEST(StopSignals, ASignalBetweenTwoInstallationsIsStillTaken) {

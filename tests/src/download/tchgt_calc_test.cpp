@@ -11,12 +11,14 @@
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "support/stop_signal.h"
 #include "winlib/saisiecodes.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,9 +113,38 @@ protected:
         return out;
     }
 
+    // Waits until the screen shows, then sends the stop signal; the driver's log is counted then.
+    void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
+        Display().WaitFor(ecran, visible);
+        Display().Do("the stop signal on " + ecran, [this] {
+            m_uAvantSignal = driver->Lines().size();
+            StopSignalHandlers::Send();
+        });
+    }
+    // The writes into the ECU that reached the driver after the signal.
+    std::vector<std::string> EcrituresApresSignal() const {
+        std::vector<std::string> out;
+        const std::vector<std::string> lignes = driver->Lines();
+        for (size_t i = m_uAvantSignal; i < lignes.size(); ++i)
+            if (IsVehicleWrite(lignes[i])) out.push_back(lignes[i]);
+        return out;
+    }
+    // Visible: a text screen with that text in its message or heading.
+    static std::function<bool()> Texte(const std::string& texte) {
+        return [texte] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && (w->GetMessage().find(texte) != std::string::npos ||
+                         w->GetHeading().find(texte) != std::string::npos);
+        };
+    }
+    template <class W> static std::function<bool()> Fenetre() {
+        return [] { return screen::TopWindowAs<W>() != nullptr; };
+    }
+
     std::string m_sSetup;
     std::optional<FakeDriver> driver;
     std::vector<std::string> m_Vus;
+    size_t m_uAvantSignal = 0;
 };
 
 // --- Identity, file folder, file search, S-record ---
@@ -574,6 +605,38 @@ TEST_F(AutomateTest, MissingFileGivesResult8) {
               std::string::npos);
 }
 
+// A stop signal on any screen of the standard and blank downloads ends the run as F1 on the supply
+// screen does: nothing is written into the ECU, no report, no result.
+TEST_F(AutomateTest, AStopSignalOnAnyScreenStartsNoDownload) {
+    struct Cas {
+        const char* fonction;
+        int ecran; // 0 the date and signature entry, 1 its confirmation, 2 the supply screen
+    } cas[] = {{"TELECH_INJ", 0}, {"TELECH_INJ", 1}, {"TELECH_INJ", 2}, {"VIERGE", 0}, {"VIERGE", 1}, {"VIERGE", 2}};
+    StopSignalHandlers signaux;
+    for (const Cas& c : cas) {
+        const bool vierge = std::string(c.fonction) == "VIERGE";
+        Start(Identite(vierge) + "CalcExecFunc(7,COUPERCONTACT) : hex=01\nTest_Tension_Plus_APC : answer=1\n" +
+              "CalcExecFunc(7,TELECH_INJ) : hex=00\nCalcExecFunc(7,TELECH_ECU_VIERGE) : hex=00\n");
+        if (c.ecran == 0) {
+            SignalOn("the date and signature entry", Fenetre<TDialogueTele>());
+        } else {
+            Signer("5", "3", "2007", "42");
+            if (c.ecran == 1)
+                SignalOn("the confirmation", Texte("5 / 3 / 2007"));
+            else {
+                PressOnScreen("5 / 3 / 2007", VK_RETURN);
+                SignalOn("the supply screen", Texte("[2143]"));
+            }
+        }
+        EXPECT_EQ(Executer(c.fonction), 0) << c.fonction << " " << c.ecran;
+        EXPECT_EQ(EcrituresApresSignal(), std::vector<std::string>{}) << c.fonction << " " << c.ecran;
+        EXPECT_TRUE(Appels("TELECH").empty()) << c.fonction << " " << c.ecran;
+        EXPECT_EQ(Display().StepsLeft(), 0u) << c.fonction << " " << c.ecran;
+        signaux.Forget();
+        Display().ClearScript();
+    }
+}
+
 // --- The blank-ECU check ---
 
 class Phase1Test : public TchgtTest {
@@ -649,6 +712,29 @@ TEST_F(Phase1Test, ShortCodeKeepsTheEntryAndAcceptedCodeEndsWith1) {
     PressOnScreen("[133310]", VK_RETURN);
     EXPECT_EQ(Executer(), 1);
     EXPECT_EQ(Appels("SAISIECODEADC").size(), 1u);
+}
+
+// A stop signal at the anti-start code entry, or on the report of a wrong code, sends no code to
+// the ECU and ends without result.
+TEST_F(Phase1Test, AStopSignalSendsNoCode) {
+    StopSignalHandlers signaux;
+    for (bool apresUnCodeFaux : {false, true}) {
+        Start("CalcExecFunc(7,TEST_SOFT_BSI) : hex=01\nCalcExecFunc(7,CODEADCVIERGE) : hex=00\n"
+              "CalcExecFunc(7,SAISIECODEADC) : hex=04\n");
+        if (apresUnCodeFaux) {
+            Code("AB12");
+            SignalOn("the report of a wrong code", Texte("[116124]"));
+        } else {
+            Display().WaitFor("the code entry", Fenetre<TT2KSaisieCodesWindow>());
+            Type("AB12");
+            SignalOn("the code typed", Fenetre<TT2KSaisieCodesWindow>());
+        }
+        EXPECT_EQ(Executer(), 0) << apresUnCodeFaux;
+        EXPECT_EQ(EcrituresApresSignal(), std::vector<std::string>{}) << apresUnCodeFaux;
+        EXPECT_EQ(Appels("SAISIECODEADC").size(), apresUnCodeFaux ? 1u : 0u);
+        signaux.Forget();
+        Display().ClearScript();
+    }
 }
 
 TEST_F(Phase1Test, F1AtTheEntryEndsWithoutReport) {

@@ -11,11 +11,13 @@
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "support/stop_signal.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,7 +158,34 @@ protected:
         return out;
     }
 
+    // Waits until the screen shows, then sends the stop signal; the driver's log is counted then.
+    void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
+        Display().WaitFor(ecran, visible);
+        Display().Do("the stop signal on " + ecran, [this] {
+            m_uAvantSignal = driver->Lines().size();
+            StopSignalHandlers::Send();
+        });
+    }
+    std::vector<std::string> EcrituresApresSignal() const {
+        std::vector<std::string> out;
+        const std::vector<std::string> lignes = driver->Lines();
+        for (size_t i = m_uAvantSignal; i < lignes.size(); ++i)
+            if (IsVehicleWrite(lignes[i])) out.push_back(lignes[i]);
+        return out;
+    }
+    static std::function<bool()> Texte(const std::string& texte) {
+        return [texte] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && (w->GetMessage().find(texte) != std::string::npos ||
+                         w->GetHeading().find(texte) != std::string::npos);
+        };
+    }
+    template <class W> static std::function<bool()> Fenetre() {
+        return [] { return screen::TopWindowAs<W>() != nullptr; };
+    }
+
     std::optional<FakeDriver> driver;
+    size_t m_uAvantSignal = 0;
     std::vector<std::string> m_Vus;
     std::vector<std::vector<std::string>> m_Identites;
     std::vector<std::string> m_Titres;
@@ -385,6 +414,47 @@ TEST_F(RefonteTest, BeforeAndAfterOfASecureEcuWhoseRereadFails) {
     EXPECT_EQ(m_Identites[1], (std::vector<std::string>{"[107239] [497]=", "[105000]=9612345680", "[53958]=42",
                                                         "[12583]=05/03/07", "[118567]=0011", "[107239] [73587]=",
                                                         "[105000]=", "[53958]=", "[12583]=", "[118567]="}));
+}
+
+// A stop signal on any screen of the reworked download abandons the run: nothing more is written
+// into the ECU and no report is shown.
+TEST_F(RefonteTest, AStopSignalOnAnyScreenAbandonsTheRunWithoutWriting) {
+    enum Ecran { IDENTIFICATION, CORRECTIONS, SAISIE, CONFIRMATION, ALIMENTATION, NOUVELLE_TENTATIVE };
+    const char* const noms[] = {"identification", "corrections", "entry", "confirmation", "supply", "new attempt"};
+    StopSignalHandlers signaux;
+    for (Ecran e : {IDENTIFICATION, CORRECTIONS, SAISIE, CONFIRMATION, ALIMENTATION, NOUVELLE_TENTATIVE}) {
+        const bool securitaire = e == SAISIE || e == CONFIRMATION;
+        std::string suite = kContactSansCoupure;
+        if (e == ALIMENTATION) suite = "CalcExecFunc(7,COUPERCONTACT) : hex=01\nTest_Tension_Plus_APC : answer=1\n";
+        if (e == NOUVELLE_TENTATIVE) suite += "CalcExecFunc(7,TELECH_ECU_VIERGE) : hex=00000000\n";
+        Start(securitaire ? "01" : "02", suite);
+        if (e == IDENTIFICATION) {
+            SignalOn("the identification", Fenetre<TFenetreParam>());
+        } else {
+            Identite(VK_RETURN);
+            if (e == CORRECTIONS) {
+                SignalOn("the corrections", Texte("[120241]"));
+            } else {
+                PressOnScreen("[120241]", VK_F3);
+                if (e == SAISIE) SignalOn("the date and signature entry", Fenetre<TDialogueTele>());
+                if (e == CONFIRMATION) {
+                    PressWhenOnTop<TDialogueTele>(VK_RETURN);
+                    SignalOn("the confirmation", Texte(" / "));
+                }
+                if (e == ALIMENTATION) SignalOn("the supply screen", Texte("[2143]"));
+                if (e == NOUVELLE_TENTATIVE) {
+                    PressOnScreen("[115868]", VK_RETURN);
+                    SignalOn("the new attempt", Texte("[122394]"));
+                }
+            }
+        }
+        EXPECT_EQ(Executer(1), 14) << noms[e];
+        EXPECT_EQ(EcrituresApresSignal(), std::vector<std::string>{}) << noms[e];
+        EXPECT_EQ(Appels("TELECH_ECU_VIERGE").size(), e == NOUVELLE_TENTATIVE ? 1u : 0u) << noms[e];
+        EXPECT_EQ(Display().StepsLeft(), 0u) << noms[e];
+        signaux.Forget();
+        Display().ClearScript();
+    }
 }
 
 } // namespace

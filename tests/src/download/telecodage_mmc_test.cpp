@@ -11,6 +11,7 @@
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "support/stop_signal.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,32 @@ TEST_F(TelecodageMMCTest, ComparisonShowsOnlyTheValuesThatChange) {
     // whatever the outcome: the service prepares another.
     EXPECT_EQ(CGestionSTC::getInstance()->m_oTelecodageAutoV7V8, nullptr);
     EXPECT_FALSE(inst.Exists("DATA/KON/T1.KON"));
+}
+
+// A stop signal on the comparison codes nothing: the answer fails without a key, no report is
+// shown and the failure is acknowledged, with or without network.
+TEST_F(TelecodageMMCTest, AStopSignalOnTheComparisonCodesNothing) {
+    StopSignalHandlers signaux;
+    for (int reseau : {1, 0}) {
+        inst.WriteFile("DATA/KON/T4.KON", "[DUREE_ACCOMPAGNEMENT]\nVALEUR=60\n");
+        Start(LectureEcu(kEcu) + kCodageOk);
+        const std::string fichier = Preparer("T4.KON", reseau);
+        Display().WaitFor("the comparison", [] { return screen::TopWindowAs<TFenetreParam>() != nullptr; });
+        Display().Do("the stop signal", [] { StopSignalHandlers::Send(); });
+        service.appels.clear();
+        Executer(fichier);
+        EXPECT_EQ(Codages(), 0) << reseau;
+        EXPECT_EQ(m_Status.status_1, -1) << reseau;
+        EXPECT_EQ(m_Status.GetHitKey().code, Key::_UNDEFINED) << reseau;
+        EXPECT_EQ(m_Status.value, 0.0f) << reseau;
+        const std::vector<std::string> attendu = reseau ? std::vector<std::string>{"ack TC001 E ''", "close"}
+                                                        : std::vector<std::string>{"local", "ack TC001 E ''", "close"};
+        EXPECT_EQ(service.appels, attendu) << reseau;
+        EXPECT_EQ(inst.Debug().find("CTelecodageAutoMMC::DisplayMessage => Begin"), std::string::npos) << reseau;
+        EXPECT_EQ(Display().StepsLeft(), 0u) << reseau;
+        signaux.Forget();
+        Display().ClearScript();
+    }
 }
 
 TEST_F(TelecodageMMCTest, IdenticalValuesShowTitlesOnlyAndEnterStillCodes) {

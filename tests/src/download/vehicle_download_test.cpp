@@ -15,11 +15,13 @@
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "support/stop_signal.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -295,6 +297,178 @@ TEST_F(VehDownloadTest, UpdateIgnoresStatesAndTargetsOutOfRange) {
     fiat.update(4, 0, 16);
     EXPECT_EQ(fiat.m_tabEtatSuivant[4], 0);
     EXPECT_EQ(fiat.m_tabEtatAlternatif[4], 16);
+}
+
+// The same automata on a vehicle: the fake driver plays the ECU, the download and the clearing.
+class VehDownloadReelTest : public VehDownloadTest {
+protected:
+    void SetUp() override {
+        VehDownloadTest::SetUp();
+        inst.WriteSetup(std::string("ModeSIMU=0\nFiatProjetQRV=ZK\nPathStcApiData=STC\\\nPATH_DICO=DICO\\\n") +
+                        kDemoDatabaseSetup);
+        rt::ResetPhrases();
+    }
+    void TearDown() override {
+        VehDownloadTest::TearDown();
+        driver.reset();
+    }
+    // Zero-ended texts in a row, as a driver rule's bytes.
+    static std::string Textes(const std::vector<std::string>& textes) {
+        std::string hex;
+        char b[3];
+        for (const std::string& t : textes)
+            for (unsigned char c : t + std::string(1, '\0')) {
+                std::snprintf(b, sizeof b, "%02X", c);
+                hex += b;
+            }
+        return hex;
+    }
+    void Start() {
+        const std::string fiat = Textes({"NH", "RF", "0A", "LOG", "0A1F", "CH", "ISO", "OUT", "20070207"});
+        const std::string mmc = Textes({"VF7DEMO0000000001", "VF7DEMO0000000001", "RH", "9661234580", "20070207", "V",
+                                        "F", "D", "1", "2", "3", "SIG", "1", "4", "99"});
+        driver.reset();
+        driver.emplace(inst, "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
+                             "CalcExecFunc(*,LECTURE_INFOS_QRV) : hex=" +
+                                 fiat +
+                                 "\n"
+                                 "CalcExecFunc(*,LECTURE_INFOS_Z480) : hex=" +
+                                 fiat +
+                                 "\n"
+                                 "CalcExecFunc(*,LECTURE_INFOS_MMC) : hex=" +
+                                 mmc +
+                                 "\n"
+                                 "CalcExecFunc(*,TELECHARGEMENT) : hex=00000000000000000000\n"
+                                 "CalcExecFunc(*,TELECHARGEMENT_MMC) : hex=00000000000000000000\n"
+                                 "CalcExecFunc(*,TELECH_EFFDEF) : text=OK\n");
+        ASSERT_GT(driver->Load(), 0);
+    }
+    template <class A> int ExecuterReel(A& automate) {
+        CCalcData data;
+        data.setNom("UNDEFINED");
+        data.setNomFamille("INJ");
+        return automate.execute(7, TypeOfCalculo(), data, "ZK");
+    }
+    // Waits until the screen shows, then sends the stop signal; the driver's log is counted then.
+    void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
+        Display().WaitFor(ecran, visible);
+        Display().Do("the stop signal on " + ecran, [this] {
+            m_uAvantSignal = driver->Lines().size();
+            StopSignalHandlers::Send();
+        });
+    }
+    std::vector<std::string> EcrituresApresSignal() const {
+        std::vector<std::string> out;
+        const std::vector<std::string> lignes = driver->Lines();
+        for (size_t i = m_uAvantSignal; i < lignes.size(); ++i)
+            if (IsVehicleWrite(lignes[i])) out.push_back(lignes[i]);
+        return out;
+    }
+    static std::function<bool()> Texte(const std::string& texte) {
+        return [texte] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && w->GetMessage().find(texte) != std::string::npos;
+        };
+    }
+    template <class W> static std::function<bool()> Fenetre() {
+        return [] { return screen::TopWindowAs<W>() != nullptr; };
+    }
+
+    std::optional<FakeDriver> driver;
+    size_t m_uAvantSignal = 0;
+};
+
+// A stop signal on any screen of the FIAT and MMC downloads takes the way out of F7: nothing more
+// is written into the vehicle (download, clearing), no report, no result, and the service gets the
+// acknowledgement the run started with, never a success.
+TEST_F(VehDownloadReelTest, AStopSignalOnAnyScreenWritesNothingMoreAndAcknowledgesNoSuccess) {
+    enum Ecran { CONTACT, IDENTIFICATION, SAISIE, CONFIRMATION, COUPURE, CONTACT_FIN, IDENTIFICATION_FIN };
+    const char* const noms[] = {"ignition on",
+                                "identification",
+                                "entry",
+                                "confirmation",
+                                "ignition off",
+                                "ignition on again",
+                                "identification after the download"};
+    struct Cas {
+        bool fiat;
+        Ecran ecran;
+    };
+    std::vector<Cas> cas;
+    for (Ecran e : {CONTACT, IDENTIFICATION, SAISIE, CONFIRMATION, COUPURE, CONTACT_FIN, IDENTIFICATION_FIN})
+        cas.push_back({true, e});
+    for (Ecran e : {CONTACT, IDENTIFICATION, SAISIE, CONFIRMATION, IDENTIFICATION_FIN})
+        cas.push_back({false, e});
+    StopSignalHandlers signaux;
+    for (const Cas& c : cas) {
+        const std::string nom = std::string(c.fiat ? "FIAT " : "MMC ") + noms[c.ecran];
+        Prep("[FIAT]\nETAT=2\nPRM=A.PRM\nBIN=A.BIN\nIDX=A.IDX\n[MMC]\nETAT=2\n");
+        Start();
+        // An earlier run's success must not be acknowledged again.
+        CTelechargementVeh::setAckInfoMessage("00000", 'I', "");
+        service.appels.clear();
+        // The screens before the signal, answered as the technician goes on.
+        const std::vector<Ecran> chemin =
+            c.fiat ? std::vector<Ecran>{CONTACT,     IDENTIFICATION,    SAISIE, CONFIRMATION, COUPURE,
+                                        CONTACT_FIN, IDENTIFICATION_FIN}
+                   : std::vector<Ecran>{CONTACT, IDENTIFICATION, SAISIE, CONFIRMATION, IDENTIFICATION_FIN};
+        for (Ecran e : chemin) {
+            std::function<bool()> visible;
+            switch (e) {
+            case CONTACT:
+            case CONTACT_FIN:
+                visible = Texte("[1784].");
+                break;
+            case COUPURE:
+                visible = Texte("[2143].");
+                break;
+            case IDENTIFICATION:
+            case IDENTIFICATION_FIN:
+                visible = Fenetre<TFenetreParam>();
+                break;
+            case SAISIE:
+                visible = Fenetre<TDialogueTele>();
+                break;
+            case CONFIRMATION:
+                visible = Texte(" / ");
+                break;
+            }
+            if (e == c.ecran) {
+                SignalOn(nom, visible);
+                break;
+            }
+            Display().WaitFor(noms[e], visible);
+            if (e == SAISIE) {
+                WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
+                    d.SetSaisie("5");
+                    d.AllerA(TDialogueTele::MOIS);
+                    d.SetSaisie("3");
+                    d.AllerA(TDialogueTele::ANNEE);
+                    d.SetSaisie("2007");
+                    d.AllerA(TDialogueTele::SIGNATURE);
+                    d.SetSaisie("42");
+                });
+            }
+            Press(VK_RETURN);
+        }
+        int resultat;
+        if (c.fiat) {
+            Fiat fiat("Outil", "");
+            resultat = ExecuterReel(fiat);
+            EXPECT_EQ(fiat.getToucheSortie(), 27) << nom;
+        } else {
+            Mmc mmc("Outil", "");
+            resultat = ExecuterReel(mmc);
+            EXPECT_EQ(mmc.getToucheSortie(), 27) << nom;
+        }
+        EXPECT_EQ(resultat, CTelechargementVeh::UNKNOW) << nom;
+        EXPECT_EQ(EcrituresApresSignal(), std::vector<std::string>{}) << nom;
+        const std::string ack = c.fiat ? "FIAT ack FFFFF E ''" : "MMC ack CHFFF E ''";
+        EXPECT_EQ(service.appels, std::vector<std::string>{ack}) << nom;
+        EXPECT_EQ(Display().StepsLeft(), 0u) << nom;
+        signaux.Forget();
+        Display().ClearScript();
+    }
 }
 
 TEST_F(VehDownloadTest, Conversions) {

@@ -87,6 +87,23 @@ TEST_F(RunCodingTest, CodingWithTheServersFrame) {
     }
 }
 
+// Once the program is ending, the coding with the server's frame writes nothing into the ECU and
+// fails.
+TEST_F(RunCodingTest, OnTheWayOutTheFrameIsNotWritten) {
+    Start("CalcExecFunc(*,TELECODAGE_DLPR,0102) : hex=01\n");
+    PostQuitMessage(0);
+    List_IdCard liste;
+    ParamTelecodagePR* p = Demande46({0, 0, 2});
+    IdCard* card = Card(p);
+    liste.Add(card);
+    manager->runTelecodagePR(&liste);
+    ASSERT_TRUE(card->answer);
+    EXPECT_EQ(card->answer->status_1, -1);
+    EXPECT_EQ(Statuts(p->mnemos), (std::vector<int>{0, 0, 2}));
+    for (const std::string& l : driver->Lines())
+        EXPECT_EQ(l.find("TELECODAGE_DLPR"), std::string::npos) << l;
+}
+
 TEST_F(RunCodingTest, ExtendedPerimeterTakesThePhoto) {
     Start("CalcExecFunc(*,TELECODAGE_DLPR,*) : hex=01\nCalcExecFunc(*,TRACABILITE) : text=PRODUIT|x|9661234580|\n");
     CGestionSTC::getInstance()->setPerimetreEtendu(1);

@@ -170,13 +170,13 @@ TEST_F(JddScreensTest, AnEmptyJournalShowsWhyAndAnswersItsKey) {
     EXPECT_EQ(Count("Erreur de communication \n"), 1);
     EXPECT_EQ(Count("Absence de defaut \n"), 1);
 
-    // The message loops end: key 8.
+    // The message loops end: that is no key of the technician, and the answer carries none.
     IdCard* card = Card(JDD_Data());
     Display().WaitFor("the message", [] { return screen::TopWindowAs<TStandardTextWindow>() != nullptr; });
     Display().Do("quit", [] { PostQuitMessage(0); });
     main->DisplayJDD(card);
     ASSERT_NE(Answer(card), nullptr);
-    EXPECT_EQ(Answer(card)->GetHitKey().code, Key::_RESTART);
+    EXPECT_EQ(Answer(card)->GetHitKey().code, Key::_UNDEFINED);
 }
 
 TEST_F(JddScreensTest, TheLayoutFlagChoosesTheScreens) {

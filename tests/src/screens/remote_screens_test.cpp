@@ -125,6 +125,22 @@ TEST_F(RemoteScreensTest, SimulatedServicesAnswerFromTheStcSection) {
     }
 }
 
+// A service run while the program ends (the quit, a stop signal) reports no success and no key:
+// nothing that follows it acts on the vehicle.
+TEST_F(RemoteScreensTest, OnTheWayOutTheServicesReportNeitherSuccessNorKey) {
+    Stc("ULP=CALC.ULP\r\nTYPE_TCHGT=2\r\nINFOS_V7V8_1=one\r\n");
+    PostQuitMessage(0);
+    for (int code :
+         {GivenParam::TELECODAGE_AUTO, GivenParam::TCHGT_CALC_DISTANCE, GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC,
+          GivenParam::TELECODAGE_AUTO_MMC, GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT}) {
+        StatusInternet* answer = Access(Request(code));
+        ASSERT_TRUE(answer) << code;
+        EXPECT_EQ(answer->ok, 0) << code;
+        EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED) << code;
+        CGestionSTC::freeInstance();
+    }
+}
+
 TEST_F(RemoteScreensTest, TheServicesCopyWhatTheServerGaveAndKeepTheirObjectsInTheLink) {
     Stc("TRAME=0102\r\nMNEMOS_OK=ID1:M1;ID2:M2\r\nMNEMOS_NONOK=ID3:M3\r\nULP=CALC.ULP\r\nTYPE_TCHGT=2\r\n"
         "INFOS_V7V8_1=one\r\nINFOS_V7V8_2=two\r\nINFOS_V7V8_3=three\r\nINFOS=coded\r\n"
@@ -547,6 +563,17 @@ TEST_F(PrCodesTest, TheQuestionAndTheVinEntryGiveTheirKeys) {
 
     Press(VK_F7);
     EXPECT_EQ(Codes(GivenParam::TELECODAGE_AUTO, 0, "")->GetHitKey().code, Key::_RESTART);
+}
+
+// The VIN entry cut by the quit gives no VIN and no key: no download or coding is run for it.
+TEST_F(PrCodesTest, TheQuitAtTheVinEntryAnswersNoVinAndNoKey) {
+    Display().WaitFor("the VIN entry", [this] { return ScreenText().find("VIN [VF") != std::string::npos; });
+    Type("7EEEEEEEE000005");
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    StatusSaisieCodesPR* answer = Codes(GivenParam::TELECODAGE_AUTO, 0, "VF");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED);
+    EXPECT_EQ(answer->m_code_VIN.find("VF7EEEEEEEE000005"), std::string::npos);
 }
 
 TEST_F(PrCodesTest, LocalCodingAllowedAsksTheQuestionEvenWithoutItsFlag) {
