@@ -111,8 +111,16 @@ void TEvSaisieDamage::ValidEvent() {
     if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
 }
 
+// A code typed on the entry row is taken, as Enter takes it, before the cursor leaves the row; the
+// code rows cannot be edited.
+void TEvSaisieDamage::GardeSaisie() {
+    const int row = GetLigneCourante();
+    if (m_pSaisie && row == m_nb_champs - 1 && !m_pSaisie->GetText().empty()) ValidationChamp(row);
+}
+
 void TEvSaisieDamage::FlecheHauteDownEvent(int) {
     if (m_pListe && GetLigneCourante() > 0) {
+        GardeSaisie();
         entryform::MoveLine(*this, m_pListe, VK_UP);
     }
     if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);
