@@ -285,8 +285,9 @@ TEST_F(PvnPreparationTest, ADamageCodeTypedStaysWhenTheCursorMovesUp) {
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 
-// Sixty codes typed: the form takes as many as it holds, its list scrolls so that the entry row
-// and its box stay inside the window, and the codes taken reach the report.
+// Sixty codes typed: the form takes as many as it holds (its entry row then takes no typing), its
+// list scrolls so that the entry row and its box stay inside the window, and the codes taken reach
+// the report.
 TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
     ToTheDamageForm();
     std::vector<std::string> typed;
@@ -298,7 +299,8 @@ TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
         Press(VK_RETURN);
     }
     int rows = 0, row = -1;
-    bool boxInList = false, listInForm = false;
+    bool boxInList = false, listInForm = false, boxTakesTyping = true;
+    std::string boxText = "?";
     std::vector<std::string> drawn;
     WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) {
         rows = form.GetNbChamps();
@@ -311,6 +313,8 @@ TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
         listInForm = list.left >= client.left && list.right <= client.right && list.top >= client.top &&
                      list.bottom <= client.bottom;
         drawn = Display().WindowTexts(form.GetListe()->GetHandle());
+        boxTakesTyping = !form.GetSaisie()->IsReadOnly();
+        boxText = form.GetSaisie()->GetText();
     });
     Press(VK_F3);
     const std::string report = TheReportKept();
@@ -318,6 +322,8 @@ TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
     EXPECT_EQ(row, rows - 1) << "the cursor on the entry row";
     EXPECT_TRUE(boxInList) << "the entry box lies on the list";
     EXPECT_TRUE(listInForm) << "the list lies in the form";
+    EXPECT_FALSE(boxTakesTyping) << "a full form's entry row takes no more codes";
+    EXPECT_EQ(boxText, "") << "the codes typed beyond the form's capacity do not pile up in the box";
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.back(), GetDicoPhrase(128148)) << "the entry row is the last line shown";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "D01"), 0) << "the first codes scrolled out of sight";
