@@ -17,6 +17,8 @@ TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer
 
 constexpr int kLineHeight = 24;
 constexpr int kEditId = 202;
+// The width of the bar that shows where a scrolled list lies.
+constexpr int kBarWidth = 6;
 
 const std::string kEmpty;
 
@@ -200,11 +202,29 @@ void TEvFormulaireList::SetCurrent(int line) {
 
 void TEvFormulaireList::ValidationChamp(int) { Invalidate(true); }
 
+TRect TEvFormulaireList::ListClient() const { return GetHandle() ? GetClientRect() : TRect(0, 0, Attr.W, Attr.H); }
+
+int TEvFormulaireList::LinesShown() const { return std::max(1, ListClient().Height() / kLineHeight); }
+
+bool TEvFormulaireList::Scrolls() const { return m_pForm && m_pForm->GetNbChamps() > LinesShown(); }
+
+int TEvFormulaireList::GetFirstShown() const {
+    const int count = m_pForm ? m_pForm->GetNbChamps() : 0;
+    const int shown = LinesShown();
+    int first = m_iFirst;
+    if (m_iCurrent < first) first = m_iCurrent;
+    if (m_iCurrent >= first + shown) first = m_iCurrent - shown + 1;
+    // No empty room below the last line while earlier lines are hidden.
+    first = std::max(0, std::min(first, count - shown));
+    m_iFirst = first;
+    return first;
+}
+
 TRect TEvFormulaireList::GetRectValeur(int line) const {
-    TRect client(0, 0, Attr.W, Attr.H);
-    if (GetHandle()) client = GetClientRect();
+    TRect client = ListClient();
+    if (Scrolls()) client.right -= kBarWidth;
     int half = client.Width() / 2;
-    int top = line * kLineHeight;
+    int top = (line - GetFirstShown()) * kLineHeight;
     TRect r = m_bValuesFirst ? TRect(0, top, half, top + kLineHeight)
                              : TRect(half, top, client.right, top + kLineHeight);
     return r.OffsetBy(Attr.X, Attr.Y);
@@ -230,10 +250,22 @@ void TEvFormulaireList::EvKeyDown(UINT key, UINT, UINT) {
 void TEvFormulaireList::Paint(TDC& dc, bool, TRect&) {
     if (!m_pForm) return;
     TRect client = GetClientRect();
+    const int count = m_pForm->GetNbChamps();
+    const int firstShown = GetFirstShown();
+    if (Scrolls()) {
+        client.right -= kBarWidth;
+        const int height = client.Height();
+        TRect bar(client.right, 0, client.right + kBarWidth, height);
+        dc.FillRect(bar, TBrush(Color(4)));
+        const int thumbTop = height * firstShown / count;
+        const int thumbBottom = height * std::min(count, firstShown + LinesShown()) / count;
+        const TRect thumb(bar.left + 1, thumbTop, bar.right - 1, std::max(thumbBottom, thumbTop + 4));
+        dc.FillRect(thumb, TBrush(Color(17)));
+    }
     int half = client.Width() / 2;
     dc.SetBkMode(TRANSPARENT);
-    for (int i = 0; i < m_pForm->GetNbChamps(); ++i) {
-        int top = i * kLineHeight;
+    for (int i = firstShown; i < count && (i - firstShown) * kLineHeight < client.Height(); ++i) {
+        int top = (i - firstShown) * kLineHeight;
         TRect line(0, top, client.right, top + kLineHeight);
         if (i == m_iCurrent) dc.FillRect(line, TBrush(Color(16)));
         TRect first(4, top, half - 4, top + kLineHeight);
@@ -383,7 +415,11 @@ void TEvFormulaire::CreerAide() {
     // The help zone takes the room its text needs: the list ends above it.
     if (m_pListe && m_pListe->GetHandle()) {
         TRect list = GetRectListe();
-        if (m_pListe->GetWindowRect().Height() != list.Height()) m_pListe->MoveWindow(list, true);
+        if (m_pListe->GetWindowRect().Height() != list.Height()) {
+            m_pListe->MoveWindow(list, true);
+            // The lines shown may have moved under the entry box.
+            if (m_pSaisie && m_pSaisie->GetHandle()) m_pSaisie->MoveWindow(GetRectSaisie(), true);
+        }
     }
 }
 

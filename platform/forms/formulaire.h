@@ -60,7 +60,8 @@ private:
 };
 
 // The list of the form's lines: label and value columns (values first in a right-to-left
-// language), the current line highlighted; Up and Down move it.
+// language), the current line highlighted; Up and Down move it. Lines beyond its height scroll
+// into view with the current line, a bar on its right edge showing where the view lies.
 class TEvFormulaireList : public TWindow {
 public:
     TEvFormulaireList(TEvFormulaire* form, int id, const TRect& rect, bool valuesFirst = false);
@@ -72,6 +73,8 @@ public:
     void ValidationChamp(int line);
     // Where a line's value lies, in the form's client coordinates.
     TRect GetRectValeur(int line) const;
+    // The first line shown (the current line is always among those shown).
+    int GetFirstShown() const;
 
     bool Find(TEventInfo& info) override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
@@ -81,6 +84,13 @@ protected:
     TEvFormulaire* m_pForm;
     bool m_bValuesFirst;
     int m_iCurrent = 0;
+
+private:
+    TRect ListClient() const;
+    int LinesShown() const;
+    bool Scrolls() const;
+    // Kept as the view last lay: it moves only as far as the current line needs.
+    mutable int m_iFirst = 0;
 };
 
 // The list of the forms whose lines come and go: a line inserted before the selected one, or

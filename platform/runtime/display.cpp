@@ -47,6 +47,7 @@ public:
     void Reload() override {}
     void RunScript(const std::string&, const std::string&) override {}
     bool Print() override { return false; }
+    void Scroll(HtmlScroll) override {}
     void Place(const CanvasRect&) override {}
 };
 } // namespace

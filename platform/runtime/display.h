@@ -12,6 +12,9 @@
 
 namespace rt {
 
+// How far a key moves the page of an HTML view.
+enum class HtmlScroll { LineUp, LineDown, LineLeft, LineRight, PageUp, PageDown };
+
 // The HTML view of a window (the main zone of an HTML screen).
 class HtmlView {
 public:
@@ -22,6 +25,8 @@ public:
     virtual void Reload() = 0;
     virtual void RunScript(const std::string& script, const std::string& language) = 0;
     virtual bool Print() = 0;
+    // Moves the loaded page as the arrows and Page Up/Down do; nothing without a page.
+    virtual void Scroll(HtmlScroll step) = 0;
     // Where the view lies in its window's client area.
     virtual void Place(const CanvasRect& area) = 0;
 };

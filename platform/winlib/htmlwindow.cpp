@@ -69,6 +69,20 @@ void CHtmlWindow::executeScript(const std::string& script, const std::string& la
 
 int CHtmlWindow::printHTMLFile() { return m_pView && !m_sFile.empty() && m_pView->Print() ? 1 : 0; }
 
+void CHtmlWindow::ScrollPage(rt::HtmlScroll step) {
+    if (m_pView && !m_sFile.empty()) m_pView->Scroll(step);
+}
+
+void CHtmlWindow::FlecheHauteDownEvent(int) { ScrollPage(rt::HtmlScroll::LineUp); }
+void CHtmlWindow::FlecheBasseDownEvent(int) { ScrollPage(rt::HtmlScroll::LineDown); }
+void CHtmlWindow::FlecheGaucheDownEvent(int) { ScrollPage(rt::HtmlScroll::LineLeft); }
+void CHtmlWindow::FlecheDroiteDownEvent(int) { ScrollPage(rt::HtmlScroll::LineRight); }
+
+void CHtmlWindow::OtherKeyDownEvent(UINT key, UINT, UINT) {
+    if (key == VK_PRIOR) ScrollPage(rt::HtmlScroll::PageUp);
+    if (key == VK_NEXT) ScrollPage(rt::HtmlScroll::PageDown);
+}
+
 bool CHtmlWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
         OnKillFocus<&CHtmlWindow::EvKillFocus>(),

@@ -34,12 +34,21 @@ public:
     void executeScript(const std::string& script, const std::string& language);
     int printHTMLFile();
 
+    // The arrows and Page Up/Down move the page (the view itself never has the keyboard).
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    void FlecheGaucheDownEvent(int repeat) override;
+    void FlecheDroiteDownEvent(int repeat) override;
+    void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
+
     bool Find(TEventInfo& info) override;
     void EvKillFocus(HWND getFocus);
     LRESULT EvTakeFocusBack(WPARAM, LPARAM);
     void PaintZonePrincipale(TDC& dc) override;
 
 private:
+    void ScrollPage(rt::HtmlScroll step);
+
     std::string m_sLeft;
     std::string m_sRight;
     std::string m_sFile;

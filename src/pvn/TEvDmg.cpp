@@ -66,8 +66,12 @@ void TEvSaisieDamage::CreerSaisie() {
     const int row = GetLigneCourante();
     if (row < 0 || row >= m_nb_champs) return;
     // The entry row opens empty; a code row holds its code.
-    const std::string code = row != m_nb_champs - 1 ? m_noms_champs[row] : std::string();
-    entryform::PlaceEntry(*this, m_pSaisie, entryform::LineEntry(code, m_masques_champs[row]));
+    const bool ligneSaisie = row == m_nb_champs - 1;
+    entryform::Entry entry =
+        entryform::LineEntry(ligneSaisie ? std::string() : m_noms_champs[row], m_masques_champs[row]);
+    // A full form takes no more codes: its entry row takes no typing either.
+    entry.readOnly = ligneSaisie && m_nb_champs >= kMaxChamps;
+    entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
 void TEvSaisieDamage::AjouteLigneSaisie(int row) {
@@ -111,8 +115,16 @@ void TEvSaisieDamage::ValidEvent() {
     if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
 }
 
+// A code typed on the entry row is taken, as Enter takes it, before the cursor leaves the row; the
+// code rows cannot be edited.
+void TEvSaisieDamage::GardeSaisie() {
+    const int row = GetLigneCourante();
+    if (m_pSaisie && row == m_nb_champs - 1 && !m_pSaisie->GetText().empty()) ValidationChamp(row);
+}
+
 void TEvSaisieDamage::FlecheHauteDownEvent(int) {
     if (m_pListe && GetLigneCourante() > 0) {
+        GardeSaisie();
         entryform::MoveLine(*this, m_pListe, VK_UP);
     }
     if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);

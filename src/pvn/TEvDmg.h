@@ -47,6 +47,8 @@ public:
 private:
     static constexpr int kToucheSupprimer = 5;
     void AjouteLigneSaisie(int row);
+    // Keeps the code typed on the entry row before the cursor moves up.
+    void GardeSaisie();
     void AfficheToucheSupprimer(bool visible);
 
     std::string m_sAide;

@@ -1,6 +1,6 @@
 // The battery-charge report from the demo's complementary menu, outside any preparation: the
 // tester's transfer stopped, the results entered by hand and the voltage measured; the report
-// lands in its folder with the voltage and its rating.
+// lands in its folder with the voltage and its rating, and the workshop's name as its site.
 #include "demo_program.h"
 
 #include "phrases/phrases.h"
@@ -62,7 +62,7 @@ TEST_F(BatteryChargeReportTest, TheMeasuredVoltageLandsInTheReport) {
     ASSERT_FALSE(report.empty()) << "no report in CR/BAT";
     for (const char* part : {"<ECB_Tension_Batterie>12.600000</ECB_Tension_Batterie>",
                              "<ECB_Phrase>@P140623-THESAU</ECB_Phrase>", "<ECB_Synthese>OK</ECB_Synthese>",
-                             "<CodeVIN>VF7ZKBERL00000001</CodeVIN>"})
+                             "<CodeVIN>VF7ZKBERL00000001</CodeVIN>", "<Site>Garage des Tilleuls</Site>"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
 }
 

@@ -17,6 +17,8 @@
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -80,9 +82,64 @@ protected:
         PressOn(prompt, VK_RETURN);
         PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
     }
+    // From the root menu through the identification and the battery test to the damage form.
+    void ToTheDamageForm() {
+        NewPreparerFolder();
+        ToTheIdentificationForm();
+        for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
+            Type(value);
+            Press(VK_RETURN);
+        }
+        Press(VK_RETURN);
+        // The battery test: the ignition off, the tester's transfer stopped with F4, the results
+        // entered by hand: no tester result, a hydrometer that cannot decide, then the voltage.
+        Ignition("Coupez le contact");
+        PressOn("Branchez le testeur de batterie", VK_RETURN);
+        PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+        PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+        WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+        for (int i = 0; i < 4; ++i)
+            Press(VK_DOWN);
+        Press(VK_SPACE);
+        Press(VK_RETURN);
+        WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
+        for (int i = 1; i < 4; ++i)
+            Press(VK_DOWN);
+        Press(VK_SPACE);
+        Press(VK_RETURN);
+        PressOn("Allumez les feux de croisement", VK_RETURN);
+        PressOn("Éteignez les feux", VK_RETURN);
+        // F7 on the voltage form, refused: the form stays and takes the voltage.
+        PressWhenOnTop<CEvSaisieTentionBatterie>(VK_F7);
+        AnswerBox(VK_F4);
+        WhenOnTop<CEvSaisieTentionBatterie>([this](CEvSaisieTentionBatterie&) { m_bVoltageFormStayed = true; });
+        Type("12,6");
+        Press(VK_RETURN);
+        PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
+        Ignition("Remettez le contact");
+        WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
+    }
+    // From F3 on the damage form: the report is shown and kept; answers its text.
+    std::string TheReportKept() {
+        Display().WaitFor("the report page", [] {
+            return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+        });
+        Press(VK_RETURN);
+        Display().WaitFor("the end of the preparation",
+                          [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        std::string report;
+        for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
+            if (name.find("VF7ZKBERL00000001") != std::string::npos) report = inst.ReadFile("CR/PVN/" + name);
+        return report;
+    }
     std::vector<std::string> m_Lines;
     bool m_bPrevious = false;
     int m_iLine = -1;
+    bool m_bVoltageFormStayed = false;
 };
 
 TEST_F(PvnPreparationTest, TheFormShowsTheVehicleAndF1LeavesItBackToTheTree) {
@@ -166,42 +223,8 @@ TEST_F(PvnPreparationTest, WhatIsTypedStaysWhenTheCursorMoves) {
 }
 
 TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
-    NewPreparerFolder();
-    ToTheIdentificationForm();
-    for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
-        Type(value);
-        Press(VK_RETURN);
-    }
-    Press(VK_RETURN);
-    // The battery test: the ignition off, the tester's transfer stopped with F4, the results
-    // entered by hand: no tester result, a hydrometer that cannot decide, then the voltage.
-    Ignition("Coupez le contact");
-    PressOn("Branchez le testeur de batterie", VK_RETURN);
-    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
-    for (int i = 0; i < 4; ++i)
-        Press(VK_DOWN);
-    Press(VK_SPACE);
-    Press(VK_RETURN);
-    WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
-    for (int i = 1; i < 4; ++i)
-        Press(VK_DOWN);
-    Press(VK_SPACE);
-    Press(VK_RETURN);
-    PressOn("Allumez les feux de croisement", VK_RETURN);
-    PressOn("Éteignez les feux", VK_RETURN);
-    // F7 on the voltage form, refused: the form stays and takes the voltage.
-    PressWhenOnTop<CEvSaisieTentionBatterie>(VK_F7);
-    AnswerBox(VK_F4);
-    bool formStayed = false;
-    WhenOnTop<CEvSaisieTentionBatterie>([&](CEvSaisieTentionBatterie&) { formStayed = true; });
-    Type("12,6");
-    Press(VK_RETURN);
-    PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
-    Ignition("Remettez le contact");
+    ToTheDamageForm();
     // Two damage codes, then F3.
-    WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
     Type("RAYURE1");
     Press(VK_RETURN);
     Type("CHOC2");
@@ -218,7 +241,7 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
-    EXPECT_TRUE(formStayed) << "a refused F7 leaves the voltage form on show";
+    EXPECT_TRUE(m_bVoltageFormStayed) << "a refused F7 leaves the voltage form on show";
     ASSERT_EQ(m_Boxes.size(), 1u);
 
     std::string report;
@@ -237,6 +260,78 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
     for (const std::string& name : rt::ListFolder("CR\\BAT\\"))
         EXPECT_EQ(name.find(".xml"), std::string::npos) << "the battery test belongs to the preparation's report";
+}
+
+// A code typed on the entry row and left with Up, never with Enter, is taken as Enter takes it.
+TEST_F(PvnPreparationTest, ADamageCodeTypedStaysWhenTheCursorMovesUp) {
+    ToTheDamageForm();
+    Type("RAYURE1");
+    Press(VK_RETURN);
+    Type("CHOC2");
+    Press(VK_UP);
+    std::vector<std::string> rows;
+    int row = -1;
+    WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) {
+        for (int i = 0; i < form.GetNbChamps(); ++i)
+            rows.push_back(form.GetLibelleAffiche(i));
+        row = form.GetLigneCourante();
+    });
+    Press(VK_F3);
+    const std::string report = TheReportKept();
+    const std::vector<std::string> expected = {"RAYURE1", "CHOC2", GetDicoPhrase(128148)};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(row, 0) << "the cursor went up from the new code";
+    for (const char* part : {"<CodeDommage>RAYURE1</CodeDommage>", "<CodeDommage>CHOC2</CodeDommage>"})
+        EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
+}
+
+// Sixty codes typed: the form takes as many as it holds (its entry row then takes no typing), its
+// list scrolls so that the entry row and its box stay inside the window, and the codes taken reach
+// the report.
+TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
+    ToTheDamageForm();
+    std::vector<std::string> typed;
+    for (int i = 1; i <= 60; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "D%02d", i);
+        typed.push_back(code);
+        Type(code);
+        Press(VK_RETURN);
+    }
+    int rows = 0, row = -1;
+    bool boxInList = false, listInForm = false, boxTakesTyping = true;
+    std::string boxText = "?";
+    std::vector<std::string> drawn;
+    WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) {
+        rows = form.GetNbChamps();
+        row = form.GetLigneCourante();
+        const TRect list = form.GetListe()->GetWindowRect();
+        const TRect box = form.GetSaisie()->GetWindowRect();
+        const TRect client = form.GetWindowRect();
+        boxInList =
+            box.left >= list.left && box.right <= list.right && box.top >= list.top && box.bottom <= list.bottom;
+        listInForm = list.left >= client.left && list.right <= client.right && list.top >= client.top &&
+                     list.bottom <= client.bottom;
+        drawn = Display().WindowTexts(form.GetListe()->GetHandle());
+        boxTakesTyping = !form.GetSaisie()->IsReadOnly();
+        boxText = form.GetSaisie()->GetText();
+    });
+    Press(VK_F3);
+    const std::string report = TheReportKept();
+    EXPECT_EQ(rows, TEvSaisieDamage::kMaxDommages + 1) << "the codes the form holds and the entry row";
+    EXPECT_EQ(row, rows - 1) << "the cursor on the entry row";
+    EXPECT_TRUE(boxInList) << "the entry box lies on the list";
+    EXPECT_TRUE(listInForm) << "the list lies in the form";
+    EXPECT_FALSE(boxTakesTyping) << "a full form's entry row takes no more codes";
+    EXPECT_EQ(boxText, "") << "the codes typed beyond the form's capacity do not pile up in the box";
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back(), GetDicoPhrase(128148)) << "the entry row is the last line shown";
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "D01"), 0) << "the first codes scrolled out of sight";
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "D49"), drawn.end());
+    for (int i = 0; i < 60; ++i) {
+        const std::string element = "<CodeDommage>" + typed[i] + "</CodeDommage>";
+        EXPECT_EQ(report.find(element) != std::string::npos, i < TEvSaisieDamage::kMaxDommages) << element;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A new-vehicle preparation report on the whole program, from the demo's complementary menu: the
 // preparer confirms the identification, the finished report is shown and kept, and the stored
-// reports list it first.
+// reports list it first. The report's page moves with the arrows and Page Up/Down, which do not
+// end its screen.
 #include "demo_program.h"
 
 #include "pvn/TEvIdPVN.h"
@@ -14,26 +15,31 @@
 
 namespace {
 
-class PvnReportTest : public demo_program::DemoProgramTest {};
+class PvnReportTest : public demo_program::DemoProgramTest {
+protected:
+    // From the complementary menu through the identification form to the finished report's page.
+    void ToTheReportPage() {
+        ToComplementaryItem(9);
+        SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+        // The VIN, then the preparer's lines as the demo keeps them, then the OPR number.
+        WhenOnTop<TEvSaisieIdPVN>(
+            [this](TEvSaisieIdPVN& form) { m_sPreparer = form.GetValeur(TEvSaisieIdPVN::ePVN_NomPreparateur); });
+        Type("VF7DEMO0000000002");
+        for (int i = 0; i < 4; ++i)
+            Press(VK_RETURN);
+        Type("12000");
+        Press(VK_RETURN);
+        Press(VK_RETURN); // the completed form is saved
+        Display().WaitFor("the report page", [] {
+            return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+        });
+    }
+    std::string m_sPreparer;
+};
 
 TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
-    ToComplementaryItem(9);
-    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
-    std::string preparer;
-    WhenOnTop<TEvSaisieIdPVN>([&](TEvSaisieIdPVN& form) {
-        preparer = form.GetValeur(TEvSaisieIdPVN::ePVN_NomPreparateur);
-    });
-    // The VIN, then the preparer's lines as the demo keeps them, then the OPR number.
-    Type("VF7DEMO0000000002");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_RETURN);
-    Type("12000");
-    Press(VK_RETURN);
-    Press(VK_RETURN); // the completed form is saved
+    ToTheReportPage();
     std::string page;
-    Display().WaitFor("the report page", [] {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    });
     Display().Do("read the page", [&] {
         for (const auto& e : Display().HtmlEvents())
             if (e.what == "open") page = e.text;
@@ -50,7 +56,7 @@ TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    EXPECT_EQ(preparer, "MARTIN");
+    EXPECT_EQ(m_sPreparer, "MARTIN");
     EXPECT_NE(page.find(".htm"), std::string::npos) << page;
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_NE(reports[0].find("DEMO BERLINE"), std::string::npos) << reports[0];
@@ -59,6 +65,35 @@ TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
     for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
         stored += name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 ? 1 : 0;
     EXPECT_EQ(stored, 2);
+}
+
+TEST_F(PvnReportTest, TheArrowsAndThePageKeysMoveTheReportPage) {
+    ToTheReportPage();
+    size_t before = 0;
+    Display().Do("count the page's events", [&] { before = Display().HtmlEvents().size(); });
+    for (UINT key : {VK_DOWN, VK_NEXT, VK_NEXT, VK_UP, VK_PRIOR, VK_RIGHT, VK_LEFT})
+        Press(key);
+    std::vector<std::string> moves;
+    bool stillShown = false;
+    Display().Do("read the moves", [&] {
+        const auto& events = Display().HtmlEvents();
+        for (size_t i = before; i < events.size(); ++i)
+            if (events[i].host == Main()->GetHtmlWindow()->GetHandle())
+                moves.push_back(events[i].what + " " + events[i].text);
+        stillShown = Main()->GetHtmlWindow()->IsWindowVisible();
+    });
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_TRUE(stillShown) << "the moving keys leave the report on show";
+    const std::vector<std::string> expected = {"scroll line down", "scroll page down", "scroll page down",
+                                               "scroll line up",   "scroll page up",   "scroll line right",
+                                               "scroll line left"};
+    EXPECT_EQ(moves, expected);
 }
 
 } // namespace

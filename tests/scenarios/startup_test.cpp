@@ -21,6 +21,7 @@
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -156,6 +157,8 @@ protected:
 
 TEST_F(StartupTest, ADemoStartReachesTheLoopWithEverythingInPlace) {
     inst.WriteFile("DATA/NAME/INTER.INI", "[Communication]\r\nPROXY=proxy.local\r\n");
+    const std::string pointOfSale = inst.ReadFile("DATA/NAME/INFOPDV.INI");
+    ASSERT_FALSE(pointOfSale.empty()) << "the demo's workshop details";
     QuitOnceStarted();
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
@@ -163,7 +166,7 @@ TEST_F(StartupTest, ADemoStartReachesTheLoopWithEverythingInPlace) {
     EXPECT_EQ(Ini("DATA\\NAME\\INTER.INI", "Application", "APPLI"), "KASTORIN");
     EXPECT_EQ(Ini("DATA\\NAME\\INTER.INI", "Communication", "PROXY"), "proxy.local") << "kept in simulated mode";
     EXPECT_EQ(Ini("DATA\\NAME\\INFOCS.INI", "General", "MAJ"), "0");
-    EXPECT_FALSE(inst.Exists("DATA/NAME/INFOPDV.INI")) << "no identification asked";
+    EXPECT_EQ(inst.ReadFile("DATA/NAME/INFOPDV.INI"), pointOfSale) << "no identification asked";
     for (const char* line : {"version simulée", "DLL de COM à charger : EXE\\rzvc_driver.so", "RZ2000->setAttributes",
                              "RZ2000->Rt16Contexte::getInstance OK", "RZ2000->Release Runkit16.dll"})
         EXPECT_TRUE(DebugHas(line)) << line;
@@ -273,7 +276,9 @@ TEST_F(StartupTest, AnIndependentToolIsWarnedAndF4QuitsBeforeTheDispatcher) {
 }
 
 TEST_F(StartupTest, AMissingUpdateFlagAsksForThePointOfSaleOnce) {
+    // A workshop whose details were never entered.
     inst.WriteFile("DATA/NAME/INFOCS.INI", "[General]\r\n");
+    ASSERT_EQ(std::remove((inst.Root() + "/DATA/NAME/INFOPDV.INI").c_str()), 0);
     Display().WaitFor("the form", [] { return screen::TopWindowAs<TEvSaisieIdPdv>() != nullptr; });
     Type("PDV7");
     Press(VK_RETURN);

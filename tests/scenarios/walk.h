@@ -10,6 +10,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "measure/TFenetreParam.h"
+#include "pvn/CGestionPVN.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
@@ -39,6 +40,8 @@ inline std::string LauncherList() {
 class DemoWalkTest : public ScreenTest {
 protected:
     void SetUp() override {
+        // The report manager lives as long as the process: each walk starts as a new program does.
+        CGestionPVN::freeInstance();
         inst.CopyDemo();
         InstallDemoDatabases(inst);
         // No run may hang: a budget of virtual time and of messages ends it as a failure.

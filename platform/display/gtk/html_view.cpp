@@ -211,6 +211,23 @@ bool WebHtmlView::Print() {
 
 void WebHtmlView::Place(const rt::CanvasRect& area) { m_Area = area; }
 
+// The view never has the keyboard (the platform's window has it), so the page is moved from its
+// own script: a line as a browser's arrow moves it, a page less one line.
+void WebHtmlView::Scroll(rt::HtmlScroll step) {
+    // In the order of rt::HtmlScroll.
+    static const char* const scripts[] = {
+        "window.scrollBy(0, -40);",
+        "window.scrollBy(0, 40);",
+        "window.scrollBy(-40, 0);",
+        "window.scrollBy(40, 0);",
+        "window.scrollBy(0, -Math.max(window.innerHeight - 40, 40));",
+        "window.scrollBy(0, Math.max(window.innerHeight - 40, 40));",
+    };
+    if (!m_bLoaded) return;
+    webkit_web_view_evaluate_javascript(m_pView, scripts[static_cast<int>(step)], -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+}
+
 void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
     GtkWidget* w = GTK_WIDGET(m_pView);
     if (!m_pLayer->overlay) return;

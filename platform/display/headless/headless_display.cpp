@@ -148,6 +148,7 @@ public:
     bool Open(const std::string& winPath) override {
         bool ok = winPath == "about:blank" || rt::FileExists(winPath);
         Record(ok ? "open" : "open failed", winPath);
+        m_bPage = ok;
         return ok;
     }
     void Reload() override { Record("reload", ""); }
@@ -158,6 +159,11 @@ public:
         Record("print", "");
         return true;
     }
+    // As WebKit, a view without a page has nothing to move.
+    void Scroll(rt::HtmlScroll step) override {
+        static const char* const names[] = {"line up", "line down", "line left", "line right", "page up", "page down"};
+        if (m_bPage) Record("scroll", names[static_cast<int>(step)]);
+    }
     void Place(const rt::CanvasRect&) override {}
 
 private:
@@ -166,6 +172,7 @@ private:
     }
     HWND m_Host;
     std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> m_Log;
+    bool m_bPage = false;
 };
 
 } // namespace

@@ -26,7 +26,8 @@ public:
         UINT type;
         int answer;
     };
-    // What an HTML view did: "open" (the path), "reload", "script" (the script), "print".
+    // What an HTML view did: "open" (the path), "reload", "script" (the script), "print",
+    // "scroll" (the step: "line up", "page down" ...).
     struct HtmlEvent {
         HWND host;
         std::string what;

@@ -2,7 +2,10 @@
 #include "forms/formulaire.h"
 #include "support/screen.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,45 @@ TEST_F(FormTest, ReadOnlyEntriesRefuseTypingAndPassTheSideArrows) {
     Press(VK_RIGHT);
     RunFor(10);
     EXPECT_EQ(form.Edit()->GetText(), "Dupont");
+}
+
+// Fifty lines in a list some twenty lines high: the list scrolls with the current line, and the
+// entry box stays on the line, inside the list, at either end.
+TEST_F(FormTest, ALongListScrollsWithTheCurrentLineAndKeepsTheEntryBoxOnIt) {
+    Form form(&main);
+    for (int i = form.GetNbChamps(); i < TEvFormulaire::kMaxChamps; ++i)
+        form.AddChamp("Ligne " + std::to_string(i), "", "", "");
+    form.Create();
+    form.ShowWindow(SW_SHOW);
+    form.CreerSaisie();
+    form.CreerAide();
+    const TEvFormulaireList& list = *form.GetListe();
+    auto boxOnList = [&] {
+        const TRect box = form.Edit()->GetWindowRect();
+        const TRect area = list.GetWindowRect();
+        return box.left >= area.left && box.right <= area.right && box.top >= area.top && box.bottom <= area.bottom;
+    };
+    for (int i = 1; i < TEvFormulaire::kMaxChamps; ++i)
+        Press(VK_DOWN);
+    ASSERT_TRUE(RunUntil([&] { return form.GetLigneCourante() == TEvFormulaire::kMaxChamps - 1; }, 2000));
+    RunFor(10);
+    EXPECT_TRUE(boxOnList());
+    EXPECT_GT(list.GetFirstShown(), 0);
+    std::vector<std::string> shown = Display().WindowTexts(list.GetHandle());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Ligne 49");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Nom"), 0) << "the first line scrolled out of sight";
+    // Back up to the first line: the view follows it there.
+    for (int i = 1; i < TEvFormulaire::kMaxChamps; ++i)
+        Press(VK_UP);
+    ASSERT_TRUE(RunUntil([&] { return form.GetLigneCourante() == 0; }, 2000));
+    RunFor(10);
+    EXPECT_TRUE(boxOnList());
+    EXPECT_EQ(list.GetFirstShown(), 0);
+    shown = Display().WindowTexts(list.GetHandle());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Nom");
+    EXPECT_EQ(form.Edit()->GetText(), "Dupont") << "the box holds the first line's value";
 }
 
 } // namespace

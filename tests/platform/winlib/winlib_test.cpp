@@ -92,6 +92,33 @@ TEST_F(WinlibTest, HtmlWindowRecordsThePagesAndScripts) {
               (std::vector<std::string>{"Aide", "droite", "gauche", "F1 pour revenir", "Entrée Valider"}));
 }
 
+// The view never has the keyboard: the window moves the page for the arrows and Page Up/Down,
+// and only once a page is open.
+TEST_F(WinlibTest, HtmlWindowMovesItsPageWithTheArrowsAndThePageKeys) {
+    inst.WriteFile("HTML/page.htm", "<html></html>");
+    CHtmlWindow w(&main, "Compte-rendu", "", "", "");
+    w.Create();
+    w.createHTMLControl();
+    w.showWindow(1);
+    w.SetFocus();
+    auto moves = [&] {
+        std::vector<std::string> log;
+        for (auto& e : Display().HtmlEvents())
+            if (e.what == "scroll") log.push_back(e.text);
+        return log;
+    };
+    Press(VK_DOWN);
+    RunFor(10);
+    EXPECT_TRUE(moves().empty()) << "no page, nothing to move";
+    ASSERT_EQ(w.openFile("HTML\\page.htm"), 1);
+    for (UINT key : {VK_DOWN, VK_UP, VK_NEXT, VK_PRIOR, VK_RIGHT, VK_LEFT, VK_HOME})
+        Press(key);
+    RunFor(10);
+    EXPECT_EQ(moves(), (std::vector<std::string>{"line down", "line up", "page down", "page up", "line right",
+                                                 "line left"}));
+    EXPECT_EQ(w.getKey(), 27) << "the moving keys are none of the screen's keys";
+}
+
 TEST_F(WinlibTest, HtmlWindowKeepingTheFocusTakesItBack) {
     CHtmlWindow w(&main, "Aide", "", "", "");
     w.Create();

@@ -1,0 +1,82 @@
+// The page of an HTML window moves in WebKit with the keys a person presses on the window: the
+// arrows by a line, Page Up and Page Down by a page less a line.
+#include "display/gtk/gtk_display.h"
+#include "gtk_test.h"
+#include "runtime/clock.h"
+#include "support/installation.h"
+#include "support/screen.h"
+#include "winlib/htmlwindow.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+using gtk_test::kWaitMs;
+
+class HtmlKeysTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        rt::UseVirtualClock(false);
+        std::string error;
+        display = GtkDisplay::Open(error);
+        ASSERT_TRUE(display) << error;
+        rt::SetDisplayBackend(display.get());
+    }
+    void TearDown() override {
+        rt::SetDisplayBackend(nullptr);
+        display.reset();
+    }
+    int Number(CHtmlWindow& page, const std::string& script) {
+        std::string value;
+        EXPECT_TRUE(display->EvaluateScript(page.GetHandle(), script, value, kWaitMs)) << script;
+        return std::atoi(value.c_str());
+    }
+    // Lets the keys in and the page move until it lies at `top` (false when it never does).
+    bool ScrolledTo(CHtmlWindow& page, int top) {
+        const uint64_t deadline = rt::NowMs() + kWaitMs;
+        int last = -1;
+        while (rt::NowMs() < deadline) {
+            screen::RunUntil([] { return false; }, 50);
+            last = Number(page, "String(Math.round(window.scrollY))");
+            if (last == top) return true;
+        }
+        ADD_FAILURE() << "the page lies at " << last << ", not at " << top;
+        return false;
+    }
+    std::unique_ptr<GtkDisplay> display;
+    gtk_test::ServerInput input;
+};
+
+TEST_F(HtmlKeysTest, TheArrowsAndThePageKeysMoveThePage) {
+    inst.WriteFile("PAGES/long.htm", "<html><body style=\"margin:0\"><div style=\"height:6000px\">haut</div>"
+                                     "<p>bas</p></body></html>\n");
+    auto* page = new CHtmlWindow(nullptr, "Compte-rendu", "", "", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    page->SetFocus();
+    ASSERT_EQ(page->openFile("PAGES\\long.htm"), 1);
+    ASSERT_TRUE(display->Present(kWaitMs));
+    ASSERT_TRUE(input.Focus(display->XWindowId()));
+    // The view takes the size of the window's main zone once shown: a page is that high.
+    const TRect zone = page->getClientArea();
+    const uint64_t deadline = rt::NowMs() + kWaitMs;
+    while (Number(*page, "String(window.innerHeight)") != zone.Height() && rt::NowMs() < deadline)
+        screen::RunUntil([] { return false; }, 50);
+    const int height = Number(*page, "String(window.innerHeight)");
+    ASSERT_EQ(height, zone.Height());
+
+    ASSERT_TRUE(input.Keys({"Page_Down"}));
+    EXPECT_TRUE(ScrolledTo(*page, height - 40));
+    ASSERT_TRUE(input.Keys({"Down", "Down"}));
+    EXPECT_TRUE(ScrolledTo(*page, height + 40));
+    ASSERT_TRUE(input.Keys({"Up", "Page_Up"}));
+    EXPECT_TRUE(ScrolledTo(*page, 40));
+    EXPECT_EQ(page->getKey(), 27) << "the moving keys are none of the screen's keys";
+    delete page;
+}
+
+} // namespace
