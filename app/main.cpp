@@ -10,7 +10,10 @@
 #include <system_error>
 
 int main(int argc, char* argv[]) {
-    // From the first moment, a stop signal ends the program through its normal end.
+    // From the first moment, a stop signal ends the program through its normal end; the handlers
+    // stay until the process exits, so that a signal coming once the program has ended in order
+    // does not end it with the signal's status.
+    rt::win::KeepStopSignalsUntilExit();
     rt::win::QuitOnStopSignals();
     std::error_code ec;
     std::filesystem::current_path(rt::InstallRoot(), ec);

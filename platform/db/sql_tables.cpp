@@ -13,20 +13,14 @@ CDatabase_48F::CDatabase_48F(const char* p_pName, const char* p_pLogin, const ch
 
 CDatabase_48F::~CDatabase_48F() = default;
 
-void CDatabase_48F::SetChemin(const std::string& p_sFolder) {
-    if (p_sFolder == m_sFolder) return;
-    m_sFolder = p_sFolder;
-    m_pConnection.reset();
-}
+void CDatabase_48F::SetChemin(const std::string& p_sFolder) { m_sFolder = p_sFolder; }
 
 std::string CDatabase_48F::GetNomComplet() const { return rt::db::JoinFolder(m_sFolder, m_sName); }
 
-rt::db::Connection* CDatabase_48F::Connect() {
-    if (m_pConnection && m_pConnection->IsOpen()) return m_pConnection.get();
+std::unique_ptr<rt::db::Connection> CDatabase_48F::Connect() {
     auto connection = std::make_unique<rt::db::Connection>();
     if (!connection->Open(rt::db::LocateDatabase(GetNomComplet()), m_sLogin, m_sPassword)) return nullptr;
-    m_pConnection = std::move(connection);
-    return m_pConnection.get();
+    return connection;
 }
 
 CTable_48F::CTable_48F(CDatabase_48F* p_pDatabase, const char* p_pTableName)
@@ -37,7 +31,8 @@ CTable_48F::~CTable_48F() = default;
 bool CTable_48F::ExecQuery(const std::string& p_sSql, const std::vector<std::string>& p_Parameters) {
     m_Rows.clear();
     m_iCurrent = -1;
-    rt::db::Connection* connection = m_pDatabase ? m_pDatabase->Connect() : nullptr;
+    // Declared before the statement, the connection is closed after it.
+    const std::unique_ptr<rt::db::Connection> connection = m_pDatabase ? m_pDatabase->Connect() : nullptr;
     if (!connection) return false;
     rt::db::Statement query(*connection, p_sSql.c_str());
     if (!query.IsPrepared()) return false;

@@ -24,15 +24,16 @@ public:
     const std::string& GetChemin() const { return m_sFolder; }
     // Folder and file.
     std::string GetNomComplet() const;
-    // The connection, attached on first use; null when the database cannot be opened.
-    rt::db::Connection* Connect();
+    // A connection of its own for one piece of work, closed when the caller drops it; null when
+    // the database cannot be opened. No attachment outlives the work: the database is left as
+    // soon as its rows are read, so that the end of the program has none to close.
+    std::unique_ptr<rt::db::Connection> Connect();
 
 private:
     std::string m_sName;
     std::string m_sLogin;
     std::string m_sPassword;
     std::string m_sFolder;
-    std::unique_ptr<rt::db::Connection> m_pConnection;
 };
 
 class CTable_48F {

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <set>
+#include <map>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,17 +19,39 @@ namespace rt {
 namespace {
 int g_lastPid = -1;
 
-std::set<int>& Children() {
-    static std::set<int> children;
+// The children not reaped yet: for the desktop's opener, what it was to open.
+struct Child {
+    bool opener = false;
+    std::string target;
+};
+
+std::map<int, Child>& Children() {
+    static std::map<int, Child> children;
     return children;
 }
 
-void ReapFinished() {
-    for (auto it = Children().begin(); it != Children().end();) {
-        int status = 0;
-        if (::waitpid(*it, &status, WNOHANG) != 0) it = Children().erase(it);
-        else ++it;
-    }
+// The statuses of the children reaped and not asked for by WaitProcess (-1: not a normal exit).
+// A few are enough: a caller that waits for a child does so soon after its start.
+constexpr size_t kKeptStatuses = 64;
+std::map<int, int>& Ended() {
+    static std::map<int, int> ended;
+    return ended;
+}
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+void KeepStatus(int pid, int status) {
+    std::map<int, int>& ended = Ended();
+    if (ended.size() >= kKeptStatuses) ended.erase(ended.begin());
+    ended[pid] = status;
+}
+
+// xdg-open's own statuses: 2 the file does not exist; 1, 3 and 4 nothing could open it.
+constexpr int kOpenerFileMissing = 2;
+
+bool IsOpener(const std::string& program) {
+    const size_t slash = program.rfind('/');
+    return program.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "xdg-open") == 0;
 }
 
 bool IsUrl(const std::string& s) {
@@ -60,8 +82,33 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     return args;
 }
 
+std::vector<OpenerFailure> ReapEndedProcesses() {
+    std::vector<OpenerFailure> failures;
+    for (auto it = Children().begin(); it != Children().end();) {
+        int status = 0;
+        const pid_t rc = ::waitpid(it->first, &status, WNOHANG);
+        if (rc == 0 || (rc < 0 && errno == EINTR)) {
+            ++it;
+            continue;
+        }
+        // Reaped, or not our child any more (somebody else reaped it): its end is known.
+        const int exitStatus = rc > 0 ? ExitStatus(status) : -1;
+        if (rc > 0) KeepStatus(it->first, exitStatus);
+        if (rc > 0 && it->second.opener && exitStatus != 0) {
+            DebugStream::acqFlux("ShellExecute")
+                << "xdg-open " << it->second.target << ": failure " << exitStatus << "\n";
+            failures.push_back(
+                OpenerFailure{it->second.target, exitStatus == kOpenerFileMissing ? SE_ERR_FNF : SE_ERR_NOASSOC});
+        }
+        it = Children().erase(it);
+    }
+    return failures;
+}
+
+bool HasRunningProcesses() { return !Children().empty(); }
+
 int StartProcess(const std::vector<std::string>& argv, const std::string& directory) {
-    ReapFinished();
+    ReapEndedProcesses();
     if (argv.empty() || argv[0].empty()) {
         errno = ENOENT;
         return -1;
@@ -80,16 +127,27 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& direct
         errno = rc;
         return -1;
     }
-    Children().insert(pid);
+    Ended().erase(pid);
+    Child child;
+    child.opener = IsOpener(argv[0]);
+    if (child.opener && argv.size() > 1) child.target = argv[1];
+    Children()[pid] = child;
     g_lastPid = pid;
     return pid;
 }
 
 int WaitProcess(int pid) {
+    if (auto ended = Ended().find(pid); ended != Ended().end()) {
+        const int status = ended->second;
+        Ended().erase(ended);
+        return status;
+    }
     int status = 0;
-    if (::waitpid(pid, &status, 0) < 0) return -1;
+    pid_t rc;
+    while ((rc = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
     Children().erase(pid);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return rc < 0 ? -1 : ExitStatus(status);
 }
 
 int LastStartedProcess() { return g_lastPid; }

@@ -20,10 +20,24 @@ namespace rt {
 std::vector<std::string> SplitCommandLine(const std::string& line);
 // Starts argv[0] (searched in PATH when it holds no slash) in `directory` (real path; empty: the
 // installation root).
-// Returns the process id, or -1 with errno set. Finished children are reaped on later calls.
+// Returns the process id, or -1 with errno set. Every child started here is reaped once it has
+// ended (by ReapEndedProcesses, or by the next start), and its status kept for WaitProcess.
 int StartProcess(const std::vector<std::string>& argv, const std::string& directory = "");
-// Waits for a started process; returns its exit status, or -1.
+// Waits for a started process; returns its exit status (also when it was reaped already), or -1.
 int WaitProcess(int pid);
+
+// A desktop's opener (xdg-open) that ended with a failure: what it was to open, and the failure
+// code of the Windows shell that matches its status (SE_ERR_FNF for a missing file, otherwise
+// SE_ERR_NOASSOC: nothing could open it).
+struct OpenerFailure {
+    std::string target;
+    int code = SE_ERR_NOASSOC;
+};
+// Reaps the children started here that have ended, without waiting, and gives the openers among
+// them that reported a failure.
+std::vector<OpenerFailure> ReapEndedProcesses();
+// True while a child started here has not been reaped.
+bool HasRunningProcesses();
 // The process id of the last program started (-1 before any).
 int LastStartedProcess();
 

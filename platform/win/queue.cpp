@@ -2,6 +2,7 @@
 // descriptions given when a loop cannot go on.
 #include "runtime/clock.h"
 #include "runtime/display.h"
+#include "win/children.h"
 #include "win/state.h"
 #include "win/stop_signals.h"
 
@@ -66,6 +67,7 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     DWORD now32 = GetTickCount();
     // A stop signal quits every loop, as PostQuitMessage(0) does.
     if (rt::win::TakeStopSignal()) PostQuitMessage(0);
+    rt::win::ReapChildren();
     if (s.quit) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
         return Taken::Quit;

@@ -15,6 +15,7 @@ namespace {
 
 volatile std::sig_atomic_t g_stopArrived = 0;
 bool g_installed = false;
+bool g_keptUntilExit = false;
 bool g_quitBySignal = false;
 struct sigaction g_previousInt;
 struct sigaction g_previousTerm;
@@ -151,13 +152,17 @@ void QuitOnStopSignals() {
 
 void RestoreStopSignals() {
     if (!g_installed) return;
-    ::sigaction(SIGINT, &g_previousInt, nullptr);
-    ::sigaction(SIGTERM, &g_previousTerm, nullptr);
-    g_installed = false;
+    if (!g_keptUntilExit) {
+        ::sigaction(SIGINT, &g_previousInt, nullptr);
+        ::sigaction(SIGTERM, &g_previousTerm, nullptr);
+        g_installed = false;
+    }
     g_stopArrived = 0;
     g_quitBySignal = false;
     DisarmEndBound();
 }
+
+void KeepStopSignalsUntilExit() { g_keptUntilExit = true; }
 
 bool TakeStopSignal() {
     if (!g_stopArrived) return false;

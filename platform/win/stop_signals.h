@@ -12,8 +12,12 @@ namespace rt::win {
 // a signal that arrived in between.
 void QuitOnStopSignals();
 // Puts back the handlers that QuitOnStopSignals found (nothing when it was not called) and
-// disarms the bound of the end.
+// disarms the bound of the end. After KeepStopSignalsUntilExit, the program's handlers stay.
 void RestoreStopSignals();
+// The program's handlers stay until the process exits: a stop signal that comes once the program
+// has ended in order (its handlers would be put back) no longer ends the process with the signal's
+// status; it is taken by nobody, and the bound of the end still holds the rest of the exit.
+void KeepStopSignalsUntilExit();
 // Arms the bound of the end from here (the rest of the process's end), or disarms it.
 void ArmEndBound();
 void DisarmEndBound();

@@ -4,13 +4,19 @@
 // lock is released.
 #include "walk.h"
 
+#include "db/firebird.h"
+#include "faults/CLectureDefautsForm.h"
+#include "faults/TJDDWindow.h"
 #include "runtime/instance_lock.h"
 #include "tracelib/saisie_pdv.h"
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -53,6 +59,33 @@ TEST_F(StopSignalTest, SigtermEndsTheProgramThroughItsShutdown) {
 TEST_F(StopSignalTest, SigintEndsTheProgramThroughItsShutdown) {
     StopWith(SIGINT);
     ExpectAnOrderlyEnd();
+}
+
+// The gearbox's fault journal read (its families and phrases come from the fault and the
+// system-diagnosis databases), then the signal: no attachment to a database outlives the reading,
+// so the end after the signal leaves no database to the embedded engine's close (which, with an
+// attachment left from the reading, turns for ever once a signal has come); the end is orderly.
+TEST_F(StopSignalTest, ASignalAfterTheJournalReadEndsInOrder) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    Display().WaitFor("the journal", [] { return screen::TopWindowAs<TJDDWindow>() != nullptr; });
+    std::vector<std::string> attached;
+    Display().Do("the signal", [&attached] {
+        // The engine keeps a lock file for each database attached in the process.
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(rt::db::EngineFolder() + "/lock", ec))
+            if (entry.path().filename().string().rfind("fb_lock_", 0) == 0)
+                attached.push_back(entry.path().filename().string());
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(attached, std::vector<std::string>{}) << "databases still attached after the journal's reading";
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+    EXPECT_NE(inst.Debug().find("VOQ_Manager::~VOQ_Manager"), std::string::npos);
 }
 
 // A stop signal at any moment of the start ends the program through its normal end: it never

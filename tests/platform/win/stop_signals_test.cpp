@@ -87,3 +87,24 @@ TEST(StopSignals, ASignalBetweenTwoInstallationsIsStillTaken) {
 }
 
 } // namespace
+
+// Kept until the exit, the program's handlers take a stop signal that comes after the orderly end:
+// the process ends with the status of that end, not the signal's.
+TEST(StopSignalsDeathTest, ASignalAfterTheEndLeavesTheStatusOfTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int signal : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                rt::win::KeepStopSignalsUntilExit();
+                rt::win::QuitOnStopSignals();
+                std::raise(signal);
+                if (!rt::win::TakeStopSignal()) std::_Exit(3);
+                rt::win::RestoreStopSignals();
+                rt::win::ArmEndBound();
+                std::raise(signal);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << signal;
+    }
+}

@@ -1,0 +1,50 @@
+#include "win/children.h"
+
+#include "runtime/display.h"
+#include "runtime/process.h"
+#include "win/state.h"
+#include "win/winuser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+std::deque<int>& Untold() {
+    static std::deque<int> codes;
+    return codes;
+}
+
+UINT_PTR g_tellTimer = 0;
+
+bool TimerRuns(UINT_PTR id) {
+    const auto& timers = rt::win::detail::S().timers;
+    return id && std::any_of(timers.begin(), timers.end(), [id](const auto& t) { return !t.hwnd && t.id == id; });
+}
+
+// Runs from a dispatch, where a box may wait for its answer.
+void Tell(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_tellTimer = 0;
+    while (!Untold().empty()) {
+        const int code = Untold().front();
+        Untold().pop_front();
+        char text[64];
+        std::snprintf(text, sizeof text, "ShellExecute erreur: %u", static_cast<unsigned>(code));
+        MessageBoxA(nullptr, text, "Erreur", MB_OK);
+    }
+}
+
+} // namespace
+
+namespace rt::win {
+
+void ReapChildren() {
+    if (!rt::HasRunningProcesses()) return;
+    for (const rt::OpenerFailure& failure : rt::ReapEndedProcesses())
+        Untold().push_back(failure.code);
+    if (!Untold().empty() && !TimerRuns(g_tellTimer)) g_tellTimer = SetTimer(nullptr, 0, 0, &Tell);
+}
+
+} // namespace rt::win
