@@ -31,8 +31,8 @@ std::string mirvanWindow::PlacementFile() {
     return folder + "SVGDATA.INI";
 }
 
-mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool fullScreen,
-                           bool shrinkToClient, TModule* module)
+mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool fullScreen, bool shrinkToClient,
+                           TModule* module)
     : TFrameWindow(parent, title, clientWnd, shrinkToClient, module), m_bFullScreen(fullScreen ? 1 : 0) {
     RegisterMenuResource(IDM_MENU_DEVELOPPEUR, &BuildDevMenu);
     // A fixed size: no sizing border, no maximise box.
@@ -87,6 +87,7 @@ void mirvanWindow::SetupWindow() {
 bool mirvanWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
         OnClose<&mirvanWindow::EvClose>(),
+        OnMessage<WM_GETMINMAXINFO, &mirvanWindow::EvGetMinMaxInfo>(),
         OnMessage<WM_MENU_DEVELOPPEUR, &mirvanWindow::EvMenuDeveloppeur>(),
         OnMessage<WM_SESSION_VCI, &mirvanWindow::EvSessionVci>(),
         OnCommand<144, &mirvanWindow::OnIhmTelePvnCreateInstance>(),
@@ -159,6 +160,17 @@ bool mirvanWindow::Find(TEventInfo& info) {
 }
 
 void mirvanWindow::EvClose() {}
+
+LRESULT mirvanWindow::EvGetMinMaxInfo(WPARAM, LPARAM lParam) {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (!limits) return 0;
+    // With the developer menu attached, the menu bar takes its height from the client area, so
+    // the frame never grows past the screen and the key bar at the bottom stays on it.
+    const POINT size = m_bFullScreen ? limits->ptMaxSize : POINT{Attr.W, Attr.H};
+    limits->ptMinTrackSize = size;
+    limits->ptMaxTrackSize = size;
+    return 0;
+}
 
 LRESULT mirvanWindow::EvMenuDeveloppeur(WPARAM, LPARAM) {
     RECT r = GetClientRect();

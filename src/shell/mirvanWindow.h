@@ -28,6 +28,8 @@ public:
     bool Find(TEventInfo& info) override;
 
     void EvClose();
+    // The frame keeps its size: the screen's when maximised, its own when placed.
+    LRESULT EvGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
     LRESULT EvMenuDeveloppeur(WPARAM wParam, LPARAM lParam);
     LRESULT EvSessionVci(WPARAM wParam, LPARAM lParam);
 
