@@ -14,6 +14,7 @@
 #include "shell/DevMenu.h"
 #include "winlib/filedialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -164,11 +165,20 @@ void mirvanWindow::EvClose() {}
 LRESULT mirvanWindow::EvGetMinMaxInfo(WPARAM, LPARAM lParam) {
     auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
     if (!limits) return 0;
-    // With the developer menu attached, the menu bar takes its height from the client area, so
-    // the frame never grows past the screen and the key bar at the bottom stays on it.
-    const POINT size = m_bFullScreen ? limits->ptMaxSize : POINT{Attr.W, Attr.H};
-    limits->ptMinTrackSize = size;
-    limits->ptMaxTrackSize = size;
+    // A maximised frame keeps the screen's size: the developer menu's bar takes its height from
+    // the client area, and the key bar at the bottom stays on the screen. A placed frame grows
+    // around its client area with the bar, as far as the screen has room below its top.
+    if (m_bFullScreen) {
+        limits->ptMinTrackSize = limits->ptMaxSize;
+        limits->ptMaxTrackSize = limits->ptMaxSize;
+        return 0;
+    }
+    // Never below the design size, so that the bar taken away gives the frame its size back.
+    const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
+    limits->ptMinTrackSize = POINT{design->getSize(7), design->getSize(8)};
+    const TRect r = GetHandle() ? GetWindowRect() : TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
+    limits->ptMaxTrackSize = POINT{std::max<LONG>(r.Width(), GetSystemMetrics(SM_CXSCREEN) - r.left),
+                                   std::max<LONG>(r.Height(), GetSystemMetrics(SM_CYSCREEN) - r.top)};
     return 0;
 }
 
