@@ -20,7 +20,7 @@ public:
     const std::string& GetConstatation() const { return m_sConstatation; }
     const std::string& GetDiagnosticCause() const { return m_sDiagnosticCause; }
     const std::string& GetRemedeIntervention() const { return m_sRemedeIntervention; }
-    // 1 to 3; 0 while not given.
+    // 1 repaired, 2 not repaired, 3 not given (a new record's).
     int GetResultat() const { return m_iResultat; }
     const std::string& GetRemarque() const { return m_sRemarque; }
     const std::string& GetDateDebGarantie() const { return m_sDateDebGarantie; }
@@ -42,6 +42,6 @@ private:
     int m_iSecurite = 0;
     int m_iPanne = 0;
     std::string m_sConstatation, m_sDiagnosticCause, m_sRemedeIntervention;
-    int m_iResultat = 0;
+    int m_iResultat = 3;
     std::string m_sRemarque, m_sDateDebGarantie;
 };

@@ -78,18 +78,47 @@ std::string Heading(int code) {
     return it == p.heading.end() ? std::string() : it->second;
 }
 
+void AddChosenVehicle(const rt::tracelib::TraceFile& trace, std::map<int, std::string>& heading);
+
 bool ReadHeading(const std::string& file, std::map<int, std::string>& heading) {
     rt::tracelib::TraceFile trace;
     std::string content;
     if (!rt::ReadWholeFile(file, content)) return false;
     rt::tracelib::ParseTrace(content, trace);
     heading = trace.heading;
+    AddChosenVehicle(trace, heading);
     return true;
 }
 
 std::string Value(const std::map<int, std::string>& heading, int code) {
     auto it = heading.find(code);
     return it == heading.end() ? std::string() : it->second;
+}
+
+// The vehicle type of a trace whose heading was never told one: the vehicle last chosen in it,
+// field 6 of its last vehicle-choice card (card 3).
+constexpr int kVehicleChoiceCard = 3;
+constexpr int kVehicleField = 6;
+
+void AddChosenVehicle(const rt::tracelib::TraceFile& trace, std::map<int, std::string>& heading) {
+    if (!Value(heading, TRH_TYPE).empty()) return;
+    std::vector<int> open;
+    std::string vehicle;
+    for (const rt::tracelib::Record& r : trace.records) {
+        if (r.level == 2 && IsBracket(r.text, "DEBUT")) {
+            open.push_back(r.code);
+        } else if (r.level == 2 && IsBracket(r.text, "FIN")) {
+            for (size_t i = open.size(); i-- > 0;) {
+                if (open[i] != r.code) continue;
+                open.resize(i);
+                break;
+            }
+        } else if (r.level == 3 && r.code == kVehicleField && !open.empty() && open.back() == kVehicleChoiceCard &&
+                   !r.text.empty()) {
+            vehicle = r.text;
+        }
+    }
+    if (!vehicle.empty()) heading[TRH_TYPE] = vehicle;
 }
 
 } // namespace
@@ -111,6 +140,7 @@ int Print(int p_iSlot, int) {
     p.open = true;
     p.slot = p_iSlot;
     BuildItems(trace, p);
+    AddChosenVehicle(trace, p.heading);
     return 1;
 }
 

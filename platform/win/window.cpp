@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace rt::win::detail {
 
@@ -534,6 +535,19 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         r->rect = RECT{x, y, x + w, y + h};
     }
     if (!(flags & SWP_NOSIZE)) {
+        // A top-level window may bound its size: the answer to WM_GETMINMAXINFO decides.
+        if (!IsChildStyle(*r)) {
+            MINMAXINFO limits{};
+            limits.ptMaxSize = POINT{S().screenWidth, S().screenHeight};
+            limits.ptMaxTrackSize = POINT{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::max()};
+            SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+            r = FindRec(hwnd);
+            if (!r) return FALSE;
+            cx = static_cast<int>(std::clamp<LONG>(cx, std::max<LONG>(0, limits.ptMinTrackSize.x),
+                                                   std::max(limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x)));
+            cy = static_cast<int>(std::clamp<LONG>(cy, std::max<LONG>(0, limits.ptMinTrackSize.y),
+                                                   std::max(limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y)));
+        }
         r->rect.right = r->rect.left + std::max(0, cx);
         r->rect.bottom = r->rect.top + std::max(0, cy);
     }

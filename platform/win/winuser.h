@@ -34,6 +34,15 @@ struct RECT {
 };
 using LPRECT = RECT*;
 using LPPOINT = POINT*;
+// Asked of a top-level window (WM_GETMINMAXINFO, lParam points to it) before it is sized: the
+// size it takes maximised and the least and greatest sizes it may be given.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
 
 struct MSG {
     HWND hwnd;
@@ -65,6 +74,7 @@ constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
+constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;

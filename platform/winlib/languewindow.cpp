@@ -1,5 +1,6 @@
 #include "winlib/languewindow.h"
 
+#include "db/engine_db.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
@@ -21,6 +22,26 @@ std::string Code(const std::string& fileName) {
 }
 
 } // namespace
+
+std::string CountryNameOf(const std::string& pays) {
+    const std::string code = pays.size() > 4 ? rt::Upper(pays.substr(4)) : "";
+    std::string phrase;
+    BdD_PaysPlt query;
+    if (!code.empty() && query.open("")) {
+        if (query.getPaysDico(code, phrase) != 1) phrase.clear();
+        query.close();
+    }
+    long number = 0;
+    for (char c : phrase) {
+        if (c < '0' || c > '9' || number > 99999999) {
+            number = 0;
+            break;
+        }
+        number = number * 10 + (c - '0');
+    }
+    const std::string name = number > 0 ? GetDicoPhrase(number) : std::string();
+    return name.empty() ? (pays.size() > 4 ? pays.substr(4) : pays) : name;
+}
 
 std::string LanguageNameOfDictionary(const std::string& fileName) {
     static const struct {
@@ -56,7 +77,8 @@ TEvTraceLangue::TEvTraceLangue(TWindow* parent, const std::string& preselected, 
         Set_nb_item(count);
         for (int i = 0; i < count; ++i) {
             const std::string& pays = *m_List[i];
-            SetItem(i, pays.size() > 4 ? pays.substr(4) : pays, pays, 0, 0, 0);
+            // The technician chooses a country by its name; the tree's text stays behind it, in the list.
+            SetItem(i, CountryNameOf(pays), "", 0, 0, 0);
         }
         SetSelIndex(0);
         return;

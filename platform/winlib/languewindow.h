@@ -38,6 +38,10 @@ private:
     int m_iLangue = 0;
 };
 
+// The name of a country of a tree's country list ("PAYSFR": "France"), as the engine database's
+// countries name it in the current language; the code itself ("FR") for a country it does not name.
+std::string CountryNameOf(const std::string& pays);
+
 // The name of the language of a dictionary file ("THESAUGB.DBZ": "English"); the two letters
 // themselves for a language this table does not know.
 std::string LanguageNameOfDictionary(const std::string& fileName);

@@ -64,6 +64,12 @@ TRect TEvMainWindow::MainZoneRect() const {
     return r;
 }
 
+void TEvMainWindow::EvSize(UINT, const TSize&) {
+    for (TWindow* control : {static_cast<TWindow*>(m_pListBox), static_cast<TWindow*>(m_pText)})
+        if (control && control->GetHandle()) control->SetWindowPos(nullptr, MainZoneRect(), kMoveFlags);
+    Invalidate(true);
+}
+
 // --- The two screen requests ---
 
 void TEvMainWindow::ShowMenuCard(IdCard* card) {

@@ -187,6 +187,7 @@ void TEvMainWindow::SetupWindow() {
 bool TEvMainWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
         OnTimer<&TEvMainWindow::EvTimer>(),
+        OnSize<&TEvMainWindow::EvSize>(),
         OnDestroy<&TEvMainWindow::EvDestroy>(),
         OnMessage<WM_NOTIFY_REQUEST, &TEvMainWindow::NotifyRequest>(),
         OnMessage<0x9E3, &TEvMainWindow::OnShowSpoolError>(),
@@ -378,8 +379,12 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
     // The screens below run message loops, in which the window may go (the program ends).
     auto life = LifeToken();
     switch (card->request->code) {
-    case IdCard::_DISPLAYMENU: ShowMenuCard(card); return true;
-    case IdCard::_DISPLAYUSUALCELLS: ShowUsualCellCard(card); return true;
+    case IdCard::_DISPLAYMENU:
+        ShowMenuCard(card);
+        return true;
+    case IdCard::_DISPLAYUSUALCELLS:
+        ShowUsualCellCard(card);
+        return true;
     case IdCard::_HTML_FILE: {
         const auto* request = dynamic_cast<const ParamHTMLFile*>(card->request);
         if (!request) return false;
@@ -431,9 +436,12 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         const auto* request = dynamic_cast<const ParamMPMGraphiques*>(card->request);
         if (!request) return false;
         DebugPrintf("LANCE_MPM_GRAPHIQUES\n");
-        if (request->commande == "selection") SelectionParametresMPMGraphiques(card);
-        else if (request->commande == "restitution") RestitutionParametresMPMGraphiques(card);
-        else if (request->commande == "list_graph") ListeMPMGraphiques(card);
+        if (request->commande == "selection")
+            SelectionParametresMPMGraphiques(card);
+        else if (request->commande == "restitution")
+            RestitutionParametresMPMGraphiques(card);
+        else if (request->commande == "list_graph")
+            ListeMPMGraphiques(card);
         return true;
     }
     case IdCard::_TESTGLOBAL:
@@ -511,13 +519,27 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         if (*life) card->answer = std::make_unique<StatusInfoIdClient>();
         return true;
     }
-    case IdCard::_ACCES_INTERNET: DisplayAccesInternet(card); return true;
-    case IdCard::_TCHGT_FILEDOWNLOAD: displayTchgtFileDownload(card); return true;
-    case IdCard::_LANCE_INET: DisplayInet(card); return true;
-    case IdCard::_OPTIONS_AUXILIAIRES: DisplayOptionsAuxiliaires(card); return true;
-    case IdCard::_ECRAN_BRANCHEMENT: DisplayEcranBranchement(card); return true;
-    case IdCard::_SAISIECODESPR: DisplaySaisieCodesPR(card); return true;
-    case IdCard::_TELECODAGECONFIG: DisplayTelecodageConfig(card); return true;
+    case IdCard::_ACCES_INTERNET:
+        DisplayAccesInternet(card);
+        return true;
+    case IdCard::_TCHGT_FILEDOWNLOAD:
+        displayTchgtFileDownload(card);
+        return true;
+    case IdCard::_LANCE_INET:
+        DisplayInet(card);
+        return true;
+    case IdCard::_OPTIONS_AUXILIAIRES:
+        DisplayOptionsAuxiliaires(card);
+        return true;
+    case IdCard::_ECRAN_BRANCHEMENT:
+        DisplayEcranBranchement(card);
+        return true;
+    case IdCard::_SAISIECODESPR:
+        DisplaySaisieCodesPR(card);
+        return true;
+    case IdCard::_TELECODAGECONFIG:
+        DisplayTelecodageConfig(card);
+        return true;
     case IdCard::_FICHE_QUALITE: {
         auto* request = dynamic_cast<ParamFicheQualite*>(card->request);
         if (!request) return false;

@@ -108,6 +108,9 @@ public:
     // --- Engine clock ---
     void InitTimer();
     void EvTimer(UINT timerId);
+    // A new client size (the frame's menu bar comes or goes): the list and the text zone follow
+    // the main zone, so that the key bar below it stays uncovered.
+    void EvSize(UINT sizeType, const TSize& size);
     void EvDestroy();
     UINT_PTR GetTimerId() const { return m_uTimerId; }
 

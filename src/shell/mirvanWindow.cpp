@@ -14,6 +14,7 @@
 #include "shell/DevMenu.h"
 #include "winlib/filedialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,8 +32,8 @@ std::string mirvanWindow::PlacementFile() {
     return folder + "SVGDATA.INI";
 }
 
-mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool fullScreen,
-                           bool shrinkToClient, TModule* module)
+mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool fullScreen, bool shrinkToClient,
+                           TModule* module)
     : TFrameWindow(parent, title, clientWnd, shrinkToClient, module), m_bFullScreen(fullScreen ? 1 : 0) {
     RegisterMenuResource(IDM_MENU_DEVELOPPEUR, &BuildDevMenu);
     // A fixed size: no sizing border, no maximise box.
@@ -87,6 +88,7 @@ void mirvanWindow::SetupWindow() {
 bool mirvanWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
         OnClose<&mirvanWindow::EvClose>(),
+        OnMessage<WM_GETMINMAXINFO, &mirvanWindow::EvGetMinMaxInfo>(),
         OnMessage<WM_MENU_DEVELOPPEUR, &mirvanWindow::EvMenuDeveloppeur>(),
         OnMessage<WM_SESSION_VCI, &mirvanWindow::EvSessionVci>(),
         OnCommand<144, &mirvanWindow::OnIhmTelePvnCreateInstance>(),
@@ -159,6 +161,26 @@ bool mirvanWindow::Find(TEventInfo& info) {
 }
 
 void mirvanWindow::EvClose() {}
+
+LRESULT mirvanWindow::EvGetMinMaxInfo(WPARAM, LPARAM lParam) {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (!limits) return 0;
+    // A maximised frame keeps the screen's size: the developer menu's bar takes its height from
+    // the client area, and the key bar at the bottom stays on the screen. A placed frame grows
+    // around its client area with the bar, as far as the screen has room below its top.
+    if (m_bFullScreen) {
+        limits->ptMinTrackSize = limits->ptMaxSize;
+        limits->ptMaxTrackSize = limits->ptMaxSize;
+        return 0;
+    }
+    // Never below the design size, so that the bar taken away gives the frame its size back.
+    const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
+    limits->ptMinTrackSize = POINT{design->getSize(7), design->getSize(8)};
+    const TRect r = GetHandle() ? GetWindowRect() : TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
+    limits->ptMaxTrackSize = POINT{std::max<LONG>(r.Width(), GetSystemMetrics(SM_CXSCREEN) - r.left),
+                                   std::max<LONG>(r.Height(), GetSystemMetrics(SM_CYSCREEN) - r.top)};
+    return 0;
+}
 
 LRESULT mirvanWindow::EvMenuDeveloppeur(WPARAM, LPARAM) {
     RECT r = GetClientRect();

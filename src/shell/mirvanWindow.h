@@ -28,6 +28,9 @@ public:
     bool Find(TEventInfo& info) override;
 
     void EvClose();
+    // The sizes the frame may take: the screen's when maximised; placed, no larger than the
+    // screen's room below and right of it.
+    LRESULT EvGetMinMaxInfo(WPARAM wParam, LPARAM lParam);
     LRESULT EvMenuDeveloppeur(WPARAM wParam, LPARAM lParam);
     LRESULT EvSessionVci(WPARAM wParam, LPARAM lParam);
 

@@ -20,7 +20,7 @@ TEST_F(CountryTest, TheTechnicianChoosesACountryAndItIsStored) {
     std::vector<std::string> shown;
     WhenOnTop<TEvTraceLangue>([&shown](TEvTraceLangue& w) {
         for (int i = 0; i < w.Get_nb_item(); ++i)
-            shown.push_back(w.GetItem(i));
+            shown.push_back(w.GetItem(i) + "|" + w.GetSecond(i));
     });
     Press(VK_DOWN);
     Press(VK_RETURN);
@@ -37,7 +37,8 @@ TEST_F(CountryTest, TheTechnicianChoosesACountryAndItIsStored) {
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(shown, (std::vector<std::string>{"FR", "BE"}));
+    // Each country by its name, as the engine database's countries name it.
+    EXPECT_EQ(shown, (std::vector<std::string>{"France|", "Belgique|"}));
     EXPECT_EQ(pays, "PAYSBE");
     // The session trace keeps the countries offered, then the one chosen.
     ASSERT_TRUE(traceRead) << rt::tracelib::RunningTracePath();

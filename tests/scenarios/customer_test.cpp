@@ -68,4 +68,48 @@ TEST_F(CustomerTest, TheIdentificationReachesTheSessionTraceAndTheTraceLanguageI
     EXPECT_EQ(rows, expected);
 }
 
+// The result row left as the form shows it ("3", not given): the session trace, and so the printed
+// trace and its heading, say what the form showed.
+TEST_F(CustomerTest, AResultLeftAsShownIsRecordedAsShown) {
+    ToComplementaryItem(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    std::string shownResult;
+    PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
+    Press(VK_DOWN);
+    Type("Bruit au ralenti");
+    Press(VK_DOWN);
+    Type("Capteur de cliquetis");
+    Press(VK_DOWN);
+    Type("Remplacement du capteur");
+    Press(VK_DOWN);
+    WhenOnTop<TEvSaisieIdClient>(
+        [&](TEvSaisieIdClient& f) { shownResult = f.GetValeurLigne(TEvSaisieIdClient::RESULTAT); });
+    Press(VK_DOWN); // the result row passed through untouched
+    Type("RAS");
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvTraceLangue>(VK_F1);
+    rt::tracelib::TraceFile trace;
+    bool traceRead = false;
+    Display().WaitFor("the customer in the trace", [] {
+        rt::tracelib::TraceFile t;
+        return rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), t) && t.heading.count(TRH_CLIENT + 8) != 0;
+    });
+    Display().Do("read and quit", [&] {
+        traceRead = rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace);
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(shownResult, "3");
+    ASSERT_TRUE(traceRead);
+    std::string recorded = "<none>";
+    for (size_t i = 0; i + 1 < trace.records.size(); ++i)
+        if (trace.records[i].level == 3 && trace.records[i].code == 37 && trace.records[i].text == "Résultat" &&
+            trace.records[i + 1].code == 38)
+            recorded = trace.records[i + 1].text;
+    EXPECT_EQ(recorded, shownResult);
+    EXPECT_EQ(trace.heading[TRH_CLIENT + 8], shownResult);
+}
+
 } // namespace

@@ -4,9 +4,12 @@
 #include "demo_program.h"
 
 #include "support/menus.h"
+#include "win/winsys.h"
 #include "winlib/htmlwindow.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,57 @@ TEST_F(DevMenuScenarioTest, TheHiddenSequenceGivesTheMenuThatOpensTheCodingHelp)
     EXPECT_FALSE(page.empty()) << "the converted help was on show";
     EXPECT_TRUE(removed);
     EXPECT_FALSE(inst.Exists("DATA/AIDETLCD/DEMO/INJ/AIDE_TELECODAGE_tmp.htm")) << "the page is removed afterwards";
+}
+
+// The menu bar takes its height from the frame's client area: the frame stays on the screen and
+// the main window's key bar stays whole at its bottom.
+TEST_F(DevMenuScenarioTest, TheKeyBarStaysWholeOnTheScreenUnderTheMenu) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    RECT before{}, clientBefore{};
+    Display().Do("the frame before", [&] {
+        before = Frame()->GetWindowRect();
+        clientBefore = Main()->GetClientRect();
+    });
+    Type("BRUNT");
+    Display().WaitFor("the developer menu", [] { return Frame() && Frame()->GetMenu() != nullptr; });
+    auto keyTexts = [this] {
+        std::vector<std::string> keys;
+        for (const std::string& t : Display().WindowTexts(Main()->GetHandle()))
+            if (t.rfind("F", 0) == 0 || t.rfind("Entrée", 0) == 0) keys.push_back(t);
+        return keys;
+    };
+    std::vector<std::string> shown, offScreen;
+    RECT after{}, clientAfter{};
+    int screenHeight = 0;
+    std::vector<std::string> covering;
+    Display().WaitFor("the key bar drawn again", [&] { return !keyTexts().empty(); });
+    Display().Do("read the screen, quit", [&] {
+        shown = keyTexts();
+        offScreen = Display().TextsOffScreen();
+        after = Frame()->GetWindowRect();
+        clientAfter = Main()->GetClientRect();
+        screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        // The controls of the main zone end above the key bar.
+        POINT origin{0, Main()->getClientArea().bottom};
+        ClientToScreen(Main()->GetHandle(), &origin);
+        for (HWND w : rt::win::VisibleWindowsInOrder()) {
+            if (GetParent(w) != Main()->GetHandle()) continue;
+            RECT r{};
+            GetWindowRect(w, &r);
+            if (r.bottom > origin.y) covering.push_back(rt::win::GetClassName(w));
+        }
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(after.bottom, before.bottom) << "the frame does not grow past where it was";
+    EXPECT_LE(after.bottom, screenHeight);
+    EXPECT_LT(clientAfter.bottom, clientBefore.bottom) << "the menu bar's height comes off the client area";
+    EXPECT_TRUE(covering.empty()) << covering.front() << " covers the key bar";
+    EXPECT_FALSE(shown.empty());
+    for (const std::string& key : shown)
+        EXPECT_EQ(std::count(offScreen.begin(), offScreen.end(), key), 0) << key << " is cut off the screen";
 }
 
 } // namespace

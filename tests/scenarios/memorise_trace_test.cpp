@@ -1,6 +1,6 @@
 // The session trace memorised from the demo's end-of-trace cell, on the whole program: the cell's
 // request opens the memorised traces, F2 memorises the running trace into slot 1 with its zip,
-// and F1 lets the diagnosis go on.
+// and F1 lets the diagnosis go on. The memorised line tells the trace by its date and vehicle.
 #include "demo_program.h"
 
 #include "runtime/paths.h"
@@ -28,7 +28,10 @@ TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
     });
     Press(VK_DOWN);
     Press(VK_F2);
-    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { after.push_back(w.GetItem(1)); });
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) {
+        after.push_back(w.GetItem(1));
+        after.push_back(w.GetSecond(1));
+    });
     Press(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
@@ -38,8 +41,11 @@ TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
     ASSERT_EQ(before.size(), 11u);
     EXPECT_EQ(before[0], "Trace de la session en cours");
     EXPECT_EQ(before[1], "");
-    ASSERT_EQ(after.size(), 1u);
-    EXPECT_NE(after[0], "");
+    ASSERT_EQ(after.size(), 2u);
+    // The memorised line: the trace's date over its VIN (none told on this road), then the
+    // vehicle chosen in the session over its mileage.
+    EXPECT_EQ(after[0].substr(0, 3), "05/") << after[0];
+    EXPECT_EQ(after[1], "DEMO BERLINE\n") << after[1];
     EXPECT_TRUE(rt::FileExists("TRACES\\traces1.xml"));
     EXPECT_TRUE(rt::FileExists("TRACES\\traces1.zip"));
     EXPECT_FALSE(rt::FileExists("TRACES\\TraceTXT.TXT"));

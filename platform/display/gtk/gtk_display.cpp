@@ -97,6 +97,10 @@ struct GtkDisplay::Impl {
     bool closeAsked = false;
     HWND pressedOn = nullptr;
 
+    // The size the window opens with: the design size, or the screen's room when it is smaller,
+    // so that a frame maximised to it shows whole, key bar included.
+    int openWidth = kDefaultWidth;
+    int openHeight = kDefaultHeight;
     // The least size of the drawing area: the frame of the program whole, with its key bar.
     int leastWidth = 0;
     int leastHeight = 0;
@@ -408,9 +412,19 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     }
     std::unique_ptr<GtkDisplay> display(new GtkDisplay());
     Impl& d = *display->m_pImpl;
+    if (GdkDisplay* screen = gdk_display_get_default()) {
+        GdkMonitor* monitor = gdk_display_get_primary_monitor(screen);
+        if (!monitor && gdk_display_get_n_monitors(screen) > 0) monitor = gdk_display_get_monitor(screen, 0);
+        if (monitor) {
+            GdkRectangle room{};
+            gdk_monitor_get_workarea(monitor, &room);
+            if (room.width > 0) d.openWidth = std::min(kDefaultWidth, room.width);
+            if (room.height > 0) d.openHeight = std::min(kDefaultHeight, room.height);
+        }
+    }
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(d.window), kProgramTitle);
-    gtk_window_set_default_size(GTK_WINDOW(d.window), kDefaultWidth, kDefaultHeight);
+    gtk_window_set_default_size(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
     gtk_window_move(GTK_WINDOW(d.window), 0, 0);
     d.overlay = gtk_overlay_new();
     d.area = gtk_drawing_area_new();
@@ -426,7 +440,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     g_signal_connect(d.window, "key-release-event", G_CALLBACK(&Impl::OnKey), &d);
     g_signal_connect(d.window, "delete-event", G_CALLBACK(&Impl::OnDelete), &d);
     g_signal_connect(d.window, "destroy", G_CALLBACK(&Impl::OnDestroy), &d);
-    rt::win::SetScreenSize(kDefaultWidth, kDefaultHeight);
+    rt::win::SetScreenSize(d.openWidth, d.openHeight);
     gtk_widget_show_all(d.window);
     return display;
 }
@@ -461,7 +475,7 @@ int GtkDisplay::SystemMessageBox(HWND owner, const std::string& text, const std:
     const int answer = ShowSystemBox(owner, text, caption, type);
     if (d.window) {
         gtk_window_set_position(GTK_WINDOW(d.window), GTK_WIN_POS_NONE);
-        gtk_window_resize(GTK_WINDOW(d.window), kDefaultWidth, kDefaultHeight);
+        gtk_window_resize(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
     }
     return answer;
 }

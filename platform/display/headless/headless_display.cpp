@@ -12,6 +12,9 @@
 
 struct HeadlessDisplay::Surface {
     std::vector<DrawnItem> items;
+    // The client size the items were drawn for (windows only; -1 before the first drawing).
+    int width = -1;
+    int height = -1;
 };
 
 namespace {
@@ -357,7 +360,17 @@ std::shared_ptr<HeadlessDisplay::Surface> HeadlessDisplay::SurfaceOf(HWND hwnd) 
 }
 
 std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateWindowCanvas(HWND hwnd) {
-    return std::make_unique<RecordingCanvas>(SurfaceOf(hwnd));
+    auto surface = SurfaceOf(hwnd);
+    // A window given a new size starts blank, as a screen's surface made anew for it: what was
+    // drawn for the old size is no longer shown.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (surface->width != client.right || surface->height != client.bottom) {
+        if (surface->width >= 0) surface->items.clear();
+        surface->width = client.right;
+        surface->height = client.bottom;
+    }
+    return std::make_unique<RecordingCanvas>(surface);
 }
 
 std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateBitmapCanvas(int, int) {
@@ -389,6 +402,36 @@ std::vector<std::string> HeadlessDisplay::WindowTexts(HWND hwnd) const {
     std::vector<std::string> out;
     for (auto& t : texts)
         out.push_back(t.text);
+    return out;
+}
+
+std::vector<std::string> HeadlessDisplay::TextsOffScreen() const {
+    std::vector<std::string> out;
+    const rt::CanvasRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder()) {
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        rt::CanvasRect shown{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+        for (HWND w = hwnd; GetWindowLongA(w, GWL_STYLE) & static_cast<LONG>(WS_CHILD);) {
+            HWND parent = GetParent(w);
+            if (!parent) break;
+            POINT po{0, 0};
+            ClientToScreen(parent, &po);
+            RECT pc{};
+            GetClientRect(parent, &pc);
+            shown = Intersect(shown, rt::CanvasRect{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
+            w = parent;
+        }
+        shown = Intersect(shown, screen);
+        for (const DrawnItem& i : WindowItems(hwnd)) {
+            if (i.kind != DrawnItem::Text || i.text.empty()) continue;
+            const rt::CanvasRect at{origin.x + i.rect.left, origin.y + i.rect.top, origin.x + i.rect.right,
+                                    origin.y + i.rect.bottom};
+            if (!Inside(at, shown)) out.push_back(i.text);
+        }
+    }
     return out;
 }
 

@@ -83,6 +83,10 @@ public:
     // --- What was shown ---
     // The texts of the visible windows, bottom to top, each window's in reading order.
     std::string ScreenText() const;
+    // The texts of the visible windows that the screen does not show whole: drawn, wholly or in
+    // part, past the edge of the screen or of the window's parents' client areas (as a window
+    // larger than the screen leaves its bottom off it).
+    std::vector<std::string> TextsOffScreen() const;
     // The texts drawn in one window's client area, in reading order.
     std::vector<std::string> WindowTexts(HWND hwnd) const;
     // Everything kept for one window.

@@ -42,7 +42,7 @@ TEST(InfoClientTest, NewRecordIsEmpty) {
         EXPECT_EQ(*s, "");
     EXPECT_EQ(c.GetSecurite(), 0);
     EXPECT_EQ(c.GetPanne(), 0);
-    EXPECT_EQ(c.GetResultat(), 0);
+    EXPECT_EQ(c.GetResultat(), 3); // not given
 }
 
 TEST(InfoClientTest, CopiesCarryTheElevenFieldsAndStayApart) {

@@ -401,7 +401,7 @@ TEST_F(AssistanceSendingTest, TheCustomerFormStartsFromTheTraceOfOddKinds) {
         EXPECT_EQ(customer.GetConstatation(), c.finding);
         EXPECT_EQ(customer.GetLastName(), *c.finding ? "Martin" : "");
         EXPECT_EQ(customer.GetSecurite(), *c.finding ? 1 : 0);
-        EXPECT_EQ(customer.GetResultat(), *c.finding ? 2 : 0);
+        EXPECT_EQ(customer.GetResultat(), *c.finding ? 2 : 3); // a new record: not given
     }
 }
 

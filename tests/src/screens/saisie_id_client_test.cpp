@@ -53,7 +53,7 @@ TEST_F(SaisieIdClientTest, EnterWaitsForEveryRowAndValidComesWithTheLastValue) {
     EXPECT_EQ(info.GetRemedeIntervention(), "Remplacement");
     EXPECT_EQ(info.GetRemarque(), "RAS");
     EXPECT_EQ(info.GetDateDebGarantie(), "31121900");
-    EXPECT_EQ(info.GetResultat(), 0); // shown as "3", never changed
+    EXPECT_EQ(info.GetResultat(), 3); // not given, never changed
 }
 
 TEST_F(SaisieIdClientTest, TheWarrantyDateTurnsWithTheRowsLeftAndEntered) {
@@ -86,6 +86,7 @@ TEST_F(SaisieIdClientTest, TheWarrantyDateTurnsWithTheRowsLeftAndEntered) {
 
 TEST_F(SaisieIdClientTest, ArrowsTurnTheChoicesOfTheirRowsOnly) {
     Form form(nullptr, "", "");
+    form.GetInfoClient()->SetResultat(0);
     std::vector<std::string> shown;
     auto note = [&](Form& f) { shown.push_back(f.GetSaisie()->GetText()); };
     Press(VK_RIGHT); // security: 0 -> 1
@@ -112,6 +113,7 @@ TEST_F(SaisieIdClientTest, ArrowsTurnTheChoicesOfTheirRowsOnly) {
 
 TEST_F(SaisieIdClientTest, AResultOfZeroStaysZeroWhenOnlyPassedThrough) {
     Form form(nullptr, "", "");
+    form.GetInfoClient()->SetResultat(0);
     form.GetInfoClient()->SetConstatation("x");
     Keys({VK_DOWN, VK_DOWN});
     Type("y"); // the finding changes, so the rows passed through are written
@@ -178,7 +180,7 @@ TEST_F(ClientScreenTest, ANewRequestGetsAClientAndTheLabelsOfTheLanguage) {
     const long labels[] = {21939, 16600, 125070, 125071, 111412, 111416, 24364, 54121};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(request->complements[static_cast<size_t>(i)], Label(labels[i])) << i;
-    EXPECT_EQ(request->info_client->GetResultat(), 0);
+    EXPECT_EQ(request->info_client->GetResultat(), 3);
 }
 
 TEST_F(ClientScreenTest, APresetClientAndLabelsComeBackWithWhatWasTyped) {

@@ -72,9 +72,13 @@ TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
         int left, top;
     };
     const Case cases[] = {
-        {"-100000", "80", 50, 80},      {"120", "-100000", 120, 50},   {"0x80000000", "80", 50, 80},
-        {"120", "0x80000000", 120, 50}, {"-800", "-600", 50, 50},      {"-2147483648", "-2147483648", 50, 50},
-        {"-799", "-599", -799, -599}, // partly on the screen: kept
+        {"-100000", "80", 50, 80},
+        {"120", "-100000", 120, 50},
+        {"0x80000000", "80", 50, 80},
+        {"120", "0x80000000", 120, 50},
+        {"-800", "-600", 50, 50},
+        {"-2147483648", "-2147483648", 50, 50},
+        {"-799", "-599", -799, -599},                          // partly on the screen: kept
         {"-0x-8000000000000000", "0x-8000000000000000", 0, 0}, // no sign after "0x"
     };
     for (const Case& c : cases) {
@@ -86,8 +90,8 @@ TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
             EXPECT_EQ(r.left, c.left) << file;
             EXPECT_EQ(r.top, c.top) << file;
         }
-        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), "[Window]\r\nX=" + std::to_string(c.left) + "\r\nY=" +
-                                                         std::to_string(c.top) + "\r\nW=800\r\nH=600\r\n")
+        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), "[Window]\r\nX=" + std::to_string(c.left) +
+                                                         "\r\nY=" + std::to_string(c.top) + "\r\nW=800\r\nH=600\r\n")
             << file;
     }
 }
@@ -141,4 +145,32 @@ TEST_F(MirvanWindowTest, TheDeveloperMenuComesAndGoesAroundTheSameClientArea) {
     TPoint again(0, 0);
     frame->ClientToScreen(again);
     EXPECT_EQ(again, origin);
+}
+
+TEST_F(MirvanWindowTest, TheDeveloperMenuNeverPushesTheFramePastTheScreen) {
+    struct Case {
+        const char* file; // the placement; null: a maximised frame
+        int grows;        // what the frame grows by with the menu bar (20 high)
+    } cases[] = {{"[Window]\r\nX=10\r\nY=100\r\n", 20},
+                 {"[Window]\r\nX=10\r\nY=160\r\n", 8},
+                 {"[Window]\r\nX=10\r\nY=168\r\n", 0},
+                 {nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "maximised");
+        std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
+        if (c.file) inst.WriteFile("SAVE/SVGDATA.INI", c.file);
+        auto frame = std::make_unique<mirvanWindow>(nullptr, "0.1", nullptr, c.file == nullptr);
+        ASSERT_TRUE(frame->Create());
+        const TRect outer = frame->GetWindowRect();
+        const TRect client = frame->GetClientRect();
+        frame->SendMessageA(0x784);
+        EXPECT_EQ(frame->GetWindowRect().Height(), outer.Height() + c.grows);
+        EXPECT_LE(frame->GetWindowRect().bottom, 768);
+        EXPECT_EQ(frame->GetClientRect().Height(), client.Height() - 20 + c.grows) << "the rest comes off the client";
+        frame->SendMessageA(0x784);
+        EXPECT_EQ(frame->GetWindowRect(), outer);
+        EXPECT_EQ(frame->GetClientRect(), client);
+        frame->Destroy(0);
+    }
+    std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
 }
