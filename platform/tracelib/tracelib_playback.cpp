@@ -104,7 +104,7 @@ void AddChosenVehicle(const rt::tracelib::TraceFile& trace, std::map<int, std::s
     if (!Value(heading, TRH_TYPE).empty()) return;
     std::vector<int> open;
     std::string vehicle;
-    for (const rt::tracelib::Record& r : trace.records) {
+    for (const rt::tracelib::TraceRecord& r : trace.records) {
         if (r.level == 2 && IsBracket(r.text, "DEBUT")) {
             open.push_back(r.code);
         } else if (r.level == 2 && IsBracket(r.text, "FIN")) {
