@@ -7,7 +7,9 @@
 #include "win/winsys.h"
 
 #include <csignal>
+#include <functional>
 #include <string>
+#include <vector>
 
 class StopSignalHandlers {
 public:
@@ -46,3 +48,30 @@ inline bool IsVehicleWrite(const std::string& driverLogLine) {
         if (function.rfind(write, 0) == 0) return true;
     return false;
 }
+
+// A stop signal sent at a screen of a run on a logging driver: the log's length is taken at the
+// signal, so that the writes that reached the driver after it can be told.
+class SignalAtScreen {
+public:
+    // Waits on the display until the screen shows, then sends the signal; `log` gives the
+    // driver's log at that moment.
+    template <class Display>
+    void SignalOn(Display& display, const std::string& screen, const std::function<bool()>& visible,
+                  std::function<std::vector<std::string>()> log) {
+        display.WaitFor(screen, visible);
+        display.Do("the stop signal on " + screen, [this, log] {
+            m_uMark = log().size();
+            StopSignalHandlers::Send();
+        });
+    }
+    // The writes into the ECU among the log's lines that came after the signal.
+    std::vector<std::string> WritesAfter(const std::vector<std::string>& log) const {
+        std::vector<std::string> out;
+        for (size_t i = m_uMark; i < log.size(); ++i)
+            if (IsVehicleWrite(log[i])) out.push_back(log[i]);
+        return out;
+    }
+
+private:
+    size_t m_uMark = 0;
+};

@@ -113,22 +113,12 @@ protected:
         return out;
     }
 
-    // Waits until the screen shows, then sends the stop signal; the driver's log is counted then.
+    // Waits until the screen shows, then sends the stop signal.
     void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
-        Display().WaitFor(ecran, visible);
-        Display().Do("the stop signal on " + ecran, [this] {
-            m_uAvantSignal = driver->Lines().size();
-            StopSignalHandlers::Send();
-        });
+        m_oSignal.SignalOn(Display(), ecran, visible, [this] { return driver->Lines(); });
     }
     // The writes into the ECU that reached the driver after the signal.
-    std::vector<std::string> EcrituresApresSignal() const {
-        std::vector<std::string> out;
-        const std::vector<std::string> lignes = driver->Lines();
-        for (size_t i = m_uAvantSignal; i < lignes.size(); ++i)
-            if (IsVehicleWrite(lignes[i])) out.push_back(lignes[i]);
-        return out;
-    }
+    std::vector<std::string> EcrituresApresSignal() const { return m_oSignal.WritesAfter(driver->Lines()); }
     // Visible: a text screen with that text in its message or heading.
     static std::function<bool()> Texte(const std::string& texte) {
         return [texte] {
@@ -144,7 +134,7 @@ protected:
     std::string m_sSetup;
     std::optional<FakeDriver> driver;
     std::vector<std::string> m_Vus;
-    size_t m_uAvantSignal = 0;
+    SignalAtScreen m_oSignal;
 };
 
 // --- Identity, file folder, file search, S-record ---

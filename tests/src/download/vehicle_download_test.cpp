@@ -349,21 +349,12 @@ protected:
         data.setNomFamille("INJ");
         return automate.execute(7, TypeOfCalculo(), data, "ZK");
     }
-    // Waits until the screen shows, then sends the stop signal; the driver's log is counted then.
+    // Waits until the screen shows, then sends the stop signal.
     void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
-        Display().WaitFor(ecran, visible);
-        Display().Do("the stop signal on " + ecran, [this] {
-            m_uAvantSignal = driver->Lines().size();
-            StopSignalHandlers::Send();
-        });
+        m_oSignal.SignalOn(Display(), ecran, visible, [this] { return driver->Lines(); });
     }
-    std::vector<std::string> EcrituresApresSignal() const {
-        std::vector<std::string> out;
-        const std::vector<std::string> lignes = driver->Lines();
-        for (size_t i = m_uAvantSignal; i < lignes.size(); ++i)
-            if (IsVehicleWrite(lignes[i])) out.push_back(lignes[i]);
-        return out;
-    }
+    // The writes into the ECU that reached the driver after the signal.
+    std::vector<std::string> EcrituresApresSignal() const { return m_oSignal.WritesAfter(driver->Lines()); }
     static std::function<bool()> Texte(const std::string& texte) {
         return [texte] {
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
@@ -375,7 +366,7 @@ protected:
     }
 
     std::optional<FakeDriver> driver;
-    size_t m_uAvantSignal = 0;
+    SignalAtScreen m_oSignal;
 };
 
 // A stop signal on any screen of the FIAT and MMC downloads takes the way out of F7: nothing more
