@@ -1,6 +1,7 @@
 #include "support/smtp_sink.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -32,18 +33,6 @@ void AddExtension(X509* cert, int nid, const char* value) {
     if (!ext) throw std::runtime_error("certificate extension");
     X509_add_ext(cert, ext, -1);
     X509_EXTENSION_free(ext);
-}
-
-std::string Base64Decode(const std::string& text) {
-    std::string out(text.size(), '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return "";
-    size_t size = static_cast<size_t>(n);
-    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i)
-        --size;
-    out.resize(size);
-    return out;
 }
 
 // Lines of a connection, plain or TLS.
@@ -101,6 +90,23 @@ bool Starts(const std::string& line, const char* word) {
 }
 
 } // namespace
+
+std::string Base64Decode(const std::string& encoded) {
+    // Line breaks and anything else outside the alphabet are skipped, as a mail reader does.
+    std::string text;
+    for (char c : encoded)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=') text += c;
+    text.resize(text.size() - text.size() % 4);
+    std::string out(text.size(), '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return "";
+    size_t size = static_cast<size_t>(n);
+    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i)
+        --size;
+    out.resize(size);
+    return out;
+}
 
 SmtpSink::SmtpSink(const std::string& folder) : m_pTls(std::make_unique<Tls>()) {
     // A client that goes away mid-answer must not end the test program.

@@ -55,3 +55,6 @@ private:
     std::vector<Mail> m_Mails;
     std::thread m_Thread;
 };
+
+// The bytes of a base64 text (line breaks skipped); empty when it is not one.
+std::string Base64Decode(const std::string& encoded);

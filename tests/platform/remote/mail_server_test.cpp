@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "runtime/text.h"
 #include "support/installation.h"
+#include "support/smtp_sink.h"
 
 #include <gtest/gtest.h>
 
@@ -41,24 +42,6 @@ std::string ReadAll(const std::string& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string Unbase64(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned value = 0;
-    int bits = 0;
-    for (char c : text) {
-        const size_t v = kAlphabet.find(c);
-        if (v == std::string::npos) continue;
-        value = (value << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((value >> bits) & 0xFF);
-        }
-    }
-    return out;
 }
 
 // A mail as the server kept it: its envelope, and its header lines as received (folded lines
@@ -193,7 +176,7 @@ TEST_F(MailServerTest, TheServerTakesTheMailOverTlsDatedIdentifiedAndFolded) {
         bool encoded = false;
         while (std::regex_search(rest, word, std::regex(R"(=\?UTF-8\?B\?([A-Za-z0-9+/=]*)\?=)"))) {
             EXPECT_LE(word.length(0), 75) << word.str(0);
-            decoded += Unbase64(word.str(1));
+            decoded += Base64Decode(word.str(1));
             rest = word.suffix();
             encoded = true;
         }

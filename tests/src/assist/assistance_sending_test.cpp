@@ -39,24 +39,6 @@ std::vector<std::string> ZipNames(const std::string& bytes) {
     return names;
 }
 
-std::string Base64(const std::string& text) {
-    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    unsigned value = 0;
-    int bits = 0;
-    for (char c : text) {
-        const size_t v = kAlphabet.find(c);
-        if (v == std::string::npos) continue;
-        value = (value << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out += static_cast<char>((value >> bits) & 0xFF);
-        }
-    }
-    return out;
-}
-
 // Quoted-printable text back as the program's Windows-1252 text.
 std::string QuotedPrintable(const std::string& text) {
     std::string utf8;
@@ -94,7 +76,7 @@ Received Parse(const SmtpSink::Mail& mail) {
     if (name != std::string::npos) {
         r.zipName = mail.data.substr(name + 10, mail.data.find('"', name + 10) - name - 10);
         const size_t start = mail.data.find("\n\n", name) + 2;
-        r.zip = Base64(mail.data.substr(start, mail.data.find("\n--", start) - start));
+        r.zip = Base64Decode(mail.data.substr(start, mail.data.find("\n--", start) - start));
     }
     return r;
 }
@@ -134,6 +116,23 @@ protected:
     uint32_t Send(CAutomateDemandeAssistance& automaton, int kind) {
         EXPECT_EQ(automaton.DoEnvoiDemandeAssistance(vin, km, dam, kind, complement, client, list), 14);
         return automaton.m_ulSendError;
+    }
+    // Kind 3 without a session trace: the vehicle and the point of sale as they come, the
+    // complementary form filled (file D1, technician Durand, 0400), then sent with Enter.
+    void TypeTheRequestUpToItsSending() {
+        PressWhenOnTop<TStandardTextWindow>(VK_F4); // no session trace: straight to the vehicle
+        PressWhenOnTop<TSaisieVINKMWindow>(VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdPdv>(VK_RETURN);
+        WhenOnTop<TEvSaisieComplement>([](TEvSaisieComplement&) {});
+        for (const char* text : {"D1", "Op", "Rep", "", ""}) {
+            Type(text);
+            Press(VK_DOWN);
+        }
+        Press(VK_DOWN);
+        Type("Durand");
+        Press(VK_DOWN);
+        Type("0400");
+        Press(VK_RETURN);
     }
     std::vector<Received> Mails() const {
         std::vector<Received> out;
@@ -496,19 +495,7 @@ TEST_F(AssistanceSendingTest, TheComplementaryFormOffersEnterOnceItsMandatoryLin
 
 TEST_F(AssistanceSendingTest, KindThreeGoesFromThePointOfSaleToTheComplementaryDataAndIsSent) {
     std::string v = "VF1ABC", k = "12";
-    PressWhenOnTop<TStandardTextWindow>(VK_F4); // no session trace: straight to the vehicle
-    PressWhenOnTop<TSaisieVINKMWindow>(VK_RETURN);
-    PressWhenOnTop<TEvSaisieIdPdv>(VK_RETURN);
-    WhenOnTop<TEvSaisieComplement>([](TEvSaisieComplement&) {});
-    for (const char* text : {"D1", "Op", "Rep", "", ""}) {
-        Type(text);
-        Press(VK_DOWN);
-    }
-    Press(VK_DOWN);
-    Type("Durand");
-    Press(VK_DOWN);
-    Type("0400");
-    Press(VK_RETURN);
+    TypeTheRequestUpToItsSending();
     WhenOnTop<TStandardTextWindow>(
         [](TStandardTextWindow& w) { EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée."); });
     Press(VK_RETURN);
@@ -527,19 +514,7 @@ TEST_F(AssistanceSendingTest, KindThreeGoesFromThePointOfSaleToTheComplementaryD
 TEST_F(AssistanceSendingTest, ARequestTheServerRefusedIsSentAgainWithEverythingTyped) {
     sink.Refuse(true);
     std::string v = "VF1ABC", k = "12";
-    PressWhenOnTop<TStandardTextWindow>(VK_F4);
-    PressWhenOnTop<TSaisieVINKMWindow>(VK_RETURN);
-    PressWhenOnTop<TEvSaisieIdPdv>(VK_RETURN);
-    WhenOnTop<TEvSaisieComplement>([](TEvSaisieComplement&) {});
-    for (const char* text : {"D1", "Op", "Rep", "", ""}) {
-        Type(text);
-        Press(VK_DOWN);
-    }
-    Press(VK_DOWN);
-    Type("Durand");
-    Press(VK_DOWN);
-    Type("0400");
-    Press(VK_RETURN);
+    TypeTheRequestUpToItsSending();
     WhenOnTop<TStandardTextWindow>([this](TStandardTextWindow& w) {
         EXPECT_EQ(w.GetMessage(), "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:8\n"
                                   "Le serveur de messagerie a refusé le message : 554 refused.\n\n"
