@@ -98,11 +98,14 @@ bool Load() {
     if (g_driver.attempted) return g_driver.library != nullptr;
     g_driver.attempted = true;
     if (SimulatedMode()) return false;
-    if (ContexteCom::NomDllCom.empty()) {
+    // The driver named in Veholink.ini is opened with the text written beside its name, also when
+    // the program set the name at its start.
+    if (ContexteCom::NomDllCom.empty() || ContexteCom::ParametresDllCom.empty()) {
         Path_File::LoadFolders();
         VeholinkIni ini(Path_File::PATH_NAME);
-        ContexteCom::NomDllCom = ini.general_NomDllCom;
-        if (ContexteCom::ParametresDllCom.empty()) ContexteCom::ParametresDllCom = ini.general_Parametres;
+        if (ContexteCom::NomDllCom.empty()) ContexteCom::NomDllCom = ini.general_NomDllCom;
+        if (ContexteCom::ParametresDllCom.empty() && ini.general_NomDllCom == ContexteCom::NomDllCom)
+            ContexteCom::ParametresDllCom = ini.general_Parametres;
     }
     if (ContexteCom::NomDllCom.empty()) {
         DebugStream::acqFlux("Veholink") << "No vehicle-communication driver named\n";
