@@ -43,6 +43,7 @@ int CAutomateTchgtCalc::execute(int p_hCalc, const CCalcData& p_Data, const std:
     l_Data.setFileName(p_Data.getFileName());
     l_Data.setTelechargeabilite(p_Data.getTelechargeabilite());
     const int l_bVierge = p_strFonction == "VIERGE" ? 1 : 0;
+    m_bTelechargementLance = false;
     std::string l_strDate, l_strSignature;
     for (int32_t& mot : m_tabMotsStatut)
         mot = 0;
@@ -53,7 +54,7 @@ int CAutomateTchgtCalc::execute(int p_hCalc, const CCalcData& p_Data, const std:
         // the vehicle and no report is shown.
         if (TchgtCommun::Abandon()) {
             DebugPrintf("CAutomateTchgtCalc::execute abandon : fin du programme\n");
-            m_iResultat = RES_AUCUN;
+            m_iResultat = ResultatInterrompu(l_iEtat);
             break;
         }
         switch (l_iEtat) {
@@ -185,18 +186,33 @@ int CAutomateTchgtCalc::download(int p_hCalc, const CCalcData& p_Data, const std
     const std::string l_strParam =
         TchgtCommun::ParametreFichier(p_Data) + "$DATE$" + p_strDate + "$SIGNATURE$" + p_strSignature;
     std::vector<uint8_t> l_Reponse;
-    switch (TchgtCommun::Telecharger(p_hCalc, p_strFonction, l_strParam, l_Reponse)) {
+    const TchgtCommun::Reponse l_eReponse = TchgtCommun::Telecharger(p_hCalc, p_strFonction, l_strParam, l_Reponse);
+    if (l_eReponse == TchgtCommun::Reponse::Refusee) {
+        // The program is ending: nothing was written, nothing is reported.
+        m_iResultat = RES_AUCUN;
+        return ETAT_FIN;
+    }
+    m_bTelechargementLance = true;
+    switch (l_eReponse) {
     case TchgtCommun::Reponse::Vide:
         m_iResultat = RES_OK;
         return ETAT_RAPPORT;
     case TchgtCommun::Reponse::Lue:
         TchgtCommun::MotsStatutReponse(l_Reponse, m_tabMotsStatut);
         break;
-    case TchgtCommun::Reponse::Echec:
+    default:
         break;
     }
     m_iResultat = RES_TELECHARGEMENT;
     return ETAT_RAPPORT;
+}
+
+int CAutomateTchgtCalc::ResultatInterrompu(int p_iEtat) const {
+    // The download that ran, or the outcome the report was about to show, stands as it is, with
+    // its acknowledgement (the report is not shown); otherwise nothing was done.
+    if (!m_bTelechargementLance && p_iEtat != ETAT_RAPPORT) return RES_AUCUN;
+    TchgtCommun::CorpsRapport(Forme::Standard, m_iResultat, m_tabMotsStatut, nullptr);
+    return m_iResultat;
 }
 
 int CAutomateTchgtCalc::showReport() {

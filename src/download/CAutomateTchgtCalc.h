@@ -55,8 +55,14 @@ public:
     const int32_t* getTabMotsStatut() const { return m_tabMotsStatut; }
 
 private:
+    // The result of a run that the program's end cut at state p_iEtat: the outcome of the download
+    // that ran or of the report about to be shown, else RES_AUCUN.
+    int ResultatInterrompu(int p_iEtat) const;
+
     std::string m_strTitre;
     std::string m_strSousTitre;
     int32_t m_tabMotsStatut[5] = {0, 0, 0, 0, 0};
     int32_t m_iResultat = 0;
+    // The download function was started in this run (whatever it answered).
+    bool m_bTelechargementLance = false;
 };

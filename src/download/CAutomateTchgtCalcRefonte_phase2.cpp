@@ -159,6 +159,9 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     std::string l_strDate, l_strSignature, l_strCorrections;
     for (int32_t& mot : m_tabMotsStatut)
         mot = 0;
+    m_eEcriture = Ecriture::Aucune;
+    m_bIssue = false;
+    m_bInterrompu = false;
 
     int l_iEtat = ETAT_ZI_FLASH;
     bool l_bFin = false;
@@ -167,7 +170,7 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
         // the vehicle and no report is shown.
         if (l_iEtat != ETAT_FIN && TchgtCommun::Abandon()) {
             DebugPrintf("CAutomateTchgtCalcRefonte_phase2::execute abandon : fin du programme\n");
-            m_iResultat = RES_ABANDON;
+            m_iResultat = ResultatInterrompu(l_iEtat);
             l_iEtat = ETAT_FIN;
         }
         switch (l_iEtat) {
@@ -244,7 +247,23 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
             break;
         }
     }
+    // A screen that the program's end closed leads here as well: a run that came to no outcome
+    // did nothing.
+    if (!m_bIssue && m_eEcriture == Ecriture::Aucune && TchgtCommun::Abandon()) m_bInterrompu = true;
     return m_iResultat;
+}
+
+int CAutomateTchgtCalcRefonte_phase2::ResultatInterrompu(int p_iEtat) {
+    // The download that ran, or the outcome the report was about to show, stands as it is, with
+    // its acknowledgement (the report is not shown); otherwise the run came to no outcome.
+    int l_iIssue = m_iResultat;
+    if (m_eEcriture == Ecriture::Reussie)
+        l_iIssue = RES_TELECHARGE;
+    else if (m_eEcriture == Ecriture::Aucune && p_iEtat != ETAT_RAPPORT)
+        return RES_ABANDON;
+    m_bIssue = true;
+    TchgtCommun::CorpsRapport(Forme::Refonte, l_iIssue, m_tabMotsStatut, nullptr);
+    return l_iIssue == RES_TELECHARGE ? RES_OK : RES_ABANDON;
 }
 
 int CAutomateTchgtCalcRefonte_phase2::doZiFlash(int p_hCalc, const std::string& p_strFamille) {
@@ -416,6 +435,12 @@ int CAutomateTchgtCalcRefonte_phase2::download(int p_hCalc, CCalcData& p_Data, c
     DebugPrintf("buffer transmit : %s\n", l_strParam.c_str());
     std::vector<uint8_t> l_Reponse;
     const TchgtCommun::Reponse l_eReponse = TchgtCommun::Telecharger(p_hCalc, p_strFonction, l_strParam, l_Reponse);
+    if (l_eReponse == TchgtCommun::Reponse::Refusee) {
+        // The program is ending: nothing was written; the run ends without outcome.
+        m_iResultat = RES_ABANDON;
+        return ETAT_FIN;
+    }
+    m_eEcriture = Ecriture::Echouee;
     if (l_eReponse == TchgtCommun::Reponse::Echec) {
         m_iResultat = RES_TELECHARGEMENT;
         return ETAT_RAPPORT;
@@ -423,6 +448,7 @@ int CAutomateTchgtCalcRefonte_phase2::download(int p_hCalc, CCalcData& p_Data, c
     const int l_iApresTelechargement = m_bContactCoupe == 1 ? ETAT_APC2 : ETAT_COUPER_REMETTRE;
     if (l_eReponse == TchgtCommun::Reponse::Vide) {
         DebugPrintf("Téléchargement OK\n");
+        m_eEcriture = Ecriture::Reussie;
         if (m_iMode) return l_iApresTelechargement;
         m_iResultat = RES_TELECHARGE;
         return ETAT_RAPPORT;
@@ -447,6 +473,7 @@ int CAutomateTchgtCalcRefonte_phase2::download(int p_hCalc, CCalcData& p_Data, c
         return ETAT_RAPPORT;
     }
     DebugPrintf("Telechargement OK\n");
+    m_eEcriture = Ecriture::Reussie;
     return l_iApresTelechargement;
 }
 
@@ -464,6 +491,7 @@ std::string CAutomateTchgtCalcRefonte_phase2::BuildTempoMessage(unsigned p_uSeco
 }
 
 int CAutomateTchgtCalcRefonte_phase2::showReport(const CCalcData&) {
+    m_bIssue = true;
     const std::string l_strCorps =
         TchgtCommun::CorpsRapport(Forme::Refonte, m_iResultat, m_tabMotsStatut, &m_iNbTentatives);
     m_iTouche = TchgtCommun::AfficherRapport(m_strTitre, m_strSousTitre, l_strCorps);

@@ -47,6 +47,9 @@ public:
                         const std::string& p_strVIN);
     // The last key read on the automaton's screens (112 F1, 118 F7).
     virtual int getToucheSortie() const { return m_iTouche; }
+    // The program's end cut the last run before it came to any outcome: nothing was written into
+    // the ECU, there is nothing to report nor to acknowledge.
+    virtual bool isInterrompu() const { return m_bInterrompu; }
 
     // States; each returns the next one.
     int doZiFlash(int p_hCalc, const std::string& p_strFamille);
@@ -89,6 +92,9 @@ private:
     int AfficherIdentite(const std::string& p_strTitre, std::vector<TParamIHM>& p_Lignes);
     // The correction screens: the message, then the next state by the key.
     int AfficherCorrections(const std::string& p_strMessage, int p_bCadre, const CCalcData& p_Data);
+    // The result of a run that the program's end cut at state p_iEtat: the outcome of the download
+    // that ran or of the report about to be shown (its acknowledgement recorded), else RES_ABANDON.
+    int ResultatInterrompu(int p_iEtat);
 
     std::string m_strTitre;
     std::string m_strSousTitre;
@@ -106,4 +112,8 @@ private:
     std::string m_strNomCalc;
     std::string m_strVIN;
     std::string m_strNomInterne;
+    // What the run did on the ECU: no download started, or the last one failed or succeeded.
+    enum class Ecriture { Aucune, Echouee, Reussie } m_eEcriture = Ecriture::Aucune;
+    bool m_bIssue = false;      // the run came to an outcome (its report was made)
+    bool m_bInterrompu = false; // see isInterrompu
 };

@@ -90,6 +90,7 @@ CTelechargementVeh::eTchgtVehStatusError CTelechargementVeh::execute(int p_hHand
     DEBUG_SCOPE("CTelechargementVeh::execute");
     initTransitions();
     ackInitial();
+    m_bTelechargementLance = false;
 
     CSentenceExpander l_Attente;
     l_Attente.setTextFormat(2);
@@ -119,10 +120,7 @@ CTelechargementVeh::eTchgtVehStatusError CTelechargementVeh::execute(int p_hHand
         // done on the vehicle, no report, and the acknowledgement the run started with.
         if (m_eEtat != FIN && TchgtCommun::Abandon()) {
             DebugPrintf("CTelechargementVeh::execute abandon : fin du programme\n");
-            m_eStatusError = UNKNOW;
-            m_iTouche = kToucheAucune;
-            ackInitial();
-            m_eEtat = FIN;
+            m_eEtat = interrompre();
         }
         if (m_eEtat == FIN) {
             sendSTCAPIData();
@@ -240,6 +238,11 @@ int CTelechargementVeh::rechercheFichiers() {
 int CTelechargementVeh::telechargement() {
     m_tabMotsStatut[0] = 0;
     bool l_bReussi = false;
+    // The simulated download is a write as the real one: refused once the program is ending, and
+    // the end waits for it while it runs.
+    const EcritureVehicule l_Ecriture("TELECHARGEMENT");
+    if (!l_Ecriture.Permise()) return interrompre();
+    m_bTelechargementLance = true;
     if (modeSimu()) {
         ecranAttente(3, "@TSIMULATION DU TELECHARGEMENT");
         if (statutSimu(m_Marque.sectionTelechargement)) {
@@ -248,8 +251,6 @@ int CTelechargementVeh::telechargement() {
         }
     } else {
         S_CodesErreur l_Codes;
-        const EcritureVehicule l_Ecriture("TELECHARGEMENT");
-        if (!l_Ecriture.Permise()) return FIN;
         l_bReussi = executerTelechargement(l_Codes);
         m_tabMotsStatut[0] = l_Codes.I0;
         m_tabMotsStatut[1] = l_Codes.I1;
@@ -263,6 +264,18 @@ int CTelechargementVeh::telechargement() {
         return COMPTE_RENDU;
     }
     return m_Marque.apresTelechargement;
+}
+
+int CTelechargementVeh::interrompre() {
+    m_iTouche = kToucheAucune;
+    if (m_bTelechargementLance || m_eEtat == COMPTE_RENDU) {
+        // The outcome stands: its acknowledgement is the report's, which is not shown.
+        compteRenduMessage();
+    } else {
+        m_eStatusError = UNKNOW;
+        ackInitial();
+    }
+    return FIN;
 }
 
 void CTelechargementVeh::sendSTCAPIData() {
@@ -350,13 +363,13 @@ int CTelechargementVeh::tempo() {
 }
 
 int CTelechargementVeh::effacementDefauts() {
+    const EcritureVehicule l_Ecriture("TELECH_EFFDEF");
+    if (!l_Ecriture.Permise()) return interrompre();
     if (modeSimu()) {
         if (statutSimu("TELECH_EFFDEF")) return m_tabEtatSuivant[EFFACEMENT_DEFAUTS];
         m_eStatusError = COM_EFF_DEFF_KO;
         return COMPTE_RENDU;
     }
-    const EcritureVehicule l_Ecriture("TELECH_EFFDEF");
-    if (!l_Ecriture.Permise()) return FIN;
     std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(), "TELECH_EFFDEF",
                                                             IdCard::_STRINGS, nullptr, 0));
     if (!l_pReponse) return ETAT_INDEFINI;

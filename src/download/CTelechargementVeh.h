@@ -118,6 +118,10 @@ protected:
     virtual std::string compteRenduMessage() = 0;
     virtual void initTransitions();
     virtual void ackInitial();
+    // The program is ending: the run goes to its end without screen. A download that ran, or an
+    // outcome the report was about to show, stands with the report's acknowledgement; otherwise
+    // the run reports nothing done and keeps the acknowledgement it started with. Answers FIN.
+    int interrompre();
 
     // --- What the maker's own download object does ---
     // Reads the state of the prepared download (and keeps what the download needs of it).
@@ -172,6 +176,8 @@ protected:
     int32_t m_tabEtatAlternatif[kNbEtats] = {};
     eTchgtVehStatusError m_eStatusError = UNKNOW;
     int m_eEtat = MISE_CONTACT_DEBUT;
+    // The download was started in this run (whatever it answered).
+    bool m_bTelechargementLance = false;
 
 private:
     const Marque& m_Marque;

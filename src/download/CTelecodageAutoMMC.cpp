@@ -80,6 +80,7 @@ void CTelecodageAutoMMC::Execute(int hndlCalculo, const TypeOfCalculo& calcType,
     m_strCodeVeh = codeVeh;
     m_strKonFile = konFile;
     m_nEtat = ETAT_CHECK_KON;
+    m_bTelecodageLance = false;
     if (m_pStatus) {
         m_pStatus->status_1 = Status::_NO_ERROR;
         m_pStatus->status_2 = Status::_NO_ERROR;
@@ -95,7 +96,7 @@ void CTelecodageAutoMMC::Execute(int hndlCalculo, const TypeOfCalculo& calcType,
         // The program ending codes nothing more and shows no report: the failure is acknowledged.
         if (m_nEtat != ETAT_ACQUITTEMENT && m_nEtat != ETAT_FIN && TchgtCommun::Abandon()) {
             DebugPrintf("CTelecodageAutoMMC::Execute abandon : fin du programme\n");
-            MarquerEchec();
+            if (!m_bTelecodageLance) MarquerEchec(); // a coding that ran keeps its outcome
             if (StatusFloat* l_pReponse = Reponse()) l_pReponse->SetHitKey(Key());
             m_nEtat = ETAT_ACQUITTEMENT;
         }
@@ -366,6 +367,7 @@ void CTelecodageAutoMMC::StartTele() {
         MarquerEchec();
         return;
     }
+    m_bTelecodageLance = true;
     l_oFonction.execute();
     if (l_oFonction.getStatus() == ExFncTelecodageMMC::STATUT_ECHEC) {
         MarquerEchec();

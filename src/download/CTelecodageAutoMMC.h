@@ -89,6 +89,8 @@ protected:
 
     int32_t m_nEtat = ETAT_CHECK_KON;
     int32_t m_nTouche = 27;
+    // The coding function was started in this run (whatever it answered).
+    bool m_bTelecodageLance = false;
     std::string m_strTitre;
     std::string m_strSousTitre;
     int32_t m_hndlCalculo = 0;

@@ -436,7 +436,7 @@ bool TelechargementVierge(const std::string& p_strFonction) {
 Reponse Telecharger(int32_t p_hCalc, const std::string& p_strFonction, const std::string& p_strParametre,
                     std::vector<uint8_t>& p_Reponse) {
     const EcritureVehicule l_Ecriture(p_strFonction.c_str());
-    if (!l_Ecriture.Permise()) return Reponse::Echec;
+    if (!l_Ecriture.Permise()) return Reponse::Refusee;
     int32_t h = 0;
     if (TelechargementVierge(p_strFonction))
         h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", p_strParametre.data(),

@@ -106,11 +106,11 @@ std::string ParametreFichier(const CCalcData& p_Data);
 // Whether the download function asks for a blank download ("VIERGE" or "TELECH_ECU_VIERGE").
 bool TelechargementVierge(const std::string& p_strFonction);
 // How a download function answered: a failure (the wait, a negative size or the read; traced),
-// nothing, or an answer.
-enum class Reponse { Echec, Vide, Lue };
+// nothing, or an answer; or it was not started, the program ending (nothing written).
+enum class Reponse { Echec, Vide, Lue, Refusee };
 // Runs the download: "TELECH_ECU_VIERGE" with the parameter text for a blank download, else the
 // named function without parameter; waits for its end and reads its answer (size + 1 bytes).
-// Once the program is ending nothing is started: a failure.
+// Once the program is ending nothing is started: refused.
 Reponse Telecharger(int32_t p_hCalc, const std::string& p_strFonction, const std::string& p_strParametre,
                     std::vector<uint8_t>& p_Reponse);
 // The five status words of a failed blank download's answer (traced); false (traced) when the

@@ -8,6 +8,7 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
+#include "com/ComDllHandler.h"
 #include "com/SimulationFiles.h"
 #include "db/MPMEcran.h"
 #include "db/engine_db.h"
@@ -129,6 +130,107 @@ void LireLogiciel(const TCHGT_File& p_Fichier, CCalcData& p_Data) {
         (p_Data.*c.poser)(p_Fichier.Texte("CALC_GET_INFO", c.cle, c.defaut, c.taille));
 }
 
+// How long a simulated write into the vehicle lasts, after the communication's own wait.
+constexpr unsigned kDureeEcritureMs = 500;
+
+// A write into the simulated vehicle takes the real manager's guard, so that the demo does what a
+// vehicle does: once the program is ending the write is refused (traced; the caller answers the
+// failure of real mode, as when nothing was written), otherwise it lasts `p_uMs` under the guard
+// and a stop meanwhile finds a write under way, which the end waits for. True when it was written.
+bool EcrireSimule(COM_Manager_SIMU& p_Manager, const std::string& p_sFonction, unsigned p_uMs = kDureeEcritureMs) {
+    const EcritureVehicule l_Ecriture(p_sFonction.c_str());
+    if (!l_Ecriture.Permise()) return false;
+    Trace() << "COM_Manager_SIMU: écriture " << p_sFonction << "\n";
+    p_Manager.Wait(p_uMs);
+    return true;
+}
+
+// The answer of class S of a write refused: both status fields -1.
+template <class S> std::unique_ptr<S> Refus() {
+    auto l_pStatus = std::make_unique<S>();
+    l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+    return l_pStatus;
+}
+
+// The write cards of the simulated manager: the request code, the addressees it serves, the
+// function the write would run (named in the trace of its refusal) and the answer that real mode
+// gives a write that did not start.
+struct CarteEcriture {
+    int code;
+    bool seulementAuManager; // false: also the measuring tool's (13), or any addressee
+    std::string (*fonction)(const GivenParam*);
+    std::unique_ptr<Status> (*refus)();
+};
+
+template <class P> const P* Comme(const GivenParam* p_pParam) { return dynamic_cast<const P*>(p_pParam); }
+
+const CarteEcriture kEcritures[] = {
+    {IdCard::_EFFDEF, true, [](const GivenParam*) { return std::string("EFFDEF"); },
+     []() -> std::unique_ptr<Status> { return Refus<StatusStatus>(); }},
+    {IdCard::_TESTACT, false,
+     [](const GivenParam* p) {
+         const auto* t = Comme<ParamTestActionneurs>(p);
+         return t ? t->test.param.text : std::string();
+     },
+     []() -> std::unique_ptr<Status> { return Refus<StatusListe>(); }},
+    {IdCard::_EXEC_FUNC_APPLI, true,
+     [](const GivenParam* p) {
+         const auto* f = Comme<ParamExecFuncAppli>(p);
+         return f ? f->test.param.text : std::string();
+     },
+     []() -> std::unique_ptr<Status> {
+         auto l_pRefus = Refus<StatusExecFuncAppli>();
+         l_pRefus->value = -1;
+         return l_pRefus;
+     }},
+    {IdCard::_LANCER_TCHGTCALC, false,
+     [](const GivenParam* p) {
+         const auto* t = Comme<ParamTelechargementCalc>(p);
+         return t ? t->balise : std::string();
+     },
+     []() -> std::unique_ptr<Status> { return Refus<StatusFloat>(); }},
+    {IdCard::_TCHGT_CALC, false,
+     [](const GivenParam* p) {
+         const auto* t = Comme<ParamTchgtCalc>(p);
+         return t ? t->balise : std::string();
+     },
+     []() -> std::unique_ptr<Status> { return Refus<StatusTchgtCalc>(); }},
+    {IdCard::_LANCER_TCHGTCALC_MULTIPLE, false, [](const GivenParam*) { return std::string("TELECHARGEMENT"); },
+     []() -> std::unique_ptr<Status> {
+         // No ECU downloaded: an empty list of results.
+         auto l_pStatus = std::make_unique<StatusTchgtCalcMultiple>();
+         l_pStatus->status_1 = Status::_NO_ERROR;
+         return l_pStatus;
+     }},
+    {IdCard::_TELECODAGEPR, false, [](const GivenParam*) { return std::string("TELECODAGE_DLPR"); },
+     []() -> std::unique_ptr<Status> { return Refus<Status>(); }},
+    {IdCard::_TELECODAGEPR_MMC, false, [](const GivenParam*) { return std::string("TELECODAGE_MMC"); },
+     []() -> std::unique_ptr<Status> { return Refus<StatusFloat>(); }},
+    {IdCard::_LANCE_TELECODAGE, false,
+     [](const GivenParam* p) {
+         const auto* t = Comme<ParamTelecodage>(p);
+         return t ? t->environnement.param.text : std::string();
+     },
+     []() -> std::unique_ptr<Status> { return Refus<StatusTelecodage>(); }},
+};
+
+// Once the program is ending, the write cards waiting for the manager are not served: each is
+// refused by the real manager's guard (which traces it) and answered as real mode answers it.
+void RefuserEcritures(List_IdCard& p_Liste) {
+    for (const CarteEcriture& e : kEcritures) {
+        IdCard* l_pCard = p_Liste.Get_Card(e.code);
+        if (!l_pCard || l_pCard->answer) continue;
+        const int a = l_pCard->addressee;
+        if (e.seulementAuManager
+                ? a != IdCard::COMMUNICATION
+                : e.code == IdCard::_TESTACT && a != IdCard::COMMUNICATION && a != IdCard::MEASURING_TOOL)
+            continue;
+        const EcritureVehicule l_Refus(e.fonction(l_pCard->request).c_str());
+        if (l_Refus.Permise()) continue; // the program goes on: the run-method serves it
+        l_pCard->answer = e.refus();
+    }
+}
+
 // The wait cursor for the life of the object.
 class CurseurAttente {
 public:
@@ -204,6 +306,8 @@ void COM_Manager_SIMU::Run(List_IdCard* p_pListe) {
     DEBUG_SCOPE("void COM_Manager_SIMU::Run()");
     assert(p_pListe != nullptr && "pList_Of_Request != NULL");
     Wait(1000);
+    // A stop that came during the communication's wait: no write starts, as on a vehicle.
+    if (rt::win::Quitting()) RefuserEcritures(*p_pListe);
     CardManagement(p_pListe);
 }
 
@@ -238,7 +342,11 @@ void COM_Manager_SIMU::runLectureDef(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runEffDef(List_IdCard* p_pListe) {
-    RepondreDeConfig<ParamEffDef>(p_pListe, IdCard::_EFFDEF, fichier_config_, &COM_File::LireEffacement);
+    Repondre<ParamEffDef>(CarteAdresseeAuManager(p_pListe, IdCard::_EFFDEF),
+                          [&](ParamEffDef& p) -> std::unique_ptr<Status> {
+                              if (!EcrireSimule(*this, "EFFDEF")) return Refus<StatusStatus>();
+                              return COM_File(fichier_config_).LireEffacement(p.m_Calculo.Familly);
+                          });
 }
 
 void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
@@ -272,6 +380,9 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
             if (l_iResultat == 0) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
             ResetMPM();
         }
+    } else if (!EcrireSimule(*this, l_sNom, 0)) {
+        // A named function may write into the ECU: refused once the program is ending.
+        l_pStatus = Refus<StatusFloat>();
     } else if (const std::string l_sValeur = ValeurParametreSimule(l_sNom); !l_sValeur.empty()) {
         // A plain parameter that the simulation profile measures: its value, for the cell to show
         // or test it, so that a tested cell reaches its results.
@@ -283,13 +394,25 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
 
 void COM_Manager_SIMU::runTestAct(List_IdCard* p_pListe) {
     IdCard* l_pCard = p_pListe->Get_Card(IdCard::_TESTACT);
-    if (l_pCard && (l_pCard->addressee == IdCard::COMMUNICATION || l_pCard->addressee == IdCard::MEASURING_TOOL))
+    if (!l_pCard || (l_pCard->addressee != IdCard::COMMUNICATION && l_pCard->addressee != IdCard::MEASURING_TOOL))
+        return;
+    const auto* l_pParam = dynamic_cast<const ParamTestActionneurs*>(l_pCard->request);
+    // An actuator test acts on the vehicle; refused, it answers as real mode does.
+    if (!EcrireSimule(*this, l_pParam ? l_pParam->test.param.text : std::string()))
+        l_pCard->answer = Refus<StatusListe>();
+    else
         l_pCard->answer = std::make_unique<StatusTestActionneurs>();
 }
 
 void COM_Manager_SIMU::runExecFuncAppli(List_IdCard* p_pListe) {
-    Repondre(CarteAdresseeAuManager(p_pListe, IdCard::_EXEC_FUNC_APPLI),
-             [] { return std::make_unique<StatusExecFuncAppli>(); });
+    Repondre<ParamExecFuncAppli>(CarteAdresseeAuManager(p_pListe, IdCard::_EXEC_FUNC_APPLI),
+                                 [&](ParamExecFuncAppli& p) {
+                                     if (EcrireSimule(*this, p.test.param.text))
+                                         return std::make_unique<StatusExecFuncAppli>();
+                                     auto l_pRefus = Refus<StatusExecFuncAppli>();
+                                     l_pRefus->value = -1;
+                                     return l_pRefus;
+                                 });
 }
 
 void COM_Manager_SIMU::runVariableAssociee(List_IdCard* p_pListe) {
@@ -419,6 +542,9 @@ void COM_Manager_SIMU::runLancerGestComp(List_IdCard* p_pListe) {
 
 void COM_Manager_SIMU::runLancerTchgtCalc(List_IdCard* p_pListe) {
     Repondre(p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC), [&] {
+        const auto* l_pParam =
+            dynamic_cast<const ParamTelechargementCalc*>(p_pListe->Get_Card(IdCard::_LANCER_TCHGTCALC)->request);
+        if (!EcrireSimule(*this, l_pParam ? l_pParam->balise : std::string())) return Refus<StatusFloat>();
         const TCHGT_File l_Tchgt(fichier_tchgt_);
         auto l_pStatus = std::make_unique<StatusFloat>();
         l_pStatus->status_1 = static_cast<int>(l_Tchgt.Entier("TCHGT_CALC", "STATUS"));
@@ -506,7 +632,7 @@ void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
     auto l_pStatus = std::make_unique<StatusFloat>();
     if (l_pParam->fichier_kon.empty()) {
         l_pParam->resultats.I0 = 0xFFFF;
-    } else if (l_Tchgt.Texte(S, "STATUS", "0", 255) != "1") {
+    } else if (l_Tchgt.Texte(S, "STATUS", "0", 255) != "1" || !EcrireSimule(*this, "TELECODAGE_MMC")) {
         l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
     } else {
         ParamTelecodagePR_MMC::Resultats& r = l_pParam->resultats;
@@ -551,6 +677,8 @@ void COM_Manager_SIMU::runCalcGetInfoFIAT(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::runTchgtCalcVierge(List_IdCard* p_pListe) {
     Repondre(p_pListe->Get_Card(IdCard::_TCHGT_CALC), [&] {
         CurseurAttente l_Curseur;
+        const auto* l_pParam = dynamic_cast<const ParamTchgtCalc*>(p_pListe->Get_Card(IdCard::_TCHGT_CALC)->request);
+        if (!EcrireSimule(*this, l_pParam ? l_pParam->balise : std::string())) return Refus<StatusTchgtCalc>();
         const TCHGT_File l_Tchgt(fichier_tchgt_);
         auto l_pStatus = std::make_unique<StatusTchgtCalc>();
         l_pStatus->status_1 = static_cast<int>(l_Tchgt.Entier("TCHGT_CALC", "STATUS"));
@@ -573,6 +701,8 @@ void COM_Manager_SIMU::runLancerTchgtCalcMultiple(List_IdCard* p_pListe) {
             const TCHGT_File l_Tchgt(fichier_tchgt_);
             auto l_pStatus = std::make_unique<StatusTchgtCalcMultiple>();
             for (int i = 0; i < p.nb_familles; ++i) {
+                // Once the program is ending no other ECU is downloaded: the results stop there.
+                if (!EcrireSimule(*this, "TELECHARGEMENT")) break;
                 const size_t u = static_cast<size_t>(i);
                 Trace() << "COM_Manager_SIMU::runLancerTchgtCalcMultiple " << i << " : "
                         << (u < p.noms.size() ? p.noms[u] : std::string()) << "\n";
@@ -603,7 +733,8 @@ void COM_Manager_SIMU::runCalcGetInfo(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runTelecodagePR(List_IdCard* p_pListe) {
-    Repondre<ParamTelecodagePR>(p_pListe->Get_Card(IdCard::_TELECODAGEPR), [](ParamTelecodagePR& p) {
+    Repondre<ParamTelecodagePR>(p_pListe->Get_Card(IdCard::_TELECODAGEPR), [&](ParamTelecodagePR& p) {
+        if (!EcrireSimule(*this, "TELECODAGE_DLPR")) return Refus<Status>();
         for (TlcdAuto_MnemoInfo& m : p.mnemos)
             if (m.getMnemoStatus() == 0) m.setMnemoStatus(1);
         if (p.mnemos.size() < 7) p.mnemos.resize(7);
@@ -634,7 +765,8 @@ void COM_Manager_SIMU::runLireJDD(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::runSessionVCI(List_IdCard*) {}
 
 void COM_Manager_SIMU::runLanceTelecodage(List_IdCard* p_pListe) {
-    Repondre<ParamTelecodage>(p_pListe->Get_Card(IdCard::_LANCE_TELECODAGE), [](ParamTelecodage& p) {
+    Repondre<ParamTelecodage>(p_pListe->Get_Card(IdCard::_LANCE_TELECODAGE), [&](ParamTelecodage& p) {
+        if (!EcrireSimule(*this, p.environnement.param.text)) return Refus<StatusTelecodage>();
         auto l_pStatus = std::make_unique<StatusTelecodage>();
         l_pStatus->calculo_name = p.environnement.calculo_systeme.AccurateType;
         return l_pStatus;

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -368,10 +367,10 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
                 ResetMPM();
             }
         } else {
-            // A download run as a parameter function is a write to the vehicle as well.
-            std::optional<EcritureVehicule> l_Ecriture;
-            if (l_sNom.compare(0, 14, "TELECHARGEMENT") == 0) l_Ecriture.emplace(l_sNom.c_str());
-            if (!l_Ecriture || l_Ecriture->Permise())
+            // A named function may write into the ECU (a download, a coding): none starts once the
+            // program is ending, a stop that came while the sessions opened included.
+            const EcritureVehicule l_Ecriture(l_sNom.c_str());
+            if (l_Ecriture.Permise())
                 l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_sFamille, l_sNom.c_str(),
                                                       l_pParam->answer_type, l_sMoteur.data(),
                                                       static_cast<int>(l_sMoteur.size())));

@@ -21,6 +21,7 @@
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "win/modal_wait.h"
 #include "winlib/textwindow.h"
 
 #include <filesystem>
@@ -137,7 +138,8 @@ std::unique_ptr<Status> COM_Manager_REEL::TelechargerRefonte(const ParamTelechar
     const int l_iResultat =
         l_pAutomate->execute(handle_calculo_, l_Data, p_Param.balise, p_Param.m_Car.NameOf, NomInterne, p_Param.vin);
     Trace().Format("runLancerTchgtCalc: automate refonte -> %d\n", l_iResultat);
-    if (p_Stc.isPerimetreEtendu()) PrendrePhoto(p_Stc);
+    // A run cut by the program's end before any outcome touched nothing: no photo is taken.
+    if (p_Stc.isPerimetreEtendu() && !l_pAutomate->isInterrompu()) PrendrePhoto(p_Stc);
     auto l_pFloat = std::make_unique<StatusFloat>();
     PoserTouche(*l_pFloat, l_pAutomate->getToucheSortie());
     if (l_iResultat == CAutomateTchgtCalcRefonte_phase2::RES_OK) l_pFloat->value = 1.0f;
@@ -148,10 +150,10 @@ std::unique_ptr<Status> COM_Manager_REEL::TelechargerRefonte(const ParamTelechar
 std::unique_ptr<Status> COM_Manager_REEL::TelechargerStandard(const ParamTelechargementCalc& p_Param,
                                                               CGestionSTC& p_Stc) {
     const EcritureVehicule l_Ecriture(p_Param.balise.c_str());
-    std::unique_ptr<Status> l_pResultat(
-        l_Ecriture.Permise() ? Execute_Fonction_Com(handle_calculo_, p_Param.FamillyCalculo, p_Param.balise.c_str(),
-                                                    p_Param.TypeReturned, nullptr, 0)
-                             : nullptr);
+    // Refused (the program is ending): nothing was written, nothing is acknowledged.
+    if (!l_Ecriture.Permise()) return nullptr;
+    std::unique_ptr<Status> l_pResultat(Execute_Fonction_Com(handle_calculo_, p_Param.FamillyCalculo,
+                                                             p_Param.balise.c_str(), p_Param.TypeReturned, nullptr, 0));
     if (p_Stc.isPerimetreEtendu()) {
         if (!p_Stc.m_pAckInfo) p_Stc.m_pAckInfo = new T_ACK_INFO{};
         const auto* l_pFloat = dynamic_cast<const StatusFloat*>(l_pResultat.get());
@@ -289,6 +291,13 @@ void COM_Manager_REEL::runLancerTchgtCalcMultiple(List_IdCard* p_pListe) {
     } else {
         const ParamTelechargementCalcMultiple& P = *l_pParam;
         for (int i = 0; i < P.nb_familles; ++i) {
+            // Once the program is ending no other ECU is opened nor downloaded; the results stop
+            // at the last ECU that was.
+            if (rt::win::Quitting()) {
+                Trace().Format("runLancerTchgtCalcMultiple: fin du programme, %d calculateurs laisses\n",
+                               P.nb_familles - i);
+                break;
+            }
             const size_t u = static_cast<size_t>(i);
             const int l_iEtat = Entree<int16_t>(P.etats, u, -1);
             if (Entree<int16_t>(P.telechargeables, u) != 1 || (l_iEtat != 0 && l_iEtat != 1)) {
@@ -314,9 +323,19 @@ void COM_Manager_REEL::runLancerTchgtCalcMultiple(List_IdCard* p_pListe) {
             l_Data.setFileName("");
             l_Data.SetCalcGdC(1);
             TelechargeabiliteCalc(l_Data, l_sNom);
+            // The acknowledgement is this ECU's, never the one an earlier ECU left.
+            delete l_pStc->m_pAckInfo;
+            l_pStc->m_pAckInfo = nullptr;
             const int l_iResultat =
                 l_pAutomate->execute(handle_calculo_, l_Data, "TELECHARGEMENT", P.m_Car.NameOf, NomInterne, P.vin);
             Trace().Format("runLancerTchgtCalcMultiple %d: %s -> %d\n", i, l_sNom.c_str(), l_iResultat);
+            // A run that the program's end cut before it came to an outcome did nothing to
+            // acknowledge nor to report: the results stop before it.
+            if (l_pAutomate->isInterrompu()) {
+                Trace().Format("runLancerTchgtCalcMultiple %d: interrompu avant toute issue\n", i);
+                RestaurerRepertoire();
+                break;
+            }
             if (l_pStc->isPerimetreEtendu()) {
                 PrendrePhoto(*l_pStc);
                 if (ReparationLocale* l_pRepar = l_pStc->m_oReparationLocale) {

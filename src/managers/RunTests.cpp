@@ -47,9 +47,15 @@ Execution ExecuterFonction(COM_Manager_REEL& m, const TypeOfCar& vehicule, int b
     const int vci = m.PrendreSessionVCI();
     int change = 0;
     if (vci && m.OuvrirSessions(vehicule, b16Voies, calculo, change) &&
-        m.LectureZIComplementaire(change, calculo.Familly, &e.ensemble))
-        e.reponse.reset(Execute_Fonction_Com(m.handle_calculo_, calculo.Familly, fonction.c_str(), typeRetour,
-                                             parametre.data(), static_cast<int>(parametre.size())));
+        m.LectureZIComplementaire(change, calculo.Familly, &e.ensemble)) {
+        // The function acts on the vehicle (an actuator test, a coding, a learning): none starts once
+        // the program is ending, a stop that came while the sessions opened included. The end of the
+        // program waits for the function alone, not for the interface and ignition dialogs before it.
+        const EcritureVehicule ecriture(fonction.c_str());
+        if (ecriture.Permise())
+            e.reponse.reset(Execute_Fonction_Com(m.handle_calculo_, calculo.Familly, fonction.c_str(), typeRetour,
+                                                 parametre.data(), static_cast<int>(parametre.size())));
+    }
     m.LibererSessionVCI(vci);
     return e;
 }
@@ -62,12 +68,8 @@ void COM_Manager_REEL::runTestAct(List_IdCard* p_pListe) {
     std::unique_ptr<Status> reponse;
     if (auto* param = dynamic_cast<ParamTestActionneurs*>(carte->request)) {
         const TestActCalculo& test = param->test;
-        // An actuator test acts on the vehicle: none starts once the program is ending.
-        const EcritureVehicule ecriture(test.param.text.c_str());
-        Execution e;
-        if (ecriture.Permise())
-            e = ExecuterFonction(*this, param->m_Car, param->m_b16Voies, test.calculo, test.param.text, param->moteur,
-                                 IdCard::_TESTACT);
+        Execution e = ExecuterFonction(*this, param->m_Car, param->m_b16Voies, test.calculo, test.param.text,
+                                       param->moteur, IdCard::_TESTACT);
         if (auto* s = dynamic_cast<StatusTestActionneurs*>(e.reponse.get()); s && e.ensemble) {
             s->calculos = OwnedCopy<SetOfCalculo>(e.ensemble.release());
             s->calculo_name = calculo_courant_.AccurateType;

@@ -10,14 +10,17 @@
 // first), never (runs for ever), nohandle (the request is not started), when=<file> (the rule
 // serves only while that file exists; a relative name lies beside the scenario file: a test makes
 // it to say when the vehicle changes, the +APC supply going for one), hex=<bytes>, size=<n> (the
-// result size announced, whatever the result holds), and text=<the rest of the line> (a result
-// text). A request no rule serves ends at once, empty.
+// result size announced, whatever the result holds), signal=<n> (the driver raises that signal in
+// the process when the request comes: a stop that comes while the vehicle works; the test puts
+// the program's handlers in place first), and text=<the rest of the line> (a result text). A
+// request no rule serves ends at once, empty.
 //
 // Log lines: "open <settings>", "close", "<op>(<arg>,<arg>...) -> <handle>", "status <handle>",
 // "result <handle>". The operations that talk to the vehicle are numbered 1, 2, 3 ...; direct
 // queries from 1000001 on.
 #include "vehicle/rzvc.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +49,7 @@ struct Rule {
     std::string result;
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
+    int signal = 0;
 };
 
 struct Operation {
@@ -153,6 +157,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.when = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "hex")
             rule.result = Hex(value);
+        else if (key == "signal")
+            rule.signal = std::atoi(value.c_str());
         else if (key == "size") {
             rule.announced = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
             rule.announces = true;
@@ -226,6 +232,7 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
         line += (i ? "," : "") + args[i];
     Log(line + ") -> " + std::to_string(handle));
     if (handle) g_operations[handle] = Operation{r, r.polls};
+    if (r.signal > 0) std::raise(r.signal);
     return handle;
 }
 

@@ -627,6 +627,37 @@ TEST_F(AutomateTest, AStopSignalOnAnyScreenStartsNoDownload) {
     }
 }
 
+// A download that ended while a stop signal was pending (it came during the write) is reported as
+// it ended, with its acknowledgement: the ECU was written. The report is not shown.
+TEST_F(AutomateTest, ADownloadThatEndedUnderAStopIsReportedAsItEnded) {
+    struct Cas {
+        const char* reponse;
+        int resultat;
+        const char* ack;
+    } cas[] = {
+        {"state=2", 1, "00000"},                  // nothing answered: downloaded
+        {"hex=FFFF0000000000000000", 9, "CH001"}, // the status words of a failure
+    };
+    StopSignalHandlers signaux;
+    for (const Cas& c : cas) {
+        CGestionSTC::getInstance()->setPerimetreEtendu(1);
+        Start(Identite(false) + "CalcExecFunc(7,COUPERCONTACT) : hex=02\nCalcExecFunc(7,TELECH_INJ) : " + c.reponse +
+              " signal=15\n");
+        Signer("5", "3", "2007", "42");
+        PressOnScreen("5 / 3 / 2007", VK_RETURN);
+        EXPECT_EQ(Executer("TELECH_INJ"), c.resultat) << c.reponse;
+        EXPECT_TRUE(rt::win::StopSignalPending()) << c.reponse;
+        EXPECT_EQ(Appels("TELECH_INJ").size(), 1u) << c.reponse;
+        const T_ACK_INFO* ack = CGestionSTC::getInstance()->m_pAckInfo;
+        ASSERT_NE(ack, nullptr) << c.reponse;
+        EXPECT_STREQ(ack->code, c.ack) << c.reponse;
+        EXPECT_EQ(Display().StepsLeft(), 0u) << c.reponse;
+        signaux.Forget();
+        Display().ClearScript();
+        CGestionSTC::freeInstance();
+    }
+}
+
 // --- The blank-ECU check ---
 
 class Phase1Test : public TchgtTest {

@@ -449,3 +449,31 @@ TEST_F(RefonteTest, AStopSignalOnAnyScreenAbandonsTheRunWithoutWriting) {
 }
 
 } // namespace
+
+// A download that ended while a stop signal was pending (it came during the write) is reported as
+// it ended, with its acknowledgement: the ECU was written. The report is not shown.
+TEST_F(RefonteTest, ADownloadThatEndedUnderAStopIsReportedAsItEnded) {
+    struct Cas {
+        const char* reponse;
+        int resultat;
+        const char* ack;
+    } cas[] = {
+        {"hex=0000803F", 2, "00000"},  // downloaded
+        {"hex=00000000", 14, "CHFFF"}, // failed
+    };
+    StopSignalHandlers signaux;
+    for (const Cas& c : cas) {
+        CGestionSTC::getInstance()->setPerimetreEtendu(1);
+        Start("02",
+              std::string(kContactSansCoupure) + "CalcExecFunc(7,TELECHARGEMENT) : " + c.reponse + " signal=15\n");
+        EXPECT_EQ(Executer(0, "TELECHARGEMENT"), c.resultat) << c.reponse;
+        EXPECT_TRUE(rt::win::StopSignalPending()) << c.reponse;
+        EXPECT_EQ(Appels("TELECHARGEMENT").size(), 1u) << c.reponse;
+        const T_ACK_INFO* ack = CGestionSTC::getInstance()->m_pAckInfo;
+        ASSERT_NE(ack, nullptr) << c.reponse;
+        EXPECT_STREQ(ack->code, c.ack) << c.reponse;
+        EXPECT_TRUE(m_Vus.empty()) << c.reponse;
+        signaux.Forget();
+        CGestionSTC::freeInstance();
+    }
+}

@@ -323,13 +323,15 @@ protected:
             }
         return hex;
     }
-    void Start() {
+    // The rules of `avant` come first.
+    void Start(const std::string& avant = "") {
         const std::string fiat = Textes({"NH", "RF", "0A", "LOG", "0A1F", "CH", "ISO", "OUT", "20070207"});
         const std::string mmc = Textes({"VF7DEMO0000000001", "VF7DEMO0000000001", "RH", "9661234580", "20070207", "V",
                                         "F", "D", "1", "2", "3", "SIG", "1", "4", "99"});
         driver.reset();
-        driver.emplace(inst, "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
-                             "CalcExecFunc(*,LECTURE_INFOS_QRV) : hex=" +
+        driver.emplace(inst, avant +
+                                 "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
+                                 "CalcExecFunc(*,LECTURE_INFOS_QRV) : hex=" +
                                  fiat +
                                  "\n"
                                  "CalcExecFunc(*,LECTURE_INFOS_Z480) : hex=" +
@@ -370,9 +372,11 @@ protected:
 };
 
 // A stop signal on any screen of the FIAT and MMC downloads takes the way out of F7: nothing more
-// is written into the vehicle (download, clearing), no report, no result, and the service gets the
-// acknowledgement the run started with, never a success.
-TEST_F(VehDownloadReelTest, AStopSignalOnAnyScreenWritesNothingMoreAndAcknowledgesNoSuccess) {
+// is written into the vehicle (download, clearing) and no report is shown. Before the download the
+// run reports nothing done and the service gets the acknowledgement the run started with, never a
+// success; after it, the ECU was written: the run reports the download as it ended, and the
+// service gets its acknowledgement.
+TEST_F(VehDownloadReelTest, AStopSignalOnAnyScreenWritesNothingMoreAndAcknowledgesWhatHappened) {
     enum Ecran { CONTACT, IDENTIFICATION, SAISIE, CONFIRMATION, COUPURE, CONTACT_FIN, IDENTIFICATION_FIN };
     const char* const noms[] = {"ignition on",
                                 "identification",
@@ -452,10 +456,61 @@ TEST_F(VehDownloadReelTest, AStopSignalOnAnyScreenWritesNothingMoreAndAcknowledg
             resultat = ExecuterReel(mmc);
             EXPECT_EQ(mmc.getToucheSortie(), 27) << nom;
         }
-        EXPECT_EQ(resultat, CTelechargementVeh::UNKNOW) << nom;
+        const bool telecharge = c.ecran == COUPURE || c.ecran == CONTACT_FIN || c.ecran == IDENTIFICATION_FIN;
+        EXPECT_EQ(resultat, telecharge ? CTelechargementVeh::GENERAL_OK : CTelechargementVeh::UNKNOW) << nom;
         EXPECT_EQ(EcrituresApresSignal(), std::vector<std::string>{}) << nom;
-        const std::string ack = c.fiat ? "FIAT ack FFFFF E ''" : "MMC ack CHFFF E ''";
+        const std::string ack = std::string(c.fiat ? "FIAT ack " : "MMC ack ") + (telecharge ? "00000 I ''"
+                                                                                  : c.fiat   ? "FFFFF E ''"
+                                                                                             : "CHFFF E ''");
         EXPECT_EQ(service.appels, std::vector<std::string>{ack}) << nom;
+        EXPECT_EQ(Display().StepsLeft(), 0u) << nom;
+        signaux.Forget();
+        Display().ClearScript();
+    }
+}
+
+// A download that ended while a stop signal was pending (it came during the write) is reported as
+// it ended: the ECU was written. Nothing more is written (the fault clearing), no report is shown,
+// and the service gets the download's acknowledgement, not the one the run started with.
+TEST_F(VehDownloadReelTest, ADownloadThatEndedUnderAStopIsReportedAsItEnded) {
+    StopSignalHandlers signaux;
+    for (bool fiat : {true, false}) {
+        const std::string nom = fiat ? "FIAT" : "MMC";
+        Prep("[FIAT]\nETAT=2\nPRM=A.PRM\nBIN=A.BIN\nIDX=A.IDX\n[MMC]\nETAT=2\n");
+        Start("CalcExecFunc(*,TELECHARGEMENT) : hex=00000000000000000000 signal=15\n"
+              "CalcExecFunc(*,TELECHARGEMENT_MMC) : hex=00000000000000000000 signal=15\n");
+        service.appels.clear();
+        Display().WaitFor("ignition on", Texte("[1784]."));
+        Press(VK_RETURN);
+        Display().WaitFor("identification", Fenetre<TFenetreParam>());
+        Press(VK_RETURN);
+        WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
+            d.SetSaisie("5");
+            d.AllerA(TDialogueTele::MOIS);
+            d.SetSaisie("3");
+            d.AllerA(TDialogueTele::ANNEE);
+            d.SetSaisie("2007");
+            d.AllerA(TDialogueTele::SIGNATURE);
+            d.SetSaisie("42");
+        });
+        Press(VK_RETURN);
+        Display().WaitFor("confirmation", Texte(" / "));
+        Press(VK_RETURN);
+        int resultat;
+        if (fiat) {
+            Fiat automate("Outil", "");
+            resultat = ExecuterReel(automate);
+        } else {
+            Mmc automate("Outil", "");
+            resultat = ExecuterReel(automate);
+        }
+        EXPECT_EQ(resultat, CTelechargementVeh::GENERAL_OK) << nom;
+        EXPECT_TRUE(rt::win::StopSignalPending()) << nom;
+        int clearings = 0;
+        for (const std::string& l : driver->Lines())
+            if (l.find(",TELECH_EFFDEF") != std::string::npos) ++clearings;
+        EXPECT_EQ(clearings, 0) << nom;
+        EXPECT_EQ(service.appels, std::vector<std::string>{nom + " ack 00000 I ''"}) << nom;
         EXPECT_EQ(Display().StepsLeft(), 0u) << nom;
         signaux.Forget();
         Display().ClearScript();

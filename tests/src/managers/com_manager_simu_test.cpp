@@ -12,10 +12,13 @@
 #include "support/databases.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "support/stop_signal.h"
+#include "win/stop_signals.h"
 #include "win/winuser.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,6 +335,73 @@ TEST_F(ComManagerSimuTest, CannedAnswers) {
     EXPECT_NE(AnswerAs<StatusPVNContact>(Card(list, 2)), nullptr);
     ASSERT_NE(Card(list, 3)->answer, nullptr);
     EXPECT_EQ(Card(list, 3)->answer->code, -1);
+}
+
+// A write into the simulated vehicle takes the real manager's guard: once the program is ending
+// (a stop signal pending) it is refused, answered as real mode answers a write that did not start,
+// and traced; otherwise a write is under way while it lasts, which the end of the program waits for.
+TEST_F(ComManagerSimuTest, SimulatedWritesTakeTheGuardOfTheRealOnes) {
+    struct Case {
+        const char* nom;
+        std::function<void(List_IdCard&)> ajouter;
+        void (COM_Manager_SIMU::*run)(List_IdCard*);
+        const char* fonction;
+    } cases[] = {
+        {"pump test", [this](List_IdCard& l) { Add<ParamTestActionneurs>(l)->test.param.text = "TEST_POMPE"; },
+         &COM_Manager_SIMU::runTestAct, "TEST_POMPE"},
+        {"application function",
+         [this](List_IdCard& l) { Add<ParamExecFuncAppli>(l)->test.param.text = "CODAGE_MANUEL"; },
+         &COM_Manager_SIMU::runExecFuncAppli, "CODAGE_MANUEL"},
+        {"clearing", [this](List_IdCard& l) { Add<ParamEffDef>(l)->m_Calculo.Familly = "INJ"; },
+         &COM_Manager_SIMU::runEffDef, "EFFDEF"},
+        {"download", [this](List_IdCard& l) { Add<ParamTelechargementCalc>(l)->balise = "TELECHARGEMENT"; },
+         &COM_Manager_SIMU::runLancerTchgtCalc, "TELECHARGEMENT"},
+        {"blank-ECU download", [this](List_IdCard& l) { Add<ParamTchgtCalc>(l)->balise = "TELECH_ECU_VIERGE"; },
+         &COM_Manager_SIMU::runTchgtCalcVierge, "TELECH_ECU_VIERGE"},
+        {"coding", [this](List_IdCard& l) { Add<ParamTelecodage>(l)->environnement.param.text = "CODAGE_BSI"; },
+         &COM_Manager_SIMU::runLanceTelecodage, "CODAGE_BSI"},
+        {"coding with the server's frame", [this](List_IdCard& l) { Add<ParamTelecodagePR>(l); },
+         &COM_Manager_SIMU::runTelecodagePR, "TELECODAGE_DLPR"},
+    };
+    inst.WriteFile("SIMU/TCHGT.INI", "[TCHGT_CALC]\nSTATUS=1\nVALUE=1\n");
+    COM_Manager_SIMU m;
+    StopSignalHandlers signaux;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        // On the way: the write is under way while it lasts, then answered.
+        {
+            List_IdCard list;
+            c.ajouter(list);
+            bool enCours = false;
+            inst.Display().Do("during the write", [&enCours] { enCours = rt::win::VehicleWriteUnderWay(); });
+            (m.*c.run)(&list);
+            EXPECT_TRUE(enCours);
+            EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
+            ASSERT_NE(Card(list, 0)->answer, nullptr);
+            EXPECT_NE(Card(list, 0)->answer->status_1, Status::_MISFUNCTION);
+        }
+        // A stop signal pending: refused, traced, answered as a failure.
+        {
+            List_IdCard list;
+            c.ajouter(list);
+            StopSignalHandlers::Send();
+            (m.*c.run)(&list);
+            ASSERT_NE(Card(list, 0)->answer, nullptr);
+            EXPECT_EQ(Card(list, 0)->answer->status_1, Status::_MISFUNCTION);
+            EXPECT_NE(inst.Debug().find(std::string("Ecriture ") + c.fonction + " refusee"), std::string::npos);
+            signaux.Forget();
+        }
+    }
+    // The downloads of several ECUs stop at the stop: no other ECU is downloaded.
+    List_IdCard list;
+    auto* p = Add<ParamTelechargementCalcMultiple>(list);
+    p->nb_familles = 2;
+    p->noms = {"INJ1", "ABS1"};
+    StopSignalHandlers::Send();
+    m.runLancerTchgtCalcMultiple(&list);
+    auto* r = AnswerAs<StatusTchgtCalcMultiple>(Card(list, 0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->resultats.empty());
 }
 
 } // namespace

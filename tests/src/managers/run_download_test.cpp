@@ -12,17 +12,24 @@
 #include "remote/farlink.h"
 #include "remote/servqlm.h"
 #include "runtime/paths.h"
+#include "support/stop_signal.h"
 #include "win/winuser.h"
 
+#include <csignal>
 #include <deque>
 #include <filesystem>
 
 namespace {
 
-// What the scripted automata return, in order: their result and the last function key.
+// What the scripted automata return, in order: their result and the last function key; for the
+// reworked one, the acknowledgement its report records, whether a stop signal comes during the run
+// and whether the run is cut before any outcome.
 struct Issue {
     int resultat;
     int touche = 0;
+    const char* ack = nullptr;
+    bool signal = false;
+    bool interrompu = false;
 };
 
 struct Script {
@@ -55,12 +62,21 @@ public:
                                  std::to_string(d.getTelechargeabilite()) + " " + std::to_string(d.isCalcGdC()));
         const Issue i = Script::Suivante();
         m_iToucheScript = i.touche;
+        m_bInterrompuScript = i.interrompu;
+        if (i.ack) {
+            CGestionSTC* stc = CGestionSTC::getInstance();
+            if (!stc->m_pAckInfo) stc->m_pAckInfo = new T_ACK_INFO{};
+            RemplirAckInfo(*stc->m_pAckInfo, i.ack, i.ack == std::string("00000") ? 'I' : 'E', "");
+        }
+        if (i.signal) std::raise(SIGTERM);
         return i.resultat;
     }
     int getToucheSortie() const override { return m_iToucheScript; }
+    bool isInterrompu() const override { return m_bInterrompuScript; }
 
 private:
     int m_iToucheScript = 0;
+    bool m_bInterrompuScript = false;
 };
 
 class Vehicule : public CTelechargementVehFIAT {
@@ -503,7 +519,9 @@ TEST_F(MultipleTest, ExtendedPerimeterAcknowledgesEachDownload) {
         {false, false, {}, 0},
     };
     for (const Case& c : cases) {
-        Demarrer("CalcExecFunc(*,TRACABILITE) : text=PRODUIT|x|9661234580|\n", {{2}});
+        // The download's report records its acknowledgement; the one the link held before (an
+        // earlier run's) is not this ECU's.
+        Demarrer("CalcExecFunc(*,TRACABILITE) : text=PRODUIT|x|9661234580|\n", {{2, 0, "00000"}});
         Recu::requetes.clear();
         Recu::code.clear();
         Recu::refHard.clear();
@@ -511,7 +529,7 @@ TEST_F(MultipleTest, ExtendedPerimeterAcknowledgesEachDownload) {
         CGestionSTC* stc = CGestionSTC::getInstance();
         stc->setPerimetreEtendu(1);
         stc->m_pAckInfo = new T_ACK_INFO{};
-        RemplirAckInfo(*stc->m_pAckInfo, "00000", 'I', "");
+        RemplirAckInfo(*stc->m_pAckInfo, "CH002", 'E', "");
         if (c.reparation) stc->m_oReparationLocale = new ReparationEspion;
         if (c.gdc) stc->m_oGdCHandler = new GdCEspion;
         const int envois = Basket::NombreEnvois();
@@ -525,6 +543,66 @@ TEST_F(MultipleTest, ExtendedPerimeterAcknowledgesEachDownload) {
             EXPECT_EQ(Recu::refHard, "9661234580");
         }
         EXPECT_EQ(CGestionSTC::getInstance()->m_oReparationLocale, nullptr);
+    }
+}
+
+// Each ECU is acknowledged with its own outcome: an ECU whose run left none (left by the
+// technician) never sends the one an earlier ECU left.
+TEST_F(MultipleTest, EachEcuIsAcknowledgedWithItsOwnOutcome) {
+    Demarrer("CalcExecFunc(*,TRACABILITE) : text=PRODUIT|x|9661234580|\n", {{2, 0, "00000"}, {14, 112}});
+    Recu::code = "?";
+    CGestionSTC* stc = CGestionSTC::getInstance();
+    stc->setPerimetreEtendu(1);
+    stc->m_oReparationLocale = new ReparationEspion;
+    IdCard* card = Servir(Demande57({"INJ", "ABS"}, {1, 1}, {0, 0}));
+    auto* r = AnswerAs<StatusTchgtCalcMultiple>(*card);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->resultats, (std::vector<int16_t>{1, 2}));
+    // The last acknowledgement the repair received is the second ECU's: none.
+    EXPECT_EQ(Recu::code, "");
+    EXPECT_EQ(Recu::requetes, (std::vector<std::string>{"AckPhotoL10", "AckPhotoL10"}));
+}
+
+// A stop during the download of one ECU ends the downloads there: no other ECU is opened, and only
+// what happened is acknowledged: the ECU downloaded with its outcome, nothing for a run the stop
+// cut before any outcome.
+TEST_F(MultipleTest, AStopEndsTheDownloadsAtTheEcuItCame) {
+    struct Case {
+        const char* nom;
+        Issue issue;
+        std::vector<int16_t> resultats;
+        std::vector<std::string> requetes;
+        const char* code;
+        int envois;
+        int photos;
+    } cases[] = {
+        {"downloaded", {2, 0, "00000", true}, {1}, {"AckPhotoL10"}, "00000", 1, 1},
+        {"cut before any outcome", {14, 0, nullptr, true, true}, {}, {}, "", 0, 0},
+    };
+    StopSignalHandlers signaux;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        Demarrer("CalcExecFunc(*,TRACABILITE) : text=PRODUIT|x|9661234580|\n", {c.issue, {2, 0, "00000"}});
+        Recu::requetes.clear();
+        Recu::code = "?";
+        CGestionSTC* stc = CGestionSTC::getInstance();
+        stc->setPerimetreEtendu(1);
+        stc->m_oReparationLocale = new ReparationEspion;
+        const int envois = Basket::NombreEnvois();
+        IdCard* card = Servir(Demande57({"INJ", "ABS"}, {1, 1}, {0, 0}));
+        auto* r = AnswerAs<StatusTchgtCalcMultiple>(*card);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->resultats, c.resultats);
+        EXPECT_EQ(Script::appels.size(), 1u);
+        EXPECT_EQ(driver->Count("CalcOpen(1,TELE_ABS"), 0);
+        EXPECT_EQ(Recu::requetes, c.requetes);
+        EXPECT_EQ(Recu::code, c.code);
+        EXPECT_EQ(Basket::NombreEnvois(), envois + c.envois);
+        int photos = 0;
+        for (const std::string& l : driver->Lines())
+            if (l.rfind("CalcExecFunc(", 0) == 0 && l.find(",TRACABILITE") != std::string::npos) ++photos;
+        EXPECT_EQ(photos, c.photos);
+        signaux.Forget();
     }
 }
 

@@ -315,6 +315,19 @@ TEST_F(RemoteScreensTest, RemoteUpdateEndsTheProgramOrRefusesWhileOneIsUnderWay)
     EXPECT_EQ(main->Quit(), 0);
 }
 
+// A remote update that the program's end overtakes takes nothing over: the answer reports no
+// update and IHMDOS.INI does not tell the desktop one, nor is the program's end set for it.
+TEST_F(RemoteScreensTest, OnTheWayOutTheRemoteUpdateTakesNothingOver) {
+    Stc("");
+    inst.WriteFile("IHM/IHMDOS.INI", "[DEPART]\r\nTYPE=DIAG\r\n");
+    PostQuitMessage(0);
+    StatusInternet* update = Access(Request(GivenParam::MAJ_DISTANCE));
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->ok, 0);
+    EXPECT_EQ(inst.ReadFile("IHM/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n");
+    EXPECT_EQ(main->Quit(), 0);
+}
+
 // A remote update that fails is told: the server's error, or that the server is out of reach in
 // real mode; the key that closes the screen is the answer's, and the tool stays as it is.
 TEST_F(RemoteScreensTest, AFailedRemoteUpdateIsToldAndAnswersTheKeyPressed) {
