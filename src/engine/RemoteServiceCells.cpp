@@ -15,6 +15,7 @@
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -76,6 +77,12 @@ ParamInternet* Action_Do::NewInternetRequest(int p_iCode, const std::string& p_s
     case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT:
         break;
     default:
+        return nullptr;
+    }
+    // Once the program is ending no remote service is asked: a transaction would start what the
+    // end cannot follow (a coding, a download, an update of the tool).
+    if (rt::win::Quitting()) {
+        engine::DebugText("Service distant non demande : fin du programme");
         return nullptr;
     }
     auto* request = new ParamInternet;

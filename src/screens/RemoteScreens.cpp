@@ -195,6 +195,9 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
             }
         }
         if (!*life) return;
+        // The program ending takes no update: the desktop is not told to take one over that the
+        // answer does not report.
+        if (rt::win::Quitting()) resultat = 0;
         answer->ok = resultat;
         if (resultat == 1) {
             std::string dossier;
