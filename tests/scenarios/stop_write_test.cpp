@@ -1,0 +1,209 @@
+// A stop signal around a write on the demo installation: the simulated manager takes the real
+// manager's guard (a stop that came before the write refuses it; one that comes while it runs
+// finds a write under way, which the end waits for), the automatic coding of the body computer
+// does nothing after a stop, and the remote update's file and answer agree.
+#include "walk.h"
+
+#include "cards/ScreenRequests.h"
+#include "remote/stcsimu.h"
+#include "support/stop_signal.h"
+#include "win/stop_signals.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StopWriteTest : public walk::DemoWalkTest {
+protected:
+    void SetUp() override {
+        walk::DemoWalkTest::SetUp();
+        StcSimu::Effacer();
+    }
+    void TearDown() override {
+        StcSimu::Effacer();
+        walk::DemoWalkTest::TearDown();
+    }
+    // Sends the stop signal when the program next waits, keeping what the debug stream and the
+    // remote services held then. With `tick`, the signal comes as the engine's clock ticks: the
+    // cycle runs with the signal arrived, that no message loop took yet.
+    void Signal(const std::string& where, bool tick = false) {
+        Display().Do("the signal " + where, [this, tick] {
+            m_uDebugMark = inst.Debug().size();
+            m_uServiceMark = StcSimu::Journal().size();
+            m_bWriteUnderWay = rt::win::VehicleWriteUnderWay();
+            m_sTraceAtTheSignal =
+                inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
+            StopSignalHandlers::Send();
+            if (tick) ::SendMessageA(Main()->GetHandle(), WM_TIMER, Main()->GetTimerId(), 0);
+        });
+    }
+    // The calls of the remote services since the signal that start a transaction.
+    std::vector<std::string> TransactionsAfterTheSignal() const {
+        std::vector<std::string> out;
+        const auto& journal = StcSimu::Journal();
+        for (size_t i = m_uServiceMark; i < journal.size(); ++i)
+            if (journal[i].find("::execute") != std::string::npos ||
+                journal[i].find("performTransaction") != std::string::npos ||
+                journal[i].find("MajDist") != std::string::npos)
+                out.push_back(journal[i]);
+        return out;
+    }
+    void ExpectAnOrderlyEnd() {
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_EQ(g_pMirvanApp, nullptr);
+        EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
+    }
+    // The debug stream since the signal.
+    std::string AfterTheSignal() const {
+        const std::string debug = inst.Debug();
+        return debug.substr(std::min(m_uDebugMark, debug.size()));
+    }
+    // From the vehicle tree, F5 and the more-menu's item up to the pump test, whose Enter starts it.
+    void ToThePumpTest() {
+        SeeAndPress("Bienvenue dans la démonstration", VK_RETURN);
+        ChooseInMenu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        ChooseInMenu(4);
+        SeeAndPress("Identification et tests du véhicule.", VK_RETURN);
+    }
+
+    StopSignalHandlers m_Signals;
+    size_t m_uDebugMark = 0;
+    size_t m_uServiceMark = 0;
+    bool m_bWriteUnderWay = false;
+    std::string m_sTraceAtTheSignal; // the session trace when the signal came
+};
+
+// The pump test stopped half a second after the key that starts it, while the simulated
+// communication waits as a vehicle's would: the test is refused as on a vehicle (traced), never
+// handed to the simulated manager, and the program ends in order.
+TEST_F(StopWriteTest, ThePumpTestStoppedBeforeItStartsIsRefused) {
+    ToThePumpTest();
+    Display().Idle(500);
+    Signal("during the communication's wait");
+    ExpectAnOrderlyEnd();
+    EXPECT_FALSE(m_bWriteUnderWay);
+    const std::string after = AfterTheSignal();
+    EXPECT_NE(after.find("Ecriture ACT_POMPE refusee : fin du programme"), std::string::npos) << after;
+    EXPECT_EQ(after.find("IdCard::_TESTACT ==> Begin"), std::string::npos) << after;
+    EXPECT_EQ(after.find("COM_Manager_SIMU: écriture"), std::string::npos) << after;
+}
+
+// The pump test stopped while it runs: a write is under way, which the end waits for; the test
+// ends, and so does the program, in order.
+TEST_F(StopWriteTest, ThePumpTestStoppedWhileItRunsIsAWriteUnderWay) {
+    ToThePumpTest();
+    Display().WaitFor("the pump test running", [] { return rt::win::VehicleWriteUnderWay(); });
+    Signal("during the pump test");
+    ExpectAnOrderlyEnd();
+    EXPECT_TRUE(m_bWriteUnderWay);
+    EXPECT_NE(inst.Debug().find("COM_Manager_SIMU: écriture ACT_POMPE"), std::string::npos);
+    EXPECT_EQ(AfterTheSignal().find("refusee"), std::string::npos);
+}
+
+constexpr const char* kVin = "VF7ZKBERL00000001";
+
+class BodyComputerCodingTest : public StopWriteTest {
+protected:
+    bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
+    void ToTheVinEntries() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        ChooseInMenu(8);
+        SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
+        const std::string rest = std::string(kVin).substr(2);
+        const std::string field = "VIN [VF" + std::string(15, '_') + "]";
+        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
+        Type(rest);
+        Press(VK_RETURN);
+        Display().WaitFor("the second VIN entry",
+                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
+        Type(rest);
+        Press(VK_RETURN);
+    }
+    // After the signal: no transaction with the coding service, no coding card handed to the
+    // simulated manager, no answer of the service recorded in the session trace, which is ended.
+    void ExpectNothingDoneAfterTheSignal() {
+        EXPECT_EQ(TransactionsAfterTheSignal(), std::vector<std::string>{});
+        const std::string after = AfterTheSignal();
+        EXPECT_EQ(after.find("IdCard::_TELECODAGEPR ==> Begin"), std::string::npos) << after;
+        const std::string trace =
+            inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
+        auto count = [](const std::string& text) {
+            size_t n = 0;
+            for (size_t at = text.find("MSD851"); at != std::string::npos; at = text.find("MSD851", at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count(trace), count(m_sTraceAtTheSignal)) << trace;
+        EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << trace;
+    }
+};
+
+// A stop 0.35 s after the second VIN, while the body computer's identification reading is still
+// on the screen: nothing of the coding is done after it.
+TEST_F(BodyComputerCodingTest, AStopAfterTheSecondVinCodesNothing) {
+    ToTheVinEntries();
+    Display().Idle(350);
+    Signal("0.35 s after the second VIN");
+    ExpectAnOrderlyEnd();
+    ExpectNothingDoneAfterTheSignal();
+    // The signal cut the wait of the simulated communication: the coding is refused, as on a vehicle.
+    EXPECT_NE(AfterTheSignal().find("Ecriture TELECODAGE_DLPR refusee"), std::string::npos) << AfterTheSignal();
+}
+
+// The stop comes as the clock ticks on the connection screen's answer: the cycle that would ask
+// the coding service runs with the signal arrived; it asks nothing.
+TEST_F(BodyComputerCodingTest, AStopAsTheClockTicksAfterTheConnectionAsksTheServiceNothing) {
+    ToTheVinEntries();
+    Display().WaitFor("the connection screen answered", [this] {
+        return inst.Debug().find("TEvMainWindow::DisplayEcranBranchement => End (ePC)") != std::string::npos;
+    });
+    Signal("as the clock ticks", true);
+    ExpectAnOrderlyEnd();
+    EXPECT_TRUE(std::none_of(StcSimu::Journal().begin(), StcSimu::Journal().begin() + m_uServiceMark,
+                             [](const std::string& c) { return c.find("performTransaction") != std::string::npos; }))
+        << "the signal came before the transaction";
+    ExpectNothingDoneAfterTheSignal();
+}
+
+// The remote update of the tool, which the service would answer with a new version, while the
+// program ends (the stop came as the clock ticked on the connection screen's answer): no update is
+// asked nor taken over: IHMDOS.INI keeps its type, as the answer says.
+TEST_F(StopWriteTest, TheRemoteUpdateUnderAStopLeavesTheToolAsItIs) {
+    inst.WriteFile("C/TESK2000/IHMDOS.INI", "[DEPART]\r\nTYPE=DIAG\r\n");
+    std::string tchgt = inst.ReadFile("SIMU/TCHGT.INI");
+    const size_t at = tchgt.find("MAJ_DISTANCE=0");
+    ASSERT_NE(at, std::string::npos);
+    tchgt.replace(at, 14, "MAJ_DISTANCE=1");
+    inst.WriteFile("SIMU/TCHGT.INI", tchgt);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Display().Do("choose the connected services", [this] {
+        const auto& lines = m_Menus.back();
+        const auto found = std::find(lines.begin(), lines.end(), "Services connectés du constructeur.");
+        if (found != lines.end()) Main()->m_pListBox->SetSelIndex(static_cast<int>(found - lines.begin()));
+    });
+    Press(VK_RETURN);
+    SeeAndPress("Services connectés : mise à jour de l'outil à distance.", VK_RETURN);
+    SeeAndPress("Mise à jour de l'outil depuis le serveur du constructeur.", VK_RETURN);
+    Display().WaitFor("the connection screen answered", [this] {
+        return inst.Debug().find("TEvMainWindow::DisplayEcranBranchement => End (ePC)") != std::string::npos;
+    });
+    Signal("as the clock ticks", true);
+    ExpectAnOrderlyEnd();
+    EXPECT_EQ(inst.ReadFile("C/TESK2000/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n");
+    EXPECT_EQ(TransactionsAfterTheSignal(), std::vector<std::string>{});
+}
+
+} // namespace
