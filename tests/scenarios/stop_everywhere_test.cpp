@@ -2,8 +2,10 @@
 // reach the vehicle or write a report: each road is a table of the technician's steps, and the
 // road is run again with the signal at each of its steps in turn, on a fresh copy of the demo.
 // Whatever the step, the program ends in order (status 0, the session trace ended), no write to
-// the vehicle begins after the signal (no write card handed to the simulated manager, no
-// transaction asked of the remote services) and no report or result file is written after it.
+// the vehicle is made after the signal (no write card served by the simulated manager unless its
+// write guard refused it, no transaction asked of the remote services) and no report or result
+// file is written after it. Moments where the program works by itself (a download, a coding, a
+// clearing under way) are steps too: a given time after the key that started the work.
 #include "walk.h"
 
 #include "cards/MDiagRequests.h"
@@ -85,7 +87,7 @@ Files Snapshot(const std::string& root) {
 }
 
 // What the program's orderly end writes, whatever the step: the session trace and its text trace,
-// the lock, the frame's placement.
+// and the lock.
 bool WrittenByTheEnd(const std::string& path) {
     for (const char* end : {"TRACES/TraceCourante.xml", "TRACE.TXT", "rz2000.lock"})
         if (path == end) return true;
