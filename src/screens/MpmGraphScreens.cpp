@@ -18,6 +18,7 @@
 #include "screens/ScreenLoop.h"
 #include "screens/StoredLists.h"
 #include "screens/TEvMainWindow.h"
+#include "win/modal_wait.h"
 #include "winlib/textwindow.h"
 
 #include <cstdio>
@@ -130,6 +131,16 @@ Key TEvMainWindow::AfficheGraphiqueMPM(int storedRecording) {
     screen->InitScreen(storedRecording ? 1 : 0);
     DisplayWaitMessage(82504L, 0, 0, nullptr);
     if (!*life) return Key(Key::_UNDEFINED);
+    // The program ending, nothing will show the graph: the recording is neither finalised nor
+    // converted after the stop.
+    if (rt::win::Quitting()) {
+        DeleteWaitMessage(nullptr);
+        if (*screenLife) {
+            screen->showWindow(0);
+            delete screen;
+        }
+        return Key(Key::_UNDEFINED);
+    }
     CGestionMPM* gestion = CGestionMPM::getInstance();
     std::string page;
     if (storedRecording)

@@ -18,10 +18,12 @@
 #include "forms/globaldata.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
 #include "runtime/text.h"
 #include "screens/ApplicationLink.h"
 #include "screens/ScreenDispatch.h"
 #include "screens/TEvText.h"
+#include "win/modal_wait.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
 #include "winlib/zavuzev.h"
@@ -426,6 +428,13 @@ bool TEvMainWindow::DisplayScreen(IdCard* card) {
         auto life = LifeToken();
         DisplayTestBatterie(card);
         if (!*life) return true;
+        // A test cut by the program's end answered nothing: the report in progress is dropped,
+        // never written as a finished one.
+        if (rt::win::Quitting()) {
+            CFacadePVN pvn;
+            if (pvn.getModePVN() == 5) pvn.cancelTrace();
+            return true;
+        }
         // The charge report follows unless the technician went back or restarted.
         const auto* answer = dynamic_cast<const StatusWithHitKey*>(card->answer.get());
         const int key = answer ? answer->GetHitKey().code : 0;
