@@ -135,6 +135,7 @@ int Def::IsNonRepertorie() const {
         return 1;
     }
     if (m_bNonRepertorie == 0) return 0;
+    if (m_sPcode.empty() && IsAucunDefaut()) return 0;
     // A fault read that the cell does not document is shown, also when the ECU's codification
     // gives no PCode: it is then named by its method code and characterisation, never dropped.
     DebugPrintf("Def::IsNonRepertorie, défaut non repertorie à afficher (sans PCode)\n");
