@@ -81,6 +81,12 @@ private:
 class CTelechargement : public CStcModeSimu {};
 class CTelecodageAuto : public CStcModeSimu {};
 
+// The title and subtitle that a service object shows on its own screens.
+struct EntetesService {
+    std::string titre;
+    std::string sousTitre;
+};
+
 // Automatic coding by mnemonics: the server finds the coding of the ECU from the vehicle.
 class TelecodageAutoMnemoFinder {
 public:
@@ -107,6 +113,7 @@ public:
 
 private:
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
     std::string m_sFrame;
     std::vector<TlcdAuto_MnemoInfo> m_OK, m_NonOK;
 };
@@ -136,6 +143,7 @@ public:
 
 private:
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
     std::string m_sUlp;
 };
 
@@ -202,6 +210,7 @@ private:
     int m_iType;
     int m_bPremiere;
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
     int m_iNbFamilles = 0;
     std::vector<std::string> m_Familles, m_Chemins, m_Libelles;
     std::vector<int16_t> m_Telechargeables;
@@ -249,6 +258,7 @@ public:
 
 private:
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
     int m_bPerimetreEtendu = 0;
 };
 // The remote coding service as the MMC coding object reaches it. The maker's service is out of
@@ -301,6 +311,7 @@ private:
     std::string m_strFichierKon;
     std::string m_sInfos;
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
 };
 
 // The way out to the provider. The default one cannot connect; a test installs its own.

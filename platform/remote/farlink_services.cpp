@@ -105,6 +105,29 @@ int MontrerEchecMajDist(TWindow* parent, const std::string& title, const std::st
     return box->RunUntilKey({13, VK_F1, VK_F7});
 }
 
+// In real mode the maker's servers cannot be reached: an exchange that needs them fails, and its
+// screen says so with the ways out (Enter or F1 back to the step before, F7 back to the start of
+// the diagnosis); the key that closes it is the service's key (27 when the program quits).
+int MontrerServiceInjoignable(const EntetesService& entetes) {
+    std::vector<std::string> lignes;
+    lignes.push_back(Phrase(998540, "Le service à distance du constructeur ne peut pas être joint."));
+    lignes.push_back(Phrase(998541, "L'opération demandée n'a pas été faite."));
+    lignes.push_back(Phrase(998542, "F1 : revenir à l'étape précédente ; F7 : revenir au début du diagnostic."));
+    auto box = std::make_unique<TT2KBoxWindow>(ZORVANE_GlobalExternalData::gObj()->getMainWindow(), entetes.titre,
+                                               entetes.sousTitre, lignes, "");
+    box->affichagePrev(1);
+    box->affichageValid(1);
+    box->affichageRestart(__FILE__, __LINE__, 1, 0);
+    return box->RunUntilKey({13, VK_F1, VK_F7});
+}
+
+// The answer of one exchange with the servers: simulated, or the failure of real mode, told.
+StcReponse Echanger(const std::string& service, bool simule, const EntetesService& entetes) {
+    StcReponse reponse = StcSimu::Reponse(service, simule);
+    if (!simule) reponse.touche = MontrerServiceInjoignable(entetes);
+    return reponse;
+}
+
 int MajDist(const char* appel, TWindow* parent, const std::string& title, const std::string& subtitle,
             const std::string& client, const std::string& serie, int* key) {
     Noter(appel, {client, serie});
@@ -121,6 +144,7 @@ int MajDist(const char* appel, TWindow* parent, const std::string& title, const 
 
 void TelecodageAutoMnemoFinder::setGraphicData(const std::string& title, const std::string& subtitle) {
     Noter("TelecodageAutoMnemoFinder::setGraphicData", {title, subtitle});
+    m_oEntetes = {title, subtitle};
 }
 
 void TelecodageAutoMnemoFinder::setTransactionData(const std::string& vehicle, const std::string& internalName,
@@ -139,7 +163,7 @@ void TelecodageAutoMnemoFinder::setRefHardSoft(const std::string& refHard, const
 int TelecodageAutoMnemoFinder::performTransaction() {
     Noter("TelecodageAutoMnemoFinder::performTransaction");
     const bool simule = StcSimu::ModeCommunication();
-    m_oReponse = StcSimu::Reponse("TELECODAGE_AUTO", simule);
+    m_oReponse = Echanger("TELECODAGE_AUTO", simule, m_oEntetes);
     m_sFrame.clear();
     m_OK.clear();
     m_NonOK.clear();
@@ -167,6 +191,7 @@ CTeledistribution::CTeledistribution(const std::string& vehicle, const std::stri
 
 void CTeledistribution::setGraphicData(const std::string& title, const std::string& subtitle, const std::string& ecu) {
     Noter("CTeledistribution::setGraphicData", {title, subtitle, ecu});
+    m_oEntetes = {title, subtitle};
 }
 
 void CTeledistribution::setInfosCalculo(const std::string& four, const std::string& syst, const std::string& apli,
@@ -178,7 +203,7 @@ void CTeledistribution::setInfosCalculo(const std::string& four, const std::stri
 int CTeledistribution::execute(const std::string& vin) {
     Noter("CTeledistribution::execute", {vin});
     const bool simule = StcSimu::ModeCommunication();
-    m_oReponse = StcSimu::Reponse("TCHGT_CALC_DISTANCE", simule);
+    m_oReponse = Echanger("TCHGT_CALC_DISTANCE", simule, m_oEntetes);
     m_sUlp = simule && m_oReponse.resultat == 1 ? StcSimu::Texte("ULP") : std::string();
     return m_oReponse.resultat;
 }
@@ -207,6 +232,7 @@ void GdCHandle::setRefHard(const std::string& t) { Noter("GdCHandle::setRefHard"
 void GdCHandle::setRefSoft(const std::string& t) { Noter("GdCHandle::setRefSoft", {t}); }
 void GdCHandle::setEntetes(TWindow*, const std::string& title, const std::string& subtitle) {
     Noter("GdCHandle::setEntetes", {title, subtitle});
+    m_oEntetes = {title, subtitle};
 }
 void GdCHandle::setNbFamilles(int count) { Noter("GdCHandle::setNbFamilles", {std::to_string(count)}); }
 void GdCHandle::setCalcNameListe(const std::vector<std::string>& l) {
@@ -231,7 +257,7 @@ void GdCHandle::resetStepDone() { Noter("GdCHandle::resetStepDone"); }
 
 void GdCHandle::Repondre() {
     const bool simule = StcSimu::ModeCommunication();
-    m_oReponse = StcSimu::Reponse(Service(), simule);
+    m_oReponse = Echanger(Service(), simule, m_oEntetes);
     m_Familles.clear();
     m_Chemins.clear();
     m_Libelles.clear();
@@ -282,7 +308,8 @@ void GdCHandler::releaseGdCHandle() {
 // ---------------------------------------------------------------- blank ECU download display
 
 CDisplayCalcViergeProcess::CDisplayCalcViergeProcess(TWindow*, const std::string& title,
-                                                     const std::string& subtitle) {
+                                                     const std::string& subtitle)
+    : m_oEntetes{title, subtitle} {
     Noter("CDisplayCalcViergeProcess::CDisplayCalcViergeProcess", {title, subtitle});
 }
 
@@ -290,7 +317,7 @@ int CDisplayCalcViergeProcess::execute(const std::string& vin, const std::string
                                        std::string& returnCode) {
     Noter("CDisplayCalcViergeProcess::execute", {vin, internalName});
     const bool simule = StcSimu::ModeCommunication();
-    m_oReponse = StcSimu::Reponse("TCHGT_FILEDOWNLOAD", simule);
+    m_oReponse = Echanger("TCHGT_FILEDOWNLOAD", simule, m_oEntetes);
     returnCode = m_oReponse.erreur;
     m_bPerimetreEtendu = simule ? StcSimu::Entier("PERIMETRE_ETENDU", 0) : 0;
     return m_oReponse.resultat;
@@ -303,11 +330,12 @@ CTlchV7V8::CTlchV7V8(const std::string& vehicle, const std::string& ecu, const s
 }
 void CTlchV7V8::setGraphicData(const std::string& title, const std::string& subtitle) {
     Noter("CTlchV7V8::setGraphicData", {title, subtitle});
+    m_oEntetes = {title, subtitle};
 }
 void CTlchV7V8::setInfosCalculo(const std::string& partNumber) { Noter("CTlchV7V8::setInfosCalculo", {partNumber}); }
 int CTlchV7V8::executeConnected(const std::string& vin) {
     Noter("CTlchV7V8::executeConnected", {vin});
-    m_oReponse = StcSimu::Reponse("TCHGT_CALC_DISTANCE_REFONTE_MMC", isModeSimu());
+    m_oReponse = Echanger("TCHGT_CALC_DISTANCE_REFONTE_MMC", isModeSimu(), m_oEntetes);
     return m_oReponse.resultat;
 }
 int CTlchV7V8::executeLocalPart1(const std::string& vin) {
@@ -320,6 +348,7 @@ CTlchFIAT::CTlchFIAT(const std::string& vehicle, const std::string& ecu, const s
 }
 void CTlchFIAT::setGraphicData(const std::string& title, const std::string& subtitle) {
     Noter("CTlchFIAT::setGraphicData", {title, subtitle});
+    m_oEntetes = {title, subtitle};
 }
 void CTlchFIAT::setInfosCalculo(const std::string& iso, const std::string& refHard, const std::string& versionHard,
                                 const std::string& refSoft, const std::string& versionSoft,
@@ -328,7 +357,7 @@ void CTlchFIAT::setInfosCalculo(const std::string& iso, const std::string& refHa
 }
 int CTlchFIAT::executeConnected(const std::string& vin) {
     Noter("CTlchFIAT::executeConnected", {vin});
-    m_oReponse = StcSimu::Reponse("TCHGT_CALC_DISTANCE_REFONTE_FIAT", isModeSimu());
+    m_oReponse = Echanger("TCHGT_CALC_DISTANCE_REFONTE_FIAT", isModeSimu(), m_oEntetes);
     return m_oReponse.resultat;
 }
 int CTlchFIAT::executeLocalPart1(const std::string& vin) {
@@ -340,6 +369,7 @@ int CTlchFIAT::executeLocalPart1(const std::string& vin) {
 
 void CTlcdV7V8::setGraphicData(const std::string& title, const std::string& subtitle) {
     Noter("CTlcdV7V8::setGraphicData", {title, subtitle});
+    m_oEntetes = {title, subtitle};
 }
 void CTlcdV7V8::setTransactionData(const std::string& internalName, const std::string& vin,
                                    const std::string& family, const std::string& ecu, const std::string& partNumber) {
@@ -347,7 +377,7 @@ void CTlcdV7V8::setTransactionData(const std::string& internalName, const std::s
 }
 int CTlcdV7V8::performTransaction() {
     Noter("CTlcdV7V8::performTransaction");
-    m_oReponse = StcSimu::Reponse("TELECODAGE_AUTO_MMC", isModeSimu());
+    m_oReponse = Echanger("TELECODAGE_AUTO_MMC", isModeSimu(), m_oEntetes);
     m_sInfos = isModeSimu() && m_oReponse.resultat == 1 ? StcSimu::Texte("INFOS") : std::string();
     return m_oReponse.resultat == 1 ? 1 : 0;
 }

@@ -96,6 +96,7 @@ public:
 
 private:
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
 };
 
 // The MMC download object, prepared and read as the FIAT one.
@@ -125,4 +126,5 @@ public:
 
 private:
     StcReponse m_oReponse;
+    EntetesService m_oEntetes;
 };

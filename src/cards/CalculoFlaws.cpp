@@ -321,7 +321,8 @@ void CalculoFlaws::SortOut(CalculoFlaws* p_pLus, CalculoFlaws& p_Resultat, ListS
         for (int position : lusTries) {
             CodeDefault& r = *(*lus)[position];
             if (absolu) r.SetTypeLibelle(LIBELLE_DEF_ABSOLU);
-            if (r.IsAucunDefaut() || !r.IsNonRepertorie()) continue;
+            // Without a reading the one fault compared is the tree's own, never one to show.
+            if (sansLecture || r.IsAucunDefaut() || !r.IsNonRepertorie()) continue;
             DebugPrintf("Ajoute defaut non repertorie\n");
             AddOwned(p_Resultat, new CodeDefault(r));
         }

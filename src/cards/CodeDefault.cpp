@@ -135,7 +135,9 @@ int Def::IsNonRepertorie() const {
         return 1;
     }
     if (m_bNonRepertorie == 0) return 0;
-    if (m_sPcode.empty()) return 0;
+    if (m_sPcode.empty() && IsAucunDefaut()) return 0;
+    // A fault read that the cell does not document is shown, also when the ECU's codification
+    // gives no PCode: it is then named by its method code and characterisation, never dropped.
     DebugPrintf("Def::IsNonRepertorie, défaut non repertorie à afficher (sans PCode)\n");
     return 1;
 }
@@ -145,7 +147,8 @@ std::string Def::Getlibelle() const {
     CSentenceExpander expander;
     expander.setTextFormat(2);
     expander.clearText();
-    expander.concatFreeText(GetPcode());
+    const std::string code = GetPcode();
+    expander.concatFreeText(code.empty() ? m_sCodeMethode + m_sCaracterisation : code);
     expander.concatFreeText(":");
     expander.concatCodeAndSymbol(PHRASE_DEFAUT_NON_REPERTORIE, '.', "THESAU");
     return expander.getRawData();

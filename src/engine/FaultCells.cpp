@@ -422,7 +422,9 @@ int Action_React::React_To_EffDef(List_IdCard* p_pList) {
     IdCard* card = p_pList->Get_Answered_Card(IdCard::_EFFDEF);
     if (!card) return 1;
     const StatusStatus* answer = AnswerAs<StatusStatus>(*card);
-    const int cleared = answer ? answer->value : 0;
+    // Cleared only when the ECU said so: a failed clearing, or a negative answer of the ECU (its
+    // error), never reads as done.
+    const int cleared = answer && answer->status_1 != Status::_MISFUNCTION && answer->value > 0 ? 1 : 0;
     const int withheld = answer ? answer->refused : 0;
     p_pList->Destroy_Given_Card(IdCard::_EFFDEF, List_IdCard::_STATUS);
 

@@ -177,7 +177,12 @@ void COM_Manager_REEL::runLanceTelecodage(List_IdCard* p_pListe) {
                     l_Ecriture.Permise() ? Execute_Fonction_Com(handle_calculo_, l_sFamille, l_Env.param.text.c_str(),
                                                                 IdCard::_STATUS, nullptr, 0)
                                          : nullptr);
-                if (l_pCodage) {
+                // The ECU answers whether it took the coding: a value of 0 is a refusal, told as
+                // a failure like an operation that failed.
+                const auto* l_pValeur = dynamic_cast<const StatusStatus*>(l_pCodage.get());
+                if (l_pValeur && l_pValeur->value == 0)
+                    Trace() << "runLanceTelecodage: codage refuse par le calculateur\n";
+                if (l_pCodage && (!l_pValeur || l_pValeur->value != 0)) {
                     l_bCode = true;
                     l_pStatus->calculos.reset(l_pCalculos.release());
                     l_pStatus->calculo_name = calculo_courant_.AccurateType;

@@ -97,9 +97,10 @@ TEST_F(SortOutTest, MatchesInKeyOrderThenUndocumentedFaults) {
     CalculoFlaws read = List({Read("31", "C", "P0335", 3), Read("12", "A", "P0120", 1), Read("13", "B", "P0130", 4),
                               Read("12", "A", "P0121", 2), Read("14", "D", "", 5)});
     documented.SortOut(&read, result, nullptr, 0);
-    // Two faults with one key make two copies of the documented entry; the undocumented fault with
-    // a PCode comes last, the one without a PCode is not shown.
-    ASSERT_EQ(Shown(result), (Texts{"12A F12A P0120", "12A F12A P0121", "31C F31C P0335", "13B  P0130 U"}));
+    // Two faults with one key make two copies of the documented entry; the undocumented faults come
+    // last, the one without a PCode too.
+    ASSERT_EQ(Shown(result),
+              (Texts{"12A F12A P0120", "12A F12A P0121", "31C F31C P0335", "13B  P0130 U", "14D   U"}));
     EXPECT_EQ(result[0]->GetIndex(), 1);
     EXPECT_EQ(result[1]->GetIndex(), 2);
     EXPECT_EQ(result[0]->GetTempsExecution(), 101);

@@ -104,7 +104,7 @@ TEST_F(FaultRecordTest, WhichFaultsAreShownAsUnlisted) {
         {"ZZ", "Z", "P0120", LIBELLE_DEF_METHODE, false, 1}, {"ZZ", "Z", "", LIBELLE_DEF_METHODE, false, 0},
         {"ZZ", "Z", "P0120", LIBELLE_DEF_ABSOLU, false, 0}, // the mark decides
         {"ZZ", "Z", "P0120", LIBELLE_DEF_ABSOLU, true, 1},   {"12", "A", "P0120", LIBELLE_DEF_METHODE, false, 0},
-        {"12", "A", "P0120", LIBELLE_DEF_METHODE, true, 1},  {"12", "A", "", LIBELLE_DEF_METHODE, true, 0},
+        {"12", "A", "P0120", LIBELLE_DEF_METHODE, true, 1},  {"12", "A", "", LIBELLE_DEF_METHODE, true, 1}, // named by its codes
     };
     for (const Case& c : cases) {
         Def def(c.code, c.caract, c.pcode, 0, 1);
@@ -123,6 +123,10 @@ TEST_F(FaultRecordTest, WhichFaultsAreShownAsUnlisted) {
     EXPECT_EQ(listed.Getlibelle(), "@TP0120@T:@P127858-THESAU@T.");
     EXPECT_NE(inst.Debug().find("Def::IsNonRepertorie, défaut non repertorie à afficher (sans PCode)\n"),
               std::string::npos);
+    // A fault without PCode is named by its method code and characterisation.
+    Def bare("7F", "Z", "", 1, 0);
+    bare.SetNonRepertorie();
+    EXPECT_EQ(bare.Getlibelle(), "@T7FZ@T:@P127858-THESAU@T.");
     // Only an assignment clears the mark.
     listed = Def("12", "A", "P0120", 0, 0);
     EXPECT_EQ(listed.GetNonRepertorie(), 0);

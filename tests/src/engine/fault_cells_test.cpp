@@ -340,14 +340,17 @@ TEST_F(FaultCellsTest, TheResultScreensKeysStepBackGoOnAndReadTheJournal) {
 TEST_F(FaultCellsTest, AClearingShowsItsLinesOrMovesByItsAnswerOnATestCell) {
     const struct {
         int line;
+        int value; // the ECU's answer
         int cleared;
         const char* reached;
         const char* traced;
     } cases[] = {
-        {3, 1, "menu9940 3,1", "$FCT$$FPT$$PH$33300$TL$   OK\r\n"},
-        {3, 0, "menu9940 3,1", "$FCT$$FPT$$PH$33300$TL$   NOT OK\r\n"},
-        {4, 1, "menu9940 5,1", "$FCT$$FPT$$PH$33300$TL$   OK\r\n"},
-        {4, 0, "menu9940 6,1", "$FCT$$FPT$$PH$33300$TL$   NOT OK\r\n"},
+        {3, 1, 1, "menu9940 3,1", "$FCT$$FPT$$PH$33300$TL$   OK\r\n"},
+        {3, 0, 0, "menu9940 3,1", "$FCT$$FPT$$PH$33300$TL$   NOT OK\r\n"},
+        {3, -1, 0, "menu9940 3,1", "$FCT$$FPT$$PH$33300$TL$   NOT OK\r\n"}, // the ECU's error
+        {4, 1, 1, "menu9940 5,1", "$FCT$$FPT$$PH$33300$TL$   OK\r\n"},
+        {4, 0, 0, "menu9940 6,1", "$FCT$$FPT$$PH$33300$TL$   NOT OK\r\n"},
+        {4, -1, 0, "menu9940 6,1", "$FCT$$FPT$$PH$33300$TL$   NOT OK\r\n"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(dispatcher.Load("menu9940"), 1);
@@ -356,7 +359,7 @@ TEST_F(FaultCellsTest, AClearingShowsItsLinesOrMovesByItsAnswerOnATestCell) {
         ASSERT_EQ(Engine().Exec_TreatEffDefFirst(&dispatcher.Cards()), 1);
         ASSERT_EQ(dispatcher.Cards().GetItemsInContainer(), 1); // no display
         auto* answer = new StatusStatus;
-        answer->value = c.cleared;
+        answer->value = c.value;
         dispatcher.Pending(IdCard::_EFFDEF)->answer.reset(answer);
         ClearDef& clearing = *Current()->Content->ExecDatas.EffDef;
         EXPECT_EQ(Engine().React_To_EffDef(&dispatcher.Cards()), 1);

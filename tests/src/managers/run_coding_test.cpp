@@ -181,9 +181,12 @@ TEST_F(RunCodingTest, MmcCodingReadsTheZoneOnlyOnANewEcuSession) {
 }
 
 TEST_F(RunCodingTest, CodingCell) {
-    for (bool code : {true, false}) {
+    // Coded; refused by the ECU (value 0); failed.
+    for (const auto& [answer, code] : {std::pair{"hex=01", true}, std::pair{"hex=00", false},
+                                       std::pair{"state=0", false}}) {
+        SCOPED_TRACE(answer);
         Start(std::string("CalcExecFunc(*,LECTUREZI) : text=$C$BSIQ210 $RH$96\n") +
-              (code ? "CalcExecFunc(*,CODAGE_BSI) : hex=01\n" : "CalcExecFunc(*,CODAGE_BSI) : state=0\n"));
+              "CalcExecFunc(*,CODAGE_BSI) : " + answer + "\n");
         List_IdCard liste;
         auto* p = new ParamTelecodage;
         p->m_Car = TypeOfCar(5, "ZK");

@@ -382,14 +382,31 @@ TEST_F(RemoteScreensTest, RealModeNeverSucceedsButTheLocalVariants) {
     Stc("TELECODAGE_AUTO=1\r\nINFOS=coded\r\n");
     for (int code : {1, 2, 3, 4, 6, 8, 12, 14, 16}) {
         SCOPED_TRACE(code);
-        // The remote update tells that the server is out of reach; Enter closes its screen.
-        if (code == GivenParam::MAJ_DISTANCE) Press(VK_RETURN);
+        // Each service tells that the server is out of reach; Enter closes its screen.
+        std::vector<std::string> lines;
+        Display().WaitFor("the failure", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Do("read it", [&lines] { lines = screen::TopWindowAs<TT2KBoxWindow>()->Lines(); });
+        Press(VK_RETURN);
         StatusInternet* answer = Access(Request(code));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->ok, 0);
         EXPECT_EQ(answer->GetHitKey().code, Key::_VALID);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[code == GivenParam::MAJ_DISTANCE ? 1 : 0],
+                  code == GivenParam::MAJ_DISTANCE ? "Le serveur du constructeur ne répond pas."
+                                                   : "Le service à distance du constructeur ne peut pas être joint.");
         CGestionSTC::freeInstance();
     }
+    // F1 on that screen steps back, F7 goes back to the start.
+    for (const auto& [pressed, key] : {std::pair{VK_F1, Key::_PREV}, std::pair{VK_F7, Key::_RESTART}}) {
+        Display().WaitFor("the failure", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Press(pressed);
+        StatusInternet* answer = Access(Request(GivenParam::TCHGT_CALC_DISTANCE));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->GetHitKey().code, key);
+        CGestionSTC::freeInstance();
+    }
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(main->Quit(), 0);
     for (int code : {5, 13, 15, 17}) {
         StatusInternet* answer = Access(Request(code));

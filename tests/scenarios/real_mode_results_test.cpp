@@ -1,0 +1,187 @@
+// The results of real mode told as the vehicle interface's driver answered them, on the whole
+// program with the fake driver named in the demo's Veholink.ini: the remote download whose server
+// cannot be reached, the gearbox's faults that the cell does not document, the fault clearing, the
+// actuator test and the coding, each accepted, refused or failed by the driver.
+#include "real_mode.h"
+
+#include "cards/cLectureDefauts.h"
+#include "faults/CLectureDefautsForm.h"
+#include "forms/dialogs.h"
+#include "phrases/phrases.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kVin = "VF7ZKBERL00000001";
+
+class RealModeResultsTest : public real_mode::RealModeTest {
+protected:
+    bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
+
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+            ++n;
+        return n;
+    }
+
+    // The VIN entry of the PR-code screen, typed twice after the "VF" the field starts with.
+    void EnterTheVinTwice() {
+        const std::string rest = std::string(kVin).substr(2);
+        const std::string field = "VIN [VF" + std::string(15, '_') + "]";
+        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
+        Type(rest);
+        Press(VK_RETURN);
+        Display().WaitFor("the second VIN entry",
+                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
+        Type(rest);
+        Press(VK_RETURN);
+    }
+
+    // Waits for the usual cell showing the text, records it, then quits.
+    void SeeThenQuit(const std::string& text) {
+        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
+        Display().Do("seen " + text + " and quit", [this, text] {
+            m_Seen.push_back(text);
+            PostQuitMessage(0);
+        });
+    }
+
+    void RunToTheEnd() {
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+
+    std::string TraceTxt() const { return inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : ""; }
+};
+
+// The remote download of the FIAT ECU (complementary menu): the maker's servers are out of reach in
+// real mode; the service's screen says so and F1 leads back, past the ECU's identification, to the
+// start of the download's tree, instead of the VIN entry again.
+TEST_F(RealModeResultsTest, TheRemoteDownloadSaysItsServiceCannotBeReachedAndF1LeadsBack) {
+    // The ECU's software record (protocol "DIAGONCAN": supplier 1A, system 2B, application 03,
+    // version 04, edition 0011).
+    std::string record(80, '0');
+    record.replace(28, 4, "1A2B");
+    record.replace(38, 8, "03040011");
+    Scenario("CalcGetInfo(*,4) : text=DIAGONCAN\nCalcGetInfo(*,5) : hex=" + record + "\n");
+    ToComplementaryItem(11);
+    SeeAndPress("Téléchargement du calculateur FIAT depuis le service distant.", VK_RETURN);
+    // The zone reading is not answered: the cell says so and the technician goes on.
+    SeeAndPress("Le boîtier de servitude ne répond pas", VK_RETURN);
+    EnterTheVinTwice();
+    AnswerBox(VK_F1);
+    SeeAndPress("Le boîtier de servitude ne répond pas", VK_F1);
+    SeeThenQuit("Téléchargement du calculateur FIAT depuis le service distant.");
+    RunToTheEnd();
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0], "Le service à distance du constructeur ne peut pas être joint.|"
+                          "L'opération demandée n'a pas été faite.|"
+                          "F1 : revenir à l'étape précédente ; F7 : revenir au début du diagnostic.|");
+    // The VIN was asked for once.
+    EXPECT_EQ(Count(inst.Debug(), "TEvMainWindow::DisplaySaisieCodesPR => End"), 1u);
+}
+
+// The gearbox's fault reading (the journal's road of the root menu): the ECU answers two faults
+// that the cell does not document, with a codification that gives them no PCode. Both are listed,
+// each named by its codes as a fault the tables do not know, instead of "terminé" with no list.
+TEST_F(RealModeResultsTest, TheGearboxFaultsTheCellDoesNotDocumentAreListed) {
+    Scenario("CalcGetInfo(*,11) : text=0\n"
+             "CalcGetInfo(*,7) : hex=341200\n"
+             "Donne_Nb_Defauts : text=2\n"
+             "Donne_Defaut(0) : text=7FZ\n"
+             "Donne_Defaut(1) : text=AB3\n");
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    // The zone reading is not answered: the cell says so and the technician goes on.
+    SeeAndPress("Le calculateur d'injection ne répond pas", VK_RETURN);
+    std::vector<std::string> listed;
+    WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
+        CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();
+        for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i) {
+            std::string text;
+            const ListString* sentences = (*faults)[i]->GetSentences();
+            for (int l = 0; sentences && l < sentences->GetItemsInContainer(); ++l)
+                text += *(*sentences)[l];
+            listed.push_back(text);
+        }
+        PostQuitMessage(0);
+    });
+    RunToTheEnd();
+    EXPECT_EQ(listed, (std::vector<std::string>{"7FZ:Défaut non répertorié.", "AB3:Défaut non répertorié."}));
+    EXPECT_FALSE(UsualShown("Diagnostic de la boîte de vitesses terminé"));
+    // The trace keeps both faults read.
+    const std::string trace = TraceTxt();
+    EXPECT_NE(trace.find("$FES$2$TL$7F$FES$1$TL$Z"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("$FES$2$TL$AB$FES$1$TL$3"), std::string::npos) << trace;
+}
+
+// The actuator test of the complementary menu's vehicle tests, as the driver answers it: done,
+// refused by the ECU or failed. The tree moves on to its question in each case (the technician
+// judges the pump), and the session trace keeps the ECU's answer when there is one.
+TEST_F(RealModeResultsTest, TheActuatorTestMovesOnAndTheTraceKeepsTheEcusAnswer) {
+    const struct {
+        const char* answer;
+        const char* traced; // the session trace's record of the answer, or none
+    } cases[] = {
+        {"hex=01", "CTraceManager::TStore 3 30 1\n"},
+        {"hex=00", "CTraceManager::TStore 3 30 0\n"},
+        {"state=0 general=3", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Scenario(std::string("CalcExecFunc(*,LECTUREZI) : text=$C$INJ2004 $RH$9661234580\n") +
+                 "CalcExecFunc(*,ACT_POMPE,*) : " + c.answer + "\n");
+        ToComplementaryItem(4);
+        SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+        SeeThenQuit("La pompe à carburant a-t-elle fonctionné");
+        RunToTheEnd();
+        EXPECT_TRUE(DriverAsked("CalcExecFunc", "ACT_POMPE")) << DriverLogText();
+        const std::string debug = DebugOfRun();
+        if (c.traced)
+            EXPECT_NE(debug.find(c.traced), std::string::npos);
+        else
+            EXPECT_EQ(debug.find("CTraceManager::TStore 3 30 "), std::string::npos);
+        m_Seen.clear();
+        ResetForAnotherRun();
+    }
+}
+
+// The coding of the injection ECU (the vehicle tests, after the pump's question): a coding the
+// ECU refuses (its answer 0) or that fails is told as a failure, one it takes is not.
+TEST_F(RealModeResultsTest, ACodingTheEcuRefusesIsToldAsAFailure) {
+    const struct {
+        const char* answer;
+        bool told;
+    } cases[] = {{"hex=01", false}, {"hex=00", true}, {"state=0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Scenario(std::string("CalcExecFunc(*,LECTUREZI) : text=$C$INJ2004 $RH$9661234580\n"
+                             "CalcExecFunc(*,ACT_POMPE,*) : hex=01\n") +
+                 "CalcExecFunc(*,CODAGE_INJ) : " + c.answer + "\n");
+        ToComplementaryItem(4);
+        SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+        SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
+        if (c.told) AnswerBox(VK_RETURN);
+        SeeThenQuit("Le codage du calculateur d'injection est terminé");
+        RunToTheEnd();
+        EXPECT_TRUE(DriverAsked("CalcExecFunc", "CODAGE_INJ")) << DriverLogText();
+        if (c.told) {
+            ASSERT_EQ(m_Boxes.size(), 1u);
+            EXPECT_NE(m_Boxes[0].find("La mesure n'a pas pu être réalisée"), std::string::npos) << m_Boxes[0];
+        } else {
+            EXPECT_TRUE(m_Boxes.empty()) << ::testing::PrintToString(m_Boxes);
+        }
+        m_Boxes.clear();
+        m_Seen.clear();
+        ResetForAnotherRun();
+    }
+}
+
+} // namespace
