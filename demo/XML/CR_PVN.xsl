@@ -73,7 +73,8 @@
             <xsl:when test="name() = 'Heure'">937015</xsl:when>
             <xsl:when test="name() = 'Vehicule'">937016</xsl:when>
             <xsl:when test="name() = 'CodeVIN'">937017</xsl:when>
-            <xsl:when test="name() = 'NomPreparateur' or name() = 'PrenomPreparateur'">937018</xsl:when>
+            <xsl:when test="name() = 'NomPreparateur'">937018</xsl:when>
+            <xsl:when test="name() = 'PrenomPreparateur'">998640</xsl:when>
             <xsl:when test="name() = 'Site'">937019</xsl:when>
             <xsl:when test="name() = 'Km'">937020</xsl:when>
             <xsl:when test="name() = 'Technicien'">937021</xsl:when>

@@ -64,29 +64,51 @@ int TT2KListBox::SetSelIndex(int index) {
 void TT2KListBox::ClearList() {
     m_Lines.clear();
     m_iSelected = -1;
+    m_iFirst = 0;
     Invalidate(true);
 }
 
 void TT2KListBox::Paint(TDC& dc, bool, TRect&) {
     TRect client = GetClientRect();
     int margin = Size(11);
-    int y = margin;
     dc.SetBkMode(TRANSPARENT);
+    // The height of each line as it is drawn, gap included.
+    std::vector<int> heights(m_Lines.size());
     for (size_t i = 0; i < m_Lines.size(); ++i) {
+        const Line& l = m_Lines[i];
+        dc.SelectObject(FontManager::GetNormal(0, l.large, l.italic, l.bold, l.underline));
+        TRect measured(margin + l.level * 2 * margin, 0, client.right - margin, client.bottom);
+        heights[i] = dc.DrawText(l.text, -1, measured, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT) + 4;
+        dc.RestoreFont();
+    }
+    // The chosen line stays in view: the view moves only as far as it needs.
+    if (m_iFirst >= static_cast<int>(m_Lines.size())) m_iFirst = 0;
+    if (m_iSelected >= 0 && m_iSelected < static_cast<int>(m_Lines.size())) {
+        if (m_iSelected < m_iFirst) m_iFirst = m_iSelected;
+        auto bottomOfSelected = [&] {
+            int y = margin;
+            for (int i = m_iFirst; i <= m_iSelected; ++i)
+                y += heights[i];
+            return y;
+        };
+        while (m_iFirst < m_iSelected && bottomOfSelected() > client.bottom)
+            ++m_iFirst;
+    }
+    int y = margin;
+    for (size_t i = static_cast<size_t>(m_iFirst); i < m_Lines.size(); ++i) {
         const Line& l = m_Lines[i];
         bool selected = static_cast<int>(i) == m_iSelected;
         dc.SelectObject(FontManager::GetNormal(0, l.large, l.italic, l.bold, l.underline));
         TRect r(margin + l.level * 2 * margin, y, client.right - margin, client.bottom);
-        TRect measured = r;
-        int h = dc.DrawText(l.text, -1, measured, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+        const int h = heights[i] - 4;
         TRect line(0, y - 2, client.right, y + h + 2);
         if (selected) dc.FillRect(line, TBrush(Color(16)));
         dc.SetTextColor(l.color.GetValue() ? l.color : Color(selected ? 18 : 17));
         dc.DrawText(l.text, -1, r, DT_WORDBREAK | DT_NOPREFIX);
+        dc.RestoreFont();
         y += h + 4;
         if (y > client.bottom) break;
     }
-    dc.RestoreFont();
 }
 
 TEvButton::TEvButton(TWindow* parent, int id, const std::string& text, int x, int y, int w, int h, bool isDefault,

@@ -27,6 +27,8 @@ public:
     // Selects a line (-1: none); answers the index, or -1 when there is no such line.
     int SetSelIndex(int index);
     void ClearList();
+    // The first line drawn: the selected line is always among those drawn.
+    int GetFirstShown() const { return m_iFirst; }
 
     void Paint(TDC& dc, bool erase, TRect& rect) override;
 
@@ -44,6 +46,8 @@ private:
     std::vector<Line> m_Lines;
     Line m_NextFormat;
     int m_iSelected = -1;
+    // Kept as the view last lay: it moves only as far as the selected line needs.
+    int m_iFirst = 0;
 };
 
 // A push button: a click sends WM_COMMAND with its id to its parent.

@@ -9,6 +9,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,12 +36,36 @@ std::string ServerUrl(const std::string& server) {
     return server.find(':') == std::string::npos ? "smtp://" + server + ":587" : "smtp://" + server;
 }
 
-// The URL without the account a server text may carry ("smtp://user:password@host").
-std::string Shown(const std::string& url) {
+// Where the account a server text may carry ("smtp://user:password@host") ends: its last "@",
+// since a login may hold a raw "@" of its own; npos when the text carries none.
+size_t AccountEnd(const std::string& url) {
     const size_t scheme = url.find("://");
-    const size_t at = url.find('@');
-    if (scheme == std::string::npos || at == std::string::npos) return url;
-    return url.substr(0, scheme + 3) + url.substr(at + 1);
+    const size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t at = url.rfind('@');
+    return at == std::string::npos || at < start ? std::string::npos : at;
+}
+
+// The URL without the account a server text may carry: no part of the password is ever shown.
+std::string Shown(const std::string& url) {
+    const size_t at = AccountEnd(url);
+    if (at == std::string::npos) return url;
+    const size_t scheme = url.find("://");
+    return (scheme == std::string::npos ? std::string() : url.substr(0, scheme + 3)) + url.substr(at + 1);
+}
+
+// "%40" and the like of an account written in a URL.
+std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 // The server as the technician knows it: "host:port", without scheme nor account.
@@ -94,10 +119,14 @@ std::string Base64(const std::string& bytes) {
     return out;
 }
 
-// Header lines are folded before this many characters where they can be, and an encoded word
-// holds at most 75 characters: "=?UTF-8?B?", 60 characters of base64 (45 bytes), "?=".
+// Header lines are folded before this many characters where they can be; a line that holds an
+// encoded word stays within 76 (RFC 2047), an encoded word being "=?UTF-8?B?", base64, "?=".
 constexpr size_t kFoldWidth = 78;
-constexpr size_t kEncodedWordBytes = 45;
+constexpr size_t kEncodedLineWidth = 76;
+constexpr size_t kEncodedWordFrame = 12;
+
+// The bytes an encoded word may carry on a line that already holds `lead` characters.
+size_t EncodedWordBytes(size_t lead) { return (kEncodedLineWidth - lead - kEncodedWordFrame) / 4 * 3; }
 
 // Folds "Name: value" at the spaces of the value, before `kFoldWidth` characters where the words
 // allow it; continuation lines start with the space they were folded at.
@@ -145,10 +174,12 @@ std::string HeaderLine(const std::string& name, const std::string& cp1252) {
     std::vector<std::string> words;
     size_t i = 0;
     while (i < utf8.size()) {
+        // The first word follows "Name: ", the others the folding space.
+        const size_t room = EncodedWordBytes(words.empty() ? name.size() + 2 : 1);
         size_t end = i;
         while (end < utf8.size()) {
             const size_t next = end + Utf8Length(static_cast<unsigned char>(utf8[end]));
-            if (next - i > kEncodedWordBytes) break;
+            if (next - i > room) break;
             end = next;
         }
         words.push_back("=?UTF-8?B?" + Base64(utf8.substr(i, std::min(end, utf8.size()) - i)) + "?=");
@@ -381,13 +412,27 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     for (const auto* list : {&message.to, &message.cc})
         for (const std::string& to : *list)
             if (!IsPlainAddress(to)) return fail(2, MailFailure::BadRecipient, OneLine(to));
-    const std::string from = OneLine(account.from.empty() ? account.login : account.from);
+    const std::string url = ServerUrl(account.server);
+    // An account written in the server's address goes to the server as the account, out of the
+    // address: its login may hold a raw "@" that the address cannot carry.
+    std::string login = account.login, password = account.password;
+    std::string address = url;
+    if (const size_t at = AccountEnd(url); at != std::string::npos) {
+        const size_t start = url.find("://") + 3;
+        const std::string inUrl = url.substr(start, at - start);
+        address = Shown(url);
+        if (login.empty()) {
+            const size_t colon = inUrl.find(':');
+            login = PercentDecoded(inUrl.substr(0, colon));
+            password = colon == std::string::npos ? std::string() : PercentDecoded(inUrl.substr(colon + 1));
+        }
+    }
+    const std::string from = OneLine(account.from.empty() ? login : account.from);
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return fail(3, MailFailure::NoTransport);
     CURL* c = curl.get();
-    const std::string url = ServerUrl(account.server);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, address.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -395,9 +440,9 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     if (!g_trusted.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, g_trusted.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
-    if (!account.login.empty()) {
-        curl_easy_setopt(c, CURLOPT_USERNAME, account.login.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, account.password.c_str());
+    if (!login.empty()) {
+        curl_easy_setopt(c, CURLOPT_USERNAME, login.c_str());
+        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
     }
     // The dialogue is followed to say what the server refused (its lines go nowhere else).
     Dialogue dialogue;

@@ -5,12 +5,22 @@
 #include "runtime/debug.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
+#include "winlib/textwindow.h"
 
 namespace {
 
 const std::string kMasque(TEvSaisieDamage::kLongueurCode, 'C');
 
 std::string LibelleSaisie() { return GetDicoPhrase(128148); }
+
+// A text of ours with its French text when the dictionary has none; its '*' replaced by `star`.
+std::string Message(long number, const char* french, const std::string& star = "") {
+    std::string text = GetDicoPhrase(number);
+    if (text.empty()) text = french;
+    const size_t at = text.find('*');
+    if (at != std::string::npos) text.replace(at, 1, star);
+    return text + ".";
+}
 
 } // namespace
 
@@ -83,6 +93,7 @@ void TEvSaisieDamage::AjouteLigneSaisie(int row) {
 }
 
 int TEvSaisieDamage::ValidationChamp(int row) {
+    auto life = LifeToken();
     std::string text = m_pSaisie ? m_pSaisie->GetText() : std::string();
     if (text.size() > static_cast<size_t>(kLongueurCode)) text.resize(kLongueurCode);
     const bool ligneSaisie = row == m_nb_champs - 1;
@@ -95,9 +106,26 @@ int TEvSaisieDamage::ValidationChamp(int row) {
         AjouteLigneSaisie(row + 1);
         ++m_nb_champs;
         if (m_pListeSimple) m_pListeSimple->InsertString(row + 1);
+    } else if (ligneSaisie && plein) {
+        Refuse(Message(998642, "La liste des dommages est complète : * codes au plus",
+                       std::to_string(kMaxDommages)));
+    } else if (ligneSaisie && refuse) {
+        Refuse(Message(998641, "Le code * n'est pas pris : un code ne contient ni espace ni , ; . ? !", text));
+    } else if (!ligneSaisie && row >= 0 && row < m_nb_champs && !text.empty() && text != m_noms_champs[row]) {
+        Refuse(Message(998643, "Un code saisi ne se modifie pas : supprimez-le avec F6 puis saisissez-le de nouveau"));
     }
+    if (!*life) return 1;
     if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);
     return 1;
+}
+
+// What was typed and not taken is said; the box then shows the row as it stands.
+void TEvSaisieDamage::Refuse(const std::string& message) {
+    auto life = LifeToken();
+    MessageBoxT2K(this, "", "", "", message, "", 4, "", -1);
+    if (!*life) return;
+    CreerSaisie();
+    CreerAide();
 }
 
 void TEvSaisieDamage::AfficheToucheSupprimer(bool visible) {
@@ -111,7 +139,9 @@ void TEvSaisieDamage::MajToucheSupprimer() {
 }
 
 void TEvSaisieDamage::ValidEvent() {
+    auto life = LifeToken();
     ValidationChamp(GetLigneCourante());
+    if (!*life) return;
     if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
 }
 
@@ -124,7 +154,9 @@ void TEvSaisieDamage::GardeSaisie() {
 
 void TEvSaisieDamage::FlecheHauteDownEvent(int) {
     if (m_pListe && GetLigneCourante() > 0) {
+        auto life = LifeToken();
         GardeSaisie();
+        if (!*life) return;
         entryform::MoveLine(*this, m_pListe, VK_UP);
     }
     if (!IsToucheSupprimerVisible()) AfficheToucheSupprimer(true);

@@ -50,6 +50,8 @@ private:
     // Keeps the code typed on the entry row before the cursor moves up.
     void GardeSaisie();
     void AfficheToucheSupprimer(bool visible);
+    // Tells the technician what was not taken.
+    void Refuse(const std::string& message);
 
     std::string m_sAide;
     std::vector<std::string> m_tabDommages;

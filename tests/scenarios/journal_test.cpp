@@ -84,7 +84,7 @@ TEST_F(JournalScenario, TheJournalIsListedItsContextOpenedAndLeft) {
               (std::vector<std::string>{"13 V", "Moteur tournant", "18 °C", "88 °C"}));
     EXPECT_EQ(context[8], "---");
     EXPECT_EQ((std::vector<std::string>(context.begin() + 16, context.end())),
-              (std::vector<std::string>{"Kilométrage : 42000 km", "---", "Kilométrage : 42000 km", "---", "1"}));
+              (std::vector<std::string>{"42000 km", "---", "42000 km", "---", "1"}));
     // The last row is a disappearance alone, whose outside temperature the ECU did not know.
     EXPECT_EQ(lastLabel, "Contacteur de position du levier.");
     ASSERT_EQ(lastContext.size(), 21u);
@@ -158,7 +158,7 @@ TEST_F(JournalScenario, TheExportKeepsWhatTheScreenShowsAndSaysWhere) {
 }
 
 // F6 on a line opens its context page under the fault's name, and no heading or value of the
-// page is cut ("Kilométrage : 42000 km" whole).
+// page is cut ("42000 km" whole).
 TEST_F(JournalScenario, TheContextPageNamesTheFaultAndShowsEveryValueWhole) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
@@ -186,7 +186,7 @@ TEST_F(JournalScenario, TheContextPageNamesTheFaultAndShowsEveryValueWhole) {
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Capteur de vitesse de sortie."), texts.end())
         << ::testing::PrintToString(texts);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Kilométrage : 42000 km"), texts.end())
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "42000 km"), texts.end())
         << ::testing::PrintToString(texts);
     EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }

@@ -297,6 +297,8 @@ TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
         typed.push_back(code);
         Type(code);
         Press(VK_RETURN);
+        // Beyond the codes the form holds, each Enter is told that the list is full.
+        if (i > TEvSaisieDamage::kMaxDommages) AnswerBox(VK_RETURN);
     }
     int rows = 0, row = -1;
     bool boxInList = false, listInForm = false, boxTakesTyping = true;
@@ -328,10 +330,49 @@ TEST_F(PvnPreparationTest, TheDamageEntryBoxStaysInTheWindowAsCodesPileUp) {
     EXPECT_EQ(drawn.back(), GetDicoPhrase(128148)) << "the entry row is the last line shown";
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "D01"), 0) << "the first codes scrolled out of sight";
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "D49"), drawn.end());
+    const size_t refused = 60 - TEvSaisieDamage::kMaxDommages;
+    ASSERT_GE(m_Boxes.size(), refused);
+    EXPECT_EQ(std::vector<std::string>(m_Boxes.end() - refused, m_Boxes.end()),
+              std::vector<std::string>(refused, "La liste des dommages est complète : 49 codes au plus.|"));
     for (int i = 0; i < 60; ++i) {
         const std::string element = "<CodeDommage>" + typed[i] + "</CodeDommage>";
         EXPECT_EQ(report.find(element) != std::string::npos, i < TEvSaisieDamage::kMaxDommages) << element;
     }
+}
+
+// A code with a blank, and a code changed on its row: neither is taken, and the technician is
+// told why in French; the code as first typed reaches the report.
+TEST_F(PvnPreparationTest, ARefusedDamageCodeIsTold) {
+    ToTheDamageForm();
+    Type("DMG 03");
+    Press(VK_RETURN);
+    AnswerBox(VK_RETURN);
+    Type("DMG03");
+    Press(VK_RETURN);
+    Press(VK_UP);
+    Press(VK_END);
+    Type("X");
+    std::string shown;
+    WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) { shown = form.GetSaisie()->GetText(); });
+    Press(VK_RETURN);
+    AnswerBox(VK_RETURN);
+    std::vector<std::string> rows;
+    WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) {
+        for (int i = 0; i < form.GetNbChamps(); ++i)
+            rows.push_back(form.GetLibelleAffiche(i));
+    });
+    Press(VK_F3);
+    const std::string report = TheReportKept();
+    EXPECT_EQ(shown, "DMG03X") << "the box shows what was typed";
+    ASSERT_GE(m_Boxes.size(), 2u);
+    const std::vector<std::string> told(m_Boxes.end() - 2, m_Boxes.end());
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Le code DMG 03 n'est pas pris : un code ne contient ni espace ni , ; . ? !.|",
+                        "Un code saisi ne se modifie pas : supprimez-le avec F6 puis saisissez-le de nouveau.|"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"DMG03", GetDicoPhrase(128148)}));
+    EXPECT_NE(report.find("<CodeDommage>DMG03</CodeDommage>"), std::string::npos) << report;
+    EXPECT_EQ(report.find("DMG03X"), std::string::npos);
+    EXPECT_EQ(report.find("DMG 03"), std::string::npos);
 }
 
 } // namespace

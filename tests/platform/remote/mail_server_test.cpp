@@ -167,8 +167,12 @@ TEST_F(MailServerTest, TheServerTakesTheMailOverTlsDatedIdentifiedAndFolded) {
         EXPECT_EQ(m.Header("To"), " qualite@constructeur.test");
         EXPECT_EQ(m.Header("Cc"), " copie@constructeur.test");
         // Every line within the limits, every encoded word too, and the subject read back whole.
-        for (const std::string& line : m.headerLines)
+        for (const std::string& line : m.headerLines) {
             EXPECT_LE(line.size(), 998u) << line;
+            if (line.find("=?") != std::string::npos) {
+                EXPECT_LE(line.size(), 76u) << "a line of encoded words: " << line;
+            }
+        }
         const std::string subject = m.Header("Subject");
         std::string decoded;
         std::smatch word;

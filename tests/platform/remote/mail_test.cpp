@@ -103,4 +103,23 @@ TEST_F(MailTest, AHeaderTextCannotAddHeaders) {
     EXPECT_EQ(mails[0].data.find("\nBcc:"), std::string::npos) << mails[0].data;
 }
 
+// The account written in the server's address, its login holding a raw "@": the server gets the
+// account, and no piece of the password reaches the debug stream.
+TEST_F(MailTest, AnAccountInTheServerAddressStaysOutOfTheDebugStream) {
+    SetMailTrustedCertificates(sink.CertificateFile());
+    const std::string password = "Mot2Passe-secret";
+    MailAccount account;
+    account.server = "smtp://atelier@garage.test:" + password + "@127.0.0.1:" + std::to_string(sink.Port());
+    std::string error;
+    ASSERT_EQ(SendMail(account, Message(), error), 0) << error;
+    const auto mails = sink.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].auth, std::string("\0atelier@garage.test\0", 21) + password);
+    EXPECT_EQ(mails[0].from, "<atelier@garage.test>");
+    const std::string debug = inst.Debug();
+    EXPECT_NE(debug.find("SendMail smtp://127.0.0.1:" + std::to_string(sink.Port())), std::string::npos) << debug;
+    for (size_t i = 0; i + 5 <= password.size(); ++i)
+        EXPECT_EQ(debug.find(password.substr(i, 5)), std::string::npos) << password.substr(i, 5) << "\n" << debug;
+}
+
 } // namespace

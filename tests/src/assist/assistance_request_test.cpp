@@ -3,6 +3,7 @@
 #include "assist/CAutomateDemandeAssistance.h"
 #include "assist/TEvListeFichiersJoints.h"
 #include "files/gatha.h"
+#include "phrases/phrases.h"
 #include "forms/selection.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -654,30 +655,38 @@ TEST(ZipEntryNames, EachFileGetsADistinctSafeName) {
 
 // --- Generated texts ---
 
+// Read back label by label on the demo's dictionary: each value under the label of what it is.
 TEST_F(AssistanceTest, PdvTxtHoldsTheElevenLabelledItemsInOrder) {
+    // The version level's label, star left empty.
+    std::string version = GetDicoPhrase(82523);
+    std::erase(version, '*');
+    while (!version.empty() && version.back() == ' ')
+        version.pop_back();
     const std::string expected[] = {
-        "Heure : 4.2",
-        "Code client : 1.7",
+        version + " : 4.2",
+        "Version du micrologiciel : 1.7",
         "",
         "point de vente",
         "",
-        "Code : Garage Démo",
-        "Raison sociale : 1 rue de l'Essai",
-        "Adresse : ",
-        "Contact : Paris",
-        "Téléphone : M. Martin",
-        "Ville : 0102030405",
-        "Pays : ",
-        "Réseau : FR",
+        "Raison sociale : Garage Démo",
+        "Adresse : 1 rue de l'Essai",
+        "Complément d'adresse : Bâtiment B",
+        "Ville : Paris",
+        "Contact : M. Martin",
+        "Téléphone : 0102030405",
+        "Fax : 0102030406",
+        "Langue : FR",
     };
     C_InfosUtilisateurVORI user("");
     user.NiveauVersion = "4.2";
     user.VersionFirmware = "1.7";
     user.RaisonSociale = "Garage Démo";
     user.Adresse = "1 rue de l'Essai";
+    user.ComplementAdresse = "Bâtiment B";
     user.Ville = "Paris";
     user.Contact = "M. Martin";
     user.Telephone = "0102030405";
+    user.Fax = "0102030406";
     user.Langue = "FR";
     ASSERT_TRUE(user.Enregistrer());
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
@@ -694,8 +703,11 @@ TEST_F(AssistanceTest, PdvTxtHoldsTheElevenLabelledItemsInOrder) {
     ASSERT_TRUE(empty.Enregistrer());
     automaton.DoFilePDVTXT();
     text = inst.ReadFile(Memo("pdv.txt"));
-    for (const char* label : {"Heure : ", "Code client : ", "point de vente", "Code : ", "Raison sociale : ",
-                              "Adresse : ", "Contact : ", "Téléphone : ", "Ville : ", "Pays : ", "Réseau : "})
+    for (const std::string& label : {version + " : ", std::string("Version du micrologiciel : "),
+                                     std::string("point de vente"), std::string("Raison sociale : "),
+                                     std::string("Adresse : "), std::string("Complément d'adresse : "),
+                                     std::string("Ville : "), std::string("Contact : "), std::string("Téléphone : "),
+                                     std::string("Fax : "), std::string("Langue : ")})
         EXPECT_NE(text.find(label), std::string::npos) << label;
 }
 

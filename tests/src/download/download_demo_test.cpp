@@ -163,9 +163,9 @@ TEST_F(DownloadDemoTest, BodyControllerCheckedThenDownloadedWithTheReworkedDownl
                             "pour abandonner.");
     ASSERT_EQ(identites.size(), 2u);
     EXPECT_EQ(identites[0][0], "Fournisseur=ELECTRODEMO");
-    EXPECT_EQ(identites[1], (std::vector<std::string>{"Identification du calculateur avant=",
+    EXPECT_EQ(identites[1], (std::vector<std::string>{"Identification avant=",
                                                       "Référence logicielle=9612345680", "Édition=0011",
-                                                      "Identification du calculateur après=",
+                                                      "Identification après=",
                                                       "Référence logicielle=9612345680", "Édition=0012"}));
     bool downloaded = false;
     for (const std::string& l : driver->Lines())

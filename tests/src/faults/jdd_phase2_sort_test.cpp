@@ -215,8 +215,8 @@ TEST_F(JddPhase2HelpTest, TheHelpListsTheVehicleFamiliesThenTheStates) {
     EXPECT_EQ(text.rfind("Familles de calculateurs du véhicule :\n\tInjection diesel haute pression\n\t", 0), 0u)
         << text;
     EXPECT_NE(text.find("\n\tBMF\n\n\nLes événements"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nContexte du véhicule :\n\tKilométrage\n\tContact coupé\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n\nÉtats du véhicule :\n\tUsine\n\tÉconomie\n\tAlternateur"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nPosition de la clé\n\tContact mis\n\tContact coupé\n\tClé absente\n\tDémarrage\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\nÉtat du générateur\n\tGénérateur en charge\n\tGénérateur au repos\n\tIndéterminé"), std::string::npos) << text;
 
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("X9");
     EXPECT_EQ(a.JDD2_TexteAide().rfind("Familles de calculateurs du véhicule :\n\n\nLes", 0), 0u);

@@ -3,6 +3,7 @@
 
 #include "forms/dialogs.h"
 #include "pvn_screens.h"
+#include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,17 @@ protected:
             rows.push_back(f.GetLibelle(i));
         return rows;
     }
+    // The box that says what was not taken: its text kept, answered with Enter.
+    void AnswerRefusal() {
+        WhenOnTop<TT2KBoxWindow>([this](TT2KBoxWindow& box) {
+            std::string text;
+            for (const std::string& line : box.Lines())
+                text += line;
+            m_Refusals.push_back(text);
+        });
+        Press(VK_RETURN);
+    }
+    Codes m_Refusals;
 };
 
 TEST_F(DamageTest, NoCodeGivesTheEntryRowAloneAndF3AnEmptyList) {
@@ -49,7 +61,7 @@ TEST_F(DamageTest, TypedCodesAreAddedAndRefusedAsTheRulesSay) {
     for (const char* refused : {"A B", "A.B", "A,B", "A;B", "A?B", "A!B"}) {
         Type(refused);
         Press(VK_RETURN);
-        Press(VK_ESCAPE); // the box starts again empty
+        AnswerRefusal(); // told, and the box starts again empty
     }
     Press(VK_RETURN); // empty: nothing either
     On([](Form& f) {
@@ -72,9 +84,15 @@ TEST_F(DamageTest, TypedCodesAreAddedAndRefusedAsTheRulesSay) {
     });
     Type("ZZ");
     Press(VK_RETURN);
+    AnswerRefusal();
     Press(VK_F3);
     EXPECT_EQ(form.Execute(), static_cast<int>(VK_F3));
     EXPECT_EQ(form.getListeDommages(), (Codes{"D1", "XY-12"}));
+    Codes told;
+    for (const char* refused : {"A B", "A.B", "A,B", "A;B", "A?B", "A!B"})
+        told.push_back(std::string("Le code ") + refused + " n'est pas pris : un code ne contient ni espace ni , ; . ? !.");
+    told.push_back("Un code saisi ne se modifie pas : supprimez-le avec F6 puis saisissez-le de nouveau.");
+    EXPECT_EQ(m_Refusals, told);
 }
 
 TEST_F(DamageTest, F6RemovesTheCurrentCodeAndNothingOnTheEntryRow) {
@@ -124,7 +142,8 @@ TEST_F(DamageTest, TheFormHoldsFortyNineCodes) {
     Type("C49");
     Press(VK_RETURN); // the 49th code: taken
     Type("C50");
-    Press(VK_RETURN); // the 50th: refused like a forbidden character
+    Press(VK_RETURN); // the 50th: refused, and told
+    AnswerRefusal();
     On([](Form& f) {
         EXPECT_EQ(f.GetNbChamps(), TEvFormulaire::kMaxChamps);
         EXPECT_EQ(f.GetLibelle(48), "C49");
@@ -134,6 +153,7 @@ TEST_F(DamageTest, TheFormHoldsFortyNineCodes) {
     EXPECT_EQ(form.Execute(), static_cast<int>(VK_F3));
     ASSERT_EQ(form.getListeDommages().size(), 49u);
     EXPECT_EQ(form.getListeDommages().back(), "C49");
+    EXPECT_EQ(m_Refusals, Codes{"La liste des dommages est complète : 49 codes au plus."});
 
     // More codes given than the form holds: the first 49 are kept, with the entry row after them.
     many.push_back("C49");

@@ -48,7 +48,7 @@ TEST_F(DemoPVNScreensTest, TheStoredReportsReadAsLines) {
     EXPECT_EQ(Lines(1), std::vector<std::string>{"05 11 2024 - 14:32 - DEMO FOURGON - VF7DEMO0000000001"});
     EXPECT_EQ(Lines(3),
               std::vector<std::string>{
-                  "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - Kilométrage : 12500 km - 7768 miles"});
+                  "06 11 2024 - 09:15 - DEMO FOURGON - VF7DEMO0000000001 - 12500 km - 7768 miles"});
 }
 
 TEST_F(DemoPVNScreensTest, TheIdentificationTakesThePreparerOfTheDemo) {

@@ -388,9 +388,9 @@ TEST_F(JddPhase2DemoTest, TheContextPageOfAnEventIsOpenedFromTheExpertListAndLef
     // Rows in display rank: mileage, load shedding, then the vehicle state's key position, factory
     // mode, generator, economy and showroom modes (titled as the demo dictionary words them).
     EXPECT_EQ(rows,
-              (std::vector<std::string>{"Kilométrage=45210 Kilométrage :  km", "Délestage=Aucun délestage",
-                                        "Contexte du véhicule :=Position de la clé", "Mode usine=Non",
-                                        "États du véhicule :=Alternateur", "Mode économie=Oui", "Mode showroom=Non"}));
+              (std::vector<std::string>{"Kilométrage=45210  km", "Délestage=Aucun délestage",
+                                        "Position de la clé=Démarrage", "Mode usine=Non",
+                                        "État du générateur=Indéterminé", "Mode économie=Oui", "Mode showroom=Non"}));
     ASSERT_NE(AnswerAs<StatusAfficherJDD>(card), nullptr);
     EXPECT_EQ(AnswerAs<StatusAfficherJDD>(card)->GetHitKey().code, Key::_RESTART);
     EXPECT_TRUE(FacadeClientHistoric::Entries().empty());
