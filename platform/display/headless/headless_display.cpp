@@ -351,8 +351,7 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();
         switch (s.kind) {
-        case Step::Keys:
-            return PostKeys(s);
+        case Step::Keys: return PostKeys(s);
         case Step::Action: {
             auto action = std::move(s.action);
             m_Steps.pop_front();

@@ -64,8 +64,7 @@ TEST_F(HeadlessTest, WaitingForNothingFailsWithTheWindowsAndTheLoops) {
     Display().Do("nested", [] {
         rt::win::LoopScope named("the screen loop");
         MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0))
-            DispatchMessageA(&msg);
+        while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
     });
     Loop();
     ASSERT_EQ(failures.size(), 1u);
