@@ -62,6 +62,10 @@ public:
     // system then ends every message loop. The default moves a virtual clock to the deadline or
     // sleeps until it, and fails without a deadline.
     virtual bool WaitForInput(uint64_t deadlineMs);
+    // The window system was peeked and has nothing to hand out: take in the input that came
+    // meanwhile and show what was drawn, without waiting (as a peek of the original platform's
+    // queue does). False when nothing can ever come, as for WaitForInput.
+    virtual bool TakePendingInput() { return true; }
     // Called for every message the loops take; false ends every message loop.
     virtual bool MessageTaken() { return true; }
     // A window has a part to repaint (WM_PAINT will follow from the queue).

@@ -293,6 +293,15 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
     bool quit = s.quit;
     s.quit = false;
     Taken t = Take(msg, hwnd, filterMin, filterMax, remove);
+    if (t == Taken::Nothing) {
+        // A loop that never waits still takes the input that came meanwhile, and the display
+        // shows what was drawn: the display is asked for it without waiting.
+        rt::DisplayBackend* backend = rt::GetDisplayBackend();
+        if (backend && !backend->TakePendingInput())
+            EndAllLoops();
+        else if (backend)
+            t = Take(msg, hwnd, filterMin, filterMax, remove);
+    }
     s.quit = s.quit || quit;
     if (t != Taken::Message) return FALSE;
     if (remove) CountMessage();

@@ -47,7 +47,8 @@ bool AttendreLecture(TFenetreParamBase& fenetre, const int& touche, const char* 
 } // namespace
 
 void PompeMessagesMPM() {
-    // It never waits: it runs between measurement cycles that go back to back.
+    // It never waits: it runs between measurement cycles that go back to back. Peeking the queue
+    // takes in the keys typed meanwhile and lets the display show the values just drawn.
     rt::win::RunWaitingMessages();
     if (bSourisAttente) SourisAttente();
 }
@@ -146,7 +147,9 @@ void MessageRienAAfficher() {
 template <class Fenetre>
 bool Mesurer(Fenetre*& fenetre, const int& touche, MpEcu& mesure, RaccordListeParam& raccord, const char* echec,
              bool chrono, const char* attente) {
-    while (touche == 0) {
+    // A stop of the program (the quit message, a stop signal) ends the cycles as the window's keys
+    // do: the pump never takes the quit, which waits for the loops outside.
+    while (touche == 0 && !rt::win::Quitting()) {
         if (!fenetre) break;
         if (fenetre->isPlaying() == 1) {
             const uint32_t debut = GetTickCount();

@@ -31,6 +31,8 @@ constexpr uint32_t kMenuColor = 0x00E8E4E0;
 constexpr uint32_t kMenuOpenColor = 0x00C08040;
 constexpr uint32_t kMenuTextColor = 0x00202020;
 constexpr uint32_t kMenuBorderColor = 0x00808080;
+// The most the GTK main loop runs at one peek of the queue.
+constexpr int kPendingRunsAtPeek = 64;
 
 // What a window's painting left: its client area, kept between paints.
 struct Backing {
@@ -109,6 +111,8 @@ struct GtkDisplay::Impl {
     void Sync();
     void FitFrame(const std::vector<HWND>& order);
     void PlaceViews(const std::vector<HWND>& order);
+    // No window left to show the program on: every loop ends.
+    bool Gone() const;
     void AskDraw() {
         ++drawsAsked;
         if (area) gtk_widget_queue_draw(area);
@@ -484,17 +488,30 @@ void GtkDisplay::Beep(UINT) {
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_beep(display);
 }
 
+bool GtkDisplay::Impl::Gone() const {
+    if (!window) return true;
+    // The window was asked to close and nothing of the program is left on it.
+    if (!closeAsked) return false;
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder())
+        if (!IsChild(hwnd)) return false;
+    return true;
+}
+
+bool GtkDisplay::TakePendingInput() {
+    Impl& d = *m_pImpl;
+    d.Sync();
+    if (d.Gone()) return false;
+    // What is ready now: keys, clicks, the drawing of what changed. Never a wait: a bound keeps a
+    // source that is always ready from holding the program.
+    for (int i = 0; i < kPendingRunsAtPeek && g_main_context_pending(nullptr); ++i)
+        g_main_context_iteration(nullptr, FALSE);
+    return !d.Gone();
+}
+
 bool GtkDisplay::WaitForInput(uint64_t deadlineMs) {
     Impl& d = *m_pImpl;
     d.Sync();
-    if (!d.window) return false;
-    // The window was asked to close and nothing of the program is left on it.
-    if (d.closeAsked) {
-        bool any = false;
-        for (HWND hwnd : rt::win::VisibleWindowsInOrder())
-            any = any || !IsChild(hwnd);
-        if (!any) return false;
-    }
+    if (d.Gone()) return false;
     uint64_t now = rt::NowMs();
     if (deadlineMs != rt::kNoDeadline && deadlineMs <= now) return true;
     bool fired = false;

@@ -2,7 +2,8 @@
 // The GTK display: one top-level GTK window shows the platform's windows (the frame, the main
 // window and what stands over it), each painted through a cairo canvas of its own and put
 // together in stacking order. Keys and clicks become the platform's input; when the queue is
-// empty, the wait runs the GTK main loop until input comes or the next timer is due. HTML views
+// empty, the wait runs the GTK main loop until input comes or the next timer is due, and a peek
+// runs what the GTK main loop has pending without waiting. HTML views
 // are WebKitGTK views placed over their windows. System message boxes are boxes of the screen
 // library, answered by keys.
 //
@@ -26,6 +27,7 @@ public:
     int SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     void Beep(UINT type) override;
     bool WaitForInput(uint64_t deadlineMs) override;
+    bool TakePendingInput() override;
     std::unique_ptr<rt::Canvas> CreateWindowCanvas(HWND hwnd) override;
     std::unique_ptr<rt::Canvas> CreateBitmapCanvas(int width, int height) override;
     std::unique_ptr<rt::HtmlView> CreateHtmlView(HWND host) override;

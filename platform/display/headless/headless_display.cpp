@@ -284,28 +284,74 @@ bool HeadlessDisplay::Advance(uint64_t deadlineMs) {
     return true;
 }
 
-bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
+bool HeadlessDisplay::PostKeys(Step& s) {
+    // Keys reach only what a person sees: a modal wait on a window that is not shown, or a key
+    // for a window that is not shown, is a hang on the screen.
+    if (HWND modal = rt::win::ModalWindow(); modal && !rt::win::IsShownOnScreen(modal))
+        return Fail(s.label + " while the modal window " + rt::win::DescribeWindow(modal) +
+                    " waits, which the display does not show");
+    // The window of the keys: its top-level window (a box, a screen) must show.
+    HWND target = rt::win::KeyTarget();
+    while (target && (GetWindowLongA(target, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) && GetParent(target))
+        target = GetParent(target);
+    if (target && !rt::win::IsShownOnScreen(target))
+        return Fail(s.label + " for " + rt::win::DescribeWindow(target) + ", which the display does not show");
+    for (auto& [vk, k] : s.keys)
+        rt::win::PostKeyInput(vk, k.first, k.second);
+    m_Steps.pop_front();
+    return true;
+}
+
+bool HeadlessDisplay::TakePendingInput() {
     if (m_bFailed) return false;
+    // The first peek after a wait is the program showing what it just drew before it goes on:
+    // nobody has seen it yet.
+    if (++m_uPeeksWithoutWait < 2) return true;
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();
         switch (s.kind) {
-        case Step::Keys: {
-            // Keys reach only what a person sees: a modal wait on a window that is not shown, or
-            // a key for a window that is not shown, is a hang on the screen.
-            if (HWND modal = rt::win::ModalWindow(); modal && !rt::win::IsShownOnScreen(modal))
-                return Fail(s.label + " while the modal window " + rt::win::DescribeWindow(modal) +
-                            " waits, which the display does not show");
-            // The window of the keys: its top-level window (a box, a screen) must show.
-            HWND target = rt::win::KeyTarget();
-            while (target && (GetWindowLongA(target, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) && GetParent(target))
-                target = GetParent(target);
-            if (target && !rt::win::IsShownOnScreen(target))
-                return Fail(s.label + " for " + rt::win::DescribeWindow(target) + ", which the display does not show");
-            for (auto& [vk, k] : s.keys)
-                rt::win::PostKeyInput(vk, k.first, k.second);
+        case Step::Keys:
+            m_uPeeksWithoutWait = 0;
+            return PostKeys(s);
+        case Step::Action: {
+            m_uPeeksWithoutWait = 0;
+            auto action = std::move(s.action);
             m_Steps.pop_front();
-            return true;
+            action();
+            return !m_bFailed;
         }
+        case Step::Check: {
+            bool ok = s.condition();
+            std::string label = s.label;
+            m_Steps.pop_front();
+            if (!ok) return Fail("check failed: " + label);
+            continue;
+        }
+        case Step::WaitFor:
+            if (!s.condition()) return true;
+            m_Steps.pop_front();
+            continue;
+        case Step::Idle:
+            // Only the program's own pauses move the clock here.
+            if (!s.started) {
+                s.started = true;
+                s.until = rt::NowMs() + s.ms;
+            }
+            if (rt::NowMs() < s.until) return true;
+            m_Steps.pop_front();
+            continue;
+        }
+    }
+    return true;
+}
+
+bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
+    if (m_bFailed) return false;
+    m_uPeeksWithoutWait = 0;
+    while (!m_Steps.empty()) {
+        Step& s = m_Steps.front();
+        switch (s.kind) {
+        case Step::Keys: return PostKeys(s);
         case Step::Action: {
             auto action = std::move(s.action);
             m_Steps.pop_front();

@@ -7,6 +7,11 @@
 // the virtual clock moves to the next timer; when neither can go on, the display fails with a
 // description of the windows and of the message loops in progress, and every loop ends. A budget
 // of virtual time and of messages stops a program that never stops.
+// A loop that never waits but peeks the queue meets the script too, as a person who sees the
+// program go on without waiting for them: once the program peeked an empty queue twice without
+// waiting in between, a peek runs the script up to the next step that needs time (a condition not
+// yet true, an idle time that the program's own pauses have not yet spent), without moving the
+// clock; after keys or an action, the program goes on for two such peeks again before the next.
 #include "runtime/display.h"
 
 #include <cstdint>
@@ -98,6 +103,7 @@ public:
     int SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
     void Beep(UINT) override { ++m_iBeeps; }
     bool WaitForInput(uint64_t deadlineMs) override;
+    bool TakePendingInput() override;
     bool MessageTaken() override;
     std::unique_ptr<rt::Canvas> CreateWindowCanvas(HWND hwnd) override;
     std::unique_ptr<rt::Canvas> CreateBitmapCanvas(int width, int height) override;
@@ -119,6 +125,9 @@ private:
     };
 
     bool Fail(const std::string& reason);
+    // Posts the keys of the step at the head of the script; false (the display failed) when the
+    // screen does not show the window they would go to.
+    bool PostKeys(Step& s);
     bool Advance(uint64_t deadlineMs);
     void AddKeys(std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys, const std::string& label);
     std::shared_ptr<Surface> SurfaceOf(HWND hwnd) const;
@@ -127,6 +136,8 @@ private:
     std::vector<MessageBoxShown> m_Boxes;
     int m_iBeeps = 0;
     std::deque<Step> m_Steps;
+    // Peeks of an empty queue since the program last waited, or since the script last acted.
+    unsigned m_uPeeksWithoutWait = 0;
     bool m_bBudgetStarted = false;
     uint64_t m_uBudgetStart = 0;
     uint64_t m_uBudgetMs = 0;

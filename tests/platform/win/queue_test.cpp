@@ -1,5 +1,6 @@
 // The message queue: order, sent and posted messages, quit, timers, input.
 #include "runtime/clock.h"
+#include "runtime/display.h"
 #include "support/installation.h"
 #include "support/screen.h"
 #include "win/winsys.h"
@@ -204,6 +205,52 @@ TEST_F(QueueTest, PeekingWithoutRemovingLeavesTheMessage) {
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
     EXPECT_FALSE(PostMessageA(reinterpret_cast<HWND>(0x7FFFFFF), WM_USER, 0, 0)) << "no such window";
+}
+
+// A peek that finds the queue empty asks the display for the input that came meanwhile, as the
+// platform the program was written for takes it in at each peek; a display that has nothing left
+// to show the program on ends every loop.
+TEST_F(QueueTest, APeekOfAnEmptyQueueTakesInTheDisplaysPendingInput) {
+    class Pending : public rt::DisplayBackend {
+    public:
+        int SystemMessageBox(HWND, const std::string&, const std::string&, UINT type) override {
+            return rt::FirstButtonAnswer(type);
+        }
+        bool TakePendingInput() override {
+            ++asked;
+            if (key) rt::win::PostKeyInput(key, 0, true);
+            key = 0;
+            return open;
+        }
+        int asked = 0;
+        UINT key = 0;
+        bool open = true;
+    } display;
+    HWND w = MakeWindow("pending");
+    SetFocus(w);
+    rt::SetDisplayBackend(&display);
+    struct Restore {
+        HeadlessDisplay& display;
+        ~Restore() { rt::SetDisplayBackend(&display); }
+    } restore{inst.Display()};
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg); // the first paint
+    display.asked = 0;
+    PostMessageA(w, WM_USER, 0, 0);
+    display.key = VK_F1;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+    EXPECT_EQ(display.asked, 0) << "a queue with a message to hand out asks nothing";
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_F1));
+    EXPECT_EQ(display.asked, 1);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(rt::win::QuitPosted());
+    display.open = false;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(rt::win::QuitPosted()) << "the display is gone: every loop ends";
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
 }
 
 } // namespace

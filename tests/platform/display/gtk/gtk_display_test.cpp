@@ -10,6 +10,7 @@
 #include "support/installation.h"
 #include "support/screen.h"
 #include "win/menu.h"
+#include "win/modal_wait.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/webvu.h"
 #include "xvfb.h"
@@ -196,6 +197,32 @@ TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
                             "aB5");
     EXPECT_EQ(child->clicks, (std::vector<std::pair<int, int>>{{50, 30}}));
     EXPECT_EQ(window.clicks, (std::vector<std::pair<int, int>>{{20, 500}}));
+}
+
+// A loop that never waits, as the live parameters read the vehicle back to back, only peeks the
+// queue between two pieces of work: the server's keys reach it, and what it draws shows.
+TEST_F(GtkDisplayTest, ALoopThatOnlyPeeksTakesTheServersKeysAndShowsWhatItDraws) {
+    InputWindow window;
+    ASSERT_TRUE(window.Create());
+    window.SetFocus();
+    ASSERT_TRUE(display->Present(kWaitMs));
+    ASSERT_TRUE(Focus());
+    ASSERT_TRUE(input.Keys({"F1"}));
+    {
+        TClientDC dc(window.GetHandle());
+        dc.FillRect(TRect(0, 0, 800, 600), TBrush(TColor(0, 160, 0)));
+    }
+    auto green = [](uint32_t p) { return Near(p, 0x00A000); };
+    bool shown = false;
+    const uint64_t deadline = rt::NowMs() + kWaitMs;
+    for (int cycle = 0; (!shown || window.keys.empty()) && rt::NowMs() < deadline; ++cycle) {
+        rt::win::RunWaitingMessages();
+        rt::Picture shot;
+        if (!shown && cycle % 50 == 0 && display->Screenshot(shot, ""))
+            shown = CountPixels(shot, 0, 0, 800, 600, green) > 800 * 600 / 2;
+    }
+    EXPECT_EQ(window.keys, std::vector<UINT>{112});
+    EXPECT_TRUE(shown) << "the drawing reached the screen";
 }
 
 TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {

@@ -1,6 +1,7 @@
 // The headless display as the user: the script, the virtual clock, the budget, the failures.
 #include "runtime/clock.h"
 #include "support/screen.h"
+#include "win/modal_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,45 @@ TEST_F(HeadlessTest, TypedTextMakesKeysAndCharacters) {
     RunUntil([&] { return w.chars.size() == 6; }, 100);
     EXPECT_EQ(w.chars, "aB9 é\r");
     EXPECT_EQ(w.keys, std::string("AB9 ") + static_cast<char>(VK_OEM_8) + "\r");
+}
+
+// A loop that never waits, as the live parameters read the vehicle back to back: between two
+// cycles it only peeks the queue, and the script still reaches it, without the display moving
+// the clock.
+TEST_F(HeadlessTest, ALoopThatNeverWaitsMeetsTheScriptAtItsPeeks) {
+    class Keys : public TWindow {
+    public:
+        Keys() : TWindow(nullptr, "touches") {
+            Attr.Style = WS_POPUP | WS_VISIBLE;
+            Attr.W = 100;
+            Attr.H = 100;
+        }
+        bool Find(TEventInfo& info) override {
+            static const TResponseTableEntry table[] = {OnKeyDown<&Keys::EvKeyDown>()};
+            return SearchTable(table, info) || TWindow::Find(info);
+        }
+        void EvKeyDown(UINT key, UINT, UINT) { keys.emplace_back(key, cycle); }
+        std::vector<std::pair<UINT, int>> keys;
+        int cycle = 0;
+    } w;
+    w.Create();
+    w.SetFocus();
+    Press(VK_F2);
+    Display().WaitFor("cycle 5", [&] { return w.cycle >= 5; });
+    Press(VK_F1);
+    Display().Idle(1000);
+    Press(VK_RETURN);
+    const uint64_t start = rt::NowMs();
+    for (w.cycle = 1; w.cycle <= 100 && w.keys.size() < 3; ++w.cycle) {
+        rt::win::RunWaitingMessages();
+        rt::Pause(100); // the cycle's work, on the clock
+    }
+    // The first peek is the program showing what it drew before it goes on: nobody has seen it
+    // yet. After each key the program goes on two peeks; the idle time passes with its pauses.
+    EXPECT_EQ(w.keys, (std::vector<std::pair<UINT, int>>{{VK_F2, 2}, {VK_F1, 5}, {VK_RETURN, 16}}));
+    EXPECT_EQ(rt::NowMs() - start, 1600u) << "only the loop's pauses moved the clock";
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_TRUE(failures.empty());
 }
 
 } // namespace
