@@ -78,6 +78,46 @@ protected:
 // The gearbox's zone as its ECU gives it.
 const char* const kZoneBoite = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$UNDEFINED $PD$9663201480\n";
 
+// The bytes of a text as the fake driver's "hex=" takes them.
+std::string Hex(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+// The diagnosis road with a driver whose every read takes a turn of the wait: the ECU's
+// identification is shown with what the driver read, the live parameters are shown and read again
+// and again, and F1 leaves them.
+TEST_F(RealModeTest, TheDiagnosisRoadShowsTheIdentificationAndTheLiveParameters) {
+    Driver("CalcExecFunc(*,LECTUREZI) : polls=1 text=$M$QV10 $C$UNDEFINED $PD$9661234580\n"
+           "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : polls=1 hex=" +
+           Hex("FOURNISSEUR=BRENVIK\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\nVERSION_LOGICIEL=12") +
+           "\nCalcExecFunc(*,MPM_LECTURE) : polls=1 hex=" + Hex("REGIME=850\nTEMPERATURE_EAU=88") + "\n");
+    WalkToTheInjectionTree();
+    size_t readsSeen = 0;
+    Display().WaitFor("the live parameters read again", [this, &readsSeen] {
+        const std::string log = DriverLog();
+        size_t reads = 0;
+        for (size_t at = log.find(",MPM_LECTURE,"); at != std::string::npos; at = log.find(",MPM_LECTURE,", at + 1))
+            ++reads;
+        readsSeen = reads;
+        return reads >= 5;
+    });
+    Press(VK_F1);
+    Display().WaitFor("the live parameters left", [] { return screen::TopWindowAs<TFenetreParam>() == nullptr; });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLog();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    ASSERT_FALSE(m_Identification.empty());
+    EXPECT_NE(m_Identification[0].find("BRENVIK"), std::string::npos) << m_Identification[0];
+    EXPECT_GE(readsSeen, 5u);
+}
+
 // A failure the driver reports reaches the technician as a communication error, never as "no
 // fault" or as a test that ended.
 TEST_F(RealModeTest, FailuresOfTheDriverAreToldAsFailures) {
