@@ -1,28 +1,91 @@
 #include "runtime/debug.h"
+#include "runtime/debug_file.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <streambuf>
+#include <system_error>
 #include <vector>
 
 namespace {
+
+// The file of the debug stream, kept within a bound: when the file reaches it, it is moved aside
+// to "<name>.1" (replacing the one before) and a new file begins, so that a trace left on never
+// takes more than twice the bound of disk, however long the program runs.
+class BoundedFileBuf : public std::streambuf {
+public:
+    BoundedFileBuf(std::string name, std::streamsize limit) : m_name(std::move(name)), m_limit(limit) {
+        m_file.open(m_name, std::ios::app | std::ios::binary);
+        if (m_file.is_open()) {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(m_name, ec);
+            m_written = ec ? 0 : static_cast<std::streamsize>(size);
+        }
+    }
+    bool IsOpen() const { return m_file.is_open(); }
+    void SetLimit(std::streamsize limit) { m_limit = limit; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (!m_file.is_open()) return 0;
+        if (m_written > 0 && m_written + n > m_limit) Rotate();
+        const std::streamsize put = m_file.sputn(s, n);
+        m_written += put;
+        return put;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+    int sync() override { return m_file.is_open() ? m_file.pubsync() : -1; }
+
+private:
+    void Rotate() {
+        m_file.close();
+        std::error_code ec;
+        std::filesystem::rename(m_name, m_name + ".1", ec);
+        m_file.open(m_name, std::ios::out | std::ios::trunc | std::ios::binary);
+        m_written = 0;
+    }
+
+    std::string m_name;
+    std::streamsize m_limit;
+    std::streamsize m_written = 0;
+    std::filebuf m_file;
+};
+
+// 64 MiB a file.
+constexpr std::streamsize kDebugFileLimit = std::streamsize(64) << 20;
+
+struct DebugFile {
+    explicit DebugFile(const std::string& name) : buf(name, kDebugFileLimit), stream(&buf) {}
+    BoundedFileBuf buf;
+    std::ostream stream;
+};
+
 struct DebugState {
     bool initialised = false;
-    std::unique_ptr<std::ofstream> file;
+    std::unique_ptr<DebugFile> file;
     std::unique_ptr<std::ostringstream> capture;
 };
+
+std::unique_ptr<DebugFile> OpenDebugFile(const std::string& name) {
+    auto f = std::make_unique<DebugFile>(name);
+    if (!f->buf.IsOpen()) return nullptr;
+    return f;
+}
 
 DebugState& State() {
     static DebugState state;
     if (!state.initialised) {
         state.initialised = true;
         const char* env = std::getenv("RZ2000_DEBUG");
-        if (env && *env) {
-            auto f = std::make_unique<std::ofstream>(env, std::ios::app | std::ios::binary);
-            if (*f) state.file = std::move(f);
-        }
+        if (env && *env) state.file = OpenDebugFile(env);
     }
     return state;
 }
@@ -31,7 +94,7 @@ DebugState& State() {
 std::ostream* DebugStream::Sink() {
     DebugState& s = State();
     if (s.capture) return s.capture.get();
-    if (s.file) return s.file.get();
+    if (s.file) return &s.file->stream;
     return nullptr;
 }
 
@@ -75,10 +138,12 @@ namespace rt {
 void SetDebugFile(const std::string& fileName) {
     DebugState& s = State();
     s.file.reset();
-    if (!fileName.empty()) {
-        auto f = std::make_unique<std::ofstream>(fileName, std::ios::app | std::ios::binary);
-        if (*f) s.file = std::move(f);
-    }
+    if (!fileName.empty()) s.file = OpenDebugFile(fileName);
+}
+
+void SetDebugFileLimit(long long bytes) {
+    DebugState& s = State();
+    if (s.file) s.file->buf.SetLimit(bytes > 0 ? static_cast<std::streamsize>(bytes) : kDebugFileLimit);
 }
 
 void StartDebugCapture() { State().capture = std::make_unique<std::ostringstream>(); }

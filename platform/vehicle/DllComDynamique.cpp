@@ -40,11 +40,10 @@ VeholinkIni::VeholinkIni(const std::string& folder) {
 
 namespace {
 
-// A direct query waits this long for the driver to answer.
-
 // The largest result a driver may announce: far above any answer of an ECU, so that a driver that
 // announces a wrong size makes its operation fail instead of a buffer of gigabytes.
 constexpr uint32_t kMaxResultSize = 16u << 20;
+// A direct query waits this long for the driver to answer.
 constexpr uint32_t kDirectWaitMs = 5000;
 
 struct Driver {
@@ -176,12 +175,17 @@ Direct Query(const char* op, std::vector<std::string> args) {
     int32_t state = 0;
     uint32_t errors[2] = {0, 0};
     uint32_t size = 0;
-    if (g_driver.status(h, kDirectWaitMs, &state, errors, &size) != 0 || state == 1 || size > kMaxResultSize) {
+    // A query that is still running, that ended in failure (state 0) or with a general error has
+    // failed: its result is not read, and its answer is 0 whatever the driver would give.
+    const bool unknown = g_driver.status(h, kDirectWaitMs, &state, errors, &size) != 0;
+    if (unknown || state == 1 || state == 0 || errors[0] != 0 || size > kMaxResultSize) {
         d.stats.general = errors[0] ? errors[0] : 1;
         d.stats.com = errors[1];
+        DebugStream::acqFlux("Veholink")
+            .Format("%s: %s, state=%d general=%u com=%u\n", op, unknown ? "unknown handle" : "failed", state,
+                    errors[0], errors[1]);
         return d;
     }
-    d.stats.general = errors[0];
     d.stats.com = errors[1];
     d.data.assign(size, '\0');
     d.answer = g_driver.result(h, d.data.data(), size);

@@ -5,6 +5,7 @@
 #include "cards/CodeDefault.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
+#include "forms/dialogs.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
@@ -66,24 +67,27 @@ void ComDllHandler::CloseSessionParam(int32_t h) { DllComDynamique::CloseSession
 
 namespace {
 
-// One status query lets the library wait this long for the operation to end.
-constexpr uint64_t kStatusSliceMs = 100;
-
 DebugStream& Trace() { return DebugStream::acqFlux("ComDllHandler"); }
+
+// The hex dump of a result keeps its first bytes only: a long result, read again and again (the
+// live parameters), must not fill the debug trace.
+constexpr int kOctetsDump = 256;
 
 void DumpBuffer(const unsigned char* buffer, int size) {
     if (!DebugStream::IsActive()) return;
     static const char digits[] = "0123456789ABCDEF";
+    const int shown = std::min(size, kOctetsDump);
     std::string line;
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < shown; ++i) {
         line += digits[buffer[i] >> 4];
         line += digits[buffer[i] & 15];
         line += ' ';
-        if (i % 16 == 15 || i == size - 1) {
+        if (i % 16 == 15 || i == shown - 1) {
             Trace() << line << "\n";
             line.clear();
         }
     }
+    if (shown < size) Trace().Format("... (%d octets)\n", size);
 }
 
 int8_t SignedByte(unsigned char b) { return static_cast<int8_t>(b); }
@@ -222,6 +226,21 @@ EcritureVehicule::EcritureVehicule(const char* fonction) {
     m_Scope.emplace(static_cast<long>(DelaiCom()) * 1000 + 5000);
 }
 
+namespace {
+
+// A started operation's state is asked this often while it runs.
+constexpr UINT kIntervalleStatutMs = 100;
+
+// Input that comes while an operation runs is kept for the screens until the operation has ended
+// (as a window system keeps it for a program that is busy); the other windows' timers skip a turn,
+// so that nothing starts another exchange in the middle of this one.
+bool EstEntree(UINT message) {
+    return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
+           (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
+}
+
+} // namespace
+
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     T_COM_State state = 0;
     if (handle == 0) {
@@ -229,20 +248,48 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
         return 0;
     }
     const int timeoutS = DelaiCom();
-    uint64_t deadline = rt::NowMs() + static_cast<uint64_t>(timeoutS) * 1000;
+    const uint64_t deadline = rt::NowMs() + static_cast<uint64_t>(timeoutS) * 1000;
     int size = 0;
-    for (;;) {
-        uint64_t before = rt::NowMs();
-        g_ComDllHandler.GetStatus(handle, &state, &stats, &size, kStatusSliceMs);
-        if (state != 1) break;
-        uint64_t now = rt::NowMs();
-        if (now >= deadline) {
-            Trace().Format("Operation %d sans fin apres %d s\n", handle, timeoutS);
-            state = 0;
-            break;
+    bool horsDelai = false;
+    auto interroger = [&] {
+        g_ComDllHandler.GetStatus(handle, &state, &stats, &size, 0);
+        if (state == 1 && rt::NowMs() >= deadline) horsDelai = true;
+        return state == 1 && !horsDelai;
+    };
+    if (interroger()) {
+        // The operation goes on: the technician sees the wait and the screens keep being drawn,
+        // and the end of the program ends the wait.
+        const bool sablier = IsWaitCursorShown();
+        SourisAttente();
+        rt::win::WaitFor attente;
+        attente.label = "Attendre_Statut_Com";
+        attente.tickMs = kIntervalleStatutMs;
+        attente.tick = interroger;
+        std::vector<MSG> gardees;
+        attente.before = [&gardees](const MSG& msg) {
+            if (EstEntree(msg.message)) gardees.push_back(msg);
+            return msg.message == WM_TIMER || EstEntree(msg.message);
+        };
+        const rt::win::WaitEnd fin = rt::win::ModalWait(attente);
+        for (const MSG& msg : gardees)
+            PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+        if (fin == rt::win::WaitEnd::Quit && state == 1 && !horsDelai) {
+            if (rt::win::VehicleWriteUnderWay()) {
+                // A write to the vehicle is not left half done: the end waits for it, up to its
+                // deadline.
+                Trace().Format("Operation %d : fin du programme, l'ecriture en cours est attendue\n", handle);
+                while (interroger())
+                    rt::Pause(kIntervalleStatutMs);
+            } else {
+                Trace().Format("Operation %d abandonnee : fin du programme\n", handle);
+                state = 0;
+            }
         }
-        // A library that answered before its time is given the rest of the slice.
-        if (now - before < kStatusSliceMs) rt::Pause(std::min(kStatusSliceMs - (now - before), deadline - now));
+        if (!sablier) SourisNormale();
+    }
+    if (horsDelai) {
+        Trace().Format("Operation %d sans fin apres %d s\n", handle, timeoutS);
+        state = 0;
     }
     if (state != 0 && stats.general != 0) state = 0;
     if (state == 0)
@@ -273,9 +320,7 @@ Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, 
         return nullptr;
     }
     DumpBuffer(buffer.data(), resultSize + 1);
-    Status* answer = Trans_Type_Status(famille, typeRetour, buffer.data(), resultSize);
-    DumpBuffer(buffer.data(), resultSize + 1);
-    return answer;
+    return Trans_Type_Status(famille, typeRetour, buffer.data(), resultSize);
 }
 
 Status* Trans_Type_Status(const std::string& famille, int typeRetour, const unsigned char* buffer, int size) {

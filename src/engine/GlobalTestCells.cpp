@@ -29,6 +29,7 @@
 namespace {
 constexpr long PHRASE_TITLE = 31610;
 constexpr long PHRASE_ZAVUZEV = 104529;
+constexpr long PHRASE_ERREUR_COM = 46484; // "Erreur de communication avec le calculateur"
 constexpr const char* NEW_VERSION = "NEW_VERSION";
 constexpr const char* NO_TREE = "sansnom";
 
@@ -125,10 +126,16 @@ void Action_Do::BuildFamilyResults(const std::string& p_sType, int p_iSerial, in
     for (int i = 0; i < families.GetItemsInContainer(); ++i) {
         const std::string family = Line(families, i);
         const DynaFamille* named = dynamic ? DynamicFamily(p_Test, family) : nullptr;
-        if (dynamic && !named) continue;
+        // The failed exchange ("ERREUR" for the families of a vehicle that could not be asked) stays
+        // on the screen, whose read of it fails: it is never taken for a vehicle without ECUs.
+        const bool failed = family == "ERREUR" && families.GetItemsInContainer() == 1;
+        if (dynamic && !named && !failed) continue;
         auto* result = new ResultatTestGlobal;
         result->famille = family;
-        sentences.Calculator_sentence(family, result->libelle, result->libelle_brut, internalName);
+        if (failed)
+            result->libelle = result->libelle_brut = GetDicoPhrase(PHRASE_ERREUR_COM);
+        else
+            sentences.Calculator_sentence(family, result->libelle, result->libelle_brut, internalName);
         if (!result->libelle.empty()) {
             const size_t first = result->libelle.find_first_not_of('*');
             const size_t last = result->libelle.find_last_not_of('*');

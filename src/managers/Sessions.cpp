@@ -276,6 +276,14 @@ void COM_Manager_REEL::GetFamillesTestGlobal(const std::string& p_sNomVehicule, 
         }
         Trace().Format(" familles_testglobal_= %s\n", familles_testglobal_.c_str());
     }
+    // A list the vehicle did not give is a failed exchange, never a vehicle without ECUs: it is
+    // not kept, and the next call asks again.
+    if (familles_testglobal_.empty()) {
+        Trace() << " erreur lecture familles\n";
+        p_sFamilles = p_sCodeDiag = "ERREUR";
+        board_session_->FermerSessionVCI();
+        return;
+    }
     p_sFamilles = familles_testglobal_ == "VIDE" ? std::string() : familles_testglobal_;
     if (code_diag_.empty()) {
         int32_t h = g_ComDllHandler.VehGetInfo(handle_vehicule_, 1);

@@ -1,6 +1,7 @@
 #include "runtime/debug.h"
 
 #include "runtime/clock.h"
+#include "runtime/debug_file.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,30 @@ TEST(DebugTest, WithoutASinkNothingIsFormatted) {
     rt::SetDebugFile("");
     EXPECT_FALSE(DebugStream::IsActive());
     EXPECT_EQ(DebugStream::acqFlux("x").Format("%s", "ignored"), 0);
+}
+
+// A trace left on for ever stays within twice its bound: the file moves aside when full, and only
+// the last one moved aside is kept.
+TEST(DebugTest, TheFileOfTheStreamIsBounded) {
+    TestInstallation inst;
+    const std::string name = inst.Root() + "/debug.txt";
+    rt::StopDebugCapture();
+    rt::SetDebugFile(name);
+    rt::SetDebugFileLimit(1000);
+    const std::string line(99, 'x');
+    for (int i = 0; i < 100; ++i) {
+        DebugStream::acqFlux("x") << line << "\n";
+        DebugStream::acqFlux("x").Format("%03d\n", i);
+    }
+    rt::SetDebugFile("");
+    const std::string last = inst.ReadFile("debug.txt");
+    const std::string before = inst.ReadFile("debug.txt.1");
+    EXPECT_LE(last.size(), 1000u);
+    EXPECT_LE(before.size(), 1000u);
+    EXPECT_GE(before.size(), 900u);
+    EXPECT_NE(last.find("099\n"), std::string::npos) << "the last lines are in the current file";
+    EXPECT_EQ(before.find("099\n"), std::string::npos);
+    EXPECT_NE(before.find(std::string(99, 'x') + "\n"), std::string::npos);
 }
 
 TEST(ClockTest, VirtualClockMovesOnlyWhenTold) {

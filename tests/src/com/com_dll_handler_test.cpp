@@ -47,6 +47,32 @@ TEST_F(ComDllHandlerTest, WaitEndsWithTheOperationOrItsFailure) {
     EXPECT_NE(inst.Debug().find("Erreur de la comm ; general=7 com=3"), std::string::npos);
 }
 
+// A direct query that the driver ends in failure (state 0), with a general error, or not at all
+// is a failed call: its result is never read, its answer is never taken for a count, a text or a
+// voltage, and its error codes reach the caller.
+TEST_F(ComDllHandlerTest, AFailedDirectQueryIsAFailure) {
+    FakeDriver driver(inst, "Donne_Nb_Defauts : state=0 general=3 com=7 text=0\n"
+                            "Donne_Defaut(0) : general=4 text=21A\n"
+                            "Donne_Defaut(1) : never text=22B\n"
+                            "Test_Tension_Plus_APC : state=0\n"
+                            "OpenSession : state=0 com=9\n");
+    ASSERT_GT(driver.Load(), 0);
+    int count = -1;
+    EXPECT_FALSE(g_ComDllHandler.Donne_Nb_Defauts(&count));
+    EXPECT_EQ(count, 0);
+    char text[8] = "before";
+    EXPECT_FALSE(g_ComDllHandler.Donne_Defaut(text, 0, sizeof text));
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(g_ComDllHandler.Donne_Defaut(text, 1, sizeof text));
+    T_CMStats stats;
+    EXPECT_FALSE(g_ComDllHandler.Test_Tension_Plus_APC(&stats));
+    EXPECT_FALSE(g_ComDllHandler.OpenSession(&stats));
+    EXPECT_EQ(stats.general, 1u) << "a failure without a general error is given one";
+    EXPECT_EQ(stats.com, 9u);
+    EXPECT_EQ(driver.Count("result "), 0);
+    EXPECT_NE(inst.Debug().find("Donne_Nb_Defauts: failed, state=0 general=3 com=7"), std::string::npos);
+}
+
 TEST_F(ComDllHandlerTest, AnOperationThatNeverEndsFailsAtTheDeadline) {
     inst.WriteSetup("TimeoutCom=3\n");
     FakeDriver driver(inst, "CalcExecFunc(*,HANG) : never\n");

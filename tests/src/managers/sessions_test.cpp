@@ -151,6 +151,8 @@ TEST_F(SessionsTest, FamiliesOfTheVehicleAreAskedOnce) {
         {"FamilyGetList : text=INJ|ABS BSI\nVehGetInfo(*,1) : text=D42\n", "INJ|ABS BSI", "D42", "INJ|ABS BSI"},
         {"FamilyGetList : text=INJ\nVehGetInfo : state=0\n", "INJ", "INJ", "INJ"},
         {"VehiculeOpen : state=0\n", "ERREUR", "ERREUR", ""},
+        // A family list the vehicle did not give is no vehicle without ECUs, and is asked again.
+        {"FamilyGetList : state=0 general=3 com=7\n", "ERREUR", "ERREUR", ""},
         {"OpenSession : answer=0\n", "ERREUR", "ERREUR", ""},
     };
     for (const Case& c : cases) {
