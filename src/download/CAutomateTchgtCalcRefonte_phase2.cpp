@@ -165,7 +165,7 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     while (!l_bFin) {
         // The program ending takes the way out of F1: the run is abandoned, nothing more is done on
         // the vehicle and no report is shown.
-        if (l_iEtat != ETAT_FIN && TchgtCommun::Abandon()) {
+        if (l_iEtat != ETAT_FIN && rt::win::Quitting()) {
             DebugPrintf("CAutomateTchgtCalcRefonte_phase2::execute abandon : fin du programme\n");
             m_iResultat = RES_ABANDON;
             l_iEtat = ETAT_FIN;
