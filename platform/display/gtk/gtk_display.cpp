@@ -447,7 +447,9 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     // X11 first, Wayland's own protocol when there is no X server: the end of an X server (of
     // Xwayland with its compositor) is reported to the program, which then ends in order, while
     // GDK ends the process at once when a Wayland compositor goes away.
-    gdk_set_allowed_backends("x11,*");
+    // (Once: GDK keeps the text it is given, and never frees the one before.)
+    static const bool kBackendsChosen = (gdk_set_allowed_backends("x11,*"), true);
+    (void)kBackendsChosen;
     if (!gtk_init_check(nullptr, nullptr)) {
         error = "no display can be opened (DISPLAY or WAYLAND_DISPLAY names none that answers)";
         return nullptr;
