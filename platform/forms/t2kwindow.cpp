@@ -547,11 +547,10 @@ void TT2KWindow::PaintKeyBar(TDC& dc) {
     dc.RestoreObjects();
 }
 
-int TT2KWindow::RunUntilKey(const std::vector<int>& keys, rt::win::WaitEnd* end) {
+int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
     auto life = LifeToken();
     // The window that has the keys gets them back once the box is gone.
     const HWND focus = ::GetFocus();
-    if (end) *end = rt::win::WaitEnd::Gone;
     if (!Create()) return T2K_NO_KEY;
     HWND owner = GetParentH();
     bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
@@ -563,7 +562,7 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys, rt::win::WaitEnd* end)
         rt::win::ModalScope modal(GetHandle());
         ShowWindow(SW_SHOW);
         UpdateWindow();
-        if (*life) key = WaitKey(keys, std::move(how), end);
+        if (*life) key = WaitKey(keys, std::move(how));
     }
     if (ownerWasEnabled && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
     if (*life) Destroy(0);
@@ -571,8 +570,7 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys, rt::win::WaitEnd* end)
     return key;
 }
 
-int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how, rt::win::WaitEnd* end) {
-    if (end) *end = rt::win::WaitEnd::Gone;
+int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how) {
     // A window never made reports no key: waiting for one would wait for the quit.
     if (!GetHandle()) return T2K_NO_KEY;
     if (how.label.empty()) how.label = "screen " + GetClassName();
@@ -588,12 +586,11 @@ int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitF
         }
         return also && also();
     };
-    const rt::win::WaitEnd ended = rt::win::ModalWait(how);
-    if (end) *end = ended;
+    rt::win::ModalWait(how);
     return key;
 }
 
-int TT2KWindow::WaitKey(const std::vector<int>& keys, rt::win::WaitFor how, rt::win::WaitEnd* end) {
+int TT2KWindow::WaitKey(const std::vector<int>& keys, rt::win::WaitFor how) {
     return WaitKey([&keys](int k) { return keys.empty() || std::find(keys.begin(), keys.end(), k) != keys.end(); },
-                   std::move(how), end);
+                   std::move(how));
 }

@@ -128,19 +128,18 @@ public:
     void Paint(TDC& dc, bool erase, TRect& rect) override;
 
     // Shows the window modally over its parent (disabled meanwhile) and waits for one of the
-    // keys; answers it, or 27 when the message loops end first. `end`, when given, tells how the
-    // wait ended: Done for a key, Quit or Gone when the quit or the window's end cut it.
-    int RunUntilKey(const std::vector<int>& keys, rt::win::WaitEnd* end = nullptr);
+    // keys; answers it, or 27 when the message loops end first (rt::win::Quitting() tells the
+    // program's end).
+    int RunUntilKey(const std::vector<int>& keys);
 
     // Waits, on the window system's one wait, until the shown window reports a key that `ends`
     // takes (it sees every key reported); answers that key, or 27 when the program quits, the
     // window goes away, the deadline of `how` passes or its `done` ends the wait first. `how`
-    // names the wait after the window's class unless it is given a label. `end`, when given,
-    // tells how the wait ended (a window never made ends it as Gone): a 27 that the quit gave is
-    // no answer of the user.
-    int WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how = {}, rt::win::WaitEnd* end = nullptr);
+    // names the wait after the window's class unless it is given a label. A 27 is no answer of
+    // the user; rt::win::Quitting() tells whether the program's end gave it.
+    int WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how = {});
     // The same for one of `keys` (any key when empty).
-    int WaitKey(const std::vector<int>& keys = {}, rt::win::WaitFor how = {}, rt::win::WaitEnd* end = nullptr);
+    int WaitKey(const std::vector<int>& keys = {}, rt::win::WaitFor how = {});
 
 protected:
     TRect TitleArea() const;

@@ -2,10 +2,9 @@
 
 #include "runtime/display.h"
 #include "runtime/process.h"
-#include "win/state.h"
+#include "win/winsys.h"
 #include "win/winuser.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -18,11 +17,6 @@ std::deque<int>& Untold() {
 
 UINT_PTR g_tellTimer = 0;
 
-bool TimerRuns(UINT_PTR id) {
-    const auto& timers = rt::win::detail::S().timers;
-    return id && std::any_of(timers.begin(), timers.end(), [id](const auto& t) { return !t.hwnd && t.id == id; });
-}
-
 // Runs from a dispatch, where a box may wait for its answer.
 void Tell(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
@@ -30,9 +24,7 @@ void Tell(HWND, UINT, UINT_PTR id, DWORD) {
     while (!Untold().empty()) {
         const int code = Untold().front();
         Untold().pop_front();
-        char text[64];
-        std::snprintf(text, sizeof text, "ShellExecute erreur: %u", static_cast<unsigned>(code));
-        MessageBoxA(nullptr, text, "Erreur", MB_OK);
+        rt::win::TellShellExecuteFailure(static_cast<unsigned>(code));
     }
 }
 
@@ -44,7 +36,13 @@ void ReapChildren() {
     if (!rt::HasRunningProcesses()) return;
     for (const rt::OpenerFailure& failure : rt::ReapEndedProcesses())
         Untold().push_back(failure.code);
-    if (!Untold().empty() && !TimerRuns(g_tellTimer)) g_tellTimer = SetTimer(nullptr, 0, 0, &Tell);
+    if (!Untold().empty() && !ThreadTimerRuns(g_tellTimer)) g_tellTimer = SetTimer(nullptr, 0, 0, &Tell);
+}
+
+void TellShellExecuteFailure(unsigned code) {
+    char text[64];
+    std::snprintf(text, sizeof text, "ShellExecute erreur: %u", code);
+    MessageBoxA(nullptr, text, "Erreur", MB_OK);
 }
 
 } // namespace rt::win

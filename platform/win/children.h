@@ -9,5 +9,7 @@ namespace rt::win {
 // that runs, in the message box of a failed shell execution (caption "Erreur", "ShellExecute
 // erreur: <code>").
 void ReapChildren();
+// The message box of a failed shell execution: caption "Erreur", "ShellExecute erreur: <code>".
+void TellShellExecuteFailure(unsigned code);
 
 } // namespace rt::win

@@ -45,9 +45,6 @@ WaitEnd ModalWait(const WaitFor& wait);
 // wait has taken yet. A wait that ended on the quit answered nothing: its caller must not take
 // that for the user's answer, and starts nothing that acts on the vehicle.
 bool Quitting();
-// True when a wait that ended so answered what the caller waited for (the user's key, a tick);
-// false when the quit, the window's end or the deadline cut it.
-inline bool Answered(WaitEnd end) { return end == WaitEnd::Done; }
 
 // Runs the messages already waiting, without waiting for more (a quit message stays for the
 // waits); true when there was one. For work that goes on between messages.

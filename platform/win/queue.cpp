@@ -239,6 +239,11 @@ std::string DescribeLoops() {
 uint64_t MessagesTaken() { return S().messagesTaken; }
 bool QuitPosted() { return S().quit; }
 
+bool ThreadTimerRuns(UINT_PTR id) {
+    const auto& t = S().timers;
+    return id && std::any_of(t.begin(), t.end(), [id](const Timer& x) { return !x.hwnd && x.id == id; });
+}
+
 void ResetWindowSystem() {
     State& s = S();
     uintptr_t next = s.nextHandle;

@@ -17,8 +17,11 @@ volatile std::sig_atomic_t g_stopArrived = 0;
 bool g_installed = false;
 bool g_keptUntilExit = false;
 bool g_quitBySignal = false;
-struct sigaction g_previousInt;
-struct sigaction g_previousTerm;
+// The stop signals: a terminal's Ctrl+C, a session's shutdown, a terminal closed (or a session
+// that hangs up).
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignalCount = sizeof kStopSignals / sizeof kStopSignals[0];
+struct sigaction g_previous[kStopSignalCount];
 
 // The bound of the end: armed by the first stop signal (or by ArmEndBound), it ends the process
 // when the orderly end has not ended it in time, whatever it waits on. The watch runs on a thread
@@ -33,6 +36,9 @@ std::atomic<bool> g_watching{false};
 // The deadline of the write to the vehicle under way, in milliseconds of the monotonic clock (0:
 // none): the bound waits for it.
 std::atomic<long long> g_writeUntilMs{0};
+// When the last write to the vehicle ended (monotonic milliseconds, 0: none yet): the end that
+// goes on after it has a bound of its own from there.
+std::atomic<long long> g_writeEndedMs{0};
 
 long long MonotonicMs() {
     struct timespec now {};
@@ -71,14 +77,18 @@ void Watch() {
         while (::sem_wait(&g_wake) != 0) {
         }
         if (!g_armed.load()) continue;
-        const long long boundAt = MonotonicMs() + g_endBoundMs.load();
+        const long long armedAt = MonotonicMs();
         bool told = false;
         for (;;) {
             // A write to the vehicle under way is not cut: the end waits for it, up to its own
-            // deadline, then the bound ends the process when the end has not come meanwhile.
+            // deadline. A write that ended gives the rest of the end a whole bound from its end
+            // (the acknowledgement of the write, the end of the session trace): a write longer
+            // than the bound would otherwise leave it none. The bound ends the process when the
+            // end has not come meanwhile.
             const long long now = MonotonicMs();
             const long long write = g_writeUntilMs.load();
-            long long until = boundAt;
+            const long long ended = g_writeEndedMs.load();
+            long long until = (ended > armedAt ? ended : armedAt) + g_endBoundMs.load();
             if (write > now) {
                 if (!told) TellWriteUnderWay(write - now);
                 told = true;
@@ -100,8 +110,8 @@ void StartWatch() {
         // The thread takes no stop signal: they are the main thread's.
         sigset_t stops, previous;
         sigemptyset(&stops);
-        sigaddset(&stops, SIGINT);
-        sigaddset(&stops, SIGTERM);
+        for (int signal : kStopSignals)
+            sigaddset(&stops, signal);
         ::pthread_sigmask(SIG_BLOCK, &stops, &previous);
         std::thread(Watch).detach();
         ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
@@ -133,17 +143,22 @@ void QuitOnStopSignals() {
     // A wait that a signal interrupts goes on: the message loop takes the signal at its next turn,
     // and the bound of the end ends a wait that never comes back to it.
     action.sa_flags = SA_RESTART;
-    struct sigaction previousInt, previousTerm;
-    if (::sigaction(SIGINT, &action, &previousInt) != 0) return;
-    if (::sigaction(SIGTERM, &action, &previousTerm) != 0) {
-        ::sigaction(SIGINT, &previousInt, nullptr);
+    struct sigaction previous[kStopSignalCount];
+    for (int i = 0; i < kStopSignalCount; ++i) {
+        // A program started to outlive its terminal (nohup) keeps ignoring the hang-up.
+        if (kStopSignals[i] == SIGHUP && ::sigaction(SIGHUP, nullptr, &previous[i]) == 0 &&
+            (g_installed ? g_previous[i] : previous[i]).sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(kStopSignals[i], &action, &previous[i]) == 0) continue;
+        while (i-- > 0)
+            ::sigaction(kStopSignals[i], &previous[i], nullptr);
         return;
     }
     // Installed again, the handlers found the first time are the ones to put back, and a signal
     // that arrived in between is still to be taken.
     if (!g_installed) {
-        g_previousInt = previousInt;
-        g_previousTerm = previousTerm;
+        for (int i = 0; i < kStopSignalCount; ++i)
+            g_previous[i] = previous[i];
         g_stopArrived = 0;
         g_quitBySignal = false;
     }
@@ -153,8 +168,8 @@ void QuitOnStopSignals() {
 void RestoreStopSignals() {
     if (!g_installed) return;
     if (!g_keptUntilExit) {
-        ::sigaction(SIGINT, &g_previousInt, nullptr);
-        ::sigaction(SIGTERM, &g_previousTerm, nullptr);
+        for (int i = 0; i < kStopSignalCount; ++i)
+            ::sigaction(kStopSignals[i], &g_previous[i], nullptr);
         g_installed = false;
     }
     g_stopArrived = 0;
@@ -163,6 +178,11 @@ void RestoreStopSignals() {
 }
 
 void KeepStopSignalsUntilExit() { g_keptUntilExit = true; }
+
+void StopAsBySignal(int signal) {
+    StartWatch();
+    OnStopSignal(signal);
+}
 
 bool TakeStopSignal() {
     if (!g_stopArrived) return false;
@@ -183,6 +203,7 @@ VehicleWriteScope::VehicleWriteScope(long deadlineMs) : m_previousUntil(g_writeU
 
 VehicleWriteScope::~VehicleWriteScope() {
     g_writeUntilMs.store(m_previousUntil);
+    g_writeEndedMs.store(MonotonicMs());
     // The bound that waited for the write goes on from here.
     if (g_watching.load()) ::sem_post(&g_wake);
 }

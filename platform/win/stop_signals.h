@@ -1,6 +1,6 @@
 #pragma once
-// The stop signals (SIGINT from a terminal's Ctrl+C, SIGTERM from a session's shutdown) become a
-// quit of the message loops, so that the program ends through its normal shutdown. The first
+// The stop signals (SIGINT from a terminal's Ctrl+C, SIGTERM from a session's shutdown, SIGHUP
+// from a terminal closed) become a quit of the message loops, so that the program ends through its normal shutdown. The first
 // stop signal also arms the bound of the end: when the process has not ended (or the program put
 // the handlers back) within the bound, it is ended at once, whatever it waits on. The files of the
 // user written before are whole: every one of them is written aside and renamed into place.
@@ -23,6 +23,9 @@ void ArmEndBound();
 void DisarmEndBound();
 // The bound of the end, 10 seconds unless set; 0 or less sets it back.
 void SetEndBound(long milliseconds);
+// An end that comes otherwise than by a signal (the display gone) is taken as that stop signal:
+// the loops quit at their next turn, the end is the same orderly one, under the same bound.
+void StopAsBySignal(int signal);
 // Takes a stop signal that arrived since the last call (true once per arrival).
 bool TakeStopSignal();
 // True once a stop signal was taken since QuitOnStopSignals: the loops ended on a signal.
@@ -32,7 +35,8 @@ bool StopSignalPending();
 
 // While one lives, a write to the vehicle is under way (a download, a coding): the bound of the
 // end does not cut it but waits for it, at most until its own deadline (from the scope's start),
-// and says so on the standard error. The end then goes on under the bound.
+// and says so on the standard error. The end then goes on under a bound of its own, counted from
+// the write's end.
 class VehicleWriteScope {
 public:
     explicit VehicleWriteScope(long deadlineMs);

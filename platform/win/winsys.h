@@ -60,6 +60,8 @@ void SetScreenSize(int width, int height);
 
 // When the next timer is due on the platform clock (kNoDeadline when none runs).
 uint64_t NextTimerDue();
+// True while the thread timer of that identifier runs (set and not killed).
+bool ThreadTimerRuns(UINT_PTR id);
 
 // Names a modal or local message loop while it runs; the descriptions list them.
 class LoopScope {

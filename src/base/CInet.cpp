@@ -9,6 +9,7 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/children.h"
 
 #include <cstdio>
 
@@ -104,9 +105,5 @@ void CInet::Execute() {
         parameter += "\"";
     }
     const unsigned result = CGATHA32_ShellExecute(browser.c_str(), parameter.c_str(), 1);
-    if (result == 0) {
-        char text[64];
-        std::snprintf(text, sizeof text, "ShellExecute erreur: %u", result);
-        ::MessageBoxA(nullptr, text, "Erreur", MB_OK);
-    }
+    if (result == 0) rt::win::TellShellExecuteFailure(result);
 }

@@ -52,7 +52,7 @@ int CAutomateTchgtCalc::execute(int p_hCalc, const CCalcData& p_Data, const std:
     while (l_iEtat != ETAT_FIN) {
         // The program ending takes the way out of F1 on the ignition screen: nothing more is done on
         // the vehicle and no report is shown.
-        if (TchgtCommun::Abandon()) {
+        if (rt::win::Quitting()) {
             DebugPrintf("CAutomateTchgtCalc::execute abandon : fin du programme\n");
             m_iResultat = ResultatInterrompu(l_iEtat);
             break;

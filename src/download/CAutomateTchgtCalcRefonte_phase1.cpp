@@ -70,7 +70,7 @@ int CAutomateTchgtCalcRefonte_phase1::execute(int p_hCalc, CCalcData& p_Data) {
     int l_iEtat = ETAT_VIERGE;
     while (l_iEtat != ETAT_FIN) {
         // The program ending leaves the run without report, and the download does not follow.
-        if (TchgtCommun::Abandon()) {
+        if (rt::win::Quitting()) {
             DebugPrintf("CAutomateTchgtCalcRefonte_phase1::execute abandon : fin du programme\n");
             m_iResultat = RES_AUCUN;
             break;

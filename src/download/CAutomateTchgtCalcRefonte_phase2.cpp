@@ -168,7 +168,7 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     while (!l_bFin) {
         // The program ending takes the way out of F1: the run is abandoned, nothing more is done on
         // the vehicle and no report is shown.
-        if (l_iEtat != ETAT_FIN && TchgtCommun::Abandon()) {
+        if (l_iEtat != ETAT_FIN && rt::win::Quitting()) {
             DebugPrintf("CAutomateTchgtCalcRefonte_phase2::execute abandon : fin du programme\n");
             m_iResultat = ResultatInterrompu(l_iEtat);
             l_iEtat = ETAT_FIN;
@@ -249,7 +249,7 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     }
     // A screen that the program's end closed leads here as well: a run that came to no outcome
     // did nothing.
-    if (!m_bIssue && m_eEcriture == Ecriture::Aucune && TchgtCommun::Abandon()) m_bInterrompu = true;
+    if (!m_bIssue && m_eEcriture == Ecriture::Aucune && rt::win::Quitting()) m_bInterrompu = true;
     return m_iResultat;
 }
 

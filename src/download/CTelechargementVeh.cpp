@@ -118,7 +118,7 @@ CTelechargementVeh::eTchgtVehStatusError CTelechargementVeh::execute(int p_hHand
     for (;;) {
         // The program ending (the quit, a stop signal) takes the way out of F7: nothing more is
         // done on the vehicle, no report, and the acknowledgement the run started with.
-        if (m_eEtat != FIN && TchgtCommun::Abandon()) {
+        if (m_eEtat != FIN && rt::win::Quitting()) {
             DebugPrintf("CTelechargementVeh::execute abandon : fin du programme\n");
             m_eEtat = interrompre();
         }

@@ -94,7 +94,7 @@ void CTelecodageAutoMMC::Execute(int hndlCalculo, const TypeOfCalculo& calcType,
     bool l_bFin = false;
     while (!l_bFin) {
         // The program ending codes nothing more and shows no report: the failure is acknowledged.
-        if (m_nEtat != ETAT_ACQUITTEMENT && m_nEtat != ETAT_FIN && TchgtCommun::Abandon()) {
+        if (m_nEtat != ETAT_ACQUITTEMENT && m_nEtat != ETAT_FIN && rt::win::Quitting()) {
             DebugPrintf("CTelecodageAutoMMC::Execute abandon : fin du programme\n");
             if (!m_bTelecodageLance) MarquerEchec(); // a coding that ran keeps its outcome
             if (StatusFloat* l_pReponse = Reponse()) l_pReponse->SetHitKey(Key());

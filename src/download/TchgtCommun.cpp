@@ -191,8 +191,6 @@ std::string Phrase(long p_lNumero, char p_cSymbole) {
 
 // --- Waiting on the screens ---
 
-bool Abandon() { return rt::win::Quitting(); }
-
 int AttendreTouche(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std::function<bool(int)>& p_Fin) {
     int l_iTouche = kToucheAucune;
     if (p_Ecran.GetHandle()) l_iTouche = p_Ecran.WaitKey(p_Fin, std::move(p_Attente));

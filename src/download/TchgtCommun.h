@@ -37,12 +37,6 @@ std::string Phrase(long p_lNumero, char p_cSymbole = 0);
 
 // --- Waiting on the screens (the one wait of the window system) ---
 
-// True once a run must be abandoned: the program is ending (the quit, a stop signal; the screens
-// stand over the main window, whose end quits). The 27 a screen then answered is not the
-// technician's key: the automaton goes to its end without report, starts nothing on the vehicle
-// and acknowledges no success.
-bool Abandon();
-
 // Waits on a shown screen until it reports a key that `p_Fin` takes (it sees every key reported),
 // then destroys the screen unless it went already. Answers that key; 27 when the program quit, the
 // screen went, or `p_Attente` ended the wait first (its label names the wait in the descriptions

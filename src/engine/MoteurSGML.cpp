@@ -9,6 +9,7 @@
 #include "tree/Contexte.h"
 #include "tree/Trace.h"
 #include "tree/Tree.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <cmath>
@@ -70,10 +71,10 @@ int MoteurSGML::OneRun(List_IdCard* p_pList) {
     const uint64_t start = rt::NowMs();
     if (!Dico || !Context || !Current_Cell || !p_pList) return -1;
     // Once the program quits, the engine builds nothing more.
-    if (rt::win::QuitPosted()) return 0;
+    if (rt::win::Quitting()) return 0;
     if (!Current_Cell->Content && ReadCurrentContent() < 1) return 0;
     if (React_To_Status(p_pList) < 1) return 0;
-    if (rt::win::QuitPosted()) return 0;
+    if (rt::win::Quitting()) return 0;
     if (Do_Cell(p_pList) < 1) return 0;
     const double seconds = static_cast<double>(rt::NowMs() - start) / 1000.0;
     WriteReal(static_cast<float>(std::round(seconds * 100.0) / 100.0));

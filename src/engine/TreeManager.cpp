@@ -11,6 +11,7 @@
 #include "tree/Contexte.h"
 #include "tree/Trace.h"
 #include "tree/Tree.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <iterator>
@@ -169,7 +170,7 @@ int TreeManager::React_To_Status(List_IdCard* p_pList) {
             break;
         }
         // A reaction that made the program quit ends the step.
-        if (reacted && rt::win::QuitPosted()) return 0;
+        if (reacted && rt::win::Quitting()) return 0;
     }
     if (!Current_Cell) return -1;
     if (!Current_Cell->Content) return ReadCurrentContent() > 0 ? 1 : 0;

@@ -67,7 +67,7 @@ CEvAutomatePVN::~CEvAutomatePVN() = default;
 
 int CEvAutomatePVN::RunSteps(const std::function<int()>& screen) {
     int key = T2K_NO_KEY;
-    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::QuitPosted()) {
+    while (key != 118 && key != T2K_KEY_ENTER && key != 112 && !rt::win::Quitting()) {
         key = screen();
         if (key == T2K_KEY_ENTER)
             UpdateNextStep(key);

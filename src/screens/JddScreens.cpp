@@ -241,10 +241,9 @@ void TEvMainWindow::DisplayJDDVide(const ParamAfficherJDD& request, StatusAffich
     fenetre->UpdateWindow();
     fenetre->Invalidate(true);
     fenetre->SetFocus();
-    rt::win::WaitEnd fin = rt::win::WaitEnd::Gone;
-    const int touche = fenetre->WaitKey(std::vector<int>{}, {}, &fin);
-    // A key closes the message; the program's end is none, and answers no key.
-    if (rt::win::Answered(fin))
+    const int touche = fenetre->WaitKey(std::vector<int>{});
+    // A key closes the message; the program's end (or the message's) is none, and answers no key.
+    if (touche != T2K_NO_KEY)
         answer.SetHitKey(Key(touche == VK_F1 ? Key::_PREV : Key::_RESTART));
     else
         answer.SetHitKey(Key());

@@ -334,7 +334,7 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
             const int key = MessageBoxT2K(this, title, subtitle, "", expander.getRawData(), "", 1, "", -1);
             if (!*life) return;
             // The send is tried again on F3 only; the message loops ending give up as well.
-            if (key != VK_F3 || rt::win::QuitPosted()) break;
+            if (key != VK_F3 || rt::win::Quitting()) break;
         }
         answer->ok = resultat;
         break;

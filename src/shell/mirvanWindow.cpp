@@ -12,6 +12,7 @@
 #include "runtime/setup.h"
 #include "screens/TEvDialBatt.h"
 #include "shell/DevMenu.h"
+#include "win/children.h"
 #include "winlib/filedialog.h"
 
 #include <algorithm>
@@ -335,11 +336,7 @@ void mirvanWindow::CmFileExecute() {
     if (TFileOpenDialog(this, fileData, "Execute...", Path_File::PATH_NAME).Execute() == IDOK) {
         const auto result = reinterpret_cast<uintptr_t>(
             ShellExecuteA(nullptr, nullptr, fileName, nullptr, Path_File::PATH_NAME.c_str(), SW_SHOW));
-        if (result < 32) {
-            char text[64];
-            std::snprintf(text, sizeof text, "ShellExecute erreur: %u", static_cast<unsigned>(result));
-            MessageBoxA(nullptr, text, "Erreur", MB_OK);
-        }
+        if (result < 32) rt::win::TellShellExecuteFailure(static_cast<unsigned>(result));
     }
     fileData.FileName = nullptr;
     fileData.MaxPath = 0;

@@ -1,4 +1,4 @@
-// A stop signal (Ctrl+C in the terminal, a session's shutdown) reaches the running program in the
+// A stop signal (Ctrl+C in the terminal, a session's shutdown, the terminal closed) reaches the running program in the
 // middle of a diagnosis: the program ends through its normal shutdown, with status 0: the
 // dispatcher and its trace manager are freed, the session trace being recorded is ended and the
 // lock is released.
@@ -22,6 +22,11 @@ namespace {
 
 class StopSignalTest : public walk::DemoWalkTest {
 protected:
+    void SetUp() override {
+        walk::DemoWalkTest::SetUp();
+        // Started from a terminal, as a technician starts it (not left to ignore the hang-up).
+        std::signal(SIGHUP, SIG_DFL);
+    }
     // Into the vehicle tree (which starts the session trace), then the signal.
     void StopWith(int signal) {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -58,6 +63,12 @@ TEST_F(StopSignalTest, SigtermEndsTheProgramThroughItsShutdown) {
 
 TEST_F(StopSignalTest, SigintEndsTheProgramThroughItsShutdown) {
     StopWith(SIGINT);
+    ExpectAnOrderlyEnd();
+}
+
+// The terminal the program was started from is closed.
+TEST_F(StopSignalTest, SighupEndsTheProgramThroughItsShutdown) {
+    StopWith(SIGHUP);
     ExpectAnOrderlyEnd();
 }
 
@@ -102,7 +113,7 @@ TEST_F(StopSignalTest, ASignalDuringTheStartEndsTheProgram) {
         {"the first cell", false,
          [] { return UsualShown("Bienvenue dans la démonstration de l'outil de diagnostic."); }},
     };
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         for (const Case& c : cases) {
             if (c.pointOfSale) inst.WriteFile("DATA/NAME/INFOCS.INI", "[General]\r\n");
             Display().Clear();

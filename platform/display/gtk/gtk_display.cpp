@@ -8,12 +8,17 @@
 #include "runtime/clock.h"
 #include "runtime/text.h"
 #include "win/menu.h"
+#include "win/stop_signals.h"
 #include "win/winsys.h"
 
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
 #include <map>
 #include <sstream>
 
@@ -82,6 +87,9 @@ std::string CaptionOf(HWND hwnd) {
     return buffer;
 }
 
+// The display open (one at a time), for the report of its end.
+GtkDisplay::Impl* g_pOpen = nullptr;
+
 } // namespace
 
 struct GtkDisplay::Impl {
@@ -97,6 +105,9 @@ struct GtkDisplay::Impl {
     uint64_t drawsAsked = 1;
     uint64_t drawsDone = 0;
     bool closeAsked = false;
+    // The display server went away (the X server ended, the session closed): nothing of GTK is
+    // called any more, and the program ends as on a hang-up.
+    bool lost = false;
     HWND pressedOn = nullptr;
 
     // The size the window opens with: the design size, or the screen's room when it is smaller,
@@ -126,6 +137,11 @@ struct GtkDisplay::Impl {
     HWND WindowAt(int x, int y) const;
     void Click(UINT msg, int x, int y);
     void CloseAsked();
+
+    // --- The display's end ---
+    void Lost();
+    static int OnXConnectionLost(Display*);
+    static void OnXConnectionLostGoOn(Display*, void*);
 
     // --- GTK signals ---
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -407,15 +423,49 @@ void GtkDisplay::Impl::OnSize(GtkWidget*, GdkRectangle* allocation, gpointer) {
     rt::win::SetScreenSize(allocation->width, allocation->height);
 }
 
+void GtkDisplay::Impl::Lost() {
+    if (lost) return;
+    lost = true;
+    static const char kText[] = "rz2000: the display is gone; the program ends\n";
+    ssize_t ignored = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+    (void)ignored;
+    // The widgets are left as they are: destroying them would speak to the display again.
+    window = overlay = area = nullptr;
+    layer->overlay = nullptr;
+    rt::win::StopAsBySignal(SIGHUP);
+}
+
+// Xlib reports the connection lost here, in the middle of whatever call met it; GDK's own report
+// would end the process at once (status 1), before the program's end. Xlib goes on from here
+// without the connection (each call then fails at once), and the program ends in order.
+int GtkDisplay::Impl::OnXConnectionLost(Display*) {
+    if (g_pOpen) g_pOpen->Lost();
+    return 0;
+}
+
+void GtkDisplay::Impl::OnXConnectionLostGoOn(Display*, void*) {}
+
 GtkDisplay::GtkDisplay() : m_pImpl(std::make_unique<Impl>()) {}
 
 std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
+    // X11 first, Wayland's own protocol when there is no X server: the end of an X server (of
+    // Xwayland with its compositor) is reported to the program, which then ends in order, while
+    // GDK ends the process at once when a Wayland compositor goes away.
+    // (Once: GDK keeps the text it is given, and never frees the one before.)
+    static const bool kBackendsChosen = (gdk_set_allowed_backends("x11,*"), true);
+    (void)kBackendsChosen;
     if (!gtk_init_check(nullptr, nullptr)) {
         error = "no display can be opened (DISPLAY or WAYLAND_DISPLAY names none that answers)";
         return nullptr;
     }
     std::unique_ptr<GtkDisplay> display(new GtkDisplay());
     Impl& d = *display->m_pImpl;
+    g_pOpen = &d;
+    GdkDisplay* server = gdk_display_get_default();
+    if (server && GDK_IS_X11_DISPLAY(server)) {
+        XSetIOErrorHandler(&Impl::OnXConnectionLost);
+        XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(server), &Impl::OnXConnectionLostGoOn, nullptr);
+    }
     if (GdkDisplay* screen = gdk_display_get_default()) {
         GdkMonitor* monitor = gdk_display_get_primary_monitor(screen);
         if (!monitor && gdk_display_get_n_monitors(screen) > 0) monitor = gdk_display_get_monitor(screen, 0);
@@ -451,6 +501,8 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
 
 GtkDisplay::~GtkDisplay() {
     Impl& d = *m_pImpl;
+    if (g_pOpen == &d) g_pOpen = nullptr;
+    if (d.lost) return;
     if (d.window) {
         g_signal_handlers_disconnect_by_data(d.area, &d);
         g_signal_handlers_disconnect_by_data(d.window, &d);
@@ -485,6 +537,7 @@ int GtkDisplay::SystemMessageBox(HWND owner, const std::string& text, const std:
 }
 
 void GtkDisplay::Beep(UINT) {
+    if (m_pImpl->lost) return;
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_beep(display);
 }
 
@@ -511,6 +564,7 @@ bool GtkDisplay::TakePendingInput() {
 bool GtkDisplay::WaitForInput(uint64_t deadlineMs) {
     Impl& d = *m_pImpl;
     d.Sync();
+    // No window to take input (the display gone with it), or nothing left on it: every loop ends.
     if (d.Gone()) return false;
     uint64_t now = rt::NowMs();
     if (deadlineMs != rt::kNoDeadline && deadlineMs <= now) return true;
@@ -550,6 +604,7 @@ std::unique_ptr<rt::Canvas> GtkDisplay::CreateBitmapCanvas(int width, int height
 }
 
 std::unique_ptr<rt::HtmlView> GtkDisplay::CreateHtmlView(HWND host) {
+    if (m_pImpl->lost) return rt::DisplayBackend::CreateHtmlView(host);
     return std::make_unique<WebHtmlView>(host, m_pImpl->layer);
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ namespace {
 
 TEST(StopSignalsDeathTest, TheEndIsBoundedWhateverTheProgramWaitsOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         EXPECT_EXIT(
             {
                 rt::win::SetEndBound(100);
@@ -59,6 +60,53 @@ TEST(StopSignalsDeathTest, AWriteUnderWayHoldsTheBoundUntilItsDeadline) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
 }
 
+// A write longer than the bound, then the rest of the end (the acknowledgement of the write, the
+// end of the session trace): the end after the write has a whole bound of its own from the write's
+// end, and the process ends with the status of the orderly end.
+TEST(StopSignalsDeathTest, TheEndAfterALongWriteHasABoundOfItsOwn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rt::win::SetEndBound(1000);
+            rt::win::QuitOnStopSignals();
+            {
+                rt::win::VehicleWriteScope write(60000);
+                std::raise(SIGTERM);
+                ::usleep(1500 * 1000); // the write, longer than the bound
+            }
+            ::usleep(300 * 1000); // the orderly end, well inside its own bound
+            std::fprintf(stderr, "ended in order\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "ended in order");
+    // ... and that bound still holds an end that never comes.
+    EXPECT_EXIT(
+        {
+            rt::win::SetEndBound(300);
+            rt::win::QuitOnStopSignals();
+            {
+                rt::win::VehicleWriteScope write(60000);
+                std::raise(SIGTERM);
+                ::usleep(600 * 1000);
+            }
+            WaitForEver();
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "took too long");
+}
+
+// Started to outlive its terminal (nohup), the program keeps ignoring the hang-up.
+TEST(StopSignals, AnIgnoredHangUpStaysIgnored) {
+    struct sigaction ignore {}, before {}, after {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGHUP, &ignore, &before);
+    rt::win::QuitOnStopSignals();
+    std::raise(SIGHUP);
+    EXPECT_FALSE(rt::win::TakeStopSignal());
+    rt::win::RestoreStopSignals();
+    ::sigaction(SIGHUP, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 TEST(StopSignals, AWriteIsUnderWayWhileItsScopeLivesAndBeforeItsDeadline) {
     EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
     {
@@ -92,7 +140,7 @@ TEST(StopSignals, ASignalBetweenTwoInstallationsIsStillTaken) {
 // the process ends with the status of that end, not the signal's.
 TEST(StopSignalsDeathTest, ASignalAfterTheEndLeavesTheStatusOfTheEnd) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         EXPECT_EXIT(
             {
                 rt::win::KeepStopSignalsUntilExit();

@@ -1,6 +1,7 @@
 #include "download/CAutomateTchgtCalc.h"
 #include "download/CAutomateTchgtCalcRefonte_phase1.h"
 #include "download/TchgtCommun.h"
+#include "download_screen_test.h"
 
 #include "base/CGestionSTC.h"
 #include "files/findfile.h"
@@ -8,10 +9,7 @@
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
 #include "runtime/clock.h"
-#include "src/com/fake_driver.h"
 #include "support/databases.h"
-#include "support/screen.h"
-#include "support/stop_signal.h"
 #include "winlib/saisiecodes.h"
 #include "winlib/textwindow.h"
 
@@ -63,7 +61,7 @@ std::vector<uint8_t> BufferA(size_t taille, uint8_t fournisseur, uint8_t systeme
     return b;
 }
 
-class TchgtTest : public ScreenTest {
+class TchgtTest : public DownloadScreenTest {
 protected:
     void SetUp() override {
         inst.WriteSetup(std::string("PATH_DICO=DICO\\\nPathFichierTelechargeable=tele\\\nPathCDUlpFile=CD\\\n"
@@ -113,28 +111,9 @@ protected:
         return out;
     }
 
-    // Waits until the screen shows, then sends the stop signal.
-    void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
-        m_oSignal.SignalOn(Display(), ecran, visible, [this] { return driver->Lines(); });
-    }
-    // The writes into the ECU that reached the driver after the signal.
-    std::vector<std::string> EcrituresApresSignal() const { return m_oSignal.WritesAfter(driver->Lines()); }
-    // Visible: a text screen with that text in its message or heading.
-    static std::function<bool()> Texte(const std::string& texte) {
-        return [texte] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && (w->GetMessage().find(texte) != std::string::npos ||
-                         w->GetHeading().find(texte) != std::string::npos);
-        };
-    }
-    template <class W> static std::function<bool()> Fenetre() {
-        return [] { return screen::TopWindowAs<W>() != nullptr; };
-    }
 
     std::string m_sSetup;
-    std::optional<FakeDriver> driver;
     std::vector<std::string> m_Vus;
-    SignalAtScreen m_oSignal;
 };
 
 // --- Identity, file folder, file search, S-record ---

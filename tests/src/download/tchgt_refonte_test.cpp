@@ -2,16 +2,14 @@
 // up-to-date check, the attempts, the answers of the download function, the repair record, and
 // the identification and correction screens.
 #include "download/CAutomateTchgtCalcRefonte_phase2.h"
+#include "download_screen_test.h"
 
 #include "base/CGestionSTC.h"
 #include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
-#include "src/com/fake_driver.h"
 #include "support/databases.h"
-#include "support/screen.h"
-#include "support/stop_signal.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +69,7 @@ std::string FichierUlp(const std::string& fsav, const std::string& edition) {
     return "S00600004844521B\r\nS1100000" + std::string("00000000") + fsav + edition + "123456F5\r\nS9030000FC\r\n";
 }
 
-class RefonteTest : public ScreenTest {
+class RefonteTest : public DownloadScreenTest {
 protected:
     void SetUp() override {
         inst.WriteSetup(std::string("PATH_DICO=DICO\\\nPathFichierTelechargeable=tele\\\n"
@@ -158,25 +156,7 @@ protected:
         return out;
     }
 
-    // Waits until the screen shows, then sends the stop signal.
-    void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
-        m_oSignal.SignalOn(Display(), ecran, visible, [this] { return driver->Lines(); });
-    }
-    // The writes into the ECU that reached the driver after the signal.
-    std::vector<std::string> EcrituresApresSignal() const { return m_oSignal.WritesAfter(driver->Lines()); }
-    static std::function<bool()> Texte(const std::string& texte) {
-        return [texte] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && (w->GetMessage().find(texte) != std::string::npos ||
-                         w->GetHeading().find(texte) != std::string::npos);
-        };
-    }
-    template <class W> static std::function<bool()> Fenetre() {
-        return [] { return screen::TopWindowAs<W>() != nullptr; };
-    }
 
-    std::optional<FakeDriver> driver;
-    SignalAtScreen m_oSignal;
     std::vector<std::string> m_Vus;
     std::vector<std::vector<std::string>> m_Identites;
     std::vector<std::string> m_Titres;

@@ -2,6 +2,7 @@
 // by the display's script, their identity, download and fault clearing taken from TCHGT.INI, the
 // prepared download from TLCHPREP.INI, and what they hand back to the download service.
 #include "download/CTelechargementVeh.h"
+#include "download_screen_test.h"
 
 #include "base/CGestionSTC.h"
 #include "com/COM_Manager.h"
@@ -12,10 +13,7 @@
 #include "remote/tlchveh.h"
 #include "runtime/clock.h"
 #include "runtime/setup.h"
-#include "src/com/fake_driver.h"
 #include "support/databases.h"
-#include "support/screen.h"
-#include "support/stop_signal.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +78,7 @@ std::string Ack() {
     return a ? std::string(a->code) + " " + a->statut + " '" + a->commentaire + "'" : std::string("none");
 }
 
-class VehDownloadTest : public ScreenTest {
+class VehDownloadTest : public DownloadScreenTest {
 protected:
     void SetUp() override {
         inst.WriteSetup(std::string("ModeSIMU=1\nPathFichSimu=SIMU\\\nPathStcApiData=STC\\\nPATH_DICO=DICO\\\n") +
@@ -351,24 +349,6 @@ protected:
         data.setNomFamille("INJ");
         return automate.execute(7, TypeOfCalculo(), data, "ZK");
     }
-    // Waits until the screen shows, then sends the stop signal.
-    void SignalOn(const std::string& ecran, const std::function<bool()>& visible) {
-        m_oSignal.SignalOn(Display(), ecran, visible, [this] { return driver->Lines(); });
-    }
-    // The writes into the ECU that reached the driver after the signal.
-    std::vector<std::string> EcrituresApresSignal() const { return m_oSignal.WritesAfter(driver->Lines()); }
-    static std::function<bool()> Texte(const std::string& texte) {
-        return [texte] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && w->GetMessage().find(texte) != std::string::npos;
-        };
-    }
-    template <class W> static std::function<bool()> Fenetre() {
-        return [] { return screen::TopWindowAs<W>() != nullptr; };
-    }
-
-    std::optional<FakeDriver> driver;
-    SignalAtScreen m_oSignal;
 };
 
 // A stop signal on any screen of the FIAT and MMC downloads takes the way out of F7: nothing more

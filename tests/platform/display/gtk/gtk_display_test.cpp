@@ -11,12 +11,14 @@
 #include "support/screen.h"
 #include "win/menu.h"
 #include "win/modal_wait.h"
+#include "win/stop_signals.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/webvu.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -33,6 +35,8 @@ public:
         ::setenv("GDK_BACKEND", "x11", 1);
     }
     void TearDown() override { m_Server.Stop(5000); }
+    // Ends the server under the display (the display's end, in a process of its own).
+    void EndServer() { m_Server.Stop(5000); }
 
 private:
     XvfbServer m_Server;
@@ -385,6 +389,46 @@ TEST_F(GtkDisplayTest, TheMenuBarIsDrawnAndItsClicksSendTheCommand) {
     EXPECT_TRUE(screen::RunUntil([&] { return frame.opened == 1; }, kWaitMs));
     EXPECT_TRUE(rt::win::OpenMenuLists().empty());
     EXPECT_TRUE(client->clicks.empty()) << "the menu's clicks stay the menu's";
+}
+
+} // namespace
+
+namespace {
+
+// The display server goes away under the program (the X server ends, the session closes): the
+// program is not ended at once; every loop quits as on a hang-up, and the end goes on in order
+// without the display. In a process of its own (its own server too): once gone, the display
+// cannot be opened again in the process.
+TEST(GtkDisplayDeathTest, TheDisplaysEndQuitsTheLoopsAsAHangUpDoes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string error;
+            rt::UseVirtualClock(false);
+            std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
+            if (!display) std::_Exit(4);
+            rt::SetDisplayBackend(display.get());
+            InputWindow window;
+            window.Create();
+            if (!display->Present(kWaitMs)) std::_Exit(5);
+            static_cast<XvfbEnvironment*>(g_xvfb)->EndServer();
+            // A timer, so that a loop the display's end did not reach still ends (with another
+            // status).
+            const uint64_t deadline = rt::NowMs() + kWaitMs;
+            ::SetTimer(nullptr, 0, 200, nullptr);
+            MSG msg;
+            while (::GetMessageA(&msg, nullptr, 0, 0)) {
+                if (rt::NowMs() > deadline) std::_Exit(6);
+                ::DispatchMessageA(&msg);
+            }
+            // The end goes on without the display: windows destroyed, the display let go.
+            window.Destroy(0);
+            rt::SetDisplayBackend(nullptr);
+            display.reset();
+            std::fprintf(stderr, "ended in order%s\n", rt::win::QuitBySignal() ? " on the hang-up" : "");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the display is gone; the program ends(.|\n)*ended in order on the hang-up");
 }
 
 } // namespace
