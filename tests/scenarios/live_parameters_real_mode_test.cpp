@@ -3,7 +3,7 @@
 // "Parametres=" written beside its name) answers the measurement reads at once or after three
 // polls. The identification and the engine parameters draw, their values move, F2 pauses and
 // plays them, F1 leaves each; a stop signal during the engine parameters ends the program in order.
-#include "walk.h"
+#include "real_mode.h"
 
 #include "runtime/clock.h"
 #include "support/stop_signal.h"
@@ -23,28 +23,11 @@ class LiveParametersRealModeTest : public walk::DemoWalkTest, public ::testing::
 protected:
     void SetUp() override {
         DemoWalkTest::SetUp();
-        const std::string setup = inst.ReadFile("setup.ini");
-        std::string real;
-        size_t from = 0;
-        while (from < setup.size()) {
-            size_t end = setup.find('\n', from);
-            std::string line = setup.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
-            from = end == std::string::npos ? setup.size() : end + 1;
-            if (line.rfind("ModeSIMU=", 0) != 0) real += line;
-        }
-        inst.WriteSetup(real + "ModeSIMU=0\n");
-        // The driver is where the demo's Veholink.ini names it, with its scenario and log beside it.
-        std::filesystem::create_directories(inst.Root() + "/EXE");
-        std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/EXE/rzvc_driver.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        inst.WriteFile("DATA/NAME/Veholink.ini", "[General]\r\nNomDllCom=EXE\\rzvc_driver.so\r\nParametres=" +
-                                                     inst.Root() + "/driver.scn|" + Journal() + "\r\n");
+        real_mode::InstallTheFakeDriver(inst);
         inst.WriteFile("driver.scn", Scenario(GetParam()));
     }
     void TearDown() override {
-        DllComDynamique::Reset(false);
-        ContexteCom::SetNomDllCom("");
-        ContexteCom::SetParametresDllCom("");
+        real_mode::ForgetTheDriver();
         DemoWalkTest::TearDown();
     }
 
@@ -59,22 +42,13 @@ protected:
                         "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$UNDEFINED $PD$9661234580\n";
         for (int i = 0; i < kReadsServed; ++i) {
             s += "once CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) :" + wait + " hex=" +
-                 Hex("FOURNISSEUR=Calorix\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"
+                 real_mode::Hex("FOURNISSEUR=Calorix\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"
                      "VERSION_LOGICIEL=NRC16C34 V2.1") +
                  "\n";
             s += "once CalcExecFunc(*,MPM_LECTURE,REGIME*) :" + wait + " text=REGIME=" + std::to_string(780 + 10 * i) +
                  "\n";
         }
         return s;
-    }
-    static std::string Hex(const std::string& text) {
-        static const char digits[] = "0123456789ABCDEF";
-        std::string out;
-        for (unsigned char c : text) {
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-        return out;
     }
 
     std::vector<std::string> Log() const {

@@ -14,22 +14,47 @@
 
 namespace real_mode {
 
+// The driver is loaded afresh by the next run, as by a new program.
+inline void ForgetTheDriver() {
+    DllComDynamique::Reset(false);
+    ContexteCom::SetNomDllCom("");
+    ContexteCom::SetParametresDllCom("");
+}
+
+// Puts the installation in real mode, the tests' fake driver where the demo's Veholink.ini names
+// it, given "<root>/driver.scn|<root>/driver.log" through the "Parametres=" beside its name only;
+// the setup lines given come after the demo's.
+inline void InstallTheFakeDriver(const TestInstallation& inst, const std::string& setupLines = "") {
+    ForgetTheDriver();
+    std::string setup = inst.ReadFile("setup.ini");
+    const size_t at = setup.find("ModeSIMU=1");
+    ASSERT_NE(at, std::string::npos);
+    setup.replace(at, std::string("ModeSIMU=1").size(), "ModeSIMU=0");
+    inst.WriteSetup(setup + setupLines);
+    std::filesystem::create_directories(inst.Root() + "/EXE");
+    std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/EXE/rzvc_driver.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    inst.WriteFile("DATA/NAME/Veholink.ini", "; Vehicle-communication library of the workstation.\r\n"
+                                             "[General]\r\nNomDllCom=EXE\\rzvc_driver.so\r\nParametres=" +
+                                                 inst.Root() + "/driver.scn|" + inst.Root() + "/driver.log\r\n");
+}
+
+// The bytes of a text as the fake driver's "hex=" takes them.
+inline std::string Hex(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
 class RealModeTest : public demo_program::DemoProgramTest {
 protected:
     void SetUp() override {
         demo_program::DemoProgramTest::SetUp();
-        ForgetTheDriver();
-        std::string setup = inst.ReadFile("setup.ini");
-        const size_t at = setup.find("ModeSIMU=1");
-        ASSERT_NE(at, std::string::npos);
-        setup.replace(at, std::string("ModeSIMU=1").size(), "ModeSIMU=0");
-        inst.WriteFile("setup.ini", setup);
-        std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/EXE/rzvc_driver.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        inst.WriteFile("DATA/NAME/Veholink.ini", "; Vehicle-communication library of the workstation.\r\n"
-                                                 "[General]\r\nNomDllCom=EXE\\rzvc_driver.so\r\nParametres=" +
-                                                     inst.Root() + "/driver.scn|" + inst.Root() +
-                                                     "/driver.log\r\n");
+        InstallTheFakeDriver(inst);
         Scenario("");
     }
     void TearDown() override {
@@ -76,12 +101,6 @@ protected:
 
 private:
     size_t m_iDebugStart = 0;
-    // Each run loads the driver afresh, as a new program does.
-    static void ForgetTheDriver() {
-        DllComDynamique::Reset(false);
-        ContexteCom::SetNomDllCom("");
-        ContexteCom::SetParametresDllCom("");
-    }
 };
 
 } // namespace real_mode

@@ -2,7 +2,7 @@
 // vehicle-interface driver where a workshop puts its driver: the file that Veholink.ini names, in
 // the installation's EXE folder, opened with the text of Veholink.ini's "Parametres=" (the
 // driver's scenario file and its log), as a technician would install a driver.
-#include "demo_program.h"
+#include "real_mode.h"
 
 #include "faults/CGlobalTestForm.h"
 #include "forms/dialogs.h"
@@ -26,25 +26,10 @@ class RealModeTest : public demo_program::DemoProgramTest {
 protected:
     void SetUp() override {
         DemoProgramTest::SetUp();
-        std::string setup = inst.ReadFile("setup.ini");
-        const size_t mode = setup.find("ModeSIMU=1");
-        ASSERT_NE(mode, std::string::npos);
-        setup.replace(mode, 10, "ModeSIMU=0");
-        inst.WriteSetup(setup + m_sSetup);
-        // The driver goes where the demo's Veholink.ini names it, and gets its scenario and its
-        // log through "Parametres=" only.
-        std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/EXE/rzvc_driver.so",
-                                   std::filesystem::copy_options::overwrite_existing);
-        ContexteCom::SetNomDllCom("");
-        ContexteCom::SetParametresDllCom("");
-        inst.WriteFile("DATA/NAME/Veholink.ini", "[General]\r\nNomDllCom=EXE\\rzvc_driver.so\r\nParametres=" +
-                                                     inst.Root() + "/driver.scn|" + inst.Root() +
-                                                     "/driver.log\r\n");
+        real_mode::InstallTheFakeDriver(inst, m_sSetup);
     }
     void TearDown() override {
-        DllComDynamique::Reset(false);
-        ContexteCom::SetNomDllCom("");
-        ContexteCom::SetParametresDllCom("");
+        real_mode::ForgetTheDriver();
         DemoProgramTest::TearDown();
     }
 
@@ -78,16 +63,7 @@ protected:
 // The gearbox's zone as its ECU gives it.
 const char* const kZoneBoite = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$UNDEFINED $PD$9663201480\n";
 
-// The bytes of a text as the fake driver's "hex=" takes them.
-std::string Hex(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : text) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
+using real_mode::Hex;
 
 // The diagnosis road with a driver whose every read takes a turn of the wait: the ECU's
 // identification is shown with what the driver read, the live parameters are shown and read again
