@@ -1,7 +1,7 @@
 Famille= INJ
 LectureZi=
     Motorisation= QV10
-    Calculateur= NRC16
+    Calculateur= UNDEFINED
     DescripteursBrenvik= 9661234580 9663456780
 LectureDef= 21xA 22xB 31xC 40xD
 Effacement= 1

@@ -46,10 +46,12 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
     ReadHeaderAt("Bienvenue dans la démonstration de l'outil de diagnostic");
     Press(VK_RETURN);
     ReadHeaderAtMenu();
-    Press(VK_DOWN);
+    // Into the journal's tree (the vehicle's roads take the desktop's vehicle type on their way,
+    // which a step back would take again): the item chosen is the tree's title.
+    for (int i = 0; i < 4; ++i)
+        Press(VK_DOWN);
     Press(VK_RETURN);
-    // Into the vehicle's tree: the item chosen is the tree's title.
-    ReadHeaderAt("Véhicule de démonstration.");
+    ReadHeaderAt("Journal des défauts de la boîte de vitesses");
     Press(VK_F1);
     ReadHeaderAtMenu();
     Quit();
@@ -57,13 +59,14 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
     ASSERT_EQ(m_Headers.size(), 4u);
     EXPECT_EQ(m_Headers[0], "");
     EXPECT_EQ(m_Headers[1], "Choisissez une fonction.");
-    EXPECT_EQ(m_Headers[2], "Diagnostic du véhicule de démonstration.");
+    EXPECT_EQ(m_Headers[2], "Journal des défauts de la boîte de vitesses.");
     EXPECT_EQ(m_Headers[3], "Choisissez une fonction.") << "the tree title is gone with the tree";
 }
 
 // A fault chosen in the list names the fault's tree; back in the list, by a step back or at the
 // end of the fault's tree, the header names the list's tree again, not the fault left.
 TEST_F(HeaderTitlesTest, TheFaultsNameLeavesTheHeaderWithTheFault) {
+    ListTheFaults();
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     ReadHeaderOverFaults();

@@ -382,13 +382,21 @@ TEST_F(AssistanceTest, AFailedMemorisationKeepsTheSlotsFormerZip) {
     inst.WriteFile(Memo("traces3.zip"), "former zip");
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
     Tab_InfoFichAssistance list;
-    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    std::string lineZero;
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { lineZero = w.GetItem(0); });
+    Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_F2);
+    // It says so.
+    std::vector<std::string> box;
+    WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& b) { box = b.Lines(); });
+    Press(VK_RETURN);
     Press(VK_F1);
     std::string damText = dam;
     EXPECT_EQ(automaton.showDisplayMemorisationTrace(0, 1, vin, km, damText, list), 15);
+    EXPECT_EQ(lineZero, "Aucune trace de session en cours");
+    EXPECT_EQ(box, std::vector<std::string>{"Aucune trace de session en cours"});
     EXPECT_EQ(inst.ReadFile(Memo("traces3.zip")), "former zip");
     EXPECT_FALSE(Has("TraceS3.xml"));
 }
@@ -656,7 +664,7 @@ TEST(ZipEntryNames, EachFileGetsADistinctSafeName) {
 
 TEST_F(AssistanceTest, PdvTxtHoldsTheElevenLabelledItemsInOrder) {
     const std::string expected[] = {
-        "Heure : 4.2",
+        "Version : 4.2",
         "Code client : 1.7",
         "",
         "point de vente",
@@ -694,7 +702,7 @@ TEST_F(AssistanceTest, PdvTxtHoldsTheElevenLabelledItemsInOrder) {
     ASSERT_TRUE(empty.Enregistrer());
     automaton.DoFilePDVTXT();
     text = inst.ReadFile(Memo("pdv.txt"));
-    for (const char* label : {"Heure : ", "Code client : ", "point de vente", "Code : ", "Raison sociale : ",
+    for (const char* label : {"Version : ", "Code client : ", "point de vente", "Code : ", "Raison sociale : ",
                               "Adresse : ", "Contact : ", "Téléphone : ", "Ville : ", "Pays : ", "Réseau : "})
         EXPECT_NE(text.find(label), std::string::npos) << label;
 }

@@ -99,6 +99,8 @@
 <type>DEMO BERLINE
 </type>
 </typetourisme>
+<typeutilitaire>
+</typeutilitaire>
 </listetype>
 </ajoutcontexte>
 </act>
