@@ -46,12 +46,10 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
     ReadHeaderAt("Bienvenue dans la démonstration de l'outil de diagnostic");
     Press(VK_RETURN);
     ReadHeaderAtMenu();
-    // Into the journal's tree (the vehicle's roads take the desktop's vehicle type on their way,
-    // which a step back would take again): the item chosen is the tree's title.
-    for (int i = 0; i < 4; ++i)
-        Press(VK_DOWN);
+    Press(VK_DOWN);
     Press(VK_RETURN);
-    ReadHeaderAt("Journal des défauts de la boîte de vitesses");
+    // Into the vehicle's tree: the item chosen is the tree's title.
+    ReadHeaderAt("Véhicule de démonstration.");
     Press(VK_F1);
     ReadHeaderAtMenu();
     Quit();
@@ -59,7 +57,7 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
     ASSERT_EQ(m_Headers.size(), 4u);
     EXPECT_EQ(m_Headers[0], "");
     EXPECT_EQ(m_Headers[1], "Choisissez une fonction.");
-    EXPECT_EQ(m_Headers[2], "Journal des défauts de la boîte de vitesses.");
+    EXPECT_EQ(m_Headers[2], "Diagnostic du véhicule de démonstration.");
     EXPECT_EQ(m_Headers[3], "Choisissez une fonction.") << "the tree title is gone with the tree";
 }
 

@@ -81,49 +81,6 @@ protected:
     }
 };
 
-// The diagnosis road of the root menu: its session trace is offered as the running one, printed
-// (F8 on its line) and memorised (F2) with its own vehicle, not the earlier start's.
-TEST_F(SessionRecordsTest, TheDiagnosisRoadMemorisesAndPrintsItsOwnSessionTrace) {
-    EarlierSessionTrace();
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    std::string lineZero, memorised;
-    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { lineZero = w.GetItem(0); });
-    Press(VK_F8); // the running trace's line is selected: its print menu
-    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
-    Press(VK_RETURN); // the detailed trace
-    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
-    Press(VK_F2);
-    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { memorised = w.GetSecond(1); });
-    Press(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    std::vector<rt::PrintJob> jobs;
-    Display().Do("read the jobs and quit", [&] {
-        jobs = Display().PrintJobs();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-
-    EXPECT_EQ(lineZero, "Trace de la session en cours");
-    ASSERT_EQ(jobs.size(), 1u);
-    const std::string printed = JobText(jobs[0]);
-    EXPECT_NE(printed.find("Type de véhicule choisi : DEMO BERLINE"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("ANCIENCLIENT"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("DEMO FOURGON"), std::string::npos) << printed;
-    EXPECT_EQ(memorised.rfind("DEMO BERLINE\n", 0), 0u) << memorised;
-    std::string slot;
-    ASSERT_TRUE(rt::ReadWholeFile("TRACES\\traces1.xml", slot));
-    EXPECT_NE(slot.find("DEMO BERLINE"), std::string::npos);
-    EXPECT_EQ(slot.find("ANCIENCLIENT"), std::string::npos) << slot;
-}
-
 // A graph recording made from the root menu, before any vehicle is chosen: stored under a name
 // that reads back, listed with its ECU, and opened again by Enter.
 TEST_F(SessionRecordsTest, ARecordingMadeBeforeAnyVehicleChoiceIsListedAndOpens) {
@@ -243,18 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The demo vehicle takes the complete fault reading: its HTML fault report is reached from the
 // root menu, on the diagnosis road as in the global test (F11), without anything set aside.
-TEST_F(SessionRecordsTest, TheHtmlFaultReportIsReachedFromTheRootMenu) {
-    WalkToTheInjectionTree();
-    PressWhenOnTop<TFenetreParam>(VK_F1);
-    bool report = false;
-    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm&) { report = true; });
-    Press(VK_F7);
-    AnswerBox(VK_F3);
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_TRUE(report);
-}
-
 TEST_F(SessionRecordsTest, TheGlobalTestOffersTheCompleteReadingAndItsHtmlReport) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(3);

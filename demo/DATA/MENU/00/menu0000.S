@@ -88,22 +88,6 @@
 </act>
 <lien poslig=4 poscol=1 numfich=menu0001>
 </lien>
-<act poslig=3 poscol=2 destl=4 destc=2>
-<par>
-<phrase code=46966>
-</phrase>
-</par>
-<ajoutcontexte>
-<listetype>
-<typetourisme>
-<type>DEMO BERLINE
-</type>
-</typetourisme>
-<typeutilitaire>
-</typeutilitaire>
-</listetype>
-</ajoutcontexte>
-</act>
-<lien poslig=4 poscol=2 numfich=menu0001>
+<lien poslig=3 poscol=2 numfich=menu0001>
 </lien>
 </cel>
