@@ -6,6 +6,7 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "winlib/version.h"
 
 #include <charconv>
 #include <climits>
@@ -110,7 +111,8 @@ std::string RecordElement(int level, int code, std::string_view text, const std:
     return e;
 }
 
-// The heading of a new trace: its date and time, and the point of sale of the workshop.
+// The heading of a new trace: its date and time, the version of the program, and the point of
+// sale of the workshop.
 void StoreHeading() {
     const std::time_t now = rt::WallTime();
     std::tm tm{};
@@ -120,6 +122,8 @@ void StoreHeading() {
     std::snprintf(time, sizeof time, "%02d:%02d", tm.tm_hour, tm.tm_min);
     Append(RecordElement(-1, TRH_DATE, date, nullptr));
     Append(RecordElement(-1, TRH_TIME, time, nullptr));
+    const std::string version = getVersionVisu();
+    if (!version.empty()) Append(RecordElement(-1, TRH_VERSION, version, nullptr));
     Path_File::LoadFolders();
     const std::string file = Path_File::PATH_NAME + "INFOPDV.INI";
     static const char* const keys[] = {"CodeClient", "RaisonSociale", "Adresse", "Telephone", "Contact"};
@@ -173,6 +177,8 @@ int EndTrace(int p_iCode) {
     CloseRunning();
     return done;
 }
+
+int IsTraceRunning() { return Running().file ? 1 : 0; }
 
 int Simulate(const char*, const char*) { return 0; }
 

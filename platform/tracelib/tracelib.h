@@ -41,6 +41,9 @@ int StoreContexte(const char* p_pType, const char* p_pData);
 int StoreHeading(int p_iCode, const char* p_pText);
 // Records the end code and closes the running trace. 1, or 0 with no trace open.
 int EndTrace(int p_iCode);
+// 1 while this program records a running trace (from NewTrace to EndTrace), else 0. The file of
+// the running trace stays when it is closed, but it is no session's running trace any more.
+int IsTraceRunning();
 
 int Simulate(const char* p_pName, const char* p_pFolder);
 int Play(E_TrElement p_eElement, int& p_riValue, char* p_pText);
@@ -48,7 +51,8 @@ int EndSimulate();
 
 // --- Playback ---
 // Opens a trace for playback: slot 0 the running trace, 1 to 10 a memorised trace. 0 when there
-// is nothing to play (no such slot, no file). A damaged file plays what could be read of it.
+// is nothing to play (no such slot, no file, slot 0 while no trace runs). A damaged file plays
+// what could be read of it.
 int Print(int p_iSlot, int p_iReserved);
 // Closes the playback.
 void EndPrint();
@@ -67,8 +71,8 @@ std::string GetTracePath();
 // The heading of the played trace, empty texts when unknown.
 // Memorisation: slot number, date and time of the trace, VIN, mileage, DAM number.
 void GetInfoMemo(std::string& p_s1, std::string& p_s2, std::string& p_s3, std::string& p_s4, std::string& p_s5);
-// Time and date of the trace.
-void GetInfoTrace(std::string& p_sTime, std::string& p_sDate);
+// The version of the program that recorded the trace, and the trace's date and time.
+void GetInfoTrace(std::string& p_sVersion, std::string& p_sDate);
 // Point of sale, 13 texts.
 void GetInfoPdV(std::string (&p_Texts)[13]);
 // Customer, 11 texts.
@@ -99,6 +103,7 @@ void SetDAM(const std::string& p_sDam);
 enum E_TrHeading {
     TRH_DATE = 1,
     TRH_TIME = 2,
+    TRH_VERSION = 3,
     TRH_TYPE = 10,
     TRH_VIN = 11,
     TRH_KM = 12,

@@ -126,6 +126,11 @@ void AddChosenVehicle(const rt::tracelib::TraceFile& trace, std::map<int, std::s
 int Print(int p_iSlot, int) {
     EndPrint();
     if (p_iSlot < 0 || p_iSlot > 10) return 0;
+    // The file of a running trace that has ended is no session's: it is not played as the current one.
+    if (p_iSlot == 0 && !IsTraceRunning()) {
+        DebugStream::acqFlux("Jorlog") << "Print: no session trace runs\n";
+        return 0;
+    }
     const std::string path =
         p_iSlot == 0 ? rt::tracelib::RunningTracePath() : rt::tracelib::MemorisedTracePath(p_iSlot);
     std::string content;
@@ -193,9 +198,10 @@ void GetInfoMemo(std::string& p_s1, std::string& p_s2, std::string& p_s3, std::s
     p_s5 = Heading(TRH_DAM);
 }
 
-void GetInfoTrace(std::string& p_sTime, std::string& p_sDate) {
-    p_sTime = Heading(TRH_TIME);
-    p_sDate = Heading(TRH_DATE);
+void GetInfoTrace(std::string& p_sVersion, std::string& p_sDate) {
+    p_sVersion = Heading(TRH_VERSION);
+    const std::string date = Heading(TRH_DATE), time = Heading(TRH_TIME);
+    p_sDate = date.empty() || time.empty() ? date + time : date + " " + time;
 }
 
 void GetInfoPdV(std::string (&p_Texts)[13]) {
@@ -255,13 +261,22 @@ int GetTraceInfoTypeVehicule(const std::string& p_sFile, std::string& p_sType) {
 int CopyTrToMemo(int p_iSlot, const std::string& p_sVin, const std::string& p_sKm, const std::string& p_sDam,
                  int p_iMode) {
     rt::tracelib::NoteMemorisation(p_sVin, p_sKm, p_sDam);
+    // Before a text conversion, a memorised slot's texts come from that slot's own trace; every
+    // other copy is of the running trace, which only a running session has.
+    const bool memorised = p_iMode != 0 && p_iSlot >= 1 && p_iSlot <= 10;
+    if (!memorised && !IsTraceRunning()) {
+        DebugStream::acqFlux("Jorlog") << "CopyTrToMemo: no session trace runs\n";
+        return 0;
+    }
+    const std::string source =
+        memorised ? rt::tracelib::MemorisedTracePath(p_iSlot) : rt::tracelib::RunningTracePath();
     rt::tracelib::TraceFile trace;
     std::string content;
-    if (!rt::ReadWholeFile(rt::tracelib::RunningTracePath(), content)) return 0;
+    if (!rt::ReadWholeFile(source, content)) return 0;
     if (!rt::tracelib::ParseTrace(content, trace) && p_iMode == 0) {
         // Memorised, a damaged trace would pass for the whole session with only what reads of it:
         // nothing is copied, and the technician is told.
-        DebugStream::acqFlux("Jorlog") << "CopyTrToMemo: damaged trace " << rt::tracelib::RunningTracePath() << "\n";
+        DebugStream::acqFlux("Jorlog") << "CopyTrToMemo: damaged trace " << source << "\n";
         MessageBoxA(nullptr, "La trace de la session est endommagée : elle n'a pas été mémorisée.", "Trace", MB_OK);
         return 0;
     }

@@ -60,6 +60,19 @@ constexpr long kTailleMaxZip = 1000000;
 // Our line under a failed sending: Enter sends the request again.
 constexpr long kPhraseEnvoyerANouveau = 998312;
 
+// Our line in place of the running session's trace when no session trace runs (a trace of an
+// earlier session, left in its file, is not this session's).
+constexpr long kPhraseAucuneTraceEnCours = 998620;
+
+std::string AucuneTraceEnCours() {
+    std::string text = GetDicoPhrase(kPhraseAucuneTraceEnCours);
+    if (text.empty()) text = "Aucune trace de session en cours";
+    return text;
+}
+
+// The first line of the memorised traces: the running session's trace, or that none runs.
+std::string LigneTraceCourante() { return IsTraceRunning() ? GetDicoPhrase(111791) : AucuneTraceEnCours(); }
+
 std::string Setup(const char* key, const char* defaultValue) {
     std::string value;
     LoadSetupPath(key, defaultValue, value);
@@ -754,6 +767,10 @@ int CAutomateDemandeAssistance::DisplayListeFichiersJoints(int& kind, Tab_InfoFi
 
 void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& vin,
                                               const std::string& km, const std::string& dam) {
+    if (!IsTraceRunning()) {
+        MessageBoxT2K(m_pMainWindow, m_sTitle, m_sSubTitle, "", AucuneTraceEnCours(), "", 5, "", -1);
+        return;
+    }
     auto* wait = new TStandardTextWindow(m_pMainWindow, "", "", "", "", "", "");
     auto waitLife = wait->LifeToken();
     wait->ConfigureMessage(1, 1);
@@ -805,7 +822,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
     for (int i = 0; i <= 10; ++i)
         if (TEvMemoTrace::GetTraceEnvoyer(i) == 0) window->SetNonMarquer(i);
     Supprimer(FichierTrace(0));
-    const std::string lineZero = GetDicoPhrase(111791);
+    const std::string lineZero = LigneTraceCourante();
     window->SetItem(0, lineZero, "", 0, 1, 0);
     auto fillLine = [&](int i, int mark) {
         std::string date, type, vinMemo, kmMemo;
@@ -1030,6 +1047,11 @@ void CAutomateDemandeAssistance::ImpressionTrace() { DisplayImpressionTrace(0, m
 void CAutomateDemandeAssistance::DisplayImpressionTrace(int p_iSlot, const std::string& p_sTitle,
                                                         const std::string& p_sSubTitle) {
     OutputDebugStringA("-->CAutomateDemandeAssistance::DisplayImpressionTrace\n");
+    if (p_iSlot == 0 && !IsTraceRunning()) {
+        MessageBoxT2K(m_pMainWindow, p_sTitle, p_sSubTitle, "", AucuneTraceEnCours(), "", 5, "", -1);
+        OutputDebugStringA("<-- CAutomateDemandeAssistance::DisplayImpressionTrace\n");
+        return;
+    }
     auto* l_pMenu = new TT2KSelectionWindow(m_pMainWindow, p_sTitle, p_sSubTitle);
     auto l_MenuLife = l_pMenu->LifeToken();
     if (!l_pMenu->Create()) {

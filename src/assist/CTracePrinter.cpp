@@ -1,6 +1,7 @@
 #include "assist/CTracePrinter.h"
 
 #include "cards/JDD_Data.h"
+#include "db/engine_db.h"
 #include "dispatch/CTraceManager.h"
 #include "forms/globaldata.h"
 #include "managers/LireFichierJDD.h"
@@ -17,6 +18,10 @@
 #include <cstring>
 
 namespace {
+
+// Our label of the report's model ("COMPLET", "DEFAUTS") in the new-vehicle identification: the
+// phrase that labels the vehicle elsewhere would print the model as the vehicle.
+constexpr long kPhraseModeleCR = 998621;
 
 DebugStream& Out() { return DebugStream::acqFlux("CTracePrinter"); }
 
@@ -121,17 +126,18 @@ int AddTraceCartouche(CSetPrintElement* p_pSet, bool p_bDetail, const std::strin
     l_Label(12583, l_Memo[1] + "\n", 0);
 
     if (p_bDetail) {
-        std::string l_sTime, l_sDate;
-        GetInfoTrace(l_sTime, l_sDate);
+        // The trace's date, then the version of the program that recorded it.
+        std::string l_sVersion, l_sDate;
+        GetInfoTrace(l_sVersion, l_sDate);
         const std::string l_sTrace = strip_etoiles_and_capitalize(110774L);
         std::string l_sLabel;
         CopyDicoPhrase(82523, p_sLanguage.c_str(), l_sLabel);
         StripAsterisks(l_sLabel);
         const std::string l_sGap(19, ' ');
         if (p_iRTLMode)
-            l_Add(l_sTime + " : " + l_sLabel + l_sGap + l_sDate + " : " + l_sTrace, l_uTitle);
+            l_Add(l_sVersion + " : " + l_sLabel + l_sGap + l_sDate + " : " + l_sTrace, l_uTitle);
         else
-            l_Add(l_sTrace + " : " + l_sDate + l_sGap + l_sLabel + " : " + l_sTime, l_uTitle);
+            l_Add(l_sTrace + " : " + l_sDate + l_sGap + l_sLabel + " : " + l_sVersion, l_uTitle);
 
         std::string l_PdV[13];
         GetInfoPdV(l_PdV);
@@ -420,7 +426,15 @@ void CTracePrinter::PrintFieldLine(int p_iField, const std::function<void(const 
 
 void CTracePrinter::PrintLabelValue(int p_iField, long p_lPhrase) {
     PrintFieldLine(p_iField, [&](const std::string& p_sText) {
-        m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
+        std::string l_sOwn;
+        if (p_lPhrase == kPhraseModeleCR) {
+            CopyDicoPhrase(p_lPhrase, m_pszLanguage, l_sOwn);
+            if (l_sOwn.empty()) l_sOwn = "Modèle du compte-rendu";
+        }
+        if (l_sOwn.empty())
+            m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
+        else
+            m_oExpander.concatFreeText(l_sOwn + ":");
         m_oExpander.concatFreeText(" " + p_sText);
     });
 }
@@ -1059,7 +1073,29 @@ void CTracePrinter::PrintCalcGetInfo() {
 void CTracePrinter::PrintChoixPays() {
     AddHeading(48365, '.');
     if (m_iDetail == 1) {
-        PrintLabelValue(110, 40149);
+        // The field holds the countries offered, then, once the card was answered (its status is
+        // recorded), the one chosen: only that one is printed under the country's label, by its
+        // name when the engine database knows its code (the text from its fifth character).
+        std::vector<std::string> l_Pays;
+        PlayFieldList(110, l_Pays);
+        char* l_pStatus = nullptr;
+        Play(TR_ELEMENT, 3, &l_pStatus);
+        const bool l_bAnswered = l_pStatus && *l_pStatus;
+        delete[] l_pStatus;
+        if (l_bAnswered && !l_Pays.empty() && !l_Pays.back().empty()) {
+            const std::string& l_sChoisi = l_Pays.back();
+            std::string l_sNom, l_sPhrase;
+            BdD_PaysPlt l_oBdD;
+            if (l_oBdD.open("")) {
+                l_oBdD.getPaysDico(rt::Upper(l_sChoisi.size() > 4 ? l_sChoisi.substr(4) : std::string()), l_sPhrase);
+                l_oBdD.close();
+            }
+            if (!l_sPhrase.empty()) CopyDicoPhrase(std::strtol(l_sPhrase.c_str(), nullptr, 10), m_pszLanguage, l_sNom);
+            m_oExpander.clearText();
+            m_oExpander.concatCodeAndSymbol(40149, ':', Dico());
+            m_oExpander.concatFreeText(" " + (l_sNom.empty() ? l_sChoisi : l_sNom));
+            AddFromExpander();
+        }
         PrintItemList();
     }
     AddSeparator();
@@ -1322,7 +1358,7 @@ void CTracePrinter::PrintPVNIdentification() {
                      {51, 111870},
                      {150, 130463},
                      {151, 55331},
-                     {144, 13752}},
+                     {144, kPhraseModeleCR}},
                     false);
 }
 

@@ -32,12 +32,14 @@ constexpr char kMarqueDouble = '~';
 
 // A field of a recording's name: it stays inside its folder, and for the vehicle type and the
 // VIN no "_" is left, so that the name reads back field by field. No field holds the mark of a
-// second recording of the same name.
+// second recording of the same name, and none is empty (a recording made before a vehicle was
+// chosen has no vehicle type): an empty field would end the reading of the name, and the
+// recording could not be listed nor opened again.
 std::string Champ(const std::string& texte, bool sansSeparateur) {
     std::string champ = rt::FileNamePart(texte);
     for (char& c : champ)
         if ((sansSeparateur && c == '_') || c == kMarqueDouble) c = '-';
-    return champ;
+    return champ.empty() ? std::string("-") : champ;
 }
 
 // The length of a name without its mark "~<n>" at the end (its whole length when it has none).

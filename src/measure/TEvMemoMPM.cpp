@@ -80,7 +80,11 @@ void TEvMemoMPM::setTouches() {
     const int utilisable = !EntreeActiveVide() && !m_bAucuneMemorisation ? 1 : 0;
     setFKey(4, 26, utilisable);
     setFKey(5, 25, utilisable);
-    affichageValid(utilisable);
+    // Enter opens the recording: it is not offered on a name that does not read back, which can
+    // only be deleted.
+    const int index = GetSelIndex();
+    const int lisible = m_pnValidite && index >= 0 && index < m_nValidite ? m_pnValidite[static_cast<size_t>(index)] : 0;
+    affichageValid(utilisable && lisible ? 1 : 0);
     refreshKeys();
 }
 

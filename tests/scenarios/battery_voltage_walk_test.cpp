@@ -15,6 +15,7 @@ namespace {
 class BatteryVoltageWalkTest : public walk::DemoWalkTest {};
 
 TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsShownThenTested) {
+    ListTheFaults();
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     // Every fault consulted, the tree clears them and measures the battery.

@@ -46,6 +46,7 @@ protected:
 };
 
 TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTechnicianLeaves) {
+    ListTheFaults();
     WalkToTheFaultReading();
     std::vector<std::string> faults;
     std::string ecuType;
@@ -214,6 +215,7 @@ TEST_F(FaultResultTest, TheHtmlReportNamesTheVehicleAndTheDate) {
 
 // After F11 to English, a print's vehicle block is English too.
 TEST_F(FaultResultTest, AfterTheLanguageChangesThePrintedVehicleBlockFollows) {
+    ListTheFaults();
     // English chosen at the root menu, then the road to the injection ECU's faults.
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     Display().WaitFor("the root menu", [] { return MenuShown(); });

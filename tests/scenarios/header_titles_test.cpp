@@ -64,6 +64,7 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
 // A fault chosen in the list names the fault's tree; back in the list, by a step back or at the
 // end of the fault's tree, the header names the list's tree again, not the fault left.
 TEST_F(HeaderTitlesTest, TheFaultsNameLeavesTheHeaderWithTheFault) {
+    ListTheFaults();
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     ReadHeaderOverFaults();

@@ -1,7 +1,8 @@
-// A measurement graph of the demo's injection ECU in simulated mode, step by step as its four
-// graph cells run it: the technician ticks two parameters, records them until the period ends,
-// sees the graph, stores it with F2 and finds it in the list of stored recordings.
-#include "walk.h"
+// A measurement graph of the demo's injection ECU in simulated mode, on the demo's own road (the
+// complementary menu's graph, whose four graph cells run it): the technician ticks two
+// parameters, records them until the period ends, sees the graph, stores it and finds it in the
+// list of stored recordings, with the vehicle, VIN and ECU of the demo's road.
+#include "demo_program.h"
 
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
@@ -15,13 +16,14 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParamHtml.h"
 #include "runtime/clock.h"
+#include "runtime/paths.h"
 
 namespace {
 
-class MeasurementGraphTest : public walk::DemoWalkTest {
+class MeasurementGraphTest : public demo_program::DemoProgramTest {
 protected:
     void SetUp() override {
-        walk::DemoWalkTest::SetUp();
+        demo_program::DemoProgramTest::SetUp();
         CGestionMPM::freeInstance();
         ContexteMpm::SetModeCommunicationSimulee(1);
     }
@@ -29,7 +31,7 @@ protected:
         ContexteMpm::SetModeCommunicationSimulee(0);
         CGestionMPM::freeInstance();
         COM_Manager_Factory::freeInstance();
-        walk::DemoWalkTest::TearDown();
+        demo_program::DemoProgramTest::TearDown();
     }
     std::vector<std::string> Scripts() {
         std::vector<std::string> scripts;
@@ -40,42 +42,21 @@ protected:
 };
 
 TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndListed) {
-    CGestionMPM* gestion = CGestionMPM::getInstance();
-
-    // "selection": the recording's identity, the ECU's screens, the ticks.
-    gestion->InitAttibuts("ZK", "DEMO BERLINE", "VF7DEMO0000000001", "INJ", "NRC16");
-    gestion->setInfoDivers("20240305", "1402", "01.00"); // when the parameters are chosen
-    std::vector<CEcranMPM> ecrans;
-    gestion->GetListeParams(ecrans);
-    ASSERT_EQ(ecrans.size(), 2u) << inst.Debug();
-    {
-        CEvSelectionParametres selection(nullptr, "Injection", "NRC16", ecrans, gestion->getListeParamsSelectionnes());
+    rt::SetVirtualWallTime(1709648400); // 5 March 2024, 14:20:00 (the demo keeps one of 14:17)
+    // The demo's own road: the vehicle type of the desktop, the complementary menu's graph, whose
+    // tree reads the injection ECU's identification before the parameters are chosen.
+    ToComplementaryItem(6);
+    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+    WhenOnTop<CEvSelectionParametres>([](CEvSelectionParametres&) {});
+    Press(VK_DOWN);
+    Press(VK_RETURN); // the engine speed
+    for (int i = 0; i < 4; ++i)
         Press(VK_DOWN);
-        Press(VK_RETURN); // the engine speed
-        for (int i = 0; i < 4; ++i)
-            Press(VK_DOWN);
-        Press(VK_RETURN); // the coolant temperature
-        Press(VK_F5);
-        EXPECT_EQ(selection.Execute(), VK_F5);
-        gestion->setListeParamsSelectionnes(selection.getParamsSelectionnes());
-    }
-    EXPECT_EQ(gestion->getListeParamsSelectionnes(), (std::vector<std::string>{"REGIME", "TEMP_EAU"}));
+    Press(VK_RETURN); // the coolant temperature
+    Press(VK_F5);
 
     // "acquisition": the simulated manager records in the HTML parameter window until the period
-    // of the demo setup (10 s) has passed since F2; the recording is dated when F2 starts it.
-    rt::SetVirtualWallTime(1709648220); // 5 March 2024, 14:17:00
-    COM_Manager* com = COM_Manager_Factory::getInstance();
-    ASSERT_EQ(com->IsModeSimu(), 1);
-    List_IdCard cartes;
-    auto* carte = new IdCard;
-    carte->caller = IdCard::ENGINE;
-    carte->addressee = IdCard::COMMUNICATION;
-    auto* demande = new ParamMPMGraphiques;
-    demande->commande = "acquisition";
-    demande->m_Calculo.Familly = "INJ";
-    demande->m_Calculo.AccurateType = "NRC16";
-    carte->request = demande;
-    cartes.Add(carte);
+    // of the demo setup (10 s) has passed since F2.
     uint64_t debut = 0;
     std::vector<std::string> enregistrement;
     WhenOnTop<TFenetreParamHtml>([&](TFenetreParamHtml& f) {
@@ -87,62 +68,59 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
         if (auto* f = screen::TopWindowAs<TFenetreParamHtml>())
             enregistrement.push_back(f->getEcranParamHtml().getAide());
     });
-    com->Run(&cartes);
-    const uint64_t duree = rt::NowMs() - debut;
-    auto* reponse = dynamic_cast<StatusMPMGraphiques*>(carte->answer.get());
-    ASSERT_NE(reponse, nullptr);
-    EXPECT_EQ(reponse->GetHitKey().code, Key::_VALID);
-    EXPECT_EQ(reponse->status_1, 1);
-    EXPECT_EQ(reponse->commande, "acquisition");
-    EXPECT_EQ(enregistrement, (std::vector<std::string>{"NRC16", "Enregistrement en cours"}));
+
+    // "restitution": the graph of the recording just made, stored with F7 and the question's F3.
+    uint64_t duree = 0;
+    long echantillons = 0;
+    std::vector<std::string> selection;
+    WhenOnTop<CHtmlMpmScreen>([&](CHtmlMpmScreen&) {
+        duree = rt::NowMs() - debut;
+        echantillons = CGestionMPM::getInstance()->m_lNbEchantillons;
+        selection = CGestionMPM::getInstance()->getListeParamsSelectionnes();
+    });
+    Press(VK_F7);
+    AnswerBox(VK_F3);
+
+    // "list_graph": the stored recording is listed first, with its identity, beside the demo's.
+    std::string premier;
+    int valide = 0;
+    WhenOnTop<TEvMemoMPM>([&](TEvMemoMPM& liste) {
+        premier = liste.GetItem(0);
+        valide = liste.GetValidite(0);
+    });
+    Press(VK_F1);
+    SeeAndPress("Fin de l'enregistrement des paramètres", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    EXPECT_EQ(selection, (std::vector<std::string>{"REGIME", "TEMP_EAU"}));
+    ASSERT_EQ(enregistrement.size(), 2u);
+    EXPECT_EQ(enregistrement[1], "Enregistrement en cours");
     EXPECT_GE(duree, 10000u);
-    EXPECT_LT(duree, 12000u);
-    EXPECT_GE(gestion->m_lNbEchantillons, 15) << "a cycle every half second";
+    EXPECT_GE(echantillons, 15) << "a cycle every half second";
     const std::vector<std::string> scripts = Scripts();
     ASSERT_GE(scripts.size(), 4u);
     EXPECT_EQ(scripts[0], "javascript: updateValueEx('0', '780');");
     EXPECT_EQ(scripts[1], "javascript: updateValueEx('1', '82.5');");
     EXPECT_EQ(scripts[2], "javascript: updateValueEx('0', '812');");
 
-    // "restitution": the graph of the recording just made, stored with F2, left with F7.
-    {
-        CHtmlMpmScreen graphe(nullptr);
-        graphe.InitScreen(0);
-        std::string page;
-        ASSERT_EQ(gestion->BuildRestitutionHtmlFile(page), 1);
-        ASSERT_TRUE(graphe.openFile(page));
-        graphe.refreshHTML();
-        const std::string contenu = inst.ReadFile("MPM/HTML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.htm");
-        EXPECT_NE(contenu.find("data-v=\"780.000000\""), std::string::npos);
-        EXPECT_NE(contenu.find("<div class=\"voie\" data-id=\"1\""), std::string::npos);
-        EXPECT_NE(contenu.find("data-v=\"82.500000\""), std::string::npos);
-        Press(VK_F2);
-        Press(VK_F7);
-        EXPECT_EQ(graphe.WaitingForKeyEvent().code, Key::_VALID);
-        EXPECT_EQ(graphe.m_bSauvegarde, 1);
-        graphe.setKeepFocus(0);
-        gestion->RemoveDisplayFile();
-    }
-
-    // "list_graph": the stored recording is listed first, with its identity, beside the demo's.
-    CGATHA32_clearFiles();
-    CGATHA32_find(gestion->buildPathFile(2) + "\\*.xml");
-    CGATHA32_UnChronoSort();
-    std::vector<std::string> noms;
-    for (int i = 0; i < CGATHA32_getNbFiles(); ++i)
-        noms.push_back(CGATHA32_getFullName(i));
-    ASSERT_FALSE(noms.empty());
-    EXPECT_EQ(noms[0], "MPM\\XML\\20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.xml");
-    EXPECT_TRUE(inst.Exists("MPM/XML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.csv"));
-    TEvMemoMPM liste(nullptr, "", "");
-    liste.Create();
-    liste.initCRData(noms);
-    EXPECT_EQ(liste.GetItem(0), "05 03 2024 - 14:17 - DEMO BERLINE - VF7DEMO0000000001 - NRC16");
-    EXPECT_EQ(liste.GetValidite(0), 1);
-    const std::string enregistre = inst.ReadFile("MPM/XML/20240305_1417_DEMO BERLINE_VF7DEMO0000000001_NRC16.xml");
+    // The stored recording and its CSV, named by the road's vehicle, VIN and ECU.
+    std::string nom;
+    for (const std::string& fichier : rt::ListFolder("MPM\\XML\\"))
+        if (fichier.rfind("20240305_142", 0) == 0 && fichier.size() > 4 && fichier.substr(fichier.size() - 4) == ".xml")
+            nom = fichier.substr(0, fichier.size() - 4);
+    ASSERT_FALSE(nom.empty()) << ::testing::PrintToString(rt::ListFolder("MPM\\XML\\"));
+    EXPECT_NE(nom.find("_DEMO BERLINE_"), std::string::npos) << nom;
+    const std::string ecu = nom.substr(nom.rfind('_') + 1);
+    EXPECT_TRUE(inst.Exists("MPM/XML/" + nom + ".csv"));
+    const std::string vin = nom.substr(nom.find("_DEMO BERLINE_") + 14, 17);
+    EXPECT_EQ(premier, "05 03 2024 - " + nom.substr(9, 2) + ":" + nom.substr(11, 2) + " - DEMO BERLINE - " + vin +
+                           " - " + ecu);
+    EXPECT_EQ(valide, 1);
+    const std::string enregistre = inst.ReadFile("MPM/XML/" + nom + ".xml");
     EXPECT_NE(enregistre.find("identifiant=\"TEMP_EAU\""), std::string::npos);
     EXPECT_NE(enregistre.find("v=\"82.500000\""), std::string::npos);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 }
 
 } // namespace

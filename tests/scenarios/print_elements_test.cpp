@@ -53,7 +53,7 @@ TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
     for (const std::string& line : lines)
         text += line + "|";
     // The country choice: its heading, then the countries recorded.
-    EXPECT_NE(text.find("|Configuration du véhicule.|Marque: PAYSFR#PAYSBE"), std::string::npos) << text;
+    EXPECT_NE(text.find("|Configuration du véhicule.|Pays: Belgique|"), std::string::npos) << text;
     // The page that was read: its file after the heading, its title, and the key that left it.
     EXPECT_NE(text.find("|Page HTML:vehicule.htm|VÉHICULE\xA0"
                         "DE\xA0"

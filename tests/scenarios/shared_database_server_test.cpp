@@ -88,6 +88,7 @@ protected:
 };
 
 TEST_F(SharedDatabaseServerTest, TheParametersAndTheFaultListAreReadFromTheServer) {
+    ListTheFaults();
     WalkToTheInjectionTree();
     std::vector<std::string> labels;
     WhenOnTop<TFenetreParam>([&](TFenetreParam& window) {

@@ -143,6 +143,17 @@ protected:
         ChooseInMenu(item);
     }
 
+    // The workshop's setup asks for no complete fault reading: the demo vehicle, which takes it,
+    // gets its faults as the fault list instead of the HTML report.
+    void ListTheFaults() {
+        std::string setup = inst.ReadFile("setup.ini");
+        const std::string key = "ActivateLectDefComplete=1";
+        const size_t at = setup.find(key);
+        ASSERT_NE(at, std::string::npos);
+        setup.replace(at, key.size(), "ActivateLectDefComplete=0");
+        inst.WriteFile("setup.ini", setup);
+    }
+
     // From the welcome cell into the injection ECU's tree (menu0003), up to its first cell.
     void WalkToTheInjectionTree() {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);

@@ -3,6 +3,7 @@
 #include "runtime/paths.h"
 #include "support/installation.h"
 #include "tracelib/tracelib.h"
+#include "tracelib/vinkm.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,31 @@ TEST_F(TraceFileTest, NewTraceReplacesTheRunningTraceAndMakesItsFolder) {
     const TraceFile file = Read();
     ASSERT_EQ(file.records.size(), 1u);
     EXPECT_EQ(file.records[0].text, "second");
+}
+
+// The file a running trace leaves when it ends (at the return to the root menu, or at the end of
+// an earlier start of the program) is no session's running trace: it is neither played nor
+// memorised as one, while a memorised trace still gives its texts.
+TEST_F(TraceFileTest, AnEndedTraceIsNotTakenForTheRunningOne) {
+    ASSERT_EQ(NewTrace(), 1);
+    EXPECT_EQ(IsTraceRunning(), 1);
+    ASSERT_EQ(Store(1, 9, "DEBUT", -1), 1);
+    ASSERT_EQ(CopyTrToMemo(2, "", "", "", 0), 1);
+    EXPECT_EQ(Print(0, 0), 1);
+    EndPrint();
+    ASSERT_EQ(EndTrace(0), 1);
+    EXPECT_EQ(IsTraceRunning(), 0);
+    EXPECT_TRUE(inst.Exists("TRACES/TraceCourante.xml"));
+    EXPECT_EQ(Print(0, 0), 0);
+    EXPECT_EQ(CopyTrToMemo(3, "", "", "", 0), 0);
+    EXPECT_FALSE(inst.Exists("TRACES/TraceS3.xml"));
+    EXPECT_EQ(CopyTrToMemo(0, "", "", "", 1), 0);
+    // A memorised slot's texts come from that slot.
+    inst.WriteFile("TRACES/traceta.xml", "");
+    EXPECT_EQ(CopyTrToMemo(2, "", "", "", 1), 1);
+    EXPECT_NE(inst.ReadFile("TRACES/traceta.xml").find("DEBUT"), std::string::npos);
+    EXPECT_EQ(Print(2, 0), 1);
+    EndPrint();
 }
 
 TEST_F(TraceFileTest, StoreWithoutATraceAnswersZero) {

@@ -383,13 +383,21 @@ TEST_F(AssistanceTest, AFailedMemorisationKeepsTheSlotsFormerZip) {
     inst.WriteFile(Memo("traces3.zip"), "former zip");
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
     Tab_InfoFichAssistance list;
-    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    std::string lineZero;
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { lineZero = w.GetItem(0); });
+    Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_F2);
+    // It says so.
+    std::vector<std::string> box;
+    WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& b) { box = b.Lines(); });
+    Press(VK_RETURN);
     Press(VK_F1);
     std::string damText = dam;
     EXPECT_EQ(automaton.showDisplayMemorisationTrace(0, 1, vin, km, damText, list), 15);
+    EXPECT_EQ(lineZero, "Aucune trace de session en cours");
+    EXPECT_EQ(box, std::vector<std::string>{"Aucune trace de session en cours"});
     EXPECT_EQ(inst.ReadFile(Memo("traces3.zip")), "former zip");
     EXPECT_FALSE(Has("TraceS3.xml"));
 }

@@ -40,7 +40,7 @@ std::string Dictionary(const std::string& mileage) {
 }
 
 struct Field {
-    int code;
+    int code;         // a header field of the element (its status when answered) as a negative code
     std::string text; // a list: its entries joined by '#', each stored on its own
 };
 struct Item {
@@ -81,6 +81,10 @@ protected:
             trace.TStore(1, 9, "DEBUT");
             trace.TStore(2, item.code, "DEBUT");
             for (const Field& f : item.fields) {
+                if (f.code < 0) {
+                    trace.TStore(2, -f.code, f.text);
+                    continue;
+                }
                 size_t start = 0;
                 for (size_t at; (at = f.text.find('#', start)) != std::string::npos; start = at + 1)
                     trace.TStore(3, f.code, f.text.substr(start, at - start));
@@ -288,10 +292,14 @@ TEST_F(ElementPrinterTest, ScreenRecordsAndNotifications) {
          0,
          {"p105581.", "", "p114863 .", "", "p48365.", ""}},
         {"113, 116 and 123 in detail",
-         {{113, {{8, "V"}, {12, "BSI"}, {19, "R1"}}}, {116, {{66, "F"}, {101, "42"}}}, {123, {{110, "FR"}}}},
+         {{113, {{8, "V"}, {12, "BSI"}, {19, "R1"}}},
+          {116, {{66, "F"}, {101, "42"}}},
+          {123, {{-3, "1"}, {110, "PAYSFR#PAYSBE#PAYSBE"}}}},
          1,
          {"p105581.", "p53956: V", "p83071: BSI", "p3237: R1", "", "p114863 .", "p105955: F", "p109186 : 42", "",
-          "p48365.", "p40149: FR", ""}},
+          "p48365.", "p40149: PAYSBE", ""}},
+        // The countries offered, without an answer: none is printed as the chosen one.
+        {"123 not answered", {{123, {{110, "PAYSFR#PAYSBE"}}}}, 1, {"p48365.", ""}},
     };
     Check(cases);
 
@@ -424,7 +432,7 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
         {"129 without key line",
          {{129, {{143, "BSI"}, {144, "BERLINE"}, {5, "1"}}}},
          1,
-         {"p48365 : p298", "p90261: BSI", "p13752: BERLINE", ""}},
+         {"p48365 : p298", "p90261: BSI", "Modèle du compte-rendu: BERLINE", ""}},
     };
     Check(cases);
 
@@ -572,7 +580,7 @@ std::vector<Item> WholeSession() {
         {120, {{73, "1"}, {13, "BSI"}, {19, "9654321080"}, {103, "L1"}, {105, "M1"}, {66, "Tarvel"}, items}},
         {121, {{12, "BSI"}}},
         {122, {{13, "BSI"}, {19, "9654321080"}, {66, "Tarvel"}}},
-        {123, {{110, "France"}, items}},
+        {123, {{-3, "1"}, {110, "France"}, items}},
         {124, {{111, "aide.htm"}, {112, "@TPage d'aide"}, {113, "fin"}, {5, "1"}}},
         {125, {{73, "0"}, {13, "BSI"}, {19, "9654321080"}, {47, "FIAT"}, items}},
         {126,
@@ -586,14 +594,14 @@ std::vector<Item> WholeSession() {
           {134, "I7"},
           {135, "02/02/2024"},
           items}},
-        {127, {{137, "12,6 V"}, {138, "80 %"}, {5, "1"}}},
+        {127, {{137, "2"}, {138, "12,6 V"}, {5, "1"}}},
         {128,
          {{139, "01/2024"},
           {140, "12,4 V"},
           {141, "12,5 V"},
           {142, "Bonne"},
-          {137, "12,6 V"},
-          {138, "80 %"},
+          {137, "2"},
+          {138, "12,6 V"},
           {5, "1"}}},
         {129,
          {{143, "BSI"},

@@ -180,7 +180,10 @@ TEST_F(TracePrinterTest, AWrittenTracePlaysBackAndIsMemorised) {
     SetVIN("VF1");
     EXPECT_EQ(CopyTrToMemo(3, "", "12345", "", 0), 1);
     EXPECT_TRUE(inst.Exists("TRACES/traceta.xml"));
-    EXPECT_EQ(CopyTrToMemo(4, "VF9", "", "", 1), 1);
+    // Before a text conversion: the running trace for slot 0, a memorised slot's own trace for
+    // the others (none in slot 4); no slot is written.
+    EXPECT_EQ(CopyTrToMemo(0, "VF9", "", "", 1), 1);
+    EXPECT_EQ(CopyTrToMemo(4, "VF9", "", "", 1), 0);
     {
         // A damaged running trace is not memorised as if it were whole; the technician is told.
         const std::string whole = inst.ReadFile("TRACES/TraceCourante.xml");
