@@ -302,11 +302,17 @@ bool HeadlessDisplay::PostKeys(Step& s) {
     return true;
 }
 
+namespace {
+// Peeks of an empty queue, without a wait between them, after which a peek runs the script.
+constexpr unsigned kPeeksBeforeTheScript = 8;
+} // namespace
+
 bool HeadlessDisplay::TakePendingInput() {
     if (m_bFailed) return false;
-    // The first peek after a wait is the program showing what it just drew before it goes on:
-    // nobody has seen it yet.
-    if (++m_uPeeksWithoutWait < 2) return true;
+    // The first peeks after a wait are the program showing what it just drew and setting up before
+    // it goes on or waits: nobody has seen it yet. Only a loop that goes on peeking meets the
+    // script.
+    if (++m_uPeeksWithoutWait < kPeeksBeforeTheScript) return true;
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();
         switch (s.kind) {

@@ -8,10 +8,10 @@
 // description of the windows and of the message loops in progress, and every loop ends. A budget
 // of virtual time and of messages stops a program that never stops.
 // A loop that never waits but peeks the queue meets the script too, as a person who sees the
-// program go on without waiting for them: once the program peeked an empty queue twice without
-// waiting in between, a peek runs the script up to the next step that needs time (a condition not
-// yet true, an idle time that the program's own pauses have not yet spent), without moving the
-// clock; after keys or an action, the program goes on for two such peeks again before the next.
+// program go on without waiting for them: once the program peeked an empty queue eight times
+// without waiting in between, a peek runs the script up to the next step that needs time (a
+// condition not yet true, an idle time that the program's own pauses have not yet spent), without
+// moving the clock; after keys or an action, the program goes on for eight such peeks again.
 #include "runtime/display.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // waits on the virtual clock; and the preparation of a measurement.
 #include "com/COM_Manager.h"
 #include "db/MPMEcran.h"
+#include "forms/dialogs.h"
 #include "measure/PreparationMPM.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
@@ -95,7 +96,7 @@ TEST_F(LectureParamTest, ExitKeysEndTheLoopAndTheWindowCloses) {
     for (auto c : cas) {
         EcranScripte e;
         e.touche = c.vk;
-        if (c.vk == VK_F7) Press(VK_F3); // yes to the question
+        if (c.vk == VK_F7) PressWhenOnTop<TT2KBoxWindow>(VK_F3); // yes to the question, once asked
         EXPECT_EQ(Ouvrir(e), 1);
         EXPECT_EQ(touche, c.attendu);
         EXPECT_EQ(e.cycles, 3);

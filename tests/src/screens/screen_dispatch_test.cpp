@@ -340,6 +340,7 @@ TEST_F(ScreenDispatchTest, TeleAssistanceAnswersTheEnteredVinAndMileage) {
 }
 
 TEST_F(ScreenDispatchTest, ImmediateAnswers) {
+    voq.m_pTrace->TNewTrace(); // the session's trace runs, to be memorised and printed
     IdCard* fin = AddCard(new ParamFinIHMZAVUZEV);
     IdCard* wait = AddCard(new ParamIfcAttente); // a screen of the window's own
     auto* memo = new ParamTraceEvoluee(IdCard::_MEMOTRACE, "TRACE.TXT", "VF123", "1000", 0, 0);
@@ -423,6 +424,7 @@ TEST_F(ScreenDispatchTest, EndOfSessionInPortalModeEndsInTheExitConfirmation) {
 }
 
 TEST_F(ScreenDispatchTest, EndOfSessionAsksWhatToDoOutsidePortalMode) {
+    voq.m_pTrace->TNewTrace(); // the session's trace runs
     auto* memo = new ParamTraceEvoluee(IdCard::_MEMOTRACE, "TRACE.TXT", "VF1", "10", 0, 0);
     memo->end_of_trace = 1;
     IdCard* card = AddCard(memo);

@@ -90,6 +90,10 @@ public:
         chars += static_cast<char>(ch);
         return 0;
     }
+    void Paint(TDC& dc, bool, TRect&) override {
+        if (green) dc.FillRect(TRect(0, 0, 800, 600), TBrush(TColor(0, 160, 0)));
+    }
+    bool green = false;
     LRESULT Click(WPARAM, LPARAM lp) {
         clicks.push_back({static_cast<int>(lp & 0xFFFF), static_cast<int>((lp >> 16) & 0xFFFF)});
         return 0;
@@ -212,10 +216,9 @@ TEST_F(GtkDisplayTest, ALoopThatOnlyPeeksTakesTheServersKeysAndShowsWhatItDraws)
     ASSERT_TRUE(display->Present(kWaitMs));
     ASSERT_TRUE(Focus());
     ASSERT_TRUE(input.Keys({"F1"}));
-    {
-        TClientDC dc(window.GetHandle());
-        dc.FillRect(TRect(0, 0, 800, 600), TBrush(TColor(0, 160, 0)));
-    }
+    // The loop's work changes what the window shows, as a new value of a parameter does.
+    window.green = true;
+    window.Invalidate();
     auto green = [](uint32_t p) { return Near(p, 0x00A000); };
     bool shown = false;
     const uint64_t deadline = rt::NowMs() + kWaitMs;

@@ -191,10 +191,11 @@ TEST_F(HeadlessTest, ALoopThatNeverWaitsMeetsTheScriptAtItsPeeks) {
         rt::win::RunWaitingMessages();
         rt::Pause(100); // the cycle's work, on the clock
     }
-    // The first peek is the program showing what it drew before it goes on: nobody has seen it
-    // yet. After each key the program goes on two peeks; the idle time passes with its pauses.
-    EXPECT_EQ(w.keys, (std::vector<std::pair<UINT, int>>{{VK_F2, 2}, {VK_F1, 5}, {VK_RETURN, 16}}));
-    EXPECT_EQ(rt::NowMs() - start, 1600u) << "only the loop's pauses moved the clock";
+    // The first peeks are the program showing what it drew and setting up before it goes on:
+    // nobody has seen it yet. After each key the program goes on eight peeks (the condition of
+    // cycle 5 is then true at once); the idle time passes with its pauses.
+    EXPECT_EQ(w.keys, (std::vector<std::pair<UINT, int>>{{VK_F2, 8}, {VK_F1, 15}, {VK_RETURN, 32}}));
+    EXPECT_EQ(rt::NowMs() - start, 3200u) << "only the loop's pauses moved the clock";
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_TRUE(failures.empty());
 }
