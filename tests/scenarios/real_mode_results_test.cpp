@@ -203,10 +203,10 @@ TEST_F(RealModeResultsTest, TheInjectionEcusFaultsAreListedThenClearedAsTheDrive
     }
 }
 
-// The ECU of the download as the driver describes it: software 1A2B0304 edition 0011 (0012 once
-// downloaded), not a secure one, asking for the ignition to be cut (the +APC supply goes while the
-// file "apc_off" lies beside the scenario). The installation's download folder holds the file of
-// edition 0012 for that software.
+// The ECU of the download as the driver describes it: software 1A2B0304 edition 0011 (read by the
+// tree's identity reading, then by the download's), 0012 once downloaded; not a secure one; asking
+// for the ignition to be cut (the +APC supply goes while the file "apc_off" lies beside the
+// scenario). The installation's download folder holds the file of edition 0012 for that software.
 const char* const kEcuToDownload =
     "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
     "CalcGetInfo(*,4) : text=DIAGONCAN\n"
@@ -259,7 +259,13 @@ TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
             SeeThenQuit("Le calculateur d'injection n'est pas téléchargé");
         }
         RunToTheEnd();
-        EXPECT_TRUE(DriverAsked("CalcExecFunc", "TELECH_ECU_VIERGE")) << DriverLogText();
+        // One download asked of the driver: a failed one is not tried again once the technician
+        // leaves the new attempt.
+        int downloads = 0;
+        for (const std::string& line : DriverLog())
+            if (line.rfind("CalcExecFunc(", 0) == 0 && line.find(",TELECH_ECU_VIERGE,") != std::string::npos)
+                ++downloads;
+        EXPECT_EQ(downloads, 1) << DriverLogText();
         if (!c.downloaded) {
             for (const std::string& screen : m_Screens)
                 EXPECT_EQ(screen.find("réussi"), std::string::npos) << screen;
