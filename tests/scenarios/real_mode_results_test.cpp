@@ -1,15 +1,19 @@
 // The results of real mode told as the vehicle interface's driver answered them, on the whole
 // program with the fake driver named in the demo's Veholink.ini: the remote download whose server
-// cannot be reached, the gearbox's faults that the cell does not document, the fault clearing, the
-// actuator test and the coding, each accepted, refused or failed by the driver.
+// cannot be reached, the gearbox's faults that the cell does not document, the injection ECU's
+// faults listed and cleared, the actuator test and the coding, each accepted, refused or failed by
+// the driver.
 #include "real_mode.h"
 
 #include "cards/cLectureDefauts.h"
 #include "faults/CLectureDefautsForm.h"
 #include "forms/dialogs.h"
+#include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
+#include "winlib/textwindow.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -56,6 +60,22 @@ protected:
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         EXPECT_EQ(Display().StepsLeft(), 0u);
     }
+
+    // Waits for a text screen whose heading or message holds the text, records it, then presses
+    // the key (none: the screen closes by itself).
+    void SeeScreen(const std::string& text, UINT key) {
+        Display().WaitFor("a screen with " + text, [text] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && (w->GetMessage().find(text) != std::string::npos ||
+                         w->GetHeading().find(text) != std::string::npos);
+        });
+        Display().Do("read " + text, [this] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            m_Screens.push_back(w->GetHeading() + "|" + w->GetMessage());
+        });
+        if (key) Press(key);
+    }
+    std::vector<std::string> m_Screens;
 
     std::string TraceTxt() const { return inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : ""; }
 };
@@ -120,6 +140,142 @@ TEST_F(RealModeResultsTest, TheGearboxFaultsTheCellDoesNotDocumentAreListed) {
     const std::string trace = TraceTxt();
     EXPECT_NE(trace.find("$FES$2$TL$7F$FES$1$TL$Z"), std::string::npos) << trace;
     EXPECT_NE(trace.find("$FES$2$TL$AB$FES$1$TL$3"), std::string::npos) << trace;
+}
+
+// The injection ECU's zone as the demo's tree recognises it: its engine (QV10), its version left
+// undefined as the tree names none, and a part number.
+const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$UNDEFINED $PD$9661234580\n";
+
+// The diagnosis road of the injection ECU in real mode, past its identification and live
+// parameters, to its fault reading: the two faults the driver answered are listed; once the
+// technician has looked at each, the tree clears them, and says they are cleared only when the
+// driver said so: a refusal of the ECU (its answer 0) or a failed operation reads as not cleared.
+TEST_F(RealModeResultsTest, TheInjectionEcusFaultsAreListedThenClearedAsTheDriverAnswers) {
+    const struct {
+        const char* answer; // the driver's answer to the clearing
+        const char* told;
+    } cases[] = {
+        {"hex=01", "Les défauts ont été effacés"},
+        {"hex=00", "Les défauts n'ont pas été effacés"},
+        {"state=0 general=3 com=7", "Les défauts n'ont pas été effacés"},
+    };
+    ListTheFaults();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Scenario(std::string(kInjectionZone) + "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : hex=" +
+                 real_mode::Hex("FOURNISSEUR=BRENVIK\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"
+                                "VERSION_LOGICIEL=12") +
+                 "\nCalcExecFunc(*,MPM_LECTURE) : hex=" + real_mode::Hex("REGIME=850\nTEMPERATURE_EAU=88") +
+                 "\nCalcGetInfo(*,11) : text=0\n"
+                 "CalcGetInfo(*,7) : hex=341200\n"
+                 "Donne_Nb_Defauts : text=2\n"
+                 "Donne_Defaut(0) : text=21A\n"
+                 "Donne_Defaut(1) : text=22B\n"
+                 "CalcExecFunc(*,EFFDEF) : " +
+                 c.answer + "\n");
+        WalkToTheInjectionTree();
+        PressWhenOnTop<TFenetreParam>(VK_F1);
+        std::vector<std::string> listed;
+        WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
+            CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();
+            for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i)
+                listed.push_back((*faults)[i]->GetCodeMethode() + (*faults)[i]->GetCaracterisation());
+        });
+        for (int fault = 0; fault < 2; ++fault) {
+            WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+            Press(VK_RETURN);
+            SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+            SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+        }
+        bool clearedShown = false;
+        Display().WaitFor(c.told, [&clearedShown, &c] {
+            if (UsualShown("Les défauts ont été effacés")) clearedShown = true;
+            return UsualShown(c.told);
+        });
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        RunToTheEnd();
+        EXPECT_EQ(listed, (std::vector<std::string>{"21A", "22B"}));
+        EXPECT_TRUE(DriverAsked("CalcExecFunc", "EFFDEF")) << DriverLogText();
+        EXPECT_EQ(clearedShown, std::string(c.told) == "Les défauts ont été effacés");
+        m_Identification.clear();
+        m_Seen.clear();
+        ResetForAnotherRun();
+    }
+}
+
+// The ECU of the download as the driver describes it: software 1A2B0304 edition 0011 (read by the
+// tree's identity reading, then by the download's), 0012 once downloaded; not a secure one; asking
+// for the ignition to be cut (the +APC supply goes while the file "apc_off" lies beside the
+// scenario). The installation's download folder holds the file of edition 0012 for that software.
+const char* const kEcuToDownload =
+    "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
+    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
+    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
+    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
+    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
+    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
+    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
+    "Test_Tension_Plus_APC : answer=1\n";
+
+// The download of the injection ECU with the check of its version (complementary menu), the tool
+// without Internet link: the reworked download finds in the installation's download folder the
+// file for the software the ECU reads, and the driver downloads it. The tree ends as the driver
+// answered: downloaded when it did, not downloaded when the download failed.
+TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
+    const struct {
+        const char* answer; // the driver's answer to the download
+        bool downloaded;
+    } cases[] = {
+        {"text=", true},                                 // ended, nothing to say: done
+        {"state=0 general=3 com=7", false},              // the operation failed
+        {"hex=00000000000000000000000100000000", false}, // the ECU's status words tell an error
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Scenario(std::string(kInjectionZone) + kEcuToDownload + "CalcExecFunc(*,TELECH_ECU_VIERGE) : " + c.answer +
+                 "\n");
+        ToComplementaryItem(14);
+        SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
+        // No Internet link: the download is the one of the installation's download folder.
+        AnswerBox(VK_F4);
+        PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
+        SeeScreen("Corrections apportées", VK_F3);
+        SeeScreen("Coupez le contact", 0);
+        Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
+        if (c.downloaded) {
+            SeeScreen("Mettez le contact", 0);
+            Display().Do("switch the ignition on", [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
+            SeeScreen("Coupez le contact", VK_RETURN);
+            SeeScreen("00:01", 0);
+            SeeScreen("Remettez le contact", VK_RETURN);
+            PressWhenOnTop<TFenetreParam>(VK_RETURN); // the identification before and after
+            SeeScreen("Téléchargement réussi", VK_RETURN);
+            SeeThenQuit("Le calculateur d'injection est téléchargé");
+        } else {
+            SeeScreen("Téléchargement échoué", VK_RETURN);
+            SeeScreen("Vous pouvez faire une nouvelle tentative", VK_F1);
+            SeeThenQuit("Le calculateur d'injection n'est pas téléchargé");
+        }
+        RunToTheEnd();
+        // One download asked of the driver: a failed one is not tried again once the technician
+        // leaves the new attempt.
+        int downloads = 0;
+        for (const std::string& line : DriverLog())
+            if (line.rfind("CalcExecFunc(", 0) == 0 && line.find(",TELECH_ECU_VIERGE,") != std::string::npos)
+                ++downloads;
+        EXPECT_EQ(downloads, 1) << DriverLogText();
+        if (!c.downloaded) {
+            for (const std::string& screen : m_Screens)
+                EXPECT_EQ(screen.find("réussi"), std::string::npos) << screen;
+        }
+        std::filesystem::remove(inst.Root() + "/apc_off");
+        m_Screens.clear();
+        m_Seen.clear();
+        m_Boxes.clear();
+        ResetForAnotherRun();
+    }
 }
 
 // The actuator test of the complementary menu's vehicle tests, as the driver answers it: done,
