@@ -1,7 +1,7 @@
 Famille= INJ
 LectureZi=
     Motorisation= QV10
-    Calculateur= UNDEFINED
+    Calculateur= NRC16
     DescripteursBrenvik= 9661234580 9663456780
 LectureDef= 21xA 22xB 31xC 40xD
 Effacement= 1

@@ -108,9 +108,8 @@ TEST_F(FaultResultTest, TheFaultsAreListedTheirValuesOpenedAndPrintedThenTheTech
 }
 
 // A vehicle listed for the complete reading gets the HTML report, whose files exist only while
-// it is shown.
+// it is shown: the road's identification names the desktop's vehicle ZK, which takes it.
 TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
-    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     WalkToTheFaultReading();
     std::string page;
     bool reportThere = false;
@@ -134,7 +133,6 @@ TEST_F(FaultResultTest, ACompatibleVehicleGetsTheHtmlReportWhoseFilesGoWithIt) {
 // Enter; the report comes back with the faults consulted greyed and the last one opened chosen,
 // and once every fault is consulted the tree goes on to clear them.
 TEST_F(FaultResultTest, OnTheHtmlReportEachFaultIsChosenInTurnThenTheFaultsAreCleared) {
-    Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     WalkToTheFaultReading();
     std::vector<int> chosen;
     for (int fault = 0; fault < 4; ++fault) {

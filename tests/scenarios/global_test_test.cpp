@@ -92,8 +92,9 @@ TEST_F(GlobalTestScenario, ReadMovePrintReportAndValidate) {
 
     // Matching, with the families' labels from the engine database.
     EXPECT_EQ(set[0]->libelle, GetDicoPhrase(950005));
-    // The demo's ECUs report the accurate type that stands for any ECU: the lines name none.
-    EXPECT_EQ(set[0]->zi, "ZK  QV10");
+    // The injection ECU is named (NRC16); the other demo ECUs report the accurate type that stands
+    // for any ECU, so their lines name none.
+    EXPECT_EQ(set[0]->zi, "ZK NRC16  QV10");
     EXPECT_EQ(set[1]->zi, "ZK  ");
     // Not matching: the vehicle of the ECU follows the stop text.
     EXPECT_EQ(set[2]->zi, "Calculateur non conforme au véhiculeX8 9663201480 QV10 .");

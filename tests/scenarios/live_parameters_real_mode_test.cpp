@@ -39,7 +39,7 @@ protected:
     static std::string Scenario(int polls) {
         const std::string wait = polls ? " polls=" + std::to_string(polls) : "";
         std::string s = "rzvc_open : answer=1\n"
-                        "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$UNDEFINED $PD$9661234580\n";
+                        "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
         for (int i = 0; i < kReadsServed; ++i) {
             s += "once CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) :" + wait + " hex=" +
                  real_mode::Hex("FOURNISSEUR=Calorix\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"

@@ -112,7 +112,9 @@ TEST_F(MeasurementGraphTest, TwoParametersRecordedOverThePeriodShownStoredAndLis
             nom = fichier.substr(0, fichier.size() - 4);
     ASSERT_FALSE(nom.empty()) << ::testing::PrintToString(rt::ListFolder("MPM\\XML\\"));
     EXPECT_NE(nom.find("_DEMO BERLINE_"), std::string::npos) << nom;
+    // The ECU as the demo's simulation names the injection's, read by the tree's identification.
     const std::string ecu = nom.substr(nom.rfind('_') + 1);
+    EXPECT_EQ(ecu, "NRC16") << nom;
     EXPECT_TRUE(inst.Exists("MPM/XML/" + nom + ".csv"));
     const std::string vin = nom.substr(nom.find("_DEMO BERLINE_") + 14, 17);
     EXPECT_EQ(premier, "05 03 2024 - " + nom.substr(9, 2) + ":" + nom.substr(11, 2) + " - DEMO BERLINE - " + vin +

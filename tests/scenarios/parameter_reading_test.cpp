@@ -42,7 +42,7 @@ TEST_F(ParameterReadingTest, LiveValuesChangePauseStoreAndLeaveThenTheSlotReplay
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(seen, (std::vector<std::string>{"780", "812"}));
-    EXPECT_EQ(subtitle, "") << "the demo's ECU has no accurate type: no placeholder in the header";
+    EXPECT_EQ(subtitle, "NRC16") << "the header names the ECU that the tree's zone reading recognised";
 
     // The stored screen is in the first slot: it prints its header and rows, and replays.
     TEvVisuBufferTEP slots;

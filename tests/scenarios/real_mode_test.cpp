@@ -69,7 +69,7 @@ using real_mode::Hex;
 // identification is shown with what the driver read, the live parameters are shown and read again
 // and again, and F1 leaves them.
 TEST_F(RealModeTest, TheDiagnosisRoadShowsTheIdentificationAndTheLiveParameters) {
-    Driver("CalcExecFunc(*,LECTUREZI) : polls=1 text=$M$QV10 $C$UNDEFINED $PD$9661234580\n"
+    Driver("CalcExecFunc(*,LECTUREZI) : polls=1 text=$M$QV10 $C$NRC16 $PD$9661234580\n"
            "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : polls=1 hex=" +
            Hex("FOURNISSEUR=BRENVIK\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\nVERSION_LOGICIEL=12") +
            "\nCalcExecFunc(*,MPM_LECTURE) : polls=1 hex=" + Hex("REGIME=850\nTEMPERATURE_EAU=88") + "\n");

@@ -36,9 +36,11 @@ TEST_F(RootGlobalTestTest, EveryFamilyIsReadAndShownThenEnterOpensTheDiagnosisOf
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
-    // Each family's ECU fits the demo vehicle: its line names the vehicle (and the engine of the
-    // injection), with no placeholder for the ECU that the simulation leaves unnamed.
-    for (const char* line : {"Injection\n  DEMO BERLINE  QV10 \n", "Antiblocage des roues\n  DEMO BERLINE  \n",
+    // Each family's ECU fits the demo vehicle, identified as ZK (whose injection has a label of its
+    // own): its line names the vehicle, the injection its ECU (NRC16) and engine, with no
+    // placeholder for the ECUs that the simulation leaves unnamed.
+    for (const char* line : {"Injection diesel haute pression\n  DEMO BERLINE NRC16  QV10\n",
+                             "Antiblocage des roues\n  DEMO BERLINE  \n",
                              "Boîtier de servitude intelligent\n  DEMO BERLINE  \n"})
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
     EXPECT_EQ(screen.find("UNDEFINED"), std::string::npos) << screen;

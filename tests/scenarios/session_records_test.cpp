@@ -121,9 +121,9 @@ TEST_F(SessionRecordsTest, ARecordingMadeBeforeAnyVehicleChoiceIsListedAndOpens)
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    EXPECT_TRUE(inst.Exists("MPM/XML/20260105_0800_-_VFxxxxxxxxxxxxxxx_UNDEFINED.xml"))
+    EXPECT_TRUE(inst.Exists("MPM/XML/20260105_0800_-_VFxxxxxxxxxxxxxxx_NRC16.xml"))
         << ::testing::PrintToString(rt::ListFolder("MPM\\XML\\"));
-    EXPECT_EQ(line, "05 01 2026 - 08:00 - - - VFxxxxxxxxxxxxxxx - UNDEFINED");
+    EXPECT_EQ(line, "05 01 2026 - 08:00 - - - VFxxxxxxxxxxxxxxx - NRC16");
     EXPECT_EQ(valid, 1);
     EXPECT_EQ(enter, "Entrée Valider");
     EXPECT_TRUE(opened);
@@ -200,4 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The demo vehicle takes the complete fault reading: its HTML fault report is reached from the
 // root menu, on the diagnosis road as in the global test (F11), without anything set aside.
+TEST_F(SessionRecordsTest, TheGlobalTestOffersTheCompleteReadingAndItsHtmlReport) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    std::string f11;
+    Display().WaitFor("every family read", [this] {
+        const std::string screen = Display().ScreenText();
+        const size_t form = screen.find("[CGlobalTestForm");
+        return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
+    });
+    WhenOnTop<CGlobalTestForm>([&](CGlobalTestForm& form) { f11 = form.GetKeyText(10); });
+    Press(VK_F11);
+    bool report = false;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm&) { report = true; });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_NE(f11, "");
+    EXPECT_TRUE(report);
+}
+
 } // namespace

@@ -17,6 +17,8 @@
 </par>
 <famille>INJ
 </famille>
+<systeme>NRC16
+</systeme>
 <typemoteur>QV10
 </typemoteur>
 </lecturezi>

@@ -17,7 +17,8 @@ class DemoWalkTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // The screens of the vehicle tree: the serial number, the country and the vehicle's page.
+        // The screens of the vehicle tree: the serial number, the vehicle's identification, the
+        // country and the vehicle's page.
         AnswerDemoEntryScreens();
     }
 };
@@ -93,6 +94,11 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
                 EXPECT_NE(shown.find(card), std::string::npos) << card << "\n" << shown;
             EXPECT_EQ(Engine().Context->GetSerialNumber(), 1234567);
             EXPECT_EQ(Engine().Context->HasDescr("CLIM"), 1);
+        }
+        if (std::string(step.reached) == "menu0001 3,1" && step.key.key == Key::_VALID) {
+            // The connection's cell goes on through the vehicle's identification, which names it.
+            EXPECT_NE(shown.find("1->3 #42 identification"), std::string::npos) << shown;
+            EXPECT_EQ(Engine().Context->GetNomInterne(), "ZK");
         }
         // The engine waits on the screen of the cell reached.
         const IdCard* screen = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);

@@ -4,6 +4,7 @@
 #include "base/CModeRZ2000.h"
 #include "cards/ScreenAnswers.h"
 #include "cards/ServiceAnswers.h"
+#include "cards/VehicleAnswers.h"
 #include "com/CCOMBoardSession.h"
 #include "com/COM_Manager.h"
 #include "forms/globaldata.h"
@@ -45,8 +46,18 @@ protected:
     }
 
     // The screens of the demo's entry, country and page cells answered: serial number 1234567,
-    // country "PAYSFR", the page validated.
+    // country "PAYSFR", the page validated; and the vehicle's identification once the tool is
+    // connected, as the simulation gives the demo vehicle's (internal name ZK).
     void AnswerDemoEntryScreens() {
+        dispatcher.Answer(IdCard::_IDENTIFICATION, [](const IdCard&) {
+            auto* answer = new StatusIdentificationVehicule;
+            answer->systemes.Add("INJ");
+            answer->moteur = "QV10";
+            answer->NomInterne = "ZK";
+            answer->vin = "VF7ZKBERL00000001";
+            answer->km = "45210";
+            return answer;
+        });
         dispatcher.Answer(IdCard::_SAISIE, [](const IdCard&) {
             auto* answer = new StatusSaisie;
             answer->numero = 1234567;

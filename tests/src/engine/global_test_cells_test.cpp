@@ -6,6 +6,8 @@
 #include "cards/GlobalTestRequests.h"
 #include "cards/LectureZi.h"
 #include "cards/ScreenAnswers.h"
+#include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "cards/ScreenRequests.h"
 #include "cards/TestGlobal.h"
 #include "engine_support.h"
@@ -310,11 +312,22 @@ TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTh
         answer->items[0]->selected = 1; // DEMO BERLINE
         return answer;
     });
+    // The vehicle chosen is identified before its families are read.
+    dispatcher.Answer(IdCard::_IDENTIFICATION, [](const IdCard& card) {
+        auto* answer = new StatusIdentificationVehicule;
+        const auto& request = dynamic_cast<const ParamIdentificationVehicule&>(*card.request);
+        if (request.m_Car.NameOf == "DEMO BERLINE") {
+            answer->systemes.Add("INJ");
+            answer->NomInterne = "ZK";
+        }
+        return answer;
+    });
     dispatcher.Press(Key::_VALID); // the welcome cell
     dispatcher.Choose(3);          // the global test of the root menu
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "menu0040 3,1") << dispatcher.Log();
+    EXPECT_EQ(Engine().Context->GetNomInterne(), "ZK");
     const ParamTestGlobal* request = Shown();
     ASSERT_NE(request, nullptr) << dispatcher.Log();
     std::vector<std::string> families;

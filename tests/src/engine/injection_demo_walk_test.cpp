@@ -16,7 +16,7 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
     dispatcher.Answer(IdCard::_LECTUREZI, [](const IdCard&) {
         auto* answer = new StatusListe;
         auto* ecu = new TypeOfCalculo;
-        for (const char* line : {"$PV$DEMO BERLINE", "$C$UNDEFINED", "$M$QV10", "$PD$9661234580|9663456780"})
+        for (const char* line : {"$PV$DEMO BERLINE", "$C$NRC16", "$M$QV10", "$PD$9661234580|9663456780"})
             ecu->Other_Descrs.Add(new std::string(line));
         answer->calculos.Add(ecu);
         return answer;

@@ -129,6 +129,11 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     // The box holds two actions: the one for vehicles with ABS does not apply to this context.
     Next();
     EXPECT_EQ(Shown(), "Branchez l'outil sur la prise diagnostic du véhicule.");
+    // The vehicle's identification, once the tool is connected.
+    Next();
+    Shown();
+    EXPECT_EQ(cell->Position.line, 11);
+    EXPECT_NE(cell->Content->ExecDatas.Identification, nullptr);
     Next();
     ASSERT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeTEST);
     EXPECT_EQ(Shown(), "Le voyant moteur est-il allumé.");
@@ -169,12 +174,16 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_EQ(Shown(), "Contrôle terminé.");
 
     // All the way back: the trace cell and the call are passed over, then the question, the
-    // action, the entry (the load is passed over), the vehicle tree's entry (the trace cell and the
-    // link are passed over), the menu and the root entry cell.
+    // identification, the action, the entry (the load is passed over), the vehicle tree's entry
+    // (the trace cell and the link are passed over), the menu and the root entry cell.
     Back();
     EXPECT_EQ(cell, question);
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeACT);
+    EXPECT_EQ(cell->Position.line, 11);
+    Back();
+    EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeACT);
+    EXPECT_EQ(cell->Position.line, 2);
     Back();
     EXPECT_EQ(cell->Position.line, 6);
     Back();

@@ -40,18 +40,28 @@
 </descr>
 </pour>
 </appl>
-<act poslig=2 poscol=1 destl=3 destc=1>
+<act poslig=2 poscol=1 destl=11 destc=1>
 <par>
 <phrase code=960012>
 </phrase>
 </par>
 </act>
 </partdiag>
-<act poslig=2 poscol=1 destl=3 destc=1>
+<act poslig=2 poscol=1 destl=11 destc=1>
 <par>
 <phrase code=960005>
 </phrase>
 </par>
+</act>
+<act poslig=11 poscol=1 destl=3 destc=1>
+<exec>
+<identification>
+<par>
+<phrase code=963808>
+</phrase>
+</par>
+</identification>
+</exec>
 </act>
 <test poslig=3 poscol=1 destouil=4 destouic=1 destnonl=4 destnonc=2>
 <par>

@@ -36,6 +36,8 @@
 </etat>
 <famille>INJ
 </famille>
+<systeme>NRC16
+</systeme>
 <typemoteur>QV10
 </typemoteur>
 </lecturezi>

@@ -8,7 +8,7 @@
 </phrase>
 </par>
 </debut>
-<act poslig=2 poscol=1 destl=3 destc=1>
+<act poslig=2 poscol=1 destl=6 destc=1>
 <par>
 <phrase code=46966>
 </phrase>
@@ -27,6 +27,16 @@
 </typeutilitaire>
 </listetype>
 </ajoutcontexte>
+</act>
+<act poslig=6 poscol=1 destl=3 destc=1>
+<exec>
+<identification>
+<par>
+<phrase code=963808>
+</phrase>
+</par>
+</identification>
+</exec>
 </act>
 <act poslig=3 poscol=1 destl=4 destc=1>
 <exec>

@@ -17,6 +17,8 @@
 </par>
 <famille>INJ
 </famille>
+<systeme>NRC16
+</systeme>
 </lecturezi>
 </exec>
 </act>
