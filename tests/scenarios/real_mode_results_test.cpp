@@ -144,7 +144,7 @@ TEST_F(RealModeResultsTest, TheGearboxFaultsTheCellDoesNotDocumentAreListed) {
 
 // The injection ECU's zone as the demo's tree recognises it: its engine (QV10), its version left
 // undefined as the tree names none, and a part number.
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$UNDEFINED $PD$9661234580\n";
+const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
 
 // The diagnosis road of the injection ECU in real mode, past its identification and live
 // parameters, to its fault reading: the two faults the driver answered are listed; once the
