@@ -246,10 +246,11 @@ TEST_F(GtkProgramWalk, RootMenuLiveParametersAndFaults) {
     script->When("live values", [] { return LiveValues("REGIME"); });
     script->Shot("live-parameters");
     script->Key(VK_F1);
-    script->When("the fault list", [] { return OnTop<CLectureDefautsForm>(); });
-    script->Shot("fault-list");
+    // The demo's vehicle is identified as one that takes the complete reading: its HTML report.
+    script->When("the fault report", [] { return OnTop<CLectureDefautsHtmlForm>(); });
+    script->Shot("injection-faults");
     Quit();
-    Check({"root-menu", "ecu-identification", "live-parameters", "fault-list"});
+    Check({"root-menu", "ecu-identification", "live-parameters", "injection-faults"});
 }
 
 TEST_F(GtkProgramWalk, MeasurementGraph) {
@@ -452,7 +453,7 @@ void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
 }
 
 TEST(GtkProgramScreens, RootMenuLiveParametersAndFaults) {
-    RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "ecu-identification", "live-parameters", "fault-list"});
+    RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "ecu-identification", "live-parameters", "injection-faults"});
 }
 TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"recording", "graph"}); }
 TEST(GtkProgramScreens, NewVehicleForm) { RunWalk("NewVehicleForm", {"new-vehicle-form"}); }
