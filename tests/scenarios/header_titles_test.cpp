@@ -51,6 +51,7 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
     // Into the vehicle's tree: the item chosen is the tree's title.
     ReadHeaderAt("Véhicule de démonstration.");
     Press(VK_F1);
+    SeeAndPress("Type = DEMO BERLINE", VK_F1); // the desktop's vehicle type, taken on the way in
     ReadHeaderAtMenu();
     Quit();
     Check();

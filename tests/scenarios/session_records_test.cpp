@@ -221,4 +221,77 @@ TEST_F(SessionRecordsTest, TheGlobalTestOffersTheCompleteReadingAndItsHtmlReport
     EXPECT_TRUE(report);
 }
 
+// The diagnosis road of the root menu takes the desktop's vehicle type on its way, which starts
+// the session's own trace: the end-of-trace cell offers it as the running trace and F2 memorises
+// it with this vehicle. The trace an earlier start left in the running trace's file is never
+// taken for it.
+TEST_F(SessionRecordsTest, TheDiagnosisRoadsTraceIsMemorisedAsThisSessions) {
+    EarlierSessionTrace();
+    rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    std::string running, memorised, vehicle;
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { running = w.GetItem(0); });
+    Press(VK_DOWN);
+    Press(VK_F2);
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) {
+        memorised = w.GetItem(1);
+        vehicle = w.GetSecond(1);
+    });
+    Press(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    EXPECT_EQ(running, "Trace de la session en cours");
+    // This session's date and the VIN its identification read, this session's vehicle.
+    EXPECT_EQ(memorised.substr(0, 6), "05/01/") << memorised;
+    EXPECT_NE(memorised.find("\nVF7ZKBERL00000001"), std::string::npos) << memorised;
+    EXPECT_EQ(vehicle.substr(0, vehicle.find('\n')), "DEMO BERLINE") << vehicle;
+    std::string trace;
+    ASSERT_TRUE(rt::ReadWholeFile("TRACES\\traces1.xml", trace));
+    EXPECT_NE(trace.find("DEMO BERLINE"), std::string::npos);
+    EXPECT_EQ(trace.find("DEMO FOURGON"), std::string::npos);
+    EXPECT_EQ(trace.find("ANCIENCLIENT"), std::string::npos);
+}
+
+// On the same road, the complementary menu prints the session's own trace: this vehicle type and
+// the serial number entered, nothing of the earlier start's trace.
+TEST_F(SessionRecordsTest, TheDiagnosisRoadsTraceIsPrintedAsThisSessions) {
+    EarlierSessionTrace();
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(7);
+    SeeAndPress("Imprimer la trace de la session", VK_RETURN);
+    WhenOnTop<TT2KSelectionWindow>([](TT2KSelectionWindow&) {});
+    Press(VK_DOWN); // the detailed trace
+    Press(VK_RETURN);
+    SeeAndPress("La trace de la session est envoyée à l'impression.", VK_RETURN);
+    std::vector<rt::PrintJob> jobs;
+    Display().Do("read the jobs and quit", [&] {
+        jobs = Display().PrintJobs();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    ASSERT_EQ(jobs.size(), 1u);
+    const std::string text = JobText(jobs[0]);
+    EXPECT_NE(text.find("Type de véhicule choisi : DEMO BERLINE|"), std::string::npos) << text;
+    EXPECT_NE(text.find("|Saisie : 123456|"), std::string::npos) << text;
+    EXPECT_EQ(text.find("DEMO FOURGON"), std::string::npos) << text;
+    EXPECT_EQ(text.find("ANCIENCLIENT"), std::string::npos) << text;
+    EXPECT_EQ(text.find("2020"), std::string::npos) << text;
+}
+
 } // namespace

@@ -371,6 +371,7 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     SeeAndPress("Branchez l'outil", VK_F1);
     SeeAndPress("Numéro de série = 0", VK_F1); // stepping back shows the entry made
     SeeAndPress("Véhicule de démonstration.", VK_F1);
+    SeeAndPress("Type = DEMO BERLINE", VK_F1); // the desktop's vehicle type, chosen on the way in
     ReadMenu();
     // Launched from the diagnostic desktop, the root menu steps back to its welcome cell, and the
     // restart key there ends the session and the program.
@@ -384,12 +385,13 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     // The root menu, shown twice; it grows with the demo's trees, its first three items stay.
     const std::vector<std::string> root = {"Choix du type.", "Diagnostic du véhicule de démonstration.",
                                            "Préparation du véhicule neuf."};
+    { std::ofstream("/tmp/dbg.txt") << inst.Debug(); }
     ASSERT_EQ(m_Menus.size(), 2u);
     for (const auto& menu : m_Menus) {
         ASSERT_GE(menu.size(), root.size());
         EXPECT_EQ(std::vector<std::string>(menu.begin(), menu.begin() + root.size()), root);
     }
-    EXPECT_EQ(m_Seen.size(), 6u);
+    EXPECT_EQ(m_Seen.size(), 7u);
     EXPECT_EQ(g_pMirvanApp, nullptr);
 
     const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";

@@ -301,6 +301,14 @@ TEST_F(CellActionsTest, TheRestartKeyAsksTheSessionTraceScreenToStartAgain) {
 namespace {
 
 TEST_F(CellActionsTest, UnwindingAllTreesLeavesNoCurrentCell) {
+    // The diagnosis road takes the desktop's vehicle type on its way.
+    dispatcher.AnswerStatus(IdCard::_CHGT_VEHICULE);
+    dispatcher.Answer(IdCard::_CONTEXTEITEM, [](const IdCard& card) {
+        auto* answer = new StatusContexteItems;
+        answer->items = dynamic_cast<const ParamContexteItems&>(*card.request).items;
+        answer->items[0]->selected = 1;
+        return answer;
+    });
     ASSERT_EQ(dispatcher.Load("menu0000"), 1);
     dispatcher.Press(Key::_VALID);
     dispatcher.Choose(1);

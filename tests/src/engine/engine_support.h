@@ -3,6 +3,7 @@
 // trees, and the dispatcher double that runs the engine.
 #include "base/CModeRZ2000.h"
 #include "cards/ScreenAnswers.h"
+#include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "com/CCOMBoardSession.h"
@@ -49,6 +50,15 @@ protected:
     // country "PAYSFR", the page validated; and the vehicle's identification once the tool is
     // connected, as the simulation gives the demo vehicle's (internal name ZK).
     void AnswerDemoEntryScreens() {
+        // The desktop's vehicle type, which the diagnosis road takes on its way as the portal
+        // does: the first of the list.
+        dispatcher.AnswerStatus(IdCard::_CHGT_VEHICULE);
+        dispatcher.Answer(IdCard::_CONTEXTEITEM, [](const IdCard& card) {
+            auto* answer = new StatusContexteItems;
+            answer->items = dynamic_cast<const ParamContexteItems&>(*card.request).items;
+            if (answer->items.GetItemsInContainer() > 0) answer->items[0]->selected = 1;
+            return answer;
+        });
         dispatcher.Answer(IdCard::_IDENTIFICATION, [](const IdCard&) {
             auto* answer = new StatusIdentificationVehicule;
             answer->systemes.Add("INJ");

@@ -104,10 +104,17 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     EXPECT_GE(cell->Content->Menu->items.GetItemsInContainer(), 3);
     EXPECT_EQ(cell->Menu_Cell, 1);
 
-    // The menu's second choice links to the vehicle tree: its entry cell, and the link in TRACE.TXT.
+    // The menu's second choice takes the desktop's vehicle type, a list of that one type (the
+    // vehicle-type menu starts the session's trace), then links to the vehicle tree: its entry
+    // cell, and the link in TRACE.TXT.
     TreeCell* chosen = root->GotoCell(2, 3, cell, &context);
     ASSERT_TRUE(chosen);
     cell = chosen;
+    Shown();
+    ASSERT_TRUE(cell->Content->AjoutContexte.liste_type);
+    ASSERT_EQ(cell->Content->AjoutContexte.liste_type->GetItemsInContainer(), 1);
+    EXPECT_EQ((*cell->Content->AjoutContexte.liste_type)[0]->name, "DEMO BERLINE");
+    Next();
     EXPECT_EQ(TreeName(), "menu0001");
     EXPECT_EQ(Shown(), "Véhicule de démonstration.");
     EXPECT_NE(inst.ReadFile("TRACE.TXT").find("$TECH$$FCT$$FET$$TL$menu0001\r\n\r\n"), std::string::npos);
@@ -175,7 +182,8 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
 
     // All the way back: the trace cell and the call are passed over, then the question, the
     // identification, the action, the entry (the load is passed over), the vehicle tree's entry
-    // (the trace cell and the link are passed over), the menu and the root entry cell.
+    // (the trace cell and the link are passed over), the vehicle type, the menu and the root entry
+    // cell.
     Back();
     EXPECT_EQ(cell, question);
     Back();
@@ -189,6 +197,9 @@ TEST_F(DemoTreesTest, DiagnosisForwardIntoTheSubTreeAndBackToTheStart) {
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeFIRST);
     EXPECT_EQ(TreeName(), "menu0001");
+    Back();
+    EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeACT); // the vehicle type taken on the way
+    EXPECT_EQ(TreeName(), "menu0000");
     Back();
     EXPECT_EQ(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI);
     EXPECT_EQ(TreeName(), "menu0000");

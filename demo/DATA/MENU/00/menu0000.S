@@ -88,6 +88,22 @@
 </act>
 <lien poslig=4 poscol=1 numfich=menu0001>
 </lien>
-<lien poslig=3 poscol=2 numfich=menu0001>
+<act poslig=3 poscol=2 destl=4 destc=2>
+<par>
+<phrase code=46966>
+</phrase>
+</par>
+<ajoutcontexte>
+<listetype>
+<typetourisme>
+<type>DEMO BERLINE
+</type>
+</typetourisme>
+<typeutilitaire>
+</typeutilitaire>
+</listetype>
+</ajoutcontexte>
+</act>
+<lien poslig=4 poscol=2 numfich=menu0001>
 </lien>
 </cel>
