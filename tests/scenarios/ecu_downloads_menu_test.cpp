@@ -28,21 +28,6 @@ protected:
         walk::DemoWalkTest::TearDown();
     }
 
-    bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
-
-    // The VIN entry of the PR-code screen, typed twice after the "VF" the field starts with.
-    void EnterTheVinTwice() {
-        const std::string rest = std::string(kVin).substr(2);
-        const std::string field = "VIN [VF" + std::string(15, '_') + "]";
-        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
-        Type(rest);
-        Press(VK_RETURN);
-        Display().WaitFor("the second VIN entry",
-                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
-        Type(rest);
-        Press(VK_RETURN);
-    }
-
     // Waits for the result cell, notes it and checks that the program still runs, then quits.
     void ResultThenQuit(const std::string& result) {
         Display().WaitFor("the result " + result, [result] { return UsualShown(result); });
@@ -87,7 +72,7 @@ TEST_F(EcuDownloadsMenuTest, TheInjectionEcuIsDownloadedAfterItsVersionCheckFrom
     // screen passing on the workshop PC and the remote service preparing the file; the download
     // answers: the YES branch.
     AnswerBox(VK_F3);
-    EnterTheVinTwice();
+    EnterTheVinTwice(kVin);
     ResultThenQuit("Le calculateur d'injection est téléchargé.");
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();

@@ -24,26 +24,11 @@ constexpr const char* kVin = "VF7ZKBERL00000001";
 
 class RealModeResultsTest : public real_mode::RealModeTest {
 protected:
-    bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
-
     static size_t Count(const std::string& text, const std::string& what) {
         size_t n = 0;
         for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
             ++n;
         return n;
-    }
-
-    // The VIN entry of the PR-code screen, typed twice after the "VF" the field starts with.
-    void EnterTheVinTwice() {
-        const std::string rest = std::string(kVin).substr(2);
-        const std::string field = "VIN [VF" + std::string(15, '_') + "]";
-        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
-        Type(rest);
-        Press(VK_RETURN);
-        Display().WaitFor("the second VIN entry",
-                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
-        Type(rest);
-        Press(VK_RETURN);
     }
 
     // Waits for the usual cell showing the text, records it, then quits.
@@ -94,7 +79,7 @@ TEST_F(RealModeResultsTest, TheRemoteDownloadSaysItsServiceCannotBeReachedAndF1L
     SeeAndPress("Téléchargement du calculateur FIAT depuis le service distant.", VK_RETURN);
     // The zone reading is not answered: the cell says so and the technician goes on.
     SeeAndPress("Le boîtier de servitude ne répond pas", VK_RETURN);
-    EnterTheVinTwice();
+    EnterTheVinTwice(kVin);
     AnswerBox(VK_F1);
     SeeAndPress("Le boîtier de servitude ne répond pas", VK_F1);
     SeeThenQuit("Téléchargement du calculateur FIAT depuis le service distant.");

@@ -42,21 +42,6 @@ protected:
 
     bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
 
-    // The VIN entry of the PR-code screen, typed twice: the field starts with what the program
-    // knows of the VIN ("VF" from the vehicle, or the whole VIN once it was entered); the
-    // technician types the rest of it and enters, on both entries.
-    void EnterTheVinTwice(const std::string& shown) {
-        const std::string rest = std::string(kVin).substr(shown.size());
-        const std::string field = "VIN [" + shown + std::string(17 - shown.size(), '_') + "]";
-        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
-        if (!rest.empty()) Type(rest);
-        Press(VK_RETURN);
-        Display().WaitFor("the second VIN entry",
-                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
-        if (!rest.empty()) Type(rest);
-        Press(VK_RETURN);
-    }
-
     // Waits for the coding report and reads its lines, then quits.
     void ReadTheReportAndQuit(std::vector<std::string>& report) {
         Display().WaitFor("the coding report", [] {
@@ -123,12 +108,12 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
 
     // The download: the VIN typed twice, the connection screen passing on the workshop PC, the
     // download served by the simulated manager: the YES branch.
-    EnterTheVinTwice("VF");
+    EnterTheVinTwice(kVin);
     SeeAndPress("Téléchargement du calculateur réussi", VK_RETURN);
 
     // The coding: the VIN entered before is in the field; the coding answered by the simulated
     // manager (one item not coded) ends on its report.
-    EnterTheVinTwice(kVin);
+    EnterTheVinTwice(kVin, kVin);
     std::vector<std::string> report;
     ReadTheReportAndQuit(report);
 
@@ -198,7 +183,7 @@ TEST_F(RemoteDownloadTest, TheComplementaryMenuReachesTheBodyComputersCoding) {
     SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
     // The VIN typed twice, the connection screen passing, the coding answered by the simulated
     // manager, then its report.
-    EnterTheVinTwice("VF");
+    EnterTheVinTwice(kVin);
     std::vector<std::string> report;
     ReadTheReportAndQuit(report);
 

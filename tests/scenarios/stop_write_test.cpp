@@ -112,7 +112,6 @@ constexpr const char* kVin = "VF7ZKBERL00000001";
 
 class BodyComputerCodingTest : public StopWriteTest {
 protected:
-    bool Showing(const std::string& text) { return Display().ScreenText().find(text) != std::string::npos; }
     void ToTheVinEntries() {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
         ChooseInMenu(0);
@@ -121,15 +120,7 @@ protected:
         SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
         ChooseInMenu(8);
         SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
-        const std::string rest = std::string(kVin).substr(2);
-        const std::string field = "VIN [VF" + std::string(15, '_') + "]";
-        Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
-        Type(rest);
-        Press(VK_RETURN);
-        Display().WaitFor("the second VIN entry",
-                          [this, field] { return Showing("Saisissez le VIN une seconde fois.") && Showing(field); });
-        Type(rest);
-        Press(VK_RETURN);
+        EnterTheVinTwice(kVin);
     }
     // After the signal: no transaction with the coding service, no coding card handed to the
     // simulated manager, no answer of the service recorded in the session trace, which is ended.

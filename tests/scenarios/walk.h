@@ -193,6 +193,22 @@ protected:
         return column == 1 && text == "???" ? std::string() : text;
     }
 
+    // The VIN entry of the PR-code screen, typed twice: the field starts with what the program
+    // knows of the VIN (`shown`: "VF" from the vehicle, or the whole VIN once it was entered); the
+    // technician types the rest of `vin` and enters, on both entries.
+    void EnterTheVinTwice(const std::string& vin, const std::string& shown = "VF") {
+        const std::string rest = vin.substr(shown.size());
+        const std::string field = "VIN [" + shown + std::string(17 - shown.size(), '_') + "]";
+        auto showing = [this](const std::string& text) { return ScreenText().find(text) != std::string::npos; };
+        Display().WaitFor("the VIN entry", [showing, field] { return showing(field); });
+        if (!rest.empty()) Type(rest);
+        Press(VK_RETURN);
+        Display().WaitFor("the second VIN entry",
+                          [showing, field] { return showing("Saisissez le VIN une seconde fois.") && showing(field); });
+        if (!rest.empty()) Type(rest);
+        Press(VK_RETURN);
+    }
+
     bool m_bNoTrace = false;     // "noTrace" before the label list
     std::string m_sSerialNumber; // the desktop's serial number of the vehicle, when given
     std::vector<std::vector<std::string>> m_Menus;

@@ -6,6 +6,7 @@
 #include "assist/TEvSaisieIdClient.h"
 #include "files/gatha.h"
 #include "forms/globaldata.h"
+#include "phrases/phrases.h"
 #include "remote/mail.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -19,7 +20,10 @@
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,30 @@ std::vector<std::string> ZipNames(const std::string& bytes) {
         names.push_back(bytes.substr(at + 46, length));
     }
     return names;
+}
+
+// The content of one file of a zip, empty when the zip does not hold it.
+std::string ZipContent(const std::string& bytes, const std::string& name) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source) zip_source_free(source);
+        return {};
+    }
+    std::string content;
+    zip_stat_t stat;
+    if (zip_stat(archive, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* file = zip_fopen(archive, name.c_str(), 0)) {
+            content.resize(stat.size);
+            if (zip_fread(file, content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) content.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_discard(archive);
+    return content;
 }
 
 // Quoted-printable text back as the program's Windows-1252 text.
@@ -536,6 +564,42 @@ TEST_F(AssistanceSendingTest, ARequestTheServerRefusedIsSentAgainWithEverythingT
         EXPECT_NE(mails[1].body.find(line), std::string::npos) << line << "\n" << mails[1].body;
     EXPECT_EQ(mails[1].body.find("\npdv.txt"), mails[1].body.rfind("\npdv.txt")) << "listed once";
     EXPECT_EQ(ZipNames(mails[1].zip), std::vector<std::string>{"pdv.txt"});
+}
+
+// A request without session trace sends the point of sale: the pdv.txt zipped into the mail holds
+// the demo workshop's details, each value under its own label.
+TEST_F(AssistanceSendingTest, ARequestWithoutTraceSendsTheDemoPointOfSaleUnderItsLabels) {
+    std::ifstream demo(std::string(RZ_DEMO_DIR) + "/DATA/NAME/INFOPDV.INI", std::ios::binary);
+    std::stringstream details;
+    details << demo.rdbuf();
+    ASSERT_NE(details.str().find("RaisonSociale=Garage des Tilleuls"), std::string::npos);
+    inst.WriteFile("DATA/NAME/INFOPDV.INI", details.str());
+    std::string v = "VF1ABC", k = "12";
+    TypeTheRequestUpToItsSending();
+    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // sent
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    EXPECT_EQ(automaton.execute(3, v, k, 0, 1), 1);
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_NE(mails[0].body.find("Demande d'assistance (type 4)\n"), std::string::npos) << mails[0].body;
+    // The version level's label, star left empty.
+    std::string version = GetDicoPhrase(82523);
+    std::erase(version, '*');
+    while (!version.empty() && version.back() == ' ')
+        version.pop_back();
+    EXPECT_EQ(ZipContent(mails[0].zip, "pdv.txt"), version + " : 3\r\n"
+                                                             "Version du micrologiciel : 02.14\r\n"
+                                                             "\r\n"
+                                                             "point de vente\r\n"
+                                                             "\r\n"
+                                                             "Raison sociale : Garage des Tilleuls\r\n"
+                                                             "Adresse : 12 avenue des Tilleuls\r\n"
+                                                             "Complément d'adresse : Zone artisanale Est\r\n"
+                                                             "Ville : Valmont-sur-Lys\r\n"
+                                                             "Contact : Paul Renaud\r\n"
+                                                             "Téléphone : 03 00 00 12 34\r\n"
+                                                             "Fax : 03 00 00 12 35\r\n"
+                                                             "Langue : FR");
 }
 
 } // namespace
