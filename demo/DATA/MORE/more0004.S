@@ -30,7 +30,7 @@
 </type>
 <famille>INJ
 </famille>
-<systeme>INJ2004
+<systeme>NRC16
 </systeme>
 </telecodage>
 </act>

@@ -104,7 +104,7 @@ TEST_F(ActionDemoWalkTest, TheVehicleTestsTreeTestsCodesAndIdentifiesWithTheTowb
     dispatcher.Press(Key::_VALID); // the coding's end
     dispatcher.RunScript(40);
     ASSERT_EQ(Position(), "more0004 5,1") << dispatcher.Log();
-    for (const char* card : {"1->3 #13 test [ACT_POMPE] ecu INJ/", "1->3 #66 coding [CODAGE_INJ] INJ/INJ2004",
+    for (const char* card : {"1->3 #13 test [ACT_POMPE] ecu INJ/", "1->3 #66 coding [CODAGE_INJ] INJ/NRC16",
                              "1->3 #42 identification", "1->2 #43 options [Informations complémentaires] [Attelage"})
         EXPECT_TRUE(Logged(card)) << card << "\n" << dispatcher.Log();
     const ContexteEtat* top = Engine().Context->GetTop();
