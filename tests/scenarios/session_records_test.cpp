@@ -3,12 +3,13 @@
 // - the diagnosis road of the root menu runs a session trace of its own, which is memorised and
 //   printed; the trace an earlier start of the program left in its file is never taken for it;
 // - a graph recording made before any vehicle is chosen is listed and opens again;
-// - the printed trace puts each value of its identification and country blocks under its own
-//   label;
+// - the printed trace puts each value of its identification, country, battery and customer
+//   blocks under its own label, also as the technician prints it from the complementary menu;
 // - the demo vehicle reaches the HTML fault report, on the diagnosis road and in the global test.
 #include "demo_program.h"
 
 #include "assist/CTracePrinter.h"
+#include "assist/TEvSaisieIdClient.h"
 #include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/print.h"
@@ -18,19 +19,22 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TFenetreParamHtml.h"
+#include "phrases/phrases.h"
+#include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
 #include "pvn/EvVBat.h"
+#include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
-#include "assist/TEvSaisieIdClient.h"
-#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "tracelib/tracelib.h"
 #include "tree/Contexte.h"
+#include "winlib/fichequalite.h"
 #include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -142,6 +146,10 @@ class PrintedTraceTest : public SessionRecordsTest, public ::testing::WithParamI
 public:
     static void Identification(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).IdentificationWalk(); }
     static void Country(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).CountryWalk(); }
+    static void Battery(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).BatteryWalk(); }
+    static void Customer(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).CustomerWalk(); }
+
+    std::string m_sPrinted; // the detailed trace as the program printed it, when the walk printed it
 
 private:
     void ReportPage() {
@@ -170,6 +178,104 @@ private:
             return g_pMirvanApp && !g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetPays().empty();
         });
     }
+    // The ignition prompt of the demo's vehicle, whose position cannot be detected.
+    void Ignition(const std::string& prompt) {
+        PressOn(prompt, VK_RETURN);
+        PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
+    }
+    // From the vehicle's tree back to the root menu, which starts a session of its own with the
+    // new-vehicle preparation: the preparer's OPR number, the battery test, no damage, the report.
+    void Preparation(bool p_bTesterResult) {
+        ToComplementaryItem(2); // back to the root menu
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(2);
+        SeeAndPress("Préparation du véhicule neuf", VK_RETURN);
+        WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {}); // the demo's preparer, the OPR number to type
+        Type("12000");
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        Ignition("Coupez le contact");
+        PressOn("Branchez le testeur de batterie", VK_RETURN);
+        if (p_bTesterResult) {
+            PressOn("Lancez le test sur le testeur de batterie", VK_RETURN);
+            WhenOnTop<TStandardListWindow>([](TStandardListWindow& list) {
+                const std::vector<std::string>& values = list.GetValues();
+                EXPECT_NE(std::find(values.begin(), values.end(), "Batterie en bon état"), values.end())
+                    << ::testing::PrintToString(values);
+            });
+            Press(VK_RETURN);
+        } else {
+            // The transfer stopped; no tester result, a hydrometer that cannot decide, the voltage.
+            PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+            PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+            WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+            for (int i = 0; i < 4; ++i)
+                Press(VK_DOWN);
+            Press(VK_SPACE);
+            Press(VK_RETURN);
+            WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
+            for (int i = 1; i < 4; ++i)
+                Press(VK_DOWN);
+            Press(VK_SPACE);
+            Press(VK_RETURN);
+            PressOn("Allumez les feux de croisement", VK_RETURN);
+            PressOn("Éteignez les feux", VK_RETURN);
+            WhenOnTop<CEvSaisieTentionBatterie>([](CEvSaisieTentionBatterie&) {});
+            Type("12,6");
+            Press(VK_RETURN);
+            PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
+        }
+        Ignition("Remettez le contact");
+        PressWhenOnTop<TEvSaisieDamage>(VK_F3);
+        ReportPage();
+        Press(VK_RETURN);
+    }
+    // F5 on the cell on show, the complementary menu's print item, the detailed trace.
+    void PrintTheTrace(const std::string& p_sCell) {
+        SeeAndPress(p_sCell, VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        ChooseInMenu(7);
+        SeeAndPress("Imprimer la trace de la session", VK_RETURN);
+        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed trace
+        Press(VK_RETURN);
+        SeeAndPress("La trace de la session est envoyée à l'impression.", VK_RETURN);
+        Display().Do("read the printed trace", [this] {
+            ASSERT_EQ(Display().PrintJobs().size(), 1u);
+            m_sPrinted = JobText(Display().PrintJobs()[0]);
+        });
+    }
+    void BatteryWalk() {
+        Preparation(false);
+        PrintTheTrace("Fin de la préparation du véhicule neuf");
+    }
+    // The preparation with the tester's result, then the customer's identification in the same
+    // session.
+    void CustomerWalk() {
+        Preparation(true);
+        SeeAndPress("Fin de la préparation du véhicule neuf", VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        ChooseInMenu(5);
+        SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
+        Press(VK_DOWN);
+        Type("Bruit moteur");
+        Press(VK_DOWN);
+        Type("Capteur regime");
+        Press(VK_DOWN);
+        Type("Remplacement du capteur");
+        Press(VK_DOWN);
+        Press(VK_RIGHT); // repaired
+        Press(VK_DOWN);
+        Type("RAS");
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
+        // The quality sheet: stored without sending, and its list left.
+        PressOn("Vous allez rédiger une fiche qualité", VK_RETURN);
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+        PrintTheTrace("Le client et la langue de la trace sont enregistrés");
+    }
 };
 
 TEST_P(PrintedTraceTest, EachValueStandsUnderItsLabel) {
@@ -178,7 +284,7 @@ TEST_P(PrintedTraceTest, EachValueStandsUnderItsLabel) {
     c.walk(*this);
     std::string printed;
     Display().Do("print the running trace and quit", [&] {
-        printed = PrintedRunningTrace();
+        printed = m_sPrinted.empty() ? PrintedRunningTrace() : m_sPrinted;
         PostQuitMessage(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -192,10 +298,29 @@ TEST_P(PrintedTraceTest, EachValueStandsUnderItsLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Blocks, PrintedTraceTest,
     ::testing::Values(
-        PrintCase{"Identification", &PrintedTraceTest::Identification,
+        PrintCase{"Identification",
+                  &PrintedTraceTest::Identification,
                   {"|Mode: 1|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Modèle du compte-rendu: COMPLET|"},
                   {"Calculateur:", "Numéro OPR:", "Véhicule: COMPLET", "Heure: 0.1"}},
-        PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}}),
+        PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}},
+        // Measured by hand: the hydrometer that cannot decide (4), the voltage typed; the age from
+        // the OPR number 12000 (days since 8 November 1976) on 5 January 2026.
+        PrintCase{"Battery",
+                  &PrintedTraceTest::Battery,
+                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: 4|État de charge: 2|"
+                   "Tension de la batterie: 12.600000|"},
+                  {"Date de la batterie", "Résultat du testeur"}},
+        // The tester's result "Batterie en bon état": a good charge state, nothing measured by
+        // hand; then the customer's form, whose values head the print under their own labels.
+        PrintCase{"Customer",
+                  &PrintedTraceTest::Customer,
+                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: 0|État de charge: 2|"
+                   "Tension de la batterie: 0.000000|",
+                   "|Interlocuteur : |Intervention de sécurité : 0|Véhicule en panne : 0|Constatation : Bruit moteur|"
+                   "Cause diagnostiquée : Capteur regime|Remède apporté : Remplacement du capteur|Résultat : 1|"
+                   "Remarque : RAS|Début de garantie : 31121900|"},
+                  {"Date de la batterie", "Résultat du testeur", "Cause diagnostiquée : Bruit moteur",
+                   "Remède : Capteur regime"}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 // The demo vehicle takes the complete fault reading: its HTML fault report is reached from the
