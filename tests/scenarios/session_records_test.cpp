@@ -5,12 +5,14 @@
 // - a graph recording made before any vehicle is chosen is listed and opens again;
 // - the printed trace puts each value of its identification, country, battery and customer
 //   blocks under its own label, also as the technician prints it from the complementary menu;
-// - the demo vehicle reaches the HTML fault report, on the diagnosis road and in the global test.
+// - the demo vehicle reaches the HTML fault report, on the diagnosis road and in the global test;
+// - the printed fault list and the HTML fault report name the vehicle, its VIN and mileage.
 #include "demo_program.h"
 
 #include "assist/CTracePrinter.h"
 #include "assist/TEvSaisieIdClient.h"
 #include "faults/CGlobalTestForm.h"
+#include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/print.h"
 #include "forms/selection.h"
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,28 @@ protected:
         for (int i = 0; i < set.NbPrintElements(); ++i)
             text += set[i].GetTexte() + "|";
         return text;
+    }
+    // From the welcome cell through the vehicle type into the injection ECU's tree, past its
+    // identification and live parameters, to its fault reading.
+    void ToTheFaultReading() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_RETURN);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+        Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+        Press(VK_F1);
+        Display().WaitFor("the engine parameters", [] {
+            auto* w = screen::TopWindowAs<TFenetreParam>();
+            return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+        });
+        Press(VK_F1);
     }
     void PressOn(const std::string& text, UINT key) {
         Display().WaitFor("a screen showing " + text, [text] {
@@ -322,6 +347,47 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Date de la batterie", "Résultat du testeur", "Cause diagnostiquée : Bruit moteur",
                    "Remède : Capteur regime"}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+// The faults printed from their list (F8): the date, then the vehicle chosen on the road, its VIN
+// and mileage as the identification read them, then the ECU.
+TEST_F(SessionRecordsTest, ThePrintedFaultListNamesTheVehicle) {
+    rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
+    ListTheFaults();
+    ToTheFaultReading();
+    PressWhenOnTop<CLectureDefautsForm>(VK_F8);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(Display().PrintJobs().size(), 1u);
+    const std::string printed = JobText(Display().PrintJobs()[0]);
+    EXPECT_EQ(printed.rfind("05/01/2026 08:00|Véhicule : DEMO BERLINE|VIN : VF7ZKBERL00000001|Kilométrage : 45210|"
+                            "Injection diesel haute pression||NRC16||    ",
+                            0),
+              0u)
+        << printed;
+}
+
+// The HTML fault report of the same road names the vehicle, its VIN, its mileage and the date.
+TEST_F(SessionRecordsTest, TheHtmlFaultReportNamesTheVehicle) {
+    rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
+    ToTheFaultReading();
+    std::string page;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string file = window.getFile();
+        std::replace(file.begin(), file.end(), '\\', '/');
+        page = inst.ReadFile(file);
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    // The page is UTF-8: "Véhicule", "Kilométrage".
+    const std::regex rows("<table class=\"vehicule\">\\s*"
+                          "<tr>\\s*<th>V\xC3\xA9hicule</th>\\s*<td>DEMO BERLINE</td>\\s*</tr>\\s*"
+                          "<tr>\\s*<th>VIN</th>\\s*<td>VF7ZKBERL00000001</td>\\s*</tr>\\s*"
+                          "<tr>\\s*<th>Kilom\xC3\xA9trage</th>\\s*<td>45210</td>\\s*</tr>\\s*"
+                          "<tr>\\s*<th>Date</th>\\s*<td>05/01/2026 08:00</td>\\s*</tr>\\s*</table>");
+    EXPECT_TRUE(std::regex_search(page, rows)) << page;
+}
 
 // The demo vehicle takes the complete fault reading: its HTML fault report is reached from the
 // root menu, on the diagnosis road as in the global test (F11), without anything set aside.
