@@ -255,11 +255,15 @@ private:
         ReportPage();
         Press(VK_RETURN);
     }
-    // F5 on the cell on show, the complementary menu's print item, the detailed trace.
-    void PrintTheTrace(const std::string& p_sCell) {
+    // F5 on the cell on show, to the complementary menu.
+    void ToComplementaryMenu(const std::string& p_sCell) {
         SeeAndPress(p_sCell, VK_F5);
         SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-        ChooseInMenu(7);
+    }
+    // The complementary menu's print item (that many lines below the one chosen), the detailed
+    // trace.
+    void PrintTheTrace(int p_iDowns) {
+        ChooseInMenu(p_iDowns);
         SeeAndPress("Imprimer la trace de la session", VK_RETURN);
         PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed trace
         Press(VK_RETURN);
@@ -271,14 +275,14 @@ private:
     }
     void BatteryWalk() {
         Preparation(false);
-        PrintTheTrace("Fin de la préparation du véhicule neuf");
+        ToComplementaryMenu("Fin de la préparation du véhicule neuf");
+        PrintTheTrace(7);
     }
     // The preparation with the tester's result, then the customer's identification in the same
     // session.
     void CustomerWalk() {
         Preparation(true);
-        SeeAndPress("Fin de la préparation du véhicule neuf", VK_F5);
-        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        ToComplementaryMenu("Fin de la préparation du véhicule neuf");
         ChooseInMenu(5);
         SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
         PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
@@ -299,7 +303,9 @@ private:
         PressOn("Vous allez rédiger une fiche qualité", VK_RETURN);
         PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
         PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
-        PrintTheTrace("Le client et la langue de la trace sont enregistrés");
+        // Back on the complementary menu, the customer's item still chosen.
+        SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
+        PrintTheTrace(2);
     }
 };
 
