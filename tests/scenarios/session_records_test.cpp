@@ -3,8 +3,9 @@
 // - the diagnosis road of the root menu runs a session trace of its own, which is memorised and
 //   printed; the trace an earlier start of the program left in its file is never taken for it;
 // - a graph recording made before any vehicle is chosen is listed and opens again;
-// - the printed trace puts each value of its identification, country, battery and customer
-//   blocks under its own label, also as the technician prints it from the complementary menu;
+// - the printed trace puts each value of its point-of-sale, identification, country, battery and
+//   customer blocks under its own label, also as the technician prints it from the complementary
+//   menu;
 // - the demo vehicle reaches the HTML fault report, on the diagnosis road and in the global test;
 // - the printed fault list and the HTML fault report name the vehicle, its VIN and mileage.
 #include "demo_program.h"
@@ -171,6 +172,7 @@ class PrintedTraceTest : public SessionRecordsTest, public ::testing::WithParamI
 public:
     static void Identification(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).IdentificationWalk(); }
     static void Country(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).CountryWalk(); }
+    static void Session(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).SessionWalk(); }
     static void Battery(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).BatteryWalk(); }
     static void Customer(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).CustomerWalk(); }
 
@@ -202,6 +204,13 @@ private:
         Display().WaitFor("the country on the context", [] {
             return g_pMirvanApp && !g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetPays().empty();
         });
+    }
+    // The vehicle type chosen, which starts the session trace.
+    void SessionWalk() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        Display().WaitFor("the connection cell", [] { return UsualShown("Branchez l'outil"); });
     }
     // The ignition prompt of the demo's vehicle, whose position cannot be detected.
     void Ignition(const std::string& prompt) {
@@ -334,6 +343,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"|Mode: 1|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Modèle du compte-rendu: COMPLET|"},
                   {"Calculateur:", "Numéro OPR:", "Véhicule: COMPLET", "Heure: 0.1"}},
         PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}},
+        // The heading's point of sale, from the workshop's INFOPDV.INI.
+        PrintCase{"PointOfSale",
+                  &PrintedTraceTest::Session,
+                  {"|Version du micrologiciel : 02.14\n|",
+                   "|Raison sociale : Garage des Tilleuls|Adresse : 12 avenue des Tilleuls|"
+                   "Complément d'adresse : Zone artisanale Est|",
+                   "|Ville : Valmont-sur-Lys|Contact : Paul Renaud|",
+                   "|Téléphone : 03 00 00 12 34|Fax : 03 00 00 12 35|Pays : FR|Langue : FR|"},
+                  {"0451207", "Adresse : Garage", "Ville : Paul"}},
         // Measured by hand: the hydrometer that cannot decide (4), the voltage typed; the age from
         // the OPR number 12000 (days since 8 November 1976) on 5 January 2026.
         PrintCase{"Battery",
