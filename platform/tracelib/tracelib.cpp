@@ -126,8 +126,14 @@ void StoreHeading() {
     if (!version.empty()) Append(RecordElement(-1, TRH_VERSION, version, nullptr));
     Path_File::LoadFolders();
     const std::string file = Path_File::PATH_NAME + "INFOPDV.INI";
-    static const char* const keys[] = {"CodeClient", "RaisonSociale", "Adresse", "Telephone", "Contact"};
-    for (int i = 0; i < 5; ++i) {
+    // The thirteen point-of-sale texts in the order the printed trace's heading labels them:
+    // corporate name, address, its second line, a text the workshop's file does not hold, city,
+    // contact, another such text, telephone, fax, country, language, firmware version, a third.
+    static const char* const keys[13] = {
+        "RaisonSociale", "Adresse", "ComplementAdresse", nullptr, "Ville", "Contact", nullptr, "Telephone", "Fax",
+        "Pays",          "Langue",  "VersionFirmware",   nullptr};
+    for (int i = 0; i < 13; ++i) {
+        if (!keys[i]) continue;
         const std::string value = rt::ProfileString("INFOPDV", keys[i], "", file);
         if (!value.empty()) Append(RecordElement(-1, TRH_PDV + i, value, nullptr));
     }

@@ -3,13 +3,17 @@
 // - the diagnosis road of the root menu runs a session trace of its own, which is memorised and
 //   printed; the trace an earlier start of the program left in its file is never taken for it;
 // - a graph recording made before any vehicle is chosen is listed and opens again;
-// - the printed trace puts each value of its identification and country blocks under its own
-//   label;
-// - the demo vehicle reaches the HTML fault report, on the diagnosis road and in the global test.
+// - the printed trace puts each value of its point-of-sale, identification, country, battery and
+//   customer blocks under its own label, also as the technician prints it from the complementary
+//   menu;
+// - the demo vehicle reaches the HTML fault report, on the diagnosis road and in the global test;
+// - the printed fault list and the HTML fault report name the vehicle, its VIN and mileage.
 #include "demo_program.h"
 
 #include "assist/CTracePrinter.h"
+#include "assist/TEvSaisieIdClient.h"
 #include "faults/CGlobalTestForm.h"
+#include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/print.h"
 #include "forms/selection.h"
@@ -18,20 +22,24 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TFenetreParamHtml.h"
+#include "phrases/phrases.h"
+#include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
 #include "pvn/EvVBat.h"
+#include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
-#include "assist/TEvSaisieIdClient.h"
-#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "tracelib/tracelib.h"
 #include "tree/Contexte.h"
+#include "winlib/fichequalite.h"
 #include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -71,6 +79,28 @@ protected:
         for (int i = 0; i < set.NbPrintElements(); ++i)
             text += set[i].GetTexte() + "|";
         return text;
+    }
+    // From the welcome cell through the vehicle type into the injection ECU's tree, past its
+    // identification and live parameters, to its fault reading.
+    void ToTheFaultReading() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_RETURN);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+        Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+        Press(VK_F1);
+        Display().WaitFor("the engine parameters", [] {
+            auto* w = screen::TopWindowAs<TFenetreParam>();
+            return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+        });
+        Press(VK_F1);
     }
     void PressOn(const std::string& text, UINT key) {
         Display().WaitFor("a screen showing " + text, [text] {
@@ -142,6 +172,11 @@ class PrintedTraceTest : public SessionRecordsTest, public ::testing::WithParamI
 public:
     static void Identification(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).IdentificationWalk(); }
     static void Country(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).CountryWalk(); }
+    static void Session(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).SessionWalk(); }
+    static void Battery(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).BatteryWalk(); }
+    static void Customer(SessionRecordsTest& t) { static_cast<PrintedTraceTest&>(t).CustomerWalk(); }
+
+    std::string m_sPrinted; // the detailed trace as the program printed it, when the walk printed it
 
 private:
     void ReportPage() {
@@ -170,6 +205,117 @@ private:
             return g_pMirvanApp && !g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetPays().empty();
         });
     }
+    // The vehicle type chosen, which starts the session trace.
+    void SessionWalk() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        Display().WaitFor("the connection cell", [] { return UsualShown("Branchez l'outil"); });
+    }
+    // The ignition prompt of the demo's vehicle, whose position cannot be detected.
+    void Ignition(const std::string& prompt) {
+        PressOn(prompt, VK_RETURN);
+        PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
+    }
+    // From the vehicle's tree back to the root menu, which starts a session of its own with the
+    // new-vehicle preparation: the preparer's OPR number, the battery test, no damage, the report.
+    void Preparation(bool p_bTesterResult) {
+        ToComplementaryItem(2); // back to the root menu
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(2);
+        SeeAndPress("Préparation du véhicule neuf", VK_RETURN);
+        WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {}); // the demo's preparer, the OPR number to type
+        Type("12000");
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        Ignition("Coupez le contact");
+        PressOn("Branchez le testeur de batterie", VK_RETURN);
+        if (p_bTesterResult) {
+            PressOn("Lancez le test sur le testeur de batterie", VK_RETURN);
+            WhenOnTop<TStandardListWindow>([](TStandardListWindow& list) {
+                const std::vector<std::string>& values = list.GetValues();
+                EXPECT_NE(std::find(values.begin(), values.end(), "Batterie en bon état"), values.end())
+                    << ::testing::PrintToString(values);
+            });
+            Press(VK_RETURN);
+        } else {
+            // The transfer stopped; no tester result, a hydrometer that cannot decide, the voltage.
+            PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+            PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+            WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+            for (int i = 0; i < 4; ++i)
+                Press(VK_DOWN);
+            Press(VK_SPACE);
+            Press(VK_RETURN);
+            WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
+            for (int i = 1; i < 4; ++i)
+                Press(VK_DOWN);
+            Press(VK_SPACE);
+            Press(VK_RETURN);
+            PressOn("Allumez les feux de croisement", VK_RETURN);
+            PressOn("Éteignez les feux", VK_RETURN);
+            WhenOnTop<CEvSaisieTentionBatterie>([](CEvSaisieTentionBatterie&) {});
+            Type("12,6");
+            Press(VK_RETURN);
+            PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
+        }
+        Ignition("Remettez le contact");
+        PressWhenOnTop<TEvSaisieDamage>(VK_F3);
+        ReportPage();
+        Press(VK_RETURN);
+    }
+    // F5 on the cell on show, to the complementary menu.
+    void ToComplementaryMenu(const std::string& p_sCell) {
+        SeeAndPress(p_sCell, VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    }
+    // The complementary menu's print item (that many lines below the one chosen), the detailed
+    // trace.
+    void PrintTheTrace(int p_iDowns) {
+        ChooseInMenu(p_iDowns);
+        SeeAndPress("Imprimer la trace de la session", VK_RETURN);
+        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed trace
+        Press(VK_RETURN);
+        SeeAndPress("La trace de la session est envoyée à l'impression.", VK_RETURN);
+        Display().Do("read the printed trace", [this] {
+            ASSERT_EQ(Display().PrintJobs().size(), 1u);
+            m_sPrinted = JobText(Display().PrintJobs()[0]);
+        });
+    }
+    void BatteryWalk() {
+        Preparation(false);
+        ToComplementaryMenu("Fin de la préparation du véhicule neuf");
+        PrintTheTrace(7);
+    }
+    // The preparation with the tester's result, then the customer's identification in the same
+    // session.
+    void CustomerWalk() {
+        Preparation(true);
+        ToComplementaryMenu("Fin de la préparation du véhicule neuf");
+        ChooseInMenu(5);
+        SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
+        Press(VK_DOWN);
+        Type("Bruit moteur");
+        Press(VK_DOWN);
+        Type("Capteur regime");
+        Press(VK_DOWN);
+        Type("Remplacement du capteur");
+        Press(VK_DOWN);
+        Press(VK_RIGHT); // repaired
+        Press(VK_DOWN);
+        Type("RAS");
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
+        // The quality sheet: stored without sending, and its list left.
+        PressOn("Vous allez rédiger une fiche qualité", VK_RETURN);
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+        // Back on the complementary menu, the customer's item still chosen.
+        SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
+        PrintTheTrace(2);
+    }
 };
 
 TEST_P(PrintedTraceTest, EachValueStandsUnderItsLabel) {
@@ -178,7 +324,7 @@ TEST_P(PrintedTraceTest, EachValueStandsUnderItsLabel) {
     c.walk(*this);
     std::string printed;
     Display().Do("print the running trace and quit", [&] {
-        printed = PrintedRunningTrace();
+        printed = m_sPrinted.empty() ? PrintedRunningTrace() : m_sPrinted;
         PostQuitMessage(0);
     });
     EXPECT_EQ(Run(), 0);
@@ -192,11 +338,80 @@ TEST_P(PrintedTraceTest, EachValueStandsUnderItsLabel) {
 INSTANTIATE_TEST_SUITE_P(
     Blocks, PrintedTraceTest,
     ::testing::Values(
-        PrintCase{"Identification", &PrintedTraceTest::Identification,
+        PrintCase{"Identification",
+                  &PrintedTraceTest::Identification,
                   {"|Mode: 1|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Modèle du compte-rendu: COMPLET|"},
                   {"Calculateur:", "Numéro OPR:", "Véhicule: COMPLET", "Heure: 0.1"}},
-        PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}}),
+        PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}},
+        // The heading's point of sale, from the workshop's INFOPDV.INI.
+        PrintCase{"PointOfSale",
+                  &PrintedTraceTest::Session,
+                  {"|Version du micrologiciel : 02.14\n|",
+                   "|Raison sociale : Garage des Tilleuls|Adresse : 12 avenue des Tilleuls|"
+                   "Complément d'adresse : Zone artisanale Est|",
+                   "|Ville : Valmont-sur-Lys|Contact : Paul Renaud|",
+                   "|Téléphone : 03 00 00 12 34|Fax : 03 00 00 12 35|Pays : FR|Langue : FR|"},
+                  {"0451207", "Adresse : Garage", "Ville : Paul"}},
+        // Measured by hand: the hydrometer that cannot decide (4), the voltage typed; the age from
+        // the OPR number 12000 (days since 8 November 1976) on 5 January 2026.
+        PrintCase{"Battery",
+                  &PrintedTraceTest::Battery,
+                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: 4|État de charge: 2|"
+                   "Tension de la batterie: 12.600000|"},
+                  {"Date de la batterie", "Résultat du testeur"}},
+        // The tester's result "Batterie en bon état": a good charge state, nothing measured by
+        // hand; then the customer's form, whose values head the print under their own labels.
+        PrintCase{"Customer",
+                  &PrintedTraceTest::Customer,
+                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: 0|État de charge: 2|"
+                   "Tension de la batterie: 0.000000|",
+                   "|Interlocuteur : |Intervention de sécurité : 0|Véhicule en panne : 0|Constatation : Bruit moteur|"
+                   "Cause diagnostiquée : Capteur regime|Remède apporté : Remplacement du capteur|Résultat : 1|"
+                   "Remarque : RAS|Début de garantie : 31121900|"},
+                  {"Date de la batterie", "Résultat du testeur", "Cause diagnostiquée : Bruit moteur",
+                   "Remède : Capteur regime"}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+// The faults printed from their list (F8): the date, then the vehicle chosen on the road, its VIN
+// and mileage as the identification read them, then the ECU.
+TEST_F(SessionRecordsTest, ThePrintedFaultListNamesTheVehicle) {
+    rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
+    ListTheFaults();
+    ToTheFaultReading();
+    PressWhenOnTop<CLectureDefautsForm>(VK_F8);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(Display().PrintJobs().size(), 1u);
+    const std::string printed = JobText(Display().PrintJobs()[0]);
+    EXPECT_EQ(printed.rfind("05/01/2026 08:00|Véhicule : DEMO BERLINE|VIN : VF7ZKBERL00000001|Kilométrage : 45210|"
+                            "Injection diesel haute pression||NRC16||    ",
+                            0),
+              0u)
+        << printed;
+}
+
+// The HTML fault report of the same road names the vehicle, its VIN, its mileage and the date.
+TEST_F(SessionRecordsTest, TheHtmlFaultReportNamesTheVehicle) {
+    rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
+    ToTheFaultReading();
+    std::string page;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string file = window.getFile();
+        std::replace(file.begin(), file.end(), '\\', '/');
+        page = inst.ReadFile(file);
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    // The page is UTF-8: "Véhicule", "Kilométrage".
+    const std::regex rows("<table class=\"vehicule\">\\s*"
+                          "<tr>\\s*<th>V\xC3\xA9hicule</th>\\s*<td>DEMO BERLINE</td>\\s*</tr>\\s*"
+                          "<tr>\\s*<th>VIN</th>\\s*<td>VF7ZKBERL00000001</td>\\s*</tr>\\s*"
+                          "<tr>\\s*<th>Kilom\xC3\xA9trage</th>\\s*<td>45210</td>\\s*</tr>\\s*"
+                          "<tr>\\s*<th>Date</th>\\s*<td>05/01/2026 08:00</td>\\s*</tr>\\s*</table>");
+    EXPECT_TRUE(std::regex_search(page, rows)) << page;
+}
 
 // The demo vehicle takes the complete fault reading: its HTML fault report is reached from the
 // root menu, on the diagnosis road as in the global test (F11), without anything set aside.
