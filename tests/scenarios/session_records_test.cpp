@@ -82,9 +82,11 @@ protected:
     }
     // From the welcome cell through the vehicle type into the injection ECU's tree, past its
     // identification and live parameters, to its fault reading.
-    void ToTheFaultReading() {
+    // Up to the injection ECU's faults, by the root menu's item: 0 the type choice, 1 the direct
+    // diagnosis road, which takes the desktop's type on its way.
+    void ToTheFaultReading(int rootItem = 0) {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ChooseInMenu(0);
+        ChooseInMenu(rootItem);
         SeeAndPress("Véhicule de démonstration.", VK_RETURN);
         SeeAndPress("Branchez l'outil", VK_RETURN);
         SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
@@ -374,10 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The faults printed from their list (F8): the date, then the vehicle chosen on the road, its VIN
 // and mileage as the identification read them, then the ECU.
-TEST_F(SessionRecordsTest, ThePrintedFaultListNamesTheVehicle) {
+class FaultReadingRoadTest : public SessionRecordsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FaultReadingRoadTest, ThePrintedFaultListNamesTheVehicle) {
     rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
     ListTheFaults();
-    ToTheFaultReading();
+    ToTheFaultReading(GetParam());
     PressWhenOnTop<CLectureDefautsForm>(VK_F8);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
@@ -392,9 +396,9 @@ TEST_F(SessionRecordsTest, ThePrintedFaultListNamesTheVehicle) {
 }
 
 // The HTML fault report of the same road names the vehicle, its VIN, its mileage and the date.
-TEST_F(SessionRecordsTest, TheHtmlFaultReportNamesTheVehicle) {
+TEST_P(FaultReadingRoadTest, TheHtmlFaultReportNamesTheVehicle) {
     rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
-    ToTheFaultReading();
+    ToTheFaultReading(GetParam());
     std::string page;
     WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
         std::string file = window.getFile();
@@ -412,6 +416,11 @@ TEST_F(SessionRecordsTest, TheHtmlFaultReportNamesTheVehicle) {
                           "<tr>\\s*<th>Date</th>\\s*<td>05/01/2026 08:00</td>\\s*</tr>\\s*</table>");
     EXPECT_TRUE(std::regex_search(page, rows)) << page;
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, FaultReadingRoadTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "TypeChoice" : "DiagnosisRoad");
+                         });
 
 // The demo vehicle takes the complete fault reading: its HTML fault report is reached from the
 // root menu, on the diagnosis road as in the global test (F11), without anything set aside.
