@@ -82,23 +82,7 @@ protected:
 
     // Walks into the injection ECU's tree up to the engine parameters, which are read and shown.
     void ToTheEngineParameters() {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ChooseInMenu(1);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_RETURN);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-        PressWhenOnTop<TEvMemoTrace>(VK_F1);
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-        Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-        Display().Do("read the identification", [this] {
-            for (size_t row = 0; IdentificationRow(row, 0) != ""; ++row)
-                m_Identification.push_back(IdentificationRow(row, 0) + " = " + IdentificationRow(row, 1));
-        });
-        Press(VK_F1);
+        WalkToTheInjectionTree();
         Display().WaitFor("an engine speed drawn", [this] {
             m_sFirst = EngineSpeedShown();
             return !m_sFirst.empty();

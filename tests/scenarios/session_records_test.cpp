@@ -85,23 +85,7 @@ protected:
     // Up to the injection ECU's faults, by the root menu's item: 0 the type choice, 1 the direct
     // diagnosis road, which takes the desktop's type on its way.
     void ToTheFaultReading(int rootItem = 0) {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ChooseInMenu(rootItem);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_RETURN);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-        PressWhenOnTop<TEvMemoTrace>(VK_F1);
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-        Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-        Press(VK_F1);
-        Display().WaitFor("the engine parameters", [] {
-            auto* w = screen::TopWindowAs<TFenetreParam>();
-            return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-        });
+        WalkToTheInjectionTree(rootItem);
         Press(VK_F1);
     }
     void PressOn(const std::string& text, UINT key) {

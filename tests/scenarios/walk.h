@@ -154,11 +154,13 @@ protected:
         inst.WriteFile("setup.ini", setup);
     }
 
-    // From the welcome cell into the injection ECU's tree (menu0003), up to its first cell.
-    void WalkToTheInjectionTree() {
+    // From the welcome cell into the injection ECU's tree (menu0003), by the root menu's item (1
+    // the diagnosis road, 0 the type choice), up to the engine parameters after its identification.
+    void WalkToTheInjectionTree(int rootItem = 1) {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
         ReadMenu();
-        Press(VK_DOWN);
+        for (int i = 0; i < rootItem; ++i)
+            Press(VK_DOWN);
         Press(VK_RETURN);
         SeeAndPress("Véhicule de démonstration.", VK_RETURN);
         SeeAndPress("Branchez l'outil", VK_RETURN);
