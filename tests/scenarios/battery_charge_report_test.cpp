@@ -15,16 +15,7 @@
 
 namespace {
 
-class BatteryChargeReportTest : public demo_program::DemoProgramTest {
-protected:
-    void PressOn(const std::string& text, UINT key) {
-        Display().WaitFor("a screen showing " + text, [text] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
-        });
-        Press(key);
-    }
-};
+class BatteryChargeReportTest : public demo_program::DemoProgramTest {};
 
 TEST_F(BatteryChargeReportTest, TheMeasuredVoltageLandsInTheReport) {
     ToComplementaryItem(16);
@@ -32,14 +23,8 @@ TEST_F(BatteryChargeReportTest, TheMeasuredVoltageLandsInTheReport) {
     PressOn("Coupez le contact", VK_RETURN);
     PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
     PressOn("Branchez le testeur de batterie", VK_RETURN);
-    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
     // No tester result: in a battery-charge report the voltage decides at once.
-    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
-    for (int i = 0; i < 4; ++i)
-        Press(VK_DOWN);
-    Press(VK_SPACE);
-    Press(VK_RETURN);
+    NoTesterResult();
     PressOn("Allumez les feux de croisement", VK_RETURN);
     PressOn("Éteignez les feux", VK_RETURN);
     WhenOnTop<CEvSaisieTentionBatterie>([](CEvSaisieTentionBatterie&) {});

@@ -68,15 +68,6 @@ protected:
             m_iLine = form.GetLigneCourante();
         });
     }
-    // Presses a key once a screen of the battery test shows the text.
-    void PressOn(const std::string& text, UINT key) {
-        Display().WaitFor("a screen showing " + text, [text] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
-        });
-        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
-        Press(key);
-    }
     // The ignition prompt of the demo's vehicle, whose position cannot be detected.
     void Ignition(const std::string& prompt) {
         PressOn(prompt, VK_RETURN);
@@ -95,13 +86,7 @@ protected:
         // entered by hand: no tester result, a hydrometer that cannot decide, then the voltage.
         Ignition("Coupez le contact");
         PressOn("Branchez le testeur de batterie", VK_RETURN);
-        PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-        PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-        WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
-        for (int i = 0; i < 4; ++i)
-            Press(VK_DOWN);
-        Press(VK_SPACE);
-        Press(VK_RETURN);
+        NoTesterResult();
         WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
         for (int i = 1; i < 4; ++i)
             Press(VK_DOWN);

@@ -88,13 +88,6 @@ protected:
         WalkToTheInjectionTree(rootItem);
         Press(VK_F1);
     }
-    void PressOn(const std::string& text, UINT key) {
-        Display().WaitFor("a screen showing " + text, [text] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
-        });
-        Press(key);
-    }
 };
 
 // A graph recording made from the root menu, before any vehicle is chosen: stored under a name
@@ -226,13 +219,7 @@ private:
             Press(VK_RETURN);
         } else {
             // The transfer stopped; no tester result, a hydrometer that cannot decide, the voltage.
-            PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-            PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-            WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
-            for (int i = 0; i < 4; ++i)
-                Press(VK_DOWN);
-            Press(VK_SPACE);
-            Press(VK_RETURN);
+            NoTesterResult();
             WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
             for (int i = 1; i < 4; ++i)
                 Press(VK_DOWN);

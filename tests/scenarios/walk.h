@@ -10,6 +10,8 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "measure/TFenetreParam.h"
+#include "phrases/phrases.h"
+#include "pvn/EvBatMid.h"
 #include "pvn/CGestionPVN.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
@@ -17,6 +19,7 @@
 #include "support/screen.h"
 #include "win/winsys.h"
 #include "winlib/memotrace.h"
+#include "winlib/textwindow.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -183,6 +186,26 @@ protected:
             auto* w = screen::TopWindowAs<TFenetreParam>();
             return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
         });
+    }
+    // Presses a key once the text window on top (the battery test's screens) shows the text, and
+    // records that it was seen.
+    void PressOn(const std::string& text, UINT key) {
+        Display().WaitFor("a screen showing " + text, [text] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
+        });
+        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
+        Press(key);
+    }
+    // The battery tester's transfer stopped by F4, then "no tester result" chosen by hand.
+    void NoTesterResult() {
+        PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+        PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+        WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+        for (int i = 0; i < 4; ++i)
+            Press(VK_DOWN);
+        Press(VK_SPACE);
+        Press(VK_RETURN);
     }
     // A label (column 0) or a value (column 1) of the identification screen on top, empty when
     // the screen on top is not the identification or its values are not read yet.
