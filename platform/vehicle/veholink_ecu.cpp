@@ -1,9 +1,8 @@
 #include "vehicle/veholink_ecu.h"
 
-#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
-#include "runtime/setup.h"
+#include "vehicle/operation_wait.h"
 
 #include <algorithm>
 
@@ -19,24 +18,13 @@ const InfosCalculateur& InfosCalculateur::Courant() { return Contexte(); }
 void ContexteCom::setInfosCalc(const InfosCalculateur& infos) { Contexte() = infos; }
 
 bool AttendreFinFonction(int32_t h, const char* fonction, T_COM_State& etat, T_CMStats& stats, int& taille) {
-    int delaiS = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, delaiS);
-    const uint64_t fin = rt::NowMs() + static_cast<uint64_t>(std::max(delaiS, 0)) * 1000;
-    constexpr uint32_t kTrancheMs = 100;
-    etat = 1;
     taille = 0;
-    for (;;) {
-        const uint64_t avant = rt::NowMs();
-        DllComDynamique::GetStatus(h, &etat, &stats, &taille, kTrancheMs);
-        if (etat != 1) return true;
-        const uint64_t maintenant = rt::NowMs();
-        if (maintenant >= fin) {
-            DebugStream::acqFlux("Veholink").Format("%s : pas de fin apres %d s\n", fonction, delaiS);
-            return false;
-        }
-        if (maintenant - avant < kTrancheMs)
-            rt::Pause(std::min<uint64_t>(kTrancheMs - (maintenant - avant), fin - maintenant));
+    etat = rt::vehicle::AttendreOperation(h, stats, &taille);
+    if (etat == 0 && stats.general == 0) {
+        DebugStream::acqFlux("Veholink").Format("%s : sans fin ou en echec\n", fonction ? fonction : "");
+        return false;
     }
+    return true;
 }
 
 int ExFncJDDStatus::execute() {

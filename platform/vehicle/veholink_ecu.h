@@ -38,9 +38,10 @@ private:
     bool m_bDialogueCom = false;
 };
 
-// Waits for the end of the library function `h` started under the name `fonction` (the setup's
-// "TimeoutCom=" seconds at most), asking its status every tenth of a second. False, traced,
-// when it has not ended in time; otherwise its last state, statistics and answer size.
+// Waits for the end of the library function `h` started under the name `fonction`: the one wait
+// of every operation of the driver (rt::vehicle::AttendreOperation). False, traced, when it has
+// not ended (its deadline passed, or the program ended meanwhile); otherwise its last state,
+// statistics and answer size.
 bool AttendreFinFonction(int32_t h, const char* fonction, T_COM_State& etat, T_CMStats& stats, int& taille);
 
 // The names of the channels of a measurement, in order.

@@ -9,6 +9,8 @@
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
+#include "vehicle/operation_wait.h"
+#include "win/winsys.h"
 #include "win/modal_wait.h"
 
 #include <algorithm>
@@ -206,16 +208,7 @@ Status* Trans_Type_StatusDoubleListe(const std::string& famille, const unsigned 
 
 } // namespace
 
-namespace {
-
-// The longest a started operation may take: the setup's "TimeoutCom=" seconds (default 1800).
-int DelaiCom() {
-    int timeoutS = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, timeoutS);
-    return timeoutS < 0 ? 0 : timeoutS;
-}
-
-} // namespace
+int DelaiCom() { return rt::vehicle::DelaiOperationS(); }
 
 EcritureVehicule::EcritureVehicule(const char* fonction) {
     if (rt::win::Quitting()) {
@@ -228,8 +221,12 @@ EcritureVehicule::EcritureVehicule(const char* fonction) {
 
 namespace {
 
-// A started operation's state is asked this often while it runs.
-constexpr UINT kIntervalleStatutMs = 100;
+using rt::vehicle::kAttenteFinProgrammeMs;
+using rt::vehicle::kPasAttenteMs;
+
+// At most this many messages are run between two asks of the driver, so that a window that posts
+// again and again never keeps the driver from being asked.
+constexpr int kMessagesParTour = 64;
 
 // Input that comes while an operation runs is kept for the screens until the operation has ended
 // (as a window system keeps it for a program that is busy); the other windows' timers skip a turn,
@@ -239,9 +236,15 @@ bool EstEntree(UINT message) {
            (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
 }
 
-} // namespace
+enum class Genre {
+    Operation, // left at once when the program ends, unless a write is under way
+    Fermeture, // a session's close: waited for at the end too, for a short while
+};
 
-int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
+// The one wait for a started operation. The driver is asked to wait up to one pace for its end
+// and answers as soon as it ends; between two asks the message loop turns (the screens are drawn,
+// input is kept, a stop is seen).
+T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, Genre genre) {
     T_COM_State state = 0;
     if (handle == 0) {
         Trace() << "Erreur de la comm ; handle=0\n";
@@ -251,41 +254,84 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     const uint64_t deadline = rt::NowMs() + static_cast<uint64_t>(timeoutS) * 1000;
     int size = 0;
     bool horsDelai = false;
-    auto interroger = [&] {
-        g_ComDllHandler.GetStatus(handle, &state, &stats, &size, 0);
+    uint64_t demande = 0; // when the driver was last asked
+    // Asks the driver, which waits for the end until `fin` at most (one pace at most): true while
+    // the operation goes on.
+    auto interroger = [&](uint64_t fin) {
+        demande = rt::NowMs();
+        const auto attente = static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > demande ? fin - demande : 0));
+        g_ComDllHandler.GetStatus(handle, &state, &stats, &size, attente);
         if (state == 1 && rt::NowMs() >= deadline) horsDelai = true;
         return state == 1 && !horsDelai;
     };
-    if (interroger()) {
-        // The operation goes on: the technician sees the wait and the screens keep being drawn,
-        // and the end of the program ends the wait.
-        const bool sablier = IsWaitCursorShown();
-        SourisAttente();
-        rt::win::WaitFor attente;
-        attente.label = "Attendre_Statut_Com";
-        attente.tickMs = kIntervalleStatutMs;
-        attente.tick = interroger;
-        std::vector<MSG> gardees;
-        attente.before = [&gardees](const MSG& msg) {
-            if (EstEntree(msg.message)) gardees.push_back(msg);
-            return msg.message == WM_TIMER || EstEntree(msg.message);
-        };
-        const rt::win::WaitEnd fin = rt::win::ModalWait(attente);
-        for (const MSG& msg : gardees)
-            PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-        if (fin == rt::win::WaitEnd::Quit && state == 1 && !horsDelai) {
+    // What is left of the pace when the driver answered before its wait: the next ask waits for
+    // it, so that a driver that does not wait is never asked without a pause.
+    auto resteDuPas = [&](uint64_t fin) -> uint64_t {
+        const uint64_t maintenant = rt::NowMs();
+        const uint64_t reste = maintenant - demande < kPasAttenteMs ? kPasAttenteMs - (maintenant - demande) : 0;
+        return std::min(reste, fin > maintenant ? fin - maintenant : 0);
+    };
+    // Asks until the operation ends or `fin`, with no message loop (the program is ending).
+    auto attendreSansBoucle = [&](uint64_t fin) {
+        while (interroger(fin) && rt::NowMs() < fin)
+            rt::Pause(resteDuPas(fin));
+    };
+
+    if (interroger(deadline)) {
+        if (!rt::win::Quitting()) {
+            // The operation goes on: the technician sees the wait and the screens keep being drawn,
+            // and the end of the program ends the wait.
+            const bool sablier = IsWaitCursorShown();
+            SourisAttente();
+            rt::win::LoopScope boucle("Attendre_Statut_Com");
+            std::vector<MSG> gardees;
+            auto retenir = [&gardees](const MSG& msg) {
+                if (EstEntree(msg.message)) gardees.push_back(msg);
+                return msg.message == WM_TIMER || EstEntree(msg.message);
+            };
+            bool fin = false;
+            do {
+                if (const uint64_t reste = resteDuPas(deadline); reste > 0) {
+                    rt::win::WaitFor attente;
+                    attente.label = "Attendre_Statut_Com";
+                    attente.deadlineMs = static_cast<UINT>(reste);
+                    attente.before = retenir;
+                    fin = rt::win::ModalWait(attente) == rt::win::WaitEnd::Quit;
+                } else {
+                    MSG msg;
+                    for (int n = 0; n < kMessagesParTour && ::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+                        if (retenir(msg)) continue;
+                        ::TranslateMessage(&msg);
+                        ::DispatchMessageA(&msg);
+                    }
+                    fin = rt::win::Quitting();
+                }
+            } while (!fin && interroger(deadline));
+            for (const MSG& msg : gardees)
+                PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+            if (!sablier) SourisNormale();
+        }
+        if (state == 1 && !horsDelai) {
+            // The program is ending.
             if (rt::win::VehicleWriteUnderWay()) {
                 // A write to the vehicle is not left half done: the end waits for it, up to its
                 // deadline.
                 Trace().Format("Operation %d : fin du programme, l'ecriture en cours est attendue\n", handle);
-                while (interroger())
-                    rt::Pause(kIntervalleStatutMs);
+                attendreSansBoucle(deadline);
+            } else if (genre == Genre::Fermeture) {
+                // A session is closed at the end too, so that the interface is left clean; a driver
+                // that does not answer is left after a short while.
+                attendreSansBoucle(std::min(deadline, rt::NowMs() + kAttenteFinProgrammeMs));
+                if (state == 1 && !horsDelai) {
+                    Trace().Format("Fermeture %d laissee sans reponse apres %u ms : fin du programme\n", handle,
+                                   static_cast<unsigned>(kAttenteFinProgrammeMs));
+                    state = 0;
+                }
             } else {
                 Trace().Format("Operation %d abandonnee : fin du programme\n", handle);
                 state = 0;
             }
         }
-        if (!sablier) SourisNormale();
     }
     if (horsDelai) {
         Trace().Format("Operation %d sans fin apres %d s\n", handle, timeoutS);
@@ -297,6 +343,23 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
                        static_cast<int>(stats.com));
     if (resultSize) *resultSize = size;
     return state;
+}
+
+int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
+    return AttendreOperation(handle, stats, size, Genre::Operation);
+}
+
+// The library's own functions (downloads, codings) wait with this wait too.
+[[maybe_unused]] const bool g_AttenteDonnee = (rt::vehicle::SetAttenteOperation(&AttendreDepuisLaBibliotheque), true);
+
+} // namespace
+
+int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
+    return AttendreOperation(handle, stats, resultSize, Genre::Operation);
+}
+
+int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats) {
+    return AttendreOperation(handle, stats, nullptr, Genre::Fermeture);
 }
 
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,

@@ -67,9 +67,19 @@ private:
     std::optional<rt::win::VehicleWriteScope> m_Scope;
 };
 
+// The longest a started operation may run, in seconds (the setup's "TimeoutCom=").
+int DelaiCom();
 // Waits for a started operation: its final state, 0 on failure (handle 0, a general error, the
-// library's state 0, or no end before the deadline of the setup's "TimeoutCom=" seconds).
+// library's state 0, or no end before the deadline of the setup's "TimeoutCom=" seconds). The
+// driver is asked to wait up to a tenth of a second for the end, and answers as soon as it comes;
+// between two asks the message loop turns, input being kept until the end. Once the program is
+// ending the wait is left at once, unless a write to the vehicle is under way (then it is waited
+// for, up to its deadline).
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
+// Waits for the close of a session as Attendre_Statut_Com, and also once the program is ending:
+// then for a short while at most (rt::vehicle::kAttenteFinProgrammeMs), after which the close is
+// left, with a line in the debug trace.
+int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
 // Runs a named ECU function and converts its result; null on failure. The caller owns the answer.
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,
                              const void* params, int taille);

@@ -57,9 +57,7 @@ std::string HexMot(int32_t mot) {
 // and result size. The library is asked once a slice; one that answers before the end of its
 // slice is given the rest of it, so that the wait never spins.
 void AttendreInfoCalc(T_COM_State& p_iEtat, T_CMStats& p_Stats, int& p_iTaille) {
-    int l_iTimeout = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, l_iTimeout);
-    if (l_iTimeout < 0) l_iTimeout = 0;
+    const int l_iTimeout = DelaiCom();
     const uint64_t l_uFin = rt::NowMs() + static_cast<uint64_t>(l_iTimeout) * 1000;
     for (;;) {
         const uint64_t l_uAvant = rt::NowMs();

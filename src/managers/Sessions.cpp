@@ -76,13 +76,13 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
         int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
         handle_calculo_ = 0;
         calculo_courant_ = TypeOfCalculo();
-        Attendre_Statut_Com(h, stats, nullptr);
+        Attendre_Fermeture_Com(h, stats);
     }
     if (handle_vehicule_ != 0) {
         int32_t h = g_ComDllHandler.VehiculeClose(handle_vehicule_);
         handle_vehicule_ = 0;
         Trace() << "VehiculeClose\n";
-        Attendre_Statut_Com(h, stats, nullptr);
+        Attendre_Fermeture_Com(h, stats);
         if (p_bFermeture == 0 && opened_vehicule_ == NomInterne) {
             vehicule_courant_ = TypeOfCar();
             opened_vehicule_.clear();
@@ -131,7 +131,7 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
         handle_calculo_ = 0;
         calculo_courant_ = TypeOfCalculo();
-        if (Attendre_Statut_Com(h, stats, nullptr) == 0)
+        if (Attendre_Fermeture_Com(h, stats) == 0)
             Trace() << "Erreur lors de la fermeture session calculo\n";
         else
             Trace() << "Pas d'erreur, fin AttendreFinCOM\n";
@@ -212,9 +212,7 @@ bool COM_Manager_REEL::AttendreTension(bool (*test)()) {
 
     int reponse = 0;
     OuvreDialogue5(&reponse, t0.c_str(), t1.c_str(), t2.c_str(), "contact.bmp");
-    int timeoutS = 1800;
-    LoadSetupVar("TimeoutCom=", 1800, timeoutS);
-    uint64_t echeance = rt::NowMs() + static_cast<uint64_t>(std::max(timeoutS, 0)) * 1000;
+    uint64_t echeance = rt::NowMs() + static_cast<uint64_t>(DelaiCom()) * 1000;
     bool present = false;
     rt::win::WaitFor attente;
     attente.label = "COM_Manager_REEL::AttendreTension";
