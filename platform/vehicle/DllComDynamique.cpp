@@ -1,11 +1,14 @@
 #include "vehicle/DllComDynamique.h"
 
+#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "vehicle/driver_library.h"
+#include "vehicle/operation_wait.h"
 #include "vehicle/rzvc.h"
+#include "win/modal_wait.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -175,9 +178,23 @@ Direct Query(const char* op, std::vector<std::string> args) {
     int32_t state = 0;
     uint32_t errors[2] = {0, 0};
     uint32_t size = 0;
+    // The driver waits for the query's end; one that answers "still running" before its wait is
+    // asked again a pace later, until the query's bound (a short one once the program is ending:
+    // the interface session's close at the end).
+    const uint64_t bound =
+        rt::NowMs() + (rt::win::Quitting() ? rt::vehicle::kAttenteFinProgrammeMs : kDirectWaitMs);
+    bool unknown = false;
+    for (;;) {
+        const uint64_t asked = rt::NowMs();
+        const auto wait = static_cast<uint32_t>(bound > asked ? bound - asked : 0);
+        unknown = g_driver.status(h, wait, &state, errors, &size) != 0;
+        const uint64_t now = rt::NowMs();
+        if (unknown || state != 1 || now >= bound) break;
+        if (now - asked < rt::vehicle::kPasAttenteMs)
+            rt::Pause(std::min<uint64_t>(rt::vehicle::kPasAttenteMs - (now - asked), bound - now));
+    }
     // A query that is still running, that ended in failure (state 0) or with a general error has
     // failed: its result is not read, and its answer is 0 whatever the driver would give.
-    const bool unknown = g_driver.status(h, kDirectWaitMs, &state, errors, &size) != 0;
     if (unknown || state == 1 || state == 0 || errors[0] != 0 || size > kMaxResultSize) {
         d.stats.general = errors[0] ? errors[0] : 1;
         d.stats.com = errors[1];

@@ -34,9 +34,18 @@ bool UneCarteServie(const List_IdCard& liste, const std::vector<const IdCard*>& 
 COM_Manager_REEL::COM_Manager_REEL() : board_session_(CCOMBoardSession::getInstance()) {}
 
 COM_Manager_REEL::~COM_Manager_REEL() {
-    board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0);
+    // The end closes what the program opened, in order: the ECU session, the vehicle session (each
+    // close waited for), then the interface session; the library is closed last. The interface is
+    // opened for the closes only when a session to close is left on it.
+    DebugStream::acqFlux("COM_Manager") << "COM_Manager_REEL: fermeture des sessions\n";
+    const bool sessions = handle_calculo_ != 0 || handle_vehicule_ != 0;
+    const int prise = sessions ? board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0) : 0;
     NomInterne.clear();
-    EtablirSessionVehicule(TypeOfCar(), 0, 0);
+    EtablirSessionVehicule(TypeOfCar(), 0, 1);
+    if (prise) board_session_->FermerSessionVCI();
+    // A session that a menu kept open is closed too (each call drops one reference).
+    while (board_session_->isSessionOuverte())
+        if (!board_session_->FermerSessionVCI()) break;
     board_session_ = nullptr;
     CCOMBoardSession::freeInstance();
     g_ComDllHandler.Reset();
