@@ -271,10 +271,13 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         const uint64_t reste = maintenant - demande < kPasAttenteMs ? kPasAttenteMs - (maintenant - demande) : 0;
         return std::min(reste, fin > maintenant ? fin - maintenant : 0);
     };
-    // Asks until the operation ends or `fin`, with no message loop (the program is ending).
+    // Asks again, a pace after the last ask, until the operation ends or `fin` has come, with no
+    // message loop (the program is ending).
     auto attendreSansBoucle = [&](uint64_t fin) {
-        while (interroger(fin) && rt::NowMs() < fin)
+        for (;;) {
             rt::Pause(resteDuPas(fin));
+            if (!interroger(fin) || rt::NowMs() >= fin) return;
+        }
     };
 
     if (interroger(deadline)) {

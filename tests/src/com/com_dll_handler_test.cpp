@@ -3,6 +3,7 @@
 #include "com/ComDllHandler.h"
 #include "fake_driver.h"
 #include "runtime/clock.h"
+#include "win/winsys.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,49 @@ TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
     DllComDynamique::Reset(false);
     ContexteCom::SetNomDllCom("");
     ContexteCom::SetParametresDllCom("");
+}
+
+} // namespace
+
+namespace {
+
+// Once the program is ending, an operation is left at its first ask, while a session's close is
+// still waited for to its end; a close the driver never ends is left after a short while, traced.
+TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
+    FakeDriver driver(inst, "CalcExecFunc(*,SLOW) : polls=3\n"
+                            "CalcClose(1) : polls=3\n"
+                            "CalcClose(2) : never\n");
+    ASSERT_GT(driver.Load(), 0);
+    rt::win::ResetWindowSystem();
+    PostQuitMessage(0);
+    const struct {
+        const char* what;
+        bool close;
+        int32_t (*start)();
+        int state;
+        int asks;
+        uint64_t atLeastMs, atMostMs;
+    } cases[] = {
+        {"an operation", false, [] { return g_ComDllHandler.CalcExecFunc(5, "SLOW", nullptr, 0); }, 0, 1, 0, 0},
+        {"a close", true, [] { return g_ComDllHandler.CalcClose(1); }, 2, 4, 300, 300},
+        {"a close never ended", true, [] { return g_ComDllHandler.CalcClose(2); }, 0, 21, 2000, 2100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.ClearLog();
+        const int32_t h = c.start();
+        T_CMStats stats;
+        const uint64_t start = rt::NowMs();
+        const int state = c.close ? Attendre_Fermeture_Com(h, stats) : Attendre_Statut_Com(h, stats, nullptr);
+        const uint64_t waited = rt::NowMs() - start;
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(driver.Count("status "), c.asks);
+        EXPECT_GE(waited, c.atLeastMs);
+        EXPECT_LE(waited, c.atMostMs);
+    }
+    EXPECT_NE(inst.Debug().find("abandonnee : fin du programme"), std::string::npos);
+    EXPECT_NE(inst.Debug().find("laissee sans reponse apres 2000 ms"), std::string::npos);
+    rt::win::ResetWindowSystem();
 }
 
 } // namespace
