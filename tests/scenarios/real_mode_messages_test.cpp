@@ -1,9 +1,16 @@
 // What the technician is told in real mode when the driver's answers leave the tree nothing to
-// show: an ECU the gearbox's reading does not recognise is named as the gearbox.
+// show: an ECU the gearbox's reading does not recognise is named as the gearbox, and the values
+// of a fault that the ECU gives as none are said to be none.
 #include "real_mode.h"
+
+#include "cards/cLectureDefauts.h"
+#include "faults/CLectureDefautsForm.h"
+#include "measure/TFenetreParam.h"
+#include "winlib/dialvariable.h"
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +55,42 @@ TEST_F(RealModeMessagesTest, TheGearboxsZoneReadingNamesTheGearbox) {
         m_Seen.clear();
         ResetForAnotherRun();
     }
+}
+
+// F6 on a fault that the driver says has associated values, but gives none: the dialog says so
+// under its heading.
+TEST_F(RealModeMessagesTest, F6OnAFaultWithoutValuesSaysThereAreNone) {
+    ListTheFaults();
+    Scenario("CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n"
+             "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : hex=" +
+             real_mode::Hex("FOURNISSEUR=BRENVIK\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"
+                            "VERSION_LOGICIEL=12") +
+             "\nCalcExecFunc(*,MPM_LECTURE) : hex=" + real_mode::Hex("REGIME=850\nTEMPERATURE_EAU=88") +
+             "\nCalcGetInfo(*,11) : text=0\n"
+             "CalcGetInfo(*,7) : hex=341200\n"
+             "Donne_Nb_Defauts : text=1\n"
+             "Donne_Defaut(0) : text=21A\n"
+             "Defaut_Possede_VA : answer=1\n"
+             "Donne_Nb_VA : text=0\n");
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm& form) { form.SetSelIndex(0); });
+    Press(VK_F6);
+    std::vector<std::string> shown;
+    size_t values = 99;
+    WhenOnTop<DialVariableAssocieeForm>([&](DialVariableAssocieeForm& dialog) {
+        values = dialog.GetVariables().size();
+        shown = Display().WindowTexts(dialog.GetHandle());
+    });
+    Press(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm&) { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_EQ(values, 0u);
+    std::string texts;
+    for (const std::string& t : shown)
+        texts += t + "|";
+    EXPECT_NE(texts.find("Aucune valeur n'a été enregistrée avec ce défaut."), std::string::npos) << texts;
+    EXPECT_NE(DriverLogText().find("Donne_Nb_VA(0) ->"), std::string::npos) << DriverLogText();
 }
 
 } // namespace
