@@ -1,6 +1,7 @@
 // What the technician is told in real mode when the driver's answers leave the tree nothing to
 // show: an ECU the gearbox's reading does not recognise is named as the gearbox, and the values
-// of a fault that the ECU gives as none are said to be none.
+// of a fault that the ECU gives as none are said to be none. And the rules the demo ships
+// (demo/EXE/driver.scn) give each ECU its own zone: the gearbox is recognised and its faults read.
 #include "real_mode.h"
 
 #include "cards/cLectureDefauts.h"
@@ -8,7 +9,9 @@
 #include "measure/TFenetreParam.h"
 #include "winlib/dialvariable.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,12 @@ protected:
         EXPECT_EQ(Run(), 0);
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
         EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+    static std::string ShippedRules() {
+        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 };
 
@@ -55,6 +64,50 @@ TEST_F(RealModeMessagesTest, TheGearboxsZoneReadingNamesTheGearbox) {
         m_Seen.clear();
         ResetForAnotherRun();
     }
+}
+
+// With the rules the demo ships, the gearbox reads its own zone, then its fault count and its
+// faults, which the journal's cell documents.
+TEST_F(RealModeMessagesTest, TheShippedRulesReadTheGearboxsOwnZoneAndFaults) {
+    Scenario(ShippedRules());
+    ToTheGearboxJournal();
+    std::vector<std::string> listed;
+    WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
+        CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();
+        for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i)
+            listed.push_back((*faults)[i]->GetCodeMethode() + (*faults)[i]->GetCaracterisation());
+        PostQuitMessage(0);
+    });
+    RunToTheEnd();
+    EXPECT_EQ(listed, (std::vector<std::string>{"0JZ", "12Z"}));
+    EXPECT_TRUE(DriverAsked("CalcOpen", "BVM")) << DriverLogText();
+    EXPECT_NE(DriverLogText().find("Donne_Nb_Defauts() ->"), std::string::npos) << DriverLogText();
+}
+
+// With the rules the demo ships, the global test reads every family of the vehicle, each ECU
+// recognised by its own zone.
+TEST_F(RealModeMessagesTest, TheShippedRulesReadEveryFamilyOfTheGlobalTest) {
+    Scenario(ShippedRules());
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    std::string screen;
+    Display().WaitFor("every family read", [this, &screen] {
+        const std::string text = Display().ScreenText();
+        const size_t form = text.find("[CGlobalTestForm");
+        if (form == std::string::npos || text.find("Entrée Valider", form) == std::string::npos) return false;
+        screen = text.substr(form);
+        return true;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    for (const char* family : {"INJ", "ABS", "BSI", "AIRBAG"})
+        EXPECT_TRUE(DriverAsked("CalcOpen", family)) << family << "\n" << DriverLogText();
+    for (const char* line :
+         {"Injection diesel haute pression\n", "Antiblocage des roues\n", "Boîtier de servitude intelligent\n"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+    EXPECT_EQ(screen.find("non reconnu"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Erreur"), std::string::npos) << screen;
 }
 
 // F6 on a fault that the driver says has associated values, but gives none: the dialog says so
