@@ -110,6 +110,44 @@ TEST_F(RealModeMessagesTest, TheShippedRulesReadEveryFamilyOfTheGlobalTest) {
     EXPECT_EQ(screen.find("Erreur"), std::string::npos) << screen;
 }
 
+// With the rules the demo ships, the injection ECU's faults are listed and cleared on the diagnosis
+// road, and the vehicle tests run the pump's test and the coding, both done.
+TEST_F(RealModeMessagesTest, TheShippedRulesWalkTheFaultsAndTheVehicleTests) {
+    ListTheFaults();
+    Scenario(ShippedRules());
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    std::vector<std::string> listed;
+    WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
+        CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();
+        for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i)
+            listed.push_back((*faults)[i]->GetCodeMethode() + (*faults)[i]->GetCaracterisation());
+    });
+    for (int fault = 0; fault < 2; ++fault) {
+        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+        Press(VK_RETURN);
+        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+    }
+    Display().WaitFor("the faults cleared", [] { return UsualShown("Les défauts ont été effacés"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_EQ(listed, (std::vector<std::string>{"21A", "22B"}));
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "EFFDEF")) << DriverLogText();
+
+    m_Seen.clear();
+    ResetForAnotherRun();
+    ToComplementaryItem(4);
+    SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+    SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
+    Display().WaitFor("the coding done", [] { return UsualShown("Le codage du calculateur d'injection est terminé"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "ACT_POMPE")) << DriverLogText();
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "CODAGE_INJ")) << DriverLogText();
+    EXPECT_TRUE(m_Boxes.empty()) << ::testing::PrintToString(m_Boxes);
+}
+
 // F6 on a fault that the driver says has associated values, but gives none: the dialog says so
 // under its heading.
 TEST_F(RealModeMessagesTest, F6OnAFaultWithoutValuesSaysThereAreNone) {
