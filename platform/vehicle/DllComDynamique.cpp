@@ -60,16 +60,43 @@ struct Driver {
     bool attempted = false; // a load was tried since the last Reset
     int openResult = 0;     // 0 when the driver could not be loaded, else its opening's answer
     uint32_t lastCalcGetInfo = 0;
+    PiloteInutilisable failure;
 };
 
 Driver g_driver;
 
+// Loaded and opened: the driver may be asked.
+bool Ready() { return g_driver.library != nullptr && g_driver.openResult > 0; }
+
 void Unload() {
     if (g_driver.library) {
-        if (g_driver.close) g_driver.close();
+        // A driver that refused its opening holds nothing to close.
+        if (g_driver.close && g_driver.openResult > 0) g_driver.close();
         dlclose(g_driver.library);
     }
     g_driver = Driver{};
+}
+
+// Keeps why the driver cannot be used (the load's attempt stays marked).
+void Fails(PiloteInutilisable::Cause cause, std::string detail = {}) {
+    g_driver.failure.cause = cause;
+    g_driver.failure.bibliotheque = ContexteCom::NomDllCom;
+    g_driver.failure.detail = std::move(detail);
+}
+
+PiloteInutilisable::Cause CauseOf(rt::vehicle::LibraryFailure failure) {
+    switch (failure) {
+    case rt::vehicle::LibraryFailure::NotNamed:
+        return PiloteInutilisable::NonNomme;
+    case rt::vehicle::LibraryFailure::OutsideInstallation:
+        return PiloteInutilisable::HorsInstallation;
+    case rt::vehicle::LibraryFailure::Missing:
+        return PiloteInutilisable::Introuvable;
+    case rt::vehicle::LibraryFailure::NotLoadable:
+    case rt::vehicle::LibraryFailure::None:
+        break;
+    }
+    return PiloteInutilisable::NonChargeable;
 }
 
 // The loader's last error; asking again releases the text the loader keeps for the thread.
@@ -85,6 +112,7 @@ template <class F> bool Lookup(F& fn, const char* name) {
     if (!fn) {
         std::string why = TakeLoaderError();
         DebugStream::acqFlux("Veholink").Format("Driver lacks %s: %s\n", name, why.c_str());
+        Fails(PiloteInutilisable::FonctionManquante, name);
     }
     return fn != nullptr;
 }
@@ -97,7 +125,7 @@ bool SimulatedMode() {
 
 // Loads and opens the driver once: on the first use of the library, or by Init.
 bool Load() {
-    if (g_driver.attempted) return g_driver.library != nullptr;
+    if (g_driver.attempted) return Ready();
     g_driver.attempted = true;
     if (SimulatedMode()) return false;
     // The driver named in Veholink.ini is opened with the text written beside its name, also when
@@ -111,35 +139,46 @@ bool Load() {
     }
     if (ContexteCom::NomDllCom.empty()) {
         DebugStream::acqFlux("Veholink") << "No vehicle-communication driver named\n";
+        Fails(PiloteInutilisable::NonNomme);
         return false;
     }
     // A library runs with the program's rights: only one of the installation is loaded.
     std::string why;
-    void* library = rt::vehicle::OpenDriverLibrary(ContexteCom::NomDllCom, why);
+    rt::vehicle::LibraryFailure failure;
+    void* library = rt::vehicle::OpenDriverLibrary(ContexteCom::NomDllCom, why, failure);
     if (!library) {
         DebugStream::acqFlux("Veholink")
             .Format("Driver %s not loaded: %s\n", ContexteCom::NomDllCom.c_str(), why.c_str());
+        Fails(CauseOf(failure));
         return false;
     }
     g_driver.library = library;
-    if (!Lookup(g_driver.abi_version, "rzvc_abi_version") || !Lookup(g_driver.open, "rzvc_open") ||
-        !Lookup(g_driver.close, "rzvc_close") || !Lookup(g_driver.request, "rzvc_request") ||
-        !Lookup(g_driver.status, "rzvc_status") || !Lookup(g_driver.result, "rzvc_result")) {
+    // What is kept of a driver that cannot be used is why.
+    auto unusable = [] {
+        PiloteInutilisable kept = g_driver.failure;
         Unload();
         g_driver.attempted = true;
+        g_driver.failure = kept;
         return false;
-    }
+    };
+    if (!Lookup(g_driver.abi_version, "rzvc_abi_version") || !Lookup(g_driver.open, "rzvc_open") ||
+        !Lookup(g_driver.close, "rzvc_close") || !Lookup(g_driver.request, "rzvc_request") ||
+        !Lookup(g_driver.status, "rzvc_status") || !Lookup(g_driver.result, "rzvc_result"))
+        return unusable();
     int32_t version = g_driver.abi_version();
     if (version != RZVC_ABI_VERSION) {
         DebugStream::acqFlux("Veholink")
             .Format("Driver interface version %d, %d expected\n", version, RZVC_ABI_VERSION);
-        Unload();
-        g_driver.attempted = true;
-        return false;
+        Fails(PiloteInutilisable::AutreVersion, std::to_string(version));
+        return unusable();
     }
     g_driver.openResult = g_driver.open(ContexteCom::ParametresDllCom.c_str());
-    if (g_driver.openResult <= 0)
+    if (g_driver.openResult <= 0) {
+        // The driver is not asked anything more; it stays loaded so that its answer is kept.
         DebugStream::acqFlux("Veholink").Format("Driver not ready: %d\n", g_driver.openResult);
+        Fails(PiloteInutilisable::OuvertureRefusee, std::to_string(g_driver.openResult));
+        return false;
+    }
     return true;
 }
 
@@ -199,8 +238,8 @@ Direct Query(const char* op, std::vector<std::string> args) {
         d.stats.general = errors[0] ? errors[0] : 1;
         d.stats.com = errors[1];
         DebugStream::acqFlux("Veholink")
-            .Format("%s: %s, state=%d general=%u com=%u\n", op, unknown ? "unknown handle" : "failed", state,
-                    errors[0], errors[1]);
+            .Format("%s: %s, state=%d general=%u com=%u\n", op, unknown ? "unknown handle" : "failed", state, errors[0],
+                    errors[1]);
         return d;
     }
     d.stats.com = errors[1];
@@ -263,13 +302,15 @@ int TextQuery(const char* op, char* buffer, int size, int fault) {
 int DllComDynamique::Init() {
     // A load that failed is tried again; a loaded driver keeps the answer of its opening.
     if (g_driver.attempted && !g_driver.library) g_driver = Driver{};
-    if (!Load()) return 0;
-    return g_driver.openResult;
+    Load();
+    return g_driver.library ? g_driver.openResult : 0;
 }
 
 void DllComDynamique::Reset(bool) { Unload(); }
 
 bool DllComDynamique::IsLoaded() { return g_driver.library != nullptr; }
+
+const PiloteInutilisable& DllComDynamique::Inutilisable() { return g_driver.failure; }
 
 int32_t DllComDynamique::VehiculeOpen(const char* nomInterne, const char* second, const char* serie,
                                       T_TypePrise prise) {

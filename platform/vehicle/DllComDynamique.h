@@ -74,6 +74,24 @@ public:
     std::string general_Parametres;
 };
 
+// Why the driver of Veholink.ini cannot be used, once its load was tried: the technician is told
+// which library and why, instead of being sent to the interface's cable.
+struct PiloteInutilisable {
+    enum Cause {
+        Aucune,            // the driver is usable, or no load was tried (simulated mode)
+        NonNomme,          // Veholink.ini names no library
+        HorsInstallation,  // the library lies outside the installation
+        Introuvable,       // no such file
+        NonChargeable,     // the file is not a shared library the loader takes
+        FonctionManquante, // a name of the interface is missing (`detail`: which)
+        AutreVersion,      // another version of the interface (`detail`: the driver's)
+        OuvertureRefusee,  // the driver refused its opening (`detail`: its answer)
+    };
+    Cause cause = Aucune;
+    std::string bibliotheque; // the library as Veholink.ini names it
+    std::string detail;
+};
+
 class DllComDynamique {
 public:
     // Loads the driver named by ContexteCom::NomDllCom (read from Veholink.ini in the program
@@ -84,6 +102,9 @@ public:
     // Closes and unloads the driver; the next use loads it again.
     static void Reset(bool keepContext);
     static bool IsLoaded();
+    // Why the driver cannot be used; `Aucune` while it can, or before any load was tried. A driver
+    // whose opening it refused is asked nothing more, not even to close.
+    static const PiloteInutilisable& Inutilisable();
 
     static int32_t VehiculeOpen(const char* nomInterne, const char* second, const char* serie, T_TypePrise prise);
     static int32_t VehiculeClose(int32_t handleVehicule);
@@ -122,6 +143,5 @@ public:
     static int JDDStatus(int32_t handleCalculo, const char* famille, int* status);
     // The identification of an MMC ECU: the driver's answer (non-zero: the query succeeded) and
     // the two texts it gives, the ECU's part number and its VIN (empty when it gives none).
-    static int IdentificationMMC(int32_t handleCalculo, const char* famille, std::string& partNumber,
-                                 std::string& vin);
+    static int IdentificationMMC(int32_t handleCalculo, const char* famille, std::string& partNumber, std::string& vin);
 };

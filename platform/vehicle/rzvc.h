@@ -34,7 +34,8 @@ typedef int32_t (*rzvc_result_fn)(uint32_t handle, void* buffer, uint32_t size);
 
 /* Declarations of what a driver exports. */
 int32_t rzvc_abi_version(void);
-/* > 0: the driver is ready. */
+/* > 0: the driver is ready. A driver that answers 0 or less is asked nothing more, not even
+ * rzvc_close, and is unloaded at the program's end. */
 int32_t rzvc_open(const char* settings);
 void rzvc_close(void);
 uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, const void* data, uint32_t size);

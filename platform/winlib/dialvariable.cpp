@@ -1,6 +1,7 @@
 #include "winlib/dialvariable.h"
 
 #include "forms/globaldata.h"
+#include "phrases/phrases.h"
 #include "winlib/zone.h"
 
 using winlib::Color;
@@ -23,6 +24,11 @@ DialVariableAssocieeForm::DialVariableAssocieeForm(TWindow* parent, const std::s
     affichagePrint(1);
 }
 
+std::string DialVariableAssocieeForm::TexteAucuneValeur() {
+    std::string text = GetDicoPhrase(998710);
+    return text.empty() ? "Aucune valeur n'a été enregistrée avec ce défaut." : text;
+}
+
 void DialVariableAssocieeForm::PaintZonePrincipale(TDC& dc) {
     const TRect area = getClientArea();
     dc.FillRect(area, TBrush(Color(15)));
@@ -43,6 +49,7 @@ void DialVariableAssocieeForm::PaintZonePrincipale(TDC& dc) {
     // Three columns: label, value, unit.
     const int third = (right - left) / 3;
     dc.SelectObject(FontManager::GetNormal(0));
+    if (m_Variables.empty()) dc.DrawText(TexteAucuneValeur(), -1, TRect(left, y, right, y + kLineHeight), kLineFormat);
     for (const VariableAssociee& v : m_Variables) {
         if (y + kLineHeight > area.bottom) break;
         dc.DrawText(v.GetLibelle(), -1, TRect(left, y, left + third, y + kLineHeight), kLineFormat);

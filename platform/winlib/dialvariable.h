@@ -1,7 +1,8 @@
 #pragma once
 // The associated-values dialog of the window library: the values an ECU captured with one fault,
 // one line each with its label, value and unit, under the ECU's label and the fault's text. F1
-// closes it, F8 asks its owner to print it; the dialog gives back the texts it was given.
+// closes it, F8 asks its owner to print it; the dialog gives back the texts it was given. A fault
+// with no value says so under its heading.
 #include "forms/t2kwindow.h"
 #include "winlib/VariableAssociee.h"
 
@@ -18,6 +19,8 @@ public:
     const std::string& GetLibelleValeurs() const { return m_sLibelleValeurs; }
     const std::string& GetTexteDefaut() const { return m_sTexteDefaut; }
     const std::vector<VariableAssociee>& GetVariables() const { return m_Variables; }
+    // What stands in place of the values when the ECU gave none with the fault.
+    static std::string TexteAucuneValeur();
 
     void PaintZonePrincipale(TDC& dc) override;
 

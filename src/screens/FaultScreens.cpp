@@ -130,6 +130,7 @@ void PrintValeursAssociees(TWindow* parent, DialVariableAssocieeForm& dialog) {
     set.Add("    " + dialog.GetTexteDefaut(), &FontManager::GetPrinterBold());
     set.Add("", &FontManager::GetPrinterBold());
     const bool rightToLeft = LEXA_GlobalExternalData::gObj()->getBidi() != 0;
+    if (dialog.GetVariables().empty()) set.Add(dialog.TexteAucuneValeur(), &normal);
     for (const VariableAssociee& v : dialog.GetVariables()) {
         if (rightToLeft) {
             set.Add(Element(v.GetUnite() + " " + v.GetValeur(), &normal, 0x400 | 0x800));

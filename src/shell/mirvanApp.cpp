@@ -6,6 +6,7 @@
 #include "cards/DispatcherLink.h"
 #include "com/CCalcSignature.h"
 #include "com/COM_Manager.h"
+#include "com/PiloteCom.h"
 #include "db/fault_db.h"
 #include "db/mesuro.h"
 #include "db/runkit.h"
@@ -370,7 +371,11 @@ void mirvanApp::InitInstance() {
     if (init > 0) {
         m_bVoqManagerReady = 1;
     } else {
-        if (init == -1) {
+        // A driver that cannot be used is told as such, not as an interface to connect.
+        const std::string pilote = init == -1 ? TextePiloteInutilisable(DllComDynamique::Inutilisable()) : "";
+        if (!pilote.empty()) {
+            Box(pilote, 4, "");
+        } else if (init == -1) {
             const std::string star = "Brenvik Sorbel Interface";
             CSentenceExpander e;
             e.setTextFormat(2);

@@ -105,7 +105,7 @@ TEST_F(RealModeResultsTest, TheGearboxFaultsTheCellDoesNotDocumentAreListed) {
     ChooseInMenu(4);
     SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
     // The zone reading is not answered: the cell says so and the technician goes on.
-    SeeAndPress("Le calculateur d'injection ne répond pas", VK_RETURN);
+    SeeAndPress("Le calculateur de boîte de vitesses ne répond pas", VK_RETURN);
     std::vector<std::string> listed;
     WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
         CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();

@@ -160,7 +160,7 @@ TEST_F(NeverAnsweringDriverTest, TheWaitShowsAndEndsInAFailure) {
     });
     uint64_t told = 0;
     Display().WaitFor("the failure told", [&told] {
-        if (!UsualShown("Le calculateur d'injection ne répond pas.")) return false;
+        if (!UsualShown("Le calculateur de boîte de vitesses ne répond pas.")) return false;
         told = rt::NowMs();
         return true;
     });

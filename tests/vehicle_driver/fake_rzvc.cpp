@@ -12,18 +12,34 @@
 // it to say when the vehicle changes, the +APC supply going for one), hex=<bytes>, size=<n> (the
 // result size announced, whatever the result holds), signal=<n> (the driver raises that signal in
 // the process when the request comes: a stop that comes while the vehicle works; the test puts
-// the program's handlers in place first), and text=<the rest of the line> (a result text). A
-// request no rule serves ends at once, empty.
+// the program's handlers in place first), ecu=<pattern> (the rule serves only the ECU of that
+// family: the ECU whose handle the request names, or for a request that names none (the fault
+// queries, Donne_*), the last ECU a request named; its family is the one CalcOpen was given), and
+// text=<the rest of the line> (a result text). A request no rule serves ends at once, empty.
+//
+// An ECU's identification zone (CalcExecFunc(<handle>,LECTUREZI), read as text) is a list of words
+// separated by blanks, each "$<tag>$<value>"; the tree's zone reading recognises the ECU when
+//   $C$<system>   names the system the tree's reading gives (<systeme>), "UNDEFINED" when it
+//                 gives none; "$C$NEW_VERSION" or "$C$BSI_ERROR" make it unknown;
+//   $M$<engine>   names the tree's engine (<typemoteur>), or no $M$ word is given;
+//   $PV$<vehicle> names the vehicle's type, or no $PV$ word is given; but a zone with neither a
+//                 $PV$ nor a $PD$ word is unknown;
+//   $PD$<number>  the ECU's descriptors (part numbers), kept for the tree; $DD$ its remote faults.
+// For example, an injection ECU "$M$QV10 $C$NRC16 $PD$9661234580", a gearbox whose reading names
+// no system "$M$QV10 $C$UNDEFINED $PD$9667000080". demo/EXE/driver.scn answers every road of the
+// demo so, each ECU with its own zone.
 //
 // Log lines: "open <settings>", "close", "<op>(<arg>,<arg>...) -> <handle>", "status <handle>",
 // "result <handle>". The operations that talk to the vehicle are numbered 1, 2, 3 ...; direct
-// queries from 1000001 on.
+// queries from 1000001 on. An ended operation is forgotten once 256 more have ended: its status is
+// then unknown (-1) and its result empty (0).
 #include "vehicle/rzvc.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fnmatch.h>
 #include <fstream>
 #include <map>
@@ -46,6 +62,7 @@ struct Rule {
     bool never = false;
     bool nohandle = false;
     std::string when;
+    std::string ecu; // the family pattern of the ECU it serves; empty: any
     std::string result;
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
@@ -55,10 +72,18 @@ struct Rule {
 struct Operation {
     Rule rule;
     int pollsLeft = 0;
+    bool ended = false;
 };
 
 std::vector<Rule> g_rules;
+// The operations started, until long after they ended: a driver that answers at once serves
+// thousands of requests a minute (the live parameters), which must not pile up.
 std::map<uint32_t, Operation> g_operations;
+std::deque<uint32_t> g_ended; // ended operations still kept, oldest first
+constexpr size_t kKeptEnded = 256;
+// The family each ECU handle was opened with, and the last ECU a request named.
+std::map<uint32_t, std::string> g_ecuFamilies;
+std::string g_currentEcu;
 std::string g_logFile;
 std::string g_scenarioFolder;
 uint32_t g_nextHandle = 0;
@@ -66,6 +91,9 @@ uint32_t g_nextHandle = 0;
 // the handles of the operations that talk to the vehicle follow each other.
 constexpr uint32_t kDirectHandles = 1000000;
 uint32_t g_nextDirectHandle = kDirectHandles;
+
+// The operations whose first argument is an ECU's handle.
+bool NamesAnEcu(const std::string& op) { return op == "CalcExecFunc" || op == "CalcGetInfo" || op == "CalcClose"; }
 
 bool IsVehicleOperation(const std::string& op) {
     static const char* const ops[] = {"VehiculeOpen", "VehiculeClose", "CalcOpen",    "CalcClose",
@@ -153,6 +181,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.never = true;
         else if (key == "nohandle")
             rule.nohandle = true;
+        else if (key == "ecu")
+            rule.ecu = value;
         else if (key == "when")
             rule.when = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "hex")
@@ -172,6 +202,7 @@ Rule Match(const std::string& op, const std::vector<std::string>& args) {
     for (Rule& r : g_rules) {
         if (r.used || r.op != op) continue;
         if (!r.when.empty() && !std::ifstream(r.when)) continue;
+        if (!r.ecu.empty() && fnmatch(r.ecu.c_str(), g_currentEcu.c_str(), 0) != 0) continue;
         bool ok = true;
         for (size_t i = 0; i < r.patterns.size() && ok; ++i) {
             const std::string arg = i < args.size() ? args[i] : std::string();
@@ -201,6 +232,9 @@ int32_t rzvc_open(const char* settings) {
     Log("open " + s);
     g_rules.clear();
     g_operations.clear();
+    g_ended.clear();
+    g_ecuFamilies.clear();
+    g_currentEcu.clear();
     g_nextHandle = 0;
     g_nextDirectHandle = kDirectHandles;
     std::ifstream in(scenario, std::ios::binary);
@@ -218,6 +252,8 @@ void rzvc_close(void) {
     Log("close");
     g_rules.clear();
     g_operations.clear();
+    g_ended.clear();
+    g_ecuFamilies.clear();
 }
 
 uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, const void* data, uint32_t size) {
@@ -225,8 +261,15 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
     for (int32_t i = 0; i < argc; ++i)
         args.emplace_back(argv[i] ? argv[i] : "");
     if (data && size) args.emplace_back(static_cast<const char*>(data), size);
-    Rule r = Match(op ? op : "", args);
+    const std::string name = op ? op : "";
+    if (NamesAnEcu(name) && !args.empty()) {
+        auto ecu = g_ecuFamilies.find(static_cast<uint32_t>(std::strtoul(args[0].c_str(), nullptr, 10)));
+        g_currentEcu = ecu == g_ecuFamilies.end() ? std::string() : ecu->second;
+    }
+    if (name == "CalcOpen" && args.size() > 1) g_currentEcu = args[1];
+    Rule r = Match(name, args);
     uint32_t handle = r.nohandle ? 0 : IsVehicleOperation(r.op) ? ++g_nextHandle : ++g_nextDirectHandle;
+    if (handle && name == "CalcOpen" && args.size() > 1) g_ecuFamilies[handle] = args[1];
     std::string line = std::string(op ? op : "") + "(";
     for (size_t i = 0; i < args.size(); ++i)
         line += (i ? "," : "") + args[i];
@@ -247,6 +290,15 @@ int32_t rzvc_status(uint32_t handle, uint32_t, int32_t* state, uint32_t errors[2
         if (o.pollsLeft > 0) --o.pollsLeft;
         *state = 1;
         return 0;
+    }
+    if (!o.ended) {
+        // Its result may still be read; it is forgotten once many more have ended.
+        o.ended = true;
+        g_ended.push_back(handle);
+        if (g_ended.size() > kKeptEnded) {
+            g_operations.erase(g_ended.front());
+            g_ended.pop_front();
+        }
     }
     *state = o.rule.state;
     errors[0] = o.rule.general;

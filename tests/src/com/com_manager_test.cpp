@@ -167,7 +167,8 @@ TEST_F(ComManagerTest, InitOpensTestsAndReleasesTheInterface) {
         int openings;
     } cases[] = {
         {"OpenSession : answer=0\n", -667, 1},
-        {"rzvc_open : answer=-2\n", -2, 1},
+        // A driver that refused its opening is asked nothing, not even for the session.
+        {"rzvc_open : answer=-2\n", -667, 0},
         {"BoardGetInfo(1) : answer=0\n", -666, 1},
         {"BoardGetInfo(1) : text=a/b/INFO/V1\n", 1, 1},
     };

@@ -24,13 +24,13 @@
 </arret>
 <nonreco>
 <par>
-<phrase code=960104>
+<phrase code=993008>
 </phrase>
 </par>
 </nonreco>
 <erreur>
 <par>
-<phrase code=960105>
+<phrase code=993009>
 </phrase>
 </par>
 </erreur>

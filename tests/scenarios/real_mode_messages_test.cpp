@@ -1,0 +1,187 @@
+// What the technician is told in real mode when the driver's answers leave the tree nothing to
+// show: an ECU the gearbox's reading does not recognise is named as the gearbox, and the values
+// of a fault that the ECU gives as none are said to be none. And the rules the demo ships
+// (demo/EXE/driver.scn) give each ECU its own zone: the gearbox is recognised and its faults read.
+#include "real_mode.h"
+
+#include "cards/cLectureDefauts.h"
+#include "faults/CLectureDefautsForm.h"
+#include "measure/TFenetreParam.h"
+#include "winlib/dialvariable.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RealModeMessagesTest : public real_mode::RealModeTest {
+protected:
+    void ToTheGearboxJournal() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(4);
+        SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    }
+    void RunToTheEnd() {
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+    static std::string ShippedRules() {
+        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+// The gearbox journal's zone reading, the driver answering the zone of an injection ECU: the
+// gearbox is named, not the injection ECU; and a gearbox that does not answer likewise.
+TEST_F(RealModeMessagesTest, TheGearboxsZoneReadingNamesTheGearbox) {
+    const struct {
+        const char* rule;
+        const char* told;
+    } cases[] = {
+        {"CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n",
+         "Calculateur de boîte de vitesses non reconnu"},
+        {"CalcExecFunc(*,LECTUREZI) : state=0 general=3 com=7\n", "Le calculateur de boîte de vitesses ne répond pas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Scenario(c.rule);
+        ToTheGearboxJournal();
+        std::string screen;
+        Display().WaitFor(c.told, [this, &c, &screen] {
+            if (!UsualShown(c.told)) return false;
+            screen = Display().ScreenText();
+            return true;
+        });
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        RunToTheEnd();
+        EXPECT_EQ(screen.find("injection"), std::string::npos) << screen;
+        m_Seen.clear();
+        ResetForAnotherRun();
+    }
+}
+
+// With the rules the demo ships, the gearbox reads its own zone, then its fault count and its
+// faults, which the journal's cell documents.
+TEST_F(RealModeMessagesTest, TheShippedRulesReadTheGearboxsOwnZoneAndFaults) {
+    Scenario(ShippedRules());
+    ToTheGearboxJournal();
+    std::vector<std::string> listed;
+    WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
+        CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();
+        for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i)
+            listed.push_back((*faults)[i]->GetCodeMethode() + (*faults)[i]->GetCaracterisation());
+        PostQuitMessage(0);
+    });
+    RunToTheEnd();
+    EXPECT_EQ(listed, (std::vector<std::string>{"0JZ", "12Z"}));
+    EXPECT_TRUE(DriverAsked("CalcOpen", "BVM")) << DriverLogText();
+    EXPECT_NE(DriverLogText().find("Donne_Nb_Defauts() ->"), std::string::npos) << DriverLogText();
+}
+
+// With the rules the demo ships, the global test reads every family of the vehicle, each ECU
+// recognised by its own zone.
+TEST_F(RealModeMessagesTest, TheShippedRulesReadEveryFamilyOfTheGlobalTest) {
+    Scenario(ShippedRules());
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    std::string screen;
+    Display().WaitFor("every family read", [this, &screen] {
+        const std::string text = Display().ScreenText();
+        const size_t form = text.find("[CGlobalTestForm");
+        if (form == std::string::npos || text.find("Entrée Valider", form) == std::string::npos) return false;
+        screen = text.substr(form);
+        return true;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    for (const char* family : {"INJ", "ABS", "BSI", "AIRBAG"})
+        EXPECT_TRUE(DriverAsked("CalcOpen", family)) << family << "\n" << DriverLogText();
+    for (const char* line :
+         {"Injection diesel haute pression\n", "Antiblocage des roues\n", "Boîtier de servitude intelligent\n"})
+        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
+    EXPECT_EQ(screen.find("non reconnu"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Erreur"), std::string::npos) << screen;
+}
+
+// With the rules the demo ships, the injection ECU's faults are listed and cleared on the diagnosis
+// road, and the vehicle tests run the pump's test and the coding, both done.
+TEST_F(RealModeMessagesTest, TheShippedRulesWalkTheFaultsAndTheVehicleTests) {
+    ListTheFaults();
+    Scenario(ShippedRules());
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    std::vector<std::string> listed;
+    WhenOnTop<CLectureDefautsForm>([&listed](CLectureDefautsForm& form) {
+        CalculoFlaws* faults = form.GetLectureDefauts()->GetResultat();
+        for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i)
+            listed.push_back((*faults)[i]->GetCodeMethode() + (*faults)[i]->GetCaracterisation());
+    });
+    for (int fault = 0; fault < 2; ++fault) {
+        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+        Press(VK_RETURN);
+        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+    }
+    Display().WaitFor("the faults cleared", [] { return UsualShown("Les défauts ont été effacés"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_EQ(listed, (std::vector<std::string>{"21A", "22B"}));
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "EFFDEF")) << DriverLogText();
+
+    m_Seen.clear();
+    ResetForAnotherRun();
+    ToComplementaryItem(4);
+    SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+    SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
+    Display().WaitFor("the coding done", [] { return UsualShown("Le codage du calculateur d'injection est terminé"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "ACT_POMPE")) << DriverLogText();
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "CODAGE_INJ")) << DriverLogText();
+    EXPECT_TRUE(m_Boxes.empty()) << ::testing::PrintToString(m_Boxes);
+}
+
+// F6 on a fault that the driver says has associated values, but gives none: the dialog says so
+// under its heading.
+TEST_F(RealModeMessagesTest, F6OnAFaultWithoutValuesSaysThereAreNone) {
+    ListTheFaults();
+    Scenario("CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n"
+             "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : hex=" +
+             real_mode::Hex("FOURNISSEUR=BRENVIK\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"
+                            "VERSION_LOGICIEL=12") +
+             "\nCalcExecFunc(*,MPM_LECTURE) : hex=" + real_mode::Hex("REGIME=850\nTEMPERATURE_EAU=88") +
+             "\nCalcGetInfo(*,11) : text=0\n"
+             "CalcGetInfo(*,7) : hex=341200\n"
+             "Donne_Nb_Defauts : text=1\n"
+             "Donne_Defaut(0) : text=21A\n"
+             "Defaut_Possede_VA : answer=1\n"
+             "Donne_Nb_VA : text=0\n");
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm& form) { form.SetSelIndex(0); });
+    Press(VK_F6);
+    std::vector<std::string> shown;
+    size_t values = 99;
+    WhenOnTop<DialVariableAssocieeForm>([&](DialVariableAssocieeForm& dialog) {
+        values = dialog.GetVariables().size();
+        shown = Display().WindowTexts(dialog.GetHandle());
+    });
+    Press(VK_F1);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm&) { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_EQ(values, 0u);
+    std::string texts;
+    for (const std::string& t : shown)
+        texts += t + "|";
+    EXPECT_NE(texts.find("Aucune valeur n'a été enregistrée avec ce défaut."), std::string::npos) << texts;
+    EXPECT_NE(DriverLogText().find("Donne_Nb_VA(0) ->"), std::string::npos) << DriverLogText();
+}
+
+} // namespace
