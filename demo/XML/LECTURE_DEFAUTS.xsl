@@ -80,7 +80,16 @@
 
   <xsl:template match="defaut">
     <tr class="defaut" id="defaut-{count(preceding::defaut)}">
-      <td><xsl:value-of select="@pcode"/><xsl:if test="string(@caracterisation) != ''"> <xsl:value-of select="@caracterisation"/></xsl:if></td>
+      <!-- A fault is known by its P-code; one the ECU gives none for, by its method code and
+           characterisation ("21A"). -->
+      <td>
+        <xsl:choose>
+          <xsl:when test="string(@pcode) != ''">
+            <xsl:value-of select="@pcode"/><xsl:if test="string(@caracterisation) != ''"> <xsl:value-of select="@caracterisation"/></xsl:if>
+          </xsl:when>
+          <xsl:otherwise><xsl:value-of select="concat(@codeMethode, @caracterisation)"/></xsl:otherwise>
+        </xsl:choose>
+      </td>
       <td>
         <xsl:value-of select="rz:phrase(string(libelle))"/>
         <xsl:for-each select="contexte">

@@ -79,8 +79,12 @@ void DefXmlLogger48::newEcu(int32_t id, const std::string& family, const std::st
 void DefXmlLogger48::newDefault(const std::string& pcode, int localisation, int status, const std::string& label,
                                 const std::string& characterisation, const std::string& labelType,
                                 const std::string& labelSource) {
-    m_Fault = Fault{pcode, localisation, status, label, characterisation, labelType, labelSource, {}};
+    m_Fault = Fault{pcode, localisation, status, label, characterisation, labelType, labelSource, {}, {}};
     m_bFaultOpen = true;
+}
+
+void DefXmlLogger48::setMethodCode(const std::string& methodCode) {
+    if (m_bFaultOpen) m_Fault.methodCode = methodCode;
 }
 
 void DefXmlLogger48::addContext(const std::string& label, const std::string& value, const std::string& unit) {
@@ -169,6 +173,7 @@ int DefXmlLogger48::toXml(const std::string& file, const std::string& extra) {
         for (const Fault& f : ecu.faults) {
             xmlNode* d = xmlNewChild(e, nullptr, reinterpret_cast<const xmlChar*>("defaut"), nullptr);
             SetAttribute(d, "pcode", f.pcode);
+            SetAttribute(d, "codeMethode", f.methodCode);
             SetNumber(d, "localisation", f.localisation);
             SetNumber(d, "statut", f.status);
             SetAttribute(d, "caracterisation", f.characterisation);

@@ -25,6 +25,9 @@ public:
     // Opens a fault of the open ECU.
     void newDefault(const std::string& pcode, int localisation, int status, const std::string& label,
                     const std::string& characterisation, const std::string& labelType, const std::string& labelSource);
+    // The open fault's code in the ECU's own terms (its method code), which a fault without a
+    // P-code is known by.
+    void setMethodCode(const std::string& methodCode);
     // An associated variable of the open fault.
     void addContext(const std::string& label, const std::string& value, const std::string& unit);
     // The open fault joins the open ECU.
@@ -56,6 +59,7 @@ private:
         int status = 0;
         std::string label, characterisation, labelType, labelSource;
         std::vector<Context> contexts;
+        std::string methodCode;
     };
     struct Ecu {
         int32_t id = 0;

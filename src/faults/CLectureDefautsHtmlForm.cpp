@@ -223,6 +223,7 @@ void CLectureDefautsHtmlForm::insertDefaults(CalculoFlaws* faults) {
             IsCodeEcuCodification(codification) ? std::string() : fault->GetCaracterisation();
         logger->newDefault(fault->GetPcode(), localisation, status, fault->Getlibelle(), characterisation,
                            LibelleTypeLibelleDefaut(fault->GetTypeLibelle()), source);
+        logger->setMethodCode(fault->GetCodeMethode());
         if (fault->IsVariablesAssociees()) {
             const auto& variables = fault->GetVariablesAssociees();
             for (int v = 0; v < variables.GetItemsInContainer(); ++v) {

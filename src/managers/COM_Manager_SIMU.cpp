@@ -338,7 +338,17 @@ void COM_Manager_SIMU::runLectureZIFlash(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_SIMU::runLectureDef(List_IdCard* p_pListe) {
-    RepondreDeConfig<ParamLectureDef>(p_pListe, IdCard::_LECTUREDEF, fichier_config_, &COM_File::LireDef);
+    Repondre<ParamLectureDef>(CarteAdresseeAuManager(p_pListe, IdCard::_LECTUREDEF), [&](ParamLectureDef& p) {
+        auto l_pStatus = COM_File(fichier_config_).LireDef(p.m_Calculo.Familly);
+        // The faults are those of the ECU asked for, as a vehicle's read names them: a list that
+        // config.com leaves unnamed takes the name of the ECU the request identified.
+        for (int i = 0; i < l_pStatus->defauts.GetItemsInContainer(); ++i) {
+            CalculoFlaws* l_pListe = l_pStatus->defauts[i];
+            if (l_pListe && l_pListe->AccurateType == TypeOfCalculo::UNDEFINED && !p.m_Calculo.AccurateType.empty())
+                l_pListe->AccurateType = p.m_Calculo.AccurateType;
+        }
+        return l_pStatus;
+    });
 }
 
 void COM_Manager_SIMU::runEffDef(List_IdCard* p_pListe) {

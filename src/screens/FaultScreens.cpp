@@ -371,6 +371,10 @@ void TEvMainWindow::DisplayLectureDefautResult(IdCard* card) {
 
 void TEvMainWindow::CompleteFaultForReport(CodeDefault& fault, int labelType) {
     std::string label = fault.Getlibelle();
+    // The phrases the label was made of: a label read with the fault names them itself; one made
+    // of the cell's sentences names them in the sentences' raw twins, the shown lines being
+    // already expanded.
+    std::string phrases = label;
     if (label.empty()) {
         DebugPrintf("DisplayLectureDefautHtml => Récupération des libellés\n");
         const ListString sentences = *fault.GetSentences();
@@ -380,8 +384,12 @@ void TEvMainWindow::CompleteFaultForReport(CodeDefault& fault, int labelType) {
             if (j > 0) label += "\n";
             if (sentences[j]) label += *sentences[j];
         }
+        const ListRawStrings& raw = sentences.GetRawStrings();
+        for (int j = 0; j < raw.GetItemsInContainer(); ++j)
+            if (raw[j]) phrases += *raw[j] + "\n";
     }
     if (label.empty()) label = "@P" + std::to_string(kPhraseLibelleVide) + "-THESAU";
+    if (phrases.empty()) phrases = label;
     fault.SetLibelle(label);
     if (labelType == LIBELLE_DEF_ABSOLU) return;
     static const struct {
@@ -396,7 +404,7 @@ void TEvMainWindow::CompleteFaultForReport(CodeDefault& fault, int labelType) {
     };
     for (const auto& row : kRows) {
         for (const char* phrase : row.phrases) {
-            if (label.find(phrase) != std::string::npos) {
+            if (phrases.find(phrase) != std::string::npos) {
                 fault.SetLocalisation(row.localisation);
                 fault.SetStatut(row.statut);
                 return;

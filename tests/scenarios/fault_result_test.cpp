@@ -3,6 +3,7 @@
 // whose result is listed (or shown as an HTML report for a vehicle that takes the complete
 // reading); the associated values of a fault are opened and printed; then the technician leaves.
 #include "walk.h"
+#include "fault_report.h"
 
 #include "measure/TFenetreParam.h"
 #include "shell/mirvanApp.h"
@@ -14,6 +15,7 @@
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
@@ -180,6 +182,39 @@ TEST_F(FaultResultTest, OnTheHtmlReportEachFaultIsChosenInTurnThenTheFaultsAreCl
     EXPECT_TRUE(ran("consulte", 2)) << ::testing::PrintToString(scripts);
     EXPECT_FALSE(ran("consulte", 3)) << ::testing::PrintToString(scripts);
     EXPECT_FALSE(ran("choisi", 4)) << "no row past the last";
+}
+
+// The report names the injection ECU the identification read (NRC16) in its page, its XML and
+// its file name, and gives each fault its code, its label, its status and where it was seen: the
+// status and the localisation are the phrases the cell's texts give the faults.
+TEST_F(FaultResultTest, TheHtmlReportGivesEachFaultItsCodeLabelStatusAndLocalisation) {
+    WalkToTheFaultReading();
+    std::string file, page, xml;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        file = window.getFile();
+        std::string path = file;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        page = rt::Utf8ToCp1252(inst.ReadFile(path));
+        xml = inst.ReadFile(path.substr(0, path.size() - 4) + ".xml");
+    });
+    Press(VK_F7);
+    RestartAndLeave();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    EXPECT_NE(file.find("_NRC16.htm"), std::string::npos) << file;
+    EXPECT_EQ(file.find("UNDEFINED"), std::string::npos) << file;
+    EXPECT_NE(xml.find("type=\"NRC16\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("UNDEFINED"), std::string::npos) << xml;
+    EXPECT_EQ(faultreport::Headings(page), std::vector<std::string>{"INJ (NRC16)"});
+    EXPECT_EQ(faultreport::Rows(page),
+              (std::vector<std::string>{"21A | Défaut de signal. Défaut permanent. | Permanent | Local",
+                                        "22B | Défaut de circuit. Défaut permanent. | Permanent | Local",
+                                        "31C | Défaut de court-circuit. Défaut permanent distant. | Permanent | Distant",
+                                        "40D | Défaut fugitif. | Fugitif | Local"}))
+        << page;
+    const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";
+    EXPECT_EQ(trace.find("UNDEFINED"), std::string::npos) << trace;
 }
 
 // The printed report names the vehicle, its VIN and the date, as the page shows them.

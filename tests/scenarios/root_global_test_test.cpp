@@ -3,11 +3,17 @@
 // the global-test screen with its identification line, and Enter opens the diagnosis of the
 // family chosen.
 #include "walk.h"
+#include "fault_report.h"
+
+#include "faults/CLectureDefautsHtmlForm.h"
+#include "runtime/text.h"
 
 #include "faults/CGlobalTestForm.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +51,44 @@ TEST_F(RootGlobalTestTest, EveryFamilyIsReadAndShownThenEnterOpensTheDiagnosisOf
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
     EXPECT_EQ(screen.find("UNDEFINED"), std::string::npos) << screen;
     EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// F11 re-reads the ECUs that have faults and reports them: each fault with its method code, the
+// label the fault database gives it (the label the diagnosis shows, with its status phrase), its
+// status and where it was seen; the injection ECU under its name.
+TEST_F(RootGlobalTestTest, TheCompleteReReadsReportGivesEachFaultItsCodeLabelStatusAndLocalisation) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
+    Press(VK_F11);
+    std::string page, xml;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string path = window.getFile();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        page = rt::Utf8ToCp1252(inst.ReadFile(path));
+        xml = inst.ReadFile(path.substr(0, path.size() - 4) + ".xml");
+    });
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::vector<std::string> headings = faultreport::Headings(page);
+    ASSERT_FALSE(headings.empty()) << page;
+    EXPECT_EQ(headings[0], "INJ (NRC16)") << page;
+    EXPECT_NE(xml.find("famille=\"INJ\" type=\"NRC16\""), std::string::npos) << xml;
+    const std::vector<std::string> rows = faultreport::Rows(page);
+    ASSERT_GE(rows.size(), 4u) << page;
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+              (std::vector<std::string>{"21A | Défaut de signal. Défaut permanent. | Permanent | Local",
+                                        "22B | Défaut de circuit. Défaut permanent. | Permanent | Local",
+                                        "31C | Défaut de court-circuit. Défaut permanent distant. | Permanent | Distant",
+                                        "40D | Défaut fugitif. | Fugitif | Local"}))
+        << page;
+    // Every fault of every ECU has its label.
+    EXPECT_EQ(page.find("sans libellé"), std::string::npos) << page;
+    EXPECT_EQ(xml.find("66206"), std::string::npos) << xml;
 }
 
 } // namespace

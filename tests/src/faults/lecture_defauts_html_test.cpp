@@ -168,6 +168,7 @@ TEST_F(LectureDefautsHtmlTest, StatusLocalisationAndCharacterisationFollowTheCod
         EXPECT_EQ(report.Text("//defaut/@localisation"), c.loc);
         EXPECT_EQ(report.Text("//defaut/@caracterisation"), c.caract);
         EXPECT_EQ(report.Text("//defaut/@pcode"), "P021");
+        EXPECT_EQ(report.Text("//defaut/@codeMethode"), "21");
         EXPECT_EQ(report.Text("//defaut/libelle"), "Défaut 21");
         EXPECT_EQ(report.Text("//defaut/@sourceLibelle"), "GPC");
         EXPECT_EQ(report.Text("//calculateur/@id"), "12");

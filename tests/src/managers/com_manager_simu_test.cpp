@@ -312,6 +312,27 @@ TEST_F(ComManagerSimuTest, CardsLeftOrRefusedAndMeasures) {
     EXPECT_EQ(outil->sans_afficher_valeur, 0);
 }
 
+// The faults read are those of the ECU asked for: the list takes the name the request gives the
+// ECU, as a vehicle's read names it; an ECU asked for without a name leaves it as config.com has it.
+TEST_F(ComManagerSimuTest, TheFaultsReadNameTheEcuAskedFor) {
+    inst.WriteFile("SIMU/config.com", "Famille= INJ LectureZi= Calculateur= UNDEFINED LectureDef= 21xA 40xD "
+                                      "Effacement= 1 LectureZIFLASH= 1\n");
+    for (const char* asked : {"NRC16", "UNDEFINED"}) {
+        COM_Manager_SIMU m;
+        List_IdCard list;
+        auto* request = Add<ParamLectureDef>(list);
+        request->m_Calculo.Familly = "INJ";
+        request->m_Calculo.AccurateType = asked;
+        m.Run(&list);
+        auto* read = AnswerAs<StatusDoubleListe>(Card(list, 0));
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->defauts.GetItemsInContainer(), 1);
+        EXPECT_EQ(read->defauts[0]->Kind_Of_AccurateType(), asked);
+        EXPECT_EQ(read->defauts[0]->GetFamilly(), "INJ");
+        EXPECT_EQ(read->defauts[0]->GetItemsInContainer(), 2);
+    }
+}
+
 TEST_F(ComManagerSimuTest, CannedAnswers) {
     COM_Manager_SIMU m;
     List_IdCard list;

@@ -60,17 +60,23 @@
 <par>
 <phrase code=8073>
 </phrase>
+<phrase code=8921>
+</phrase>
 </par>
 </def>
 <def typedef=22 caract=B famille=INJ numfich=menu0004>
 <par>
 <phrase code=52759>
 </phrase>
+<phrase code=8921>
+</phrase>
 </par>
 </def>
 <def typedef=31 caract=C famille=INJ numfich=menu0004>
 <par>
 <phrase code=58257>
+</phrase>
+<phrase code=82546>
 </phrase>
 </par>
 </def>
