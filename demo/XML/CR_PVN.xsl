@@ -81,6 +81,7 @@
             <xsl:when test="name() = 'Pays'">937022</xsl:when>
             <xsl:when test="name() = 'VersionCD'">937023</xsl:when>
             <xsl:when test="name() = 'Modele'">937025</xsl:when>
+            <xsl:when test="name() = 'Numero_OPR'">135883</xsl:when>
           </xsl:choose>
         </xsl:variable>
         <xsl:if test="string($code) != '' and normalize-space(.) != ''">
@@ -116,6 +117,14 @@
         <xsl:with-param name="phrase" select="PC_Phrase"/>
         <xsl:with-param name="resultat" select="PC_Synthese"/>
       </xsl:call-template>
+    </xsl:if>
+    <xsl:if test="normalize-space(Age_Vehicule) != ''">
+      <table>
+        <xsl:call-template name="ligne">
+          <xsl:with-param name="code" select="'83714'"/>
+          <xsl:with-param name="valeur" select="Age_Vehicule"/>
+        </xsl:call-template>
+      </table>
     </xsl:if>
   </xsl:template>
 

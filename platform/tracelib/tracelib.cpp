@@ -127,10 +127,10 @@ void StoreHeading() {
     Path_File::LoadFolders();
     const std::string file = Path_File::PATH_NAME + "INFOPDV.INI";
     // The thirteen point-of-sale texts in the order the printed trace's heading labels them:
-    // corporate name, address, its second line, a text the workshop's file does not hold, city,
-    // contact, another such text, telephone, fax, country, language, firmware version, a third.
+    // corporate name, address, its second line, client code, city, contact, e-mail, telephone,
+    // fax, country, language, firmware version, and a text the workshop's file does not hold.
     static const char* const keys[13] = {
-        "RaisonSociale", "Adresse", "ComplementAdresse", nullptr, "Ville", "Contact", nullptr, "Telephone", "Fax",
+        "RaisonSociale", "Adresse", "ComplementAdresse", "CodeClient", "Ville", "Contact", "Email", "Telephone", "Fax",
         "Pays",          "Langue",  "VersionFirmware",   nullptr};
     for (int i = 0; i < 13; ++i) {
         if (!keys[i]) continue;

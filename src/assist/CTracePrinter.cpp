@@ -22,6 +22,11 @@ namespace {
 // Our label of the report's model ("COMPLET", "DEFAUTS") in the new-vehicle identification: the
 // phrase that labels the vehicle elsewhere would print the model as the vehicle.
 constexpr long kPhraseModeleCR = 998621;
+// Our words of the customer form's results 1 and 2 (3 is "not given").
+constexpr long kPhraseRepare = 998660;
+constexpr long kPhraseNonRepare = 998661;
+// The OPR number typed on the new-vehicle identification form.
+constexpr int kChampNumeroOPR = 184;
 
 DebugStream& Out() { return DebugStream::acqFlux("CTracePrinter"); }
 
@@ -103,6 +108,8 @@ void FormatLabelLine(long p_lPhrase, const std::string& p_sLanguage, const std::
     std::string l_sLabel;
     CopyDicoPhrase(p_lPhrase, p_sLanguage.c_str(), l_sLabel);
     StripAsterisks(l_sLabel);
+    while (!l_sLabel.empty() && l_sLabel.back() == ' ')
+        l_sLabel.pop_back();
     p_sOut = p_iRTLMode ? p_sText + " : " + l_sLabel : l_sLabel + " : " + p_sText;
 }
 
@@ -114,7 +121,10 @@ int AddTraceCartouche(CSetPrintElement* p_pSet, bool p_bDetail, const std::strin
         if (p_uFlags) l_oElement.SetTexteFormatFlag(p_uFlags);
         p_pSet->Add(l_oElement);
     };
+    // A label whose value nobody gave (a line of the workshop's file it does not hold, a customer
+    // detail nobody typed) is left out: the print shows what is known, under its own label.
     auto l_Label = [&](long p_lPhrase, const std::string& p_sText, unsigned p_uFlags) {
+        if (p_sText.empty() || p_sText == "\n") return;
         std::string l_sLine;
         FormatLabelLine(p_lPhrase, p_sLanguage, p_sText, l_sLine, p_iRTLMode);
         l_Add(l_sLine, p_uFlags);
@@ -152,10 +162,31 @@ int AddTraceCartouche(CSetPrintElement* p_pSet, bool p_bDetail, const std::strin
 
     std::string l_Client[11];
     GetInfoClient(l_Client);
-    std::string l_sCustomer;
-    CopyDicoPhrase(82521, p_sLanguage.c_str(), l_sCustomer);
-    StripAsterisks(l_sCustomer);
-    l_Add("\n" + l_sCustomer, l_uTitle);
+    // The form's answers read as their words: yes or no, repaired or not; a result "not given"
+    // (3) and the form's date for "no warranty date" are no answer and are left out.
+    auto l_Phrase = [&](long p_lPhrase, const char* p_pszFallback) {
+        std::string l_sText;
+        CopyDicoPhrase(p_lPhrase, p_sLanguage.c_str(), l_sText);
+        StripAsterisks(l_sText);
+        return l_sText.empty() ? std::string(p_pszFallback) : l_sText;
+    };
+    for (int i : {3, 4})
+        if (l_Client[i] == "0" || l_Client[i] == "1")
+            l_Client[i] = l_Phrase(l_Client[i] == "1" ? 473 : 14053, l_Client[i] == "1" ? "Oui" : "Non");
+    if (l_Client[8] == "1")
+        l_Client[8] = l_Phrase(kPhraseRepare, "Réparé");
+    else if (l_Client[8] == "2")
+        l_Client[8] = l_Phrase(kPhraseNonRepare, "Non réparé");
+    else if (l_Client[8] == "3")
+        l_Client[8].clear();
+    if (l_Client[10] == "31121900" || l_Client[10] == "31/12/1900") l_Client[10].clear();
+    // The customer's block when something of the customer is known.
+    if (std::any_of(std::begin(l_Client), std::end(l_Client), [](const std::string& t) { return !t.empty(); })) {
+        std::string l_sCustomer;
+        CopyDicoPhrase(82521, p_sLanguage.c_str(), l_sCustomer);
+        StripAsterisks(l_sCustomer);
+        l_Add("\n" + l_sCustomer, l_uTitle);
+    }
     static const long kClient[11] = {76038, 109995, 109989, 21939, 16600, 111384, 82528, 111412, 111416, 24364, 54121};
     for (int i = 0; i < 11; ++i)
         l_Label(kClient[i], l_Client[i], 0);
@@ -1338,11 +1369,68 @@ void CTracePrinter::PrintPVNElement(const std::string& p_sHeading, const std::ve
     AddSeparator();
 }
 
-void CTracePrinter::PrintTestBatterie() { PrintPVNElement("@P139282-THESAU", {{137, 52190}, {138, 135946}}, true); }
+// A battery's charge state (1 no tester result, 2 good, 3 to be charged, 4 bad) and the
+// hydrometer's answer (1 green, 2 black, 3 white, 4 light: the voltage decides), printed as the
+// technician read them on the forms; 0 is nothing read, and leaves the line out.
+namespace {
+long ChargeStatePhrase(int p_iState) {
+    switch (p_iState) {
+    case 1: return 140626;
+    case 2: return 140623;
+    case 3: return 140625;
+    case 4: return 140624;
+    default: return 0;
+    }
+}
+long HydrometerPhrase(int p_iAnswer) {
+    switch (p_iAnswer) {
+    case 1: return 3139;
+    case 2: return 3145;
+    case 3: return 2533;
+    case 4: return 135886;
+    default: return 0;
+    }
+}
+} // namespace
+
+void CTracePrinter::PrintLabelChoice(int p_iField, long p_lPhrase, long (*p_pChoice)(int)) {
+    std::string l_sText;
+    if (!PlayText(p_iField, l_sText) || l_sText == "0") return;
+    PrintFieldLine(p_iField, [&](const std::string& p_sText) {
+        const bool l_bNumber = p_sText.find_first_not_of("0123456789") == std::string::npos;
+        m_oExpander.concatCodeAndSymbol(p_lPhrase, ':', Dico());
+        m_oExpander.concatFreeText(" ");
+        if (const long l_lChoice = l_bNumber ? p_pChoice(ToInt(p_sText)) : 0)
+            m_oExpander.concatCode(l_lChoice, Dico());
+        else
+            m_oExpander.concatFreeText(p_sText);
+    });
+}
+
+void CTracePrinter::PrintBatteryLines() {
+    PrintLabelChoice(142, 139271, HydrometerPhrase);
+    PrintLabelChoice(137, 52190, ChargeStatePhrase);
+    PrintLabelValue(138, 135946);
+}
+
+void CTracePrinter::PrintTestBatterie() {
+    AddMarkupHeading("@P139282-THESAU");
+    if (m_iDetail == 1) {
+        PrintLabelChoice(137, 52190, ChargeStatePhrase);
+        PrintLabelValue(138, 135946);
+        PrintKeyLine();
+    }
+    AddSeparator();
+}
 
 void CTracePrinter::PrintPVNTestBatterie() {
-    PrintPVNElement("@P48365-THESAU@T : @P139282-THESAU",
-                    {{139, 83714}, {140, 135913}, {141, 135913}, {142, 139271}, {137, 52190}, {138, 135946}}, true);
+    AddMarkupHeading("@P48365-THESAU@T : @P139282-THESAU");
+    if (m_iDetail == 1) {
+        PrintLabelValues({{139, 83714}, {140, 135913}, {141, 135913}});
+        PrintBatteryLines();
+        PrintKeyLine();
+    }
+    AddSeparator();
 }
 
 void CTracePrinter::PrintPVNIdentification() {
@@ -1353,6 +1441,7 @@ void CTracePrinter::PrintPVNIdentification() {
                      {147, 46884},
                      {6, 53956},
                      {50, 112741},
+                     {kChampNumeroOPR, 135883},
                      {148, 76038},
                      {149, 109995},
                      {51, 111870},

@@ -162,6 +162,10 @@ private:
     void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines,
                          bool p_bKey);
     void PrintPVNReport(const std::string& p_sHeading);
+    // Label and the phrase that tells what a recorded choice means (its number when none does);
+    // nothing for an absent field or the choice 0 (nothing chosen).
+    void PrintLabelChoice(int p_iField, long p_lPhrase, long (*p_pChoice)(int));
+    void PrintBatteryLines();
     void PrintMMCInfo(const std::vector<std::pair<std::string, int>>& p_Rows);
     void PrintExecFuncAppli(int p_iKind);
 };

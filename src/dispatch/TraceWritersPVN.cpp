@@ -56,7 +56,11 @@ enum {
     E_KM = 37,
     E_VIDANGE = 38,
     E_MAINTENANCE = 39,
+    E_NUMERO_OPR = 49,
 };
+
+// The session-trace field of the OPR number typed on the identification form.
+constexpr int kChampNumeroOPR = 184;
 
 // The coding result that says the maintenance indicator was reset.
 constexpr const char* kResultatRAZ = "@P103031-THESAU";
@@ -166,6 +170,13 @@ void VOQ_Manager::tracePVNIdentification(IdCard* p_pCard) {
         l_oPVN.storeTraceElement(E_PRENOMPREPARATEUR, l_sPrenom);
         m_pTrace->TStore(3, 148, l_sNom);
         m_pTrace->TStore(3, 149, l_sPrenom);
+        // The OPR number the preparer typed, read back in the report and in the printed trace.
+        if (l_oPVN.IsNumeroOPRSaisi()) {
+            std::string l_sVehiculeOPR, l_sVINOPR, l_sNumeroOPR;
+            l_oPVN.getInfoVehiculeEx2(l_sVehiculeOPR, l_sVINOPR, l_sNumeroOPR);
+            l_oPVN.storeTraceElement(E_NUMERO_OPR, l_sNumeroOPR);
+            m_pTrace->TStore(3, kChampNumeroOPR, l_sNumeroOPR);
+        }
     }
     l_oPVN.storeTraceElement(E_SITE, l_sSite);
     m_pTrace->TStore(3, 151, l_sSite);
@@ -322,9 +333,11 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
         TraceCardBegin(p_pCard, 48, 127);
         // A new-vehicle answer carries no battery reading.
         if (l_pAnswer) {
-            m_pTrace->TStore(3, 137, l_pAnswer->etat_charge);
-            std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_pAnswer->tension));
-            m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
+            if (l_pAnswer->etat_charge != 0) m_pTrace->TStore(3, 137, l_pAnswer->etat_charge);
+            if (l_pAnswer->tension != 0.0f) {
+                std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_pAnswer->tension));
+                m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
+            }
         }
         m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
         TraceCardEnd(48, 127);
@@ -333,13 +346,18 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 49, 128);
     stBatterie l_Batterie;
     l_oPVN.getInfoBatterie(l_Batterie);
-    m_pTrace->TStore(3, 139, l_oPVN.getAgeVehicule());
-    m_pTrace->TStore(3, 142, l_Batterie.iHydrometrie);
-    m_pTrace->TStore(3, 137, l_Batterie.iEtatCharge);
-    std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_Batterie.fTension));
-    m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
-    m_pTrace->TStore(3, 178, l_Batterie.iBRslt);
-    m_pTrace->TStore(3, 179, l_Batterie.sCodeMesure);
+    // Only what was typed or measured is recorded: the age when an OPR number was typed, the
+    // hydrometer when it was read (0 none), the charge state when one was given (0 none), the
+    // voltage when it was measured (0 none) and the tester's result when it sent one (-1 none).
+    if (l_oPVN.IsNumeroOPRSaisi()) m_pTrace->TStore(3, 139, l_oPVN.getAgeVehicule());
+    if (l_Batterie.iHydrometrie != 0) m_pTrace->TStore(3, 142, l_Batterie.iHydrometrie);
+    if (l_Batterie.iEtatCharge != 0) m_pTrace->TStore(3, 137, l_Batterie.iEtatCharge);
+    if (l_Batterie.fTension != 0.0f) {
+        std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_Batterie.fTension));
+        m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
+    }
+    if (l_Batterie.iBRslt != -1) m_pTrace->TStore(3, 178, l_Batterie.iBRslt);
+    if (!l_Batterie.sCodeMesure.empty()) m_pTrace->TStore(3, 179, l_Batterie.sCodeMesure);
     m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
     TraceCardEnd(49, 128);
     l_oPVN.setCREtatChargeBatterie();

@@ -304,3 +304,5 @@ int CFacadePVN::getAgeVehicule() {
     Trace("getAgeVehicule");
     return Gestion()->getAgeVehicule();
 }
+
+bool CFacadePVN::IsNumeroOPRSaisi() { return Gestion()->IsNumeroOPRSaisi(); }

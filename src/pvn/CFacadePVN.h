@@ -83,4 +83,5 @@ public:
 
     void setAgeVehicule(int p_lAge);
     int getAgeVehicule();
+    bool IsNumeroOPRSaisi();
 };

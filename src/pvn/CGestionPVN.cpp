@@ -658,6 +658,14 @@ void CGestionPVN::setCRCampagneModernisation() {
     m_pTracePVN->end(TAG_CAMPAGNE_MODERNISATION);
 }
 
+bool CGestionPVN::IsNumeroOPRSaisi() {
+    const int l_iMode = getModePVN();
+    if (l_iMode != PVN_COMPLET && l_iMode != PVN_DEFAUTS) return false;
+    std::string l_sVehicule, l_sVIN, l_sNumeroOPR;
+    getInfoVehiculeEx2(l_sVehicule, l_sVIN, l_sNumeroOPR);
+    return !l_sNumeroOPR.empty() && !IsVehiculeProjetPVN(getVehicleInternalName());
+}
+
 void CGestionPVN::setCRPVNComplete() {
     Trace("setCRPVNComplete");
     m_pTracePVN->start(TAG_PVN_COMPLETE);
@@ -674,6 +682,8 @@ void CGestionPVN::setCRPVNComplete() {
         m_pTracePVN->store(TAG_PC_PHRASE, "@P135912-THESAU");
         m_pTracePVN->store(TAG_PC_SYNTHESE, "NOK");
     }
+    // The age the rating comes from, when the preparer typed the OPR number it is counted from.
+    if (IsNumeroOPRSaisi()) m_pTracePVN->store(TAG_AGE_VEHICULE, Decimal(m_lAgeVehicule));
     m_pTracePVN->end(TAG_PVN_COMPLETE);
 }
 

@@ -95,6 +95,9 @@ public:
     virtual int getIsReprisePVN();
     virtual void setAgeVehicule(int p_lAge) { m_lAgeVehicule = p_lAge; }
     virtual int getAgeVehicule() { return m_lAgeVehicule; }
+    // A preparation's report whose preparer typed the OPR number (the project vehicles have none):
+    // the number and the vehicle age counted from it belong in the report.
+    bool IsNumeroOPRSaisi();
     virtual void flushDCUData();
     virtual void flushDamagePVN();
     virtual std::vector<std::string> getDamagePVN();

@@ -285,6 +285,12 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
     keys.afterPrint.setFocus = false;
     if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
     DeleteIn(page, tempFolder);
+    // The session trace names the page and the report the technician can open again: the page was
+    // only shown (it is deleted now), and a report dropped by F1 or a restart is gone too.
+    if (auto* given = card->answer ? dynamic_cast<StatusPVN*>(card->answer.get()) : nullptr) {
+        if (!rt::FileExists(given->m_sTexte)) given->m_sTexte.clear();
+        if (!rt::FileExists(given->m_sSelection)) given->m_sSelection.clear();
+    }
     if (*htmlLife && html == m_pHtmlWindow) {
         html->showWindow(0);
         DeleteHtmlWindow();

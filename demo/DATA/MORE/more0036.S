@@ -1,5 +1,6 @@
 <!DOCTYPE arbdiag PUBLIC "-//RZ2000//DTD ARBDIAG//FR">
-<!-- Rapport de charge de la batterie : le test de la batterie hors de toute préparation -->
+<!-- Rapport de charge de la batterie : le test de la batterie hors de toute préparation, sur le
+     véhicule du bureau de diagnostic, que le rapport nomme -->
 <arbdiag numfich=more0036>
 <cel>
 <debut poslig=1 poscol=1 destl=2 destc=1>
@@ -8,7 +9,27 @@
 </phrase>
 </par>
 </debut>
-<act poslig=2 poscol=1 destl=3 destc=1>
+<act poslig=2 poscol=1 destl=5 destc=1>
+<par>
+<phrase code=46966>
+</phrase>
+</par>
+<ajoutcontexte>
+<listetype>
+<typetourisme>
+<type>DEMO BERLINE
+</type>
+<type>DEMO BREAK
+</type>
+</typetourisme>
+<typeutilitaire>
+<type>DEMO FOURGON
+</type>
+</typeutilitaire>
+</listetype>
+</ajoutcontexte>
+</act>
+<act poslig=5 poscol=1 destl=3 destc=1>
 <exec>
 <identification>
 <par>

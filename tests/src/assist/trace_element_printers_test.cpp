@@ -29,7 +29,7 @@ std::string Dictionary(const std::string& mileage) {
         106878, 106944, 106979, 109183, 109707, 109708, 109709, 109741, 109742, 109743, 109995, 110765, 110772, 111382,
         111870, 112741, 112944, 114559, 114910, 119614, 121673, 124808, 125913, 127017, 127031, 127141, 127858, 130463,
         131201, 133852, 133853, 133854, 133855, 133856, 133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398,
-        137399, 139217, 139218, 139261, 139271, 139282};
+        137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626};
     std::string text;
     for (long n : kPlain)
         text += std::to_string(n) + "\tp" + std::to_string(n) + "\n";
@@ -433,6 +433,20 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
          {{129, {{143, "BSI"}, {144, "BERLINE"}, {5, "1"}}}},
          1,
          {"p48365 : p298", "p90261: BSI", "Modèle du compte-rendu: BERLINE", ""}},
+        // The battery as the forms read it: the hydrometer's colour and the verdict in words.
+        {"128 read as words",
+         {{128, {{139, "300"}, {142, "4"}, {137, "2"}, {5, "1"}}}},
+         1,
+         {"p48365 : p139282", "p83714: 300", "p139271: p135886", "p52190: p140623", "p38942: p473.", ""}},
+        // Nothing read (0) is nothing printed; a state the forms do not give prints as recorded.
+        {"128 with nothing read", {{128, {{142, "0"}, {137, "0"}}}}, 1, {"p48365 : p139282", ""}},
+        {"127 in words", {{127, {{137, "1"}, {138, "12.300000"}}}}, 1, {"p139282", "p52190: p140626", "p135946: 12.300000", ""}},
+        {"127 with a state of its own", {{127, {{137, "7"}}}}, 1, {"p139282", "p52190: 7", ""}},
+        // The OPR number typed, after the VIN.
+        {"129 with the OPR number",
+         {{129, {{50, "VF1"}, {184, "18000"}, {148, "Martin"}}}},
+         1,
+         {"p48365 : p298", "p112741: VF1", "p135883: 18000", "p76038: Martin", ""}},
     };
     Check(cases);
 

@@ -45,7 +45,12 @@ const char* const kDictionaryFR = "473\tOui\n"
                                   "82523\tHeure\n"
                                   "110775\tpoint de vente\n"
                                   "76038\tNom\n"
-                                  "21939\tIntervention de sécurité\n";
+                                  "21939\tIntervention de sécurité\n"
+                                  "16600\tVéhicule en panne\n"
+                                  "109995\tPrénom\n"
+                                  "109989\tInterlocuteur\n"
+                                  "111416\tRésultat\n"
+                                  "54121\tDébut de garantie\n";
 const char* const kDictionaryGB = "473\tYes\n14053\tNo\n23216\tEntry\n82519\tTrace\n";
 
 struct Field {
@@ -226,6 +231,9 @@ TEST_F(TracePrinterTest, TheHeadingOfTheTraceHeadsThePrintout) {
     trace.TNewTrace();
     StoreHeading(TRH_CLIENT, "Martin");
     StoreHeading(TRH_CLIENT + 3, "1");
+    StoreHeading(TRH_CLIENT + 4, "0");
+    StoreHeading(TRH_CLIENT + 8, "3");          // the result not given
+    StoreHeading(TRH_CLIENT + 10, "31121900"); // the form's date for no warranty date
     SetTraceCouranteInfoVehicule("DEMO BREAK", "123456", "VF1AB", "4200");
     ASSERT_EQ(Print(0, 0), 1);
     CSetPrintElement set;
@@ -234,7 +242,12 @@ TEST_F(TracePrinterTest, TheHeadingOfTheTraceHeadsThePrintout) {
     for (int i = 0; i < set.NbPrintElements(); ++i)
         text += set[i].GetTexte() + "|";
     EXPECT_NE(text.find("|Nom : Martin|"), std::string::npos) << text;
-    EXPECT_NE(text.find("|Intervention de sécurité : 1|"), std::string::npos) << text;
+    // The form's answers in words; nothing for what nobody typed (first name, contact, result,
+    // warranty date).
+    EXPECT_NE(text.find("|Nom : Martin|Intervention de sécurité : Oui|Véhicule en panne : Non|"), std::string::npos)
+        << text;
+    for (const char* absent : {"Prénom", "Interlocuteur", "Résultat", "Début de garantie", "31121900", " : |"})
+        EXPECT_EQ(text.find(absent), std::string::npos) << absent << "\n" << text;
     EXPECT_NE(text.find("|Type de véhicule choisi|Véhicule : DEMO BREAK|VIN : VF1AB|Saisie : 123456|Kilométrage : 4200|"),
               std::string::npos)
         << text;

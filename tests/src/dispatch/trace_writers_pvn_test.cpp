@@ -15,6 +15,7 @@
 #include "tree/Contexte.h"
 #include "winlib/version.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +67,30 @@ TEST_F(PVNWritersTest, IdentificationByReportMode) {
                                    R(3, 6, "SERANE"), R(3, 50, "VF1AAAAA000000001"), R(3, 148, "MARTIN"),
                                    R(3, 149, "Paul"), R(3, 151, "LYON"), R(3, 144, "DEFAUTS")}));
     EXPECT_EQ(ops.end()[-2], "store 35 DEFAUTS");
+}
+
+// The OPR number the preparer typed is read back: in the report's identification and in the
+// session trace, after the VIN; a project vehicle has none, a DCU report neither.
+TEST_F(PVNWritersTest, IdentificationKeepsTheTypedOprNumber) {
+    struct Case {
+        int mode;
+        const char* internalName;
+        bool written;
+    };
+    for (const Case& c : {Case{1, "SER1", true}, Case{2, "SER1", true}, Case{1, "V7_V8", false}, Case{3, "SER1", false}}) {
+        pvn->mode = c.mode;
+        pvn->setModePVN(c.mode);
+        pvn->setVehicleInternalName(c.internalName);
+        pvn->setInfoVehiculeEx2("SERANE", "VF1AAAAA000000001", "18000");
+        auto card = PVNCard("start");
+        Write(card.get());
+        const std::vector<TraceRecord> fields = Fields();
+        const auto vin = std::find(fields.begin(), fields.end(), R(3, 50, "VF1AAAAA000000001"));
+        ASSERT_NE(vin, fields.end());
+        EXPECT_EQ(std::find(fields.begin(), fields.end(), R(3, 184, "18000")) != fields.end(), c.written) << c.mode;
+        EXPECT_EQ(std::find(ops.begin(), ops.end(), "store 49 18000") != ops.end(), c.written) << c.mode;
+        ops.clear();
+    }
 }
 
 TEST_F(PVNWritersTest, ActionsThatWriteNothingAndUnansweredCards) {
@@ -264,11 +289,25 @@ TEST_F(PVNWritersTest, BatteryOutsideAndInsideAReport) {
     pvn->batterie.sCodeMesure = "TC1";
     card = PVNCard("test_batterie");
     Write(card.get());
+    // A battery-charge report has no OPR number typed: no vehicle age.
     EXPECT_EQ(Records(), Block(49, 128,
-                               {R(3, 139, "3"), R(3, 142, "40"), R(3, 137, "1"), R(3, 138, "12.250000"), R(3, 178, "0"),
+                               {R(3, 142, "40"), R(3, 137, "1"), R(3, 138, "12.250000"), R(3, 178, "0"),
                                 R(3, 179, "TC1"), R(3, 5, "3")},
                                2, true));
     EXPECT_EQ(ops, std::vector<std::string>{"battery"});
+
+    // A preparation whose preparer typed the OPR number, rated by the tester alone: the age and
+    // the charge state, and nothing that was not read (no hydrometer, no voltage, no code).
+    ops.clear();
+    pvn->mode = 1;
+    pvn->setModePVN(1);
+    pvn->setInfoVehiculeEx2("SERANE", "VF1AAAAA000000001", "18000");
+    pvn->setAgeVehicule(300);
+    pvn->batterie = stBatterie{};
+    pvn->batterie.iEtatCharge = 2;
+    card = PVNCard("test_batterie");
+    Write(card.get());
+    EXPECT_EQ(Records(), Block(49, 128, {R(3, 139, "300"), R(3, 137, "2"), R(3, 5, "3")}, 2, true));
 }
 
 TEST_F(PVNWritersTest, NewVehicleGlobalTest) {
