@@ -141,4 +141,5 @@ enum eErreurEnvoiAssistance : uint32_t {
     eErreurSansServeur = 1001,      // no mail server in tele.ini
     eErreurPieceJointe = 1002,      // the zip of the attachments cannot be read
     eErreurAdresseInvalide = 1003,  // a recipient is not one plain address
+    eErreurEnvoiArrete = 1004,      // the program's end stopped the send before the server took it
 };

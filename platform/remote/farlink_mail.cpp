@@ -9,18 +9,57 @@
 #include "runtime/setup.h"
 #include "win/winuser.h"
 #include "winlib/fichequalite.h"
+#include "winlib/textwindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-// ---------------------------------------------------------------- an assistance request
+// ---------------------------------------------------------------- the sending screen
 
 namespace {
 
-// Our phrases: the attachments of a request that cannot be read, and the quality sheets not sent.
+// Our phrases: the attachments of a request that cannot be read, the quality sheets not sent, and
+// the message being sent.
 constexpr long kPhrasePiecesJointes = 998313;
 constexpr long kPhraseFicheNonEnvoyee = 998314;
+constexpr long kPhraseEnvoiEnCours = 998315;
+constexpr long kPhrasePatienter = 82504;
+
+// Sends the mail under a screen that says so: drawn before the send starts and while it runs,
+// with the keys of `stop` that end it (none: the keys typed meanwhile wait for the next screen).
+int EnvoyerSousEcran(const MailAccount& account, const MailMessage& message, std::string& error, int* transfer,
+                     const std::string& title, const std::string& subtitle, MailStop* stop) {
+    std::string envoi = GetDicoPhrase(kPhraseEnvoiEnCours);
+    if (envoi.empty()) envoi = "Envoi du message au serveur de messagerie en cours";
+    std::string patienter = GetDicoPhrase(kPhrasePatienter);
+    if (patienter.empty()) patienter = "Veuillez patienter";
+    auto window =
+        std::make_unique<TStandardTextWindow>(nullptr, title, subtitle, "", envoi + ".\n" + patienter + ".", "", "");
+    auto life = window->LifeToken();
+    const HWND before = ::GetFocus();
+    window->resetKeys();
+    if (stop) {
+        for (unsigned key : stop->keys) {
+            if (key == VK_F1) window->affichagePrev(1);
+            if (key == VK_F7) window->affichageRestart(__FILE__, __LINE__, 1, 0);
+        }
+    }
+    window->ConfigureMessage(1, 1);
+    if (window->Create()) {
+        window->ShowWindow(SW_SHOW);
+        window->UpdateWindow();
+        window->SetFocus();
+    }
+    const int rc = SendMail(account, message, error, transfer, nullptr, stop);
+    if (!*life) window.release();
+    window.reset();
+    if (before && ::IsWindow(before)) ::SetFocus(before);
+    return rc;
+}
+
+// ---------------------------------------------------------------- an assistance request
 
 std::string BaseName(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
@@ -129,7 +168,7 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
     message.body = Corps(mail, kind);
 
     int transfer = 0;
-    const int rc = SendMail(account, message, told, &transfer);
+    const int rc = EnvoyerSousEcran(account, message, told, &transfer, "", mail.getRightHeader(), nullptr);
     if (rc == 0) return fin(0);
     debug << "UtilInternet::Send_Email_Trace: " << told << std::endl;
     if (transfer != 0) return fin(static_cast<uint32_t>(transfer));
@@ -138,6 +177,8 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
         return fin(eErreurSansServeur);
     case 2:
         return fin(eErreurAdresseInvalide);
+    case 4:
+        return fin(eErreurEnvoiArrete);
     default:
         return fin(static_cast<uint32_t>(rc));
     }
@@ -172,7 +213,7 @@ void UtilInternet::SetFicheMarquer(int numero) {
     fiche.Ecrire();
 }
 
-int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string& title, const std::string&) {
+int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string& title, const std::string& subtitle) {
     resultat = 0;
     std::vector<InfoFicheQualite> fiches;
     const int count = InfoFicheQualite::NbMemorisations();
@@ -197,7 +238,17 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
         message.attachments.push_back(std::move(attachment));
     }
     std::string error;
-    if (SendMail(LoadMailAccount(), message, error) != 0) {
+    // F1 and F7 stop the send, and the sheet screen takes them as its own keys.
+    MailStop stop;
+    stop.keys = {VK_F1, VK_F7};
+    const int rc = EnvoyerSousEcran(LoadMailAccount(), message, error, nullptr, title, subtitle, &stop);
+    if (rc == 4) {
+        // Stopped: the sheets stay unsent and marked, and no box stands in the way of the key or of
+        // the program's end.
+        DebugStream::acqFlux("Farlink") << "Send_Email_FicheQualite: " << error << std::endl;
+        return stop.key != 0 ? stop.key : T2K_NO_KEY;
+    }
+    if (rc != 0) {
         DebugStream::acqFlux("Farlink") << "Send_Email_FicheQualite: " << error << std::endl;
         std::string text = GetDicoPhrase(kPhraseFicheNonEnvoyee);
         if (text.empty()) text = "La fiche qualité n'a pas été envoyée";

@@ -6,10 +6,15 @@
 #include "runtime/profile.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
+#include "win/winsys.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -324,6 +329,113 @@ struct MimeFree {
 struct ListFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
+struct MultiFree {
+    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// The transfer's turns: the program's messages run this often between two of them, and one turn
+// waits on the connection at most this long when nothing comes.
+constexpr UINT kTurnMs = 10;
+constexpr int kSocketWaitMs = 10;
+// One turn goes on while the connection keeps answering, up to this long, so that a dialogue on a
+// fast link is not paced by the turns.
+constexpr int kTurnBudgetMs = 50;
+
+bool IsInput(UINT message) {
+    return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
+           (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
+}
+
+// Runs the transfer as one of the program's waits: the screens are drawn while it runs, the
+// technician's input is kept for the screens and given back once it is over (a key of `stop`
+// ends it instead), and the program's end ends it. The connection is dropped when the transfer
+// does not end by itself: the server then takes nothing.
+enum class TransferEnd { Done, Quit, Key };
+
+// The sockets the transfer opened: a transfer left half done is cut on them, so that its close says
+// no goodbye to the server (which would wait for an answer that a silent server never gives).
+int OnSocketOpened(void* sockets, curl_socket_t socket, curlsocktype) {
+    static_cast<std::vector<curl_socket_t>*>(sockets)->push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+int OnSocketClosed(void* sockets, curl_socket_t socket) {
+    std::erase(*static_cast<std::vector<curl_socket_t>*>(sockets), socket);
+    return ::close(socket);
+}
+
+TransferEnd RunTransfer(CURL* c, CURLcode& result, MailStop* stop) {
+    // The list outlives the transfer's connections, which all close with `multi`.
+    std::vector<curl_socket_t> sockets;
+    curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &sockets);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosed);
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &sockets);
+    // The connection is opened in the first turn, once the screens had their turn to be drawn.
+    result = CURLE_OK;
+    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        return TransferEnd::Done;
+    }
+    bool over = false;
+    // A turn of the transfer: false once it is over.
+    auto turn = [&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTurnBudgetMs);
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                over = true;
+                return false;
+            }
+            if (running == 0) {
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+                    if (message->msg == CURLMSG_DONE) result = message->data.result;
+                over = true;
+                return false;
+            }
+            int ready = 0;
+            curl_multi_poll(multi.get(), nullptr, 0, kSocketWaitMs, &ready);
+            if (ready == 0 || std::chrono::steady_clock::now() >= until) return true;
+        }
+    };
+    std::vector<MSG> kept;
+    int key = 0;
+    rt::win::WaitFor wait;
+    wait.label = "mail send";
+    wait.tickMs = kTurnMs;
+    wait.tick = turn;
+    wait.before = [&](const MSG& msg) {
+        if (msg.message == WM_KEYDOWN && stop && key == 0)
+            for (unsigned k : stop->keys)
+                if (msg.wParam == k) key = static_cast<int>(k);
+        if (IsInput(msg.message) && key == 0) kept.push_back(msg);
+        // The other timers skip their turns: nothing else starts while the mail goes.
+        return IsInput(msg.message) || msg.message == WM_TIMER;
+    };
+    wait.done = [&] { return key != 0; };
+    rt::win::ModalWait(wait);
+    if (!over)
+        for (curl_socket_t socket : sockets)
+            ::shutdown(socket, SHUT_RDWR);
+    curl_multi_remove_handle(multi.get(), c);
+    // The keys typed meanwhile go to the screen that has the focus when they are taken.
+    for (const MSG& msg : kept) {
+        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
+            rt::win::PostKeyInput(static_cast<UINT>(msg.wParam),
+                                  static_cast<unsigned char>((static_cast<uint64_t>(msg.lParam) >> 16) & 0xFF),
+                                  msg.message == WM_KEYDOWN);
+        else if (::IsWindow(msg.hwnd))
+            ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    }
+    if (over) return TransferEnd::Done;
+    if (key != 0) {
+        if (stop) stop->key = key;
+        return TransferEnd::Key;
+    }
+    return TransferEnd::Quit;
+}
 
 } // namespace
 
@@ -388,6 +500,9 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
     case MailFailure::MailRefused:
         text = Phrase(998310, "Le serveur de messagerie a refusé le message");
         break;
+    case MailFailure::Stopped:
+        text = Phrase(998316, "L'envoi du message a été arrêté avant que le serveur ne le prenne");
+        break;
     case MailFailure::Other:
         text = Phrase(998311, "L'envoi du message a échoué");
         break;
@@ -398,9 +513,10 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
 }
 
 int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode,
-             MailFailure* failure) {
+             MailFailure* failure, MailStop* stop) {
     error.clear();
     if (transferCode) *transferCode = 0;
+    if (stop) stop->key = 0;
     auto fail = [&](int code, MailFailure what, const std::string& recipient = "") {
         error = MailFailureText(what, "", recipient);
         if (failure) *failure = what;
@@ -483,8 +599,22 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
 
-    const CURLcode rc = curl_easy_perform(c);
+    // The program ending starts no send.
+    if (rt::win::Quitting()) {
+        DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": not started, the program ends" << std::endl;
+        return fail(4, MailFailure::Stopped);
+    }
+    CURLcode rc = CURLE_OK;
+    const TransferEnd end = RunTransfer(c, rc, stop);
+    if (end != TransferEnd::Done) {
+        DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": stopped "
+                                        << (end == TransferEnd::Key ? "by the technician's key"
+                                                                    : "by the program's end")
+                                        << std::endl;
+        return fail(4, MailFailure::Stopped);
+    }
     DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": " << curl_easy_strerror(rc)
                                     << (rc != CURLE_OK && !dialogue.reply.empty() ? " (" + dialogue.reply + ")" : "")
                                     << std::endl;

@@ -47,17 +47,27 @@ enum class MailFailure {
     SenderRefused,         // the sender's address refused
     RecipientRefused,      // a recipient refused
     MailRefused,           // the mail refused once sent
+    Stopped,               // the program's end or the technician stopped the send
     Other,
+};
+
+// The technician's keys that stop a send (none: the keys typed meanwhile wait for the screens).
+struct MailStop {
+    std::vector<unsigned> keys;
+    int key = 0; // the key that stopped it, 0 when none did
 };
 
 // Sends the message with a "Date:" and a "Message-ID:" of its own, every header line folded under
 // 78 characters where it can be: 0 when the server accepted it, otherwise a non-zero code with
 // `error` saying why in the technician's language (with the server's own reply when it gave one):
 // 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent), 3 no
-// transport, 10 and more the transfer failed (connection, TLS, refused); its own code then goes to
-// `transferCode` when given (0 otherwise), and what failed to `failure` when given.
+// transport, 4 stopped (by the program's end, or by a key of `stop`, which then holds it: the
+// connection is dropped before the server took the mail, or nothing started when the program was
+// already ending), 10 and more the transfer failed (connection, TLS, refused); its own code then
+// goes to `transferCode` when given (0 otherwise), and what failed to `failure` when given.
+// The transfer is one of the program's waits: the messages of the screens run while it goes.
 int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr,
-             MailFailure* failure = nullptr);
+             MailFailure* failure = nullptr, MailStop* stop = nullptr);
 // The technician's text of a failure: `server` is the server's name, `recipient` the address
 // refused, `reply` what the server answered (each left out when empty).
 std::string MailFailureText(MailFailure failure, const std::string& server = "", const std::string& recipient = "",

@@ -103,7 +103,7 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
             key = UtilInternet::Send_Email_FicheQualite(1, result, title, subtitle);
             if (key == VK_F1)
                 state = retour;
-            else if (key == VK_F7)
+            else if (key == VK_F7 || key == T2K_NO_KEY)
                 state = 5;
             else
                 state = result == 1 ? 4 : retour;

@@ -136,6 +136,15 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
     const ParamInternet& r = *request;
     const std::string vide;
     auto ecu = [&](const std::string& texte) -> const std::string& { return etendu ? texte : vide; };
+    // A stop that came before or meanwhile (the lookups above take a while) starts no exchange with
+    // the servers: the answer reports none, with no key.
+    if (rt::win::Quitting()) {
+        DebugPrintf("Service %d non lancé : fin du programme\n", r.fonctionnalite);
+        answer->ok = 0;
+        answer->SetHitKey(Key());
+        DebugPrintf("TEvMainWindow::DisplayAccesInternet => End\n");
+        return;
+    }
     // The handle of the dependency management, connected or not, for its first step or its
     // second; none (the answer failed) when the handler gives none.
     auto ouvrirGdC = [&](bool connecte, int premiereEtape) -> GdCHandle* {
@@ -187,7 +196,9 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
             infos.Charger();
             std::string t1, plateforme, t3;
             CFacadeModeRZ2000().GetInfoVQI(t1, plateforme, t3);
-            if (plateforme == "KAVO") {
+            if (rt::win::Quitting()) {
+                DebugPrintf("Mise à jour non demandée : fin du programme\n");
+            } else if (plateforme == "KAVO") {
                 resultat = UtilInternet::DoMajDist(this, title, subtitle, infos.CodeClient, infos.IdPC, &touche);
                 if (*life) ::SetFocus(GetHandle());
             } else {
@@ -442,6 +453,17 @@ void TEvMainWindow::displayTchgtFileDownload(IdCard* card) {
     DebugPrintf("VIN : '%s'\n", vin.c_str());
     DebugPrintf("Vehicule : '%s'\n", vehicule.c_str());
     CGestionSTC* stc = CGestionSTC::getInstance();
+    if (rt::win::Quitting()) {
+        // The program ending starts no exchange with the servers.
+        DebugPrintf("Téléchargement non lancé : fin du programme\n");
+        auto answer = std::make_unique<StatusTchgtFileDownload>();
+        answer->calc_data = data;
+        answer->ok = 0;
+        answer->vin = vin;
+        answer->SetHitKey(Key());
+        card->answer = std::move(answer);
+        return;
+    }
     auto* process = Garder(stc->m_oDisplayCalcVierge, new CDisplayCalcViergeProcess(this, title, subtitle));
     const int resultat = process->execute(vin, vehicule, data, retour);
     stc->setPerimetreEtendu(process->isPerimetreEtendu());

@@ -6,8 +6,11 @@
 #include "walk.h"
 
 #include "remote/stcsimu.h"
+#include "support/stop_signal.h"
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -26,6 +29,19 @@ protected:
         const auto& calls = StcSimu::Journal();
         return std::any_of(calls.begin(), calls.end(),
                            [](const std::string& c) { return c.rfind("UtilInternet::DoNotMakeMajDist", 0) == 0; });
+    }
+    // From the welcome cell to the connected services' first cell.
+    void ToTheConnectedServices() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        Display().WaitFor("the root menu", [] { return MenuShown(); });
+        Display().Do("choose the connected services", [] {
+            for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+                std::string line;
+                Main()->m_pListBox->GetString(line, i);
+                if (line == "Services connectés du constructeur.") Main()->m_pListBox->SetSelIndex(i);
+            }
+        });
+        Press(VK_RETURN);
     }
 };
 
@@ -66,6 +82,97 @@ TEST_F(ConnectedServicesTest, TheRemoteUpdateIsRefusedByTheServerAndTheWalkSteps
     EXPECT_NE(debug.find("Echec Requete QLM et Valid"), std::string::npos);
     EXPECT_EQ(inst.ReadFile("C/TESK2000/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n") << "the tool stays as it is";
     EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// The remote update accepted by the server (it ends the program for the desktop to take the
+// update over), with a stop signal at each moment of its road: before the update is asked, the
+// stop asks nothing of the server and the tool stays as it is; whatever the moment, nothing is
+// asked of the server after the signal, and the program ends in order.
+TEST_F(ConnectedServicesTest, AStopAtEveryMomentOfTheRemoteUpdateAsksNothingOfTheServer) {
+    struct Moment {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Moment moments[] = {
+        {"the root menu",
+         [this] {
+             SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+             Display().WaitFor("the root menu", [] { return MenuShown(); });
+         }},
+        {"the services' cell",
+         [this] {
+             ToTheConnectedServices();
+             Display().WaitFor("the services' cell",
+                               [] { return UsualShown("Services connectés : mise à jour de l'outil à distance."); });
+         }},
+        {"the update's cell",
+         [this] {
+             ToTheConnectedServices();
+             SeeAndPress("Services connectés : mise à jour de l'outil à distance.", VK_RETURN);
+             Display().WaitFor("the update's cell", [] { return UsualShown(kUpdate); });
+         }},
+        {"at once after Enter on the update's cell",
+         [this] {
+             ToTheConnectedServices();
+             SeeAndPress("Services connectés : mise à jour de l'outil à distance.", VK_RETURN);
+             SeeAndPress(kUpdate, VK_RETURN);
+         }},
+        {"100 ms after Enter on the update's cell",
+         [this] {
+             ToTheConnectedServices();
+             SeeAndPress("Services connectés : mise à jour de l'outil à distance.", VK_RETURN);
+             SeeAndPress(kUpdate, VK_RETURN);
+             Display().Idle(100);
+         }},
+        {"200 ms after Enter on the update's cell",
+         [this] {
+             ToTheConnectedServices();
+             SeeAndPress("Services connectés : mise à jour de l'outil à distance.", VK_RETURN);
+             SeeAndPress(kUpdate, VK_RETURN);
+             Display().Idle(200);
+         }},
+    };
+    // The server accepts the update.
+    std::string accepted = inst.ReadFile("SIMU/TCHGT.INI");
+    const size_t refused = accepted.find("MAJ_DISTANCE=0");
+    ASSERT_NE(refused, std::string::npos);
+    accepted.replace(refused, 14, "MAJ_DISTANCE=1");
+    StopSignalHandlers signals;
+    for (const Moment& m : moments) {
+        for (int signal : {SIGTERM, SIGINT}) {
+            const std::string where = std::string(m.name) + (signal == SIGTERM ? ", SIGTERM" : ", SIGINT");
+            signals.Forget();
+            Display().Clear();
+            StcSimu::Effacer();
+            inst.WriteFile("SIMU/TCHGT.INI", accepted);
+            inst.WriteFile("C/TESK2000/IHMDOS.INI", "[DEPART]\r\nTYPE=DIAG\r\n");
+            m.reach();
+            bool signalled = false;
+            size_t mark = 0;
+            Display().Do("the signal", [&signalled, &mark, signal] {
+                signalled = true;
+                mark = StcSimu::Journal().size();
+                std::raise(signal);
+            });
+            EXPECT_EQ(Run(), 0) << where;
+            EXPECT_FALSE(Display().HasFailed()) << where << ": " << Display().FailureText();
+            EXPECT_EQ(g_pMirvanApp, nullptr) << where;
+            // A moment the program passed by itself (the update taken, the program ended) leaves
+            // the signal unsent: nothing then came after it.
+            if (!signalled) {
+                EXPECT_TRUE(UpdateAsked()) << where << ": the program ended by itself without the update";
+                continue;
+            }
+            EXPECT_EQ(Display().StepsLeft(), 0u) << where;
+            std::vector<std::string> after(StcSimu::Journal().begin() + static_cast<long>(mark),
+                                           StcSimu::Journal().end());
+            std::erase_if(after, [](const std::string& c) { return c.find("MajDist") == std::string::npos; });
+            EXPECT_EQ(after, std::vector<std::string>{}) << where << ": the update asked after the signal";
+            if (!UpdateAsked()) {
+                EXPECT_EQ(inst.ReadFile("C/TESK2000/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n") << where;
+            }
+        }
+    }
 }
 
 } // namespace

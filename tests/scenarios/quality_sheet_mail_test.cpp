@@ -1,16 +1,24 @@
 // The quality sheet of the demo's complementary menu (its cell in entry mode), sent through the
 // demo's account, which names no server, or through a server that does not answer: the technician
 // reads in French what failed, the form comes back with what was typed, and the sheet stays
-// stored, marked to be sent again.
+// stored, marked to be sent again. The send is a wait of its own: it says that the message goes,
+// and a stop ends it in order, the sheet kept unsent.
 #include "demo_program.h"
 
 #include "assist/TEvSaisieIdClient.h"
+#include "remote/mail.h"
+#include "runtime/clock.h"
+#include "support/smtp_sink.h"
+#include "support/stop_signal.h"
 #include "winlib/fichequalite.h"
 #include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -57,6 +65,90 @@ protected:
         PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
     }
 
+    // The introduction, then the sheet written and sent (Enter on the form).
+    void WriteAndSend() {
+        ToTheSheetForm();
+        Display().WaitFor("the introduction", [] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
+        });
+        Press(VK_RETURN);
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+        Type("Injection");
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        Type("Ralenti instable");
+        Press(VK_RETURN); // sent
+    }
+    // The account's server: the test's loopback port.
+    void ServerAt(int port) {
+        std::string account = inst.ReadFile("PRESERVE/tele.ini");
+        const std::string key = "SERVEUR_SMTP=";
+        const size_t at = account.find(key);
+        ASSERT_NE(at, std::string::npos);
+        account.insert(at + key.size(), "127.0.0.1:" + std::to_string(port));
+        inst.WriteFile("PRESERVE/tele.ini", account);
+    }
+    static bool SendingShown(const std::string& screen) {
+        return screen.find("Envoi du message au serveur de messagerie en cours.") != std::string::npos &&
+               screen.find("Veuillez patienter.") != std::string::npos;
+    }
+    // The sheet is sent to a server that takes the connection and says nothing; `stop` comes while
+    // the send waits on it. The screen said that the message goes before the connection was
+    // opened, and is drawn during the send; the program ends in order well under 3 s, with no box,
+    // the session trace ended, and the sheet kept unsent, marked to be sent.
+    void StopTheSend(SmtpSink::Silence silence, const std::function<void()>& stop) {
+        SmtpSink server(inst.Root());
+        server.SayNothing(silence);
+        SetMailTrustedCertificates(server.CertificateFile());
+        ServerAt(server.Port());
+        StopSignalHandlers signals;
+        WriteAndSend();
+        int connectionsWhenShown = -1;
+        Display().WaitFor("the sending screen", [this] { return SendingShown(Display().ScreenText()); });
+        Display().Do("before the connection", [&] { connectionsWhenShown = server.Connections(); });
+        Display().WaitFor("the server reached", [&] { return server.Connections() >= 1; });
+        // The screen is drawn again during the send.
+        HWND top = nullptr;
+        Display().Do("the screen to draw again", [&top] {
+            top = rt::win::TopWindow();
+            if (top) ::InvalidateRect(top, nullptr, TRUE);
+        });
+        Display().WaitFor("the screen drawn again", [this, &top] {
+            return top && ::IsWindow(top) && !::GetUpdateRect(top, nullptr, FALSE) &&
+                   SendingShown(Display().ScreenText());
+        });
+        std::chrono::steady_clock::time_point stoppedAt;
+        uint64_t stoppedAtMs = 0;
+        Display().Do("the stop", [&] {
+            stoppedAt = std::chrono::steady_clock::now();
+            stoppedAtMs = rt::NowMs();
+            stop();
+        });
+        EXPECT_EQ(Run(), 0);
+        const auto realMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stoppedAt).count();
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_EQ(connectionsWhenShown, 0) << "the screen says that the message goes before the send starts";
+        EXPECT_LT(realMs, 3000) << "the end in real time";
+        EXPECT_LT(rt::NowMs() - stoppedAtMs, 3000u) << "the end on the test's clock";
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{});
+        EXPECT_EQ(g_pMirvanApp, nullptr);
+        EXPECT_NE(inst.Debug().find("SendMail smtp://127.0.0.1:" + std::to_string(server.Port()) +
+                                    ": stopped by the program's end"),
+                  std::string::npos);
+        EXPECT_TRUE(server.Mails().empty());
+        ASSERT_TRUE(inst.Exists("DATA/FICHES/fiche1.xml"));
+        const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+        EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("marquee=\"1\""), std::string::npos) << "still to be sent: " << sheet;
+        const std::string trace = inst.ReadFile("TRACES/TraceCourante.xml");
+        EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << "the session trace ended";
+        SetMailTrustedCertificates("");
+    }
+
     // Writes a sheet and sends it: the box must tell `told`; the form comes back with what was
     // typed, and the sheet stays stored, unsent and marked to be sent.
     void SendTheSheet(const std::string& told) {
@@ -98,14 +190,49 @@ TEST_F(QualitySheetMailTest, TheDemosAccountWithoutServerIsToldAndTheSheetIsKept
 TEST_F(QualitySheetMailTest, AServerThatDoesNotAnswerIsToldAndTheSheetIsKept) {
     const int port = ClosedPort();
     ASSERT_NE(port, 0);
-    std::string account = inst.ReadFile("PRESERVE/tele.ini");
-    const std::string key = "SERVEUR_SMTP=";
-    const size_t at = account.find(key);
-    ASSERT_NE(at, std::string::npos);
-    account.insert(at + key.size(), "127.0.0.1:" + std::to_string(port));
-    inst.WriteFile("PRESERVE/tele.ini", account);
+    ServerAt(port);
     SendTheSheet("La fiche qualité n'a pas été envoyée. Le serveur de messagerie 127.0.0.1:" + std::to_string(port) +
                  " ne répond pas.|");
+}
+
+TEST_F(QualitySheetMailTest, SigtermDuringTheSendEndsInOrderAndKeepsTheSheet) {
+    StopTheSend(SmtpSink::Silence::FromTheStart, [] { std::raise(SIGTERM); });
+}
+
+TEST_F(QualitySheetMailTest, SigintDuringTheSendEndsInOrderAndKeepsTheSheet) {
+    StopTheSend(SmtpSink::Silence::FromTheStart, [] { std::raise(SIGINT); });
+}
+
+// The display goes away during the send: the display backend stops the program as a hang-up.
+TEST_F(QualitySheetMailTest, TheDisplayLostDuringTheSendEndsInOrderAndKeepsTheSheet) {
+    StopTheSend(SmtpSink::Silence::FromTheStart, [] { rt::win::StopAsBySignal(SIGHUP); });
+}
+
+TEST_F(QualitySheetMailTest, SigtermWhileAServerThatGreetedHangsEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::AfterTheGreeting, [] { std::raise(SIGTERM); });
+}
+
+// F1 on the sending screen stops the send: the form comes back with what was typed, no box, and
+// the sheet stays unsent; the program goes on.
+TEST_F(QualitySheetMailTest, F1StopsTheSendAndTheFormComesBack) {
+    SmtpSink server(inst.Root());
+    server.SayNothing(SmtpSink::Silence::FromTheStart);
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the server reached", [&] { return server.Connections() >= 1; });
+    Press(VK_F1);
+    std::string kept;
+    WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });
+    Press(VK_F7);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(kept, "Injection");
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{});
+    EXPECT_NE(inst.Debug().find("stopped by the technician's key"), std::string::npos);
+    const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+    EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
 }
 
 } // namespace

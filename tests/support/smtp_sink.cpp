@@ -179,11 +179,25 @@ void SmtpSink::Serve() {
     }
 }
 
+void SmtpSink::HoldSilent(int fd) {
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_iStop[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) continue;
+        // The sink's end: the byte stays for the loop of the connections.
+        if (fds[1].revents) return;
+        char chunk[4096];
+        if (::recv(fd, chunk, sizeof chunk, 0) <= 0) return; // the client went away
+    }
+}
+
 void SmtpSink::Session(int fd) {
+    const Silence silence = m_eSilence;
+    if (silence == Silence::FromTheStart) return HoldSilent(fd);
     Line line(fd);
     Mail mail;
     std::string auth;
     line.Write("220 sink ESMTP");
+    if (silence == Silence::AfterTheGreeting) return HoldSilent(fd);
     std::string text;
     while (line.Read(text)) {
         if (Starts(text, "EHLO") || Starts(text, "HELO")) {

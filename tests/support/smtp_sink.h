@@ -31,6 +31,10 @@ public:
     void Refuse(bool on) { m_bRefuse = on; }
     // Off: the server does not offer STARTTLS (nor AUTH) and refuses it when asked.
     void OfferStartTls(bool on) { m_bStartTls = on; }
+    // A server that takes the connection and then says nothing (from the start, or once it has
+    // greeted), until the client goes away or the sink ends.
+    enum class Silence { None, FromTheStart, AfterTheGreeting };
+    void SayNothing(Silence silence) { m_eSilence = silence; }
     // The connections accepted so far, and the AUTH commands seen (whatever their answer).
     int Connections() const { return m_iConnections; }
     int AuthCommands() const { return m_iAuth; }
@@ -40,6 +44,7 @@ public:
 private:
     void Serve();
     void Session(int fd);
+    void HoldSilent(int fd);
 
     struct Tls;
     std::unique_ptr<Tls> m_pTls;
@@ -49,6 +54,7 @@ private:
     int m_iStop[2] = {-1, -1};
     std::atomic<bool> m_bRefuse{false};
     std::atomic<bool> m_bStartTls{true};
+    std::atomic<Silence> m_eSilence{Silence::None};
     std::atomic<int> m_iConnections{0};
     std::atomic<int> m_iAuth{0};
     mutable std::mutex m_Mutex;

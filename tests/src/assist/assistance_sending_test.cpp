@@ -14,6 +14,7 @@
 #include "support/databases.h"
 #include "support/screen.h"
 #include "support/smtp_sink.h"
+#include "support/stop_signal.h"
 #include "tracelib/saisie_pdv.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +165,17 @@ protected:
         Type("0400");
         Press(VK_RETURN);
     }
+    // Acts on the screen that tells how the sending went, once the sending screen is gone.
+    void WhenTheResultShows(std::function<void(TStandardTextWindow&)> action) {
+        auto result = [] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && w->GetMessage().find("Envoi du message au serveur") == std::string::npos ? w : nullptr;
+        };
+        Display().WaitFor("the result of the sending", [result] { return result() != nullptr; });
+        Display().Do("read the result", [result, action] {
+            if (auto* w = result()) action(*w);
+        });
+    }
     std::vector<Received> Mails() const {
         std::vector<Received> out;
         for (const SmtpSink::Mail& m : sink.Mails())
@@ -261,6 +275,30 @@ TEST_F(AssistanceSendingTest, WhatStopsAMailIsToldWithItsCode) {
     EXPECT_EQ(sink.AuthCommands(), 0) << "no account given outside TLS";
     EXPECT_TRUE(sink.Mails().empty());
     EXPECT_EQ(inst.Debug().find(kPassword), std::string::npos);
+}
+
+// A stop signal while the request goes to a server that takes the connection and says nothing:
+// the screen said that the message goes before the connection was opened, the send ends at once
+// with the request unsent (told by its own code), and the automaton's last screen waits for no key.
+TEST_F(AssistanceSendingTest, AStopDuringTheSendLeavesTheRequestUnsent) {
+    sink.SayNothing(SmtpSink::Silence::FromTheStart);
+    StopSignalHandlers signals;
+    int connectionsWhenShown = -1;
+    Display().WaitFor("the sending screen", [] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find("Envoi du message au serveur de messagerie en cours.") != std::string::npos;
+    });
+    Display().Do("before the connection", [&] { connectionsWhenShown = sink.Connections(); });
+    Display().WaitFor("the server reached", [this] { return sink.Connections() >= 1; });
+    Display().Do("the stop", [] { std::raise(SIGTERM); });
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    EXPECT_EQ(Send(automaton, 4), static_cast<uint32_t>(eErreurEnvoiArrete));
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(connectionsWhenShown, 0);
+    EXPECT_TRUE(sink.Mails().empty());
+    EXPECT_EQ(automaton.showResultatEnvoi(), 15);
+    EXPECT_EQ(automaton.m_iAnswer, 2);
+    EXPECT_NE(inst.Debug().find("stopped by the program's end"), std::string::npos);
 }
 
 TEST_F(AssistanceSendingTest, TypedTextsGoOnlyIntoTheBody) {
@@ -524,7 +562,7 @@ TEST_F(AssistanceSendingTest, TheComplementaryFormOffersEnterOnceItsMandatoryLin
 TEST_F(AssistanceSendingTest, KindThreeGoesFromThePointOfSaleToTheComplementaryDataAndIsSent) {
     std::string v = "VF1ABC", k = "12";
     TypeTheRequestUpToItsSending();
-    WhenOnTop<TStandardTextWindow>(
+    WhenTheResultShows(
         [](TStandardTextWindow& w) { EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée."); });
     Press(VK_RETURN);
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
@@ -543,14 +581,14 @@ TEST_F(AssistanceSendingTest, ARequestTheServerRefusedIsSentAgainWithEverythingT
     sink.Refuse(true);
     std::string v = "VF1ABC", k = "12";
     TypeTheRequestUpToItsSending();
-    WhenOnTop<TStandardTextWindow>([this](TStandardTextWindow& w) {
+    WhenTheResultShows([this](TStandardTextWindow& w) {
         EXPECT_EQ(w.GetMessage(), "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:8\n"
                                   "Le serveur de messagerie a refusé le message : 554 refused.\n\n"
                                   "Entrée : envoyer à nouveau la demande.");
         sink.Refuse(false);
     });
     Press(VK_RETURN); // sent again
-    WhenOnTop<TStandardTextWindow>(
+    WhenTheResultShows(
         [](TStandardTextWindow& w) { EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée."); });
     Press(VK_RETURN);
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);

@@ -17,10 +17,12 @@
 #include "runtime/process.h"
 #include "runtime/profile.h"
 #include "support/databases.h"
+#include "support/stop_signal.h"
 #include "winlib/remotewindows.h"
 #include "winlib/textwindow.h"
 
 #include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -139,6 +141,46 @@ TEST_F(RemoteScreensTest, OnTheWayOutTheServicesReportNeitherSuccessNorKey) {
         EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED) << code;
         CGestionSTC::freeInstance();
     }
+}
+
+// A stop signal that came before the exchange (as one that comes while the perimeter and the
+// point of service are looked up, before any message is taken) starts no exchange with the
+// servers, whatever the service: the answer reports none, with no key; a remote update takes
+// nothing over.
+TEST_F(RemoteScreensTest, AStopStartsNoExchangeWithTheServers) {
+    Stc("MAJ_DISTANCE=1\r\nULP=CALC.ULP\r\nTYPE_TCHGT=2\r\nTCHGT_FILEDOWNLOAD=2\r\n");
+    inst.WriteFile("IHM/IHMDOS.INI", "[DEPART]\r\nTYPE=DIAG\r\n");
+    StopSignalHandlers signals;
+    std::raise(SIGTERM);
+    auto exchanges = [] {
+        std::vector<std::string> out;
+        for (const std::string& call : StcSimu::Journal())
+            for (const char* exchange : {"execute", "perform", "search", "Envoi_Enreg", "MajDist"})
+                if (call.find(exchange) != std::string::npos) out.push_back(call);
+        return out;
+    };
+    for (int code = GivenParam::TELECODAGE_AUTO; code <= GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT_SS_NET; ++code) {
+        StcSimu::Effacer();
+        StatusInternet* answer = Access(Request(code));
+        ASSERT_TRUE(answer) << code;
+        EXPECT_EQ(answer->ok, 0) << code;
+        EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED) << code;
+        EXPECT_EQ(exchanges(), std::vector<std::string>{}) << "service " << code;
+        CGestionSTC::freeInstance();
+    }
+    EXPECT_EQ(inst.ReadFile("IHM/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n");
+    EXPECT_EQ(main->Quit(), 0);
+
+    StcSimu::Effacer();
+    dispatcher.cards.Flush(List_IdCard::Delete);
+    auto* request = new ParamTchgtFileDownload;
+    request->vin = "VF7BBBBBBBB000002";
+    IdCard* card = AddCard(request);
+    Dispatch();
+    auto* answer = AnswerAs<StatusTchgtFileDownload>(card);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->ok, 0);
+    EXPECT_EQ(exchanges(), std::vector<std::string>{}) << "the blank ECU's download file";
 }
 
 TEST_F(RemoteScreensTest, TheServicesCopyWhatTheServerGaveAndKeepTheirObjectsInTheLink) {
