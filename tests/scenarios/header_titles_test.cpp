@@ -84,8 +84,8 @@ TEST_F(HeaderTitlesTest, TheFaultsNameLeavesTheHeaderWithTheFault) {
     Check();
     ASSERT_EQ(m_Headers.size(), 6u);
     const std::string first = m_Headers[1], second = m_Headers[3];
-    EXPECT_EQ(first, "Défaut de signal.");
-    EXPECT_EQ(second, "Défaut de circuit.");
+    EXPECT_EQ(first, "Défaut de signal. Défaut permanent.");
+    EXPECT_EQ(second, "Défaut de circuit. Défaut permanent.");
     EXPECT_EQ(m_Headers[4], second) << "the fault's tree keeps its title";
     EXPECT_EQ(m_Headers[2], "") << "the list's tree has no title of its own";
     EXPECT_EQ(m_Headers[5], "");

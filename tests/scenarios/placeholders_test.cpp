@@ -35,7 +35,9 @@ protected:
     }
 };
 
-TEST_F(PlaceholdersTest, TheFaultReportNamesAnEcuOfUnknownTypeByItsFamily) {
+// The injection ECU is named by its family and the type its identification read; an ECU of
+// unknown type by its family alone (the global test's report, in root_global_test_test).
+TEST_F(PlaceholdersTest, TheFaultReportNamesTheEcuByItsFamilyAndType) {
     // A vehicle listed for the complete reading: the faults come as the HTML report.
     Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
     WalkToTheInjectionTree();
@@ -48,7 +50,7 @@ TEST_F(PlaceholdersTest, TheFaultReportNamesAnEcuOfUnknownTypeByItsFamily) {
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    ASSERT_NE(page.find("<h2>INJ</h2>"), std::string::npos) << page;
+    ASSERT_NE(page.find("<h2>INJ (NRC16)</h2>"), std::string::npos) << page;
     EXPECT_EQ(page.find("UNDEFINED"), std::string::npos) << page;
 }
 

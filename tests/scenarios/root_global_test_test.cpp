@@ -77,6 +77,9 @@ TEST_F(RootGlobalTestTest, TheCompleteReReadsReportGivesEachFaultItsCodeLabelSta
     const std::vector<std::string> headings = faultreport::Headings(page);
     ASSERT_FALSE(headings.empty()) << page;
     EXPECT_EQ(headings[0], "INJ (NRC16)") << page;
+    // The ECUs the simulation leaves unnamed are named by their family alone.
+    EXPECT_NE(std::find(headings.begin(), headings.end(), "ABS"), headings.end()) << page;
+    EXPECT_EQ(page.find("UNDEFINED"), std::string::npos) << page;
     EXPECT_NE(xml.find("famille=\"INJ\" type=\"NRC16\""), std::string::npos) << xml;
     const std::vector<std::string> rows = faultreport::Rows(page);
     ASSERT_GE(rows.size(), 4u) << page;

@@ -114,8 +114,10 @@ TEST_F(SharedDatabaseServerTest, TheParametersAndTheFaultListAreReadFromTheServe
 
     // The parameters' labels are those of the parameter database, read through the server.
     EXPECT_EQ(labels, (std::vector<std::string>{"Régime moteur", "État de l'embrayage", "Version du logiciel"}));
-    EXPECT_EQ(faults, (std::vector<std::string>{"21A|Défaut de signal.", "22B|Défaut de circuit.",
-                                                "31C|Défaut de court-circuit.", "40D|Défaut fugitif."}));
+    EXPECT_EQ(faults, (std::vector<std::string>{"21A|Défaut de signal. Défaut permanent.",
+                                                "22B|Défaut de circuit. Défaut permanent.",
+                                                "31C|Défaut de court-circuit. Défaut permanent distant.",
+                                                "40D|Défaut fugitif."}));
     const std::string debug = inst.Debug();
     const size_t failure = debug.find("Firebird: ");
     EXPECT_EQ(failure, std::string::npos)
