@@ -28,6 +28,35 @@ constexpr long kPhraseNonRepare = 998661;
 // The OPR number typed on the new-vehicle identification form.
 constexpr int kChampNumeroOPR = 184;
 
+// An answer of the customer form as the technician means it: a yes/no row (1 or 0) in words, the
+// result (1 repaired, 2 not repaired) in words; the result "not given" (3) and the form's date
+// for "no warranty date" are no answer and give the empty text.
+enum class CustomerAnswer { Text, YesNo, Result, Warranty };
+std::string CustomerAnswerText(CustomerAnswer p_eKind, const std::string& p_sValue, const char* p_pszLanguage) {
+    auto l_Phrase = [&](long p_lPhrase, const char* p_pszFallback) {
+        std::string l_sText;
+        CopyDicoPhrase(p_lPhrase, p_pszLanguage, l_sText);
+        StripAsterisks(l_sText);
+        return l_sText.empty() ? std::string(p_pszFallback) : l_sText;
+    };
+    switch (p_eKind) {
+    case CustomerAnswer::YesNo:
+        if (p_sValue == "1") return l_Phrase(473, "Oui");
+        if (p_sValue == "0") return l_Phrase(14053, "Non");
+        break;
+    case CustomerAnswer::Result:
+        if (p_sValue == "1") return l_Phrase(kPhraseRepare, "Réparé");
+        if (p_sValue == "2") return l_Phrase(kPhraseNonRepare, "Non réparé");
+        if (p_sValue == "3") return std::string();
+        break;
+    case CustomerAnswer::Warranty:
+        if (p_sValue == "31121900" || p_sValue == "31/12/1900") return std::string();
+        break;
+    case CustomerAnswer::Text: break;
+    }
+    return p_sValue;
+}
+
 DebugStream& Out() { return DebugStream::acqFlux("CTracePrinter"); }
 
 constexpr unsigned kFlagBold = 1;
@@ -162,24 +191,11 @@ int AddTraceCartouche(CSetPrintElement* p_pSet, bool p_bDetail, const std::strin
 
     std::string l_Client[11];
     GetInfoClient(l_Client);
-    // The form's answers read as their words: yes or no, repaired or not; a result "not given"
-    // (3) and the form's date for "no warranty date" are no answer and are left out.
-    auto l_Phrase = [&](long p_lPhrase, const char* p_pszFallback) {
-        std::string l_sText;
-        CopyDicoPhrase(p_lPhrase, p_sLanguage.c_str(), l_sText);
-        StripAsterisks(l_sText);
-        return l_sText.empty() ? std::string(p_pszFallback) : l_sText;
-    };
+    // The form's answers read as their words; what is no answer is left out.
     for (int i : {3, 4})
-        if (l_Client[i] == "0" || l_Client[i] == "1")
-            l_Client[i] = l_Phrase(l_Client[i] == "1" ? 473 : 14053, l_Client[i] == "1" ? "Oui" : "Non");
-    if (l_Client[8] == "1")
-        l_Client[8] = l_Phrase(kPhraseRepare, "Réparé");
-    else if (l_Client[8] == "2")
-        l_Client[8] = l_Phrase(kPhraseNonRepare, "Non réparé");
-    else if (l_Client[8] == "3")
-        l_Client[8].clear();
-    if (l_Client[10] == "31121900" || l_Client[10] == "31/12/1900") l_Client[10].clear();
+        l_Client[i] = CustomerAnswerText(CustomerAnswer::YesNo, l_Client[i], p_sLanguage.c_str());
+    l_Client[8] = CustomerAnswerText(CustomerAnswer::Result, l_Client[8], p_sLanguage.c_str());
+    l_Client[10] = CustomerAnswerText(CustomerAnswer::Warranty, l_Client[10], p_sLanguage.c_str());
     // The customer's block when something of the customer is known.
     if (std::any_of(std::begin(l_Client), std::end(l_Client), [](const std::string& t) { return !t.empty(); })) {
         std::string l_sCustomer;
@@ -770,7 +786,7 @@ void CTracePrinter::PrintAfficherJDD() {
     AddSeparator();
 }
 
-void CTracePrinter::PrintDataPairs(bool p_bDebug) {
+void CTracePrinter::PrintDataPairs(bool p_bDebug, bool p_bCustomer) {
     std::string l_sNames, l_sValues;
     const bool l_bNames = PlayText(37, l_sNames, true);
     const bool l_bValues = PlayText(38, l_sValues, true);
@@ -782,16 +798,27 @@ void CTracePrinter::PrintDataPairs(bool p_bDebug) {
         std::vector<std::string> l_Names, l_Values;
         SplitTraceFields(l_Names, l_sNames.c_str());
         SplitTraceFields(l_Values, l_sValues.c_str());
-        for (size_t i = 0; i < std::min(l_Names.size(), l_Values.size()); ++i)
-            AddLine(Pair(l_Names[i], l_Values[i]));
+        // The customer form's rows, in its order: security, breakdown, finding, cause, remedy,
+        // result, remark, warranty start; an answer that is none is left out with its label.
+        static const CustomerAnswer kRows[8] = {CustomerAnswer::YesNo, CustomerAnswer::YesNo,  CustomerAnswer::Text,
+                                                CustomerAnswer::Text,  CustomerAnswer::Text,   CustomerAnswer::Result,
+                                                CustomerAnswer::Text,  CustomerAnswer::Warranty};
+        for (size_t i = 0; i < std::min(l_Names.size(), l_Values.size()); ++i) {
+            if (!p_bCustomer || i >= 8) {
+                AddLine(Pair(l_Names[i], l_Values[i]));
+                continue;
+            }
+            const std::string l_sValue = CustomerAnswerText(kRows[i], l_Values[i], m_pszLanguage);
+            if (!l_sValue.empty()) AddLine(Pair(l_Names[i], l_sValue));
+        }
     }
     if (m_iDetail) PrintItemList();
     AddSeparator();
 }
 
-void CTracePrinter::PrintDataList() { PrintDataPairs(true); }
+void CTracePrinter::PrintDataList() { PrintDataPairs(true, false); }
 
-void CTracePrinter::PrintSaisieInfoIdClient() { PrintDataPairs(false); }
+void CTracePrinter::PrintSaisieInfoIdClient() { PrintDataPairs(false, true); }
 
 void CTracePrinter::PrintCard11() { PrintSingleLabelCard(82524, 50); }
 

@@ -146,7 +146,7 @@ private:
     // The line `p_Write` makes of the field's text in the cleared shared expander; none when the
     // field is absent or empty.
     void PrintFieldLine(int p_iField, const std::function<void(const std::string&)>& p_Write);
-    void PrintDataPairs(bool p_bDebug);
+    void PrintDataPairs(bool p_bDebug, bool p_bCustomer);
     void PrintSingleLabelCard(long p_lPhrase, int p_iField);
     void PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand);
     // A label line of the field's text, left out when the field is absent or empty.

@@ -313,36 +313,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintCase{"Identification",
                   &PrintedTraceTest::Identification,
-                  {"|Mode: 1|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Modèle du compte-rendu: COMPLET|"},
-                  {"Calculateur:", "Numéro OPR:", "Véhicule: COMPLET", "Heure: 0.1"}},
+                  {"|Mode: 1|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Numéro OPR: 12000|",
+                   "|Modèle du compte-rendu: COMPLET|"},
+                  {"Calculateur:", "Véhicule: COMPLET", "Heure: 0.1"}},
         PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}},
-        // The heading's point of sale, from the workshop's INFOPDV.INI.
+        // The heading's point of sale, from the workshop's INFOPDV.INI: what the file holds, each
+        // under its label, and no label without its value.
         PrintCase{"PointOfSale",
                   &PrintedTraceTest::Session,
                   {"|Version du micrologiciel : 02.14\n|",
                    "|Raison sociale : Garage des Tilleuls|Adresse : 12 avenue des Tilleuls|"
-                   "Complément d'adresse : Zone artisanale Est|",
-                   "|Ville : Valmont-sur-Lys|Contact : Paul Renaud|",
+                   "Complément d'adresse : Zone artisanale Est|Code client : 0451207|",
+                   "|Ville : Valmont-sur-Lys|Contact : Paul Renaud|E-mail : atelier@garage-tilleuls.example|",
                    "|Téléphone : 03 00 00 12 34|Fax : 03 00 00 12 35|Pays : FR|Langue : FR|"},
-                  {"0451207", "Adresse : Garage", "Ville : Paul"}},
-        // Measured by hand: the hydrometer that cannot decide (4), the voltage typed; the age from
-        // the OPR number 12000 (days since 8 November 1976) on 5 January 2026.
+                  {"Adresse : Garage", "Ville : Paul", "Télécopie", "Saisie : \n|"}},
+        // Measured by hand: the hydrometer that cannot decide (its light colour), the voltage typed,
+        // which rated the battery; the age from the OPR number 12000 (days since 8 November 1976)
+        // on 5 January 2026.
         PrintCase{"Battery",
                   &PrintedTraceTest::Battery,
-                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: 4|État de charge: 2|"
-                   "Tension de la batterie: 12.600000|"},
+                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: Couleur claire ou jaune|"
+                   "État de charge: Batterie en bon état|Tension de la batterie: 12.600000|"},
                   {"Date de la batterie", "Résultat du testeur"}},
         // The tester's result "Batterie en bon état": a good charge state, nothing measured by
-        // hand; then the customer's form, whose values head the print under their own labels.
+        // hand, so no hydrometer and no voltage; then the customer's form, whose answers head the
+        // print in words under their own labels, without the names and the warranty date nobody
+        // typed.
         PrintCase{"Customer",
                   &PrintedTraceTest::Customer,
-                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: 0|État de charge: 2|"
-                   "Tension de la batterie: 0.000000|",
-                   "|Interlocuteur : |Intervention de sécurité : 0|Véhicule en panne : 0|Constatation : Bruit moteur|"
-                   "Cause diagnostiquée : Capteur regime|Remède apporté : Remplacement du capteur|Résultat : 1|"
-                   "Remarque : RAS|Début de garantie : 31121900|"},
+                  {"|Âge du véhicule en jours: 5955|État de charge: Batterie en bon état|",
+                   "Client|Intervention de sécurité : Non|Véhicule en panne : Non|Constatation : Bruit moteur|"
+                   "Cause diagnostiquée : Capteur regime|Remède apporté : Remplacement du capteur|"
+                   "Résultat : Réparé|Remarque : RAS|"},
                   {"Date de la batterie", "Résultat du testeur", "Cause diagnostiquée : Bruit moteur",
-                   "Remède : Capteur regime"}}),
+                   "Remède : Capteur regime", "Valeur du pèse-acide", "Tension de la batterie",
+                   "Interlocuteur", "Début de garantie", "31121900", "Intervention de sécurité : 0"}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 // The faults printed from their list (F8): the date, then the vehicle chosen on the road, its VIN
