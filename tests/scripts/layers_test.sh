@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The layers hold: every include of a folder of the layer map (cmake/layers.txt) names a file that
 # its include folder shows (its own folder and the layers listed before it), a folder above is out
-# of reach, and the README's table of layers lists the map's folders in the map's order.
+# of reach, and the guide's table of layers (HACKING.md) lists the map's folders in the map's order.
 #     layers_test.sh LAYERS_FOLDER CXX SOURCE_FOLDER
 set -euo pipefail
 layers=$1
@@ -30,7 +30,7 @@ mapfile -t map < <(grep -E '^(platform|src)/' "$source/cmake/layers.txt")
 # has its include folder in the build.
 while IFS= read -r folder; do
   printf '%s\n' "${map[@]}" | grep -qx "$folder" || fail "$folder holds code but is not in cmake/layers.txt"
-done < <(cd "$source" && find platform src -name '*.cpp' -o -name '*.h' | xargs -n1 dirname | sort -u)
+done < <(cd "$source" && find platform/ src/ -name '*.cpp' -o -name '*.h' | xargs -n1 dirname | sed 's|//*|/|g' | sort -u)
 for entry in "${map[@]}"; do
   [ -d "$layers/rz_${entry//\//_}" ] || fail "$entry has no include folder in $layers"
 done
@@ -82,12 +82,12 @@ expect misses rz_platform_db_tool forms/dialogs.h
 expect misses rz_src_shell display/headless/headless_display.h
 expect misses rz_platform_report display/gtk/gtk_display.h
 
-# The README's table of layers: its rows name the map's folders, in the map's order.
-mapfile -t table < <(sed -n 's/^| `\(\(platform\|src\)\/[^`]*\)` |.*/\1/p' "$source/README.md")
+# The guide's table of layers: its rows name the map's folders, in the map's order.
+mapfile -t table < <(sed -n 's/^| `\(\(platform\|src\)\/[^`]*\)` |.*/\1/p' "$source/HACKING.md")
 if [ "${table[*]}" = "${map[*]}" ]; then
-  echo "ok: the README's table of layers follows cmake/layers.txt"
+  echo "ok: the guide's table of layers follows cmake/layers.txt"
 else
-  fail "the README's table of layers differs from cmake/layers.txt:"
+  fail "the guide's table of layers differs from cmake/layers.txt:"
   diff <(printf '%s\n' "${map[@]}") <(printf '%s\n' "${table[@]}") || true
 fi
 echo "$failures failures"
