@@ -231,14 +231,6 @@ namespace {
 // A started operation's state is asked this often while it runs.
 constexpr UINT kIntervalleStatutMs = 100;
 
-// Input that comes while an operation runs is kept for the screens until the operation has ended
-// (as a window system keeps it for a program that is busy); the other windows' timers skip a turn,
-// so that nothing starts another exchange in the middle of this one.
-bool EstEntree(UINT message) {
-    return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
-           (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
-}
-
 } // namespace
 
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
@@ -265,14 +257,12 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
         attente.label = "Attendre_Statut_Com";
         attente.tickMs = kIntervalleStatutMs;
         attente.tick = interroger;
-        std::vector<MSG> gardees;
-        attente.before = [&gardees](const MSG& msg) {
-            if (EstEntree(msg.message)) gardees.push_back(msg);
-            return msg.message == WM_TIMER || EstEntree(msg.message);
-        };
+        // Input that comes while the operation runs is kept until the exchange has built its
+        // screen (as a window system keeps it for a program that is busy); the other windows'
+        // timers skip a turn, so that nothing starts another exchange in the middle of this one.
+        attente.keepInput = true;
+        attente.before = [](const MSG& msg) { return msg.message == WM_TIMER; };
         const rt::win::WaitEnd fin = rt::win::ModalWait(attente);
-        for (const MSG& msg : gardees)
-            PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
         if (fin == rt::win::WaitEnd::Quit && state == 1 && !horsDelai) {
             if (rt::win::VehicleWriteUnderWay()) {
                 // A write to the vehicle is not left half done: the end waits for it, up to its
