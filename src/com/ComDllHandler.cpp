@@ -226,6 +226,28 @@ EcritureVehicule::EcritureVehicule(const char* fonction) {
     m_Scope.emplace(static_cast<long>(DelaiCom()) * 1000 + 5000);
 }
 
+EcritureVehicule::EcritureVehicule(const char* fonction, long dureeMs) {
+    if (rt::win::Quitting()) {
+        Trace().Format("Ecriture %s refusee : fin du programme\n", fonction ? fonction : "");
+        return;
+    }
+    m_Scope.emplace(dureeMs);
+}
+
+bool EstEcritureVehicule(const std::string& fonction) {
+    static const char* const kEcritures[] = {"TELECH", "TCHGT", "TELECOD", "TLCD",     "CODAGE",
+                                             "EFFDEF", "APP",   "PURGE",   "ECRITURE", "SAISIECODEADC"};
+    for (const char* debut : kEcritures)
+        if (fonction.rfind(debut, 0) == 0) return true;
+    return false;
+}
+
+bool LecturePermise(const char* fonction) {
+    if (!rt::win::Quitting()) return true;
+    Trace().Format("Lecture %s non lancee : fin du programme\n", fonction ? fonction : "");
+    return false;
+}
+
 namespace {
 
 // A started operation's state is asked this often while it runs.

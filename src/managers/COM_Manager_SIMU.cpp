@@ -382,8 +382,10 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
             if (l_iResultat == 0) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
             ResetMPM();
         }
-    } else if (!EcrireSimule(*this, l_sNom, 0)) {
-        // A named function may write into the ECU: refused once the program is ending.
+    } else if ((l_pParam->operation_type == ParamLectureParam::eTypeLectParam_TlchLocal || EstEcritureVehicule(l_sNom))
+                   ? !EcrireSimule(*this, l_sNom)
+                   : !LecturePermise(l_sNom.c_str())) {
+        // Nothing starts once the program is ending; a write is waited for, a read is not.
         l_pStatus = Refus<StatusFloat>();
     } else if (const std::string l_sValeur = ValeurParametreSimule(l_sNom); !l_sValeur.empty()) {
         // A plain parameter that the simulation profile measures: its value, for the cell to show
