@@ -19,6 +19,7 @@
 #include "managers/GraphAcquisition.h"
 #include "managers/LireFichierJDD.h"
 #include "measure/PreparationMPM.h"
+#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -135,13 +136,19 @@ constexpr unsigned kDureeEcritureMs = 500;
 
 // A write into the simulated vehicle takes the real manager's guard, so that the demo does what a
 // vehicle does: once the program is ending the write is refused (traced; the caller answers the
-// failure of real mode, as when nothing was written), otherwise it lasts `p_uMs` under the guard
-// and a stop meanwhile finds a write under way, which the end waits for. True when it was written.
+// failure of real mode, as when nothing was written), otherwise it lasts `p_uMs` under the guard,
+// whose bound is the write's own, and a stop meanwhile does not cut it: the write is waited for
+// to its end, as real mode waits for the vehicle's. True when it was written.
 bool EcrireSimule(COM_Manager_SIMU& p_Manager, const std::string& p_sFonction, unsigned p_uMs = kDureeEcritureMs) {
-    const EcritureVehicule l_Ecriture(p_sFonction.c_str());
+    const EcritureVehicule l_Ecriture(p_sFonction.c_str(), static_cast<long>(p_uMs));
     if (!l_Ecriture.Permise()) return false;
     Trace() << "COM_Manager_SIMU: écriture " << p_sFonction << "\n";
+    const uint64_t l_uFin = rt::NowMs() + p_uMs;
     p_Manager.Wait(p_uMs);
+    if (const uint64_t l_uMaintenant = rt::NowMs(); l_uMaintenant < l_uFin) {
+        Trace() << "COM_Manager_SIMU: fin du programme, l'écriture " << p_sFonction << " est attendue\n";
+        rt::Pause(l_uFin - l_uMaintenant);
+    }
     return true;
 }
 

@@ -39,6 +39,7 @@ protected:
             m_uDebugMark = inst.Debug().size();
             m_uServiceMark = StcSimu::Journal().size();
             m_bWriteUnderWay = rt::win::VehicleWriteUnderWay();
+            m_llWriteLeftMs = rt::win::VehicleWriteLeftMs();
             m_sTraceAtTheSignal =
                 inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
             StopSignalHandlers::Send();
@@ -83,6 +84,7 @@ protected:
     size_t m_uDebugMark = 0;
     size_t m_uServiceMark = 0;
     bool m_bWriteUnderWay = false;
+    long long m_llWriteLeftMs = 0; // what the end said it would wait for the write
     std::string m_sTraceAtTheSignal; // the session trace when the signal came
 };
 
@@ -101,16 +103,25 @@ TEST_F(StopWriteTest, ThePumpTestStoppedBeforeItStartsIsRefused) {
     EXPECT_EQ(after.find("COM_Manager_SIMU: écriture"), std::string::npos) << after;
 }
 
-// The pump test stopped while it runs: a write is under way, which the end waits for; the test
-// ends, and so does the program, in order.
+// The pump test stopped while it runs: a write is under way, which the end waits for to its end,
+// as on a vehicle, saying so with the write's own bound (half a second); the test ends, and so
+// does the program, in order.
 TEST_F(StopWriteTest, ThePumpTestStoppedWhileItRunsIsAWriteUnderWay) {
     ToThePumpTest();
     Display().WaitFor("the pump test running", [] { return rt::win::VehicleWriteUnderWay(); });
+    uint64_t signalled = 0;
+    Display().Do("the time of the signal", [&signalled] { signalled = rt::NowMs(); });
     Signal("during the pump test");
     ExpectAnOrderlyEnd();
     EXPECT_TRUE(m_bWriteUnderWay);
+    EXPECT_GT(m_llWriteLeftMs, 0);
+    EXPECT_LE(m_llWriteLeftMs, 500) << "the end waits for the write's own half second";
     EXPECT_NE(inst.Debug().find("COM_Manager_SIMU: écriture ACT_POMPE"), std::string::npos);
-    EXPECT_EQ(AfterTheSignal().find("refusee"), std::string::npos);
+    const std::string after = AfterTheSignal();
+    EXPECT_EQ(after.find("refusee"), std::string::npos);
+    EXPECT_NE(after.find("COM_Manager_SIMU: fin du programme, l'écriture ACT_POMPE est attendue"), std::string::npos)
+        << after;
+    EXPECT_GE(rt::NowMs() - signalled, 400u) << "the rest of the write is waited for";
 }
 
 constexpr const char* kVin = "VF7ZKBERL00000001";
