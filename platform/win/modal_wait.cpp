@@ -1,5 +1,6 @@
 #include "win/modal_wait.h"
 
+#include "win/state.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
 
@@ -32,6 +33,8 @@ WaitEnd ModalWait(const WaitFor& wait) {
     };
     if (gone()) return WaitEnd::Gone;
     LoopScope loop(wait.label.empty() ? std::string("wait") : wait.label, wait.window);
+    // A wait for the technician takes the input, also inside a pump that keeps it.
+    detail::InputKeeping keeping(wait.keepInput);
     std::optional<ModalScope> modal;
     if (wait.modal && wait.window) modal.emplace(wait.window);
     OwnTimer deadline(wait.deadlineMs);
@@ -53,7 +56,18 @@ WaitEnd ModalWait(const WaitFor& wait) {
 
 bool Quitting() { return QuitPosted() || StopSignalPending(); }
 
-bool RunWaitingMessages() {
+ExchangeScope::ExchangeScope() { ++detail::S().exchanges; }
+ExchangeScope::~ExchangeScope() {
+    if (detail::S().exchanges > 0) --detail::S().exchanges;
+}
+
+InputKept::InputKept() : m_previous(detail::S().inputKept) { detail::S().inputKept = true; }
+InputKept::~InputKept() { detail::S().inputKept = m_previous; }
+
+bool ExchangeUnderWay() { return detail::S().exchanges > 0; }
+
+bool RunWaitingMessages(PumpInput input) {
+    detail::InputKeeping keeping(detail::S().inputKept || (input == PumpInput::KeptInExchange && ExchangeUnderWay()));
     MSG msg;
     bool any = false;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

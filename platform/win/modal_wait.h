@@ -37,6 +37,10 @@ struct WaitFor {
     std::function<bool(const MSG&)> before;
     // Tested after each dispatched message and each tick; true ends the wait.
     std::function<bool()> done;
+    // The input that comes meanwhile (keys, clicks) is kept, in its order, for the loops after
+    // this wait, which give each key to the window that has the focus then: a wait that stands
+    // for the vehicle's work answers no key.
+    bool keepInput = false;
 };
 
 WaitEnd ModalWait(const WaitFor& wait);
@@ -46,8 +50,39 @@ WaitEnd ModalWait(const WaitFor& wait);
 // that for the user's answer, and starts nothing that acts on the vehicle.
 bool Quitting();
 
+// While one lives, an exchange with the vehicle is under way: the screens it builds are not yet
+// whole, so the pumps inside it (RunWaitingMessages) keep the input for the next loop that takes
+// it. The waits for the technician inside the exchange (a box, a dialog, a screen waiting for its
+// keys) take the input as ever.
+class ExchangeScope {
+public:
+    ExchangeScope();
+    ~ExchangeScope();
+    ExchangeScope(const ExchangeScope&) = delete;
+    ExchangeScope& operator=(const ExchangeScope&) = delete;
+};
+// True while an ExchangeScope lives.
+bool ExchangeUnderWay();
+
+// While one lives, the loops leave the input (keys, clicks) in the queue, in its order, for a loop
+// after them: for a wait of the vehicle's work written as its own loop.
+class InputKept {
+public:
+    InputKept();
+    ~InputKept();
+    InputKept(const InputKept&) = delete;
+    InputKept& operator=(const InputKept&) = delete;
+
+private:
+    bool m_previous;
+};
+
+// What a pump does with the input inside an exchange: keeps it, or takes it (the loop of a whole
+// screen that reads the vehicle between its keys, as the live parameters do).
+enum class PumpInput { KeptInExchange, Taken };
+
 // Runs the messages already waiting, without waiting for more (a quit message stays for the
 // waits); true when there was one. For work that goes on between messages.
-bool RunWaitingMessages();
+bool RunWaitingMessages(PumpInput input = PumpInput::KeptInExchange);
 
 } // namespace rt::win

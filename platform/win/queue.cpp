@@ -72,13 +72,17 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
         return Taken::Quit;
     }
+    // A loop that keeps the input leaves the keys and the clicks where they are, in their order:
+    // a key is given to the window that has the focus when a loop takes it.
+    const bool kept = s.inputKept;
     for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
         if (!Matches(it->hwnd, it->message, filter, low, high)) continue;
+        if (kept && it->message >= WM_MOUSEMOVE && it->message <= WM_MOUSEMOVE + 0x0F) continue;
         *out = *it;
         if (remove) s.posted.erase(it);
         return Taken::Message;
     }
-    while (!s.input.empty()) {
+    while (!kept && !s.input.empty()) {
         Input in = s.input.front();
         // Escape closes the open lists of a menu bar; the window never sees that key.
         if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
@@ -148,6 +152,8 @@ void CountMessage() {
 namespace rt::win {
 
 void PostKeyInput(UINT vk, unsigned char ch, bool down) { S().input.push_back(Input{vk, ch, down}); }
+
+bool InputPending() { return !S().input.empty(); }
 
 unsigned char DefaultCharOfKey(UINT vk) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 'a');

@@ -96,9 +96,26 @@ struct State {
     bool menuEatsEscapeUp = false;
     // The windows of the modal waits in progress, outermost first.
     std::vector<HWND> modal;
+    // The loop in progress keeps the input (keys, clicks) where it is, for a loop after it.
+    bool inputKept = false;
+    // The exchanges with the vehicle under way (ExchangeScope).
+    int exchanges = 0;
 };
 
 State& S();
+
+// Sets whether the loop in progress keeps the input, for the life of the object.
+class InputKeeping {
+public:
+    explicit InputKeeping(bool keep) : m_previous(S().inputKept) { S().inputKept = keep; }
+    ~InputKeeping() { S().inputKept = m_previous; }
+    InputKeeping(const InputKeeping&) = delete;
+    InputKeeping& operator=(const InputKeeping&) = delete;
+
+private:
+    bool m_previous;
+};
+
 std::shared_ptr<WindowRecord> FindRec(HWND hwnd);
 bool IsChildStyle(const WindowRecord& r);
 bool IsVisibleRec(const WindowRecord& r);

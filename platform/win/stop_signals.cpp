@@ -210,6 +210,11 @@ VehicleWriteScope::~VehicleWriteScope() {
 
 bool VehicleWriteUnderWay() { return g_writeUntilMs.load() > MonotonicMs(); }
 
+long long VehicleWriteLeftMs() {
+    const long long left = g_writeUntilMs.load() - MonotonicMs();
+    return left > 0 ? left : 0;
+}
+
 void ArmEndBound() {
     StartWatch();
     Arm(0);

@@ -49,5 +49,8 @@ private:
 };
 // True while a VehicleWriteScope lives.
 bool VehicleWriteUnderWay();
+// How long the write under way may still last, by its deadline: the most the end says it waits
+// for it (0 when no write is under way).
+long long VehicleWriteLeftMs();
 
 } // namespace rt::win

@@ -50,6 +50,8 @@ bool TakeUpdate(HWND hwnd, RECT& rect, bool& erase);
 // Input from the display backend. The key goes to the window that has the focus when it is
 // taken from the queue; `ch` is the character TranslateMessage makes of the key-down (0: none).
 void PostKeyInput(UINT vk, unsigned char ch, bool down);
+// True while keys of the display wait in the queue for a loop to take them.
+bool InputPending();
 // The character a key gives when typed alone ('\r' for Enter, 'a' for A, 0 for F1 ...).
 unsigned char DefaultCharOfKey(UINT vk);
 // The key that types a character ('A' for 'a' and 'A', VK_RETURN for '\r' ...).

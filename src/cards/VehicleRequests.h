@@ -94,6 +94,8 @@ public:
     virtual ParamLectureParam* NewDefault() const { return new ParamLectureParam; }
     void Print(std::ostream& os) const override;
 
+    // The operation type of a reading that belongs to a local download of the ECU.
+    static constexpr int eTypeLectParam_TlchLocal = 3;
     int operation_type = 0; // 3: a reading that belongs to a local download
     int spare_1 = 0;
     int spare_2 = 0;

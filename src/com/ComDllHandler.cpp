@@ -219,6 +219,28 @@ EcritureVehicule::EcritureVehicule(const char* fonction) {
     m_Scope.emplace(static_cast<long>(DelaiCom()) * 1000 + 5000);
 }
 
+EcritureVehicule::EcritureVehicule(const char* fonction, long dureeMs) {
+    if (rt::win::Quitting()) {
+        Trace().Format("Ecriture %s refusee : fin du programme\n", fonction ? fonction : "");
+        return;
+    }
+    m_Scope.emplace(dureeMs);
+}
+
+bool EstEcritureVehicule(const std::string& fonction) {
+    static const char* const kEcritures[] = {"TELECH", "TCHGT", "TELECOD", "TLCD",     "CODAGE",
+                                             "EFFDEF", "APP",   "PURGE",   "ECRITURE", "SAISIECODEADC"};
+    for (const char* debut : kEcritures)
+        if (fonction.rfind(debut, 0) == 0) return true;
+    return false;
+}
+
+bool LecturePermise(const char* fonction) {
+    if (!rt::win::Quitting()) return true;
+    Trace().Format("Lecture %s non lancee : fin du programme\n", fonction ? fonction : "");
+    return false;
+}
+
 namespace {
 
 using rt::vehicle::kAttenteFinProgrammeMs;
@@ -227,14 +249,6 @@ using rt::vehicle::kPasAttenteMs;
 // At most this many messages are run between two asks of the driver, so that a window that posts
 // again and again never keeps the driver from being asked.
 constexpr int kMessagesParTour = 64;
-
-// Input that comes while an operation runs is kept for the screens until the operation has ended
-// (as a window system keeps it for a program that is busy); the other windows' timers skip a turn,
-// so that nothing starts another exchange in the middle of this one.
-bool EstEntree(UINT message) {
-    return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
-           (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
-}
 
 enum class Genre {
     Operation, // left at once when the program ends, unless a write is under way
@@ -287,11 +301,11 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
             const bool sablier = IsWaitCursorShown();
             SourisAttente();
             rt::win::LoopScope boucle("Attendre_Statut_Com");
-            std::vector<MSG> gardees;
-            auto retenir = [&gardees](const MSG& msg) {
-                if (EstEntree(msg.message)) gardees.push_back(msg);
-                return msg.message == WM_TIMER || EstEntree(msg.message);
-            };
+            // Input that comes while the operation runs stays in the queue until the exchange has
+            // built its screen (as a window system keeps it for a program that is busy); the other
+            // windows' timers skip a turn, so that nothing starts another exchange in the middle.
+            const rt::win::InputKept entreeGardee;
+            auto retenir = [](const MSG& msg) { return msg.message == WM_TIMER; };
             bool fin = false;
             do {
                 if (const uint64_t reste = resteDuPas(deadline); reste > 0) {
@@ -299,6 +313,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                     attente.label = "Attendre_Statut_Com";
                     attente.deadlineMs = static_cast<UINT>(reste);
                     attente.before = retenir;
+                    attente.keepInput = true;
                     fin = rt::win::ModalWait(attente) == rt::win::WaitEnd::Quit;
                 } else {
                     MSG msg;
@@ -310,8 +325,6 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                     fin = rt::win::Quitting();
                 }
             } while (!fin && interroger(deadline));
-            for (const MSG& msg : gardees)
-                PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
             if (!sablier) SourisNormale();
         }
         if (state == 1 && !horsDelai) {

@@ -57,10 +57,12 @@ extern ComDllHandler g_ComDllHandler;
 // the program is ending (the quit, a stop signal) it is refused: `Permise` answers false and the
 // refusal is traced under the function's name; the caller starts nothing and reports a failure.
 // Otherwise, while the guard lives, the end of the program waits for the write, up to the deadline
-// of the setup's "TimeoutCom=" seconds that the wait for its end keeps as well.
+// of the setup's "TimeoutCom=" seconds that the wait for its end keeps as well, or up to the
+// write's own bound when it has one (`dureeMs`, from the guard's start).
 class EcritureVehicule {
 public:
     explicit EcritureVehicule(const char* fonction);
+    EcritureVehicule(const char* fonction, long dureeMs);
     bool Permise() const { return m_Scope.has_value(); }
 
 private:
@@ -69,6 +71,16 @@ private:
 
 // The longest a started operation may run, in seconds (the setup's "TimeoutCom=").
 int DelaiCom();
+// True when the named ECU function writes into the vehicle: a download ("TELECH", "TCHGT"), a
+// coding ("TELECOD", "TLCD", "CODAGE"), a clearing ("EFFDEF"), a learning ("APP"), a purge
+// ("PURGE"), a write of parameters ("ECRITURE") or the entry of the anti-start code
+// ("SAISIECODEADC"), by the beginning of its name. Every other function reads.
+bool EstEcritureVehicule(const std::string& fonction);
+
+// A read of the vehicle about to start: refused (false, traced under the function's name) once the
+// program is ending, as nothing new starts then. A read holds nothing: a stop ends its wait at once.
+bool LecturePermise(const char* fonction);
+
 // Waits for a started operation: its final state, 0 on failure (handle 0, a general error, the
 // library's state 0, or no end before the deadline of the setup's "TimeoutCom=" seconds). The
 // driver is asked to wait up to a tenth of a second for the end, and answers as soon as it comes;

@@ -10,6 +10,7 @@
 #include "runtime/setup.h"
 #include "runtime/text.h"
 #include "tree/Tree.h"
+#include "win/modal_wait.h"
 
 #include <cassert>
 #include <memory>
@@ -129,7 +130,11 @@ void VOQ_Manager::OneRun(TWindow* p_pMainWindow) {
     if (l_bCom) {
         AnswerMeasuringTool(m_oListIdCard, IdCard::_LECTPAR);
         AnswerMeasuringTool(m_oListIdCard, IdCard::_TESTACT);
-        if (m_pCom) m_pCom->Run(&m_oListIdCard);
+        if (m_pCom) {
+            // A key typed while the vehicle is worked on waits for the screen the exchange builds.
+            const rt::win::ExchangeScope l_Echange;
+            m_pCom->Run(&m_oListIdCard);
+        }
     }
 
     IdCard* l_pWait = m_oListIdCard.Get_Card(IdCard::_ZAVUZEV_ATTENTE);

@@ -19,6 +19,7 @@
 #include "managers/GraphAcquisition.h"
 #include "managers/LireFichierJDD.h"
 #include "measure/PreparationMPM.h"
+#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -135,13 +136,19 @@ constexpr unsigned kDureeEcritureMs = 500;
 
 // A write into the simulated vehicle takes the real manager's guard, so that the demo does what a
 // vehicle does: once the program is ending the write is refused (traced; the caller answers the
-// failure of real mode, as when nothing was written), otherwise it lasts `p_uMs` under the guard
-// and a stop meanwhile finds a write under way, which the end waits for. True when it was written.
+// failure of real mode, as when nothing was written), otherwise it lasts `p_uMs` under the guard,
+// whose bound is the write's own, and a stop meanwhile does not cut it: the write is waited for
+// to its end, as real mode waits for the vehicle's. True when it was written.
 bool EcrireSimule(COM_Manager_SIMU& p_Manager, const std::string& p_sFonction, unsigned p_uMs = kDureeEcritureMs) {
-    const EcritureVehicule l_Ecriture(p_sFonction.c_str());
+    const EcritureVehicule l_Ecriture(p_sFonction.c_str(), static_cast<long>(p_uMs));
     if (!l_Ecriture.Permise()) return false;
     Trace() << "COM_Manager_SIMU: écriture " << p_sFonction << "\n";
+    const uint64_t l_uFin = rt::NowMs() + p_uMs;
     p_Manager.Wait(p_uMs);
+    if (const uint64_t l_uMaintenant = rt::NowMs(); l_uMaintenant < l_uFin) {
+        Trace() << "COM_Manager_SIMU: fin du programme, l'écriture " << p_sFonction << " est attendue\n";
+        rt::Pause(l_uFin - l_uMaintenant);
+    }
     return true;
 }
 
@@ -317,6 +324,8 @@ void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
     rt::win::WaitFor l_Attente;
     l_Attente.label = "COM_Manager_SIMU::Wait";
     l_Attente.deadlineMs = p_uiMs;
+    // The simulated vehicle works: the keys typed meanwhile wait for the screen it answers.
+    l_Attente.keepInput = true;
     rt::win::ModalWait(l_Attente);
 }
 
@@ -390,8 +399,10 @@ void COM_Manager_SIMU::runLectPar(List_IdCard* p_pListe) {
             if (l_iResultat == 0) l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
             ResetMPM();
         }
-    } else if (!EcrireSimule(*this, l_sNom, 0)) {
-        // A named function may write into the ECU: refused once the program is ending.
+    } else if ((l_pParam->operation_type == ParamLectureParam::eTypeLectParam_TlchLocal || EstEcritureVehicule(l_sNom))
+                   ? !EcrireSimule(*this, l_sNom)
+                   : !LecturePermise(l_sNom.c_str())) {
+        // Nothing starts once the program is ending; a write is waited for, a read is not.
         l_pStatus = Refus<StatusFloat>();
     } else if (const std::string l_sValeur = ValeurParametreSimule(l_sNom); !l_sValeur.empty()) {
         // A plain parameter that the simulation profile measures: its value, for the cell to show

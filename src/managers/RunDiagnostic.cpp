@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -367,10 +368,14 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
                 ResetMPM();
             }
         } else {
-            // A named function may write into the ECU (a download, a coding): none starts once the
-            // program is ending, a stop that came while the sessions opened included.
-            const EcritureVehicule l_Ecriture(l_sNom.c_str());
-            if (l_Ecriture.Permise())
+            // Nothing starts once the program is ending, a stop that came while the sessions opened
+            // included. Only a write into the ECU (a download, a coding, a learning ...) holds the
+            // end until it is done; a read is left at once by a stop.
+            std::optional<EcritureVehicule> l_Ecriture;
+            if (l_pParam->operation_type == ParamLectureParam::eTypeLectParam_TlchLocal ||
+                EstEcritureVehicule(l_sNom))
+                l_Ecriture.emplace(l_sNom.c_str());
+            if (l_Ecriture ? l_Ecriture->Permise() : LecturePermise(l_sNom.c_str()))
                 l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_sFamille, l_sNom.c_str(),
                                                       l_pParam->answer_type, l_sMoteur.data(),
                                                       static_cast<int>(l_sMoteur.size())));

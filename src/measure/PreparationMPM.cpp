@@ -48,8 +48,9 @@ bool AttendreLecture(TFenetreParamBase& fenetre, const int& touche, const char* 
 
 void PompeMessagesMPM() {
     // It never waits: it runs between measurement cycles that go back to back. Peeking the queue
-    // takes in the keys typed meanwhile and lets the display show the values just drawn.
-    rt::win::RunWaitingMessages();
+    // takes in the keys typed meanwhile (the window is whole: they are its keys) and lets the
+    // display show the values just drawn.
+    rt::win::RunWaitingMessages(rt::win::PumpInput::Taken);
     if (bSourisAttente) SourisAttente();
 }
 

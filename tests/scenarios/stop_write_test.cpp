@@ -2,15 +2,20 @@
 // manager's guard (a stop that came before the write refuses it; one that comes while it runs
 // finds a write under way, which the end waits for), the automatic coding of the body computer
 // does nothing after a stop, and the remote update's file and answer agree.
+#include "real_mode.h"
 #include "walk.h"
 
 #include "cards/ScreenRequests.h"
 #include "remote/stcsimu.h"
+#include "runtime/clock.h"
 #include "support/stop_signal.h"
 #include "win/stop_signals.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,7 @@ protected:
             m_uDebugMark = inst.Debug().size();
             m_uServiceMark = StcSimu::Journal().size();
             m_bWriteUnderWay = rt::win::VehicleWriteUnderWay();
+            m_llWriteLeftMs = rt::win::VehicleWriteLeftMs();
             m_sTraceAtTheSignal =
                 inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
             StopSignalHandlers::Send();
@@ -78,6 +84,7 @@ protected:
     size_t m_uDebugMark = 0;
     size_t m_uServiceMark = 0;
     bool m_bWriteUnderWay = false;
+    long long m_llWriteLeftMs = 0; // what the end said it would wait for the write
     std::string m_sTraceAtTheSignal; // the session trace when the signal came
 };
 
@@ -96,16 +103,25 @@ TEST_F(StopWriteTest, ThePumpTestStoppedBeforeItStartsIsRefused) {
     EXPECT_EQ(after.find("COM_Manager_SIMU: écriture"), std::string::npos) << after;
 }
 
-// The pump test stopped while it runs: a write is under way, which the end waits for; the test
-// ends, and so does the program, in order.
+// The pump test stopped while it runs: a write is under way, which the end waits for to its end,
+// as on a vehicle, saying so with the write's own bound (half a second); the test ends, and so
+// does the program, in order.
 TEST_F(StopWriteTest, ThePumpTestStoppedWhileItRunsIsAWriteUnderWay) {
     ToThePumpTest();
     Display().WaitFor("the pump test running", [] { return rt::win::VehicleWriteUnderWay(); });
+    uint64_t signalled = 0;
+    Display().Do("the time of the signal", [&signalled] { signalled = rt::NowMs(); });
     Signal("during the pump test");
     ExpectAnOrderlyEnd();
     EXPECT_TRUE(m_bWriteUnderWay);
+    EXPECT_GT(m_llWriteLeftMs, 0);
+    EXPECT_LE(m_llWriteLeftMs, 500) << "the end waits for the write's own half second";
     EXPECT_NE(inst.Debug().find("COM_Manager_SIMU: écriture ACT_POMPE"), std::string::npos);
-    EXPECT_EQ(AfterTheSignal().find("refusee"), std::string::npos);
+    const std::string after = AfterTheSignal();
+    EXPECT_EQ(after.find("refusee"), std::string::npos);
+    EXPECT_NE(after.find("COM_Manager_SIMU: fin du programme, l'écriture ACT_POMPE est attendue"), std::string::npos)
+        << after;
+    EXPECT_GE(rt::NowMs() - signalled, 400u) << "the rest of the write is waited for";
 }
 
 constexpr const char* kVin = "VF7ZKBERL00000001";
@@ -196,5 +212,102 @@ TEST_F(StopWriteTest, TheRemoteUpdateUnderAStopLeavesTheToolAsItIs) {
     EXPECT_EQ(inst.ReadFile("C/TESK2000/IHMDOS.INI"), "[DEPART]\r\nTYPE=DIAG\r\n");
     EXPECT_EQ(TransactionsAfterTheSignal(), std::vector<std::string>{});
 }
+
+// A function of the vehicle that never ends, run by the injection tree's parameter cell in real
+// mode (the cell after the ECU's identification names it), stopped by SIGTERM while the program
+// waits for it: a read is left at once and the program ends in order well under 3 s; a write holds
+// the end until its deadline ("TimeoutCom=3"), then the program ends in order.
+struct NeverEnding {
+    const char* function;
+    bool write;
+};
+void PrintTo(const NeverEnding& c, std::ostream* os) { *os << c.function; }
+
+class NeverEndingFunctionTest : public walk::DemoWalkTest, public ::testing::WithParamInterface<NeverEnding> {
+protected:
+    void SetUp() override {
+        DemoWalkTest::SetUp();
+        real_mode::InstallTheFakeDriver(inst, "TimeoutCom=3\n");
+        const std::string tree = "DATA/MENU/00/menu0003.S";
+        std::string text = inst.ReadFile(tree);
+        const std::string measures = "classe=MESUREPARAMETRES_MOTEUR";
+        const size_t at = text.find(measures);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, measures.size(), std::string("classe=") + GetParam().function);
+        inst.WriteFile(tree, text);
+        inst.WriteFile("driver.scn", "rzvc_open : answer=1\n"
+                                     "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n"
+                                     "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : hex=" +
+                                         real_mode::Hex("FOURNISSEUR=Calorix\nREF_MATERIEL=9661234580") + "\n" +
+                                         "CalcExecFunc(*," + GetParam().function + ") : never\n");
+    }
+    void TearDown() override {
+        real_mode::ForgetTheDriver();
+        DemoWalkTest::TearDown();
+    }
+    std::string DriverLog() const { return inst.Exists("driver.log") ? inst.ReadFile("driver.log") : ""; }
+
+    StopSignalHandlers m_Signals;
+};
+
+TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDeadline) {
+    const NeverEnding& c = GetParam();
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+    Press(VK_F1);
+    const std::string started = std::string(",") + c.function + ",";
+    Display().WaitFor("the function waited for", [this, &started] {
+        return DriverLog().find(started) != std::string::npos &&
+               rt::win::DescribeLoops().find("Attendre_Statut_Com") != std::string::npos;
+    });
+    uint64_t signalled = 0;
+    std::chrono::steady_clock::time_point signalledReal;
+    Display().Do("the signal", [&] {
+        signalled = rt::NowMs();
+        signalledReal = std::chrono::steady_clock::now();
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(Run(), 0);
+    const uint64_t virtualMs = rt::NowMs() - signalled;
+    const auto realMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalledReal).count();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLog();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(g_pMirvanApp, nullptr);
+    EXPECT_FALSE(rt::win::VehicleWriteUnderWay());
+    EXPECT_LT(realMs, 3000);
+    const std::string debug = inst.Debug();
+    if (c.write) {
+        EXPECT_GE(virtualMs, 3000u) << "the write is waited for to its deadline";
+        EXPECT_LT(virtualMs, 6000u);
+        EXPECT_NE(debug.find("l'ecriture en cours est attendue"), std::string::npos);
+        EXPECT_NE(debug.find("sans fin apres 3 s"), std::string::npos);
+    } else {
+        EXPECT_LT(virtualMs, 3000u);
+        EXPECT_NE(debug.find("abandonnee : fin du programme"), std::string::npos);
+        EXPECT_EQ(debug.find("l'ecriture en cours est attendue"), std::string::npos);
+    }
+    EXPECT_NE(DriverLog().find("close\n"), std::string::npos) << "the driver is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadAndWrite, NeverEndingFunctionTest,
+                         ::testing::Values(NeverEnding{"REGIME", false},
+                                           NeverEnding{"APPRENTISSAGE_RALENTI", true},
+                                           NeverEnding{"TELECHARGEMENT_BOOT", true}),
+                         [](const ::testing::TestParamInfo<NeverEnding>& info) {
+                             return std::string(info.param.write ? "Write" : "Read") + std::to_string(info.index);
+                         });
 
 } // namespace

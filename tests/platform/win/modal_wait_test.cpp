@@ -7,13 +7,19 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
 int g_userSeen = 0;
 std::function<void()> g_onUser;
 
+// The key-downs the windows took, with the window that took each.
+std::vector<std::pair<HWND, WPARAM>> g_keysSeen;
+
 LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_KEYDOWN) g_keysSeen.emplace_back(hwnd, wParam);
     if (msg == WM_USER) {
         ++g_userSeen;
         if (g_onUser) g_onUser();
@@ -23,7 +29,10 @@ LRESULT CountingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 class ModalWaitTest : public InstallationTest {
 protected:
-    void SetUp() override { g_userSeen = 0; }
+    void SetUp() override {
+        g_userSeen = 0;
+        g_keysSeen.clear();
+    }
     void TearDown() override { g_onUser = nullptr; }
 
     static HWND MakeWindow() {
@@ -137,6 +146,69 @@ TEST_F(ModalWaitTest, RunningTheWaitingMessagesLeavesTheQuitToTheWaits) {
     rt::win::WaitFor how;
     how.window = w;
     EXPECT_EQ(rt::win::ModalWait(how), rt::win::WaitEnd::Quit);
+}
+
+} // namespace
+
+namespace {
+
+// A key typed while the vehicle is worked on, whether it comes during the exchange's wait for the
+// vehicle or while a pump inside the exchange peeks the queue: no window takes it while the
+// exchange runs (the screen it was typed on is torn down meanwhile, and the next is built), and
+// once the exchange is over the next wait gives it, once, to the window that has the focus then.
+TEST_F(ModalWaitTest, AKeyTypedDuringAnExchangeWaitsForTheWindowThatHasTheFocusAfterIt) {
+    for (const bool duringAWait : {true, false}) {
+        SCOPED_TRACE(duringAWait ? "typed during the wait for the vehicle" : "typed while a pump peeks");
+        rt::win::ResetWindowSystem();
+        g_keysSeen.clear();
+        HWND typedOn = MakeWindow();
+        SetFocus(typedOn);
+        HWND built = nullptr;
+        {
+            const rt::win::ExchangeScope exchange;
+            inst.Display().PressKey(VK_F1);
+            if (duringAWait) {
+                rt::win::WaitFor vehicle;
+                vehicle.label = "the vehicle";
+                vehicle.keepInput = true;
+                vehicle.deadlineMs = 300;
+                EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Deadline);
+            }
+            // The pumps of the exchange: the display hands a peeking loop its keys too.
+            for (int i = 0; i < 20; ++i)
+                rt::win::RunWaitingMessages();
+            EXPECT_EQ(inst.Display().StepsLeft(), 0u) << "the key was typed";
+            EXPECT_TRUE(rt::win::InputPending());
+            DestroyWindow(typedOn);
+            built = MakeWindow();
+            SetFocus(built);
+            rt::win::RunWaitingMessages();
+            EXPECT_TRUE(g_keysSeen.empty());
+        }
+        rt::win::WaitFor user;
+        user.label = "the technician";
+        user.window = built;
+        user.done = [] { return !g_keysSeen.empty(); };
+        EXPECT_EQ(rt::win::ModalWait(user), rt::win::WaitEnd::Done);
+        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{built, VK_F1}}));
+    }
+}
+
+// Outside an exchange a pump takes the keys as ever, and a screen that reads the vehicle between
+// its keys (the live parameters) takes them inside one.
+TEST_F(ModalWaitTest, APumpTakesTheKeysOutsideAnExchangeOrWhenItSaysSo) {
+    HWND w = MakeWindow();
+    SetFocus(w);
+    rt::win::PostKeyInput(VK_F2, 0, true);
+    EXPECT_TRUE(rt::win::RunWaitingMessages());
+    {
+        const rt::win::ExchangeScope exchange;
+        rt::win::PostKeyInput(VK_F1, 0, true);
+        rt::win::RunWaitingMessages();
+        EXPECT_EQ(g_keysSeen.size(), 1u);
+        EXPECT_TRUE(rt::win::RunWaitingMessages(rt::win::PumpInput::Taken));
+    }
+    EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{w, VK_F2}, {w, VK_F1}}));
 }
 
 } // namespace

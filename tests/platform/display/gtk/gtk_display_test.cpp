@@ -20,6 +20,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -230,6 +232,41 @@ TEST_F(GtkDisplayTest, ALoopThatOnlyPeeksTakesTheServersKeysAndShowsWhatItDraws)
     }
     EXPECT_EQ(window.keys, std::vector<UINT>{112});
     EXPECT_TRUE(shown) << "the drawing reached the screen";
+}
+
+// A key the server gives while the vehicle is worked on (an exchange: its wait for the vehicle,
+// then its pumps) reaches no window meanwhile; the screen it was typed on goes away and the
+// exchange shows another, which takes the key, once, at the next wait.
+TEST_F(GtkDisplayTest, AKeyTypedDuringAnExchangeGoesToTheScreenThatHasTheFocusAfterIt) {
+    auto typedOn = std::make_unique<InputWindow>();
+    ASSERT_TRUE(typedOn->Create());
+    typedOn->SetFocus();
+    ASSERT_TRUE(display->Present(kWaitMs));
+    ASSERT_TRUE(Focus());
+    InputWindow built;
+    {
+        const rt::win::ExchangeScope exchange;
+        ASSERT_TRUE(input.Keys({"F1"}));
+        rt::win::WaitFor vehicle;
+        vehicle.label = "the vehicle";
+        vehicle.keepInput = true;
+        vehicle.deadlineMs = static_cast<UINT>(kWaitMs);
+        vehicle.done = [] { return rt::win::InputPending(); };
+        vehicle.tickMs = 10;
+        vehicle.tick = [] { return true; };
+        EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Done) << "the key came in";
+        for (int i = 0; i < 50; ++i)
+            rt::win::RunWaitingMessages();
+        EXPECT_EQ(typedOn->keys, std::vector<UINT>{});
+        typedOn->Destroy();
+        typedOn.reset();
+        ASSERT_TRUE(built.Create());
+        built.SetFocus();
+        rt::win::RunWaitingMessages();
+        EXPECT_EQ(built.keys, std::vector<UINT>{});
+    }
+    EXPECT_TRUE(screen::RunUntil([&] { return !built.keys.empty(); }, kWaitMs));
+    EXPECT_EQ(built.keys, std::vector<UINT>{112});
 }
 
 TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
