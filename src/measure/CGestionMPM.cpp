@@ -385,6 +385,8 @@ bool CGestionMPM::StockerEnregistrementInterrompu() {
                 if (stocke) SaveMpmCsvFile();
             }
             RemoveDisplayFile();
+            // The working log is no part of what the end leaves: the recording is stored.
+            rt::RemoveFile(log);
         }
         manageMpmXmlLoggerErrorMessage();
     }
