@@ -13,7 +13,7 @@ std::set<int>& Sent() {
 
 namespace {
 // Our label of a slot that holds no trace: the list shows that it is free and what F2 does there.
-constexpr long kPhraseEmplacementLibre = 998661;
+constexpr long kPhraseEmplacementLibre = 998663;
 } // namespace
 
 TEvMemoTrace::TEvMemoTrace(TWindow* parent, const std::string& title, const std::string& subtitle, int pourEnvoi)

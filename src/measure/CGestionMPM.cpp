@@ -52,7 +52,7 @@ size_t SansMarque(const std::string& nom) {
 }
 
 // The mark of a cut recording, among the nodes of its identity: its label for the page and the list.
-constexpr long kPhraseInterrompu = 998660;
+constexpr long kPhraseInterrompu = 998662;
 const std::string& NoeudInterruption() {
     static const std::string noeud = "<Interruption libelle=\"@P" + std::to_string(kPhraseInterrompu) + "-THESAU\"/>";
     return noeud;

@@ -14,7 +14,7 @@ std::string Phrase(long numero) {
 
 // Our label of a recording that a stop cut.
 std::string Interrompu() {
-    std::string texte = GetDicoPhrase(998660);
+    std::string texte = GetDicoPhrase(998662);
     return texte.empty() ? std::string("Enregistrement interrompu") : texte;
 }
 } // namespace

@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(names[0].substr(names[0].size() - 4), ".csv");
         ASSERT_EQ(names[1].substr(names[1].size() - 4), ".xml");
         const std::string xml = inst.ReadFile("MPM/XML/" + names[1]);
-        EXPECT_NE(xml.find("<Interruption libelle=\"@P998660-THESAU\"/>"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("<Interruption libelle=\"@P998662-THESAU\"/>"), std::string::npos) << xml;
         EXPECT_NE(xml.find("<echantillon t="), std::string::npos) << xml;
         EXPECT_NE(xml.find("REGIME"), std::string::npos) << xml;
     }
