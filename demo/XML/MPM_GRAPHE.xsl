@@ -18,7 +18,11 @@
           #mpm-entete { font-size: 0.95em; margin-bottom: 0.4em; }
           #mpm-entete span { margin-right: 1.5em; }
           #mpm-donnees { display: none; }
-          svg { width: 100%; display: block; }
+          /* The drawing scales to the width it is given: on the screen the window's, on paper
+             the page's, so that every curve and the end time stay inside the page. */
+          svg { width: 100%; height: auto; display: block; }
+          .interruption { font-weight: bold; color: #c30; }
+          @media print { body { margin: 0; } }
           .cadre { fill: #fff; stroke: #888; }
           .cadre.actif { stroke: #06c; stroke-width: 2; }
           .courbe { fill: none; stroke: #c30; stroke-width: 1.5; }
@@ -40,6 +44,10 @@
           </xsl:if>
           <xsl:if test="SaveAndPrint/calculateur != 'UNDEFINED'">
             <span><xsl:value-of select="SaveAndPrint/calculateur"/></span>
+          </xsl:if>
+          <!-- A recording that a stop of the program cut says so. -->
+          <xsl:if test="Interruption">
+            <span class="interruption"><xsl:value-of select="rz:phrase(string(Interruption/@libelle))"/></span>
           </xsl:if>
         </div>
         <div id="mpm-donnees" data-duree="{@duree}" data-periode="{@periode}">
@@ -187,7 +195,8 @@ function Dessiner(ctx) {
     });
     y0 += hauteur;
   });
-  svg.setAttribute("height", Math.max(y0, 1));
+  svg.setAttribute("viewBox", "0 0 " + largeur + " " + Math.max(y0, 1));
+  svg.setAttribute("preserveAspectRatio", "xMinYMin meet");
 }
 
 // The sample times shown, in order.

@@ -11,8 +11,17 @@ std::set<int>& Sent() {
 }
 } // namespace
 
+namespace {
+// Our label of a slot that holds no trace: the list shows that it is free and what F2 does there.
+constexpr long kPhraseEmplacementLibre = 998663;
+} // namespace
+
 TEvMemoTrace::TEvMemoTrace(TWindow* parent, const std::string& title, const std::string& subtitle, int pourEnvoi)
-    : TT2KSelectionMemoWindow(parent, title, subtitle, ""), m_iPourEnvoi(pourEnvoi) {}
+    : TT2KSelectionMemoWindow(parent, title, subtitle, ""), m_iPourEnvoi(pourEnvoi) {
+    std::string libre = GetDicoPhrase(kPhraseEmplacementLibre);
+    if (libre.empty()) libre = "Emplacement libre : F2 y mémorise la trace en cours";
+    SetLibelleParDefaut(libre);
+}
 
 int TEvMemoTrace::GetTraceEnvoyer(int slot) { return Sent().count(slot) ? 1 : 0; }
 

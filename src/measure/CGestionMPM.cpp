@@ -51,6 +51,13 @@ size_t SansMarque(const std::string& nom) {
     return marque;
 }
 
+// The mark of a cut recording, among the nodes of its identity: its label for the page and the list.
+constexpr long kPhraseInterrompu = 998662;
+const std::string& NoeudInterruption() {
+    static const std::string noeud = "<Interruption libelle=\"@P" + std::to_string(kPhraseInterrompu) + "-THESAU\"/>";
+    return noeud;
+}
+
 // Makes the folder of a kind when it is missing.
 void Dossier(const std::string& folder) {
     if (!folder.empty() && !rt::DirectoryExists(folder)) rt::CreateDirectories(folder);
@@ -357,6 +364,55 @@ bool CGestionMPM::SaveMpmCsvFile() {
     const bool ecrit = convertisseur->convertFileWithXslSheetEx("1.0", 21) == 1;
     WrapperXml2TxtHy::DetruireInstance(convertisseur);
     return ecrit;
+}
+
+bool CGestionMPM::StockerEnregistrementInterrompu() {
+    bool stocke = false;
+    if (m_pMpmLogger && m_lNbEchantillons > 0) {
+        DebugPrintf("Enregistrement interrompu : %ld echantillons\n", static_cast<long>(m_lNbEchantillons));
+        m_pMpmLogger->UpdateDuration(m_lFinPeriode);
+        for (size_t i = 0; i < m_tabValeursTexte.size(); ++i) {
+            const StringVector& liste = m_tabValeursTexte[i];
+            for (int j = 0; j < liste.Count(); ++j)
+                m_pMpmLogger->AddAxisDiscreteIntervalStr(static_cast<int>(i), liste[j], std::to_string(j),
+                                                         std::to_string(j));
+        }
+        const std::string log = getPathFileName(1, ".xml");
+        if (m_pMpmLogger->FinalizeLogEx(log, BuildExtraNode(21) + NoeudInterruption() + "\n") == 1) {
+            Dossier(buildPathFile(4));
+            if (CGATHA32_copy(log, getPathFileName(5, ".xml-bak")) == 1) {
+                stocke = SaveMpmXmlFile();
+                if (stocke) SaveMpmCsvFile();
+            }
+            RemoveDisplayFile();
+            // The working log is no part of what the end leaves: the recording is stored.
+            rt::RemoveFile(log);
+        }
+        manageMpmXmlLoggerErrorMessage();
+    }
+    DeleteMpmLogger();
+    m_bEnregistrement = 0;
+    return stocke;
+}
+
+bool CGestionMPM::StockerAffichageInterrompu() {
+    const std::string copie = getPathFileName(5, ".xml-bak");
+    std::string xml;
+    if (!rt::ReadWholeFile(copie, xml)) return false;
+    // The mark goes with the recording's identity, ahead of its channels.
+    const std::string identite = "</SaveAndPrint>";
+    const size_t fin = xml.find(identite);
+    if (fin == std::string::npos) return false;
+    xml.insert(fin + identite.size(), "\n" + NoeudInterruption());
+    if (!rt::WriteFileAtomic(copie, xml)) return false;
+    DebugPrintf("Graphique interrompu avant sa sauvegarde\n");
+    const bool stocke = SaveMpmXmlFile();
+    if (stocke) SaveMpmCsvFile();
+    return stocke;
+}
+
+bool CGestionMPM::EstInterrompu(const std::string& fichier) {
+    return !CGATHA32_HeaderAttributes(fichier, "MesureMPM", "Interruption", {"libelle"})[0].empty();
 }
 
 void CGestionMPM::RemoveDisplayFile() {

@@ -72,6 +72,16 @@ public:
     // Its CSV export beside it, under the name the recording was stored with; true when the file
     // was written.
     bool SaveMpmCsvFile();
+    // The recording under way that the program's stop, or the technician leaving the diagnosis,
+    // cut before it could be stored: what was measured up to then is stored as it stands, beside
+    // the others and as they are, marked as cut. Nothing when nothing was measured. True when
+    // stored; the log is dropped either way.
+    bool StockerEnregistrementInterrompu();
+    // The recording just made, shown but not stored yet when the program stopped: stored the same
+    // way, from the copy its graph was built from. True when stored.
+    bool StockerAffichageInterrompu();
+    // True when the stored recording of that file was cut (only its head is read).
+    static bool EstInterrompu(const std::string& fichier);
     void RemoveDisplayFile();
     // Reads a recording's identity back from its file name; 1 when the five fields were read. The
     // mark "~<n>" of a recording stored beside another of the same minute ends no ECU type.

@@ -11,6 +11,12 @@ std::string Phrase(long numero) {
     expander.concatCode(numero);
     return expander.getText();
 }
+
+// Our label of a recording that a stop cut.
+std::string Interrompu() {
+    std::string texte = GetDicoPhrase(998662);
+    return texte.empty() ? std::string("Enregistrement interrompu") : texte;
+}
 } // namespace
 
 TEvMemoMPM::TEvMemoMPM(TWindow* parent, const std::string& titre, const std::string& sousTitre)
@@ -55,7 +61,8 @@ void TEvMemoMPM::initCRData(const std::vector<std::string>& fichiers) {
         DebugPrintf("l_strECU = %s\n", l_strECU.c_str());
         DebugPrintf("l_sGauche = %s\n", l_sGauche.c_str());
         m_pnValidite[static_cast<size_t>(i)] = valide;
-        SetItem(i, l_sGauche, "", 0, 1, 0);
+        // A recording that a stop cut says so beside its name.
+        SetItem(i, l_sGauche, valide == 1 && CGestionMPM::EstInterrompu(l_sFileEdit) ? Interrompu() : "", 0, 1, 0);
     }
 }
 
@@ -83,7 +90,8 @@ void TEvMemoMPM::setTouches() {
     // Enter opens the recording: it is not offered on a name that does not read back, which can
     // only be deleted.
     const int index = GetSelIndex();
-    const int lisible = m_pnValidite && index >= 0 && index < m_nValidite ? m_pnValidite[static_cast<size_t>(index)] : 0;
+    const int lisible =
+        m_pnValidite && index >= 0 && index < m_nValidite ? m_pnValidite[static_cast<size_t>(index)] : 0;
     affichageValid(utilisable && lisible ? 1 : 0);
     refreshKeys();
 }

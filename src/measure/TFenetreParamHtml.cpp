@@ -122,7 +122,8 @@ void TFenetreParamHtml::ToucheFonctionEvent(int key) {
         if (!*life) return;
         if (confirme) {
             *m_pToucheSortie = static_cast<int>(VK_F7);
-            CGestionMPM::getInstance()->DeleteMpmLogger();
+            // Leaving the diagnosis cuts the recording under way: what was measured is kept.
+            CGestionMPM::getInstance()->StockerEnregistrementInterrompu();
         } else {
             m_bGardeFocus = 1;
             SetFocus();

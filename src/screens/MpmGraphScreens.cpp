@@ -131,8 +131,8 @@ Key TEvMainWindow::AfficheGraphiqueMPM(int storedRecording) {
     screen->InitScreen(storedRecording ? 1 : 0);
     DisplayWaitMessage(82504L, 0, 0, nullptr);
     if (!*life) return Key(Key::_UNDEFINED);
-    // The program ending, nothing will show the graph: the recording is neither finalised nor
-    // converted after the stop.
+    // The program ending, nothing will show the graph: the recording is not converted after the
+    // stop. The recording just made is stored as a cut one when the program ends.
     if (rt::win::Quitting()) {
         DeleteWaitMessage(nullptr);
         if (*screenLife) {
@@ -155,6 +155,10 @@ Key TEvMainWindow::AfficheGraphiqueMPM(int storedRecording) {
         screen->UpdateWindow();
         CacheSablier();
         key = screen->WaitingForKeyEvent();
+        // Stopped while the graph of the recording just made was shown, before the technician
+        // stored it: what was measured is kept, stored as a cut recording.
+        if (!storedRecording && rt::win::Quitting() && *screenLife && screen->m_bSauvegarde == 0)
+            gestion->StockerAffichageInterrompu();
     }
     if (!*life) return key;
     if (*screenLife) {

@@ -26,6 +26,7 @@
 #include "screens/ScreenLoop.h"
 #include "screens/SessionTrace.h"
 #include "screens/TEvMainWindow.h"
+#include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
@@ -44,6 +45,19 @@ namespace {
 int LaunchMode() { return CFacadeModeRZ2000().WhichMode(); }
 bool IsPortal() { return (LaunchMode() & CModeRZ2000::MODE_PORTAIL) != 0; }
 bool IsIndependant() { return (LaunchMode() & CModeRZ2000::INDEPENDANT) != 0; }
+
+// The records of the running session trace when its end cell offered it to be memorised and set
+// the exit flag (read only while that flag is set): the end of the session offers the trace again
+// only when more was recorded since.
+long g_lRecordsOffered = -1;
+
+// The records of the running session trace; -1 when no session trace runs.
+long RunningTraceRecords() {
+    if (!IsTraceRunning()) return -1;
+    rt::tracelib::TraceFile trace;
+    rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace);
+    return static_cast<long>(trace.records.size());
+}
 
 std::string LauncherValue(const char* label) {
     CInfoBurDiag info;
@@ -455,7 +469,10 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         FacadeClientHistoric::Clear();
         CCOMBoardSession::getInstance()->ChangerEtatSessionVCI(FacadeClientHistoric().isSessionFlagUp());
         if (TT2KWindow::GetExit()) {
-            choice = VK_F7;
+            // The end of the trace offered it already. The session's end offers what the trace
+            // recorded since (the ECU's part of a tree read after it), which would be lost without
+            // a word: the next session's trace takes its place.
+            if (!request->end_of_session || RunningTraceRecords() <= g_lRecordsOffered) choice = VK_F7;
         } else if (portal) {
             TT2KWindow::SetExit(1);
         } else {
@@ -478,6 +495,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
         automaton.execute(0, vin, km, request->serial_number, request->dam_present);
         if (!*life) return true;
+        if (request->end_of_trace && !request->end_of_session) g_lRecordsOffered = RunningTraceRecords();
     } else if (choice == VK_F5) {
         DebugPrintf("Lancement du dialogue impression\n");
         PrintSessionTrace(title, subtitle);

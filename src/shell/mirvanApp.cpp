@@ -14,6 +14,7 @@
 #include "dispatch/VOQ_Manager.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
+#include "measure/CGestionMPM.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
@@ -524,6 +525,9 @@ int OwlMain(int argc, char* argv[]) {
         // Ended by a stop signal: the session trace being recorded is ended as the exit ends it.
         CTraceManager* trace = app->m_pVoqManager ? app->m_pVoqManager->m_pTrace : nullptr;
         if (rt::win::QuitBySignal() && trace && !trace->TraceIsLoaded() && trace->m_bRecording) trace->TEndTrace(0);
+        // A measurement recording that the end cut (under way, or made and not yet shown) is
+        // stored as a cut one: what was measured is the technician's.
+        if (CGestionMPM* mpm = CGestionMPM::existingInstance()) mpm->StockerEnregistrementInterrompu();
     }
 
     g_pMirvanApp = nullptr;

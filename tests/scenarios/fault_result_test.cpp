@@ -42,8 +42,12 @@ protected:
         PressWhenOnTop<TFenetreParam>(VK_F1);
     }
     // The restart from the screen on show is confirmed: launched from the diagnostic desktop,
-    // the program ends there.
-    void RestartAndLeave() { AnswerBox(VK_F3); }
+    // the program ends there, after offering the session's trace, which recorded the ECU's part
+    // since its end cell.
+    void RestartAndLeave() {
+        AnswerBox(VK_F3);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    }
     bool DebugHas(const std::string& text) const { return inst.Debug().find(text) != std::string::npos; }
 };
 

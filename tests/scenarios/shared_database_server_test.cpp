@@ -109,6 +109,7 @@ TEST_F(SharedDatabaseServerTest, TheParametersAndTheFaultListAreReadFromTheServe
     });
     Press(VK_F7);
     AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1); // the trace, with the ECU's part, offered at the exit
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 

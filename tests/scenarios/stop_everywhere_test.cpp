@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,11 +88,15 @@ Files Snapshot(const std::string& root) {
 }
 
 // What the program's orderly end writes, whatever the step: the session trace and its text trace,
-// and the lock.
-bool WrittenByTheEnd(const std::string& path) {
+// and the lock; a measurement recording that the end cut is stored (marked as cut) with its CSV.
+bool WrittenByTheEnd(const std::string& path, const std::string& root) {
     for (const char* end : {"TRACES/TraceCourante.xml", "TRACE.TXT", "rz2000.lock"})
         if (path == end) return true;
-    return false;
+    if (path.rfind("MPM/XML/", 0) != 0 || path.size() < 4) return false;
+    const std::string xml = root + "/" + path.substr(0, path.size() - 3) + "xml";
+    std::ifstream in(xml, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find("<Interruption ") != std::string::npos;
 }
 
 class StopEverywhereTest : public walk::DemoWalkTest {
@@ -281,7 +286,8 @@ protected:
         std::vector<std::string> written;
         for (const auto& [path, stamp] : Snapshot(inst.Root())) {
             const auto was = before.find(path);
-            if ((was == before.end() || was->second != stamp) && !WrittenByTheEnd(path)) written.push_back(path);
+            if ((was == before.end() || was->second != stamp) && !WrittenByTheEnd(path, inst.Root()))
+                written.push_back(path);
         }
         EXPECT_EQ(written, std::vector<std::string>{}) << where << ": files written after the signal";
 

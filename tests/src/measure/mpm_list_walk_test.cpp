@@ -143,7 +143,7 @@ TEST_F(MpmListWalkTest, RecordingsAreListedReplayedZoomedAndDeletedOneByOne) {
     const auto now = fs::file_time_type::clock::now();
     fs::last_write_time(rt::RealPath(std::string("MPM\\XML\\") + kSecond + ".xml"), now);
     fs::last_write_time(rt::RealPath(std::string("MPM\\XML\\") + kFirst + ".xml"), now - std::chrono::hours(1));
-    fs::last_write_time(rt::RealPath("MPM\\XML\\notes_2024.xml"), now - std::chrono::hours(2));
+    fs::last_write_time(rt::RealPath("MPM\\XML\\exemple_nom_illisible.xml"), now - std::chrono::hours(2));
 
     std::vector<std::string> lines;
     WhenOnTop<TEvMemoMPM>([&](TEvMemoMPM& l) {

@@ -2,6 +2,7 @@
 // runs in WebKit: every function the graph screen calls runs without a script error, and the
 // zoom and the cursors change the page's context.
 #include "display/gtk/gtk_display.h"
+#include "files/gatha.h"
 #include "gtk_test.h"
 #include "measure/CGestionMPM.h"
 #include "measure/TParamIHM.h"
@@ -10,6 +11,8 @@
 #include "support/installation.h"
 #include "winlib/htmlwindow.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +130,61 @@ TEST_F(MpmGraphPageTest, TheLivePageShowsEachValuePushedAndDrawsItsCurve) {
         " return r.join(' | '); })()";
     EXPECT_EQ(Eval(*page, read), rt::Cp1252ToUtf8("2230,5;2M2L;2230.5;780 | Fermé;1M4L;<b>x</b>;Ouvert"));
     EXPECT_EQ(Eval(*page, "String(document.querySelectorAll('b').length)"), "0") << "a text never becomes markup";
+    delete page;
+}
+
+// On paper the graphs take the page's width, narrower than the window they were drawn for: each
+// curve, its frame and the end time of the recording stay inside the page, and the page prints.
+// A recording that a stop cut says so at its head.
+TEST_F(MpmGraphPageTest, TheGraphsFitANarrowerPageAndTheEndTimeStaysOnIt) {
+    CGestionMPM* m = CGestionMPM::getInstance();
+    m->InitAttibuts("ZK", "DEMO", "VF7DEMO0000000001", "INJ", "NRC16");
+    m->setInfoDivers("20240201", "0942", "01.00");
+    TParamIHM regime;
+    regime.m_strIdentifiant = "REGIME";
+    regime.m_strCodeLibelle = "@P980002-THESAU";
+    regime.m_strCodeUnite = "@P980003-THESAU";
+    ASSERT_EQ(m->InitializeLog({regime}), 1);
+    m->m_bEnregistrement = 1;
+    for (int i = 0; i < 20; ++i)
+        m->StoreMpmData(0, 0, std::to_string(800 + 10 * i), 1000 + 100 * i);
+    ASSERT_TRUE(m->StockerEnregistrementInterrompu()) << inst.Debug();
+    CGATHA32_clearFiles();
+    CGATHA32_find("MPM\\XML\\20240201_0942_*.xml");
+    ASSERT_EQ(CGATHA32_getNbFiles(), 1);
+    m->loadMpmFile(CGATHA32_getFullName(0));
+    std::string file;
+    m->RestoreRestitutionHtmlFile(file);
+
+    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    ASSERT_EQ(page->openFile(file), 1);
+    EXPECT_NE(Eval(*page, "document.getElementById('mpm-entete').textContent").find("Enregistrement interrompu"),
+              std::string::npos);
+    // Printed to the printer of the setup: a fake lp first on the PATH keeps the PDF it is given.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    inst.WriteFile("bin/lp", "#!/bin/sh\ncp \"$3\" '" + inst.Root() + "/printed.pdf'\n");
+    std::filesystem::permissions(inst.Root() + "/bin/lp", std::filesystem::perms::owner_all);
+    ::setenv("PATH", (inst.Root() + "/bin:" + path).c_str(), 1);
+    inst.WriteSetup("PathMpmTmpGraph=MPM\\TMP\nPathMpmXmlGraph=MPM\\XML\nPathMpmHTMLGraph=MPM\\HTML\nPathXML=XML\\\n"
+                    "PathDico=DICO\nPATH_DICO=DICO\\\nLangue=FR\nIMPRIMANTE=Atelier\n");
+    EXPECT_EQ(page->printHTMLFile(), 1);
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_GT(inst.ReadFile("printed.pdf").size(), 1000u);
+    // The page narrows to a third of the window, as a sheet narrower than the screen.
+    const std::string inside =
+        "(function(){ var svg = document.getElementById('mpm-graphe'); var w = svg.getBoundingClientRect().width;"
+        " document.body.style.width = Math.round(w / 3) + 'px';"
+        " var box = svg.getBoundingClientRect(); var r = [];"
+        " svg.querySelectorAll('text, rect, polyline').forEach(function(e){"
+        "  var b = e.getBoundingClientRect(); if (b.right > box.right + 0.5) r.push(e.tagName + ' ' + e.textContent); "
+        "});"
+        " var texts = svg.querySelectorAll('text.graduation');"
+        " return (r.length ? 'outside: ' + r.join(', ') : 'inside') + ' ' + texts[texts.length - 1].textContent; })()";
+    EXPECT_EQ(Eval(*page, inside), "inside 1900");
+
     delete page;
 }
 
