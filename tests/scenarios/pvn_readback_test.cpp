@@ -20,6 +20,7 @@
 
 namespace {
 
+constexpr std::time_t kUsualDay = 1767600000; // 5 January 2026, 08:00 UTC: the test clock's own
 constexpr std::time_t k16December2026 = 1797408000; // 08:00 UTC; 18300 days after 8 November 1976
 
 class PvnReadBackTest : public demo_program::DemoProgramTest {
@@ -27,6 +28,11 @@ protected:
     void SetUp() override {
         DemoProgramTest::SetUp();
         rt::SetVirtualWallTime(k16December2026);
+    }
+    void TearDown() override {
+        // The next tests of this process read the usual day of the test clock.
+        rt::SetVirtualWallTime(kUsualDay);
+        DemoProgramTest::TearDown();
     }
     void Ignition(const std::string& prompt) {
         PressOn(prompt, VK_RETURN);

@@ -207,7 +207,7 @@ TEST_F(SessionEndTest, TheDiagnosisRoad) {
                         SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
                     }
                 },
-                "Les défauts ont été effacés", false, nullptr}); // its trace was ended on the way
+                "Les défauts ont été effacés", true, nullptr}); // its trace, ended on the way, has grown since
 }
 
 TEST_F(SessionEndTest, TheGearboxJournal) {
@@ -217,7 +217,7 @@ TEST_F(SessionEndTest, TheGearboxJournal) {
                     ChooseInMenu(4);
                     SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
                 },
-                "Le calculateur d'injection ne répond pas", true, nullptr});
+                "Le calculateur de boîte de vitesses ne répond pas", true, nullptr});
 }
 
 // The vehicle's ECU families read, then each family's reads: the end comes on the global test's
