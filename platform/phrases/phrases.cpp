@@ -83,6 +83,14 @@ std::string GetDicoPhrase(long number) {
     return text;
 }
 
+std::string OurPhrase(long number, const char* french, const std::string& star) {
+    std::string text = GetDicoPhrase(number);
+    if (text.empty()) text = french;
+    const size_t at = text.find('*');
+    if (at != std::string::npos) text.replace(at, 1, star);
+    return text;
+}
+
 std::string GetDicoPhrase(long number, const std::string& dictionary) {
     std::string text;
     rt::FindPhrase(dictionary.empty() ? std::string("THESAU") : dictionary, number, text);

@@ -13,6 +13,9 @@
 
 // The phrase of that number in the current language; empty when there is none.
 std::string GetDicoPhrase(long number);
+// A phrase of our own: its French text when the dictionary has none, its first '*' replaced by
+// `star`.
+std::string OurPhrase(long number, const char* french, const std::string& star = "");
 // The phrase of that number in a dictionary named by its file name without extension
 // ("THESAUGB"); an empty name is the current language's.
 std::string GetDicoPhrase(long number, const std::string& dictionary);

@@ -241,15 +241,6 @@ std::string MessageId(const std::string& from, std::time_t now) {
     return text + domain + ">";
 }
 
-// A phrase of ours with its French text when the dictionary has none; its '*' replaced by `star`.
-std::string Phrase(long number, const char* french, const std::string& star = "") {
-    std::string text = GetDicoPhrase(number);
-    if (text.empty()) text = french;
-    const size_t at = text.find('*');
-    if (at != std::string::npos) text.replace(at, 1, star);
-    return text;
-}
-
 // What the transfer saw of the dialogue: the last command sent and the server's last reply. The
 // lines of the login are never kept.
 struct Dialogue {
@@ -468,43 +459,43 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
     case MailFailure::None:
         return "";
     case MailFailure::NoServer:
-        text = Phrase(998300, "Aucun serveur de messagerie n'est configuré");
+        text = OurPhrase(998300, "Aucun serveur de messagerie n'est configuré");
         break;
     case MailFailure::NoRecipient:
-        text = Phrase(998301, "Aucun destinataire n'est configuré");
+        text = OurPhrase(998301, "Aucun destinataire n'est configuré");
         break;
     case MailFailure::BadRecipient:
-        text = Phrase(998302, "L'adresse du destinataire * n'est pas valide", recipient);
+        text = OurPhrase(998302, "L'adresse du destinataire * n'est pas valide", recipient);
         break;
     case MailFailure::NoTransport:
-        text = Phrase(998303, "La messagerie n'a pas pu démarrer");
+        text = OurPhrase(998303, "La messagerie n'a pas pu démarrer");
         break;
     case MailFailure::Unreachable:
-        text = Phrase(998304, "Le serveur de messagerie * ne répond pas", server);
+        text = OurPhrase(998304, "Le serveur de messagerie * ne répond pas", server);
         break;
     case MailFailure::CertificateNotTrusted:
-        text = Phrase(998305, "Le certificat du serveur de messagerie * n'est pas reconnu", server);
+        text = OurPhrase(998305, "Le certificat du serveur de messagerie * n'est pas reconnu", server);
         break;
     case MailFailure::SecureConnection:
-        text = Phrase(998306, "La connexion sécurisée avec le serveur de messagerie * a échoué", server);
+        text = OurPhrase(998306, "La connexion sécurisée avec le serveur de messagerie * a échoué", server);
         break;
     case MailFailure::LoginRefused:
-        text = Phrase(998307, "Le serveur de messagerie a refusé l'identifiant ou le mot de passe du compte");
+        text = OurPhrase(998307, "Le serveur de messagerie a refusé l'identifiant ou le mot de passe du compte");
         break;
     case MailFailure::SenderRefused:
-        text = Phrase(998308, "Le serveur de messagerie a refusé l'adresse de l'expéditeur");
+        text = OurPhrase(998308, "Le serveur de messagerie a refusé l'adresse de l'expéditeur");
         break;
     case MailFailure::RecipientRefused:
-        text = Phrase(998309, "Le serveur de messagerie a refusé le destinataire *", recipient);
+        text = OurPhrase(998309, "Le serveur de messagerie a refusé le destinataire *", recipient);
         break;
     case MailFailure::MailRefused:
-        text = Phrase(998310, "Le serveur de messagerie a refusé le message");
+        text = OurPhrase(998310, "Le serveur de messagerie a refusé le message");
         break;
     case MailFailure::Stopped:
-        text = Phrase(998316, "L'envoi du message a été arrêté avant que le serveur ne le prenne");
+        text = OurPhrase(998316, "L'envoi du message a été arrêté avant que le serveur ne le prenne");
         break;
     case MailFailure::Other:
-        text = Phrase(998311, "L'envoi du message a échoué");
+        text = OurPhrase(998311, "L'envoi du message a échoué");
         break;
     }
     // The server's own words are kept as it gave them.

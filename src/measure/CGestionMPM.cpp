@@ -267,18 +267,22 @@ int CGestionMPM::BuildAcquisitionHtmlFile(std::string& page) {
     return result;
 }
 
+void CGestionMPM::CompleterJournal() {
+    m_pMpmLogger->UpdateDuration(m_lFinPeriode);
+    for (size_t i = 0; i < m_tabValeursTexte.size(); ++i) {
+        const StringVector& liste = m_tabValeursTexte[i];
+        for (int j = 0; j < liste.Count(); ++j)
+            m_pMpmLogger->AddAxisDiscreteIntervalStr(static_cast<int>(i), liste[j], std::to_string(j),
+                                                     std::to_string(j));
+    }
+}
+
 int CGestionMPM::BuildRestitutionHtmlFile(std::string& page) {
     m_strFichierHtml = "about:blank";
     int result = 0;
     if (m_pMpmLogger) {
         DebugPrintf("m_lFinPeriode = %ld\n", static_cast<long>(m_lFinPeriode));
-        m_pMpmLogger->UpdateDuration(m_lFinPeriode);
-        for (size_t i = 0; i < m_tabValeursTexte.size(); ++i) {
-            const StringVector& liste = m_tabValeursTexte[i];
-            for (int j = 0; j < liste.Count(); ++j)
-                m_pMpmLogger->AddAxisDiscreteIntervalStr(static_cast<int>(i), liste[j], std::to_string(j),
-                                                         std::to_string(j));
-        }
+        CompleterJournal();
         const std::string log = getPathFileName(1, ".xml");
         result = m_pMpmLogger->FinalizeLogEx(log, BuildExtraNode(21));
         if (result == 1) {
@@ -370,13 +374,7 @@ bool CGestionMPM::StockerEnregistrementInterrompu() {
     bool stocke = false;
     if (m_pMpmLogger && m_lNbEchantillons > 0) {
         DebugPrintf("Enregistrement interrompu : %ld echantillons\n", static_cast<long>(m_lNbEchantillons));
-        m_pMpmLogger->UpdateDuration(m_lFinPeriode);
-        for (size_t i = 0; i < m_tabValeursTexte.size(); ++i) {
-            const StringVector& liste = m_tabValeursTexte[i];
-            for (int j = 0; j < liste.Count(); ++j)
-                m_pMpmLogger->AddAxisDiscreteIntervalStr(static_cast<int>(i), liste[j], std::to_string(j),
-                                                         std::to_string(j));
-        }
+        CompleterJournal();
         const std::string log = getPathFileName(1, ".xml");
         if (m_pMpmLogger->FinalizeLogEx(log, BuildExtraNode(21) + NoeudInterruption() + "\n") == 1) {
             Dossier(buildPathFile(4));

@@ -112,6 +112,9 @@ public:
 
 private:
     CGestionMPM();
+    // Gives the recording's log its duration and the intervals of its text-valued axes, before
+    // it is finalised.
+    void CompleterJournal();
 
     // The name the recording shown was stored under, or of the stored recording loaded (kind 3,
     // without folder nor suffix); empty until then.

@@ -15,11 +15,7 @@ std::string LibelleSaisie() { return GetDicoPhrase(128148); }
 
 // A text of ours with its French text when the dictionary has none; its '*' replaced by `star`.
 std::string Message(long number, const char* french, const std::string& star = "") {
-    std::string text = GetDicoPhrase(number);
-    if (text.empty()) text = french;
-    const size_t at = text.find('*');
-    if (at != std::string::npos) text.replace(at, 1, star);
-    return text + ".";
+    return OurPhrase(number, french, star) + ".";
 }
 
 } // namespace

@@ -152,19 +152,7 @@ protected:
     // Writes a sheet and sends it: the box must tell `told`; the form comes back with what was
     // typed, and the sheet stays stored, unsent and marked to be sent.
     void SendTheSheet(const std::string& told) {
-        ToTheSheetForm();
-        Display().WaitFor("the introduction", [] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
-        });
-        Press(VK_RETURN);
-        PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
-        Type("Injection");
-        Press(VK_DOWN);
-        Press(VK_DOWN);
-        Press(VK_DOWN);
-        Type("Ralenti instable");
-        Press(VK_RETURN); // sent
+        WriteAndSend();
         AnswerBox(VK_RETURN);
         std::string kept;
         WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });

@@ -12,6 +12,7 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParamHtml.h"
 #include "pvn/CGestionPVN.h"
+#include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "winlib/memotrace.h"
 
@@ -31,6 +32,7 @@ protected:
     void SetUp() override {
         demo_program::DemoProgramTest::SetUp();
         std::signal(SIGHUP, SIG_DFL);
+        rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00 UTC: the day the names below read
     }
 
     // From the complementary menu's graph item, the engine speed ticked and its recording started;
