@@ -6,6 +6,7 @@
 #include "forms/globaldata.h"
 #include "forms/network.h"
 #include "runtime/debug.h"
+#include "runtime/desktop.h"
 #include "runtime/display.h"
 #include "runtime/process.h"
 #include "runtime/profile.h"
@@ -49,17 +50,23 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
         Attr.H = screenH;
         return;
     }
+    // The frame fills the program's window, which the desktop shows where it was at the end of
+    // the last run.
     const std::string file = PlacementFile();
     int x = static_cast<int>(GetPrivateProfileIntA(kSection, "X", 50, file.c_str()));
     int y = static_cast<int>(GetPrivateProfileIntA(kSection, "Y", 50, file.c_str()));
     const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
     const int w = design->getSize(7);
     const int h = design->getSize(8);
-    // A frame that would lie wholly off the screen comes back to 50; one partly on it stays.
-    if (x >= screenW || static_cast<long long>(x) + w <= 0) x = 50;
-    if (y >= screenH || static_cast<long long>(y) + h <= 0) y = 50;
-    Attr.X = x;
-    Attr.Y = y;
+    int desktopW = screenW;
+    int desktopH = screenH;
+    rt::DesktopSize(desktopW, desktopH);
+    // A window that would lie wholly off the desktop comes back to 50; one partly on it stays.
+    if (x >= desktopW || static_cast<long long>(x) + w <= 0) x = 50;
+    if (y >= desktopH || static_cast<long long>(y) + h <= 0) y = 50;
+    rt::MoveProgramWindow(x, y);
+    Attr.X = 0;
+    Attr.Y = 0;
     Attr.W = w;
     Attr.H = h;
 }
@@ -68,11 +75,16 @@ mirvanWindow::~mirvanWindow() {
     if (m_bFullScreen) return;
     TRect r(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
     if (GetHandle()) r = GetWindowRect();
+    // The frame's place is the program's window's place on the desktop, where the user may have
+    // moved it.
+    int x = 0;
+    int y = 0;
+    rt::ProgramWindowPosition(x, y);
     const std::string file = PlacementFile();
     WritePrivateProfileStringA(kSection, "W", std::to_string(r.Width()).c_str(), file.c_str());
     WritePrivateProfileStringA(kSection, "H", std::to_string(r.Height()).c_str(), file.c_str());
-    WritePrivateProfileStringA(kSection, "X", std::to_string(r.left).c_str(), file.c_str());
-    WritePrivateProfileStringA(kSection, "Y", std::to_string(r.top).c_str(), file.c_str());
+    WritePrivateProfileStringA(kSection, "X", std::to_string(x).c_str(), file.c_str());
+    WritePrivateProfileStringA(kSection, "Y", std::to_string(y).c_str(), file.c_str());
 }
 
 TWindow* mirvanWindow::SetClientWindow(TWindow* clientWnd) {

@@ -6,6 +6,7 @@
 #include "display/gtk/pdf_print.h"
 #include "forms/dialogs.h"
 #include "runtime/clock.h"
+#include "runtime/desktop.h"
 #include "runtime/text.h"
 #include "win/menu.h"
 #include "win/stop_signals.h"
@@ -18,9 +19,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 #include <map>
 #include <sstream>
+#include <unistd.h>
+#include <utility>
 
 using namespace gtkdisplay;
 
@@ -117,6 +119,10 @@ struct GtkDisplay::Impl {
     // The least size of the drawing area: the frame of the program whole, with its key bar.
     int leastWidth = 0;
     int leastHeight = 0;
+    // Where the window lies on the desktop, as last seen: kept for the end, when the display may
+    // be gone.
+    int desktopX = 0;
+    int desktopY = 0;
 
     // --- Showing the platform's windows ---
     void Sync();
@@ -149,6 +155,7 @@ struct GtkDisplay::Impl {
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
     static void OnDestroy(GtkWidget*, gpointer self);
+    static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer self);
     static void OnSize(GtkWidget*, GdkRectangle* allocation, gpointer self);
 };
 
@@ -413,6 +420,12 @@ gboolean GtkDisplay::Impl::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
     return TRUE;
 }
 
+gboolean GtkDisplay::Impl::OnConfigure(GtkWidget* widget, GdkEvent*, gpointer self) {
+    auto& d = *static_cast<Impl*>(self);
+    gtk_window_get_position(GTK_WINDOW(widget), &d.desktopX, &d.desktopY);
+    return FALSE;
+}
+
 void GtkDisplay::Impl::OnDestroy(GtkWidget*, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
     impl->window = impl->overlay = impl->area = nullptr;
@@ -466,6 +479,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
         XSetIOErrorHandler(&Impl::OnXConnectionLost);
         XSetIOErrorExitHandler(GDK_DISPLAY_XDISPLAY(server), &Impl::OnXConnectionLostGoOn, nullptr);
     }
+    rt::DesktopWindow desktop;
     if (GdkDisplay* screen = gdk_display_get_default()) {
         GdkMonitor* monitor = gdk_display_get_primary_monitor(screen);
         if (!monitor && gdk_display_get_n_monitors(screen) > 0) monitor = gdk_display_get_monitor(screen, 0);
@@ -474,6 +488,8 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
             gdk_monitor_get_workarea(monitor, &room);
             if (room.width > 0) d.openWidth = std::min(kDefaultWidth, room.width);
             if (room.height > 0) d.openHeight = std::min(kDefaultHeight, room.height);
+            desktop.width = room.width;
+            desktop.height = room.height;
         }
     }
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -494,6 +510,20 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     g_signal_connect(d.window, "key-release-event", G_CALLBACK(&Impl::OnKey), &d);
     g_signal_connect(d.window, "delete-event", G_CALLBACK(&Impl::OnDelete), &d);
     g_signal_connect(d.window, "destroy", G_CALLBACK(&Impl::OnDestroy), &d);
+    g_signal_connect(d.window, "configure-event", G_CALLBACK(&Impl::OnConfigure), &d);
+    // A frame that keeps its placement places this window on the desktop.
+    desktop.move = [&d](int x, int y) {
+        d.desktopX = x;
+        d.desktopY = y;
+        if (d.window && !d.lost) gtk_window_move(GTK_WINDOW(d.window), x, y);
+    };
+    desktop.position = [&d](int& x, int& y) {
+        if (d.window && !d.lost) gtk_window_get_position(GTK_WINDOW(d.window), &d.desktopX, &d.desktopY);
+        x = d.desktopX;
+        y = d.desktopY;
+        return true;
+    };
+    rt::SetDesktopWindow(std::move(desktop));
     rt::win::SetScreenSize(d.openWidth, d.openHeight);
     gtk_widget_show_all(d.window);
     return display;
@@ -502,6 +532,11 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
 GtkDisplay::~GtkDisplay() {
     Impl& d = *m_pImpl;
     if (g_pOpen == &d) g_pOpen = nullptr;
+    // The window's last place stays known to the frame that saves it after the display.
+    int x = 0;
+    int y = 0;
+    rt::ProgramWindowPosition(x, y);
+    rt::SetDesktopWindow({});
     if (d.lost) return;
     if (d.window) {
         g_signal_handlers_disconnect_by_data(d.area, &d);

@@ -1,11 +1,13 @@
 #include "shell/mirvanWindow.h"
 
+#include "runtime/desktop.h"
 #include "support/installation.h"
 #include "win/winsys.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +34,13 @@ protected:
         rt::win::SetScreenSize(1024, 768);
         std::filesystem::create_directories(inst.Root() + "/SAVE");
     }
+    // Where the program's window was placed on the desktop.
+    static std::pair<int, int> OnDesktop() {
+        int x = 0;
+        int y = 0;
+        rt::ProgramWindowPosition(x, y);
+        return {x, y};
+    }
     std::unique_ptr<mirvanWindow> Placed() {
         auto frame = std::make_unique<mirvanWindow>(nullptr, "0.1", nullptr, false);
         EXPECT_TRUE(frame->Create());
@@ -41,6 +50,7 @@ protected:
 
 } // namespace
 
+// A placed frame fills the program's window, and that window lies on the desktop where it was.
 TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
     struct Case {
         const char* file; // null: no SVGDATA.INI
@@ -58,10 +68,8 @@ TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
         if (c.file) inst.WriteFile("SAVE/SVGDATA.INI", c.file);
         auto frame = Placed();
         TRect r = frame->GetWindowRect();
-        EXPECT_EQ(r.left, c.x) << (c.file ? c.file : "none");
-        EXPECT_EQ(r.top, c.y) << (c.file ? c.file : "none");
-        EXPECT_EQ(r.Width(), 800) << "W and H of the file never size the frame";
-        EXPECT_EQ(r.Height(), 600);
+        EXPECT_EQ(OnDesktop(), std::make_pair(c.x, c.y)) << (c.file ? c.file : "none");
+        EXPECT_EQ(r, TRect(0, 0, 800, 600)) << "W and H of the file never size the frame";
     }
 }
 
@@ -86,9 +94,7 @@ TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
         inst.WriteFile("SAVE/SVGDATA.INI", file);
         {
             auto frame = Placed();
-            TRect r = frame->GetWindowRect();
-            EXPECT_EQ(r.left, c.left) << file;
-            EXPECT_EQ(r.top, c.top) << file;
+            EXPECT_EQ(OnDesktop(), std::make_pair(c.left, c.top)) << file;
         }
         EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), "[Window]\r\nX=" + std::to_string(c.left) +
                                                          "\r\nY=" + std::to_string(c.top) + "\r\nW=800\r\nH=600\r\n")
@@ -99,7 +105,7 @@ TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
 TEST_F(MirvanWindowTest, OnlyAPlacedFrameSavesItsPlacement) {
     {
         auto frame = Placed();
-        frame->MoveWindow(30, 40, 800, 600);
+        rt::MoveProgramWindow(30, 40); // the user moves the program's window
     }
     EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), "[Window]\r\nW=800\r\nH=600\r\nX=30\r\nY=40\r\n");
 

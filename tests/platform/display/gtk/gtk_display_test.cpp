@@ -6,6 +6,7 @@
 #include "framework/frame.h"
 #include "gtk_test.h"
 #include "runtime/clock.h"
+#include "runtime/desktop.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/screen.h"
@@ -207,6 +208,32 @@ TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
                             "aB5");
     EXPECT_EQ(child->clicks, (std::vector<std::pair<int, int>>{{50, 30}}));
     EXPECT_EQ(window.clicks, (std::vector<std::pair<int, int>>{{20, 500}}));
+}
+
+// A frame that keeps its placement puts the program's window on the desktop where it was, and
+// finds it where the user moved it since.
+TEST_F(GtkDisplayTest, TheProgramsWindowGoesWhereItIsPlacedAndIsFoundWhereTheUserMovedIt) {
+    InputWindow window;
+    ASSERT_TRUE(window.Create());
+    ASSERT_TRUE(display->Present(kWaitMs));
+    const unsigned long xid = display->XWindowId();
+    rt::MoveProgramWindow(200, 100);
+    int x = -1;
+    int y = -1;
+    EXPECT_TRUE(screen::RunUntil([&] { return input.Position(xid, x, y) && x == 200 && y == 100; }, kWaitMs))
+        << x << "," << y;
+    ASSERT_TRUE(input.Move(xid, 300, 150));
+    EXPECT_TRUE(screen::RunUntil(
+        [&] {
+            rt::ProgramWindowPosition(x, y);
+            return x == 300 && y == 150;
+        },
+        kWaitMs))
+        << x << "," << y;
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(rt::DesktopSize(width, height));
+    EXPECT_GT(width, 0);
 }
 
 // A loop that never waits, as the live parameters read the vehicle back to back, only peeks the

@@ -122,4 +122,21 @@ bool ServerInput::Resize(unsigned long window, int width, int height) {
     return !trap.Failed();
 }
 
+bool ServerInput::Move(unsigned long window, int x, int y) {
+    Display* d = Server(m_pServer);
+    if (!d || !window) return false;
+    ErrorTrap trap(d);
+    XMoveWindow(d, window, x, y);
+    return !trap.Failed();
+}
+
+bool ServerInput::Position(unsigned long window, int& x, int& y) {
+    Display* d = Server(m_pServer);
+    if (!d || !window) return false;
+    ErrorTrap trap(d);
+    Window child = 0;
+    XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return !trap.Failed();
+}
+
 } // namespace gtk_test

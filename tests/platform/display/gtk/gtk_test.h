@@ -37,6 +37,10 @@ public:
     bool ClickAt(int x, int y);
     // Gives a top-level window a new size.
     bool Resize(unsigned long window, int width, int height);
+    // Moves a top-level window on the screen, as the user moves it.
+    bool Move(unsigned long window, int x, int y);
+    // Where a window's top left corner lies on the screen.
+    bool Position(unsigned long window, int& x, int& y);
 
 private:
     void* m_pServer = nullptr;

@@ -1,0 +1,39 @@
+#include "runtime/desktop.h"
+
+#include <utility>
+
+namespace rt {
+
+namespace {
+DesktopWindow g_window;
+// Where the program's window was last moved to, for a display that cannot tell.
+int g_x = 0;
+int g_y = 0;
+} // namespace
+
+void SetDesktopWindow(DesktopWindow window) { g_window = std::move(window); }
+
+void MoveProgramWindow(int x, int y) {
+    g_x = x;
+    g_y = y;
+    if (g_window.move) g_window.move(x, y);
+}
+
+void ProgramWindowPosition(int& x, int& y) {
+    if (g_window.position && g_window.position(x, y)) {
+        g_x = x;
+        g_y = y;
+        return;
+    }
+    x = g_x;
+    y = g_y;
+}
+
+bool DesktopSize(int& width, int& height) {
+    if (g_window.width <= 0 || g_window.height <= 0) return false;
+    width = g_window.width;
+    height = g_window.height;
+    return true;
+}
+
+} // namespace rt
