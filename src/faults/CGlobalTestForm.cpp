@@ -32,6 +32,9 @@
 
 namespace {
 
+// The title of the report of the global test, when the path followed names no test.
+constexpr const char* kGlobalTestTitle = "@P31610-THESAU@\\*";
+
 // Appends the lines of a state text to a family's second line ("\n" between them), and its raw
 // lines that exist to the raw second line.
 void AppendStateText(ResultatTestGlobal& family, const ListString& text) {
@@ -464,7 +467,7 @@ void CGlobalTestForm::showHTMLWindow(bool build) {
     form->showWindow(1);
     form->refreshData();
     form->setKeepFocus(1);
-    if (build) CLectureDefautsHtmlForm::toXml(m_sXmlReport, m_sHtmlReport);
+    if (build) CLectureDefautsHtmlForm::toXml(m_sXmlReport, m_sHtmlReport, kGlobalTestTitle);
     if (!form->openFile(m_sHtmlReport)) DebugPrintf("Erreur lors de l'ouverture du fichier");
     form->UpdateWindow();
     CacheSablier();

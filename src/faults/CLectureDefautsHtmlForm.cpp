@@ -17,6 +17,7 @@
 #include "xml/DefXmlLogger48.h"
 
 #include <algorithm>
+#include <vector>
 
 int32_t CLectureDefautsHtmlForm::m_iEcuCount = 0;
 
@@ -53,6 +54,26 @@ std::string ReduceSpaces(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+// A text of the report as the technician reads it: a label or a unit coded with phrase references
+// ("@P8073-THESAU@T.") is written expanded, as the dictionary gives it, so that the report names
+// its faults as the diagnosis shows them; a plain text stays as it is.
+std::string ReportText(const std::string& coded) {
+    return coded.find('@') == std::string::npos ? coded : CSentenceExpander::Expand(coded);
+}
+
+// The title as the text it stands for, in UTF-8: the history's texts it holds are converted
+// already, its phrases are converted here from the dictionary's code page as those texts were.
+std::string ExpandedTitle(DefXmlLogger48& logger, const std::string& coded) {
+    const int codePage = LangConverter::getCodePage(Tesk2000Font::GetCharSet());
+    return CSentenceExpander::Expand(coded, [&](const std::string& dictionary, long number, std::string& text) {
+        if (!rt::FindPhrase(dictionary, number, text)) return false;
+        std::vector<char> buffer(text.size() * 4 + 1);
+        if (!logger.toUtf8(codePage, text, buffer.data(), static_cast<int>(buffer.size()))) return false;
+        text = buffer.data();
+        return true;
+    });
 }
 
 // "&", "<" and ">" as the XML text they stand for.
@@ -221,14 +242,14 @@ void CLectureDefautsHtmlForm::insertDefaults(CalculoFlaws* faults) {
         if (fault->Getstatut() == 1 || fault->Getstatut() == 2) status = fault->Getstatut();
         const std::string characterisation =
             IsCodeEcuCodification(codification) ? std::string() : fault->GetCaracterisation();
-        logger->newDefault(fault->GetPcode(), localisation, status, fault->Getlibelle(), characterisation,
+        logger->newDefault(fault->GetPcode(), localisation, status, ReportText(fault->Getlibelle()), characterisation,
                            LibelleTypeLibelleDefaut(fault->GetTypeLibelle()), source);
         logger->setMethodCode(fault->GetCodeMethode());
         if (fault->IsVariablesAssociees()) {
             const auto& variables = fault->GetVariablesAssociees();
             for (int v = 0; v < variables.GetItemsInContainer(); ++v) {
                 const VariableAssociee* va = variables[v];
-                if (va) logger->addContext(va->GetLibelle(), va->GetValeur(), va->GetUnite());
+                if (va) logger->addContext(ReportText(va->GetLibelle()), va->GetValeur(), ReportText(va->GetUnite()));
             }
         }
         logger->storeDefault();
@@ -291,7 +312,8 @@ std::string CLectureDefautsHtmlForm::BuildReportTitle() {
     return title;
 }
 
-void CLectureDefautsHtmlForm::toXml(const std::string& xmlFile, const std::string& htmlFile) {
+void CLectureDefautsHtmlForm::toXml(const std::string& xmlFile, const std::string& htmlFile,
+                                    const std::string& untitled) {
     DefXmlLogger48* logger = DefXmlLogger48::createInstance();
     if (m_iEcuCount == 0) {
         logger->newEcu(0, "", "", "");
@@ -305,7 +327,11 @@ void CLectureDefautsHtmlForm::toXml(const std::string& xmlFile, const std::strin
                         "      <typeFichier>22</typeFichier>\n"
                         "      <version>1.0</version>\n"
                         "   </XML_InfosGenerales>\n";
-    extra += "   <XML_title>" + EscapeXmlText(BuildReportTitle()) + "</XML_title>";
+    // A path whose menus name no test of their own still leaves the report the title of the road
+    // that wrote it.
+    std::string title = BuildReportTitle();
+    if (title.empty()) title = untitled;
+    extra += "   <XML_title>" + EscapeXmlText(ExpandedTitle(*logger, title)) + "</XML_title>";
     logger->toXml(xmlFile, extra);
     DefXmlLogger48::destroyInstance();
 

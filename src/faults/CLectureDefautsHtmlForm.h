@@ -37,8 +37,11 @@ public:
     // Adds the faults of one ECU to the report being built; nothing for an absent or empty list
     // or a list that starts with the no-fault entry.
     static void insertDefaults(CalculoFlaws* faults);
-    // Writes the report (an empty ECU when none was added) and converts it to the page.
-    static void toXml(const std::string& xmlFile, const std::string& htmlFile);
+    // Writes the report (an empty ECU when none was added) and converts it to the page. The
+    // report's labels and title are written as texts, their phrases expanded; its title is the
+    // one the path followed gives (BuildReportTitle), else `untitled`, the coded title of the road
+    // that wrote the report ("@P31610-THESAU@\\*").
+    static void toXml(const std::string& xmlFile, const std::string& htmlFile, const std::string& untitled = "");
 
     // The faults the page shows, one row each in the order of the list: the chosen row starts on
     // the first fault selected before (the first row when none is), the consulted ones are greyed.

@@ -448,7 +448,8 @@ void TEvMainWindow::DisplayLectureDefautHtml(IdCard* card) {
     auto windowAlive = window->LifeToken();
     auto life = LifeToken();
     CLectureDefautsHtmlForm::insertDefaults(result);
-    CLectureDefautsHtmlForm::toXml(report, page);
+    // A report of one ECU's faults comes from the test of that ECU.
+    CLectureDefautsHtmlForm::toXml(report, page, "@P105059-THESAU@\\*");
     window->Create();
     window->createHTMLControl();
     window->affichageValid(1);

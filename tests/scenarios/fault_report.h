@@ -32,6 +32,20 @@ inline std::vector<std::string> Headings(const std::string& page) {
     return headings;
 }
 
+// The page's heading: the report's title, "" when the page has none.
+inline std::string Title(const std::string& page) {
+    std::smatch found;
+    if (!std::regex_search(page, found, std::regex("<h1>([\\s\\S]*?)</h1>"))) return "";
+    return PlainText(found[1].str());
+}
+
+// The title the report's XML holds, "" when it holds none.
+inline std::string XmlTitle(const std::string& xml) {
+    std::smatch found;
+    if (!std::regex_search(xml, found, std::regex("<XML_title>([\\s\\S]*?)</XML_title>"))) return "";
+    return PlainText(found[1].str());
+}
+
 // Each fault's row: its cells joined with " | ".
 inline std::vector<std::string> Rows(const std::string& page) {
     std::vector<std::string> rows;

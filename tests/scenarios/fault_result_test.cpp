@@ -221,6 +221,26 @@ TEST_F(FaultResultTest, TheHtmlReportGivesEachFaultItsCodeLabelStatusAndLocalisa
     EXPECT_EQ(trace.find("UNDEFINED"), std::string::npos) << trace;
 }
 
+// The report of one ECU's faults says what it is: its page is headed, and its XML titled, by the
+// test of that ECU, the path of the demo's diagnosis naming no test of its own.
+TEST_F(FaultResultTest, TheHtmlReportIsTitledByTheTestOfTheEcu) {
+    WalkToTheFaultReading();
+    std::string page, xml;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string path = window.getFile();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        page = rt::Utf8ToCp1252(inst.ReadFile(path));
+        xml = rt::Utf8ToCp1252(inst.ReadFile(path.substr(0, path.size() - 4) + ".xml"));
+    });
+    Press(VK_F7);
+    RestartAndLeave();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(faultreport::Title(page), "Test calculateur") << page;
+    EXPECT_EQ(faultreport::XmlTitle(xml), "Test calculateur") << xml;
+    EXPECT_FALSE(std::regex_search(xml, std::regex("@[Pp][0-9]"))) << xml;
+}
+
 // The printed report names the vehicle, its VIN and the date, as the page shows them.
 TEST_F(FaultResultTest, TheHtmlReportNamesTheVehicleAndTheDate) {
     WalkToTheInjectionTree();

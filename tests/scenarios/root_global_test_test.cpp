@@ -8,10 +8,12 @@
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "runtime/text.h"
 
+#include "cards/TestGlobal.h"
 #include "faults/CGlobalTestForm.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,27 @@ protected:
     static bool Read(const std::string& screen) {
         const size_t form = screen.find("[CGlobalTestForm");
         return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
+    }
+
+    // Walks to the global test, presses F11 once every family is read, and keeps the report's page
+    // (Windows-1252) and XML (UTF-8) as they are while the report is shown; F1 leaves it, and the
+    // program ends.
+    void ReadTheCompleteReport(std::string& page, std::string& xml) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(3);
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+        Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
+        Press(VK_F11);
+        WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+            std::string path = window.getFile();
+            std::replace(path.begin(), path.end(), '\\', '/');
+            page = rt::Utf8ToCp1252(inst.ReadFile(path));
+            xml = inst.ReadFile(path.substr(0, path.size() - 4) + ".xml");
+        });
+        Press(VK_F1);
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     }
 };
 
@@ -36,8 +59,9 @@ TEST_F(RootGlobalTestTest, EveryFamilyIsReadAndShownThenEnterOpensTheDiagnosisOf
         const std::string text = Display().ScreenText();
         screen = text.substr(text.find("[CGlobalTestForm"));
     });
+    // The reading leaves the last family read chosen.
     Press(VK_RETURN);
-    SeeAndPress("Diagnostic du boîtier de servitude intelligent.", VK_F1);
+    SeeAndPress("Diagnostic des coussins gonflables.", VK_F1);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
@@ -53,26 +77,58 @@ TEST_F(RootGlobalTestTest, EveryFamilyIsReadAndShownThenEnterOpensTheDiagnosisOf
     EXPECT_EQ(g_pMirvanApp, nullptr);
 }
 
-// F11 re-reads the ECUs that have faults and reports them: each fault with its method code, the
-// label the fault database gives it (the label the diagnosis shows, with its status phrase), its
-// status and where it was seen; the injection ECU under its name.
-TEST_F(RootGlobalTestTest, TheCompleteReReadsReportGivesEachFaultItsCodeLabelStatusAndLocalisation) {
+// Every family the test read is on the screen, and the arrows reach each one with its line in
+// view: the airbag family, whose faults F8 prints and F11 reports, is one the technician can
+// choose, and Enter on it opens its diagnosis. The reading leaves the last family chosen: the
+// arrows go up to the first, then down again to the airbag.
+TEST_F(RootGlobalTestTest, TheArrowsReachEveryFamilyTheTestReadWithItsLineOnTheScreen) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(3);
     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
-    Press(VK_F11);
-    std::string page, xml;
-    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
-        std::string path = window.getFile();
-        std::replace(path.begin(), path.end(), '\\', '/');
-        page = rt::Utf8ToCp1252(inst.ReadFile(path));
-        xml = inst.ReadFile(path.substr(0, path.size() - 4) + ".xml");
+    std::vector<std::string> read;
+    Display().Do("the families read", [&read] {
+        const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+        for (int i = 0; form && i < form->getNbFamilles(); ++i)
+            if (const ResultatTestGlobal* family = form->getResFamille(i)) read.push_back(family->libelle);
     });
-    Press(VK_F1);
+    // The family highlighted after each arrow, when its line is on the screen.
+    std::vector<std::string> reached;
+    auto note = [this, &reached] {
+        Display().Do("the family highlighted", [this, &reached] {
+            const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+            const ResultatTestGlobal* family = form ? form->getResFamille(form->getActiveItem()) : nullptr;
+            if (!family) return;
+            const std::string text = Display().ScreenText();
+            const size_t shown = text.find("[CGlobalTestForm");
+            if (shown != std::string::npos && text.find(family->libelle, shown) != std::string::npos &&
+                std::find(reached.begin(), reached.end(), family->libelle) == reached.end())
+                reached.push_back(family->libelle);
+        });
+    };
+    note();
+    for (UINT arrow : {VK_UP, VK_UP, VK_UP, VK_UP, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN}) {
+        Press(arrow);
+        note();
+    }
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic des coussins gonflables.", VK_F1);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(read, (std::vector<std::string>{"Injection diesel haute pression", "Antiblocage des roues",
+                                              "Boîtier de servitude intelligent", "Coussins gonflables"}));
+    std::sort(read.begin(), read.end());
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, read);
+}
+
+// F11 re-reads the ECUs that have faults and reports them: each fault with its method code, the
+// label the fault database gives it (the label the diagnosis shows, with its status phrase), its
+// status and where it was seen; the injection ECU under its name.
+TEST_F(RootGlobalTestTest, TheCompleteReReadsReportGivesEachFaultItsCodeLabelStatusAndLocalisation) {
+    std::string page, xml;
+    ReadTheCompleteReport(page, xml);
 
     const std::vector<std::string> headings = faultreport::Headings(page);
     ASSERT_FALSE(headings.empty()) << page;
@@ -92,6 +148,19 @@ TEST_F(RootGlobalTestTest, TheCompleteReReadsReportGivesEachFaultItsCodeLabelSta
     // Every fault of every ECU has its label.
     EXPECT_EQ(page.find("sans libellé"), std::string::npos) << page;
     EXPECT_EQ(xml.find("66206"), std::string::npos) << xml;
+}
+
+// The report the technician files says what it is and names each fault in words: its XML holds
+// the labels as the diagnosis shows them, not the phrase references they were read as, and the
+// title of the road that led to it, which heads the page too.
+TEST_F(RootGlobalTestTest, TheCompleteReReadsReportIsTitledAndHoldsTextsNotPhraseReferences) {
+    std::string page, xml;
+    ReadTheCompleteReport(page, xml);
+    const std::string report = rt::Utf8ToCp1252(xml);
+    EXPECT_FALSE(std::regex_search(report, std::regex("@[Pp][0-9]"))) << report;
+    EXPECT_NE(report.find("<libelle>Défaut de signal. Défaut permanent.</libelle>"), std::string::npos) << report;
+    EXPECT_EQ(faultreport::XmlTitle(report), "Test global") << report;
+    EXPECT_EQ(faultreport::Title(page), "Test global") << page;
 }
 
 } // namespace

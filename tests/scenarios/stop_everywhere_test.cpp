@@ -495,7 +495,7 @@ TEST_F(StopEverywhereTest, TheGlobalTest) {
                         {VK_RETURN},
                         "",
                         nullptr},
-                       Usual("Diagnostic du boîtier de servitude intelligent.", VK_F1)};
+                       Usual("Diagnostic des coussins gonflables.", VK_F1)}; // the last family read
     StopEverywhere("the global test", road);
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,11 @@ const char* kDictionary = "115898\tLecture défauts\n"
                           "125095\tLe rapport va être imprimé\n"
                           "46843\tAppuyez sur * pour annuler\n"
                           "125094\tImprimer le rapport\n"
-                          "84165\tImpression\n";
+                          "84165\tImpression\n"
+                          "8073\tDéfaut de signal\n"
+                          "8921\tDéfaut permanent\n"
+                          "8074\tTension batterie\n"
+                          "8075\tV\n";
 
 class LectureDefautsHtmlTest : public ScreenTest {
 protected:
@@ -240,11 +245,11 @@ TEST_F(LectureDefautsHtmlTest, TheTitleStartsAtTheFirstTestOfThePath) {
     History({{1, "Test global."}, {2, "Moteur."}, {1, "Test calculateur."}, {2, "ABS."}});
     EXPECT_EQ(CLectureDefautsHtmlForm::BuildReportTitle(), "@P105059-THESAU@\\*@\\+@T=>@\\+@Tabs");
 
-    // The title reaches the report as text, whatever it holds.
+    // The title reaches the report as the text it stands for, whatever it holds.
     CLectureDefautsHtmlForm::toXml("RAPPORTS\\t.xml", "RAPPORTS\\t.htm");
     Report report("RAPPORTS\\t.xml");
     ASSERT_TRUE(report.Parsed());
-    EXPECT_EQ(report.Text("//XML_title"), "@P105059-THESAU@\\*@\\+@T=>@\\+@Tabs");
+    EXPECT_EQ(report.Text("//XML_title"), "Test   calculateur => abs");
 }
 
 TEST_F(LectureDefautsHtmlTest, OnlyTheClosingPointOfAnEntryLeavesTheTitle) {
@@ -266,8 +271,57 @@ TEST_F(LectureDefautsHtmlTest, ARightToLeftTitleReadsBack) {
     ASSERT_TRUE(report.Parsed()) << inst.ReadFile("RAPPORTS/ar.xml");
     // Converted from the Arabic code page, which holds the French letters.
     const std::string title = report.Utf8("//XML_title");
-    EXPECT_EQ(title.rfind("@TInjection@\\+@T<=@\\+@TMoteur & <bo", 0), 0u) << title;
-    EXPECT_NE(title.find(rt::Cp1252ToUtf8("boîte>@\\+@T<=@\\+@P31610-THESAU@\\*")), std::string::npos) << title;
+    EXPECT_EQ(title.rfind("Injection <= Moteur & <bo", 0), 0u) << title;
+    EXPECT_NE(title.find(rt::Cp1252ToUtf8("boîte> <= Test global")), std::string::npos) << title;
+}
+
+// A label read as phrase references, and the values captured with the fault, are written as the
+// texts the dictionary gives them: the report holds what the technician reads.
+TEST_F(LectureDefautsHtmlTest, LabelsCodedWithPhrasesAreWrittenAsTheirTexts) {
+    auto list = Ecu(9, "AIRBAG", 0);
+    CodeDefault* fault = Fault("31", "C", 1);
+    fault->SetValues("31", "C", "P031", 1, 1, "31", "@P8073-THESAU@T.@\\+@P8921-THESAU@T.", 1);
+    fault->AddVA("@P8074-THESAU", "12", "@P8075-THESAU");
+    list->Add(fault);
+    CodeDefault* plain = Fault("32", "D", 1);
+    list->Add(plain);
+    CLectureDefautsHtmlForm::insertDefaults(list.get());
+    CLectureDefautsHtmlForm::toXml("RAPPORTS\\l.xml", "RAPPORTS\\l.htm");
+    Report report("RAPPORTS\\l.xml");
+    ASSERT_TRUE(report.Parsed()) << inst.ReadFile("RAPPORTS/l.xml");
+    EXPECT_EQ(report.Text("//defaut[1]/libelle"), "Défaut de signal. Défaut permanent.");
+    EXPECT_EQ(report.Text("//defaut[1]/contexte/@libelle"), "Tension batterie");
+    EXPECT_EQ(report.Text("//defaut[1]/contexte/@unite"), "V");
+    EXPECT_EQ(report.Text("//defaut[2]/libelle"), "Défaut 32");
+    EXPECT_EQ(inst.ReadFile("RAPPORTS/l.xml").find("@P"), std::string::npos) << inst.ReadFile("RAPPORTS/l.xml");
+    const std::string page = rt::Utf8ToCp1252(inst.ReadFile("RAPPORTS/l.htm"));
+    EXPECT_NE(page.find("Défaut de signal. Défaut permanent."), std::string::npos) << page;
+}
+
+// A path whose menus name no test leaves the report the title its road gives it; a path that names
+// one titles the report itself.
+TEST_F(LectureDefautsHtmlTest, AReportWhosePathNamesNoTestTakesTheTitleOfItsRoad) {
+    struct Case {
+        std::vector<std::pair<int, std::string>> history;
+        const char* title;
+    };
+    const Case cases[] = {
+        {{}, "Test global"},
+        {{{1, "Test global du véhicule."}, {3, "ZK"}, {1, "Injection."}}, "Test global"},
+        {{{1, "Test fonctionnel."}, {2, "Injection."}}, "Test fonctionnel => injection"},
+    };
+    for (const Case& c : cases) {
+        FacadeClientHistoric::Clear();
+        History(c.history);
+        CLectureDefautsHtmlForm::toXml("RAPPORTS\\g.xml", "RAPPORTS\\g.htm", "@P31610-THESAU@\\*");
+        Report report("RAPPORTS\\g.xml");
+        ASSERT_TRUE(report.Parsed());
+        EXPECT_EQ(report.Text("//XML_title"), c.title);
+        const std::string page = rt::Utf8ToCp1252(inst.ReadFile("RAPPORTS/g.htm"));
+        const std::string heading = std::regex_replace(c.title, std::regex(">"), "&gt;");
+        EXPECT_NE(page.find("<h1>" + heading + "</h1>"), std::string::npos) << page;
+    }
+    FacadeClientHistoric::Clear();
 }
 
 TEST_F(LectureDefautsHtmlTest, ThePageShowsTheFaults) {

@@ -63,7 +63,7 @@
 </tgfamille>
 <tgfamille nomfamille=BSI nomfic=menu0044>
 </tgfamille>
-<tgfamille nomfamille=AIRBAG cachee=oui>
+<tgfamille nomfamille=AIRBAG nomfic=menu0046>
 </tgfamille>
 </testglobal>
 </exec>
