@@ -87,7 +87,7 @@ TEST_F(HeadlessTest, TheFailuresReportIsInUtf8) {
     Loop();
     ASSERT_EQ(failures.size(), 1u);
     const std::string& f = failures[0];
-    EXPECT_NE(f.find("check failed: l'\xC3\xA9" "cran"), std::string::npos) << f;
+    EXPECT_NE(f.find("check failed: l'\303\251cran"), std::string::npos) << f;
     EXPECT_NE(f.find("Clock \"Cl\xC3\xA9 \xC3\xA0 molette\""), std::string::npos) << f;
     EXPECT_EQ(f.find("\xE9"), std::string::npos) << f;
     EXPECT_EQ(f, Display().FailureText());
