@@ -10,8 +10,8 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "vehicle/operation_wait.h"
-#include "win/winsys.h"
 #include "win/modal_wait.h"
+#include "win/winsys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -273,7 +273,8 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // the operation goes on.
     auto interroger = [&](uint64_t fin) {
         demande = rt::NowMs();
-        const auto attente = static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > demande ? fin - demande : 0));
+        const auto attente =
+            static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > demande ? fin - demande : 0));
         g_ComDllHandler.GetStatus(handle, &state, &stats, &size, attente);
         if (state == 1 && rt::NowMs() >= deadline) horsDelai = true;
         return state == 1 && !horsDelai;
@@ -369,6 +370,9 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
 [[maybe_unused]] const bool g_AttenteDonnee = (rt::vehicle::SetAttenteOperation(&AttendreDepuisLaBibliotheque), true);
 
 } // namespace
+
+// Every program of the system holds this file, and so the wait handed down (src/CMakeLists.txt).
+extern "C" void rz_link_com_operation_wait() {}
 
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     return AttendreOperation(handle, stats, resultSize, Genre::Operation);

@@ -133,8 +133,15 @@ std::unique_ptr<Status> COM_Manager_REEL::TelechargerRefonte(const ParamTelechar
     l_Data.setNomFamille(p_Param.FamillyCalculo);
     l_Data.setRefHard(p_Param.m_sRefHard);
     l_Data.setFileName("");
-    if (p_Param.type_tchgt == 2) l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_ULP);
-    if (p_Param.type_tchgt == 1) l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_CAL);
+    if (p_Param.type_tchgt == 2)
+        l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_ULP);
+    else if (p_Param.type_tchgt == 1)
+        l_Data.setTelechargeabilite(CCalcData::CALC_TCHGEABLE_CAL);
+    else
+        // The teledistribution gave no kind (the download without network, the remote services
+        // being offline): the ECU's own, from the installation's download table, so that the file
+        // the automaton finds is the one it hands to the driver.
+        TelechargeabiliteCalc(l_Data, p_Param.m_Calculo.AccurateType);
     const int l_iResultat =
         l_pAutomate->execute(handle_calculo_, l_Data, p_Param.balise, p_Param.m_Car.NameOf, NomInterne, p_Param.vin);
     Trace().Format("runLancerTchgtCalc: automate refonte -> %d\n", l_iResultat);

@@ -22,7 +22,8 @@
 namespace {
 
 // The root tree: the welcome cell, the cell that runs the function (a yes when the pump
-// took from 1 to 3 strokes to hold its pressure) and the two cells of its answer.
+// took more than 1 and fewer than 3 strokes to hold its pressure: "encadre" leaves its bounds
+// out) and the two cells of its answer.
 const char* const kTree = R"(<arbdiag numfich=menu0000>
 <cel>
 <debut poslig=1 poscol=1 destl=2 destc=1>
@@ -84,8 +85,7 @@ public:
             COM_Manager_SIMU::runExecFuncAppli(p_pListe);
             return;
         }
-        Asked.push_back(request->operation_name + " " + request->test.param.text + " " +
-                        request->test.calculo.Familly);
+        Asked.push_back(request->operation_name + " " + request->test.param.text + " " + request->test.calculo.Familly);
         auto answer = std::make_unique<StatusExecFuncAppli>();
         answer->value = m_iStrokes;
         card->answer = std::move(answer);
@@ -118,6 +118,9 @@ TEST_F(NewFunctionWalkTest, TheAnswerOfTheFunctionChoosesTheCellOnTheScreen) {
     } cases[] = {
         {2, "Le circuit d'injection est en bon état"},
         {5, "Vérifiez le fusible de l'injection"},
+        // The bounds are a no.
+        {1, "Vérifiez le fusible de l'injection"},
+        {3, "Vérifiez le fusible de l'injection"},
     };
     for (const auto& c : cases) {
         Display().Clear();

@@ -184,4 +184,23 @@ TEST_F(RealModeMessagesTest, F6OnAFaultWithoutValuesSaysThereAreNone) {
     EXPECT_NE(DriverLogText().find("Donne_Nb_VA(0) ->"), std::string::npos) << DriverLogText();
 }
 
+// With the rules the demo ships, the body computer's automatic coding reads its references (its
+// three numbers) and goes on to the VIN entry, then to the remote coding, which the remote
+// services, offline in real mode, cannot do: the technician is told so, and the coding ends.
+TEST_F(RealModeMessagesTest, TheShippedRulesReadTheBodyComputersReferencesForItsCoding) {
+    Scenario(ShippedRules());
+    ToComplementaryItem(8);
+    SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
+    EnterTheVinTwice("VF7ZKBERL00000001");
+    Display().WaitFor("the remote service out of reach", [this] {
+        return Display().ScreenText().find("Le service à distance du constructeur ne peut pas être joint") !=
+               std::string::npos;
+    });
+    Press(VK_RETURN);
+    Display().WaitFor("the coding's end", [] { return UsualShown("Fin du télécodage du boîtier de servitude"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "IDENTIF_GC")) << DriverLogText();
+}
+
 } // namespace

@@ -248,8 +248,18 @@ TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
         // leaves the new attempt.
         int downloads = 0;
         for (const std::string& line : DriverLog())
-            if (line.rfind("CalcExecFunc(", 0) == 0 && line.find(",TELECH_ECU_VIERGE,") != std::string::npos)
+            if (line.rfind("CalcExecFunc(", 0) == 0 && line.find(",TELECH_ECU_VIERGE,") != std::string::npos) {
                 ++downloads;
+                // The driver is given the file the download found (the one the corrections
+                // screen named): the ECU's software, a software-unit file of the download folder.
+                const size_t path = line.find("$CHEMIN_ULP$");
+                const size_t end = line.find("$CHEMIN_CAL$");
+                ASSERT_NE(path, std::string::npos) << line;
+                ASSERT_NE(end, std::string::npos) << line;
+                const std::string file = line.substr(path + 12, end - path - 12);
+                EXPECT_NE(file.find("FOUR_026"), std::string::npos) << line;
+                EXPECT_NE(file.find("BSI0012.ULP"), std::string::npos) << line;
+            }
         EXPECT_EQ(downloads, 1) << DriverLogText();
         if (!c.downloaded) {
             for (const std::string& screen : m_Screens)

@@ -49,8 +49,9 @@ TEST_F(WebLinkTest, F9OnTheRootMenuOpensTheWiringDiagramsAndTheMenuStays) {
 }
 
 // With the demo's browser, the desktop's opener: the opener the program started is reaped as soon
-// as it has ended, and a failure it reports (nothing opens the address) is told in the box of a
-// shell execution that failed; a success says nothing.
+// as it has ended, and a failure it reports is told: nothing opens the address (no browser is
+// installed) in words that say what is missing, another failure in the box of a shell execution
+// that failed; a success says nothing.
 class OpenerTest : public walk::DemoWalkTest {
 protected:
     void SetUp() override {
@@ -71,7 +72,11 @@ TEST_F(OpenerTest, TheOpenerIsReapedAndItsFailureTold) {
         int status;
         std::vector<std::string> boxes;
     };
-    const Case cases[] = {{0, {}}, {3, {"ShellExecute erreur: 31"}}, {2, {"ShellExecute erreur: 2"}}};
+    const std::string noBrowser =
+        "Aucun programme installé ne peut ouvrir https://www.example.com/schemas/reseau?shtLangue=FR&shtNoVehicule="
+        "DEMO%20BERLINE&shtNoVin=VF7DEMO0000000001 : il manque un navigateur web (pour une adresse) ou le programme "
+        "qui ouvre ce type de document.";
+    const Case cases[] = {{0, {}}, {3, {noBrowser}}, {4, {noBrowser}}, {2, {"ShellExecute erreur: 2"}}};
     for (const Case& c : cases) {
         inst.WriteFile("opener/xdg-open",
                        "#!/bin/sh\nprintf '%s\\n' \"$1\" > opened.txt\nexit " + std::to_string(c.status) + "\n");

@@ -48,6 +48,15 @@ check "another one too" test -f "$demo/setup.ini.user"
 check "a demo file the program changed is kept" grep -q "changed by the technician" "$demo/setup.ini"
 check "the databases are not made again" test "$databases_before" = "$(for f in "$demo/BASES/"*.FDB; do stamp "$f"; done)"
 
+# The README's real mode, set by hand: the next layout puts the demo's simulated mode back, and
+# keeps the rest of what was changed.
+sed -i 's/^ModeSIMU=1/ModeSIMU=0/' "$demo/setup.ini"
+touch -d '+1 minute' "$demo/setup.ini"
+"$work/root/scripts/demo" "$makedb" "$demo"
+check "the simulated mode is back" grep -qx 'ModeSIMU=1' "$demo/setup.ini"
+check "no real mode is left" test "$(grep -c '^ModeSIMU=' "$demo/setup.ini")" = 1
+check "the technician's change is still kept" grep -q "changed by the technician" "$demo/setup.ini"
+
 # A change under demo/: a file comes in again, a new one comes in, and changed database scripts
 # make the databases again.
 echo "; a new line of the demo" >> "$work/root/demo/launcher.txt"

@@ -5,15 +5,29 @@
 # (no sanitizer options, no shared demo databases), and must succeed. A block that follows a line
 # "<!-- quoted from FILE -->" is found in that file of the checkout, line after line (the lines'
 # indentation aside).
-#     doc_commands_test.sh SOURCE_FOLDER BUILD_FOLDER
+#     doc_commands_test.sh SOURCE_FOLDER BUILD_FOLDER [--only TEXT | --except TEXT]
+# --only runs just the blocks that hold TEXT (at least one must), and checks no quote; --except
+# leaves them out: a command that the suite runs as a test of its own (the layers' script) runs
+# once in a suite run. The blocks run with a temporary folder of their own (TMPDIR), removed at
+# the end with what they left there (the database engine's lock folder...).
 set -euo pipefail
 source=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
+only=""
+except=""
+case "${3:-}" in
+  --only) only=${4:?--only takes a text} ;;
+  --except) except=${4:?--except takes a text} ;;
+  "") ;;
+  *) echo "usage: doc_commands_test.sh SOURCE_FOLDER BUILD_FOLDER [--only TEXT | --except TEXT]" >&2; exit 2 ;;
+esac
 failures=0
+ran=0
 
 # The checkout as a user has it: the source's entries, and its build folders.
 view=$(mktemp -d)
 trap 'rm -rf "$view"' EXIT
+mkdir "$view/.tmp"
 shopt -s dotglob nullglob
 for entry in "$source"/*; do
   name=$(basename "$entry")
@@ -45,6 +59,7 @@ for doc in README.md HACKING.md; do
     kind=${record%%$'\n'*}
     block=${record#*$'\n'}
     if [ "${kind%% *}" = quoted ]; then
+      [ -n "$only" ] && continue
       file=${kind#quoted }
       if [ -f "$source/$file" ] && python3 -c 'import sys; sys.exit(0 if sys.argv[1] in sys.argv[2] else 1)' \
         "$block" "$(stripped "$source/$file")"$'\n'; then
@@ -57,10 +72,16 @@ for doc in README.md HACKING.md; do
       continue
     fi
     count=$((count + 1))
+    if [ -n "$only" ] && [[ "$block" != *"$only"* ]]; then continue; fi
+    if [ -n "$except" ] && [[ "$block" == *"$except"* ]]; then
+      echo "== $doc, block $count: left to its own test ($except)"
+      continue
+    fi
+    ran=$((ran + 1))
     echo "== $doc, block $count:"
     printf '%s' "$block"
-    if (cd "$view" && env -u LSAN_OPTIONS -u ASAN_OPTIONS -u UBSAN_OPTIONS -u RZ_TEST_DB_DIR \
-      bash -euo pipefail -c "$block") > "$view/.output" 2>&1; then
+    if (cd "$view" && env -u LSAN_OPTIONS -u ASAN_OPTIONS -u UBSAN_OPTIONS -u RZ_TEST_DB_DIR -u XDG_RUNTIME_DIR \
+      TMPDIR="$view/.tmp" bash -euo pipefail -c "$block") > "$view/.output" 2>&1; then
       echo "ok"
     else
       echo "FAILED: $doc, block $count; its output ends with:"
@@ -73,5 +94,9 @@ for doc in README.md HACKING.md; do
     failures=$((failures + 1))
   fi
 done
+if [ -n "$only" ] && [ "$ran" -eq 0 ]; then
+  echo "FAILED: no block marked to run holds $only"
+  failures=$((failures + 1))
+fi
 echo "$failures failures"
 [ "$failures" -eq 0 ]

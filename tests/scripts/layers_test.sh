@@ -30,7 +30,7 @@ mapfile -t map < <(grep -E '^(platform|src)/' "$source/cmake/layers.txt")
 # has its include folder in the build.
 while IFS= read -r folder; do
   printf '%s\n' "${map[@]}" | grep -qx "$folder" || fail "$folder holds code but is not in cmake/layers.txt"
-done < <(cd "$source" && find platform/ src/ -name '*.cpp' -o -name '*.h' | xargs -n1 dirname | sed 's|//*|/|g' | sort -u)
+done < <(cd "$source" && find platform/ src/ -name '*.cpp' -o -name '*.h' | sed 's|//*|/|g; s|/[^/]*$||' | sort -u)
 for entry in "${map[@]}"; do
   [ -d "$layers/rz_${entry//\//_}" ] || fail "$entry has no include folder in $layers"
 done

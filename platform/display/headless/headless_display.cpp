@@ -2,6 +2,7 @@
 
 #include "runtime/clock.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 #include "win/menu.h"
 #include "win/winsys.h"
 
@@ -261,7 +262,8 @@ bool HeadlessDisplay::Fail(const std::string& reason) {
     o << "The headless display cannot go on: " << reason << "\n"
       << rt::win::DescribeLoops() << rt::win::DescribeWindows() << "screen:\n"
       << ScreenText();
-    m_sFailure = o.str();
+    // The program's texts are in Windows-1252; the report is for the developer's terminal.
+    m_sFailure = rt::Cp1252ToUtf8(o.str());
     if (m_Failure) {
         m_Failure(m_sFailure);
     } else {
@@ -357,7 +359,8 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();
         switch (s.kind) {
-        case Step::Keys: return PostKeys(s);
+        case Step::Keys:
+            return PostKeys(s);
         case Step::Action: {
             auto action = std::move(s.action);
             m_Steps.pop_front();

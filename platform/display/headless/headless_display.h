@@ -80,7 +80,7 @@ public:
     // --- Limits and failures ---
     // Virtual time (counted from the next wait) and messages (from now) allowed; 0: no limit.
     void SetBudget(uint64_t virtualMs, uint64_t messages);
-    // Receives the description of a failure (the default writes it to stderr and aborts).
+    // Receives the description of a failure, in UTF-8 (the default writes it to stderr and aborts).
     void SetFailureHandler(std::function<void(const std::string&)> handler) { m_Failure = std::move(handler); }
     bool HasFailed() const { return m_bFailed; }
     const std::string& FailureText() const { return m_sFailure; }

@@ -9,7 +9,7 @@ namespace {
 
 class Clock : public TWindow {
 public:
-    Clock() : TWindow(nullptr, "horloge") {
+    explicit Clock(const char* title = "horloge") : TWindow(nullptr, title) {
         Attr.Style = WS_POPUP | WS_VISIBLE;
         Attr.W = 100;
         Attr.H = 100;
@@ -64,7 +64,8 @@ TEST_F(HeadlessTest, WaitingForNothingFailsWithTheWindowsAndTheLoops) {
     Display().Do("nested", [] {
         rt::win::LoopScope named("the screen loop");
         MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+        while (GetMessageA(&msg, nullptr, 0, 0))
+            DispatchMessageA(&msg);
     });
     Loop();
     ASSERT_EQ(failures.size(), 1u);
@@ -75,6 +76,21 @@ TEST_F(HeadlessTest, WaitingForNothingFailsWithTheWindowsAndTheLoops) {
     EXPECT_TRUE(Display().HasFailed());
     MSG msg;
     EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0)) << "every loop ends";
+}
+
+// The program's texts are in Windows-1252; the failure's report is in UTF-8, as a terminal shows it.
+TEST_F(HeadlessTest, TheFailuresReportIsInUtf8) {
+    Clock clock("Clé à molette");
+    ASSERT_EQ(std::string("é"), "\xE9") << "the program's texts are in Windows-1252";
+    clock.Create();
+    Display().Check("l'écran", [] { return false; });
+    Loop();
+    ASSERT_EQ(failures.size(), 1u);
+    const std::string& f = failures[0];
+    EXPECT_NE(f.find("check failed: l'\303\251cran"), std::string::npos) << f;
+    EXPECT_NE(f.find("Clock \"Cl\xC3\xA9 \xC3\xA0 molette\""), std::string::npos) << f;
+    EXPECT_EQ(f.find("\xE9"), std::string::npos) << f;
+    EXPECT_EQ(f, Display().FailureText());
 }
 
 TEST_F(HeadlessTest, AFailedCheckOrAnImpossibleWaitFails) {
