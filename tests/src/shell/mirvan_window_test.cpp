@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,24 +155,23 @@ TEST_F(MirvanWindowTest, TheDeveloperMenuComesAndGoesAroundTheSameClientArea) {
 }
 
 TEST_F(MirvanWindowTest, TheDeveloperMenuNeverPushesTheFramePastTheScreen) {
+    // The screen is the program's window; a placed frame fills it from its top left corner.
     struct Case {
-        const char* file; // the placement; null: a maximised frame
-        int grows;        // what the frame grows by with the menu bar (20 high)
-    } cases[] = {{"[Window]\r\nX=10\r\nY=100\r\n", 20},
-                 {"[Window]\r\nX=10\r\nY=160\r\n", 8},
-                 {"[Window]\r\nX=10\r\nY=168\r\n", 0},
-                 {nullptr, 0}};
+        bool placed;
+        int screenHeight;
+        int grows; // what the frame grows by with the menu bar (20 high)
+    } cases[] = {{true, 768, 20}, {true, 608, 8}, {true, 600, 0}, {false, 768, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file ? c.file : "maximised");
-        std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
-        if (c.file) inst.WriteFile("SAVE/SVGDATA.INI", c.file);
-        auto frame = std::make_unique<mirvanWindow>(nullptr, "0.1", nullptr, c.file == nullptr);
+        SCOPED_TRACE(std::string(c.placed ? "placed" : "maximised") + " on a screen " + std::to_string(c.screenHeight) +
+                     " high");
+        rt::win::SetScreenSize(1024, c.screenHeight);
+        auto frame = std::make_unique<mirvanWindow>(nullptr, "0.1", nullptr, !c.placed);
         ASSERT_TRUE(frame->Create());
         const TRect outer = frame->GetWindowRect();
         const TRect client = frame->GetClientRect();
         frame->SendMessageA(0x784);
         EXPECT_EQ(frame->GetWindowRect().Height(), outer.Height() + c.grows);
-        EXPECT_LE(frame->GetWindowRect().bottom, 768);
+        EXPECT_LE(frame->GetWindowRect().bottom, c.screenHeight);
         EXPECT_EQ(frame->GetClientRect().Height(), client.Height() - 20 + c.grows) << "the rest comes off the client";
         frame->SendMessageA(0x784);
         EXPECT_EQ(frame->GetWindowRect(), outer);

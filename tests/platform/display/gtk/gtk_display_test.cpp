@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -217,19 +218,26 @@ TEST_F(GtkDisplayTest, TheProgramsWindowGoesWhereItIsPlacedAndIsFoundWhereTheUse
     ASSERT_TRUE(window.Create());
     ASSERT_TRUE(display->Present(kWaitMs));
     const unsigned long xid = display->XWindowId();
+    // The server tells nothing to the window system when the window has moved: look again now
+    // and then.
+    auto eventually = [](const std::function<bool()>& met) {
+        const uint64_t deadline = rt::NowMs() + kWaitMs;
+        while (!met()) {
+            if (rt::NowMs() > deadline) return false;
+            screen::RunFor(50);
+        }
+        return true;
+    };
     rt::MoveProgramWindow(200, 100);
     int x = -1;
     int y = -1;
-    EXPECT_TRUE(screen::RunUntil([&] { return input.Position(xid, x, y) && x == 200 && y == 100; }, kWaitMs))
-        << x << "," << y;
+    EXPECT_TRUE(eventually([&] { return input.Position(xid, x, y) && x == 200 && y == 100; })) << x << "," << y;
     ASSERT_TRUE(input.Move(xid, 300, 150));
-    EXPECT_TRUE(screen::RunUntil(
-        [&] {
-            rt::ProgramWindowPosition(x, y);
-            return x == 300 && y == 150;
-        },
-        kWaitMs))
-        << x << "," << y;
+    EXPECT_TRUE(eventually([&] {
+        rt::ProgramWindowPosition(x, y);
+        return x == 300 && y == 150;
+    })) << x
+        << "," << y;
     int width = 0;
     int height = 0;
     EXPECT_TRUE(rt::DesktopSize(width, height));
