@@ -135,11 +135,13 @@ private:
 };
 
 // Error codes of the sending of an assistance request, besides 0 (sent) and the transfer's own
-// codes (libcurl's, below 1000): what stops the mail before it leaves.
+// codes (libcurl's, below 1000): what stops the mail before it leaves, or leaves it unconfirmed.
 enum eErreurEnvoiAssistance : uint32_t {
     eErreurSansDestinataire = 1000, // no recipient address
     eErreurSansServeur = 1001,      // no mail server in tele.ini
     eErreurPieceJointe = 1002,      // the zip of the attachments cannot be read
     eErreurAdresseInvalide = 1003,  // a recipient is not one plain address
     eErreurEnvoiArrete = 1004,      // the program's end stopped the send before the server took it
+    eErreurNonConfirme = 1005,      // the request went whole, the server never confirmed it: it
+                                    // may hold it, and a new send may deliver it twice
 };

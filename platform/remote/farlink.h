@@ -366,7 +366,9 @@ public:
     // "DestinataireFicheQualite=" (separated by ";"), through the account of tele.ini. `resultat`
     // is 1 only when the server accepted the mail; the sheets sent are then marked sent and no
     // longer marked to be sent. A failure is told to the technician, saying what failed; the
-    // sheets stay marked to be sent again. The send runs under a screen that says so, whose F1 and
+    // sheets stay marked to be sent again (a failure once the sheets went whole, before the
+    // server's answer, says that the server may hold them and that a new send may deliver them
+    // twice). The send runs under a screen that says so, whose F1 and
     // F7 stop it. Answers the key: 13, the F1 or F7 that stopped the send, or 27 when the
     // program's end stopped it (the sheets then stay to be sent, and nothing is told).
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle);
@@ -376,7 +378,9 @@ public:
     // attachments. `error` is 0 when the server accepted the mail, the transfer's code when it
     // failed, or one of eErreurEnvoiAssistance when the mail could not leave; `why` (when given)
     // gets what failed in the technician's words, empty when sent. The send runs under a screen
-    // that says so; the program's end stops it (eErreurEnvoiArrete). Answers 1 when sent, 0
+    // that says so; the program's end stops it (eErreurEnvoiArrete). A request that went whole
+    // without the server's answer to it is eErreurNonConfirme, `why` saying that the server may
+    // hold it (whether the send failed or the program's end stopped it). Answers 1 when sent, 0
     // otherwise.
     static int Send_Email_Trace(const InfoMailAssistance& mail, int kind, uint32_t& error, std::string* why = nullptr);
 };

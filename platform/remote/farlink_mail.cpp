@@ -26,11 +26,14 @@ constexpr long kPhrasePiecesJointes = 998313;
 constexpr long kPhraseFicheNonEnvoyee = 998314;
 constexpr long kPhraseEnvoiEnCours = 998315;
 constexpr long kPhrasePatienter = 82504;
+// The quality sheets that the server may hold without having confirmed them.
+constexpr long kPhraseFicheNonConfirmee = 998762;
+constexpr long kPhraseFicheGardee = 998763;
 
 // Sends the mail under a screen that says so: drawn before the send starts and while it runs,
 // with the keys of `stop` that end it (none: the keys typed meanwhile wait for the next screen).
 int EnvoyerSousEcran(const MailAccount& account, const MailMessage& message, std::string& error, int* transfer,
-                     const std::string& title, const std::string& subtitle, MailStop* stop) {
+                     MailFailure* failure, const std::string& title, const std::string& subtitle, MailStop* stop) {
     std::string envoi = GetDicoPhrase(kPhraseEnvoiEnCours);
     if (envoi.empty()) envoi = "Envoi du message au serveur de messagerie en cours";
     std::string patienter = GetDicoPhrase(kPhrasePatienter);
@@ -52,7 +55,7 @@ int EnvoyerSousEcran(const MailAccount& account, const MailMessage& message, std
         window->UpdateWindow();
         window->SetFocus();
     }
-    const int rc = SendMail(account, message, error, transfer, nullptr, stop);
+    const int rc = SendMail(account, message, error, transfer, failure, stop);
     if (!*life) window.release();
     window.reset();
     if (before && ::IsWindow(before)) ::SetFocus(before);
@@ -168,9 +171,12 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
     message.body = Corps(mail, kind);
 
     int transfer = 0;
-    const int rc = EnvoyerSousEcran(account, message, told, &transfer, "", mail.getRightHeader(), nullptr);
+    MailFailure failure = MailFailure::None;
+    const int rc = EnvoyerSousEcran(account, message, told, &transfer, &failure, "", mail.getRightHeader(), nullptr);
     if (rc == 0) return fin(0);
     debug << "UtilInternet::Send_Email_Trace: " << told << std::endl;
+    // The server may hold the request: said by its own code, whatever ended the wait for it.
+    if (failure == MailFailure::Unconfirmed) return fin(eErreurNonConfirme);
     if (transfer != 0) return fin(static_cast<uint32_t>(transfer));
     switch (rc) {
     case 1:
@@ -241,7 +247,8 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     // F1 and F7 stop the send, and the sheet screen takes them as its own keys.
     MailStop stop;
     stop.keys = {VK_F1, VK_F7};
-    const int rc = EnvoyerSousEcran(LoadMailAccount(), message, error, nullptr, title, subtitle, &stop);
+    MailFailure failure = MailFailure::None;
+    const int rc = EnvoyerSousEcran(LoadMailAccount(), message, error, nullptr, &failure, title, subtitle, &stop);
     if (rc == 4) {
         // Stopped: the sheets stay unsent and marked, and no box stands in the way of the key or of
         // the program's end.
@@ -250,9 +257,21 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     }
     if (rc != 0) {
         DebugStream::acqFlux("Farlink") << "Send_Email_FicheQualite: " << error << std::endl;
-        std::string text = GetDicoPhrase(kPhraseFicheNonEnvoyee);
-        if (text.empty()) text = "La fiche qualité n'a pas été envoyée";
-        ShowSystemBox(::GetActiveWindow(), text + ". " + error + ".", title, MB_OK);
+        std::string text;
+        if (failure == MailFailure::Unconfirmed) {
+            // The server may hold the sheets: they stay to be sent, and the technician knows what
+            // sending them again may do.
+            text = OurPhrase(kPhraseFicheNonConfirmee, "L'envoi de la fiche qualité n'est pas confirmé") + ". " +
+                   error + ". " +
+                   OurPhrase(kPhraseFicheGardee, "La fiche reste à envoyer : un nouvel envoi peut la faire arriver "
+                                                 "deux fois") +
+                   ".";
+        } else {
+            text = GetDicoPhrase(kPhraseFicheNonEnvoyee);
+            if (text.empty()) text = "La fiche qualité n'a pas été envoyée";
+            text += ". " + error + ".";
+        }
+        ShowSystemBox(::GetActiveWindow(), text, title, MB_OK);
         return 13;
     }
     for (InfoFicheQualite& fiche : fiches) {

@@ -10,11 +10,15 @@
 #include "win/winsys.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,18 +246,27 @@ std::string MessageId(const std::string& from, std::time_t now) {
     return text + domain + ">";
 }
 
-// What the transfer saw of the dialogue: the last command sent and the server's last reply. The
-// lines of the login are never kept.
+// What the transfer saw of the dialogue: the last command sent and the server's last reply, and
+// how far the message went. The lines of the login are never kept. The transfer's thread alone
+// writes it while the transfer runs; the program reads it once that thread has ended.
 struct Dialogue {
     std::string command;   // "MAIL", "RCPT", "DATA", "AUTH", "STARTTLS", "EHLO"...
     std::string recipient; // the address of the last RCPT
     std::string reply;     // the last reply, its lines joined
     bool replyDone = true;
     bool quitting = false; // the goodbye after a failure says nothing of it
+    // The server said to go on with the message (354 to DATA): from then on it may hold the
+    // message whole, the end of the message being sent without a word of the dialogue.
+    bool messageGoing = false;
+    // The server's reply to the end of the message came (whatever it said).
+    bool messageAnswered = false;
+    // Counts every byte exchanged with the server, for the program's watch of the silences.
+    std::atomic<unsigned>* heard = nullptr;
 };
 
 int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     auto& d = *static_cast<Dialogue*>(user);
+    if (type != CURLINFO_TEXT && d.heard) d.heard->fetch_add(1, std::memory_order_relaxed);
     const std::string text(data, size);
     if (type == CURLINFO_HEADER_OUT) {
         static const char* kVerbs[] = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL FROM:", "RCPT TO:", "DATA", "QUIT"};
@@ -278,6 +292,12 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
         const std::string body = line.size() > 4 ? line.substr(4) : line.substr(0, 3);
         d.reply += (d.reply.empty() ? line.substr(0, 3) + " " : " ") + body;
         d.replyDone = line.size() == 3 || line[3] != '-';
+        if (d.replyDone) {
+            if (d.messageGoing)
+                d.messageAnswered = true;
+            else if (d.command == "DATA" && d.reply.rfind("354", 0) == 0)
+                d.messageGoing = true;
+        }
     }
     return 0;
 }
@@ -320,85 +340,207 @@ struct MimeFree {
 struct ListFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
-struct MultiFree {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+
+// ---------------------------------------------------------------- the transfer beside the loop
+//
+// libcurl waits inside its own calls at some steps of the dialogue (for the reply to the end of
+// the message, for the reply to QUIT), however it is driven. The transfer therefore runs on a
+// thread of its own, and the program's loop waits for it through the one wait, a short turn at a
+// time: the screens are drawn and take their keys, and the program's end, a stop signal or the
+// display lost, is seen at once. From the transfer's start to its end that thread alone touches
+// libcurl and the transfer's handles; the program's loop reads what the transfer saw once the
+// thread has ended. A transfer given up (a stop, a server silent too long) is cut on its sockets:
+// every wait of libcurl on them ends at once, and the thread with it.
+
+// What the transfer's thread and the program's loop share.
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    // Under the mutex.
+    bool resultKnown = false; // the transfer's result came (its goodbye may still go on)
+    bool ended = false;       // the thread is over: nothing of the transfer runs any longer
+    CURLcode result = CURLE_OK;
+    std::vector<curl_socket_t> sockets; // the transfer's open sockets, closed under the mutex
+    CURLM* multi = nullptr;             // while it lives, to wake the thread's wait
+    // Given up: the thread leaves its work at once.
+    std::atomic<bool> abandoned{false};
+    // Counts the exchanges with the server: the silences are watched by the program's loop.
+    std::atomic<unsigned> heard{0};
 };
 
-// The transfer's turns: the program's messages run this often between two of them, and one turn
-// waits on the connection at most this long when nothing comes.
+// Cuts the transfer: its sockets shut (a wait on one ends at once, and so does a connection under
+// way), its thread woken and told to leave. The server takes nothing more, and hears no goodbye.
+void Abandon(Shared& s) {
+    s.abandoned.store(true);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (curl_socket_t socket : s.sockets)
+        ::shutdown(socket, SHUT_RDWR);
+    if (s.multi) curl_multi_wakeup(s.multi);
+}
+
+int OnSocketOpened(void* shared, curl_socket_t socket, curlsocktype) {
+    auto& s = *static_cast<Shared*>(shared);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.abandoned.load()) return CURL_SOCKOPT_ERROR;
+    s.sockets.push_back(socket);
+    return CURL_SOCKOPT_OK;
+}
+int OnSocketClosed(void* shared, curl_socket_t socket) {
+    auto& s = *static_cast<Shared*>(shared);
+    // Closed under the mutex: the loop never shuts a number that another file took since.
+    std::lock_guard<std::mutex> lock(s.mutex);
+    std::erase(s.sockets, socket);
+    return ::close(socket);
+}
+int OnProgress(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Shared*>(shared)->abandoned.load() ? 1 : 0;
+}
+
+// The transfer's thread: the transfer, then the goodbye of its connection.
+void Transfer(CURL* c, Shared& s) {
+    CURLM* multi = curl_multi_init();
+    CURLcode result = CURLE_OK;
+    bool known = false;
+    if (!multi || curl_multi_add_handle(multi, c) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        known = true;
+    } else {
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.multi = multi;
+        }
+        while (!s.abandoned.load()) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                known = true;
+                break;
+            }
+            if (running == 0) {
+                int left = 0;
+                while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                    if (message->msg == CURLMSG_DONE) result = message->data.result;
+                // A failure that follows the cut is the cut's, not the server's answer.
+                known = result == CURLE_OK || !s.abandoned.load();
+                break;
+            }
+            // Woken by the sockets, by libcurl's own timers, or by the loop giving the transfer up.
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+    if (known) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.result = result;
+        s.resultKnown = true;
+    }
+    s.changed.notify_all();
+    if (multi) {
+        curl_multi_remove_handle(multi, c);
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.multi = nullptr;
+        }
+        // The connection's goodbye (QUIT), unless it was cut.
+        curl_multi_cleanup(multi);
+    }
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.ended = true;
+    }
+    s.changed.notify_all();
+}
+
+// The turns of the program's loop while the transfer runs: each waits for the transfer's news at
+// most this long (on the real clock, the network's), then the loop runs the messages that came.
 constexpr UINT kTurnMs = 10;
-constexpr int kSocketWaitMs = 10;
-// One turn goes on while the connection keeps answering, up to this long, so that a dialogue on a
-// fast link is not paced by the turns.
-constexpr int kTurnBudgetMs = 50;
+// Once the transfer's result came, its goodbye to the server may last this long.
+constexpr uint64_t kGoodbyeMs = 2000;
 
 bool IsInput(UINT message) {
     return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
            (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
 }
 
+// How the program's wait for the transfer ended.
+enum class TransferEnd {
+    Done,   // the transfer's result came
+    Silent, // the server said nothing for too long: the transfer was given up
+    Quit,   // the program's end stopped it
+    Key,    // a key of `stop` stopped it
+};
+
 // Runs the transfer as one of the program's waits: the screens are drawn while it runs, the
 // technician's input is kept for the screens and given back once it is over (a key of `stop`
-// ends it instead), and the program's end ends it. The connection is dropped when the transfer
-// does not end by itself: the server then takes nothing.
-enum class TransferEnd { Done, Quit, Key };
-
-// The sockets the transfer opened: a transfer left half done is cut on them, so that its close says
-// no goodbye to the server (which would wait for an answer that a silent server never gives).
-int OnSocketOpened(void* sockets, curl_socket_t socket, curlsocktype) {
-    static_cast<std::vector<curl_socket_t>*>(sockets)->push_back(socket);
-    return CURL_SOCKOPT_OK;
-}
-int OnSocketClosed(void* sockets, curl_socket_t socket) {
-    std::erase(*static_cast<std::vector<curl_socket_t>*>(sockets), socket);
-    return ::close(socket);
-}
-
-TransferEnd RunTransfer(CURL* c, CURLcode& result, MailStop* stop) {
-    // The list outlives the transfer's connections, which all close with `multi`.
-    std::vector<curl_socket_t> sockets;
+// ends it instead), and the program's end ends it. The server may stay silent `kMailSilenceMs`
+// at each step, however long the whole dialogue lasts. `result` is the transfer's code when it
+// came.
+TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop* stop) {
+    Shared s;
+    dialogue.heard = &s.heard;
     curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
-    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &sockets);
+    curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &s);
     curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosed);
-    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &sockets);
-    // The connection is opened in the first turn, once the screens had their turn to be drawn.
-    result = CURLE_OK;
-    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) {
-        result = CURLE_FAILED_INIT;
-        return TransferEnd::Done;
-    }
-    bool over = false;
-    // A turn of the transfer: false once it is over.
-    auto turn = [&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTurnBudgetMs);
-        for (;;) {
-            int running = 0;
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
-                result = CURLE_FAILED_INIT;
-                over = true;
-                return false;
-            }
-            if (running == 0) {
-                int left = 0;
-                while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
-                    if (message->msg == CURLMSG_DONE) result = message->data.result;
-                over = true;
-                return false;
-            }
-            int ready = 0;
-            curl_multi_poll(multi.get(), nullptr, 0, kSocketWaitMs, &ready);
-            if (ready == 0 || std::chrono::steady_clock::now() >= until) return true;
-        }
+    curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &s);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s);
+    // A name still being looked up when the transfer is given up is left to finish on its own.
+    curl_easy_setopt(c, CURLOPT_QUICK_EXIT, 1L);
+
+    // The transfer starts at the wait's first turn, once the screens had theirs to be drawn. Its
+    // thread takes none of the program's signals: a stop signal reaches the program's loop, and a
+    // write on a connection the server closed fails without one.
+    std::thread thread;
+    auto start = [&] {
+        sigset_t held, previous;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+        thread = std::thread(Transfer, c, std::ref(s));
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     };
+
+    unsigned heard = 0;
+    uint64_t lastHeardMs = rt::NowMs();
+    uint64_t resultAtMs = 0;
+    bool resultKnown = false, ended = false, silent = false;
     std::vector<MSG> kept;
     int key = 0;
     rt::win::WaitFor wait;
     wait.label = "mail send";
     wait.tickMs = kTurnMs;
-    wait.tick = turn;
+    wait.tick = [&] {
+        if (!thread.joinable()) {
+            start();
+            lastHeardMs = rt::NowMs();
+        }
+        {
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.changed.wait_for(lock, std::chrono::milliseconds(kTurnMs),
+                               [&] { return s.ended || s.resultKnown != resultKnown; });
+            resultKnown = s.resultKnown;
+            ended = s.ended;
+        }
+        if (ended) return false;
+        const uint64_t now = rt::NowMs();
+        if (const unsigned h = s.heard.load(); h != heard) {
+            heard = h;
+            lastHeardMs = now;
+        }
+        if (resultKnown) {
+            // The server gave its answer: its goodbye is not waited on for long.
+            if (resultAtMs == 0) resultAtMs = now;
+            if (now - resultAtMs >= kGoodbyeMs) Abandon(s);
+        } else if (!silent && now - lastHeardMs >= kMailSilenceMs) {
+            silent = true;
+            Abandon(s);
+        }
+        return true;
+    };
     wait.before = [&](const MSG& msg) {
-        if (msg.message == WM_KEYDOWN && stop && key == 0)
+        // Once the server answered, the keys are the next screen's.
+        if (msg.message == WM_KEYDOWN && stop && key == 0 && !resultKnown)
             for (unsigned k : stop->keys)
                 if (msg.wParam == k) key = static_cast<int>(k);
         if (IsInput(msg.message) && key == 0) kept.push_back(msg);
@@ -407,10 +549,12 @@ TransferEnd RunTransfer(CURL* c, CURLcode& result, MailStop* stop) {
     };
     wait.done = [&] { return key != 0; };
     rt::win::ModalWait(wait);
-    if (!over)
-        for (curl_socket_t socket : sockets)
-            ::shutdown(socket, SHUT_RDWR);
-    curl_multi_remove_handle(multi.get(), c);
+    // The transfer ends at once once given up; it leaves nothing running behind it.
+    if (thread.joinable()) {
+        if (!ended) Abandon(s);
+        thread.join();
+    }
+    dialogue.heard = nullptr;
     // The keys typed meanwhile go to the screen that has the focus when they are taken.
     for (const MSG& msg : kept) {
         if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
@@ -420,7 +564,12 @@ TransferEnd RunTransfer(CURL* c, CURLcode& result, MailStop* stop) {
         else if (::IsWindow(msg.hwnd))
             ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     }
-    if (over) return TransferEnd::Done;
+    // A result that came is the transfer's, whatever stopped the wait after it.
+    if (s.resultKnown) {
+        result = s.result;
+        return TransferEnd::Done;
+    }
+    if (silent) return TransferEnd::Silent;
     if (key != 0) {
         if (stop) stop->key = key;
         return TransferEnd::Key;
@@ -494,6 +643,10 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
     case MailFailure::Stopped:
         text = OurPhrase(998316, "L'envoi du message a été arrêté avant que le serveur ne le prenne");
         break;
+    case MailFailure::Unconfirmed:
+        text = OurPhrase(
+            998760, "Le serveur de messagerie * n'a pas confirmé avoir reçu le message ; il a pu le recevoir", server);
+        break;
     case MailFailure::Other:
         text = OurPhrase(998311, "L'envoi du message a échoué");
         break;
@@ -545,8 +698,10 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!g_trusted.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, g_trusted.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    // No bound of the whole send: the server may be slow at every step as long as it answers, the
+    // silences being watched while the transfer runs (kMailSilenceMs). libcurl's own bound of the
+    // connection, which would hold the whole login, is set out of the way.
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 24L * 3600 * 1000);
     if (!login.empty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, login.c_str());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
@@ -598,19 +753,27 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
         return fail(4, MailFailure::Stopped);
     }
     CURLcode rc = CURLE_OK;
-    const TransferEnd end = RunTransfer(c, rc, stop);
-    if (end != TransferEnd::Done) {
+    const TransferEnd end = RunTransfer(c, dialogue, rc, stop);
+    // The message went whole to the server (its end follows the last byte at once), and no
+    // answer to it came: the server may hold it.
+    const bool unanswered = dialogue.messageGoing && !dialogue.messageAnswered;
+    if (end == TransferEnd::Key || end == TransferEnd::Quit) {
         DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": stopped "
                                         << (end == TransferEnd::Key ? "by the technician's key"
                                                                     : "by the program's end")
-                                        << std::endl;
-        return fail(4, MailFailure::Stopped);
+                                        << (unanswered ? " before the server confirmed the message" : "") << std::endl;
+        if (!unanswered) return fail(4, MailFailure::Stopped);
+        error = MailFailureText(MailFailure::Unconfirmed, ServerName(url));
+        if (failure) *failure = MailFailure::Unconfirmed;
+        return 4;
     }
+    if (end == TransferEnd::Silent) rc = CURLE_OPERATION_TIMEDOUT;
     DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": " << curl_easy_strerror(rc)
+                                    << (end == TransferEnd::Silent ? " (the server said nothing for too long)" : "")
                                     << (rc != CURLE_OK && !dialogue.reply.empty() ? " (" + dialogue.reply + ")" : "")
                                     << std::endl;
     if (rc != CURLE_OK) {
-        const MailFailure what = Failure(rc, dialogue);
+        const MailFailure what = unanswered ? MailFailure::Unconfirmed : Failure(rc, dialogue);
         // The server's reply says what it refused; a failure of the connection has none of its own.
         const bool withReply = what == MailFailure::RecipientRefused || what == MailFailure::SenderRefused ||
                                what == MailFailure::MailRefused || what == MailFailure::LoginRefused ||

@@ -4,6 +4,7 @@
 // certificate checked). The server and the account are those of tele.ini (section
 // "TELEC_AUTO_FOURNISSEUR": "SERVEUR_SMTP", "COMPTE_MAIL", "COMPTE_MAIL_PASSWORD").
 // The password never reaches the debug stream.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ enum class MailFailure {
     RecipientRefused,      // a recipient refused
     MailRefused,           // the mail refused once sent
     Stopped,               // the program's end or the technician stopped the send
+    Unconfirmed,           // the message went whole but the server's answer to it never came:
+                           // the server may hold it (a new send may deliver it twice)
     Other,
 };
 
@@ -57,15 +60,23 @@ struct MailStop {
     int key = 0; // the key that stopped it, 0 when none did
 };
 
+// How long the server may say nothing, at any step of the dialogue, before the send gives it up
+// (on the platform clock). There is no bound of the whole send: a server slow at every step that
+// does answer takes the mail.
+inline constexpr uint64_t kMailSilenceMs = 30000;
+
 // Sends the message with a "Date:" and a "Message-ID:" of its own, every header line folded under
 // 78 characters where it can be: 0 when the server accepted it, otherwise a non-zero code with
 // `error` saying why in the technician's language (with the server's own reply when it gave one):
 // 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent), 3 no
 // transport, 4 stopped (by the program's end, or by a key of `stop`, which then holds it: the
-// connection is dropped before the server took the mail, or nothing started when the program was
-// already ending), 10 and more the transfer failed (connection, TLS, refused); its own code then
-// goes to `transferCode` when given (0 otherwise), and what failed to `failure` when given.
-// The transfer is one of the program's waits: the messages of the screens run while it goes.
+// connection is dropped, or nothing started when the program was already ending), 10 and more the
+// transfer failed (connection, TLS, refused, the server silent for kMailSilenceMs); its own code
+// then goes to `transferCode` when given (0 otherwise), and what failed to `failure` when given.
+// A send stopped or failed once the message went whole, before the server's answer to it, is
+// `MailFailure::Unconfirmed` (with its text in `error`, also when stopped): the server may hold it.
+// The transfer is one of the program's waits: the screens are drawn and take their keys while it
+// goes, whatever the server does, and the program's end stops it at once.
 int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr,
              MailFailure* failure = nullptr, MailStop* stop = nullptr);
 // The technician's text of a failure: `server` is the server's name, `recipient` the address

@@ -57,8 +57,10 @@ constexpr int kF8 = VK_F8;
 
 constexpr long kTailleMaxZip = 1000000;
 
-// Our line under a failed sending: Enter sends the request again.
+// Our line under a failed sending: Enter sends the request again; under a sending the server
+// did not confirm, it says that the request may then arrive twice.
 constexpr long kPhraseEnvoyerANouveau = 998312;
+constexpr long kPhraseEnvoyerANouveauNonConfirme = 998761;
 
 // Our line in place of the running session's trace when no session trace runs (a trace of an
 // earlier session, left in its file, is not this session's).
@@ -398,8 +400,14 @@ int CAutomateDemandeAssistance::showResultatEnvoi() {
     if (failed) {
         const uint32_t error = m_ulSendError;
         const std::string why = m_sSendErrorText.empty() ? std::string() : m_sSendErrorText + ".";
-        std::string again = GetDicoPhrase(kPhraseEnvoyerANouveau);
-        if (again.empty()) again = "Entrée : envoyer à nouveau la demande";
+        std::string again;
+        if (error == eErreurNonConfirme) {
+            again = OurPhrase(kPhraseEnvoyerANouveauNonConfirme,
+                              "Entrée : envoyer à nouveau la demande, qui peut alors arriver deux fois");
+        } else {
+            again = GetDicoPhrase(kPhraseEnvoyerANouveau);
+            if (again.empty()) again = "Entrée : envoyer à nouveau la demande";
+        }
         text = Texte([error, &why, &again](CSentenceExpander& e) {
             e.concatCodeAndSymbol(111393, '.');
             e.goToLine(1);

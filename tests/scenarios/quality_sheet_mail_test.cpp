@@ -2,7 +2,9 @@
 // demo's account, which names no server, or through a server that does not answer: the technician
 // reads in French what failed, the form comes back with what was typed, and the sheet stays
 // stored, marked to be sent again. The send is a wait of its own: it says that the message goes,
-// and a stop ends it in order, the sheet kept unsent.
+// and whatever the server does (silent from the start, after its greeting, once it has the whole
+// sheet, or late at every line) the screen is drawn, its keys act and a stop ends it in order, the
+// sheet kept unsent. A server that has the sheet but never confirms it is told as such.
 #include "demo_program.h"
 
 #include "assist/TEvSaisieIdClient.h"
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -90,17 +93,42 @@ protected:
         account.insert(at + key.size(), "127.0.0.1:" + std::to_string(port));
         inst.WriteFile("PRESERVE/tele.ini", account);
     }
+    // A late server (SmtpSink::HoldReplies): before each of its replies the test's clock moves
+    // `lateMs`, until the server has the sheet and holds its final reply (`untilSent` false) or
+    // until it has answered everything (`untilSent`).
+    void AnswerLate(SmtpSink& server, uint64_t lateMs, bool untilSent) {
+        auto given = std::make_shared<int>(0);
+        Display().WaitFor("the server's late replies", [&server, lateMs, untilSent, given] {
+            const bool mailTaken = !server.Mails().empty();
+            const bool finalHeld = mailTaken && server.RepliesHeld() == 1;
+            if (!untilSent && finalHeld) return true;
+            // A reply that waits, the one given before it taken: the time passes, then it goes.
+            if (server.RepliesHeld() == 1 && server.RepliesGiven() == *given) {
+                rt::AdvanceClock(lateMs);
+                server.GiveReply();
+                ++*given;
+            }
+            return untilSent && mailTaken && server.RepliesHeld() == 0 && server.RepliesGiven() == *given &&
+                   SentShown();
+        });
+    }
+    static bool SentShown() {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find("La fiche qualité a été envoyée.") != std::string::npos;
+    }
     static bool SendingShown(const std::string& screen) {
         return screen.find("Envoi du message au serveur de messagerie en cours.") != std::string::npos &&
                screen.find("Veuillez patienter.") != std::string::npos;
     }
-    // The sheet is sent to a server that takes the connection and says nothing; `stop` comes while
-    // the send waits on it. The screen said that the message goes before the connection was
-    // opened, and is drawn during the send; the program ends in order well under 3 s, with no box,
-    // the session trace ended, and the sheet kept unsent, marked to be sent.
-    void StopTheSend(SmtpSink::Silence silence, const std::function<void()>& stop) {
+    // The sheet is sent to a server that takes the connection and then says nothing (`silence`),
+    // or that answers each line late (`late`: the stop comes while it holds its final reply);
+    // `stop` comes while the send waits on it. The screen said that the message goes before the
+    // connection was opened, and is drawn during the send; the program ends in order well under
+    // 3 s, with no box, the session trace ended, and the sheet kept unsent, marked to be sent.
+    void StopTheSend(SmtpSink::Silence silence, bool late, const std::function<void()>& stop) {
         SmtpSink server(inst.Root());
         server.SayNothing(silence);
+        server.HoldReplies(late);
         SetMailTrustedCertificates(server.CertificateFile());
         ServerAt(server.Port());
         StopSignalHandlers signals;
@@ -109,6 +137,10 @@ protected:
         Display().WaitFor("the sending screen", [this] { return SendingShown(Display().ScreenText()); });
         Display().Do("before the connection", [&] { connectionsWhenShown = server.Connections(); });
         Display().WaitFor("the server reached", [&] { return server.Connections() >= 1; });
+        // The server has the whole sheet and holds its answer.
+        const bool sheetGoes = late || silence == SmtpSink::Silence::AfterTheData;
+        if (late) AnswerLate(server, 20000, false);
+        if (sheetGoes) Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
         // The screen is drawn again during the send.
         HWND top = nullptr;
         Display().Do("the screen to draw again", [&top] {
@@ -137,9 +169,11 @@ protected:
         EXPECT_EQ(m_Boxes, std::vector<std::string>{});
         EXPECT_EQ(g_pMirvanApp, nullptr);
         EXPECT_NE(inst.Debug().find("SendMail smtp://127.0.0.1:" + std::to_string(server.Port()) +
-                                    ": stopped by the program's end"),
-                  std::string::npos);
-        EXPECT_TRUE(server.Mails().empty());
+                                    ": stopped by the program's end" +
+                                    (sheetGoes ? " before the server confirmed the message\n" : "\n")),
+                  std::string::npos)
+            << inst.Debug();
+        EXPECT_EQ(server.Mails().size(), sheetGoes ? 1u : 0u);
         ASSERT_TRUE(inst.Exists("DATA/FICHES/fiche1.xml"));
         const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
         EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
@@ -149,10 +183,47 @@ protected:
         SetMailTrustedCertificates("");
     }
 
+    // A key of the sending screen while the server holds the send as `silence` and `late` say:
+    // F1 brings the form back with what was typed, F7 leaves for the start of the tree; no box,
+    // the sheet stays unsent, and the program goes on.
+    void KeyStopsTheSend(SmtpSink::Silence silence, bool late, UINT key) {
+        SmtpSink server(inst.Root());
+        server.SayNothing(silence);
+        server.HoldReplies(late);
+        SetMailTrustedCertificates(server.CertificateFile());
+        ServerAt(server.Port());
+        WriteAndSend();
+        Display().WaitFor("the server reached", [&] { return server.Connections() >= 1; });
+        if (late) AnswerLate(server, 20000, false);
+        const bool sheetGoes = late || silence == SmtpSink::Silence::AfterTheData;
+        if (sheetGoes) Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+        Press(key);
+        std::string kept = "-";
+        if (key == VK_F1) {
+            WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });
+            Press(VK_F7);
+        }
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(kept, key == VK_F1 ? "Injection" : "-");
+        EXPECT_EQ(m_Boxes, std::vector<std::string>{});
+        EXPECT_NE(inst.Debug().find(std::string("stopped by the technician's key") +
+                                    (sheetGoes ? " before the server confirmed the message\n" : "\n")),
+                  std::string::npos)
+            << inst.Debug();
+        EXPECT_EQ(server.Mails().size(), sheetGoes ? 1u : 0u);
+        const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+        EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
+        SetMailTrustedCertificates("");
+    }
+
     // Writes a sheet and sends it: the box must tell `told`; the form comes back with what was
     // typed, and the sheet stays stored, unsent and marked to be sent.
-    void SendTheSheet(const std::string& told) {
+    void SendTheSheet(const std::string& told, const std::function<void()>& duringTheSend = {}) {
         WriteAndSend();
+        if (duringTheSend) duringTheSend();
         AnswerBox(VK_RETURN);
         std::string kept;
         WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });
@@ -184,43 +255,119 @@ TEST_F(QualitySheetMailTest, AServerThatDoesNotAnswerIsToldAndTheSheetIsKept) {
 }
 
 TEST_F(QualitySheetMailTest, SigtermDuringTheSendEndsInOrderAndKeepsTheSheet) {
-    StopTheSend(SmtpSink::Silence::FromTheStart, [] { std::raise(SIGTERM); });
+    StopTheSend(SmtpSink::Silence::FromTheStart, false, [] { std::raise(SIGTERM); });
 }
 
 TEST_F(QualitySheetMailTest, SigintDuringTheSendEndsInOrderAndKeepsTheSheet) {
-    StopTheSend(SmtpSink::Silence::FromTheStart, [] { std::raise(SIGINT); });
+    StopTheSend(SmtpSink::Silence::FromTheStart, false, [] { std::raise(SIGINT); });
 }
 
 // The display goes away during the send: the display backend stops the program as a hang-up.
 TEST_F(QualitySheetMailTest, TheDisplayLostDuringTheSendEndsInOrderAndKeepsTheSheet) {
-    StopTheSend(SmtpSink::Silence::FromTheStart, [] { rt::win::StopAsBySignal(SIGHUP); });
+    StopTheSend(SmtpSink::Silence::FromTheStart, false, [] { rt::win::StopAsBySignal(SIGHUP); });
 }
 
 TEST_F(QualitySheetMailTest, SigtermWhileAServerThatGreetedHangsEndsInOrder) {
-    StopTheSend(SmtpSink::Silence::AfterTheGreeting, [] { std::raise(SIGTERM); });
+    StopTheSend(SmtpSink::Silence::AfterTheGreeting, false, [] { std::raise(SIGTERM); });
 }
 
-// F1 on the sending screen stops the send: the form comes back with what was typed, no box, and
-// the sheet stays unsent; the program goes on.
-TEST_F(QualitySheetMailTest, F1StopsTheSendAndTheFormComesBack) {
+// The server has the whole sheet and holds its answer to it (libcurl waits for that answer inside
+// its own calls): every stop still ends the program in order at once.
+TEST_F(QualitySheetMailTest, SigtermWhileTheServerHoldsItsFinalReplyEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::AfterTheData, false, [] { std::raise(SIGTERM); });
+}
+
+TEST_F(QualitySheetMailTest, SigintWhileTheServerHoldsItsFinalReplyEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::AfterTheData, false, [] { std::raise(SIGINT); });
+}
+
+TEST_F(QualitySheetMailTest, TheDisplayLostWhileTheServerHoldsItsFinalReplyEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::AfterTheData, false, [] { rt::win::StopAsBySignal(SIGHUP); });
+}
+
+// A server late at every line (20 s of the test's clock before each reply), stopped while its
+// final reply is late.
+TEST_F(QualitySheetMailTest, SigtermWhileALateServerHoldsItsFinalReplyEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::None, true, [] { std::raise(SIGTERM); });
+}
+
+TEST_F(QualitySheetMailTest, SigintWhileALateServerHoldsItsFinalReplyEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::None, true, [] { std::raise(SIGINT); });
+}
+
+TEST_F(QualitySheetMailTest, TheDisplayLostWhileALateServerHoldsItsFinalReplyEndsInOrder) {
+    StopTheSend(SmtpSink::Silence::None, true, [] { rt::win::StopAsBySignal(SIGHUP); });
+}
+
+// The server has the sheet and never confirms it: once it said nothing for the time the send
+// allows, the technician reads that it may have the sheet and what sending it again may do; the
+// form comes back and the sheet stays to be sent.
+TEST_F(QualitySheetMailTest, AServerThatNeverConfirmsTheSheetIsToldAsMaybeHoldingIt) {
     SmtpSink server(inst.Root());
-    server.SayNothing(SmtpSink::Silence::FromTheStart);
+    server.SayNothing(SmtpSink::Silence::AfterTheData);
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    SendTheSheet("L'envoi de la fiche qualité n'est pas confirmé. Le serveur de messagerie 127.0.0.1:" +
+                     std::to_string(server.Port()) +
+                     " n'a pas confirmé avoir reçu le message ; il a pu le recevoir. La fiche reste à envoyer : un "
+                     "nouvel envoi peut la faire arriver deux fois.|",
+                 [&] {
+                     Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+                     Display().Do("the server's silence", [] { rt::AdvanceClock(kMailSilenceMs); });
+                 });
+    EXPECT_EQ(server.Mails().size(), 1u);
+    SetMailTrustedCertificates("");
+}
+
+// A server late at every line, each time a little less than the send allows: the whole dialogue
+// lasts far longer than that, and the sheet is sent.
+TEST_F(QualitySheetMailTest, AServerLateAtEveryLineTakesTheSheet) {
+    SmtpSink server(inst.Root());
+    server.HoldReplies(true);
+    SetMailTrustedCertificates(server.CertificateFile());
     ServerAt(server.Port());
     WriteAndSend();
-    Display().WaitFor("the server reached", [&] { return server.Connections() >= 1; });
-    Press(VK_F1);
-    std::string kept;
-    WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });
+    uint64_t startMs = 0;
+    Display().Do("the send's start", [&] { startMs = rt::NowMs(); });
+    AnswerLate(server, kMailSilenceMs - 5000, true);
+    uint64_t sentMs = 0;
+    Display().Do("sent", [&] { sentMs = rt::NowMs(); });
     Press(VK_F7);
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(kept, "Injection");
     EXPECT_EQ(m_Boxes, std::vector<std::string>{});
-    EXPECT_NE(inst.Debug().find("stopped by the technician's key"), std::string::npos);
+    EXPECT_GE(server.RepliesGiven(), 8);
+    EXPECT_GT(sentMs - startMs, 5 * kMailSilenceMs) << "the whole send lasted far longer than one silence";
+    ASSERT_EQ(server.Mails().size(), 1u);
     const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
-    EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("envoyee=\"1\""), std::string::npos) << sheet;
+    SetMailTrustedCertificates("");
+}
+
+// F1 on the sending screen stops the send: the form comes back with what was typed, no box, and
+// the sheet stays unsent; the program goes on.
+TEST_F(QualitySheetMailTest, F1StopsTheSendAndTheFormComesBack) {
+    KeyStopsTheSend(SmtpSink::Silence::FromTheStart, false, VK_F1);
+}
+
+// The keys act as the screen says also while the server holds its answer to the whole sheet
+// (libcurl waits for that answer inside its own calls), or while a late server is late with it.
+TEST_F(QualitySheetMailTest, F1StopsTheSendWhileTheServerHoldsItsFinalReply) {
+    KeyStopsTheSend(SmtpSink::Silence::AfterTheData, false, VK_F1);
+}
+
+TEST_F(QualitySheetMailTest, F7StopsTheSendWhileTheServerHoldsItsFinalReply) {
+    KeyStopsTheSend(SmtpSink::Silence::AfterTheData, false, VK_F7);
+}
+
+TEST_F(QualitySheetMailTest, F1StopsTheSendWhileALateServerHoldsItsFinalReply) {
+    KeyStopsTheSend(SmtpSink::Silence::None, true, VK_F1);
+}
+
+TEST_F(QualitySheetMailTest, F7StopsTheSendWhileALateServerHoldsItsFinalReply) {
+    KeyStopsTheSend(SmtpSink::Silence::None, true, VK_F7);
 }
 
 } // namespace

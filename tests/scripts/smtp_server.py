@@ -1,10 +1,12 @@
 """An SMTP server of a test's own, on loopback, built on the distribution's aiosmtpd: STARTTLS
 with the certificate given, the one account LOGIN/PASSWORD required (over TLS only), and every
-address whose local part is "inconnu" refused as an unknown user. It listens on a port the system
-chooses, which it writes to FOLDER/port once it accepts connections, and keeps each mail it takes
-in FOLDER/mail-N.txt: the lines "tls: yes|no", "login: ...", "from: ...", one "to: ..." a
-recipient, an empty line, then the bytes it received after DATA. It ends on SIGTERM, and by itself
-once the process WATCHED (when given) is gone, so that a test that dies leaves no server behind.
+address whose local part is "inconnu" refused as an unknown user; a mail to an address whose local
+part is "muet" is kept, but the end of its data is never answered (the server holds its final
+reply). It listens on a port the system chooses, which it writes to FOLDER/port once it accepts
+connections, and keeps each mail it takes in FOLDER/mail-N.txt: the lines "tls: yes|no",
+"login: ...", "from: ...", one "to: ..." a recipient, an empty line, then the bytes it received
+after DATA. It ends on SIGTERM, and by itself once the process WATCHED (when given) is gone, so
+that a test that dies leaves no server behind.
 
     smtp_server.py FOLDER CERTIFICATE KEY LOGIN PASSWORD [WATCHED]
 """
@@ -41,6 +43,9 @@ class Keeper:
             out.write(("\n".join(head) + "\n\n").encode())
             out.write(envelope.original_content)
         os.rename(name + ".part", name)
+        if any(to.split("@")[0].lower() == "muet" for to in envelope.rcpt_tos):
+            # Until the client goes away (the task is then cancelled) or the server ends.
+            await asyncio.Event().wait()
         return "250 Message accepted"
 
 

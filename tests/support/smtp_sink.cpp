@@ -151,6 +151,11 @@ SmtpSink::SmtpSink(const std::string& folder) : m_pTls(std::make_unique<Tls>()) 
 }
 
 SmtpSink::~SmtpSink() {
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_bEnding = true;
+    }
+    m_Given.notify_all();
     (void)!::write(m_iStop[1], "x", 1);
     if (m_Thread.joinable()) m_Thread.join();
     ::close(m_iListen);
@@ -162,6 +167,41 @@ SmtpSink::~SmtpSink() {
 std::vector<SmtpSink::Mail> SmtpSink::Mails() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Mails;
+}
+
+void SmtpSink::HoldReplies(bool on) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_bHold = on;
+}
+
+int SmtpSink::RepliesHeld() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_iHeld;
+}
+
+int SmtpSink::RepliesGiven() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_iGiven;
+}
+
+void SmtpSink::GiveReply() {
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        ++m_iToGive;
+    }
+    m_Given.notify_all();
+}
+
+bool SmtpSink::Late() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    if (!m_bHold) return true;
+    ++m_iHeld;
+    m_Given.wait(lock, [this] { return m_bEnding || m_iToGive > 0; });
+    --m_iHeld;
+    if (m_bEnding) return false;
+    --m_iToGive;
+    ++m_iGiven;
+    return true;
 }
 
 void SmtpSink::Serve() {
@@ -196,10 +236,12 @@ void SmtpSink::Session(int fd) {
     Line line(fd);
     Mail mail;
     std::string auth;
+    if (!Late()) return;
     line.Write("220 sink ESMTP");
     if (silence == Silence::AfterTheGreeting) return HoldSilent(fd);
     std::string text;
     while (line.Read(text)) {
+        if (!Starts(text, "QUIT") && !Late()) return;
         if (Starts(text, "EHLO") || Starts(text, "HELO")) {
             line.Write("250-sink");
             if (line.Tls())
@@ -245,6 +287,8 @@ void SmtpSink::Session(int fd) {
                 std::lock_guard<std::mutex> lock(m_Mutex);
                 m_Mails.push_back(mail);
             }
+            if (silence == Silence::AfterTheData) return HoldSilent(fd);
+            if (!Late()) return;
             line.Write(m_bRefuse ? "554 refused" : "250 queued");
         } else if (Starts(text, "QUIT")) {
             line.Write("221 bye");

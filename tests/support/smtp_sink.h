@@ -3,6 +3,7 @@
 // (made for the run and written to a PEM file that the mail sender is told to trust), takes
 // AUTH PLAIN, and keeps what it was sent. One connection at a time, on a thread of its own.
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,10 +32,19 @@ public:
     void Refuse(bool on) { m_bRefuse = on; }
     // Off: the server does not offer STARTTLS (nor AUTH) and refuses it when asked.
     void OfferStartTls(bool on) { m_bStartTls = on; }
-    // A server that takes the connection and then says nothing (from the start, or once it has
-    // greeted), until the client goes away or the sink ends.
-    enum class Silence { None, FromTheStart, AfterTheGreeting };
+    // A server that takes the connection and then says nothing (from the start, once it has
+    // greeted, or once it has the whole mail, which it keeps, without answering its end), until
+    // the client goes away or the sink ends.
+    enum class Silence { None, FromTheStart, AfterTheGreeting, AfterTheData };
     void SayNothing(Silence silence) { m_eSilence = silence; }
+    // A late server: each reply (the greeting, then one a command, the goodbye's excepted) waits
+    // until the test lets it go, so that the test's clock may move while the client waits for it.
+    void HoldReplies(bool on);
+    // The replies that wait now (0 or 1), and those let go so far.
+    int RepliesHeld() const;
+    int RepliesGiven() const;
+    // Lets the waiting reply go (the next one, when none waits yet).
+    void GiveReply();
     // The connections accepted so far, and the AUTH commands seen (whatever their answer).
     int Connections() const { return m_iConnections; }
     int AuthCommands() const { return m_iAuth; }
@@ -45,6 +55,8 @@ private:
     void Serve();
     void Session(int fd);
     void HoldSilent(int fd);
+    // Waits, when replies are held, until the test lets the next one go; false when the sink ends.
+    bool Late();
 
     struct Tls;
     std::unique_ptr<Tls> m_pTls;
@@ -58,6 +70,12 @@ private:
     std::atomic<int> m_iConnections{0};
     std::atomic<int> m_iAuth{0};
     mutable std::mutex m_Mutex;
+    std::condition_variable m_Given;
+    bool m_bHold = false;
+    bool m_bEnding = false;
+    int m_iHeld = 0;
+    int m_iToGive = 0;
+    int m_iGiven = 0;
     std::vector<Mail> m_Mails;
     std::thread m_Thread;
 };

@@ -7,13 +7,17 @@
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/smtp_sink.h"
+#include "support/stop_signal.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -266,6 +270,49 @@ TEST_F(MailServerTest, EachFailureIsToldAsTheTechnicianReadsIt) {
     }
     EXPECT_TRUE(Mails().empty());
     EXPECT_EQ(inst.Debug().find(kPassword), std::string::npos) << "the password never reaches the debug stream";
+}
+
+// The server takes the whole mail and never answers its end: the technician reads that it may
+// hold the message, whether the server's silence lasted what the send allows or a stop came while
+// the send waited for the answer (which libcurl waits for inside its own calls): the stop ends the
+// send at once.
+TEST_F(MailServerTest, AServerThatNeverConfirmsTheMailIsToldAsMaybeHoldingIt) {
+    const std::string told =
+        "Le serveur de messagerie " + ServerName() + " n'a pas confirmé avoir reçu le message ; il a pu le recevoir";
+    StopSignalHandlers signals;
+    struct Case {
+        const char* what;
+        std::function<void()> then;
+        int code;
+        int transfer;
+    } cases[] = {
+        {"the server silent for the time the send allows", [] { rt::AdvanceClock(kMailSilenceMs); }, 10 + 28, 28},
+        {"a stop signal", [] { std::raise(SIGTERM); }, 4, 0},
+    };
+    size_t taken = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailMessage message = Message();
+        message.to = {"muet@constructeur.test"};
+        ++taken;
+        inst.Display().WaitFor("the mail at the server", [&] { return Mails().size() == taken; });
+        std::chrono::steady_clock::time_point at;
+        inst.Display().Do(c.what, [&] {
+            at = std::chrono::steady_clock::now();
+            c.then();
+        });
+        std::string error;
+        int transfer = -1;
+        MailFailure failure = MailFailure::None;
+        EXPECT_EQ(SendMail(Account(), message, error, &transfer, &failure), c.code);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - at).count(),
+                  3000);
+        EXPECT_EQ(inst.Display().StepsLeft(), 0u);
+        EXPECT_EQ(transfer, c.transfer);
+        EXPECT_EQ(failure, MailFailure::Unconfirmed);
+        EXPECT_EQ(error, told) << rt::Cp1252ToUtf8(error);
+        EXPECT_EQ(Mails().size(), taken);
+    }
 }
 
 } // namespace

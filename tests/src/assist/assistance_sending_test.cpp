@@ -8,6 +8,7 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "remote/mail.h"
+#include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -299,6 +301,61 @@ TEST_F(AssistanceSendingTest, AStopDuringTheSendLeavesTheRequestUnsent) {
     EXPECT_EQ(automaton.showResultatEnvoi(), 15);
     EXPECT_EQ(automaton.m_iAnswer, 2);
     EXPECT_NE(inst.Debug().find("stopped by the program's end"), std::string::npos);
+}
+
+// A stop signal while the server has the whole request and holds its answer to it (libcurl waits
+// for that answer inside its own calls): the send ends at once, and the request is told as one the
+// server may hold.
+TEST_F(AssistanceSendingTest, AStopWhileTheServerHoldsItsFinalReplyLeavesTheRequestUnconfirmed) {
+    sink.SayNothing(SmtpSink::Silence::AfterTheData);
+    StopSignalHandlers signals;
+    std::chrono::steady_clock::time_point stoppedAt;
+    Display().WaitFor("the request at the server", [this] { return !sink.Mails().empty(); });
+    Display().Do("the stop", [&] {
+        stoppedAt = std::chrono::steady_clock::now();
+        std::raise(SIGTERM);
+    });
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    EXPECT_EQ(Send(automaton, 4), static_cast<uint32_t>(eErreurNonConfirme));
+    EXPECT_LT(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stoppedAt).count(),
+        3000);
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_EQ(sink.Mails().size(), 1u);
+    EXPECT_EQ(automaton.m_sSendErrorText, "Le serveur de messagerie 127.0.0.1:" + std::to_string(sink.Port()) +
+                                              " n'a pas confirmé avoir reçu le message ; il a pu le recevoir");
+    EXPECT_EQ(automaton.showResultatEnvoi(), 15);
+    EXPECT_EQ(automaton.m_iAnswer, 2);
+    EXPECT_NE(inst.Debug().find("stopped by the program's end before the server confirmed the message"),
+              std::string::npos);
+}
+
+// The server has the whole request and never confirms it: once it said nothing for the time the
+// send allows, the technician reads that it may hold the request and that Enter sends it again,
+// which may deliver it twice; Enter does so.
+TEST_F(AssistanceSendingTest, ARequestTheServerNeverConfirmedIsToldAsMaybeHeldAndEnterSendsItAgain) {
+    sink.SayNothing(SmtpSink::Silence::AfterTheData);
+    std::string v = "VF1ABC", k = "12";
+    TypeTheRequestUpToItsSending();
+    Display().WaitFor("the request at the server", [this] { return !sink.Mails().empty(); });
+    Display().Do("the server's silence", [] { rt::AdvanceClock(kMailSilenceMs); });
+    WhenTheResultShows([this](TStandardTextWindow& w) {
+        EXPECT_EQ(w.GetMessage(), "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:1005\n"
+                                  "Le serveur de messagerie 127.0.0.1:" +
+                                      std::to_string(sink.Port()) +
+                                      " n'a pas confirmé avoir reçu le message ; il a pu le recevoir.\n\n"
+                                      "Entrée : envoyer à nouveau la demande, qui peut alors arriver deux fois.");
+        sink.SayNothing(SmtpSink::Silence::None);
+    });
+    Press(VK_RETURN); // sent again, knowingly
+    WhenTheResultShows(
+        [](TStandardTextWindow& w) { EXPECT_EQ(w.GetMessage(), "La demande d'assistance a été envoyée."); });
+    Press(VK_RETURN);
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    EXPECT_EQ(automaton.execute(3, v, k, 0, 1), 1);
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[1].body, mails[0].body);
 }
 
 TEST_F(AssistanceSendingTest, TypedTextsGoOnlyIntoTheBody) {
