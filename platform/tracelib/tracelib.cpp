@@ -27,6 +27,8 @@ struct RunningTrace {
     }
     std::FILE* file = nullptr;
     long closing = 0;
+    long items = 0;    // records and heading texts stored since the trace began
+    long offered = -1; // the items it held when last offered to be kept; -1: never offered
 };
 
 RunningTrace& Running() {
@@ -39,6 +41,8 @@ void CloseRunning() {
     if (t.file) std::fclose(t.file);
     t.file = nullptr;
     t.closing = 0;
+    t.items = 0;
+    t.offered = -1;
 }
 
 // Bytes that an XML text cannot carry, or that Windows-1252 leaves undefined.
@@ -92,6 +96,13 @@ int Append(const std::string& element) {
     return 1;
 }
 
+// Appends a record or a heading text, counted as an item of the trace.
+int AppendItem(const std::string& element) {
+    const int done = Append(element);
+    if (done) ++Running().items;
+    return done;
+}
+
 std::string RecordElement(int level, int code, std::string_view text, const std::string* type) {
     std::string e = level < 0 ? "<h c=\"" + std::to_string(code) + "\""
                               : "<r l=\"" + std::to_string(level) + "\" c=\"" + std::to_string(code) + "\"";
@@ -120,10 +131,10 @@ void StoreHeading() {
     char date[32], time[16];
     std::snprintf(date, sizeof date, "%02d/%02d/%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
     std::snprintf(time, sizeof time, "%02d:%02d", tm.tm_hour, tm.tm_min);
-    Append(RecordElement(-1, TRH_DATE, date, nullptr));
-    Append(RecordElement(-1, TRH_TIME, time, nullptr));
+    AppendItem(RecordElement(-1, TRH_DATE, date, nullptr));
+    AppendItem(RecordElement(-1, TRH_TIME, time, nullptr));
     const std::string version = getVersionVisu();
-    if (!version.empty()) Append(RecordElement(-1, TRH_VERSION, version, nullptr));
+    if (!version.empty()) AppendItem(RecordElement(-1, TRH_VERSION, version, nullptr));
     Path_File::LoadFolders();
     const std::string file = Path_File::PATH_NAME + "INFOPDV.INI";
     // The thirteen point-of-sale texts in the order the printed trace's heading labels them:
@@ -135,7 +146,7 @@ void StoreHeading() {
     for (int i = 0; i < 13; ++i) {
         if (!keys[i]) continue;
         const std::string value = rt::ProfileString("INFOPDV", keys[i], "", file);
-        if (!value.empty()) Append(RecordElement(-1, TRH_PDV + i, value, nullptr));
+        if (!value.empty()) AppendItem(RecordElement(-1, TRH_PDV + i, value, nullptr));
     }
 }
 
@@ -163,18 +174,18 @@ int NewTrace() {
 
 int Store(int p_iLevel, int p_iCode, const char* p_pText, int) {
     if (!Running().file) return 0;
-    return Append(RecordElement(p_iLevel, p_iCode, p_pText ? p_pText : "", nullptr));
+    return AppendItem(RecordElement(p_iLevel, p_iCode, p_pText ? p_pText : "", nullptr));
 }
 
 int StoreContexte(const char* p_pType, const char* p_pData) {
     if (!Running().file) return 0;
     const std::string type = p_pType ? p_pType : "";
-    return Append(RecordElement(0, 0, p_pData ? p_pData : "", &type));
+    return AppendItem(RecordElement(0, 0, p_pData ? p_pData : "", &type));
 }
 
 int StoreHeading(int p_iCode, const char* p_pText) {
     if (!Running().file) return 0;
-    return Append(RecordElement(-1, p_iCode, p_pText ? p_pText : "", nullptr));
+    return AppendItem(RecordElement(-1, p_iCode, p_pText ? p_pText : "", nullptr));
 }
 
 int EndTrace(int p_iCode) {
@@ -185,6 +196,16 @@ int EndTrace(int p_iCode) {
 }
 
 int IsTraceRunning() { return Running().file ? 1 : 0; }
+
+void MarkTraceOffered() {
+    RunningTrace& t = Running();
+    if (t.file) t.offered = t.items;
+}
+
+int IsTraceUnoffered() {
+    const RunningTrace& t = Running();
+    return t.file && t.items > t.offered ? 1 : 0;
+}
 
 int Simulate(const char*, const char*) { return 0; }
 

@@ -44,6 +44,12 @@ int EndTrace(int p_iCode);
 // 1 while this program records a running trace (from NewTrace to EndTrace), else 0. The file of
 // the running trace stays when it is closed, but it is no session's running trace any more.
 int IsTraceRunning();
+// The technician was offered to keep the running trace (the memorised traces were listed with
+// it): all it holds now was offered. A new trace has never been offered.
+void MarkTraceOffered();
+// 1 while the running trace holds a record or heading text stored since it was last offered to
+// be kept (or it never was), else 0: ending it then would lose work unoffered.
+int IsTraceUnoffered();
 
 int Simulate(const char* p_pName, const char* p_pFolder);
 int Play(E_TrElement p_eElement, int& p_riValue, char* p_pText);

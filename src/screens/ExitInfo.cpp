@@ -9,7 +9,9 @@
 #include "runtime/process.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
+#include "screens/ScreenDispatch.h"
 #include "screens/SessionTrace.h"
+#include "screens/TEvMainWindow.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
@@ -296,5 +298,9 @@ int ExitConfirmationProcess::execute() {
 
 void ExitInfo::EndSessionTrace(TWindow* mainWindow) {
     CTraceManager* trace = SessionTraceManager(mainWindow);
-    if (trace && !trace->TraceIsLoaded() && trace->m_bRecording) trace->TEndTrace(0);
+    if (!trace || trace->TraceIsLoaded() || !trace->m_bRecording) return;
+    // The program ends in the middle of a session: its trace is offered first when it holds work
+    // the technician was not offered to keep.
+    if (auto* main = dynamic_cast<TEvMainWindow*>(mainWindow)) ScreenDispatch(*main).OfferSessionTrace();
+    if (trace->m_bRecording) trace->TEndTrace(0);
 }

@@ -76,7 +76,22 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayMenu*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
-    if (RootMenuReached()) ApplicationLink::ProgramDispatcher()->m_pTrace->TEndTrace(0);
+    if (RootMenuReached()) {
+        // The session ends here, whether a cell ended its trace or not: what its trace holds that
+        // the technician was not offered to keep is offered before the trace ends, since the next
+        // road's trace takes its place. The session's exit state ends with it.
+        CTraceManager* trace = ApplicationLink::ProgramDispatcher()->m_pTrace;
+        if (trace->m_bRecording && !trace->TraceIsLoaded()) {
+            auto life = LifeToken();
+            const bool alive = ScreenDispatch(*this).OfferSessionTrace();
+            if (!alive || !*life) {
+                trace->TEndTrace(0);
+                return;
+            }
+        }
+        trace->TEndTrace(0);
+        SetExit(0);
+    }
     GivenParam::AddRef(request);
     MenuDisplay& menu = request->menu;
     afficheDisplayMenu(&menu, 1);

@@ -46,19 +46,6 @@ int LaunchMode() { return CFacadeModeRZ2000().WhichMode(); }
 bool IsPortal() { return (LaunchMode() & CModeRZ2000::MODE_PORTAIL) != 0; }
 bool IsIndependant() { return (LaunchMode() & CModeRZ2000::INDEPENDANT) != 0; }
 
-// The records of the running session trace when its end cell offered it to be memorised and set
-// the exit flag (read only while that flag is set): the end of the session offers the trace again
-// only when more was recorded since.
-long g_lRecordsOffered = -1;
-
-// The records of the running session trace; -1 when no session trace runs.
-long RunningTraceRecords() {
-    if (!IsTraceRunning()) return -1;
-    rt::tracelib::TraceFile trace;
-    rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace);
-    return static_cast<long>(trace.records.size());
-}
-
 std::string LauncherValue(const char* label) {
     CInfoBurDiag info;
     CFacadeModeRZ2000().GetInfoBurDiag(info);
@@ -468,11 +455,11 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
     if (request->end_of_session || request->end_of_trace) {
         FacadeClientHistoric::Clear();
         CCOMBoardSession::getInstance()->ChangerEtatSessionVCI(FacadeClientHistoric().isSessionFlagUp());
-        if (TT2KWindow::GetExit()) {
-            // The end of the trace offered it already. The session's end offers what the trace
-            // recorded since (the ECU's part of a tree read after it), which would be lost without
-            // a word: the next session's trace takes its place.
-            if (!request->end_of_session || RunningTraceRecords() <= g_lRecordsOffered) choice = VK_F7;
+        if (TT2KWindow::GetExit() && !IsTraceUnoffered()) {
+            // This session's trace was offered already, and nothing was recorded since. What it
+            // recorded since (the ECU's part of a tree read after its end cell) is offered again:
+            // the next session's trace takes its place.
+            choice = VK_F7;
         } else if (portal) {
             TT2KWindow::SetExit(1);
         } else {
@@ -483,6 +470,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
             strip_etoiles_and_capitalize(question);
             choice = MessageBoxT2K(&W(), "", "", "", question, "", 7, "", -1);
             if (!*life) return true;
+            MarkTraceOffered();
         }
     }
     std::string vin = request->vin;
@@ -495,7 +483,7 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
         automaton.execute(0, vin, km, request->serial_number, request->dam_present);
         if (!*life) return true;
-        if (request->end_of_trace && !request->end_of_session) g_lRecordsOffered = RunningTraceRecords();
+        MarkTraceOffered();
     } else if (choice == VK_F5) {
         DebugPrintf("Lancement du dialogue impression\n");
         PrintSessionTrace(title, subtitle);
@@ -527,6 +515,23 @@ bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
         ::SendMessageA(focus, WM_KEYDOWN, VK_RETURN, 0);
         ::SendMessageA(focus, WM_KEYUP, VK_RETURN, 0);
     }
+    return true;
+}
+
+bool ScreenDispatch::OfferSessionTrace() {
+    if (!IsTraceUnoffered()) return true;
+    DebugPrintf("Lancement du dialogue mémorisation\n");
+    std::string title, subtitle;
+    m_rWindow.GetScreenTitles(title, subtitle);
+    std::string dictionary;
+    int rightToLeft = 0;
+    m_rWindow.TracePrintLanguage(dictionary, rightToLeft);
+    SessionVehicle vehicle = SessionTraceVehicle(&W());
+    auto life = W().LifeToken();
+    CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
+    automaton.execute(0, vehicle.vin, vehicle.km, vehicle.serial, vehicle.dam);
+    if (!*life) return false;
+    MarkTraceOffered();
     return true;
 }
 

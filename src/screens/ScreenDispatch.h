@@ -68,6 +68,11 @@ public:
     void DispatchCard(IdCard* card);
     // Prints the running session trace through the assistance automaton's print menu.
     void PrintSessionTrace(const std::string& title, const std::string& subtitle);
+    // Before the running session trace ends where no cell offered it (back to the root menu, the
+    // program's end): when it holds work the technician was not offered to keep, the memorised
+    // traces are listed with it as the running session's trace (F2 on a slot memorises it, F8
+    // prints it, F1 goes on). False when the window went away meanwhile.
+    bool OfferSessionTrace();
 
     // The rows; false when the card's request is not of the row's class (the card then beeps).
     bool DisplayTreeTitle(IdCard* card);

@@ -52,6 +52,7 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
     ReadHeaderAt("Véhicule de démonstration.");
     Press(VK_F1);
     SeeAndPress("Type = DEMO BERLINE", VK_F1); // the desktop's vehicle type, taken on the way in
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);        // the session's trace offered as it ends
     ReadHeaderAtMenu();
     Quit();
     Check();

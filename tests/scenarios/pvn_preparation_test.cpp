@@ -14,7 +14,9 @@
 #include "pvn/TEvIdPVN.h"
 #include "runtime/paths.h"
 #include "runtime/profile.h"
+#include "tracelib/tracelib.h"
 #include "winlib/htmlwindow.h"
+#include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
 
 #include <algorithm>
@@ -134,6 +136,8 @@ TEST_F(PvnPreparationTest, TheFormShowsTheVehicleAndF1LeavesItBackToTheTree) {
     SeeAndPress("Identification du véhicule", VK_F1);
     SeeAndPress("Type = DEMO BERLINE", VK_F1);
     SeeAndPress(kPreparation, VK_F1);
+    // The road left, its trace is offered to be kept before the root menu comes back.
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
     ReadMenu();
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
@@ -245,6 +249,42 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
     for (const std::string& name : rt::ListFolder("CR\\BAT\\"))
         EXPECT_EQ(name.find(".xml"), std::string::npos) << "the battery test belongs to the preparation's report";
+}
+
+// The preparation has no end-of-trace cell: walked to its end and back to the root menu, its
+// trace is offered to be kept before the menu comes, and F2 memorises it with what the preparer
+// typed.
+TEST_F(PvnPreparationTest, TheFinishedPreparationOffersItsTraceBeforeTheRootMenu) {
+    ToTheDamageForm();
+    Type("RAYURE1");
+    Press(VK_RETURN);
+    Press(VK_F3);
+    Display().WaitFor("the report page", [] {
+        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+    });
+    Press(VK_RETURN);
+    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    std::string offered;
+    WhenOnTop<TEvMemoTrace>([&offered](TEvMemoTrace& w) { offered = w.GetItem(0); });
+    Press(VK_DOWN);
+    Press(VK_F2);
+    Press(VK_F1);
+    ReadMenu();
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    EXPECT_EQ(offered, "Trace de la session en cours");
+    rt::tracelib::TraceFile memorised;
+    ASSERT_TRUE(rt::tracelib::ReadTraceFile(rt::tracelib::MemorisedTracePath(1), memorised));
+    auto holds = [&memorised](const std::string& text) {
+        return std::any_of(
+            memorised.records.begin(), memorised.records.end(),
+            [&text](const rt::tracelib::TraceRecord& r) { return r.text.find(text) != std::string::npos; });
+    };
+    for (const char* typed : {"DUPONT", "Marie", "Atelier Nord"})
+        EXPECT_TRUE(holds(typed)) << typed;
 }
 
 // A code typed on the entry row and left with Up, never with Enter, is taken as Enter takes it.

@@ -201,6 +201,7 @@ private:
     void Preparation(bool p_bTesterResult) {
         ToComplementaryItem(2); // back to the root menu
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1); // the vehicle's session ends: its trace is offered
         ChooseInMenu(2);
         SeeAndPress("Préparation du véhicule neuf", VK_RETURN);
         WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {}); // the demo's preparer, the OPR number to type

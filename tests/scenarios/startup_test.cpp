@@ -372,6 +372,7 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     SeeAndPress("Numéro de série = 0", VK_F1); // stepping back shows the entry made
     SeeAndPress("Véhicule de démonstration.", VK_F1);
     SeeAndPress("Type = DEMO BERLINE", VK_F1); // the desktop's vehicle type, chosen on the way in
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);        // back on the root menu, the session's trace is offered
     ReadMenu();
     // Launched from the diagnostic desktop, the root menu steps back to its welcome cell, and the
     // restart key there ends the session and the program.

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +116,38 @@ TEST_F(TraceFileTest, AnEndedTraceIsNotTakenForTheRunningOne) {
     EXPECT_NE(inst.ReadFile("TRACES/traceta.xml").find("DEBUT"), std::string::npos);
     EXPECT_EQ(Print(2, 0), 1);
     EndPrint();
+}
+
+// Whether the running trace holds work its technician was not offered to keep: a new trace was
+// never offered; an offer covers what the trace holds then, and any record, context or heading
+// text stored after it is unoffered again; a trace that ended, or a new one in its place, starts
+// that reckoning afresh.
+TEST_F(TraceFileTest, WhatWasStoredSinceTheLastOfferIsUnoffered) {
+    EXPECT_EQ(IsTraceUnoffered(), 0); // no trace runs
+    MarkTraceOffered();
+    ASSERT_EQ(NewTrace(), 1);
+    EXPECT_EQ(IsTraceUnoffered(), 1);
+    MarkTraceOffered();
+    EXPECT_EQ(IsTraceUnoffered(), 0);
+    const std::vector<std::pair<const char*, std::function<int()>>> stores = {
+        {"a record", [] { return Store(1, 9, "DEBUT", -1); }},
+        {"a context record", [] { return StoreContexte("VIN", "VF1"); }},
+        {"a heading text", [] { return StoreHeading(TRH_CLIENT, "Dupont"); }},
+    };
+    for (const auto& [what, store] : stores) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(store(), 1);
+        EXPECT_EQ(IsTraceUnoffered(), 1);
+        MarkTraceOffered();
+        EXPECT_EQ(IsTraceUnoffered(), 0);
+    }
+    ASSERT_EQ(NewTrace(), 1); // the next session's trace
+    EXPECT_EQ(IsTraceUnoffered(), 1);
+    MarkTraceOffered();
+    ASSERT_EQ(EndTrace(0), 1);
+    EXPECT_EQ(IsTraceUnoffered(), 0);
+    ASSERT_EQ(NewTrace(), 1);
+    EXPECT_EQ(IsTraceUnoffered(), 1);
 }
 
 TEST_F(TraceFileTest, StoreWithoutATraceAnswersZero) {
