@@ -124,6 +124,14 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
         column = std::max(column, left + dc.GetTextExtent(flat(first)).cx + kGap);
         widestSecond = std::max(widestSecond, static_cast<int>(dc.GetTextExtent(flat(item.second)).cx));
     }
+    // Too narrow for both: the second texts take the small font before the first text is ever cut.
+    const bool smallSecond = column + widestSecond > right;
+    if (smallSecond) {
+        widestSecond = 0;
+        dc.SelectObject(FontManager::GetSmall());
+        for (const Item& item : m_Items)
+            widestSecond = std::max(widestSecond, static_cast<int>(dc.GetTextExtent(flat(item.second)).cx));
+    }
     dc.RestoreFont();
     column = std::max(half, std::min(column, right - widestSecond));
     for (int i = 0; i < Get_nb_item(); ++i) {
@@ -140,6 +148,7 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
         for (std::string* t : {&shown, &second})
             std::replace(t->begin(), t->end(), '\n', ' ');
         dc.DrawText(empty ? m_sDefault : shown, -1, first, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (smallSecond) dc.SelectObject(FontManager::GetSmall());
         dc.DrawText(second, -1, TRect(column, y, line.right - 4, line.bottom),
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         y += kLineHeight;
