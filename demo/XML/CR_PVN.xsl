@@ -108,6 +108,15 @@
         </xsl:call-template>
       </table>
     </xsl:if>
+    <!-- The tester's code, read from the tester or typed by hand, as the report keeps it. -->
+    <xsl:if test="normalize-space(ECB_T_CODE) != ''">
+      <table class="testeur">
+        <xsl:call-template name="ligne">
+          <xsl:with-param name="code" select="'140627'"/>
+          <xsl:with-param name="valeur" select="ECB_T_CODE"/>
+        </xsl:call-template>
+      </table>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="PVN_COMPLETE">

@@ -104,7 +104,36 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         y += kLineHeight;
     }
-    int half = area.Width() / 2;
+    // The second texts stand in one column, from the middle of the list; a first text longer than
+    // the half pushes the column to its right, as far as the longest second text still fits, so
+    // that neither text of a line hides the other. Measured in the selected line's (bold) font.
+    const auto flat = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    const int left = area.left + margin + 4;
+    const int right = area.right - margin - 4;
+    constexpr int kGap = 16;
+    const int half = area.left + margin + area.Width() / 2;
+    int column = half;
+    int widestSecond = 0;
+    dc.SelectObject(FontManager::GetNormal(1));
+    for (const Item& item : m_Items) {
+        if (item.second.empty()) continue;
+        const std::string first = item.label.empty() ? item.text : item.label + " " + item.text;
+        column = std::max(column, left + dc.GetTextExtent(flat(first)).cx + kGap);
+        widestSecond = std::max(widestSecond, static_cast<int>(dc.GetTextExtent(flat(item.second)).cx));
+    }
+    // Too narrow for both: the second texts take the small font before the first text is ever cut.
+    const bool smallSecond = column + widestSecond > right;
+    if (smallSecond) {
+        widestSecond = 0;
+        dc.SelectObject(FontManager::GetSmall());
+        for (const Item& item : m_Items)
+            widestSecond = std::max(widestSecond, static_cast<int>(dc.GetTextExtent(flat(item.second)).cx));
+    }
+    dc.RestoreFont();
+    column = std::max(half, std::min(column, right - widestSecond));
     for (int i = 0; i < Get_nb_item(); ++i) {
         const Item& item = m_Items[static_cast<size_t>(i)];
         TRect line(area.left + margin, y, area.right - margin, y + kLineHeight);
@@ -115,11 +144,12 @@ void TT2KSelectionMemoWindow::PaintZonePrincipale(TDC& dc) {
         std::string shown = item.label.empty() ? item.text : item.label + " " + item.text;
         std::string second = item.second;
         // A line without a second text has the whole width for its text.
-        TRect first(line.left + 4, y, second.empty() ? line.right - 4 : line.left + half, line.bottom);
+        TRect first(line.left + 4, y, second.empty() ? line.right - 4 : column, line.bottom);
         for (std::string* t : {&shown, &second})
             std::replace(t->begin(), t->end(), '\n', ' ');
         dc.DrawText(empty ? m_sDefault : shown, -1, first, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        dc.DrawText(second, -1, TRect(line.left + half, y, line.right - 4, line.bottom),
+        if (smallSecond) dc.SelectObject(FontManager::GetSmall());
+        dc.DrawText(second, -1, TRect(column, y, line.right - 4, line.bottom),
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         y += kLineHeight;
         if (y > area.bottom) break;

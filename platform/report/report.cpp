@@ -9,10 +9,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -432,6 +434,47 @@ void GetInfosPVN(int32_t id, char* buffer) {
     std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
+int GetText(int32_t parent, int32_t id, int32_t index, char* buffer) {
+    Writer& w = W();
+    if (!buffer) return 0;
+    buffer[0] = '\0';
+    const char* parentTag = Tag(parent);
+    const char* tag = Tag(id);
+    if (!w.doc || !parentTag || !tag || index < 0) return 0;
+    std::vector<xmlNodePtr> found;
+    const std::function<void(xmlNodePtr)> walk = [&](xmlNodePtr node) {
+        for (; node; node = node->next) {
+            if (node->type != XML_ELEMENT_NODE) continue;
+            if (Named(node, tag) && Named(node->parent, parentTag)) found.push_back(node);
+            walk(node->children);
+        }
+    };
+    walk(xmlDocGetRootElement(w.doc));
+    if (static_cast<size_t>(index) >= found.size()) return 0;
+    xmlChar* content = xmlNodeGetContent(found[static_cast<size_t>(index)]);
+    std::string text = ToBytes(content);
+    xmlFree(content);
+    if (text.size() > kInfoBuffer - 1) text.resize(kInfoBuffer - 1);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return 1;
+}
+
+void Remove(int32_t id) {
+    Writer& w = W();
+    const char* tag = Tag(id);
+    if (!w.doc || !tag || id == 0) return;
+    xmlNodePtr root = xmlDocGetRootElement(w.doc);
+    for (xmlNodePtr block = root ? root->children : nullptr; block;) {
+        xmlNodePtr next = block->next;
+        const bool open = std::find(w.open.begin(), w.open.end(), block) != w.open.end();
+        if (Named(block, tag) && !open) {
+            xmlUnlinkNode(block);
+            xmlFreeNode(block);
+        }
+        block = next;
+    }
+}
+
 std::string DesktopFolder() {
     if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && *xdg) return xdg;
     const char* home = std::getenv("HOME");
@@ -479,6 +522,8 @@ constexpr EntryPoints kTable = {
     &CopyHtml2Desktop,
     &LastFinishWritten,
     &LastRestoreRead,
+    &GetText,
+    &Remove,
 };
 
 } // namespace

@@ -40,6 +40,13 @@ struct EntryPoints {
     // Ours: 1 when the last restore read the stored report, 0 when it could not (missing,
     // damaged, not a report).
     int (*lastRestoreRead)();
+    // Ours: copies the text of element id number `index` (0 the first, in document order) among
+    // those inside elements of id parent into the 1024-byte buffer, NUL-terminated; 1 when there
+    // is one, else 0 and the buffer empty.
+    int (*getText)(int32_t parent, int32_t id, int32_t index, char* buffer);
+    // Ours: removes the blocks of id that stand under the root and are not open, so that a block
+    // written anew takes the place of the one the report held.
+    void (*remove)(int32_t id);
 };
 
 // The writer's table; `tags` names the element ids (tags[0] is the root). Counts one load.

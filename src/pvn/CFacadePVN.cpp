@@ -54,6 +54,11 @@ void CFacadePVN::endTraceElement(int p_iId) {
     Gestion()->endTraceElement(p_iId);
 }
 
+void CFacadePVN::removeTraceElement(int p_iId) {
+    Trace("removeTraceElement");
+    Gestion()->removeTraceElement(p_iId);
+}
+
 void CFacadePVN::setModePVN(int p_iMode) {
     Trace("setModePVN");
     Gestion()->setModePVN(p_iMode);
@@ -117,6 +122,8 @@ void CFacadePVN::flushDamagePVN() {
     Trace("flushDamagePVN");
     Gestion()->flushDamagePVN();
 }
+
+int CFacadePVN::getIsDamagePVNRepris() { return Gestion()->getIsDamagePVNRepris(); }
 
 std::vector<std::string> CFacadePVN::getDamagePVN() {
     Trace("getDamagePVN");

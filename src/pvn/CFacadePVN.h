@@ -25,6 +25,8 @@ public:
     void insertTraceElement(int p_iParent, int p_iId, const std::string& p_sText);
     void storeTraceElement(int p_iId, const std::string& p_sText);
     void endTraceElement(int p_iId);
+    // Removes the report's block p_iId (not while it is open), before it is written anew.
+    void removeTraceElement(int p_iId);
 
     void setModePVN(int p_iMode);
     int getModePVN();
@@ -42,6 +44,8 @@ public:
     void flushDamagePVN();
     std::vector<std::string> getDamagePVN();
     void setDamagePVN(std::vector<std::string> p_tabDamage);
+    // 1 while the damage codes are those read back from the vehicle's stored report.
+    int getIsDamagePVNRepris();
     void setInfoPreparateurEx(const std::string& p_sTechnicien, const std::string& p_sSite);
     void getInfoPreparateurEx(std::string& p_sTechnicien, std::string& p_sSite);
     void setInfoVehiculeEx(const std::string& p_sVehicule, const std::string& p_sVIN, const std::string& p_sKm);

@@ -128,6 +128,13 @@ void CGestionPVN::resetAllData() {
     m_stBatterie.iEtatCharge = 0;
     m_stBatterie.sDateBatterie.clear();
     m_stBatterie.fTension = 0.0f;
+    // What was typed or measured on one vehicle is never carried to the next: a preparation, a
+    // resumption or a battery charge starts without the damage codes, the tester's code and its
+    // result of the report dropped (a resumption reads its own back from its stored report).
+    m_stBatterie.sCodeMesure.clear();
+    m_stBatterie.iBRslt = -1;
+    m_tabDamagePVN.clear();
+    m_bDamageRepris = 0;
     resetData();
 }
 
@@ -210,6 +217,11 @@ void CGestionPVN::storeTraceElement(int p_iId, const std::string& p_sText) {
 void CGestionPVN::endTraceElement(int p_iId) {
     Trace("endTraceElement");
     if (m_iModePVN != PVN_AUCUN) m_pTracePVN->end(p_iId);
+}
+
+void CGestionPVN::removeTraceElement(int p_iId) {
+    Trace("removeTraceElement");
+    if (m_iModePVN != PVN_AUCUN) m_pTracePVN->remove(p_iId);
 }
 
 void CGestionPVN::copyHTML2Desktop(const std::string& p_sPath) {
@@ -373,6 +385,7 @@ void CGestionPVN::flushDCUData() {
 void CGestionPVN::flushDamagePVN() {
     Trace("flushDamagePVN");
     m_tabDamagePVN.clear();
+    m_bDamageRepris = 0;
 }
 
 std::vector<std::string> CGestionPVN::getDamagePVN() {
@@ -382,6 +395,7 @@ std::vector<std::string> CGestionPVN::getDamagePVN() {
 
 void CGestionPVN::setDamagePVN(std::vector<std::string> p_tabDamage) {
     Trace("setDamagePVN");
+    m_bDamageRepris = 0;
     m_tabDamagePVN.clear();
     for (size_t i = 0; i < p_tabDamage.size(); ++i) {
         Flux() << "ts_damage[" << i << "]=" << p_tabDamage[i] << "\n";
@@ -616,6 +630,12 @@ void CGestionPVN::repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes
         const std::string l_sHeure = LireInfoPVN(TAG_HEURE);
         const std::string l_sDate = LireInfoPVN(TAG_DATE);
         m_sVersion = LireInfoPVN(TAG_VERSIONCD);
+        // The damage codes the vehicle's stored report holds are the preparation's own: its damage
+        // form starts from them, saying where they come from.
+        if (!l_bGarder) {
+            m_tabDamagePVN = m_pTracePVN->getTexts(TAG_DOMMAGES, TAG_CODE_DOMMAGE);
+            m_bDamageRepris = m_tabDamagePVN.empty() ? 0 : 1;
+        }
         if (DebugStream::IsActive()) {
             char l_sLigne[256];
             OutputDebugStringA("Batterie restauree\n");

@@ -62,6 +62,8 @@ public:
     virtual void insertTraceElement(int p_iParent, int p_iId, const std::string& p_sText);
     virtual void storeTraceElement(int p_iId, const std::string& p_sText);
     virtual void endTraceElement(int p_iId);
+    // Removes the report's block p_iId (not while it is open), before it is written anew.
+    virtual void removeTraceElement(int p_iId);
     virtual void copyHTML2Desktop(const std::string& p_sPath);
 
     // State.
@@ -102,6 +104,9 @@ public:
     virtual void flushDamagePVN();
     virtual std::vector<std::string> getDamagePVN();
     virtual void setDamagePVN(std::vector<std::string> p_tabDamage);
+    // 1 while the damage codes are those read back from the vehicle's stored report by a
+    // resumption, not yet confirmed by the preparer.
+    virtual int getIsDamagePVNRepris() { return m_bDamageRepris; }
     virtual void getInfoBatterie(stBatterie& p_rBatterie);
     virtual void setInfoBatterie(const stBatterie& p_rBatterie);
     virtual int IsTestRoutierActive();
@@ -152,6 +157,7 @@ private:
     std::string m_sVehicleInternalName;
     int m_bPresenceDefaut = 0;
     std::vector<std::string> m_tabDamagePVN;
+    int m_bDamageRepris = 0;
     std::string m_sTechnicien;
     std::string m_sKm;
     int m_bRAZIndicateur = 0;

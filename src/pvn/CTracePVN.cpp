@@ -25,6 +25,8 @@ void (*g_fnc_CRPVN_getInfosPVN)(int32_t, char*) = nullptr;
 void (*g_fnc_CRPVN_copyHtml2Desktop)(const char*) = nullptr;
 int (*g_fnc_CRPVN_lastFinishWritten)() = nullptr;
 int (*g_fnc_CRPVN_lastRestoreRead)() = nullptr;
+int (*g_fnc_CRPVN_getText)(int32_t, int32_t, int32_t, char*) = nullptr;
+void (*g_fnc_CRPVN_remove)(int32_t) = nullptr;
 
 CTracePVN* g_pInstance = nullptr;
 uint32_t g_ulUsers = 0;
@@ -81,6 +83,8 @@ void CTracePVN::init() {
     Bind(g_fnc_CRPVN_copyHtml2Desktop, l_pTable->copyHtml2Desktop, "g_fnc_CRPVN_copyHtml2Desktop");
     g_fnc_CRPVN_lastFinishWritten = l_pTable->lastFinishWritten;
     g_fnc_CRPVN_lastRestoreRead = l_pTable->lastRestoreRead;
+    g_fnc_CRPVN_getText = l_pTable->getText;
+    g_fnc_CRPVN_remove = l_pTable->remove;
 }
 
 void CTracePVN::close() {
@@ -98,6 +102,8 @@ void CTracePVN::close() {
     g_fnc_CRPVN_copyHtml2Desktop = nullptr;
     g_fnc_CRPVN_lastFinishWritten = nullptr;
     g_fnc_CRPVN_lastRestoreRead = nullptr;
+    g_fnc_CRPVN_getText = nullptr;
+    g_fnc_CRPVN_remove = nullptr;
     if (g_hModule) {
         OutputDebugStringA("       Unloading report writer\n");
         g_hModule = nullptr;
@@ -196,4 +202,20 @@ void CTracePVN::copyHtml2Desktop(const char* p_pPath) {
 bool CTracePVN::lastFinishWritten() {
     if (!g_fnc_CRPVN_finish || !g_fnc_CRPVN_lastFinishWritten) return true;
     return g_fnc_CRPVN_lastFinishWritten() != 0;
+}
+
+std::vector<std::string> CTracePVN::getTexts(int32_t p_lParent, int32_t p_lId) {
+    std::vector<std::string> l_tabTextes;
+    if (!g_fnc_CRPVN_getText) return l_tabTextes;
+    char l_sBuffer[1024];
+    for (int32_t i = 0; g_fnc_CRPVN_getText(p_lParent, p_lId, i, l_sBuffer) == 1; ++i) {
+        l_sBuffer[sizeof l_sBuffer - 1] = '\0';
+        l_tabTextes.emplace_back(l_sBuffer);
+    }
+    return l_tabTextes;
+}
+
+void CTracePVN::remove(int32_t p_lId) {
+    OutputDebugStringA("CTracePVN::remove\n");
+    if (g_fnc_CRPVN_remove) g_fnc_CRPVN_remove(p_lId);
 }

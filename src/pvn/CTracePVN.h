@@ -3,6 +3,7 @@
 // and forgotten at close. Each forwarding operation calls its entry point only when it is bound.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt::report {
 struct EntryPoints;
@@ -35,6 +36,11 @@ public:
 
     // Whether the last finish of the library wrote its file (true when the library cannot tell).
     bool lastFinishWritten();
+    // The texts of the elements p_lId inside elements p_lParent of the report in progress, in
+    // order (none when the library cannot tell).
+    std::vector<std::string> getTexts(int32_t p_lParent, int32_t p_lId);
+    // Removes the report's closed blocks p_lId, before the block is written anew.
+    void remove(int32_t p_lId);
 
 private:
     CTracePVN() = default;

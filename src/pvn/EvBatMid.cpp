@@ -1,14 +1,25 @@
 #include "pvn/EvBatMid.h"
 
+#include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "pvn/EvBatForms.h"
 #include "runtime/text.h"
+#include "winlib/textwindow.h"
 
 namespace {
 
 constexpr size_t kLongueurTexte = 128;
 
 bool Accepte(const std::string& mask, const std::string& text) { return CValidator(1, mask, "").IsValid(text); }
+
+// What the tester's code must be, said when a typed code is not taken.
+std::string CodeRefuse(const std::string& text) {
+    return OurPhrase(998854,
+                     "Le code * n'est pas pris : le code du testeur compte 14 caractères, ou 7 caractères, un "
+                     "tiret et 7 caractères (par exemple ABCDEFG-1234567)",
+                     text) +
+           ".";
+}
 
 } // namespace
 
@@ -50,8 +61,18 @@ int CEvTestMidtronicsBatterie::ValidationChamp(int line) {
             m_pSaisie->SetText(text);
         }
     }
-    if (valide) m_valeurs_champs[eMid_BatCode] = text;
-    return valide ? 1 : 0;
+    if (valide) {
+        m_valeurs_champs[eMid_BatCode] = text;
+        return 1;
+    }
+    // A code that is not taken is said, and stays in the box to be put right.
+    if (!text.empty()) {
+        auto life = LifeToken();
+        MessageBoxT2K(this, "", "", "", CodeRefuse(text), "", 4, "", -1);
+        if (!*life) return 0;
+        if (m_pSaisie && m_pSaisie->GetHandle() && m_pSaisie->IsWindowVisible()) m_pSaisie->SetFocus();
+    }
+    return 0;
 }
 
 void CEvTestMidtronicsBatterie::ValidEvent() {
@@ -63,6 +84,25 @@ void CEvTestMidtronicsBatterie::ValidEvent() {
     if (!ok) return;
     FlecheBasseDownEvent(1);
     if (m_valeurs_champs[line] == avant) m_bConfirmation = 1;
+}
+
+bool CEvTestMidtronicsBatterie::GardeCode() {
+    if (GetLigneCourante() != eMid_BatCode || !m_pSaisie) return true;
+    const std::string text = m_pSaisie->GetText();
+    if (text.empty() || text == m_valeurs_champs[eMid_BatCode]) return true;
+    return ValidationChamp(eMid_BatCode) != 0;
+}
+
+void CEvTestMidtronicsBatterie::FlecheHauteDownEvent(int repeat) {
+    auto life = LifeToken();
+    if (!GardeCode() || !*life) return;
+    TEvFormulaireEx::FlecheHauteDownEvent(repeat);
+}
+
+void CEvTestMidtronicsBatterie::FlecheBasseDownEvent(int repeat) {
+    auto life = LifeToken();
+    if (!GardeCode() || !*life) return;
+    TEvFormulaireEx::FlecheBasseDownEvent(repeat);
 }
 
 void CEvTestMidtronicsBatterie::SauvegarderChamps() {

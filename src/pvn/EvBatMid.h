@@ -16,8 +16,15 @@ public:
     void SauvegarderChamps() override;
     int isPassageEcranSuivantAutorise(int key) override;
     int isChampsObligatoireRenseigne() override;
+    // A code typed and left with the arrows is taken as Enter takes it, or said and kept.
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
 
     // "OK", "CHARGE", "KO" or "NO_MID", from the ticked line.
     std::string getEtatMidtronics() const;
     std::string getCodeBatterie() const;
+
+private:
+    // False when a code typed on the code line is not taken: the cursor stays there.
+    bool GardeCode();
 };

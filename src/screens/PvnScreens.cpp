@@ -265,22 +265,24 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
         card->answer = std::move(answer);
     };
     // F1 and a confirmed restart delete the report.
-    reportpage::Options keys = FinishedReportKeys(answerKey, [&] { DeleteIn(report, reportFolder); }, [&] {
-        if (mode == 1 || mode == 3) {
-            if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
-            DisplayWaitMessage(130398L, 1500, 1, html);
-            if (!*life) return;
-            if (mode == 1) FacadeClientHistoric().Pop(1);
-        } else if (mode == 2) {
-            html->setKeepFocus(0);
-            const int yes =
-                OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
-            if (!*life) return;
-            if (yes && *htmlLife) html->printHTMLFile();
-            DeleteIn(report, reportFolder);
-        }
-        pvn.cancelTrace();
-    });
+    reportpage::Options keys = FinishedReportKeys(
+        answerKey, [&] { DeleteIn(report, reportFolder); },
+        [&] {
+            if (mode == 1 || mode == 3) {
+                if (mode == 1) pvn.copyHtml2Desktop(page.c_str());
+                DisplayWaitMessage(130398L, 1500, 1, html);
+                if (!*life) return;
+                if (mode == 1) FacadeClientHistoric().Pop(1);
+            } else if (mode == 2) {
+                html->setKeepFocus(0);
+                const int yes =
+                    OuvreDialogue7("", TwoLines(127892, '.', 127893, ' ').c_str(), "", "printer.bmp", nullptr);
+                if (!*life) return;
+                if (yes && *htmlLife) html->printHTMLFile();
+                DeleteIn(report, reportFolder);
+            }
+            pvn.cancelTrace();
+        });
     keys.copy = [&] { CGATHA32_copy(page, pvn.getFileNameDCUExport(report)); };
     keys.afterPrint.setFocus = false;
     if (reportpage::Run(*this, *html, keys) == reportpage::End::MainGone) return;
@@ -513,7 +515,12 @@ void TEvMainWindow::DisplayDamagesPVN(IdCard* card) {
     int key = 0;
     std::vector<std::string> codes;
     {
-        TEvSaisieDamage form(this, "", "", pvn.getDamagePVN());
+        // Codes read back from the vehicle's stored report are shown as such.
+        const std::string origin =
+            pvn.getIsDamagePVNRepris()
+                ? OurPhrase(998855, "Codes repris du rapport enregistré de ce véhicule : gardez, supprimez ou ajoutez")
+                : std::string();
+        TEvSaisieDamage form(this, "", origin, pvn.getDamagePVN());
         key = form.Execute();
         if (!*life) return;
         codes = form.getListeDommages();
@@ -526,7 +533,9 @@ void TEvMainWindow::DisplayDamagesPVN(IdCard* card) {
         answer->valeurs = codes;
         answer->SetHitKey(Key(Key::_VALID));
         pvn.setDamagePVN(codes);
-        // The codes reach the report in progress: one CodeDommage each in a DOMMAGES block.
+        // The codes reach the report in progress: one CodeDommage each in a DOMMAGES block, which
+        // takes the place of the one the report held (from a walk back, or its stored report).
+        pvn.removeTraceElement(TAG_DOMMAGES);
         pvn.startTraceElement(TAG_DOMMAGES);
         for (const std::string& code : codes)
             pvn.storeTraceElement(TAG_CODE_DOMMAGE, code);

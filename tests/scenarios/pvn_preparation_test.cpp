@@ -84,8 +84,12 @@ protected:
             Press(VK_RETURN);
         }
         Press(VK_RETURN);
-        // The battery test: the ignition off, the tester's transfer stopped with F4, the results
-        // entered by hand: no tester result, a hydrometer that cannot decide, then the voltage.
+        TheBatteryTest();
+        WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
+    }
+    // The battery test: the ignition off, the tester's transfer stopped with F4, the results
+    // entered by hand: no tester result, a hydrometer that cannot decide, then the voltage.
+    void TheBatteryTest() {
         Ignition("Coupez le contact");
         PressOn("Branchez le testeur de batterie", VK_RETURN);
         NoTesterResult();
@@ -102,9 +106,11 @@ protected:
         WhenOnTop<CEvSaisieTentionBatterie>([this](CEvSaisieTentionBatterie&) { m_bVoltageFormStayed = true; });
         Type("12,6");
         Press(VK_RETURN);
+        TheEndOfTheBatteryTest();
+    }
+    void TheEndOfTheBatteryTest() {
         PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
         Ignition("Remettez le contact");
-        WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
     }
     // From F3 on the damage form: the report is shown and kept; answers its text.
     std::string TheReportKept() {
@@ -220,9 +226,8 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
     Press(VK_RETURN);
     Press(VK_F3);
     // The finished report, shown and kept.
-    Display().WaitFor("the report page", [] {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    });
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
     Press(VK_RETURN);
     Display().WaitFor("the end of the preparation",
                       [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
@@ -242,10 +247,10 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
     }
     EXPECT_EQ(reports, 2) << "the demo's stored report and this one";
     ASSERT_FALSE(report.empty()) << "no report of the prepared vehicle in CR/PVN";
-    for (const char* part : {"<NomPreparateur>DUPONT</NomPreparateur>", "<Site>Atelier Nord</Site>",
-                             "<ECB_Tension_Batterie>12.600000</ECB_Tension_Batterie>",
-                             "<ECB_Synthese>OK</ECB_Synthese>",
-                             "<DOMMAGES>", "<CodeDommage>RAYURE1</CodeDommage>", "<CodeDommage>CHOC2</CodeDommage>"})
+    for (const char* part :
+         {"<NomPreparateur>DUPONT</NomPreparateur>", "<Site>Atelier Nord</Site>",
+          "<ECB_Tension_Batterie>12.600000</ECB_Tension_Batterie>", "<ECB_Synthese>OK</ECB_Synthese>", "<DOMMAGES>",
+          "<CodeDommage>RAYURE1</CodeDommage>", "<CodeDommage>CHOC2</CodeDommage>"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n" << report;
     for (const std::string& name : rt::ListFolder("CR\\BAT\\"))
         EXPECT_EQ(name.find(".xml"), std::string::npos) << "the battery test belongs to the preparation's report";
@@ -285,6 +290,113 @@ TEST_F(PvnPreparationTest, TheFinishedPreparationOffersItsTraceBeforeTheRootMenu
     };
     for (const char* typed : {"DUPONT", "Marie", "Atelier Nord"})
         EXPECT_TRUE(holds(typed)) << typed;
+}
+
+// Two preparations of the same vehicle in one run: the second one's damage form starts empty, and
+// its report holds none of the first one's codes.
+TEST_F(PvnPreparationTest, ASecondPreparationOfTheSameVehicleStartsWithoutTheFirstOnesDamages) {
+    Display().SetBudget(20 * 60 * 1000, 400000); // two preparations, each with its battery test
+    ToTheDamageForm();
+    Type("RAYURE1");
+    Press(VK_RETURN);
+    Type("CHOC2");
+    Press(VK_RETURN);
+    Press(VK_F3);
+    Display().WaitFor("the first report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    // The first one's trace offered on the way back to the root menu, and left as it is.
+    WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+    Press(VK_F1);
+    // The second preparation, from the root menu where the first one's end leads: the preparer is
+    // known, the OPR number typed.
+    ReadMenu();
+    ChooseInMenu(0); // the menu comes back on the item chosen before
+    SeeAndPress(kPreparation, VK_RETURN);
+    ReadTheForm();
+    Type("12000");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    TheBatteryTest();
+    std::vector<std::string> rows;
+    std::string subtitle = "?";
+    WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) {
+        for (int i = 0; i < form.GetNbChamps(); ++i)
+            rows.push_back(form.GetLibelleAffiche(i));
+        subtitle = form.GetSubtitle();
+    });
+    Type("RAYURE9");
+    Press(VK_RETURN);
+    Press(VK_F3);
+    Display().WaitFor("the second report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    Display().WaitFor("the end of the second preparation",
+                      [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    EXPECT_EQ(rows, std::vector<std::string>{GetDicoPhrase(128148)}) << "the entry row alone";
+    EXPECT_EQ(subtitle, "") << "nothing is said to come from a stored report";
+    std::vector<std::string> reports;
+    for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
+        if (name.find("VF7ZKBERL00000001") != std::string::npos && name.find(".xml") != std::string::npos)
+            reports.push_back(inst.ReadFile("CR/PVN/" + name));
+    ASSERT_EQ(reports.size(), 2u);
+    const std::string& first = reports[0].find("RAYURE9") == std::string::npos ? reports[0] : reports[1];
+    const std::string& second = &first == &reports[0] ? reports[1] : reports[0];
+    EXPECT_NE(first.find("<CodeDommage>RAYURE1</CodeDommage>"), std::string::npos) << first;
+    EXPECT_NE(second.find("<CodeDommage>RAYURE9</CodeDommage>"), std::string::npos) << second;
+    for (const char* code : {"RAYURE1", "CHOC2"})
+        EXPECT_EQ(second.find(code), std::string::npos) << code << " carried over:\n" << second;
+}
+
+// A tester's code typed by hand on the battery test: one that is not of the tester's form is
+// said, in French, with the form it must have, and stays in the box to be put right; the code
+// taken reaches the report and its page.
+TEST_F(PvnPreparationTest, ATesterCodeTypedByHandIsToldWhenWrongAndShownOnTheReportPage) {
+    NewPreparerFolder();
+    ToTheIdentificationForm();
+    for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
+        Type(value);
+        Press(VK_RETURN);
+    }
+    Press(VK_RETURN);
+    Ignition("Coupez le contact");
+    PressOn("Branchez le testeur de batterie", VK_RETURN);
+    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+    Type("MAN-1234");
+    Press(VK_RETURN);
+    AnswerBox(VK_RETURN);
+    std::string kept;
+    WhenOnTop<CEvTestMidtronicsBatterie>([&](CEvTestMidtronicsBatterie& form) { kept = form.GetSaisie()->GetText(); });
+    Press(VK_HOME);
+    for (int i = 0; i < 8; ++i)
+        Press(VK_DELETE);
+    Type("man1234abc5678");
+    Press(VK_RETURN);
+    Press(VK_SPACE); // the battery good
+    Press(VK_RETURN);
+    Ignition("Remettez le contact");
+    WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
+    Press(VK_F3);
+    std::string page;
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Display().Do("read the page", [&page] { rt::ReadWholeFile(Main()->GetHtmlWindow()->getFile(), page); });
+    const std::string report = TheReportKept();
+    EXPECT_EQ(kept, "MAN-1234") << "what was typed stays to be put right";
+    ASSERT_FALSE(m_Boxes.empty());
+    EXPECT_EQ(m_Boxes[0], "Le code MAN-1234 n'est pas pris : le code du testeur compte 14 caractères, ou 7 "
+                          "caractères, un tiret et 7 caractères (par exemple ABCDEFG-1234567).|");
+    EXPECT_NE(report.find("<ECB_T_CODE>MAN1234-ABC5678</ECB_T_CODE>"), std::string::npos) << report;
+    EXPECT_NE(page.find("MAN1234-ABC5678"), std::string::npos) << page;
+    EXPECT_NE(page.find("Code du test du testeur"), std::string::npos) << page;
 }
 
 // A code typed on the entry row and left with Up, never with Enter, is taken as Enter takes it.

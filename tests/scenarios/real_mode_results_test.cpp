@@ -51,8 +51,8 @@ protected:
     void SeeScreen(const std::string& text, UINT key) {
         Display().WaitFor("a screen with " + text, [text] {
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && (w->GetMessage().find(text) != std::string::npos ||
-                         w->GetHeading().find(text) != std::string::npos);
+            return w &&
+                   (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos);
         });
         Display().Do("read " + text, [this] {
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
@@ -78,10 +78,10 @@ TEST_F(RealModeResultsTest, TheRemoteDownloadSaysItsServiceCannotBeReachedAndF1L
     ToComplementaryItem(11);
     SeeAndPress("Téléchargement du calculateur FIAT depuis le service distant.", VK_RETURN);
     // The zone reading is not answered: the cell says so and the technician goes on.
-    SeeAndPress("Le boîtier de servitude ne répond pas", VK_RETURN);
+    SeeAndPress("Le calculateur d'airbag ne répond pas", VK_RETURN);
     EnterTheVinTwice(kVin);
     AnswerBox(VK_F1);
-    SeeAndPress("Le boîtier de servitude ne répond pas", VK_F1);
+    SeeAndPress("Le calculateur d'airbag ne répond pas", VK_F1);
     SeeThenQuit("Téléchargement du calculateur FIAT depuis le service distant.");
     RunToTheEnd();
     ASSERT_EQ(m_Boxes.size(), 1u);

@@ -90,8 +90,9 @@ protected:
     }
 };
 
-// A graph recording made from the root menu, before any vehicle is chosen: stored under a name
-// that reads back, listed with its ECU, and opened again by Enter.
+// A graph recording made from the root menu, before any vehicle is chosen: the graph's road takes
+// the vehicle in hand, so the recording is stored under its name, listed with it and its ECU, and
+// opened again by Enter.
 TEST_F(SessionRecordsTest, ARecordingMadeBeforeAnyVehicleChoiceIsListedAndOpens) {
     rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -130,9 +131,9 @@ TEST_F(SessionRecordsTest, ARecordingMadeBeforeAnyVehicleChoiceIsListedAndOpens)
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    EXPECT_TRUE(inst.Exists("MPM/XML/20260105_0800_-_VFxxxxxxxxxxxxxxx_NRC16.xml"))
+    EXPECT_TRUE(inst.Exists("MPM/XML/20260105_0800_DEMO BERLINE_VF7ZKBERL00000001_NRC16.xml"))
         << ::testing::PrintToString(rt::ListFolder("MPM\\XML\\"));
-    EXPECT_EQ(line, "05 01 2026 - 08:00 - - - VFxxxxxxxxxxxxxxx - NRC16");
+    EXPECT_EQ(line, "05 01 2026 - 08:00 - DEMO BERLINE - VF7ZKBERL00000001 - NRC16");
     EXPECT_EQ(valid, 1);
     EXPECT_EQ(enter, "Entrée Valider");
     EXPECT_TRUE(opened);
@@ -347,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Cause diagnostiquée : Capteur regime|Remède apporté : Remplacement du capteur|"
                    "Résultat : Réparé|Remarque : RAS|"},
                   {"Date de la batterie", "Résultat du testeur", "Cause diagnostiquée : Bruit moteur",
-                   "Remède : Capteur regime", "Valeur du pèse-acide", "Tension de la batterie",
-                   "Interlocuteur", "Début de garantie", "31121900", "Intervention de sécurité : 0"}}),
+                   "Remède : Capteur regime", "Valeur du pèse-acide", "Tension de la batterie", "Interlocuteur",
+                   "Début de garantie", "31121900", "Intervention de sécurité : 0"}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 // The faults printed from their list (F8): the date, then the vehicle chosen on the road, its VIN

@@ -1,5 +1,6 @@
 // The battery forms on the headless display: the hydrometer, the tester's result and the
 // battery date, and what each leaves in the report's battery record.
+#include "forms/dialogs.h"
 #include "pvn/EvBatDat.h"
 #include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
@@ -82,9 +83,21 @@ TEST_F(BatteryFormsTest, TheTestCodeIsSevenCharactersADashAndSevenMore) {
         CEvTestMidtronicsBatterie form(&main, "", "");
         Type(c.typed);
         Press(VK_RETURN);
+        // A code not taken is said, with what the code must be, and stays in the box.
+        std::string told;
+        if (!*c.value) {
+            WhenOnTop<TT2KBoxWindow>([&told](TT2KBoxWindow& box) {
+                for (const std::string& line : box.Lines())
+                    told += line;
+            });
+            Press(VK_RETURN);
+        }
         Check<CEvTestMidtronicsBatterie>([&c](CEvTestMidtronicsBatterie& f) {
             EXPECT_EQ(f.GetValeur(0), c.value) << c.typed;
             EXPECT_EQ(f.GetLigneCourante(), *c.value ? 1 : 0) << c.typed << ": a new code moves down";
+            if (!*c.value) {
+                EXPECT_EQ(f.GetSaisie()->GetText(), c.typed) << "what was typed stays to be put right";
+            }
         });
         if (*c.value) {
             Press(VK_SPACE); // good battery
@@ -95,6 +108,9 @@ TEST_F(BatteryFormsTest, TheTestCodeIsSevenCharactersADashAndSevenMore) {
         } else {
             Press(VK_F1);
             EXPECT_EQ(form.Execute(), 112) << c.typed;
+            EXPECT_EQ(told, std::string("Le code ") + c.typed +
+                                " n'est pas pris : le code du testeur compte 14 caractères, ou 7 caractères, un "
+                                "tiret et 7 caractères (par exemple ABCDEFG-1234567).");
         }
     }
 }

@@ -170,20 +170,24 @@ TEST_F(PVNTest, HeaderFileType) {
     }
 }
 
-TEST_F(PVNTest, DamageListSurvivesCancel) {
+// The damage codes belong to the report in progress: the next report (a new preparation of any
+// vehicle) starts without them.
+TEST_F(PVNTest, DamageListIsTheReportsAndGoesWithIt) {
     CFacadePVN pvn;
     pvn.setDamagePVN({"A"});
     std::vector<std::string> damages = pvn.getDamagePVN();
     damages.push_back("B");
     pvn.setDamagePVN(damages);
+    EXPECT_EQ(pvn.getDamagePVN(), (std::vector<std::string>{"A", "B"}));
     pvn.setModePVN(1);
     pvn.cancelTrace();
-    EXPECT_EQ(pvn.getDamagePVN(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_TRUE(pvn.getDamagePVN().empty());
+    pvn.setDamagePVN({"C"});
     pvn.flushDamagePVN();
     EXPECT_TRUE(pvn.getDamagePVN().empty());
 }
 
-TEST_F(PVNTest, CancelResetsIdentificationButKeepsTheTesterCodes) {
+TEST_F(PVNTest, CancelResetsIdentificationAndTheTesterCodes) {
     CFacadePVN pvn;
     Identify(pvn, 3);
     pvn.setInfoVehiculeEx2("X", "VF1", "OPR7");
@@ -204,8 +208,8 @@ TEST_F(PVNTest, CancelResetsIdentificationButKeepsTheTesterCodes) {
     EXPECT_EQ(after.iHydrometrie, 0);
     EXPECT_EQ(after.iEtatCharge, 0);
     EXPECT_EQ(after.fTension, 0.0f);
-    EXPECT_EQ(after.sCodeMesure, "TC");
-    EXPECT_EQ(after.iBRslt, 5);
+    EXPECT_EQ(after.sCodeMesure, "") << "the tester's code is the dropped report's";
+    EXPECT_EQ(after.iBRslt, -1);
     EXPECT_EQ(pvn.getVidange(), 0);
     EXPECT_EQ(pvn.getAgeVehicule(), 0);
     pvn.setModePVN(3);

@@ -305,6 +305,42 @@ TEST_F(ReprisePVNTest, IntermediateReportIsWrittenAndResumed) {
     pvn.cancelTrace();
 }
 
+// The damage codes of the interrupted preparation are its own: they went with the report
+// dropped, and come back with its resumption, marked as read back until the preparer confirms
+// them; written again, their block takes the place of the stored one.
+TEST_F(ReprisePVNTest, TheStoredDamageCodesComeBackAndTheirBlockIsWrittenOnce) {
+    Contexte contexte;
+    Interrupt(contexte);
+    CFacadePVN pvn;
+    EXPECT_TRUE(pvn.getDamagePVN().empty());
+    ASSERT_EQ(pvn.IsTempCRPVNExist("VF1"), 1);
+    pvn.setModePVN(1);
+    pvn.setReprisePVN(1);
+    pvn.openTrace();
+    pvn.repriseTrace("VF1", &contexte);
+    EXPECT_EQ(pvn.getDamagePVN(), (std::vector<std::string>{"D12"}));
+    EXPECT_EQ(pvn.getIsDamagePVNRepris(), 1);
+    pvn.setDamagePVN({"D12", "D13"});
+    EXPECT_EQ(pvn.getIsDamagePVNRepris(), 0);
+    for (int pass = 0; pass < 2; ++pass) { // a walk back writes the block again
+        pvn.removeTraceElement(4);
+        pvn.startTraceElement(4);
+        for (const std::string& code : pvn.getDamagePVN())
+            pvn.storeTraceElement(21, code);
+        pvn.endTraceElement(4);
+    }
+    pvn.finishTrace();
+    const std::string resumed = inst.ReadFile("CR/PVN/20240315_0930_X_VF1.xml");
+    EXPECT_EQ(Block(resumed, "DOMMAGES"), "<CodeDommage>D12</CodeDommage><CodeDommage>D13</CodeDommage>");
+    size_t blocks = 0;
+    for (size_t at = resumed.find("<DOMMAGES>"); at != std::string::npos; at = resumed.find("<DOMMAGES>", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 1u) << resumed;
+    pvn.cancelTrace();
+    EXPECT_TRUE(pvn.getDamagePVN().empty());
+    EXPECT_EQ(pvn.getIsDamagePVNRepris(), 0);
+}
+
 TEST_F(ReprisePVNTest, ResumptionFlagOffOnlyUpdatesTheContextAndDeletes) {
     Contexte contexte;
     Interrupt(contexte);

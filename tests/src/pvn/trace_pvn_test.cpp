@@ -25,8 +25,8 @@ void FakeCancel() { g_pCalls->push_back("cancel"); }
 
 // A writer that exports only some of its entry points.
 constexpr rt::report::EntryPoints kPartial = {
-    &FakeOpen, nullptr, &FakeCancel, nullptr, &FakeStartName, nullptr, &FakeStore,
-    nullptr,   nullptr, nullptr,     nullptr, nullptr,        nullptr,
+    &FakeOpen, nullptr, &FakeCancel, nullptr, &FakeStartName, nullptr, &FakeStore, nullptr,
+    nullptr,   nullptr, nullptr,     nullptr, nullptr,        nullptr, nullptr,
 };
 
 class TracePVNTest : public PVNTest {

@@ -12,25 +12,25 @@
 <exec>
 <lecturezi>
 <par>
-<phrase code=994012>
+<phrase code=998850>
 </phrase>
 </par>
 <etat>
 <arret>
 <par>
-<phrase code=994013>
+<phrase code=998851>
 </phrase>
 </par>
 </arret>
 <nonreco>
 <par>
-<phrase code=994014>
+<phrase code=998852>
 </phrase>
 </par>
 </nonreco>
 <erreur>
 <par>
-<phrase code=994015>
+<phrase code=998853>
 </phrase>
 </par>
 </erreur>
