@@ -332,14 +332,9 @@ constexpr int kSocketWaitMs = 10;
 // fast link is not paced by the turns.
 constexpr int kTurnBudgetMs = 50;
 
-bool IsInput(UINT message) {
-    return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
-           (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
-}
-
-// Runs the transfer as one of the program's waits: the screens are drawn while it runs, the
-// technician's input is kept for the screens and given back once it is over (a key of `stop`
-// ends it instead), and the program's end ends it. The connection is dropped when the transfer
+// Runs the transfer as one of the program's busy waits: the screens are drawn while it runs, a key
+// typed meanwhile goes nowhere unless the sending screen takes it as its way out (a key of `stop`
+// then ends it), and the program's end ends it. The connection is dropped when the transfer
 // does not end by itself: the server then takes nothing.
 enum class TransferEnd { Done, Quit, Key };
 
@@ -391,35 +386,25 @@ TransferEnd RunTransfer(CURL* c, CURLcode& result, MailStop* stop) {
             if (ready == 0 || std::chrono::steady_clock::now() >= until) return true;
         }
     };
-    std::vector<MSG> kept;
     int key = 0;
     rt::win::WaitFor wait;
     wait.label = "mail send";
     wait.tickMs = kTurnMs;
     wait.tick = turn;
-    wait.before = [&](const MSG& msg) {
-        if (msg.message == WM_KEYDOWN && stop && key == 0)
+    wait.busy = true;
+    // The other timers skip their turns: nothing else starts while the mail goes.
+    wait.before = [](const MSG& msg) { return msg.message == WM_TIMER; };
+    wait.done = [&] {
+        if (stop && key == 0)
             for (unsigned k : stop->keys)
-                if (msg.wParam == k) key = static_cast<int>(k);
-        if (IsInput(msg.message) && key == 0) kept.push_back(msg);
-        // The other timers skip their turns: nothing else starts while the mail goes.
-        return IsInput(msg.message) || msg.message == WM_TIMER;
+                if (rt::win::LeaveKey() == k) key = static_cast<int>(k);
+        return key != 0;
     };
-    wait.done = [&] { return key != 0; };
     rt::win::ModalWait(wait);
     if (!over)
         for (curl_socket_t socket : sockets)
             ::shutdown(socket, SHUT_RDWR);
     curl_multi_remove_handle(multi.get(), c);
-    // The keys typed meanwhile go to the screen that has the focus when they are taken.
-    for (const MSG& msg : kept) {
-        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
-            rt::win::PostKeyInput(static_cast<UINT>(msg.wParam),
-                                  static_cast<unsigned char>((static_cast<uint64_t>(msg.lParam) >> 16) & 0xFF),
-                                  msg.message == WM_KEYDOWN);
-        else if (::IsWindow(msg.hwnd))
-            ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    }
     if (over) return TransferEnd::Done;
     if (key != 0) {
         if (stop) stop->key = key;
