@@ -404,8 +404,18 @@ bool TT2KWindow::Find(TEventInfo& info) {
         OnKeyDown<&TT2KWindow::EvKeyDown>(),
         OnKeyUp<&TT2KWindow::EvKeyUp>(),
         OnClose<&TT2KWindow::EvClose>(),
+        OnMessage<rt::win::WM_KEYWHILEBUSY, &TT2KWindow::EvKeyWhileBusy>(),
     };
     return SearchTable(table, info) || TWindow::Find(info);
+}
+
+LRESULT TT2KWindow::EvKeyWhileBusy(WPARAM key, LPARAM) { return KeyWhileBusy(static_cast<UINT>(key)); }
+
+LRESULT TT2KWindow::KeyWhileBusy(UINT key) {
+    if ((key != VK_F1 && key != VK_F7) || !IsKeyVisible(static_cast<int>(key - VK_F1)))
+        return rt::win::KeyDroppedWhileBusy;
+    EvKeyDown(key, 1, 0);
+    return rt::win::KeyLeavesWhileBusy;
 }
 
 void TT2KWindow::EvClose() { TWindow::EvClose(); }

@@ -119,6 +119,11 @@ public:
     virtual void PaintHelpZone(TDC& dc, const std::string& text, int flag);
     // Asks the technician to confirm going back to the start; non-zero when confirmed.
     virtual int confirmGetBack();
+    // A key typed on the window while the program works (rt::win::WM_KEYWHILEBUSY): answers what
+    // became of it (rt::win::KeyDroppedWhileBusy, KeyActedOnWhileBusy or KeyLeavesWhileBusy).
+    // F1 (back) and F7 (to the start) of the key bar are the screen's way out, which leaves the work
+    // it waits on; nothing else is acted on.
+    virtual LRESULT KeyWhileBusy(UINT key);
 
     // The library's key handling: the bar keeps the key, then the events are called.
     void EvKeyDown(UINT key, UINT repeat, UINT flags);
@@ -154,6 +159,7 @@ private:
         bool visible = false;
     };
     void PaintKeyBar(TDC& dc);
+    LRESULT EvKeyWhileBusy(WPARAM key, LPARAM);
     // The help layout measured with the window's own context, kept while the text and the
     // window's size stay the same.
     const HelpCell& MeasuredHelp() const;

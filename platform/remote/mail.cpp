@@ -456,11 +456,6 @@ constexpr UINT kTurnMs = 10;
 // Once the transfer's result came, its goodbye to the server may last this long.
 constexpr uint64_t kGoodbyeMs = 2000;
 
-bool IsInput(UINT message) {
-    return (message >= WM_KEYDOWN && message <= WM_KEYDOWN + 0x0F) ||
-           (message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F);
-}
-
 // How the program's wait for the transfer ended.
 enum class TransferEnd {
     Done,   // the transfer's result came
@@ -469,9 +464,9 @@ enum class TransferEnd {
     Key,    // a key of `stop` stopped it
 };
 
-// Runs the transfer as one of the program's waits: the screens are drawn while it runs, the
-// technician's input is kept for the screens and given back once it is over (a key of `stop`
-// ends it instead), and the program's end ends it. The server may stay silent `kMailSilenceMs`
+// Runs the transfer as one of the program's busy waits: the screens are drawn while it runs, a key
+// typed meanwhile goes nowhere unless the sending screen takes it as its way out (a key of `stop`
+// then ends it, until the server's answer came), and the program's end ends it. The server may stay silent `kMailSilenceMs`
 // at each step, however long the whole dialogue lasts. `result` is the transfer's code when it
 // came.
 TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop* stop) {
@@ -505,7 +500,6 @@ TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop*
     uint64_t lastHeardMs = rt::NowMs();
     uint64_t resultAtMs = 0;
     bool resultKnown = false, ended = false, silent = false;
-    std::vector<MSG> kept;
     int key = 0;
     rt::win::WaitFor wait;
     wait.label = "mail send";
@@ -538,16 +532,16 @@ TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop*
         }
         return true;
     };
-    wait.before = [&](const MSG& msg) {
-        // Once the server answered, the keys are the next screen's.
-        if (msg.message == WM_KEYDOWN && stop && key == 0 && !resultKnown)
+    wait.busy = true;
+    // The other timers skip their turns: nothing else starts while the mail goes.
+    wait.before = [](const MSG& msg) { return msg.message == WM_TIMER; };
+    wait.done = [&] {
+        // Once the server answered, its way out no longer stops the send.
+        if (stop && key == 0 && !resultKnown)
             for (unsigned k : stop->keys)
-                if (msg.wParam == k) key = static_cast<int>(k);
-        if (IsInput(msg.message) && key == 0) kept.push_back(msg);
-        // The other timers skip their turns: nothing else starts while the mail goes.
-        return IsInput(msg.message) || msg.message == WM_TIMER;
+                if (rt::win::LeaveKey() == k) key = static_cast<int>(k);
+        return key != 0;
     };
-    wait.done = [&] { return key != 0; };
     rt::win::ModalWait(wait);
     // The transfer ends at once once given up; it leaves nothing running behind it.
     if (thread.joinable()) {
@@ -555,15 +549,6 @@ TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop*
         thread.join();
     }
     dialogue.heard = nullptr;
-    // The keys typed meanwhile go to the screen that has the focus when they are taken.
-    for (const MSG& msg : kept) {
-        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
-            rt::win::PostKeyInput(static_cast<UINT>(msg.wParam),
-                                  static_cast<unsigned char>((static_cast<uint64_t>(msg.lParam) >> 16) & 0xFF),
-                                  msg.message == WM_KEYDOWN);
-        else if (::IsWindow(msg.hwnd))
-            ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    }
     // A result that came is the transfer's, whatever stopped the wait after it.
     if (s.resultKnown) {
         result = s.result;

@@ -54,7 +54,7 @@ enum class MailFailure {
     Other,
 };
 
-// The technician's keys that stop a send (none: the keys typed meanwhile wait for the screens).
+// The technician's keys that stop a send (none: the keys typed meanwhile go nowhere).
 struct MailStop {
     std::vector<unsigned> keys;
     int key = 0; // the key that stopped it, 0 when none did

@@ -33,8 +33,17 @@ WaitEnd ModalWait(const WaitFor& wait) {
     };
     if (gone()) return WaitEnd::Gone;
     LoopScope loop(wait.label.empty() ? std::string("wait") : wait.label, wait.window);
-    // A wait for the technician takes the input, also inside a pump that keeps it.
-    detail::InputKeeping keeping(wait.keepInput);
+    std::optional<Busy> busy;
+    std::optional<detail::BusyState> technician;
+    if (wait.busy) {
+        busy.emplace();
+    } else {
+        // The technician is asked: what was typed before the screen was there goes nowhere, and a
+        // way out taken before is over.
+        detail::TakeInputTypedWhileBusy();
+        detail::S().leaveKey = 0;
+        technician.emplace(false);
+    }
     std::optional<ModalScope> modal;
     if (wait.modal && wait.window) modal.emplace(wait.window);
     OwnTimer deadline(wait.deadlineMs);
@@ -56,18 +65,24 @@ WaitEnd ModalWait(const WaitFor& wait) {
 
 bool Quitting() { return QuitPosted() || StopSignalPending(); }
 
-ExchangeScope::ExchangeScope() { ++detail::S().exchanges; }
-ExchangeScope::~ExchangeScope() {
-    if (detail::S().exchanges > 0) --detail::S().exchanges;
+Busy::Busy() : m_previous(detail::S().busy) {
+    if (detail::S().busyScopes++ == 0) detail::S().leaveKey = 0;
+    detail::S().busy = true;
 }
 
-InputKept::InputKept() : m_previous(detail::S().inputKept) { detail::S().inputKept = true; }
-InputKept::~InputKept() { detail::S().inputKept = m_previous; }
+Busy::~Busy() {
+    // The keys that reached the display while the work ran without a loop were typed meanwhile.
+    detail::TakeInputTypedWhileBusy();
+    detail::S().busy = m_previous;
+    if (detail::S().busyScopes > 0 && --detail::S().busyScopes == 0) detail::S().leaveKey = 0;
+}
 
-bool ExchangeUnderWay() { return detail::S().exchanges > 0; }
+bool IsBusy() { return detail::S().busy; }
+
+UINT LeaveKey() { return detail::S().leaveKey; }
 
 bool RunWaitingMessages(PumpInput input) {
-    detail::InputKeeping keeping(detail::S().inputKept || (input == PumpInput::KeptInExchange && ExchangeUnderWay()));
+    detail::BusyState state(input == PumpInput::AsTheProgram && detail::S().busy);
     MSG msg;
     bool any = false;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -37,10 +37,9 @@ struct WaitFor {
     std::function<bool(const MSG&)> before;
     // Tested after each dispatched message and each tick; true ends the wait.
     std::function<bool()> done;
-    // The input that comes meanwhile (keys, clicks) is kept, in its order, for the loops after
-    // this wait, which give each key to the window that has the focus then: a wait that stands
-    // for the vehicle's work answers no key.
-    bool keepInput = false;
+    // The wait stands for the program's work (the vehicle, a transfer), not for the technician: the
+    // keys typed meanwhile fall under the rule of a busy program (below).
+    bool busy = false;
 };
 
 WaitEnd ModalWait(const WaitFor& wait);
@@ -50,39 +49,48 @@ WaitEnd ModalWait(const WaitFor& wait);
 // that for the user's answer, and starts nothing that acts on the vehicle.
 bool Quitting();
 
-// While one lives, an exchange with the vehicle is under way: the screens it builds are not yet
-// whole, so the pumps inside it (RunWaitingMessages) keep the input for the next loop that takes
-// it. The waits for the technician inside the exchange (a box, a dialog, a screen waiting for its
-// keys) take the input as ever.
-class ExchangeScope {
-public:
-    ExchangeScope();
-    ~ExchangeScope();
-    ExchangeScope(const ExchangeScope&) = delete;
-    ExchangeScope& operator=(const ExchangeScope&) = delete;
-};
-// True while an ExchangeScope lives.
-bool ExchangeUnderWay();
+// A busy program. While the program works (a Busy lives, or a busy wait runs) and no wait for the
+// technician runs inside that work, no key typed reaches a later screen: each key pressed is offered
+// at once to the window that has the keyboard, the screen on which it was typed, as the message
+// WM_KEYWHILEBUSY (wParam the key, lParam as for WM_KEYDOWN). A screen that acts on it answers
+// KeyActedOnWhileBusy, or KeyLeavesWhileBusy when the key is its way out (a leave, a stop): the work
+// it waits on may then be abandoned (LeaveKey). Every other key is dropped with its release, and so
+// are the clicks. The keys that reached the display while no loop took them (the work ran without
+// one) fall under the same rule when a wait for the technician begins inside the work or when the
+// work ends: no key typed before a question or a box is on screen answers it.
+constexpr UINT WM_KEYWHILEBUSY = 0x8000 + 0x2B0;
+constexpr LRESULT KeyDroppedWhileBusy = 0;
+constexpr LRESULT KeyActedOnWhileBusy = 1;
+constexpr LRESULT KeyLeavesWhileBusy = 2;
 
-// While one lives, the loops leave the input (keys, clicks) in the queue, in its order, for a loop
-// after them: for a wait of the vehicle's work written as its own loop.
-class InputKept {
+// While one lives, the program is busy (an exchange with the vehicle, a transfer): see above. The
+// waits for the technician inside it (a box, a dialog, a screen waiting for its keys) take the
+// keys as ever.
+class Busy {
 public:
-    InputKept();
-    ~InputKept();
-    InputKept(const InputKept&) = delete;
-    InputKept& operator=(const InputKept&) = delete;
+    Busy();
+    ~Busy();
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
 
 private:
     bool m_previous;
 };
 
-// What a pump does with the input inside an exchange: keeps it, or takes it (the loop of a whole
-// screen that reads the vehicle between its keys, as the live parameters do).
-enum class PumpInput { KeptInExchange, Taken };
+// True while the keys typed fall under the rule of a busy program.
+bool IsBusy();
+
+// The key a screen took as its way out while the program was busy (0: none). It holds until the
+// technician is waited for again or the outermost busy work ends: the reads of that work are left
+// as the program's end leaves them.
+UINT LeaveKey();
+
+// What a pump does with the keys: what the moment says (busy or not), or takes them for the screen
+// that reads the vehicle between its keys (the live parameters, whose window is whole).
+enum class PumpInput { AsTheProgram, Taken };
 
 // Runs the messages already waiting, without waiting for more (a quit message stays for the
 // waits); true when there was one. For work that goes on between messages.
-bool RunWaitingMessages(PumpInput input = PumpInput::KeptInExchange);
+bool RunWaitingMessages(PumpInput input = PumpInput::AsTheProgram);
 
 } // namespace rt::win

@@ -3,6 +3,7 @@
 #include "runtime/clock.h"
 #include "runtime/display.h"
 #include "win/children.h"
+#include "win/modal_wait.h"
 #include "win/state.h"
 #include "win/stop_signals.h"
 
@@ -62,6 +63,31 @@ LPARAM KeyLParam(const Input& in) {
     return static_cast<LPARAM>(v);
 }
 
+bool IsClick(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F; }
+
+bool PressWasDropped(UINT vk) {
+    const auto& dropped = S().droppedPresses;
+    return std::find(dropped.begin(), dropped.end(), vk) != dropped.end();
+}
+
+void ForgetDroppedPress(UINT vk) {
+    auto& dropped = S().droppedPresses;
+    if (auto it = std::find(dropped.begin(), dropped.end(), vk); it != dropped.end()) dropped.erase(it);
+}
+
+// A key pressed while the program is busy: offered to the screen on which it was typed, which acts
+// on it or takes it as its way out; otherwise it goes nowhere, and its release neither.
+void OfferWhileBusy(const Input& in) {
+    HWND target = rt::win::KeyTarget();
+    const LRESULT answer =
+        target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
+    if (answer == rt::win::KeyLeavesWhileBusy) {
+        S().leaveKey = in.vk;
+    } else if (answer != rt::win::KeyActedOnWhileBusy) {
+        if (!PressWasDropped(in.vk)) S().droppedPresses.push_back(in.vk);
+    }
+}
+
 Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     State& s = S();
     DWORD now32 = GetTickCount();
@@ -72,18 +98,40 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
         return Taken::Quit;
     }
-    // A loop that keeps the input leaves the keys and the clicks where they are, in their order:
-    // a key is given to the window that has the focus when a loop takes it.
-    const bool kept = s.inputKept;
-    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
-        if (!Matches(it->hwnd, it->message, filter, low, high)) continue;
-        if (kept && it->message >= WM_MOUSEMOVE && it->message <= WM_MOUSEMOVE + 0x0F) continue;
+    // While the program is busy, the clicks go nowhere and each key falls under the rule of a busy
+    // program as it is taken (modal_wait.h).
+    const bool busy = s.busy;
+    for (auto it = s.posted.begin(); it != s.posted.end();) {
+        if (!Matches(it->hwnd, it->message, filter, low, high)) {
+            ++it;
+            continue;
+        }
+        if (busy && IsClick(it->message)) {
+            it = remove ? s.posted.erase(it) : std::next(it);
+            continue;
+        }
         *out = *it;
         if (remove) s.posted.erase(it);
         return Taken::Message;
     }
-    while (!kept && !s.input.empty()) {
+    while (!s.input.empty()) {
+        if (s.quit) {
+            *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
+            return Taken::Quit;
+        }
         Input in = s.input.front();
+        if (!in.down && PressWasDropped(in.vk)) {
+            if (!remove) break;
+            s.input.pop_front();
+            ForgetDroppedPress(in.vk);
+            continue;
+        }
+        if (s.busy && in.down) {
+            if (!remove) break;
+            s.input.pop_front();
+            OfferWhileBusy(in);
+            continue;
+        }
         // Escape closes the open lists of a menu bar; the window never sees that key.
         if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
             if (!remove) break;
@@ -128,6 +176,37 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
 }
 
 void EndAllLoops() { S().quit = true; }
+
+} // namespace
+
+namespace rt::win::detail {
+
+void TakeInputTypedWhileBusy() {
+    State& s = S();
+    if (!s.busy || s.quit) return;
+    // What the display received while no loop took it was typed while the program worked.
+    if (rt::DisplayBackend* backend = rt::GetDisplayBackend(); backend && !backend->TakePendingInput()) {
+        EndAllLoops();
+        return;
+    }
+    // The releases of presses that reached a window stay, in their order, for the loops after.
+    std::deque<Input> releases;
+    while (!s.input.empty() && s.busy && !s.quit) {
+        const Input in = s.input.front();
+        s.input.pop_front();
+        if (in.down)
+            OfferWhileBusy(in);
+        else if (PressWasDropped(in.vk))
+            ForgetDroppedPress(in.vk);
+        else
+            releases.push_back(in);
+    }
+    s.input.insert(s.input.begin(), releases.begin(), releases.end());
+}
+
+} // namespace rt::win::detail
+
+namespace {
 
 // Nothing to hand out: the display backend waits for input or for the next timer.
 void Wait() {

@@ -96,25 +96,33 @@ struct State {
     bool menuEatsEscapeUp = false;
     // The windows of the modal waits in progress, outermost first.
     std::vector<HWND> modal;
-    // The loop in progress keeps the input (keys, clicks) where it is, for a loop after it.
-    bool inputKept = false;
-    // The exchanges with the vehicle under way (ExchangeScope).
-    int exchanges = 0;
+    // The keys typed now fall under the rule of a busy program (modal_wait.h).
+    bool busy = false;
+    // The Busy scopes alive, the key a screen took as its way out meanwhile, and the keys whose
+    // press went nowhere (their release goes nowhere either).
+    int busyScopes = 0;
+    UINT leaveKey = 0;
+    std::vector<UINT> droppedPresses;
 };
 
 State& S();
 
-// Sets whether the loop in progress keeps the input, for the life of the object.
-class InputKeeping {
+// Sets whether the keys typed fall under the rule of a busy program, for the life of the object.
+class BusyState {
 public:
-    explicit InputKeeping(bool keep) : m_previous(S().inputKept) { S().inputKept = keep; }
-    ~InputKeeping() { S().inputKept = m_previous; }
-    InputKeeping(const InputKeeping&) = delete;
-    InputKeeping& operator=(const InputKeeping&) = delete;
+    explicit BusyState(bool busy) : m_previous(S().busy) { S().busy = busy; }
+    ~BusyState() { S().busy = m_previous; }
+    BusyState(const BusyState&) = delete;
+    BusyState& operator=(const BusyState&) = delete;
 
 private:
     bool m_previous;
 };
+
+// While the program is busy: takes in what the display received meanwhile and puts every key
+// waiting in the queue under the rule of a busy program (the releases of presses that reached a
+// window stay for it).
+void TakeInputTypedWhileBusy();
 
 std::shared_ptr<WindowRecord> FindRec(HWND hwnd);
 bool IsChildStyle(const WindowRecord& r);

@@ -295,17 +295,19 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         }
     };
 
+    // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
+    // end does: only a write to the vehicle is waited for.
+    auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::VehicleWriteUnderWay(); };
     if (interroger(deadline)) {
-        if (!rt::win::Quitting()) {
+        if (!rt::win::Quitting() && !laissee()) {
             // The operation goes on: the technician sees the wait and the screens keep being drawn,
-            // and the end of the program ends the wait.
+            // and the end of the program ends the wait. The program is busy: a key typed meanwhile
+            // is acted on by the screen on which it was typed or goes nowhere, and the other
+            // windows' timers skip a turn, so that nothing starts another exchange in the middle.
             const bool sablier = IsWaitCursorShown();
             SourisAttente();
             rt::win::LoopScope boucle("Attendre_Statut_Com");
-            // Input that comes while the operation runs stays in the queue until the exchange has
-            // built its screen (as a window system keeps it for a program that is busy); the other
-            // windows' timers skip a turn, so that nothing starts another exchange in the middle.
-            const rt::win::InputKept entreeGardee;
+            const rt::win::Busy occupe;
             auto retenir = [](const MSG& msg) { return msg.message == WM_TIMER; };
             bool fin = false;
             do {
@@ -314,7 +316,8 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                     attente.label = "Attendre_Statut_Com";
                     attente.deadlineMs = static_cast<UINT>(reste);
                     attente.before = retenir;
-                    attente.keepInput = true;
+                    attente.busy = true;
+                    attente.done = laissee;
                     fin = rt::win::ModalWait(attente) == rt::win::WaitEnd::Quit;
                 } else {
                     MSG msg;
@@ -325,8 +328,12 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                     }
                     fin = rt::win::Quitting();
                 }
-            } while (!fin && interroger(deadline));
+            } while (!fin && !laissee() && interroger(deadline));
             if (!sablier) SourisNormale();
+        }
+        if (state == 1 && !horsDelai && !rt::win::Quitting() && laissee()) {
+            Trace().Format("Operation %d abandonnee : touche de sortie %u\n", handle, rt::win::LeaveKey());
+            state = 0;
         }
         if (state == 1 && !horsDelai) {
             // The program is ending.

@@ -131,8 +131,10 @@ void VOQ_Manager::OneRun(TWindow* p_pMainWindow) {
         AnswerMeasuringTool(m_oListIdCard, IdCard::_LECTPAR);
         AnswerMeasuringTool(m_oListIdCard, IdCard::_TESTACT);
         if (m_pCom) {
-            // A key typed while the vehicle is worked on waits for the screen the exchange builds.
-            const rt::win::ExchangeScope l_Echange;
+            // The program is busy while the vehicle is worked on: a key typed meanwhile is acted on
+            // by the screen on which it was typed or goes nowhere, never to the screen the exchange
+            // builds.
+            const rt::win::Busy l_Echange;
             m_pCom->Run(&m_oListIdCard);
         }
     }

@@ -324,8 +324,8 @@ void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
     rt::win::WaitFor l_Attente;
     l_Attente.label = "COM_Manager_SIMU::Wait";
     l_Attente.deadlineMs = p_uiMs;
-    // The simulated vehicle works: the keys typed meanwhile wait for the screen it answers.
-    l_Attente.keepInput = true;
+    // The simulated vehicle works: the program is busy.
+    l_Attente.busy = true;
     rt::win::ModalWait(l_Attente);
 }
 

@@ -155,6 +155,8 @@ bool Mesurer(Fenetre*& fenetre, const int& touche, MpEcu& mesure, RaccordListePa
         if (fenetre->isPlaying() == 1) {
             const uint32_t debut = GetTickCount();
             if (mesure.rafraichirValeurs(raccord.getListeParametres()) != 1) {
+                // A read left by a key that ends the window is no failure.
+                if (touche != 0) break;
                 Trace() << echec << "\n";
                 return false;
             }

@@ -33,6 +33,16 @@ void TFenetreParamBase::setRestitutionBase(int mode) {
     m_bIsPlaying = mode == 1 ? 0 : 1;
 }
 
+LRESULT TFenetreParamBase::KeyWhileBusy(UINT key) {
+    const bool offered = (key >= VK_F1 && key <= VK_F12 && IsKeyVisible(static_cast<int>(key - VK_F1))) ||
+                         (key == VK_RETURN && IsValidVisible()) || key == VK_UP || key == VK_DOWN;
+    if (!offered) return rt::win::KeyDroppedWhileBusy;
+    auto life = LifeToken();
+    EvKeyDown(key, 1, 0);
+    if (*life && m_pToucheSortie && *m_pToucheSortie != 0) return rt::win::KeyLeavesWhileBusy;
+    return rt::win::KeyActedOnWhileBusy;
+}
+
 void TFenetreParamBase::RefreshEcran(TDC& dc) {
     TraceEtape("RefreshEcran");
     param_window::PaintWithoutFlicker(dc, GetClientRect(), getClientArea(),

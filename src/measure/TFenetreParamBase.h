@@ -20,6 +20,10 @@ public:
     int isPlaying() const { return m_bIsPlaying; }
     // Repaints the main zone without flicker; the title band and the key bar stay as drawn.
     void RefreshEcran(TDC& dc);
+    // A key typed while a read runs is the window's as ever when its key bar offers it (Enter only
+    // when shown) or when it moves the rows; the keys that end the window are its way out, which
+    // leaves the read. Any other key is dropped.
+    LRESULT KeyWhileBusy(UINT key) override;
 
 protected:
     // The places of the bar's keys and the labels that the parameter windows give them.

@@ -186,8 +186,20 @@ void TEvMainWindow::SetupWindow() {
     TT2KWindow::SetupWindow();
 }
 
+// A key typed while the program works: F1 and F7 of the key bar leave the work; they answer the
+// screen as ever only while it waits for its key (a screen whose key was given has nothing to
+// answer). Nothing else is acted on.
+static LRESULT KeyWhileBusyOnMainWindow(TWindow& window, WPARAM key, LPARAM) {
+    auto& main = static_cast<TEvMainWindow&>(window);
+    if (main.m_bWaitingForKey) return main.KeyWhileBusy(static_cast<UINT>(key));
+    if ((key == VK_F1 || key == VK_F7) && main.IsKeyVisible(static_cast<int>(key - VK_F1)))
+        return rt::win::KeyLeavesWhileBusy;
+    return rt::win::KeyDroppedWhileBusy;
+}
+
 bool TEvMainWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
+        {rt::win::WM_KEYWHILEBUSY, 0, &KeyWhileBusyOnMainWindow},
         OnTimer<&TEvMainWindow::EvTimer>(),
         OnSize<&TEvMainWindow::EvSize>(),
         OnDestroy<&TEvMainWindow::EvDestroy>(),

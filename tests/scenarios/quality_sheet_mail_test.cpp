@@ -370,4 +370,37 @@ TEST_F(QualitySheetMailTest, F7StopsTheSendWhileALateServerHoldsItsFinalReply) {
     KeyStopsTheSend(SmtpSink::Silence::None, true, VK_F7);
 }
 
+// Enter typed twice while the sheet goes to a server that refuses it: the keys typed during the send
+// go nowhere. The failure box stays until a key typed once it shows, the form comes back, and the
+// sheet went once.
+TEST_F(QualitySheetMailTest, KeysTypedDuringTheSendAnswerNeitherTheBoxNorTheForm) {
+    SmtpSink server(inst.Root());
+    server.Refuse(true);
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the server reached", [&] { return server.Connections() >= 1; });
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    bool boxWaited = false;
+    Display().WaitFor("the failure box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Idle(3000);
+    Display().Do("the box still there", [&] { boxWaited = screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    AnswerBox(VK_RETURN);
+    std::string kept;
+    WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });
+    Press(VK_F7);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(boxWaited) << "the box waited for a key typed once it showed";
+    EXPECT_EQ(kept, "Injection");
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0].rfind("La fiche qualité n'a pas été envoyée.", 0), 0u) << m_Boxes[0];
+    EXPECT_EQ(server.Connections(), 1) << "the sheet went once";
+    EXPECT_EQ(server.Mails().size(), 1u);
+    SetMailTrustedCertificates("");
+}
+
 } // namespace

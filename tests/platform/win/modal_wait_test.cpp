@@ -35,13 +35,13 @@ protected:
     }
     void TearDown() override { g_onUser = nullptr; }
 
-    static HWND MakeWindow() {
+    static HWND MakeWindow(WNDPROC proc = &CountingProc) {
         rt::win::WindowShape shape;
         shape.className = "Test";
         shape.style = WS_POPUP;
         shape.width = 200;
         shape.height = 100;
-        shape.proc = &CountingProc;
+        shape.proc = proc;
         HWND h = rt::win::CreateWindowRecord(shape);
         ShowWindow(h, SW_SHOW);
         return h;
@@ -152,63 +152,143 @@ TEST_F(ModalWaitTest, RunningTheWaitingMessagesLeavesTheQuitToTheWaits) {
 
 namespace {
 
-// A key typed while the vehicle is worked on, whether it comes during the exchange's wait for the
-// vehicle or while a pump inside the exchange peeks the queue: no window takes it while the
-// exchange runs (the screen it was typed on is torn down meanwhile, and the next is built), and
-// once the exchange is over the next wait gives it, once, to the window that has the focus then.
-TEST_F(ModalWaitTest, AKeyTypedDuringAnExchangeWaitsForTheWindowThatHasTheFocusAfterIt) {
-    for (const bool duringAWait : {true, false}) {
-        SCOPED_TRACE(duringAWait ? "typed during the wait for the vehicle" : "typed while a pump peeks");
+// The keys a window was offered while the program was busy, and what it answers: F2 it acts on,
+// F1 is its way out, any other key it leaves.
+std::vector<WPARAM> g_offered;
+std::vector<UINT> g_releasesSeen;
+
+LRESULT ScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == rt::win::WM_KEYWHILEBUSY) {
+        g_offered.push_back(wParam);
+        if (wParam == VK_F2) return rt::win::KeyActedOnWhileBusy;
+        if (wParam == VK_F1) return rt::win::KeyLeavesWhileBusy;
+        return rt::win::KeyDroppedWhileBusy;
+    }
+    if (msg == WM_KEYUP) g_releasesSeen.push_back(static_cast<UINT>(wParam));
+    return CountingProc(hwnd, msg, wParam, lParam);
+}
+
+class BusyKeysTest : public ModalWaitTest {
+protected:
+    void SetUp() override {
+        ModalWaitTest::SetUp();
         rt::win::ResetWindowSystem();
-        g_keysSeen.clear();
-        HWND typedOn = MakeWindow();
-        SetFocus(typedOn);
-        HWND built = nullptr;
-        {
-            const rt::win::ExchangeScope exchange;
-            inst.Display().PressKey(VK_F1);
-            if (duringAWait) {
-                rt::win::WaitFor vehicle;
-                vehicle.label = "the vehicle";
-                vehicle.keepInput = true;
-                vehicle.deadlineMs = 300;
-                EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Deadline);
-            }
-            // The pumps of the exchange: the display hands a peeking loop its keys too.
-            for (int i = 0; i < 20; ++i)
-                rt::win::RunWaitingMessages();
-            EXPECT_EQ(inst.Display().StepsLeft(), 0u) << "the key was typed";
-            EXPECT_TRUE(rt::win::InputPending());
-            DestroyWindow(typedOn);
-            built = MakeWindow();
-            SetFocus(built);
-            rt::win::RunWaitingMessages();
-            EXPECT_TRUE(g_keysSeen.empty());
-        }
+        g_offered.clear();
+        g_releasesSeen.clear();
+    }
+    static HWND MakeScreen() {
+        HWND h = MakeWindow(&ScreenProc);
+        SetFocus(h);
+        return h;
+    }
+    // The technician's wait on a screen until it took a key, or the deadline.
+    static rt::win::WaitEnd WaitOn(HWND screen, UINT deadlineMs = 0) {
         rt::win::WaitFor user;
         user.label = "the technician";
-        user.window = built;
+        user.window = screen;
+        user.deadlineMs = deadlineMs;
         user.done = [] { return !g_keysSeen.empty(); };
-        EXPECT_EQ(rt::win::ModalWait(user), rt::win::WaitEnd::Done);
-        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{built, VK_F1}}));
+        return rt::win::ModalWait(user);
+    }
+};
+
+// A key typed while the program is busy reaches no screen, neither the one it was typed on nor the
+// one built after, nor does its release, whether it came during a busy wait, during a pump of the
+// busy work, or while the work ran without a loop (it is met when the work ends); a key typed once
+// the next screen waits is that screen's.
+TEST_F(BusyKeysTest, AKeyTypedWhileBusyReachesNoLaterScreen) {
+    enum class When { DuringABusyWait, DuringAPump, WithoutALoop };
+    for (When when : {When::DuringABusyWait, When::DuringAPump, When::WithoutALoop}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        rt::win::ResetWindowSystem();
+        g_keysSeen.clear();
+        g_offered.clear();
+        g_releasesSeen.clear();
+        HWND typedOn = MakeScreen();
+        HWND built = nullptr;
+        {
+            const rt::win::Busy busy;
+            EXPECT_TRUE(rt::win::IsBusy());
+            if (when == When::WithoutALoop) {
+                rt::win::PostKeyInput(VK_RETURN, '\r', true);
+                rt::win::PostKeyInput(VK_RETURN, 0, false);
+            } else {
+                inst.Display().PressKey(VK_RETURN);
+            }
+            if (when == When::DuringABusyWait) {
+                rt::win::WaitFor vehicle;
+                vehicle.label = "the vehicle";
+                vehicle.busy = true;
+                vehicle.deadlineMs = 300;
+                EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Deadline);
+            } else if (when == When::DuringAPump) {
+                for (int i = 0; i < 20; ++i)
+                    rt::win::RunWaitingMessages();
+            }
+            if (when != When::WithoutALoop) {
+                EXPECT_EQ(inst.Display().StepsLeft(), 0u) << "the key was typed";
+            }
+            DestroyWindow(typedOn);
+            built = MakeScreen();
+        }
+        EXPECT_FALSE(rt::win::IsBusy());
+        EXPECT_FALSE(rt::win::InputPending());
+        EXPECT_EQ(WaitOn(built, 500), rt::win::WaitEnd::Deadline) << "the key typed before went nowhere";
+        inst.Display().PressKey(VK_F3);
+        EXPECT_EQ(WaitOn(built), rt::win::WaitEnd::Done);
+        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{built, VK_F3}}));
+        EXPECT_EQ(g_offered, std::vector<WPARAM>{VK_RETURN}) << "offered to the screen it was typed on";
+        rt::win::RunWaitingMessages();
+        EXPECT_EQ(g_releasesSeen, std::vector<UINT>{VK_F3}) << "the dropped key's release went nowhere";
     }
 }
 
-// Outside an exchange a pump takes the keys as ever, and a screen that reads the vehicle between
-// its keys (the live parameters) takes them inside one.
-TEST_F(ModalWaitTest, APumpTakesTheKeysOutsideAnExchangeOrWhenItSaysSo) {
-    HWND w = MakeWindow();
-    SetFocus(w);
-    rt::win::PostKeyInput(VK_F2, 0, true);
+// The screen on which a key was typed while the program is busy acts on it (F2 here) or takes it as
+// its way out (F1), which the busy work sees until it ends; the other keys go nowhere. A wait for
+// the technician inside the work takes the keys typed once it waits, not those typed before.
+TEST_F(BusyKeysTest, TheScreenActsOnItsKeysAndItsWayOutEndsTheBusyWait) {
+    HWND screen = MakeScreen();
+    {
+        const rt::win::Busy busy;
+        EXPECT_EQ(rt::win::LeaveKey(), 0u);
+        inst.Display().PressKey(VK_F2);
+        inst.Display().PressKey('X');
+        inst.Display().PressKey(VK_F1);
+        rt::win::WaitFor vehicle;
+        vehicle.label = "the vehicle";
+        vehicle.busy = true;
+        vehicle.done = [] { return rt::win::LeaveKey() != 0; };
+        vehicle.deadlineMs = 60000;
+        EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Done);
+        EXPECT_EQ(rt::win::LeaveKey(), static_cast<UINT>(VK_F1));
+        EXPECT_EQ(g_offered, (std::vector<WPARAM>{VK_F2, 'X', VK_F1}));
+        EXPECT_TRUE(g_keysSeen.empty());
+        // A question inside the work: the key typed before it shows goes nowhere, the next is its.
+        rt::win::PostKeyInput(VK_F3, 0, true);
+        inst.Display().PressKey(VK_F4);
+        EXPECT_EQ(WaitOn(screen), rt::win::WaitEnd::Done);
+        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{screen, VK_F4}}));
+        EXPECT_EQ(rt::win::LeaveKey(), 0u) << "the technician was asked again: the way out is over";
+    }
+    EXPECT_EQ(rt::win::LeaveKey(), 0u);
+}
+
+// Outside busy work a pump takes the keys as ever; inside it the keys fall under the busy rule,
+// unless the pump takes them for a screen that reads the vehicle between its keys (the live
+// parameters).
+TEST_F(BusyKeysTest, APumpTakesTheKeysOutsideBusyWorkOrWhenItSaysSo) {
+    HWND w = MakeScreen();
+    rt::win::PostKeyInput(VK_F5, 0, true);
     EXPECT_TRUE(rt::win::RunWaitingMessages());
     {
-        const rt::win::ExchangeScope exchange;
-        rt::win::PostKeyInput(VK_F1, 0, true);
+        const rt::win::Busy busy;
+        rt::win::PostKeyInput(VK_F6, 0, true);
         rt::win::RunWaitingMessages();
-        EXPECT_EQ(g_keysSeen.size(), 1u);
+        rt::win::PostKeyInput(VK_F8, 0, true);
         EXPECT_TRUE(rt::win::RunWaitingMessages(rt::win::PumpInput::Taken));
     }
-    EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{w, VK_F2}, {w, VK_F1}}));
+    EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{w, VK_F5}, {w, VK_F8}}));
+    EXPECT_EQ(g_offered, std::vector<WPARAM>{VK_F6});
 }
 
 } // namespace

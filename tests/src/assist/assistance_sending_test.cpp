@@ -634,6 +634,31 @@ TEST_F(AssistanceSendingTest, KindThreeGoesFromThePointOfSaleToTheComplementaryD
     EXPECT_EQ(ZipNames(mails[0].zip), std::vector<std::string>{"pdv.txt"});
 }
 
+// F7 or Escape typed while the request goes close nothing: the key goes nowhere, and the result
+// stays on the screen until a key typed once it shows.
+TEST_F(AssistanceSendingTest, AKeyTypedDuringTheSendLeavesTheResultForTheTechnician) {
+    for (const UINT key : {VK_F7, VK_ESCAPE}) {
+        SCOPED_TRACE(key);
+        const int connections = sink.Connections();
+        std::string v = "VF1ABC", k = "12";
+        TypeTheRequestUpToItsSending();
+        Display().WaitFor("the send under way", [this, connections] { return sink.Connections() > connections; });
+        Press(key);
+        std::string result;
+        WhenTheResultShows([&result](TStandardTextWindow& w) { result = w.GetMessage(); });
+        Display().Idle(3000);
+        bool stillShown = false;
+        WhenTheResultShows([&stillShown](TStandardTextWindow&) { stillShown = true; });
+        Press(VK_RETURN);
+        CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+        EXPECT_EQ(automaton.execute(3, v, k, 0, 1), 1);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(result, "La demande d'assistance a été envoyée.");
+        EXPECT_TRUE(stillShown) << "the result waited for a key typed once it showed";
+    }
+    EXPECT_EQ(sink.Mails().size(), 2u);
+}
+
 TEST_F(AssistanceSendingTest, ARequestTheServerRefusedIsSentAgainWithEverythingTyped) {
     sink.Refuse(true);
     std::string v = "VF1ABC", k = "12";
@@ -671,7 +696,9 @@ TEST_F(AssistanceSendingTest, ARequestWithoutTraceSendsTheDemoPointOfSaleUnderIt
     inst.WriteFile("DATA/NAME/INFOPDV.INI", details.str());
     std::string v = "VF1ABC", k = "12";
     TypeTheRequestUpToItsSending();
-    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // sent
+    // Sent: Enter on the result, once it shows (a key typed during the send goes nowhere).
+    WhenTheResultShows([](TStandardTextWindow&) {});
+    Press(VK_RETURN);
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
     EXPECT_EQ(automaton.execute(3, v, k, 0, 1), 1);
     const auto mails = Mails();

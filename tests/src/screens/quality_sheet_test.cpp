@@ -45,6 +45,15 @@ protected:
         sheet.SetEnvoyee(sent);
         ASSERT_TRUE(sheet.Ecrire());
     }
+    // Presses a key on the screen that follows the send, once it shows (a key typed while the sheet
+    // goes answers no later screen).
+    void PressOnTheConfirmation(UINT key) {
+        Display().WaitFor("the confirmation", [] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && w->GetMessage().find("Envoi du message au serveur") == std::string::npos;
+        });
+        Press(key);
+    }
     void Keys(std::initializer_list<UINT> keys) {
         for (UINT k : keys)
             Press(k);
@@ -62,7 +71,7 @@ TEST_F(QualitySheetTest, EntryModeWritesTheSheetSendsItAndEndsOnTheConfirmation)
     Press(VK_UP);
     Type("x"); // typed on the VIN row, taken by Enter
     Press(VK_RETURN);
-    PressWhenOnTop<TStandardTextWindow>(VK_RETURN); // the confirmation
+    PressOnTheConfirmation(VK_RETURN);
     Dispatch();
     EXPECT_EQ(AnswerKey(card), Key::_PREV);
     EXPECT_EQ(InfoFicheQualite::NbMemorisations(), 1);
@@ -87,7 +96,7 @@ TEST_F(QualitySheetTest, StoredModeF2SendsTheSelectedSheetAndTheListComesBack) {
     IdCard* card = SheetCard("acces");
     PressWhenOnTop<TEvMemoFicheQualite>(VK_DOWN);
     Press(VK_F2);
-    PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
+    PressOnTheConfirmation(VK_RETURN);
     WhenOnTop<TEvMemoFicheQualite>([](TEvMemoFicheQualite& list) { EXPECT_EQ(list.GetSelIndex(), 0); });
     Press(VK_F1);
     Dispatch();
@@ -144,7 +153,7 @@ TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
 
     IdCard* stored = SheetCard("acces");
     PressWhenOnTop<TEvMemoFicheQualite>(VK_F2);
-    Press(VK_RETURN); // the failure told
+    PressWhenOnTop<TT2KBoxWindow>(VK_RETURN); // the failure told
     PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
     Dispatch();
     EXPECT_EQ(AnswerKey(stored), Key::_PREV);
@@ -219,7 +228,7 @@ TEST_F(QualitySheetTest, ANewSheetNeverReplacesAStoredOne) {
         IdCard* card = SheetCard("saisie");
         Press(VK_RETURN);
         PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
-        PressWhenOnTop<TStandardTextWindow>(VK_RETURN);
+        PressOnTheConfirmation(VK_RETURN);
         Dispatch();
         EXPECT_EQ(AnswerKey(card), Key::_PREV) << stored;
         EXPECT_EQ(InfoFicheQualite(1, "", "", "").GetFiche_etablie_par(), "Durand") << stored;

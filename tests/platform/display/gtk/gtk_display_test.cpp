@@ -83,12 +83,18 @@ public:
             OnMessage<WM_KEYDOWN, &InputWindow::Key>(),
             OnMessage<WM_CHAR, &InputWindow::Char>(),
             OnMessage<WM_LBUTTONDOWN, &InputWindow::Click>(),
+            OnMessage<rt::win::WM_KEYWHILEBUSY, &InputWindow::BusyKey>(),
         };
         return SearchTable(table, info) || TWindow::Find(info);
     }
     LRESULT Key(WPARAM vk, LPARAM) {
         if (vk != VK_SHIFT && vk != VK_CONTROL) keys.push_back(static_cast<UINT>(vk));
         return 0;
+    }
+    // A key typed while the program is busy: this window acts on none.
+    LRESULT BusyKey(WPARAM vk, LPARAM) {
+        if (vk != VK_SHIFT && vk != VK_CONTROL) busyKeys.push_back(static_cast<UINT>(vk));
+        return rt::win::KeyDroppedWhileBusy;
     }
     LRESULT Char(WPARAM ch, LPARAM) {
         chars += static_cast<char>(ch);
@@ -103,6 +109,7 @@ public:
         return 0;
     }
     std::vector<UINT> keys;
+    std::vector<UINT> busyKeys;
     std::string chars;
     std::vector<std::pair<int, int>> clicks;
 };
@@ -269,10 +276,11 @@ TEST_F(GtkDisplayTest, ALoopThatOnlyPeeksTakesTheServersKeysAndShowsWhatItDraws)
     EXPECT_TRUE(shown) << "the drawing reached the screen";
 }
 
-// A key the server gives while the vehicle is worked on (an exchange: its wait for the vehicle,
-// then its pumps) reaches no window meanwhile; the screen it was typed on goes away and the
-// exchange shows another, which takes the key, once, at the next wait.
-TEST_F(GtkDisplayTest, AKeyTypedDuringAnExchangeGoesToTheScreenThatHasTheFocusAfterIt) {
+// A key the server gives while the program is busy (a busy wait, then the pumps of the busy work)
+// is offered to the screen it was typed on, which does not take it, and reaches no window; the
+// screen goes away and the work shows another, which the key never reaches: only a key typed once
+// it waits is its.
+TEST_F(GtkDisplayTest, AKeyTypedWhileBusyReachesNoLaterScreen) {
     auto typedOn = std::make_unique<InputWindow>();
     ASSERT_TRUE(typedOn->Create());
     typedOn->SetFocus();
@@ -280,28 +288,30 @@ TEST_F(GtkDisplayTest, AKeyTypedDuringAnExchangeGoesToTheScreenThatHasTheFocusAf
     ASSERT_TRUE(Focus());
     InputWindow built;
     {
-        const rt::win::ExchangeScope exchange;
+        const rt::win::Busy busy;
         ASSERT_TRUE(input.Keys({"F1"}));
         rt::win::WaitFor vehicle;
         vehicle.label = "the vehicle";
-        vehicle.keepInput = true;
+        vehicle.busy = true;
         vehicle.deadlineMs = static_cast<UINT>(kWaitMs);
-        vehicle.done = [] { return rt::win::InputPending(); };
+        vehicle.done = [&typedOn] { return !typedOn->busyKeys.empty(); };
         vehicle.tickMs = 10;
         vehicle.tick = [] { return true; };
         EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Done) << "the key came in";
         for (int i = 0; i < 50; ++i)
             rt::win::RunWaitingMessages();
         EXPECT_EQ(typedOn->keys, std::vector<UINT>{});
+        EXPECT_EQ(typedOn->busyKeys, std::vector<UINT>{112});
         typedOn->Destroy();
         typedOn.reset();
         ASSERT_TRUE(built.Create());
         built.SetFocus();
         rt::win::RunWaitingMessages();
-        EXPECT_EQ(built.keys, std::vector<UINT>{});
     }
+    EXPECT_FALSE(screen::RunUntil([&] { return !built.keys.empty(); }, 300));
+    ASSERT_TRUE(input.Keys({"F3"}));
     EXPECT_TRUE(screen::RunUntil([&] { return !built.keys.empty(); }, kWaitMs));
-    EXPECT_EQ(built.keys, std::vector<UINT>{112});
+    EXPECT_EQ(built.keys, std::vector<UINT>{114});
 }
 
 TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
