@@ -33,10 +33,9 @@ constexpr int kChampCodeTesteur = 179;
 constexpr const char* kNonDefini = "UNDEFINED";
 
 // Our words of a fault read from an ECU: the code as the ECU reported it, the fault's label, and
-// where the fault lies (the ECU itself or a remote one).
+// a fault of a remote ECU.
 constexpr long kPhraseCodeLu = 998810;
 constexpr long kPhraseLibelleDefaut = 998811;
-constexpr long kPhraseDefautLocal = 998812;
 constexpr long kPhraseDefautDistant = 998813;
 // Our words of the report a preparation writes (its mode), and of a damage code.
 constexpr long kPhraseModePVN[] = {998814, 998815, 998816, 998817, 998818};
@@ -978,7 +977,7 @@ void CTracePrinter::PrintLectureDef() {
     std::string l_sCount;
     PlayText(21, l_sCount);
     // The faults side by side: method code, characterisation, code read, label, remote flag,
-    // unlisted flag. Every fault of any list is printed, its missing values left out.
+    // unlisted flag. Every fault of any list is printed, its empty values left out.
     enum { kCode, kCaract, kPcode, kLibelle, kDistant, kNonRep, kNbListes };
     static const int kLists[kNbListes] = {18, 23, 116, 103, 25, 117};
     std::vector<std::string> l_Lists[kNbListes];
@@ -1005,12 +1004,12 @@ void CTracePrinter::PrintLectureDef() {
             if (!l_Value(kLibelle).empty())
                 AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"),
                              Cell(l_oExpander, l_Value(kLibelle))));
-            if (l_Value(kDistant) == "0" || l_Value(kDistant) == "1") {
+            // The flags say something only when set: a reading records them before the faults are
+            // sorted, and an unset flag is no answer of the ECU.
+            if (l_Value(kDistant) == "1") {
                 std::string l_sLabel = Phrase(83833);
                 StripAsterisks(l_sLabel);
-                AddLine(Pair(l_sLabel, l_Value(kDistant) == "1"
-                                           ? OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")
-                                           : OwnPhrase(kPhraseDefautLocal, m_pszLanguage, "Local")));
+                AddLine(Pair(l_sLabel, OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")));
             }
             if (l_Value(kNonRep) == "1") {
                 std::string l_sLine = Phrase(127858);

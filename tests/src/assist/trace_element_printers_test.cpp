@@ -30,7 +30,7 @@ std::string Dictionary(const std::string& mileage) {
         111870, 112741, 112944, 114559, 114910, 119614, 121673, 124808, 125913, 127017, 127031, 127141, 127858, 130463,
         131201, 133852, 133853, 133854, 133855, 133856, 133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398,
         137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811,
-        998812, 998813, 998814, 998815, 998816, 998817, 998818, 998819};
+        998813, 998814, 998815, 998816, 998817, 998818, 998819};
     std::string text;
     for (long n : kPlain)
         text += std::to_string(n) + "\tp" + std::to_string(n) + "\n";
@@ -129,8 +129,8 @@ TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
                                        {116, "e1#e2"}, {103, "s1#s2"}, {25, "0#1"},   {117, "1#0"}};
     std::vector<Field> oneListMissing(faults.begin(), faults.end() - 1);
     oneListMissing.push_back({100, "Ra"});
-    // Four faults whose ECU gave no characterisation, no code of its own and no label: each value
-    // is an empty one, and every fault is printed, without an empty line.
+    // Four faults whose ECU gave no characterisation, no code of its own and no label, with their
+    // flags unset: every fault is printed, without an empty line.
     const std::vector<Field> bare = {{12, "INJ"},  {21, "4"},    {18, "21#22#31#40D"}, {23, "###"},
                                      {116, "###"}, {103, "###"}, {25, "0#0#0#0"},      {117, "0#0#0#0"}};
     // Lists of unequal lengths: the longest gives the faults.
@@ -153,20 +153,20 @@ TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
          {{102, faults}},
          1,
          {"p83071 : BSI", "p68773 : 12", "p2617 : ", "p2870 : D1", "p265 : c1", "p998810 : e1", "p998811 : s1",
-          "p83833 : p998812", "p127858", "p2870 : D2", "p265 : c2", "p998810 : e2", "p998811 : s2", "p83833 : p998813",
+          "p127858", "p2870 : D2", "p265 : c2", "p998810 : e2", "p998811 : s2", "p83833 : p998813",
           ""}},
         {"102, twelve faults outside detail", {{102, faults}}, 0, {"p83071 : BSI", "p68773 : 12", ""}},
         {"102, one per-fault list missing",
          {{102, oneListMissing}},
          1,
          {"p83071 : BSI", "p68773 : 12", "p2617 : ", "p2870 : D1", "p265 : c1", "p998810 : e1", "p998811 : s1",
-          "p83833 : p998812", "p2870 : D2", "p265 : c2", "p998810 : e2", "p998811 : s2", "p83833 : p998813",
+          "p2870 : D2", "p265 : c2", "p998810 : e2", "p998811 : s2", "p83833 : p998813",
           "Items : ", "    Ra", ""}},
         {"102, four faults with empty values",
          {{102, bare}},
          1,
-         {"p83071 : INJ", "p68773 : 4", "p2617 : ", "p2870 : 21", "p83833 : p998812", "p2870 : 22", "p83833 : p998812",
-          "p2870 : 31", "p83833 : p998812", "p2870 : 40D", "p83833 : p998812", ""}},
+         {"p83071 : INJ", "p68773 : 4", "p2617 : ", "p2870 : 21", "p2870 : 22",
+          "p2870 : 31", "p2870 : 40D", ""}},
         {"102, lists of unequal lengths",
          {{102, uneven}},
          1,
