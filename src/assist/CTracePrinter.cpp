@@ -27,6 +27,38 @@ constexpr long kPhraseRepare = 998660;
 constexpr long kPhraseNonRepare = 998661;
 // The OPR number typed on the new-vehicle identification form.
 constexpr int kChampNumeroOPR = 184;
+// The battery tester's test code ("T CODE"), read from the tester or typed by hand.
+constexpr int kChampCodeTesteur = 179;
+// A value that stands for "not known": no answer of anybody.
+constexpr const char* kNonDefini = "UNDEFINED";
+
+// Our words of a fault read from an ECU: the code as the ECU reported it, the fault's label, and
+// a fault of a remote ECU.
+constexpr long kPhraseCodeLu = 998810;
+constexpr long kPhraseLibelleDefaut = 998811;
+constexpr long kPhraseDefautDistant = 998813;
+// Our words of the report a preparation writes (its mode), and of a damage code.
+constexpr long kPhraseModePVN[] = {998814, 998815, 998816, 998817, 998818};
+constexpr const char* kModePVN[] = {"Préparation du véhicule neuf", "Préparation du véhicule neuf, défauts seuls",
+                                    "Contrôle DCU", "Compte rendu intermédiaire", "Rapport de charge de la batterie"};
+constexpr long kPhraseCodeDommage = 998819;
+
+// A phrase of ours in the print language, its French text when the dictionary has none.
+std::string OwnPhrase(long p_lPhrase, const char* p_pszLanguage, const char* p_pszFrench) {
+    std::string l_sText;
+    CopyDicoPhrase(p_lPhrase, p_pszLanguage, l_sText);
+    StripAsterisks(l_sText);
+    return l_sText.empty() ? std::string(p_pszFrench) : l_sText;
+}
+
+// The longest of the lists walked side by side: every value of each reaches the print, a
+// shorter list giving empty texts beyond its end.
+size_t Rows(std::initializer_list<const std::vector<std::string>*> p_Lists) {
+    size_t l_iRows = 0;
+    for (const std::vector<std::string>* l_pList : p_Lists)
+        l_iRows = std::max(l_iRows, l_pList->size());
+    return l_iRows;
+}
 
 // An answer of the customer form as the technician means it: a yes/no row (1 or 0) in words, the
 // result (1 repaired, 2 not repaired) in words; the result "not given" (3) and the form's date
@@ -738,14 +770,14 @@ void CTracePrinter::PrintTestGlobal() {
         SplitTraceFields(l_Names, l_s14.c_str());
         SplitTraceFields(l_States, l_s16.c_str());
         SplitTraceFields(l_Results, l_s18.c_str());
-        const size_t l_iRows = std::min({l_Names.size(), l_States.size(), l_Results.size()});
+        const size_t l_iRows = Rows({&l_Names, &l_States, &l_Results});
         for (size_t i = 0; i < l_iRows; ++i) {
-            const std::string l_sName = ExpandWith(l_Names[i], 2);
+            const std::string l_sName = ExpandWith(ItemAt(l_Names, i), 2);
             if (static_cast<int>(i) == l_iSelected) l_sSelected = l_sName;
             AddLine(m_iRTLMode ? " : " + l_sName : l_sName + " : ");
-            const std::string& l_sState = l_States[i];
+            const std::string& l_sState = ItemAt(l_States, i);
             AddLine(Indented(!l_sState.empty() && l_sState[0] == '$' ? ExpandMarkup(l_sState) : l_sState));
-            AddLine(Indented(ExpandMarkup(l_Results[i])));
+            AddLine(Indented(ExpandMarkup(ItemAt(l_Results, i))));
         }
     }
     if (!l_sSelected.empty()) AddLabelLine(83071, l_sSelected);
@@ -803,13 +835,13 @@ void CTracePrinter::PrintDataPairs(bool p_bDebug, bool p_bCustomer) {
         static const CustomerAnswer kRows[8] = {CustomerAnswer::YesNo, CustomerAnswer::YesNo,  CustomerAnswer::Text,
                                                 CustomerAnswer::Text,  CustomerAnswer::Text,   CustomerAnswer::Result,
                                                 CustomerAnswer::Text,  CustomerAnswer::Warranty};
-        for (size_t i = 0; i < std::min(l_Names.size(), l_Values.size()); ++i) {
+        for (size_t i = 0; i < Rows({&l_Names, &l_Values}); ++i) {
             if (!p_bCustomer || i >= 8) {
-                AddLine(Pair(l_Names[i], l_Values[i]));
+                AddLine(Pair(ItemAt(l_Names, i), ItemAt(l_Values, i)));
                 continue;
             }
-            const std::string l_sValue = CustomerAnswerText(kRows[i], l_Values[i], m_pszLanguage);
-            if (!l_sValue.empty()) AddLine(Pair(l_Names[i], l_sValue));
+            const std::string l_sValue = CustomerAnswerText(kRows[i], ItemAt(l_Values, i), m_pszLanguage);
+            if (!l_sValue.empty()) AddLine(Pair(ItemAt(l_Names, i), l_sValue));
         }
     }
     if (m_iDetail) PrintItemList();
@@ -888,7 +920,8 @@ void CTracePrinter::PrintIdentif() {
 
 void CTracePrinter::AddFieldLabelLine(long p_lPhrase, int p_iField) {
     std::string l_sText;
-    if (PlayText(p_iField, l_sText) && !l_sText.empty()) AddLabelLine(p_lPhrase, l_sText);
+    // "UNDEFINED" is what an ECU type holds until an ECU names itself: nobody's answer.
+    if (PlayText(p_iField, l_sText) && !l_sText.empty() && l_sText != kNonDefini) AddLabelLine(p_lPhrase, l_sText);
 }
 
 void CTracePrinter::AddHeading(long p_lPhrase, char p_cSymbol, const char* p_pszDico) {
@@ -943,31 +976,47 @@ void CTracePrinter::PrintLectureDef() {
     AddFieldLabelLine(83071, 12);
     std::string l_sCount;
     PlayText(21, l_sCount);
-    static const int kLists[6] = {18, 23, 116, 103, 25, 117};
-    std::vector<std::string> l_Lists[6];
-    bool l_bAll = true;
-    std::string l_sRaw;
-    for (int f : kLists)
-        if (!PlayText(f, l_sRaw, true)) l_bAll = false;
-    size_t l_iFaults = 0;
-    if (l_bAll) {
-        for (int i = 0; i < 6; ++i)
-            PlayFieldList(kLists[i], l_Lists[i]);
-        l_iFaults = l_Lists[0].size();
-        for (const auto& l_List : l_Lists)
-            l_iFaults = std::min(l_iFaults, l_List.size());
-    }
+    // The faults side by side: method code, characterisation, code read, label, remote flag,
+    // unlisted flag. Every fault of any list is printed, its empty values left out.
+    enum { kCode, kCaract, kPcode, kLibelle, kDistant, kNonRep, kNbListes };
+    static const int kLists[kNbListes] = {18, 23, 116, 103, 25, 117};
+    std::vector<std::string> l_Lists[kNbListes];
+    for (int i = 0; i < kNbListes; ++i)
+        PlayFieldList(kLists[i], l_Lists[i]);
+    const size_t l_iFaults = Rows({&l_Lists[kCode], &l_Lists[kCaract], &l_Lists[kPcode], &l_Lists[kLibelle],
+                                   &l_Lists[kDistant], &l_Lists[kNonRep]});
     // A count of one whose only entry is the no-fault entry reads as no fault.
-    const bool l_bNoFault =
-        !l_sCount.empty() && l_sCount[0] == '1' && ItemAt(l_Lists[0], 0) == "00" && ItemAt(l_Lists[1], 0) == "Z";
+    const bool l_bNoFault = !l_sCount.empty() && l_sCount[0] == '1' && ItemAt(l_Lists[kCode], 0) == "00" &&
+                            ItemAt(l_Lists[kCaract], 0) == "Z";
     if (l_bNoFault) l_sCount[0] = '0';
     if (!l_sCount.empty()) AddLabelLine(68773, l_sCount);
-    if (m_iDetail && l_bAll && !l_bNoFault) {
+    if (m_iDetail && l_iFaults > 0 && !l_bNoFault) {
         AddLabelLine(2617, "");
-        static const long kLabels[6] = {2870, 265, 2870, 23755, 83833, 127858};
-        for (size_t i = 0; i < l_iFaults; ++i)
-            for (int j = 0; j < 6; ++j)
-                AddLabelLine(kLabels[j], l_Lists[j][i]);
+        CSentenceExpander l_oExpander;
+        for (size_t i = 0; i < l_iFaults; ++i) {
+            auto l_Value = [&](int p_iList) -> const std::string& { return ItemAt(l_Lists[p_iList], i); };
+            // The code opens each fault, so that a fault without one still has its line.
+            AddLabelLine(2870, l_Value(kCode));
+            if (!l_Value(kCaract).empty()) AddLabelLine(265, l_Value(kCaract));
+            // The code as the ECU reported it, when it says more than the method code.
+            if (!l_Value(kPcode).empty() && l_Value(kPcode) != l_Value(kCode))
+                AddLine(Pair(OwnPhrase(kPhraseCodeLu, m_pszLanguage, "Code lu dans le calculateur"), l_Value(kPcode)));
+            if (!l_Value(kLibelle).empty())
+                AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"),
+                             Cell(l_oExpander, l_Value(kLibelle))));
+            // The flags say something only when set: a reading records them before the faults are
+            // sorted, and an unset flag is no answer of the ECU.
+            if (l_Value(kDistant) == "1") {
+                std::string l_sLabel = Phrase(83833);
+                StripAsterisks(l_sLabel);
+                AddLine(Pair(l_sLabel, OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")));
+            }
+            if (l_Value(kNonRep) == "1") {
+                std::string l_sLine = Phrase(127858);
+                StripAsterisks(l_sLine);
+                AddLine(l_sLine);
+            }
+        }
     }
     if (m_iDetail) PrintItemList();
     AddSeparator();
@@ -1438,6 +1487,7 @@ void CTracePrinter::PrintBatteryLines() {
     PrintLabelChoice(142, 139271, HydrometerPhrase);
     PrintLabelChoice(137, 52190, ChargeStatePhrase);
     PrintLabelValue(138, 135946);
+    PrintLabelValue(kChampCodeTesteur, 140627);
 }
 
 void CTracePrinter::PrintTestBatterie() {
@@ -1460,22 +1510,41 @@ void CTracePrinter::PrintPVNTestBatterie() {
     AddSeparator();
 }
 
+// The report a preparation writes, by its mode (1 to 5), as the technician knows it.
+void CTracePrinter::PrintPVNMode() {
+    std::string l_sText;
+    if (!PlayText(143, l_sText) || l_sText.empty()) return;
+    const bool l_bNumber = l_sText.find_first_not_of("0123456789") == std::string::npos;
+    const int l_iMode = l_bNumber ? ToInt(l_sText) : 0;
+    // Mode 0 is no report: nothing to say.
+    if (l_bNumber && l_iMode == 0) return;
+    const bool l_bKnown = l_iMode >= 1 && l_iMode <= 5;
+    const std::string l_sMode =
+        l_bKnown ? OwnPhrase(kPhraseModePVN[l_iMode - 1], m_pszLanguage, kModePVN[l_iMode - 1]) : l_sText;
+    m_oExpander.clearText();
+    m_oExpander.concatCodeAndSymbol(90261, ':', Dico());
+    m_oExpander.concatFreeText(" " + l_sMode);
+    AddFromExpander();
+}
+
 void CTracePrinter::PrintPVNIdentification() {
-    PrintPVNElement("@P48365-THESAU@T : @P298-THESAU",
-                    {{143, 90261},
-                     {145, 82523},
-                     {146, 12583},
-                     {147, 46884},
-                     {6, 53956},
-                     {50, 112741},
-                     {kChampNumeroOPR, 135883},
-                     {148, 76038},
-                     {149, 109995},
-                     {51, 111870},
-                     {150, 130463},
-                     {151, 55331},
-                     {144, kPhraseModeleCR}},
-                    false);
+    AddMarkupHeading("@P48365-THESAU@T : @P298-THESAU");
+    if (m_iDetail == 1) {
+        PrintPVNMode();
+        PrintLabelValues({{145, 82523L},
+                          {146, 12583L},
+                          {147, 46884L},
+                          {6, 53956L},
+                          {50, 112741L},
+                          {kChampNumeroOPR, 135883L},
+                          {148, 76038L},
+                          {149, 109995L},
+                          {51, 111870L},
+                          {150, 130463L},
+                          {151, 55331L},
+                          {144, kPhraseModeleCR}});
+    }
+    AddSeparator();
 }
 
 void CTracePrinter::PrintPVNDemandeCampagne() {
@@ -1503,17 +1572,13 @@ void CTracePrinter::PrintPVNGestCR() { PrintPVNReport("@P48365-THESAU@T : @P3181
 void CTracePrinter::PrintPVNStop() { PrintPVNReport("@P48365-THESAU@T : @P100272-THESAU"); }
 
 void CTracePrinter::PrintPVNDommages() {
-    AddHeading(48365, '.');
+    // Headed as the preparation's other steps, each damage code under its own label.
+    AddMarkupHeading("@P48365-THESAU@T : @P127878-THESAU");
     std::vector<std::string> l_Codes;
     PlayFieldList(115, l_Codes);
-    for (const std::string& l_sCode : l_Codes) {
-        m_oExpander.clearText();
-        m_oExpander.concatCodeAndSymbol(83071, ':', Dico());
-        m_oExpander.concatFreeText(l_sCode);
-        m_oExpander.concatFreeText("\t");
-        m_oExpander.goToLine(1);
-        AddLine(m_oExpander.getText());
-    }
+    const std::string l_sLabel = OwnPhrase(kPhraseCodeDommage, m_pszLanguage, "Code dommage");
+    for (const std::string& l_sCode : l_Codes)
+        AddLine(Pair(l_sLabel, l_sCode));
     PrintItemList();
     PrintKeyLine();
     AddSeparator();
@@ -1645,12 +1710,18 @@ void CTracePrinter::PrintTestGlobalPVN() {
         std::vector<std::string> l_Names, l_States;
         PlayFieldList(12, l_Names);
         PlayFieldList(183, l_States);
-        const size_t n = std::min(l_Names.size(), l_States.size());
+        const size_t n = Rows({&l_Names, &l_States});
         const std::string l_sTitle = strip_etoiles_and_capitalize(110772L);
         AddLine(m_iRTLMode ? " : " + l_sTitle : l_sTitle + " : ");
         for (size_t i = 0; i < n; ++i) {
-            const std::string l_sState = ExpandShared(l_States[i]);
-            AddLine(m_iRTLMode ? l_sState + " : " + l_Names[i] + "    " : "    " + l_Names[i] + " : " + l_sState);
+            const std::string& l_sName = ItemAt(l_Names, i);
+            const std::string l_sState =
+                ItemAt(l_States, i).empty() ? std::string() : ExpandShared(ItemAt(l_States, i));
+            // A family without a status prints alone.
+            if (l_sState.empty())
+                AddLine(Indented(l_sName));
+            else
+                AddLine(m_iRTLMode ? l_sState + " : " + l_sName + "    " : "    " + l_sName + " : " + l_sState);
         }
     }
     if (m_iDetail) PrintItemList();

@@ -166,6 +166,8 @@ private:
     // nothing for an absent field or the choice 0 (nothing chosen).
     void PrintLabelChoice(int p_iField, long p_lPhrase, long (*p_pChoice)(int));
     void PrintBatteryLines();
+    // The label "Mode" and the report that mode writes; nothing for no mode.
+    void PrintPVNMode();
     void PrintMMCInfo(const std::vector<std::pair<std::string, int>>& p_Rows);
     void PrintExecFuncAppli(int p_iKind);
 };

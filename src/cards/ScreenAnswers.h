@@ -46,7 +46,7 @@ class StatusSaisie : public CodedStatus<StatusSaisie, Status, IdCard::_SAISIE> {
 public:
     int32_t numero = 0; // the entered text as an integer
     int numero2 = 0;
-    std::string texte1;
+    std::string texte1; // the text entered (typed, or given by the desktop); empty when none was
     std::string texte2;
     std::string texte3;
 };

@@ -162,18 +162,17 @@ size_t FindSeparator(const std::string& p_s) {
 } // namespace
 
 void SplitTraceFields(std::vector<std::string>& p_Fields, const char* p_pText) {
+    // Every '#' stands between two fields, as the trace library joins a field stored several times:
+    // n separators give n + 1 fields, empty ones included wherever they stand.
     std::string l_s = p_pText ? p_pText : "";
-    while (!l_s.empty()) {
+    if (l_s.empty()) return;
+    for (;;) {
         const size_t l_iSep = FindSeparator(l_s);
-        if (l_iSep == 0 && l_s.size() == 1) {
-            p_Fields.emplace_back();
-            l_s.clear();
-        } else if (l_iSep == std::string::npos) {
+        if (l_iSep == std::string::npos) {
             p_Fields.push_back(rt::tracelib::UnescapeFieldValue(l_s));
-            l_s.clear();
-        } else {
-            p_Fields.push_back(rt::tracelib::UnescapeFieldValue(l_s.substr(0, l_iSep)));
-            l_s.erase(0, l_iSep + 1);
+            return;
         }
+        p_Fields.push_back(rt::tracelib::UnescapeFieldValue(l_s.substr(0, l_iSep)));
+        l_s.erase(0, l_iSep + 1);
     }
 }

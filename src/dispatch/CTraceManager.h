@@ -108,8 +108,9 @@ private:
     static int m_iToucheJDD;
 };
 
-// Splits a text at each "#" and appends the fields. One trailing separator gives no empty field
-// after the last one; a text that is one separator gives one empty field; an empty text none.
+// Splits a text at each "#" and appends the fields: the values of a field stored several times,
+// as the trace library joins them, each empty value included ("a#" gives "a" and an empty field,
+// "#" two empty fields); an empty text gives none.
 // A '#' or an escape character preceded by the escape character belongs to its field (see
 // rt::tracelib::JoinFieldValues) and comes back without the escape.
 void SplitTraceFields(std::vector<std::string>& p_Fields, const char* p_pText);

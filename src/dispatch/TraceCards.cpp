@@ -4,6 +4,7 @@
 #include "dispatch/TraceCards.h"
 
 #include "cards/Answers.h"
+#include "cards/LectureZi.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "phrases/phrases.h"
@@ -35,6 +36,25 @@ void FillHeader(CTraceZiDef& p_Card, const IdCard& p_Fiche) {
     p_Card.SetStatus2(std::to_string(p_Fiche.answer->status_2));
 }
 
+// The items of a tag of the zone that are answers, joined by blanks; else the type's own value
+// when it is one.
+std::string ZoneValue(const TypeOfCalculo& p_Calculo, const char* p_pTag, const std::string& p_sOwn) {
+    ListInformationZi l_Zone;
+    for (int i = 0; i < p_Calculo.Other_Descrs.GetItemsInContainer(); ++i)
+        if (const std::string* l_pLine = p_Calculo.Other_Descrs[i]) l_Zone.StringArray::Add(new std::string(*l_pLine));
+    const ListString l_Items = l_Zone.GetListe(p_pTag);
+    std::string l_sValue;
+    for (int i = 0; i < l_Items.GetItemsInContainer(); ++i) {
+        const std::string* l_pItem = l_Items[i];
+        if (!l_pItem || l_pItem->empty() || *l_pItem == TypeOfCalculo::UNDEFINED) continue;
+        if (!l_sValue.empty()) l_sValue += ' ';
+        l_sValue += *l_pItem;
+    }
+    if (!l_sValue.empty()) return l_sValue;
+    if (p_sOwn == TypeOfCalculo::UNDEFINED || p_sOwn.find('$') != std::string::npos) return std::string();
+    return p_sOwn;
+}
+
 CTraceZi* NewZi(const IdCard& p_Fiche) {
     auto* l_pCard = new CTraceZi;
     FillHeader(*l_pCard, p_Fiche);
@@ -42,8 +62,8 @@ CTraceZi* NewZi(const IdCard& p_Fiche) {
     if (!l_pListe || l_pListe->calculos.IsEmpty() || !l_pListe->calculos[0]) return l_pCard;
     const TypeOfCalculo& l_Calc = *l_pListe->calculos[0];
     l_pCard->SetFamily(l_Calc.Familly);
-    l_pCard->SetAccurateType(l_Calc.AccurateType);
-    l_pCard->SetIdentMoteur(l_Calc.TypeMoteur);
+    l_pCard->SetAccurateType(ZoneEcuName(l_Calc));
+    l_pCard->SetIdentMoteur(ZoneEngine(l_Calc));
     for (int i = 0; i < l_Calc.Other_Descrs.GetItemsInContainer(); ++i)
         if (const std::string* l_pLine = l_Calc.Other_Descrs[i]) l_pCard->AddLigne(*l_pLine);
     return l_pCard;
@@ -109,6 +129,14 @@ CTraceVA* NewVA(const IdCard& p_Fiche) {
 }
 
 } // namespace
+
+std::string ZoneEcuName(const TypeOfCalculo& p_Calculo) {
+    return ZoneValue(p_Calculo, ListInformationZi::TAG_C, p_Calculo.AccurateType);
+}
+
+std::string ZoneEngine(const TypeOfCalculo& p_Calculo) {
+    return ZoneValue(p_Calculo, ListInformationZi::TAG_M, p_Calculo.TypeMoteur);
+}
 
 int TraceKeyCode(const Status* p_pAnswer) {
     if (const auto* l_pKey = AnswerAs<StatusWithHitKey>(p_pAnswer)) return l_pKey->GetHitKey().code;

@@ -132,6 +132,13 @@ private:
 };
 
 class Status;
+class TypeOfCalculo;
+
+// What an ECU's identification zone names, as the trace records it: its system ("$C$") or its
+// engine ("$M$") when the zone gives one, else the ECU type's own when it is one; empty when
+// neither says anything ("UNDEFINED" is no answer, and a whole zone text is no name).
+std::string ZoneEcuName(const TypeOfCalculo& p_Calculo);
+std::string ZoneEngine(const TypeOfCalculo& p_Calculo);
 
 // The key code of an answer that reports the key pressed; 0 for any other answer.
 int TraceKeyCode(const Status* p_pAnswer);

@@ -208,7 +208,8 @@ void VOQ_Manager::traceTestGlobal(IdCard* p_pCard) {
 void VOQ_Manager::traceSaisie(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 13, 4);
     m_pTrace->TStore(3, 5, "7");
-    if (const auto* l_pAnswer = AnswerAs<StatusSaisie>(p_pCard)) {
+    // A number nobody typed (and the desktop did not give) is no entry: the screen answers 0 then.
+    if (const auto* l_pAnswer = AnswerAs<StatusSaisie>(p_pCard); l_pAnswer && !l_pAnswer->texte1.empty()) {
         char l_sBuffer[32];
         std::snprintf(l_sBuffer, sizeof l_sBuffer, "%ld", static_cast<long>(l_pAnswer->numero));
         m_pTrace->TStore(3, 9, static_cast<const char*>(l_sBuffer));
@@ -224,8 +225,9 @@ void VOQ_Manager::traceLectureZI(IdCard* p_pCard) {
             const TypeOfCalculo* l_pCalc = l_Calculos[i];
             if (!l_pCalc) continue;
             m_pTrace->TStore(3, 12, l_pCalc->Familly);
-            m_pTrace->TStore(3, 19, l_pCalc->AccurateType);
-            m_pTrace->TStore(3, 20, l_pCalc->TypeMoteur);
+            // The ECU's system and engine as its zone names them; empty when it names none.
+            m_pTrace->TStore(3, 19, ZoneEcuName(*l_pCalc));
+            m_pTrace->TStore(3, 20, ZoneEngine(*l_pCalc));
             StoreLines(*m_pTrace, 7, l_pCalc->Other_Descrs);
         }
     }

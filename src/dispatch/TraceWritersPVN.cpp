@@ -125,6 +125,7 @@ void VOQ_Manager::traceLancePVN(IdCard* p_pCard) {
         {"start_telecodage", nullptr},
         {"stop_telecodage", nullptr},
         {"get_km", &VOQ_Manager::tracePVNKilometrage},
+        {"dommages", &VOQ_Manager::tracePVNDommages},
     };
     for (const Row& r : l_Actions) {
         if (l_pAnswer->m_sTypeActionPVN != r.action) continue;
@@ -429,6 +430,18 @@ void VOQ_Manager::tracePVNKilometrage(IdCard* p_pCard) {
     if (!l_pParam || !l_pParam->contexte) return;
     CFacadePVN l_oPVN;
     l_oPVN.insertTraceElement(E_IDENTIFICATION, E_KM, l_pParam->contexte->GetKM());
+}
+
+// The damage codes the preparer validated on the damage form (none when the form was left
+// otherwise), and the key that left it.
+void VOQ_Manager::tracePVNDommages(IdCard* p_pCard) {
+    const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard);
+    if (!l_pAnswer) return;
+    TraceCardBegin(p_pCard, 49, 19);
+    for (const std::string& l_sCode : l_pAnswer->valeurs)
+        m_pTrace->TStore(3, 115, l_sCode);
+    m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    TraceCardEnd(49, 19);
 }
 
 void VOQ_Manager::traceDCU_Vidange(IdCard*) {

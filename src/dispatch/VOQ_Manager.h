@@ -107,6 +107,7 @@ public:
     void tracePVNTestRoutier(IdCard* p_pCard);
     void tracePVNReprise(IdCard* p_pCard);
     void tracePVNKilometrage(IdCard* p_pCard);
+    void tracePVNDommages(IdCard* p_pCard);
     void traceDCU_Vidange(IdCard* p_pCard);
     void traceDCU_RAZ(IdCard* p_pCard);
 

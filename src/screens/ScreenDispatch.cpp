@@ -276,6 +276,7 @@ bool ScreenDispatch::DisplaySaisie(IdCard* card) {
     }
     auto answer = std::make_unique<StatusSaisie>();
     answer->numero = static_cast<int32_t>(std::atol(value.c_str()));
+    answer->texte1 = value; // what was typed or given: the session trace records no number nobody gave
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetNumChassis(answer->numero);
     FacadeClientHistoric().Push(1, value, 0);
     card->answer = std::move(answer);

@@ -127,9 +127,10 @@ TEST_F(PvnReadBackTest, ThePrintedTraceReadsBackWhatWasTypedAndMeasuredAndNothin
              // the preparer's block under its own heading, with the OPR number typed
              "|Configuration du véhicule : Identification|",
              "|Numéro VIN: VF7ZKBERL00000001|Numéro OPR: 18000|Nom: MARTIN|Prénom: Paul|",
-             // the battery: the age from the OPR number, the tester's verdict in words
+             // the battery: the age from the OPR number, the tester's verdict in words and the
+             // code of its test
              "|Configuration du véhicule : Test de la batterie|Âge du véhicule en jours: 300|"
-             "État de charge: Batterie en bon état|Touche: ",
+             "État de charge: Batterie en bon état|Code du test du testeur: A1B2C3D-4E5F6G7|Touche: ",
              // the report: the XML that stays, no page that was only shown
              "|Fichier XML : ",
              // F5 named as its key bar names it

@@ -315,9 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintCase{"Identification",
                   &PrintedTraceTest::Identification,
-                  {"|Mode: 1|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Numéro OPR: 12000|",
+                  {"|Mode: Préparation du véhicule neuf|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Numéro OPR: 12000|",
                    "|Modèle du compte-rendu: COMPLET|"},
-                  {"Calculateur:", "Véhicule: COMPLET", "Heure: 0.1"}},
+                  {"Calculateur:", "Véhicule: COMPLET", "Heure: 0.1", "Mode: 1"}},
         PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}},
         // The heading's point of sale, from the workshop's INFOPDV.INI: what the file holds, each
         // under its label, and no label without its value.

@@ -29,7 +29,8 @@ std::string Dictionary(const std::string& mileage) {
         106878, 106944, 106979, 109183, 109707, 109708, 109709, 109741, 109742, 109743, 109995, 110765, 110772, 111382,
         111870, 112741, 112944, 114559, 114910, 119614, 121673, 124808, 125913, 127017, 127031, 127141, 127858, 130463,
         131201, 133852, 133853, 133854, 133855, 133856, 133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398,
-        137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626};
+        137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811,
+        998813, 998814, 998815, 998816, 998817, 998818, 998819};
     std::string text;
     for (long n : kPlain)
         text += std::to_string(n) + "\tp" + std::to_string(n) + "\n";
@@ -125,9 +126,15 @@ protected:
 
 TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
     const std::vector<Field> faults = {{12, "BSI"},    {21, "12"},     {18, "D1#D2"}, {23, "c1#c2"},
-                                       {116, "e1#e2"}, {103, "s1#s2"}, {25, "t1#t2"}, {117, "u1#u2"}};
+                                       {116, "e1#e2"}, {103, "s1#s2"}, {25, "0#1"},   {117, "1#0"}};
     std::vector<Field> oneListMissing(faults.begin(), faults.end() - 1);
     oneListMissing.push_back({100, "Ra"});
+    // Four faults whose ECU gave no characterisation, no code of its own and no label, with their
+    // flags unset: every fault is printed, without an empty line.
+    const std::vector<Field> bare = {{12, "INJ"},  {21, "4"},    {18, "21#22#31#40D"}, {23, "###"},
+                                     {116, "###"}, {103, "###"}, {25, "0#0#0#0"},      {117, "0#0#0#0"}};
+    // Lists of unequal lengths: the longest gives the faults.
+    const std::vector<Field> uneven = {{12, "INJ"}, {21, "3"}, {18, "21#22#31"}, {23, "A"}, {116, "P0101#"}};
     const std::vector<Case> cases = {
         {"102, the no-fault entry",
          {{102,
@@ -145,19 +152,41 @@ TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
         {"102, twelve faults",
          {{102, faults}},
          1,
-         {"p83071 : BSI", "p68773 : 12", "p2617 : ", "p2870 : D1", "p265 : c1", "p2870 : e1", "p23755 : s1",
-          "p83833 : t1", "p127858 : u1", "p2870 : D2", "p265 : c2", "p2870 : e2", "p23755 : s2", "p83833 : t2",
-          "p127858 : u2", ""}},
+         {"p83071 : BSI", "p68773 : 12", "p2617 : ", "p2870 : D1", "p265 : c1", "p998810 : e1", "p998811 : s1",
+          "p127858", "p2870 : D2", "p265 : c2", "p998810 : e2", "p998811 : s2", "p83833 : p998813",
+          ""}},
         {"102, twelve faults outside detail", {{102, faults}}, 0, {"p83071 : BSI", "p68773 : 12", ""}},
         {"102, one per-fault list missing",
          {{102, oneListMissing}},
          1,
-         {"p83071 : BSI", "p68773 : 12", "Items : ", "    Ra", ""}},
+         {"p83071 : BSI", "p68773 : 12", "p2617 : ", "p2870 : D1", "p265 : c1", "p998810 : e1", "p998811 : s1",
+          "p2870 : D2", "p265 : c2", "p998810 : e2", "p998811 : s2", "p83833 : p998813",
+          "Items : ", "    Ra", ""}},
+        {"102, four faults with empty values",
+         {{102, bare}},
+         1,
+         {"p83071 : INJ", "p68773 : 4", "p2617 : ", "p2870 : 21", "p2870 : 22",
+          "p2870 : 31", "p2870 : 40D", ""}},
+        {"102, lists of unequal lengths",
+         {{102, uneven}},
+         1,
+         {"p83071 : INJ", "p68773 : 3", "p2617 : ", "p2870 : 21", "p265 : A", "p998810 : P0101", "p2870 : 22",
+          "p2870 : 31", ""}},
+        // The code the ECU reported is not printed again when it is the method code itself.
+        {"102, a code read that is the method code",
+         {{102, {{21, "1"}, {18, "P0301"}, {116, "P0301"}}}},
+         1,
+         {"p68773 : 1", "p2617 : ", "p2870 : P0301", ""}},
         {"100 and 101 outside detail", {{100, {{12, "BSI"}, {19, "R1"}}}, {101, {{12, "BSI"}, {26, "OK"}}}}, 0, {}},
         {"100 and 101 in detail",
          {{100, {{12, "BSI"}, {19, "R1"}, {20, "QN10"}}}, {101, {{12, "BSI"}, {26, "OK"}}}},
          1,
          {"p83071 : BSI", "p3237 : R1", "p3269 : QN10", "", "p83071 : BSI", "p82531 : OK", ""}},
+        // "UNDEFINED" is what nobody answered: a trace recorded before the zone's names were kept.
+        {"100 with the placeholders of an ECU that named nothing",
+         {{100, {{12, "INJ"}, {19, "UNDEFINED"}, {20, "UNDEFINED"}}}},
+         1,
+         {"p83071 : INJ", ""}},
         {"103, 104 and 105 in every mode",
          {{103, {{12, "BSI"}, {27, "OK"}, {100, "Ra"}}},
           {104, {{12, "BSI"}, {19, "R1"}, {29, "Essuie-glace"}, {30, "OK"}}},
@@ -433,6 +462,17 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
          {{129, {{143, "BSI"}, {144, "BERLINE"}, {5, "1"}}}},
          1,
          {"p48365 : p298", "p90261: BSI", "Modèle du compte-rendu: BERLINE", ""}},
+        // The mode is the report the preparation writes, in words; mode 0 writes none.
+        {"129 with each mode",
+         {{129, {{143, "1"}}}, {129, {{143, "3"}}}, {129, {{143, "5"}}}, {129, {{143, "0"}}}},
+         1,
+         {"p48365 : p298", "p90261: p998814", "", "p48365 : p298", "p90261: p998816", "", "p48365 : p298",
+          "p90261: p998818", "", "p48365 : p298", ""}},
+        // The tester's code, typed by hand when the tester sent no result.
+        {"128 with the tester's code",
+         {{128, {{137, "1"}, {179, "MAN-1234"}, {5, "1"}}}},
+         1,
+         {"p48365 : p139282", "p52190: p140626", "p140627: MAN-1234", "p38942: p473.", ""}},
         // The battery as the forms read it: the hydrometer's colour and the verdict in words.
         {"128 read as words",
          {{128, {{139, "300"}, {142, "4"}, {137, "2"}, {5, "1"}}}},
@@ -452,8 +492,9 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
 
     const Item damages{19, {{115, "D1#D2"}, {100, "Ra"}, {5, "1"}}};
     for (int detail : {0, 1})
-        EXPECT_EQ(Printed({damages}, detail), (std::vector<std::string>{"p48365.", "p83071:D1\t\n", "p83071:D2\t\n",
-                                                                        "Items : ", "    Ra", "p38942: p473.", ""}))
+        EXPECT_EQ(Printed({damages}, detail),
+                  (std::vector<std::string>{"p48365 : p127878", "p998819 : D1", "p998819 : D2", "Items : ", "    Ra",
+                                            "p38942: p473.", ""}))
             << detail;
 
     const Item coding{20,
@@ -492,7 +533,7 @@ TEST_F(ElementPrinterTest, MMCInformationApplicationFunctionsAndThePVNGlobalTest
           "p82531: fini", "Items : ", "    Ra",   "", "p16976 : p57100",  "p83071 : BSI",   "p2601: ok",
           "p82531: fini", "Items : ", "    Ra",   "", "p127017 : F",      "p83071 : BSI",   "p2601: ok",
           "p82531: fini", "Items : ", "    Ra",   "", "P110772 : ",       "    A : p12351", "    B : p9587",
-          "Items : ",     "    Ra",   ""}},
+          "    C",        "Items : ", "    Ra",   ""}},
         {"135 and 136 in detail",
          {{135, info}, {136, info}},
          1,
@@ -538,12 +579,12 @@ std::vector<Item> WholeSession() {
         {102,
          {{12, "BSI"},
           {21, "1"},
-          {18, "P0301"},
-          {23, "Raté d'allumage"},
+          {18, "21"},
+          {23, "A"},
           {116, "P0301"},
-          {103, "1.2"},
-          {25, "Présent"},
-          {117, "Non"},
+          {103, "Raté d'allumage"},
+          {25, "1"},
+          {117, "1"},
           items}},
         {103, {{12, "BSI"}, {27, "OK"}, items}},
         {104, {{12, "BSI"}, {19, "9654321080"}, {29, "Essuie-vitre"}, {30, "OK"}, items}},
@@ -616,9 +657,10 @@ std::vector<Item> WholeSession() {
           {142, "Bonne"},
           {137, "2"},
           {138, "12,6 V"},
+          {179, "ABCDEFG-1234567"},
           {5, "1"}}},
         {129,
-         {{143, "BSI"},
+         {{143, "1"},
           {145, "10:00"},
           {146, "02/02/2024"},
           {147, "OPR123"},

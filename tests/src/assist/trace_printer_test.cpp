@@ -394,8 +394,9 @@ TEST_F(TracePrinterTest, CardPrinters) {
                         {5, "1"}})}},
          0,
          0,
-         {"F1 : ", "    OK", "    r1 ", "F2 : ", "    KO ", "    r2 ", "F3 : ", "    x", "    r3 ", "F4 : ", "    y",
-          "    r4 ", "Choix : F1", "Touche: Oui.", ""}},
+         {"F1 : ",   "    OK",  "    r1 ", "F2 : ",   "    KO ",    "    r2 ",      "F3 : ",
+          "    x",   "    r3 ", "F4 : ",   "    y",   "    r4 ",    "F5 : ",        "    ",
+          "    r5 ", " : ",     "    ",    "    r6 ", "Choix : F1", "Touche: Oui.", ""}},
         {"type 6, detail with an empty family list", {{6, {{12, ""}, {2, "1"}}}}, 1, 0, {"Familles testées : ", ""}},
         {"type 5, two items", {{5, {{4, "$TL$un"}, {4, "$TL$deux"}}}}, 0, 0, {"Choix du menu : ", "    un ", "    deux ", ""}},
         {"type 17, three labels, states 1 and 0",
@@ -406,8 +407,8 @@ TEST_F(TracePrinterTest, CardPrinters) {
         {"type 3", {{3, {{6, "DEMO BREAK"}, {52, "1"}}}}, 0, 0, {"Type de véhicule choisi : DEMO BREAK", "Prise 16 voies : Oui", ""}},
         {"type 9 right to left", {{9, {{37, "nom"}, {38, "valeur"}}}}, 0, 1, {"valeur : nom", ""}},
         {"type 5 right to left", {{5, {{4, "$TL$un"}}}}, 0, 1, {" : Choix du menu", " un    ", ""}},
-        // Two empty values join into "#", which splits into one empty item.
-        {"type 2, a list field '#'", {{2, {{4, ""}, {4, ""}}}}, 0, 0, {"", ""}},
+        // Two empty values join into "#", which splits into two empty items again.
+        {"type 2, a list field '#'", {{2, {{4, ""}, {4, ""}}}}, 0, 0, {"", "", ""}},
         {"type 2, an empty list field", {{2, {{4, ""}}}}, 0, 0, {""}},
         {"type 16", {{16, {{4, "x"}}}}, 1, 0, {""}},
         {"type 4 with its item list", {{4, {{9, "1234"}, {100, "Ra"}}}}, 1, 0, {"Saisie : 1234", "Liste des éléments : ", "    Ra", ""}},

@@ -155,10 +155,11 @@ TEST(SplitTraceFields, FieldsBetweenSeparators) {
         {"", {}},
         {"a", {"a"}},
         {"a#b", {"a", "b"}},
-        {"a#b#", {"a", "b"}},
-        {"a#b##", {"a", "b", ""}},
-        {"##", {"", ""}},
-        {"#", {""}},
+        {"a#b#", {"a", "b", ""}},
+        {"a#b##", {"a", "b", "", ""}},
+        {"##", {"", "", ""}},
+        {"###", {"", "", "", ""}},
+        {"#", {"", ""}},
         {"#a", {"", "a"}},
         {"a##b", {"a", "", "b"}},
         {"é#<x>", {"é", "<x>"}},
@@ -169,6 +170,20 @@ TEST(SplitTraceFields, FieldsBetweenSeparators) {
         std::vector<std::string> expected = {"kept"};
         expected.insert(expected.end(), c.fields.begin(), c.fields.end());
         EXPECT_EQ(fields, expected) << '"' << c.text << '"';
+    }
+}
+
+// A field stored several times comes back from the split value by value, empty values included
+// wherever they stand: four faults without a P-code are four empty values, not three.
+TEST(SplitTraceFields, GivesBackEveryValueOfAJoinedField) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"", "", "", ""}, {"21", ""}, {"", "21"}, {"a#b", "", "c"}, {"x\x1B", "", ""}, {"P0101", "P0102"}, {"", ""},
+    };
+    for (const std::vector<std::string>& values : cases) {
+        const std::string joined = rt::tracelib::JoinFieldValues(values);
+        std::vector<std::string> fields;
+        SplitTraceFields(fields, joined.c_str());
+        EXPECT_EQ(fields, values) << joined;
     }
 }
 

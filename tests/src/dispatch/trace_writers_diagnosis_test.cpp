@@ -268,9 +268,13 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
         {"entry", [] {
              auto* a = new StatusSaisie;
              a->numero = 123456;
+             a->texte1 = "123456";
              return Card(new ParamSaisie, a);
          },
          Block(13, 4, {R(3, 5, "7"), R(3, 9, "123456")}, 2, true)},
+        // The desktop gave no serial number and nobody typed one: the screen answered 0.
+        {"entry with nothing entered", [] { return Card(new ParamSaisie, new StatusSaisie); },
+         Block(13, 4, {R(3, 5, "7")}, 2, true)},
         {"parameter reading of another type", [] { return Card(new ParamLectureParam, new StatusFloat, 3); }, {}},
         {"parameter reading of a local download",
          [] {
@@ -381,7 +385,34 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              a->calculos.Add(nullptr);
              return Card(new ParamLectureZi, a, 3);
          },
-         Block(1, 100, {R(3, 12, "INJ"), R(3, 19, "UNDEFINED"), R(3, 20, "UNDEFINED"), R(3, 7, "L1")}, 3, true)},
+         // The ECU named neither its system nor its engine: "UNDEFINED" is no answer.
+         Block(1, 100, {R(3, 12, "INJ"), R(3, 19, ""), R(3, 20, ""), R(3, 7, "L1")}, 3, true)},
+        {"identification zone naming the system and the engine",
+         [] {
+             auto* a = new StatusListe;
+             auto* c = new TypeOfCalculo;
+             c->Familly = "INJ";
+             c->AccurateType = "$M$QV10 $C$NRC16 $PD$9661234580"; // a driver's whole zone text
+             for (const char* line : {"$M$QV10", "$C$NRC16", "$PD$9661234580"})
+                 c->Other_Descrs.Add(new std::string(line));
+             a->calculos.Add(c);
+             return Card(new ParamLectureZi, a, 3);
+         },
+         Block(1, 100,
+               {R(3, 12, "INJ"), R(3, 19, "NRC16"), R(3, 20, "QV10"), R(3, 7, "$M$QV10"), R(3, 7, "$C$NRC16"),
+                R(3, 7, "$PD$9661234580")},
+               3, true)},
+        {"identification zone naming no system",
+         [] {
+             auto* a = new StatusListe;
+             auto* c = new TypeOfCalculo;
+             c->Familly = "BVM";
+             c->TypeMoteur = "QV10";
+             c->Other_Descrs.Add(new std::string("$C$UNDEFINED"));
+             a->calculos.Add(c);
+             return Card(new ParamLectureZi, a, 3);
+         },
+         Block(1, 100, {R(3, 12, "BVM"), R(3, 19, ""), R(3, 20, "QV10"), R(3, 7, "$C$UNDEFINED")}, 3, true)},
         {"fault clearing",
          [] {
              auto* r = new ParamEffDef;

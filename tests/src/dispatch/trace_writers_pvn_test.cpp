@@ -134,6 +134,8 @@ TEST_F(PVNWritersTest, OtherActions) {
         {"test_routier", 0, {}, {"finish context", "cancel"}},
         {"get_km", 0, {}, {"insert 1 37 4521"}},
         {"dcu_raz", 0, {}, {"start 39", "store 26 NOK", "end 39"}},
+        // The damage form left without validating: its key only.
+        {"dommages", 0, Block(49, 19, {R(3, 5, "3")}, 2, true), {}},
     };
     pvn->mode = 1;
     pvn->setModernisation(7);
@@ -146,6 +148,17 @@ TEST_F(PVNWritersTest, OtherActions) {
     }
     EXPECT_EQ(pvn->getIsReprisePVN(), 1);
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("");
+}
+
+// The damage codes validated on the damage form reach the session trace, one record each, in
+// their order, with the key that validated them.
+TEST_F(PVNWritersTest, TheValidatedDamageCodesAreRecorded) {
+    pvn->mode = 1;
+    auto card = PVNCard("dommages", Key::_VALID);
+    dynamic_cast<StatusPVN*>(card->answer.get())->valeurs = {"AB12", "CD34"};
+    Write(card.get());
+    EXPECT_EQ(Records(), Block(49, 19, {R(3, 115, "AB12"), R(3, 115, "CD34"), R(3, 5, "7")}, 2, true));
+    EXPECT_TRUE(ops.empty());
 }
 
 TEST_F(PVNWritersTest, CountryChoice) {
