@@ -16,6 +16,7 @@ AttenteOperation g_attente = nullptr;
 AttenteRequete g_attenteRequete = nullptr;
 uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
 bool g_cloture = false;
+bool g_releve = false;
 
 // Asks the driver, one pace at a time, until the operation ends or `fin` passes (then state 0).
 T_COM_State AttendreSimplement(int32_t handle, T_CMStats& stats, int* size, uint64_t fin, const char* quoi) {
@@ -62,11 +63,14 @@ bool DemandePermise(const char* op) {
         g_echeanceFin = 0;
         return true;
     }
-    if (rt::win::VehicleWriteUnderWay() || EstFermeture(nom)) return true;
+    if (rt::win::VehicleWriteUnderWay() || g_releve || EstFermeture(nom)) return true;
     if (g_cloture && nom == "OpenSession") return true;
     DebugStream::acqFlux("Veholink").Format("%s non demande : fin du programme\n", op ? op : "");
     return false;
 }
+
+ReleveApresEcriture::ReleveApresEcriture() : m_precedent(g_releve) { g_releve = true; }
+ReleveApresEcriture::~ReleveApresEcriture() { g_releve = m_precedent; }
 
 ClotureDesSessions::ClotureDesSessions() : m_precedente(g_cloture) { g_cloture = true; }
 ClotureDesSessions::~ClotureDesSessions() { g_cloture = m_precedente; }

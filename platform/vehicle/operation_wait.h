@@ -38,6 +38,20 @@ void OublierFinProgramme();
 // is left, under ClotureDesSessions). A request refused is traced and not made.
 bool DemandePermise(const char* op);
 
+// While one lives, the record of a write done to the vehicle is taken (its traceability photo,
+// which the acknowledgement of the write carries): its reads are still asked once the program is
+// ending, as the write they follow was not cut.
+class ReleveApresEcriture {
+public:
+    ReleveApresEcriture();
+    ~ReleveApresEcriture();
+    ReleveApresEcriture(const ReleveApresEcriture&) = delete;
+    ReleveApresEcriture& operator=(const ReleveApresEcriture&) = delete;
+
+private:
+    bool m_precedent;
+};
+
 // While one lives, the end of the program closes the sessions left open: the interface session
 // may be opened again to close them.
 class ClotureDesSessions {

@@ -266,7 +266,8 @@ void Peindre() {
 // loop turns (the screens are drawn, input is kept, a stop is seen). Once the program is ending,
 // a write under way is waited for to its deadline, a session's close (`fermeture`) within the
 // end's one bound, and anything else is left at once.
-T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, uint64_t delaiMs, bool fermeture) {
+T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, uint64_t delaiMs, bool fermeture,
+                              uint64_t sansBoucleMs = 0) {
     T_COM_State state = 0;
     if (handle == 0) {
         Trace() << "Erreur de la comm ; handle=0\n";
@@ -303,7 +304,14 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         }
     };
 
-    if (interroger(deadline)) {
+    // A direct query that ends within a moment is waited for with the windows drawn but no other
+    // message run, as the screens that ask them between their own messages expect.
+    bool enCours = interroger(deadline);
+    if (enCours && sansBoucleMs > 0 && !rt::win::Quitting()) {
+        attendreSansBoucle(std::min(deadline, rt::NowMs() + sansBoucleMs));
+        enCours = state == 1 && !horsDelai;
+    }
+    if (enCours) {
         if (!rt::win::Quitting()) {
             // The operation goes on: the technician sees the wait and the screens keep being drawn,
             // and the end of the program ends the wait.
@@ -383,8 +391,11 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
     return AttendreOperation(handle, stats, size, DelaiComMs(), false);
 }
 
+// A direct query waits half a second with the windows drawn before the message loop turns.
+constexpr uint64_t kRequeteSansBoucleMs = 500;
+
 T_COM_State AttendreRequeteDuPilote(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
-    return AttendreOperation(handle, stats, size, delaiMs, fermeture);
+    return AttendreOperation(handle, stats, size, delaiMs, fermeture, kRequeteSansBoucleMs);
 }
 
 // The library's own functions (downloads, codings) and the driver's direct queries wait with this

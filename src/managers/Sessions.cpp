@@ -68,12 +68,7 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
                    "fermeture %d\n",
                    vehicule_courant_.NameOf.c_str(), vehicule_courant_.SerialNumber, p_Vehicule.NameOf.c_str(),
                    p_Vehicule.SerialNumber, opened_vehicule_.c_str(), NomInterne.c_str(), p_bFermeture);
-    // A default vehicle closes everything: an ECU session opened without a vehicle session (a road
-    // that names no vehicle, as the gearbox journal's) is closed too, before the interface session
-    // the caller holds.
-    const bool l_bResteOuvert = p_Vehicule.NameOf.empty() && (handle_calculo_ != 0 || handle_vehicule_ != 0);
-    if (p_bFermeture != 1 && !l_bResteOuvert && !(vehicule_courant_ != p_Vehicule) && opened_vehicule_ == NomInterne)
-        return 1;
+    if (p_bFermeture != 1 && !(vehicule_courant_ != p_Vehicule) && opened_vehicule_ == NomInterne) return 1;
 
     vehicule_courant_ = p_Vehicule;
     T_CMStats stats;
