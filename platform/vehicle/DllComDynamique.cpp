@@ -46,8 +46,6 @@ namespace {
 // The largest result a driver may announce: far above any answer of an ECU, so that a driver that
 // announces a wrong size makes its operation fail instead of a buffer of gigabytes.
 constexpr uint32_t kMaxResultSize = 16u << 20;
-// A direct query waits this long for the driver to answer.
-constexpr uint32_t kDirectWaitMs = 5000;
 
 struct Driver {
     void* library = nullptr;
@@ -69,6 +67,7 @@ Driver g_driver;
 bool Ready() { return g_driver.library != nullptr && g_driver.openResult > 0; }
 
 void Unload() {
+    rt::vehicle::OublierFinProgramme();
     if (g_driver.library) {
         // A driver that refused its opening holds nothing to close.
         if (g_driver.close && g_driver.openResult > 0) g_driver.close();
@@ -185,7 +184,7 @@ bool Load() {
 std::string Number(int64_t n) { return std::to_string(n); }
 
 uint32_t Request(const char* op, std::vector<std::string> args, const void* data = nullptr, uint32_t size = 0) {
-    if (!Load()) return 0;
+    if (!Load() || !rt::vehicle::DemandePermise(op)) return 0;
     std::vector<const char*> argv;
     argv.reserve(args.size());
     for (const std::string& a : args)
@@ -214,37 +213,27 @@ Direct Query(const char* op, std::vector<std::string> args) {
         d.stats.general = 1;
         return d;
     }
-    int32_t state = 0;
-    uint32_t errors[2] = {0, 0};
-    uint32_t size = 0;
-    // The driver waits for the query's end; one that answers "still running" before its wait is
-    // asked again a pace later, until the query's bound (a short one once the program is ending:
-    // the interface session's close at the end).
-    const uint64_t bound =
-        rt::NowMs() + (rt::win::Quitting() ? rt::vehicle::kAttenteFinProgrammeMs : kDirectWaitMs);
-    bool unknown = false;
-    for (;;) {
-        const uint64_t asked = rt::NowMs();
-        const auto wait = static_cast<uint32_t>(bound > asked ? bound - asked : 0);
-        unknown = g_driver.status(h, wait, &state, errors, &size) != 0;
-        const uint64_t now = rt::NowMs();
-        if (unknown || state != 1 || now >= bound) break;
-        if (now - asked < rt::vehicle::kPasAttenteMs)
-            rt::Pause(std::min<uint64_t>(rt::vehicle::kPasAttenteMs - (now - asked), bound - now));
-    }
+    // The query is waited for as an operation is (the program's wait: its screens are drawn and a
+    // stop is seen), up to its own bound; once the program is ending, only a session's opening or
+    // close is still waited for, within the end's one bound.
+    const std::string_view name(op);
+    const bool session = name == "OpenSession" || name == "CloseSession" || name == "CloseSessionParam";
+    T_CMStats stats;
+    int size = 0;
+    const T_COM_State state =
+        rt::vehicle::AttendreRequete(static_cast<int32_t>(h), stats, &size, rt::vehicle::kDelaiRequeteMs, session);
     // A query that is still running, that ended in failure (state 0) or with a general error has
     // failed: its result is not read, and its answer is 0 whatever the driver would give.
-    if (unknown || state == 1 || state == 0 || errors[0] != 0 || size > kMaxResultSize) {
-        d.stats.general = errors[0] ? errors[0] : 1;
-        d.stats.com = errors[1];
+    if (state == 0 || size < 0 || static_cast<uint32_t>(size) > kMaxResultSize) {
+        d.stats.general = stats.general ? stats.general : 1;
+        d.stats.com = stats.com;
         DebugStream::acqFlux("Veholink")
-            .Format("%s: %s, state=%d general=%u com=%u\n", op, unknown ? "unknown handle" : "failed", state, errors[0],
-                    errors[1]);
+            .Format("%s: failed, state=%d general=%u com=%u\n", op, state, stats.general, stats.com);
         return d;
     }
-    d.stats.com = errors[1];
-    d.data.assign(size, '\0');
-    d.answer = g_driver.result(h, d.data.data(), size);
+    d.stats.com = stats.com;
+    d.data.assign(static_cast<size_t>(size), '\0');
+    d.answer = g_driver.result(h, d.data.data(), static_cast<uint32_t>(size));
     return d;
 }
 

@@ -3,14 +3,86 @@
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
+#include "win/modal_wait.h"
+#include "win/stop_signals.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace rt::vehicle {
 
 namespace {
 AttenteOperation g_attente = nullptr;
+AttenteRequete g_attenteRequete = nullptr;
+uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
+bool g_cloture = false;
+bool g_releve = false;
+
+// Asks the driver, one pace at a time, until the operation ends or `fin` passes (then state 0).
+T_COM_State AttendreSimplement(int32_t handle, T_CMStats& stats, int* size, uint64_t fin, const char* quoi) {
+    T_COM_State etat = 1;
+    int taille = 0;
+    for (;;) {
+        const uint64_t avant = rt::NowMs();
+        const uint32_t attente =
+            static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > avant ? fin - avant : 0));
+        DllComDynamique::GetStatus(handle, &etat, &stats, &taille, attente);
+        if (etat != 1) break;
+        const uint64_t maintenant = rt::NowMs();
+        if (maintenant >= fin) {
+            DebugStream::acqFlux("Veholink").Format("%s %d sans fin\n", quoi, handle);
+            etat = 0;
+            break;
+        }
+        if (maintenant - avant < kPasAttenteMs)
+            rt::Pause(std::min<uint64_t>(kPasAttenteMs - (maintenant - avant), fin - maintenant));
+    }
+    if (size) *size = taille;
+    return etat;
+}
+
+bool EstFermeture(std::string_view op) {
+    return op == "CalcClose" || op == "VehiculeClose" || op == "CloseSession" || op == "CloseSessionParam";
+}
 } // namespace
+
+uint64_t EcheanceFinProgramme() {
+    if (!rt::win::Quitting()) {
+        g_echeanceFin = 0;
+        return rt::kNoDeadline;
+    }
+    if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) g_echeanceFin = rt::NowMs() + kAttenteFinProgrammeMs;
+    return g_echeanceFin ? g_echeanceFin : rt::kNoDeadline;
+}
+
+void OublierFinProgramme() { g_echeanceFin = 0; }
+
+bool DemandePermise(const char* op) {
+    const std::string_view nom(op ? op : "");
+    if (!rt::win::Quitting()) {
+        g_echeanceFin = 0;
+        return true;
+    }
+    if (rt::win::VehicleWriteUnderWay() || g_releve || EstFermeture(nom)) return true;
+    if (g_cloture && nom == "OpenSession") return true;
+    DebugStream::acqFlux("Veholink").Format("%s non demande : fin du programme\n", op ? op : "");
+    return false;
+}
+
+ReleveApresEcriture::ReleveApresEcriture() : m_precedent(g_releve) { g_releve = true; }
+ReleveApresEcriture::~ReleveApresEcriture() { g_releve = m_precedent; }
+
+ClotureDesSessions::ClotureDesSessions() : m_precedente(g_cloture) { g_cloture = true; }
+ClotureDesSessions::~ClotureDesSessions() { g_cloture = m_precedente; }
+
+void SetAttenteRequete(AttenteRequete attente) { g_attenteRequete = attente; }
+
+T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
+    if (g_attenteRequete) return g_attenteRequete(handle, stats, size, delaiMs, fermeture);
+    uint64_t fin = rt::NowMs() + delaiMs;
+    if (rt::win::Quitting()) fin = std::min(fin, EcheanceFinProgramme());
+    return AttendreSimplement(handle, stats, size, fin, "Requete");
+}
 
 int DelaiOperationS() {
     int delaiS = 1800;
@@ -23,25 +95,7 @@ void SetAttenteOperation(AttenteOperation attente) { g_attente = attente; }
 T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* size) {
     if (g_attente) return g_attente(handle, stats, size);
     const int delaiS = DelaiOperationS();
-    const uint64_t fin = rt::NowMs() + static_cast<uint64_t>(delaiS) * 1000;
-    T_COM_State etat = 1;
-    int taille = 0;
-    for (;;) {
-        const uint64_t avant = rt::NowMs();
-        const uint32_t attente = static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > avant ? fin - avant : 0));
-        DllComDynamique::GetStatus(handle, &etat, &stats, &taille, attente);
-        if (etat != 1) break;
-        const uint64_t maintenant = rt::NowMs();
-        if (maintenant >= fin) {
-            DebugStream::acqFlux("Veholink").Format("Operation %d sans fin apres %d s\n", handle, delaiS);
-            etat = 0;
-            break;
-        }
-        if (maintenant - avant < kPasAttenteMs)
-            rt::Pause(std::min<uint64_t>(kPasAttenteMs - (maintenant - avant), fin - maintenant));
-    }
-    if (size) *size = taille;
-    return etat;
+    return AttendreSimplement(handle, stats, size, rt::NowMs() + static_cast<uint64_t>(delaiS) * 1000, "Operation");
 }
 
 } // namespace rt::vehicle

@@ -17,9 +17,53 @@ int DelaiOperationS();
 // running" earlier is asked again only once this long has passed since the last ask.
 constexpr uint32_t kPasAttenteMs = 100;
 
-// Once the program is ending, what it still waits for (a session's close, a query of the
-// interface) is waited for this long at most, inside the end's own bound.
+// Once the program is ending, what it still waits for (the closes of the sessions and the
+// interface's queries they need) shares one bound: all of it is over this long after the first
+// wait that the end met, so that the end comes in order well inside the end's own bound.
 constexpr uint32_t kAttenteFinProgrammeMs = 2000;
+
+// A direct query (sessions, board information, voltages, fault data) is waited for this long.
+constexpr uint32_t kDelaiRequeteMs = 5000;
+
+// The moment by which every wait of the end is over (platform clock; rt::kNoDeadline while the
+// program is not ending): set by the first call once
+// the program is ending (a write under way that the end waits for first leaves it unset), and
+// forgotten by a call while the program is not ending, or when the driver is unloaded.
+uint64_t EcheanceFinProgramme();
+void OublierFinProgramme();
+
+// True when the driver may be asked that operation now: anything while the program goes on or
+// while a write to the vehicle is under way (its steps are not cut), and once the program is
+// ending only the closes of the sessions (and the interface's opening while the end closes what
+// is left, under ClotureDesSessions). A request refused is traced and not made.
+bool DemandePermise(const char* op);
+
+// While one lives, the record of a write done to the vehicle is taken (its traceability photo,
+// which the acknowledgement of the write carries): its reads are still asked once the program is
+// ending, as the write they follow was not cut.
+class ReleveApresEcriture {
+public:
+    ReleveApresEcriture();
+    ~ReleveApresEcriture();
+    ReleveApresEcriture(const ReleveApresEcriture&) = delete;
+    ReleveApresEcriture& operator=(const ReleveApresEcriture&) = delete;
+
+private:
+    bool m_precedent;
+};
+
+// While one lives, the end of the program closes the sessions left open: the interface session
+// may be opened again to close them.
+class ClotureDesSessions {
+public:
+    ClotureDesSessions();
+    ~ClotureDesSessions();
+    ClotureDesSessions(const ClotureDesSessions&) = delete;
+    ClotureDesSessions& operator=(const ClotureDesSessions&) = delete;
+
+private:
+    bool m_precedente;
+};
 
 // The wait for the end of a started operation: its final state (1 never; 0 a failure), the
 // statistics of its last status and the size of its result.
@@ -27,6 +71,14 @@ using AttenteOperation = T_COM_State (*)(int32_t handle, T_CMStats& stats, int* 
 
 // Hands down the program's wait; null goes back to the plain wait.
 void SetAttenteOperation(AttenteOperation attente);
+
+// The wait for the end of a direct query, up to `delaiMs`; `fermeture`: the query closes or opens
+// a session, which the end still waits for (within its one bound), where any other is left.
+using AttenteRequete = T_COM_State (*)(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture);
+void SetAttenteRequete(AttenteRequete attente);
+// Waits for a direct query through the wait handed down; without one, asks the driver one pace
+// at a time until the query ends or its bound passes (then state 0).
+T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture);
 
 // Waits for the operation through the wait handed down; without one, asks the driver, one pace
 // at a time, until the operation ends or its deadline passes (then state 0, traced).

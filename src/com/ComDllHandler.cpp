@@ -6,14 +6,18 @@
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "forms/dialogs.h"
+#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
+#include "runtime/text.h"
+#include "tracelib/tracelib.h"
 #include "vehicle/operation_wait.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -228,11 +232,11 @@ EcritureVehicule::EcritureVehicule(const char* fonction, long dureeMs) {
 }
 
 bool EstEcritureVehicule(const std::string& fonction) {
-    static const char* const kEcritures[] = {"TELECH", "TCHGT", "TELECOD", "TLCD",     "CODAGE",
-                                             "EFFDEF", "APP",   "PURGE",   "ECRITURE", "SAISIECODEADC"};
-    for (const char* debut : kEcritures)
-        if (fonction.rfind(debut, 0) == 0) return true;
-    return false;
+    // The functions known to read only; a name the trees give that is not among them may write.
+    static const char* const kLectures[] = {"LECT", "MPM_LECTURE", "MESUREPARAMETRE", "IDENTIF", "REGIME"};
+    for (const char* debut : kLectures)
+        if (fonction.rfind(debut, 0) == 0) return false;
+    return true;
 }
 
 bool LecturePermise(const char* fonction) {
@@ -243,29 +247,33 @@ bool LecturePermise(const char* fonction) {
 
 namespace {
 
-using rt::vehicle::kAttenteFinProgrammeMs;
 using rt::vehicle::kPasAttenteMs;
 
 // At most this many messages are run between two asks of the driver, so that a window that posts
 // again and again never keeps the driver from being asked.
 constexpr int kMessagesParTour = 64;
 
-enum class Genre {
-    Operation, // left at once when the program ends, unless a write is under way
-    Fermeture, // a session's close: waited for at the end too, for a short while
-};
+// Runs the drawing of the windows that wait for it, and nothing else (no input, no timer): the
+// screens stay drawn while the end of the program waits for the vehicle.
+void Peindre() {
+    MSG msg;
+    for (int n = 0; n < kMessagesParTour && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++n)
+        ::DispatchMessageA(&msg);
+}
 
-// The one wait for a started operation. The driver is asked to wait up to one pace for its end
-// and answers as soon as it ends; between two asks the message loop turns (the screens are drawn,
-// input is kept, a stop is seen).
-T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, Genre genre) {
+// The one wait for a started operation or a direct query, up to `delaiMs`. The driver is asked to
+// wait up to one pace for its end and answers as soon as it ends; between two asks the message
+// loop turns (the screens are drawn, input is kept, a stop is seen). Once the program is ending,
+// a write under way is waited for to its deadline, a session's close (`fermeture`) within the
+// end's one bound, and anything else is left at once.
+T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, uint64_t delaiMs, bool fermeture,
+                              uint64_t sansBoucleMs = 0) {
     T_COM_State state = 0;
     if (handle == 0) {
         Trace() << "Erreur de la comm ; handle=0\n";
         return 0;
     }
-    const int timeoutS = DelaiCom();
-    const uint64_t deadline = rt::NowMs() + static_cast<uint64_t>(timeoutS) * 1000;
+    const uint64_t deadline = rt::NowMs() + delaiMs;
     int size = 0;
     bool horsDelai = false;
     uint64_t demande = 0; // when the driver was last asked
@@ -286,10 +294,11 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         const uint64_t reste = maintenant - demande < kPasAttenteMs ? kPasAttenteMs - (maintenant - demande) : 0;
         return std::min(reste, fin > maintenant ? fin - maintenant : 0);
     };
-    // Asks again, a pace after the last ask, until the operation ends or `fin` has come, with no
-    // message loop (the program is ending).
+    // Asks again, a pace after the last ask, until the operation ends or `fin` has come; the
+    // program is ending: the windows are drawn between two asks, nothing else runs.
     auto attendreSansBoucle = [&](uint64_t fin) {
         for (;;) {
+            Peindre();
             rt::Pause(resteDuPas(fin));
             if (!interroger(fin) || rt::NowMs() >= fin) return;
         }
@@ -298,7 +307,14 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
     // end does: only a write to the vehicle is waited for.
     auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::VehicleWriteUnderWay(); };
-    if (interroger(deadline)) {
+    // A direct query that ends within a moment is waited for with the windows drawn but no other
+    // message run, as the screens that ask them between their own messages expect.
+    bool enCours = interroger(deadline);
+    if (enCours && sansBoucleMs > 0 && !rt::win::Quitting()) {
+        attendreSansBoucle(std::min(deadline, rt::NowMs() + sansBoucleMs));
+        enCours = state == 1 && !horsDelai;
+    }
+    if (enCours) {
         if (!rt::win::Quitting() && !laissee()) {
             // The operation goes on: the technician sees the wait and the screens keep being drawn,
             // and the end of the program ends the wait. The program is busy: a key typed meanwhile
@@ -339,16 +355,23 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
             // The program is ending.
             if (rt::win::VehicleWriteUnderWay()) {
                 // A write to the vehicle is not left half done: the end waits for it, up to its
-                // deadline.
+                // deadline, and says so with that bound.
                 Trace().Format("Operation %d : fin du programme, l'ecriture en cours est attendue\n", handle);
+                AnnoncerEcritureAttendue();
                 attendreSansBoucle(deadline);
-            } else if (genre == Genre::Fermeture) {
-                // A session is closed at the end too, so that the interface is left clean; a driver
-                // that does not answer is left after a short while.
-                attendreSansBoucle(std::min(deadline, rt::NowMs() + kAttenteFinProgrammeMs));
+                if (state == 1 || horsDelai) {
+                    Trace().Format("Operation %d : ecriture inachevee a la fin du programme\n", handle);
+                    AnnoncerEcritureInachevee();
+                } else {
+                    FinAnnonceEcriture();
+                }
+            } else if (fermeture) {
+                // A session is closed at the end too, so that the interface is left clean; the
+                // closes share the end's one bound, after which a driver that does not answer is
+                // left.
+                attendreSansBoucle(std::min(deadline, rt::vehicle::EcheanceFinProgramme()));
                 if (state == 1 && !horsDelai) {
-                    Trace().Format("Fermeture %d laissee sans reponse apres %u ms : fin du programme\n", handle,
-                                   static_cast<unsigned>(kAttenteFinProgrammeMs));
+                    Trace().Format("Fermeture %d laissee sans reponse : fin du programme\n", handle);
                     state = 0;
                 }
             } else {
@@ -358,7 +381,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         }
     }
     if (horsDelai) {
-        Trace().Format("Operation %d sans fin apres %d s\n", handle, timeoutS);
+        Trace().Format("Operation %d sans fin apres %d s\n", handle, static_cast<int>(delaiMs / 1000));
         state = 0;
     }
     if (state != 0 && stats.general != 0) state = 0;
@@ -369,24 +392,69 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     return state;
 }
 
+uint64_t DelaiComMs() { return static_cast<uint64_t>(DelaiCom()) * 1000; }
+
 int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
-    return AttendreOperation(handle, stats, size, Genre::Operation);
+    return AttendreOperation(handle, stats, size, DelaiComMs(), false);
 }
 
-// The library's own functions (downloads, codings) wait with this wait too.
-[[maybe_unused]] const bool g_AttenteDonnee = (rt::vehicle::SetAttenteOperation(&AttendreDepuisLaBibliotheque), true);
+// A direct query waits half a second with the windows drawn before the message loop turns.
+constexpr uint64_t kRequeteSansBoucleMs = 500;
+
+T_COM_State AttendreRequeteDuPilote(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
+    return AttendreOperation(handle, stats, size, delaiMs, fermeture, kRequeteSansBoucleMs);
+}
+
+// The library's own functions (downloads, codings) and the driver's direct queries wait with this
+// wait too.
+[[maybe_unused]] const bool g_AttenteDonnee = (rt::vehicle::SetAttenteOperation(&AttendreDepuisLaBibliotheque),
+                                               rt::vehicle::SetAttenteRequete(&AttendreRequeteDuPilote), true);
 
 } // namespace
 
 // Every program of the system holds this file, and so the wait handed down (src/CMakeLists.txt).
 extern "C" void rz_link_com_operation_wait() {}
 
+namespace {
+
+// The screen's box of the end (over the others, without keys), drawn at once.
+void Annoncer(const std::string& texte) {
+    const std::string titre = OurPhrase(998720, "Fin du programme");
+    OuvreDialogue2(titre.c_str(), texte.c_str());
+    Peindre();
+}
+
+} // namespace
+
+void AnnoncerEcritureAttendue() {
+    const long long resteS = (rt::win::VehicleWriteLeftMs() + 999) / 1000;
+    Annoncer(OurPhrase(998721,
+                       "Une écriture dans le véhicule est en cours : la fin du programme l'attend, au plus * s. "
+                       "Ne coupez pas le contact et ne débranchez pas l'outil.",
+                       std::to_string(resteS)));
+}
+
+void AnnoncerEcritureInachevee() {
+    const std::string texte = OurPhrase(
+        998722, "L'écriture dans le véhicule n'a pas fini dans son délai : le calculateur peut être à reprogrammer.");
+    Trace() << "Ecriture inachevee a la fin du programme\n";
+    // The session trace being recorded keeps it, as the workshop's record of the vehicle.
+    if (IsTraceRunning()) StoreContexte("ECRITURE_INACHEVEE", texte.c_str());
+    Annoncer(texte);
+    // The display may be gone by now: the standard error says it too.
+    const std::string ligne = "rz2000: " + rt::Cp1252ToUtf8(texte) + "\n";
+    std::fputs(ligne.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void FinAnnonceEcriture() { FermeDialogue2(); }
+
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
-    return AttendreOperation(handle, stats, resultSize, Genre::Operation);
+    return AttendreOperation(handle, stats, resultSize, DelaiComMs(), false);
 }
 
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats) {
-    return AttendreOperation(handle, stats, nullptr, Genre::Fermeture);
+    return AttendreOperation(handle, stats, nullptr, DelaiComMs(), true);
 }
 
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,

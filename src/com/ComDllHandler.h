@@ -71,10 +71,11 @@ private:
 
 // The longest a started operation may run, in seconds (the setup's "TimeoutCom=").
 int DelaiCom();
-// True when the named ECU function writes into the vehicle: a download ("TELECH", "TCHGT"), a
-// coding ("TELECOD", "TLCD", "CODAGE"), a clearing ("EFFDEF"), a learning ("APP"), a purge
-// ("PURGE"), a write of parameters ("ECRITURE") or the entry of the anti-start code
-// ("SAISIECODEADC"), by the beginning of its name. Every other function reads.
+// True unless the named ECU function is one known to read only, by the beginning of its name: the
+// readings ("LECT...": zones, faults, parameters), the measures' reads ("MPM_LECTURE",
+// "MESUREPARAMETRE..."), the identifications ("IDENTIF...") and the engine speed ("REGIME"). The
+// names come from the trees, an open set: a function of another name may write into the vehicle
+// (a download, a coding, a learning ...), and is held as a write.
 bool EstEcritureVehicule(const std::string& fonction);
 
 // A read of the vehicle about to start: refused (false, traced under the function's name) once the
@@ -85,13 +86,21 @@ bool LecturePermise(const char* fonction);
 // library's state 0, or no end before the deadline of the setup's "TimeoutCom=" seconds). The
 // driver is asked to wait up to a tenth of a second for the end, and answers as soon as it comes;
 // between two asks the message loop turns, input being kept until the end. Once the program is
-// ending the wait is left at once, unless a write to the vehicle is under way (then it is waited
-// for, up to its deadline).
+// ending the wait is left at once, unless a write to the vehicle is under way: then it is waited
+// for, up to its deadline, the screen saying so with that bound (and, when the deadline passes,
+// that the write did not end: on the screen, on the standard error and in the debug trace).
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
 // Waits for the close of a session as Attendre_Statut_Com, and also once the program is ending:
-// then for a short while at most (rt::vehicle::kAttenteFinProgrammeMs), after which the close is
-// left, with a line in the debug trace.
+// then within the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
+// session query of the end shares, after which the close is left, with a line in the debug trace.
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
+// The end of the program waits for the write to the vehicle under way: a box over the screens says
+// so, with the write's bound (what is left of it); FinAnnonceEcriture takes it away once the write
+// ended. When the write did not end by its deadline, AnnoncerEcritureInachevee says so on the
+// screen, on the standard error (the display may be gone) and in the debug trace.
+void AnnoncerEcritureAttendue();
+void AnnoncerEcritureInachevee();
+void FinAnnonceEcriture();
 // Runs a named ECU function and converts its result; null on failure. The caller owns the answer.
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,
                              const void* params, int taille);

@@ -4,6 +4,7 @@
 #include "com/CCOMBoardSession.h"
 #include "com/ComDllHandler.h"
 #include "runtime/debug.h"
+#include "vehicle/operation_wait.h"
 
 #include <algorithm>
 #include <vector>
@@ -38,6 +39,9 @@ COM_Manager_REEL::~COM_Manager_REEL() {
     // close waited for), then the interface session; the library is closed last. The interface is
     // opened for the closes only when a session to close is left on it.
     DebugStream::acqFlux("COM_Manager") << "COM_Manager_REEL: fermeture des sessions\n";
+    // Once the program is ending nothing new is asked of the driver but the closes: the interface
+    // session may be opened again here, to close what is left on it.
+    const rt::vehicle::ClotureDesSessions cloture;
     const bool sessions = handle_calculo_ != 0 || handle_vehicule_ != 0;
     const int prise = sessions ? board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0) : 0;
     NomInterne.clear();

@@ -147,7 +147,9 @@ bool EcrireSimule(COM_Manager_SIMU& p_Manager, const std::string& p_sFonction, u
     p_Manager.Wait(p_uMs);
     if (const uint64_t l_uMaintenant = rt::NowMs(); l_uMaintenant < l_uFin) {
         Trace() << "COM_Manager_SIMU: fin du programme, l'écriture " << p_sFonction << " est attendue\n";
+        AnnoncerEcritureAttendue();
         rt::Pause(l_uFin - l_uMaintenant);
+        FinAnnonceEcriture();
     }
     return true;
 }

@@ -372,8 +372,7 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
             // included. Only a write into the ECU (a download, a coding, a learning ...) holds the
             // end until it is done; a read is left at once by a stop.
             std::optional<EcritureVehicule> l_Ecriture;
-            if (l_pParam->operation_type == ParamLectureParam::eTypeLectParam_TlchLocal ||
-                EstEcritureVehicule(l_sNom))
+            if (l_pParam->operation_type == ParamLectureParam::eTypeLectParam_TlchLocal || EstEcritureVehicule(l_sNom))
                 l_Ecriture.emplace(l_sNom.c_str());
             if (l_Ecriture ? l_Ecriture->Permise() : LecturePermise(l_sNom.c_str()))
                 l_pReponse.reset(Execute_Fonction_Com(handle_calculo_, l_sFamille, l_sNom.c_str(),
@@ -413,7 +412,11 @@ void COM_Manager_REEL::runChgtVehicule(List_IdCard* p_pListe) {
     if (!l_pCard) return;
     NomInterne.clear();
     auto l_pReponse = std::make_unique<StatusStatus>();
-    SousSessionVCI([&] { l_pReponse->value = EtablirSessionVehicule(TypeOfCar(), 0, 0) != 0 ? 1 : 0; });
+    // What the last vehicle's roads left open is closed here, inside the interface session: also an
+    // ECU session that a road opened without a vehicle session (the gearbox journal's), which the
+    // reuse of an unchanged (default) vehicle would keep.
+    const int l_bFermeture = handle_calculo_ != 0 || handle_vehicule_ != 0 ? 1 : 0;
+    SousSessionVCI([&] { l_pReponse->value = EtablirSessionVehicule(TypeOfCar(), 0, l_bFermeture) != 0 ? 1 : 0; });
     Repondre(l_pCard, std::move(l_pReponse));
 }
 

@@ -21,6 +21,7 @@
 #include "remote/servqlm.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "vehicle/operation_wait.h"
 #include "win/modal_wait.h"
 #include "winlib/textwindow.h"
 
@@ -83,6 +84,8 @@ void COM_Manager_REEL::RestaurerRepertoire() {
 
 void COM_Manager_REEL::PrendrePhoto(CGestionSTC& p_Stc) {
     if (!p_Stc.m_pPhotoInfo) p_Stc.m_pPhotoInfo = new T_PHOTO_INFO{};
+    // The photo of an ECU just downloaded is taken also when the end came during the download.
+    const rt::vehicle::ReleveApresEcriture l_Releve;
     getDonneesTracabilite(calculo_courant_.AccurateType, calculo_courant_.Familly, NomInterne, p_Stc.m_pPhotoInfo);
 }
 

@@ -11,8 +11,9 @@
 #include "forms/dialogs.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
-#include "winlib/textwindow.h"
 #include "win/stop_signals.h"
+#include "win/winsys.h"
+#include "winlib/textwindow.h"
 
 #include <chrono>
 #include <csignal>
@@ -35,10 +36,14 @@ enum class Ending { F7ThenF3, Sigterm, Sighup, DisplayLost };
 
 const char* Name(Ending e) {
     switch (e) {
-    case Ending::F7ThenF3: return "F7 then F3";
-    case Ending::Sigterm: return "SIGTERM";
-    case Ending::Sighup: return "SIGHUP";
-    case Ending::DisplayLost: return "the display lost";
+    case Ending::F7ThenF3:
+        return "F7 then F3";
+    case Ending::Sigterm:
+        return "SIGTERM";
+    case Ending::Sighup:
+        return "SIGHUP";
+    case Ending::DisplayLost:
+        return "the display lost";
     }
     return "";
 }
@@ -62,8 +67,8 @@ protected:
     void SeeScreen(const std::string& text, UINT key) {
         Display().WaitFor("a screen with " + text, [text] {
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && (w->GetMessage().find(text) != std::string::npos ||
-                         w->GetHeading().find(text) != std::string::npos);
+            return w &&
+                   (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos);
         });
         if (key) Press(key);
     }
@@ -71,9 +76,9 @@ protected:
     struct Road {
         const char* name;
         std::string rules;
-        std::function<void()> walk; // up to a usual cell, the sessions open
-        std::string cell;           // the usual cell where the end comes (or the screen's name)
-        bool traceOffered = true;   // F3 ends the session trace, which is offered to be kept
+        std::function<void()> walk;  // up to a usual cell, the sessions open
+        std::string cell;            // the usual cell where the end comes (or the screen's name)
+        bool traceOffered = true;    // F3 ends the session trace, which is offered to be kept
         std::function<bool()> shown; // the screen where the end comes, when it is not a usual cell
     };
 
@@ -114,9 +119,9 @@ protected:
             }
             EXPECT_EQ(Run(), 0);
             const uint64_t virtualMs = rt::NowMs() - endAsked;
-            const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - endAskedReal)
-                                    .count();
+            const auto realMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - endAskedReal)
+                    .count();
             EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
             EXPECT_EQ(Display().StepsLeft(), 0u);
             EXPECT_LT(virtualMs, 3000u);
@@ -229,9 +234,13 @@ TEST_F(SessionEndTest, TheGlobalTest) {
                     ChooseInMenu(3);
                     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
                 },
-                "the global test's screen, its reads done", true, [this] {
+                "the global test's screen, its reads done", true,
+                [this] {
+                    // The bar is drawn at 100% before the reading's last close has ended: the screen
+                    // takes its keys once it waits for them.
                     return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
-                           Display().ScreenText().find("100%") != std::string::npos;
+                           Display().ScreenText().find("100%") != std::string::npos &&
+                           rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
                 }});
 }
 
@@ -253,7 +262,7 @@ TEST_F(SessionEndTest, ADownload) {
                 [this] {
                     ToComplementaryItem(14);
                     SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
-                    AnswerBox(VK_F4); // no Internet link: the installation's download folder
+                    AnswerBox(VK_F4);                         // no Internet link: the installation's download folder
                     PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
                     SeeScreen("Corrections apportées", VK_F3);
                     SeeScreen("Coupez le contact", 0);

@@ -6,9 +6,12 @@
 #include "walk.h"
 
 #include "cards/ScreenRequests.h"
+#include "forms/dialogs.h"
 #include "remote/stcsimu.h"
 #include "runtime/clock.h"
+#include "runtime/text.h"
 #include "support/stop_signal.h"
+#include "tracelib/tracelib.h"
 #include "win/stop_signals.h"
 
 #include <algorithm>
@@ -84,7 +87,7 @@ protected:
     size_t m_uDebugMark = 0;
     size_t m_uServiceMark = 0;
     bool m_bWriteUnderWay = false;
-    long long m_llWriteLeftMs = 0; // what the end said it would wait for the write
+    long long m_llWriteLeftMs = 0;   // what the end said it would wait for the write
     std::string m_sTraceAtTheSignal; // the session trace when the signal came
 };
 
@@ -279,7 +282,20 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
         signalledReal = std::chrono::steady_clock::now();
         std::raise(SIGTERM);
     });
+    // A write held by the end: the screen says so, with the write's bound, while the end waits.
+    if (c.write)
+        Display().WaitFor("the end saying it waits for the write", [] {
+            auto* box = dynamic_cast<TT2KBoxWindow*>(GetDialogue2());
+            if (!box || !::IsWindowVisible(box->GetHandle()) || !rt::win::VehicleWriteUnderWay()) return false;
+            std::string text;
+            for (const std::string& line : box->Lines())
+                text += line + " ";
+            return text.find("Une écriture dans le véhicule est en cours : la fin du programme l'attend, au plus") !=
+                   std::string::npos;
+        });
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     const uint64_t virtualMs = rt::NowMs() - signalled;
     const auto realMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalledReal).count();
@@ -294,6 +310,18 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
         EXPECT_LT(virtualMs, 6000u);
         EXPECT_NE(debug.find("l'ecriture en cours est attendue"), std::string::npos);
         EXPECT_NE(debug.find("sans fin apres 3 s"), std::string::npos);
+        // The write did not end: said in the debug trace, and on the standard error.
+        EXPECT_NE(debug.find("ecriture inachevee a la fin du programme"), std::string::npos);
+        EXPECT_NE(said.find(rt::Cp1252ToUtf8("L'écriture dans le véhicule n'a pas fini dans son délai")),
+                  std::string::npos)
+            << said;
+        // ... and in the session trace, which the end then ended.
+        rt::tracelib::TraceFile trace;
+        ASSERT_TRUE(rt::tracelib::ParseTrace(inst.ReadFile("TRACES/TraceCourante.xml"), trace));
+        EXPECT_TRUE(trace.ended);
+        EXPECT_TRUE(std::any_of(trace.records.begin(), trace.records.end(), [](const rt::tracelib::TraceRecord& r) {
+            return r.type == "ECRITURE_INACHEVEE" && r.text.find("n'a pas fini dans son délai") != std::string::npos;
+        }));
     } else {
         EXPECT_LT(virtualMs, 3000u);
         EXPECT_NE(debug.find("abandonnee : fin du programme"), std::string::npos);
@@ -303,9 +331,10 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAndWrite, NeverEndingFunctionTest,
-                         ::testing::Values(NeverEnding{"REGIME", false},
-                                           NeverEnding{"APPRENTISSAGE_RALENTI", true},
-                                           NeverEnding{"TELECHARGEMENT_BOOT", true}),
+                         ::testing::Values(NeverEnding{"REGIME", false}, NeverEnding{"APPRENTISSAGE_RALENTI", true},
+                                           NeverEnding{"TELECHARGEMENT_BOOT", true},
+                                           // a name of no known read: it may write, and is held
+                                           NeverEnding{"CONFIG_CLIM_ARRIERE", true}),
                          [](const ::testing::TestParamInfo<NeverEnding>& info) {
                              return std::string(info.param.write ? "Write" : "Read") + std::to_string(info.index);
                          });

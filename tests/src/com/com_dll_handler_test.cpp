@@ -5,6 +5,7 @@
 #include "runtime/clock.h"
 #include "win/winsys.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,9 +151,9 @@ TEST_F(ComDllHandlerTest, AssociatedVariablesAreBoundedByTheFaultAndTheCount) {
         int asked;
         int status;
     } cases[] = {
-        {"2", 2, 2, 1},    {"11", 11, 11, 1},        {"12", 11, 11, 1},   {"255", 11, 11, 1},
-        {"256", 0, 0, -1}, {"4294967298", 0, 0, -1}, {"-1", 0, 0, -1},
-        {"12abc", 0, 0, 1}, // no count: the library's call failed, nothing was read
+        {"2", 2, 2, 1},           {"11", 11, 11, 1}, {"12", 11, 11, 1},  {"255", 11, 11, 1}, {"256", 0, 0, -1},
+        {"4294967298", 0, 0, -1}, {"-1", 0, 0, -1},  {"12abc", 0, 0, 1}, // no count: the library's call failed, nothing
+                                                                         // was read
     };
     for (const Case& c : cases) {
         FakeDriver driver(inst, std::string("Donne_Nb_VA(5) : text=") + c.count + "\nDonne_VA(5,*) : text=1\n");
@@ -251,25 +252,32 @@ TEST_F(ComDllHandlerTest, TheDriverIsNamedByVeholinkIniInTheProgramFolder) {
 namespace {
 
 // Once the program is ending, an operation is left at its first ask, while a session's close is
-// still waited for to its end; a close the driver never ends is left after a short while, traced.
+// still waited for to its end; the closes share the end's one bound (2 s from the first wait of
+// the end): a close the driver never ends is left when it has passed, traced, and a close after it
+// is asked once and left at once.
 TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
     FakeDriver driver(inst, "CalcExecFunc(*,SLOW) : polls=3\n"
                             "CalcClose(1) : polls=3\n"
-                            "CalcClose(2) : never\n");
+                            "CalcClose(2) : never\n"
+                            "CalcClose(3) : never\n");
     ASSERT_GT(driver.Load(), 0);
     rt::win::ResetWindowSystem();
+    // Started before the end: the operation is under way when the program ends.
+    const int32_t slow = g_ComDllHandler.CalcExecFunc(5, "SLOW", nullptr, 0);
     PostQuitMessage(0);
     const struct {
         const char* what;
         bool close;
-        int32_t (*start)();
+        std::function<int32_t()> start;
         int state;
         int asks;
         uint64_t atLeastMs, atMostMs;
     } cases[] = {
-        {"an operation", false, [] { return g_ComDllHandler.CalcExecFunc(5, "SLOW", nullptr, 0); }, 0, 1, 0, 0},
+        {"an operation", false, [slow] { return slow; }, 0, 1, 0, 0},
         {"a close", true, [] { return g_ComDllHandler.CalcClose(1); }, 2, 4, 300, 300},
-        {"a close never ended", true, [] { return g_ComDllHandler.CalcClose(2); }, 0, 21, 2000, 2100},
+        {"a close never ended", true, [] { return g_ComDllHandler.CalcClose(2); }, 0, 18, 1700, 1700},
+        {"a close after the bound", true, [] { return g_ComDllHandler.CalcClose(3); }, 0, 2, 0, 0},
+        {"a new operation", false, [] { return g_ComDllHandler.CalcExecFunc(5, "SLOW", nullptr, 0); }, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,8 +292,12 @@ TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
         EXPECT_GE(waited, c.atLeastMs);
         EXPECT_LE(waited, c.atMostMs);
     }
-    EXPECT_NE(inst.Debug().find("abandonnee : fin du programme"), std::string::npos);
-    EXPECT_NE(inst.Debug().find("laissee sans reponse apres 2000 ms"), std::string::npos);
+    const std::string debug = inst.Debug();
+    EXPECT_NE(debug.find("abandonnee : fin du programme"), std::string::npos);
+    EXPECT_NE(debug.find("laissee sans reponse : fin du programme"), std::string::npos);
+    // Nothing new is asked once the program is ending, only the closes.
+    EXPECT_NE(debug.find("CalcExecFunc non demande : fin du programme"), std::string::npos);
+    EXPECT_EQ(driver.Count("CalcExecFunc("), 0);
     rt::win::ResetWindowSystem();
 }
 

@@ -1,6 +1,7 @@
 // A stop that comes while the vehicle and ECU sessions open (no message loop turns there: the
 // signal is still pending when the write would start) starts no write: every run-method of the
-// real manager that acts on the vehicle answers its failure and sends nothing to the driver.
+// real manager that acts on the vehicle answers its failure and sends nothing more to the driver
+// (nothing new is asked once the program is ending).
 #include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "cards/DownloadRequests.h"
@@ -34,6 +35,10 @@ protected:
     StopSignalHandlers m_Signaux;
 };
 
+// Once the program is ending, nothing new is asked of the driver but the closes: the ECU session
+// the write would use is not even opened.
+constexpr const char* kRienDemande = " non demande : fin du programme";
+
 ParamLectureParam* Parametre(const char* nom) {
     auto* p = new ParamLectureParam;
     p->m_Car = TypeOfCar(5, "ZK");
@@ -62,7 +67,7 @@ TEST_F(QuitWritesTest, AStopWhileTheSessionsOpenStartsNoWrite) {
              p->test.param.text = "TEST_POMPE";
              return p;
          },
-         &COM_Manager_REEL::runTestAct, "CalcExecFunc(", ",TEST_POMPE", "Ecriture TEST_POMPE refusee"},
+         &COM_Manager_REEL::runTestAct, "CalcExecFunc(", ",TEST_POMPE", kRienDemande},
         {"application function (manual coding)",
          [] {
              auto* p = new ParamExecFuncAppli;
@@ -71,13 +76,11 @@ TEST_F(QuitWritesTest, AStopWhileTheSessionsOpenStartsNoWrite) {
              p->test.param.text = "CODAGE_MANUEL";
              return p;
          },
-         &COM_Manager_REEL::runExecFuncAppli, "CalcExecFunc(", ",CODAGE_MANUEL", "Ecriture CODAGE_MANUEL refusee"},
+         &COM_Manager_REEL::runExecFuncAppli, "CalcExecFunc(", ",CODAGE_MANUEL", kRienDemande},
         {"parameter function (learning)", [] { return Parametre("APPRENTISSAGE_RALENTI"); },
-         &COM_Manager_REEL::runLectPar, "CalcExecFunc(", ",APPRENTISSAGE_RALENTI",
-         "Ecriture APPRENTISSAGE_RALENTI refusee"},
+         &COM_Manager_REEL::runLectPar, "CalcExecFunc(", ",APPRENTISSAGE_RALENTI", kRienDemande},
         {"parameter function (download)", [] { return Parametre("TELECHARGEMENT_BOOT"); },
-         &COM_Manager_REEL::runLectPar, "CalcExecFunc(", ",TELECHARGEMENT_BOOT",
-         "Ecriture TELECHARGEMENT_BOOT refusee"},
+         &COM_Manager_REEL::runLectPar, "CalcExecFunc(", ",TELECHARGEMENT_BOOT", kRienDemande},
         {"fault clearing",
          [] {
              auto* p = new ParamEffDef;
@@ -85,7 +88,7 @@ TEST_F(QuitWritesTest, AStopWhileTheSessionsOpenStartsNoWrite) {
              p->m_Calculo = Ecu("INJ", "NRC16");
              return p;
          },
-         &COM_Manager_REEL::runEffDef, "CalcExecFunc(", ",EFFDEF", "Ecriture EFFDEF refusee"},
+         &COM_Manager_REEL::runEffDef, "CalcExecFunc(", ",EFFDEF", kRienDemande},
         {"standard download",
          [] {
              auto* p = new ParamTelechargementCalc;
@@ -96,7 +99,7 @@ TEST_F(QuitWritesTest, AStopWhileTheSessionsOpenStartsNoWrite) {
              p->m_Calculo = Ecu("INJ", "NRC16");
              return p;
          },
-         &COM_Manager_REEL::runLancerTchgtCalc, "CalcExecFunc(", ",TELECHARGEMENT", "Ecriture TELECHARGEMENT refusee"},
+         &COM_Manager_REEL::runLancerTchgtCalc, "CalcExecFunc(", ",TELECHARGEMENT", kRienDemande},
         {"multi-ECU download",
          [] {
              auto* p = new ParamTelechargementCalcMultiple;
@@ -117,6 +120,7 @@ TEST_F(QuitWritesTest, AStopWhileTheSessionsOpenStartsNoWrite) {
         // The signal comes while the ECU session opens (the vehicle session for the downloads of
         // several ECUs, which open theirs one by one afterwards).
         Start("VehiculeOpen : signal=15\nCalcExecFunc(*,LECTUREZI) : text=NRC16C34\nCalcExecFunc(*,*) : hex=01\n");
+        const size_t debutDuCas = inst.Debug().size();
         List_IdCard liste;
         IdCard* card = Card(c.requete());
         liste.Add(card);
@@ -129,7 +133,7 @@ TEST_F(QuitWritesTest, AStopWhileTheSessionsOpenStartsNoWrite) {
             EXPECT_EQ(card->answer->status_1, Status::_MISFUNCTION);
         EXPECT_EQ(Lignes(c.operation, c.interdit), std::vector<std::string>{})
             << ::testing::PrintToString(driver->Lines());
-        EXPECT_NE(inst.Debug().find(c.trace), std::string::npos);
+        EXPECT_NE(inst.Debug().find(c.trace, debutDuCas), std::string::npos);
         m_Signaux.Forget();
     }
 }
