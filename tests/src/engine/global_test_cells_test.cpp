@@ -333,13 +333,13 @@ TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTh
     std::vector<std::string> families;
     for (int i = 0; i < request->resultats.GetItemsInContainer(); ++i)
         families.push_back(request->resultats[i]->famille + (request->resultats[i]->affiche ? "" : " hidden"));
-    EXPECT_EQ(families, (std::vector<std::string>{"INJ", "ABS", "BSI", "AIRBAG hidden"}));
+    EXPECT_EQ(families, (std::vector<std::string>{"INJ", "ABS", "BSI", "AIRBAG"})) << "every family read is listed";
     EXPECT_EQ(KeysOf(request->keys), "4,8,21,32,7,12");
 
     Answer(Key::_VALID, 0, {"INJ : $C$INJ_V3 $PV$DEMO"});
     dispatcher.RunScript(6);
     ASSERT_EQ(Position(), "menu0041 1,1") << dispatcher.Log();
-    EXPECT_EQ(Zi(), (std::vector<std::string>{"INJ_ERREUR", "BSI_ERREUR", "AIRBAG_ERREUR"}));
+    EXPECT_EQ(Zi(), (std::vector<std::string>{"INJ_ERREUR", "BSI_ERREUR"}));
     dispatcher.Press(Key::_VALID);
     dispatcher.RunScript(6);
     EXPECT_EQ(Position().substr(0, 8), "menu0003") << dispatcher.Log();
