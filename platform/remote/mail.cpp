@@ -466,9 +466,9 @@ enum class TransferEnd {
 
 // Runs the transfer as one of the program's busy waits: the screens are drawn while it runs, a key
 // typed meanwhile goes nowhere unless the sending screen takes it as its way out (a key of `stop`
-// then ends it, until the server's answer came), and the program's end ends it. The server may stay silent `kMailSilenceMs`
-// at each step, however long the whole dialogue lasts. `result` is the transfer's code when it
-// came.
+// then ends it, until the server's answer came), and the program's end ends it. The server may
+// stay silent `kMailSilenceMs` at each step, however long the whole dialogue lasts. `result` is the
+// transfer's code when it came.
 TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop* stop) {
     Shared s;
     dialogue.heard = &s.heard;
