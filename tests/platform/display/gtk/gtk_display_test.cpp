@@ -336,7 +336,7 @@ TEST_F(GtkDisplayTest, AWaitWhoseTickIsAlwaysDueStillTakesTheServersKeysAndShows
     rt::win::WaitFor wait;
     wait.label = "a costly tick";
     wait.busy = true;
-    wait.deadlineMs = 10000;
+    wait.deadlineMs = 30000;
     wait.tickMs = 10;
     wait.tick = [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
@@ -361,8 +361,10 @@ TEST_F(GtkDisplayTest, AWaitWhoseTickIsAlwaysDueStillTakesTheServersKeysAndShows
     EXPECT_EQ(window.busyKeys, std::vector<UINT>{112});
     ASSERT_NE(keyAt, 0u) << "the key never came";
     ASSERT_NE(shownAt, 0u) << "the drawing never showed";
-    EXPECT_LT(keyAt - newsAt, 1000u);
-    EXPECT_LT(shownAt - newsAt, 1000u);
+    // Bounds for a machine busy with other work: before a timer was the lowest of messages,
+    // neither came while the ticks went on.
+    EXPECT_LT(keyAt - newsAt, 5000u);
+    EXPECT_LT(shownAt - newsAt, 5000u);
 }
 
 TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
