@@ -30,36 +30,63 @@ constexpr long kPhrasePatienter = 82504;
 constexpr long kPhraseFicheNonConfirmee = 998762;
 constexpr long kPhraseFicheGardee = 998763;
 
-// Sends the mail under a screen that says so: drawn before the send starts and while it runs,
-// with the keys of `stop` that end it (none: the keys typed meanwhile wait for the next screen).
-int EnvoyerSousEcran(const MailAccount& account, const MailMessage& message, std::string& error, int* transfer,
-                     MailFailure* failure, const std::string& title, const std::string& subtitle, MailStop* stop) {
-    std::string envoi = GetDicoPhrase(kPhraseEnvoiEnCours);
-    if (envoi.empty()) envoi = "Envoi du message au serveur de messagerie en cours";
-    std::string patienter = GetDicoPhrase(kPhrasePatienter);
-    if (patienter.empty()) patienter = "Veuillez patienter";
-    auto window =
-        std::make_unique<TStandardTextWindow>(nullptr, title, subtitle, "", envoi + ".\n" + patienter + ".", "", "");
-    auto life = window->LifeToken();
-    const HWND before = ::GetFocus();
-    window->resetKeys();
-    if (stop) {
-        for (unsigned key : stop->keys) {
-            if (key == VK_F1) window->affichagePrev(1);
-            if (key == VK_F7) window->affichageRestart(__FILE__, __LINE__, 1, 0);
+// The screen of a send: it says that the message goes, drawn before the send starts and while it
+// runs, with the keys of `stop` that end it (none: the keys typed meanwhile wait for the next
+// screen). Once the send is over it may say what came of it, without keys, behind the box that
+// tells the technician; it goes away with the object.
+class EcranEnvoi {
+public:
+    EcranEnvoi(const std::string& title, const std::string& subtitle, const MailStop* stop) : m_Before(::GetFocus()) {
+        std::string envoi = GetDicoPhrase(kPhraseEnvoiEnCours);
+        if (envoi.empty()) envoi = "Envoi du message au serveur de messagerie en cours";
+        std::string patienter = GetDicoPhrase(kPhrasePatienter);
+        if (patienter.empty()) patienter = "Veuillez patienter";
+        m_Window = std::make_unique<TStandardTextWindow>(nullptr, title, subtitle, "", envoi + ".\n" + patienter + ".",
+                                                         "", "");
+        m_Life = m_Window->LifeToken();
+        m_Window->resetKeys();
+        if (stop) {
+            for (unsigned key : stop->keys) {
+                if (key == VK_F1) m_Window->affichagePrev(1);
+                if (key == VK_F7) m_Window->affichageRestart(__FILE__, __LINE__, 1, 0);
+            }
+        }
+        m_Window->ConfigureMessage(1, 1);
+        if (m_Window->Create()) {
+            m_Window->ShowWindow(SW_SHOW);
+            m_Window->UpdateWindow();
+            m_Window->SetFocus();
         }
     }
-    window->ConfigureMessage(1, 1);
-    if (window->Create()) {
-        window->ShowWindow(SW_SHOW);
-        window->UpdateWindow();
-        window->SetFocus();
+    ~EcranEnvoi() {
+        if (!*m_Life) m_Window.release();
+        m_Window.reset();
+        if (m_Before && ::IsWindow(m_Before)) ::SetFocus(m_Before);
     }
-    const int rc = SendMail(account, message, error, transfer, failure, stop);
-    if (!*life) window.release();
-    window.reset();
-    if (before && ::IsWindow(before)) ::SetFocus(before);
-    return rc;
+    EcranEnvoi(const EcranEnvoi&) = delete;
+    EcranEnvoi& operator=(const EcranEnvoi&) = delete;
+
+    // The send is over: the screen says what came of it, and shows no key (the box on it has them).
+    void Dire(const std::string& text) {
+        if (!*m_Life) return;
+        m_Window->resetKeys();
+        m_Window->refreshKeys();
+        m_Window->SetText("", text, "", 1, 1);
+        m_Window->RePaintZonePrincipale();
+    }
+    HWND Handle() const { return *m_Life ? m_Window->GetHandle() : nullptr; }
+
+private:
+    HWND m_Before;
+    std::unique_ptr<TStandardTextWindow> m_Window;
+    std::shared_ptr<const bool> m_Life;
+};
+
+// Sends the mail under a screen that says so (EcranEnvoi).
+int EnvoyerSousEcran(const MailAccount& account, const MailMessage& message, std::string& error, int* transfer,
+                     MailFailure* failure, const std::string& title, const std::string& subtitle, MailStop* stop) {
+    EcranEnvoi ecran(title, subtitle, stop);
+    return SendMail(account, message, error, transfer, failure, stop);
 }
 
 // ---------------------------------------------------------------- an assistance request
@@ -248,7 +275,16 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     MailStop stop;
     stop.keys = {VK_F1, VK_F7};
     MailFailure failure = MailFailure::None;
-    const int rc = EnvoyerSousEcran(LoadMailAccount(), message, error, nullptr, &failure, title, subtitle, &stop);
+    EcranEnvoi ecran(title, subtitle, &stop);
+    const int rc = SendMail(LoadMailAccount(), message, error, nullptr, &failure, &stop);
+    if (failure == MailFailure::Unconfirmed) {
+        // The server may hold the sheets, whatever ended the wait for its answer (a stop, the
+        // program's end, its silence): each keeps it, for the next send to say so.
+        for (InfoFicheQualite& fiche : fiches) {
+            fiche.SetNonConfirmee(true);
+            fiche.Ecrire();
+        }
+    }
     if (rc == 4) {
         // Stopped: the sheets stay unsent and marked, and no box stands in the way of the key or of
         // the program's end.
@@ -257,26 +293,30 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     }
     if (rc != 0) {
         DebugStream::acqFlux("Farlink") << "Send_Email_FicheQualite: " << error << std::endl;
-        std::string text;
+        std::string headline, text;
         if (failure == MailFailure::Unconfirmed) {
             // The server may hold the sheets: they stay to be sent, and the technician knows what
             // sending them again may do.
-            text = OurPhrase(kPhraseFicheNonConfirmee, "L'envoi de la fiche qualité n'est pas confirmé") + ". " +
-                   error + ". " +
+            headline = OurPhrase(kPhraseFicheNonConfirmee, "L'envoi de la fiche qualité n'est pas confirmé") + ".";
+            text = headline + " " + error + ". " +
                    OurPhrase(kPhraseFicheGardee, "La fiche reste à envoyer : un nouvel envoi peut la faire arriver "
                                                  "deux fois") +
                    ".";
         } else {
-            text = GetDicoPhrase(kPhraseFicheNonEnvoyee);
-            if (text.empty()) text = "La fiche qualité n'a pas été envoyée";
-            text += ". " + error + ".";
+            headline = GetDicoPhrase(kPhraseFicheNonEnvoyee);
+            if (headline.empty()) headline = "La fiche qualité n'a pas été envoyée";
+            headline += ".";
+            text = headline + " " + error + ".";
         }
-        ShowSystemBox(::GetActiveWindow(), text, title, MB_OK);
+        // Behind the box, the screen says what came of the send.
+        ecran.Dire(headline);
+        ShowSystemBox(ecran.Handle() ? ecran.Handle() : ::GetActiveWindow(), text, title, MB_OK);
         return 13;
     }
     for (InfoFicheQualite& fiche : fiches) {
         fiche.SetEnvoyee(true);
         fiche.SetMarquee(false);
+        fiche.SetNonConfirmee(false);
         fiche.Ecrire();
     }
     resultat = 1;

@@ -450,8 +450,11 @@ void Transfer(CURL* c, Shared& s) {
     s.changed.notify_all();
 }
 
-// The turns of the program's loop while the transfer runs: each waits for the transfer's news at
-// most this long (on the real clock, the network's), then the loop runs the messages that came.
+// The turns of the program's loop while the transfer runs: each looks at the transfer's news
+// without waiting for it; between two turns the loop waits for the display (input, drawing). On a
+// virtual clock (the tests'), which the loop's wait moves a turn at once without real time
+// passing, a turn waits for the news one turn of real time: the network keeps its own pace, and
+// its silences are counted at that pace.
 constexpr UINT kTurnMs = 10;
 // Once the transfer's result came, its goodbye to the server may last this long.
 constexpr uint64_t kGoodbyeMs = 2000;
@@ -511,8 +514,9 @@ TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop*
         }
         {
             std::unique_lock<std::mutex> lock(s.mutex);
-            s.changed.wait_for(lock, std::chrono::milliseconds(kTurnMs),
-                               [&] { return s.ended || s.resultKnown != resultKnown; });
+            if (rt::IsVirtualClock())
+                s.changed.wait_for(lock, std::chrono::milliseconds(kTurnMs),
+                                   [&] { return s.ended || s.resultKnown != resultKnown; });
             resultKnown = s.resultKnown;
             ended = s.ended;
         }
@@ -587,7 +591,7 @@ bool IsPlainAddress(const std::string& address) {
 }
 
 std::string MailFailureText(MailFailure failure, const std::string& server, const std::string& recipient,
-                            const std::string& reply) {
+                            const std::string& reply, const std::string& step) {
     std::string text;
     switch (failure) {
     case MailFailure::None:
@@ -607,6 +611,12 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
     case MailFailure::Unreachable:
         text = OurPhrase(998304, "Le serveur de messagerie * ne répond pas", server);
         break;
+    case MailFailure::Silent: {
+        text = OurPhrase(998860, "Le serveur de messagerie * a cessé de répondre à l'étape *", server);
+        const std::string shown = step.empty() ? OurPhrase(998861, "de l'accueil") : step;
+        if (const size_t at = text.find('*'); at != std::string::npos) text.replace(at, 1, shown);
+        break;
+    }
     case MailFailure::CertificateNotTrusted:
         text = OurPhrase(998305, "Le certificat du serveur de messagerie * n'est pas reconnu", server);
         break;
@@ -752,18 +762,24 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
         if (failure) *failure = MailFailure::Unconfirmed;
         return 4;
     }
+    // A server that took the connection and then fell silent: the step it fell silent at is told.
+    curl_off_t connectedUs = 0;
+    const bool connected = curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectedUs) == CURLE_OK && connectedUs > 0;
     if (end == TransferEnd::Silent) rc = CURLE_OPERATION_TIMEDOUT;
     DebugStream::acqFlux("Farlink") << "SendMail " << Shown(url) << ": " << curl_easy_strerror(rc)
                                     << (end == TransferEnd::Silent ? " (the server said nothing for too long)" : "")
                                     << (rc != CURLE_OK && !dialogue.reply.empty() ? " (" + dialogue.reply + ")" : "")
                                     << std::endl;
     if (rc != CURLE_OK) {
-        const MailFailure what = unanswered ? MailFailure::Unconfirmed : Failure(rc, dialogue);
+        const MailFailure what = unanswered                                ? MailFailure::Unconfirmed
+                                 : end == TransferEnd::Silent && connected ? MailFailure::Silent
+                                                                           : Failure(rc, dialogue);
         // The server's reply says what it refused; a failure of the connection has none of its own.
         const bool withReply = what == MailFailure::RecipientRefused || what == MailFailure::SenderRefused ||
                                what == MailFailure::MailRefused || what == MailFailure::LoginRefused ||
                                what == MailFailure::Other;
-        error = MailFailureText(what, ServerName(url), dialogue.recipient, withReply ? dialogue.reply : "");
+        error = MailFailureText(what, ServerName(url), dialogue.recipient, withReply ? dialogue.reply : "",
+                                dialogue.command);
         if (failure) *failure = what;
         if (transferCode) *transferCode = static_cast<int>(rc);
         return 10 + static_cast<int>(rc);

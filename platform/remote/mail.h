@@ -42,6 +42,7 @@ enum class MailFailure {
     BadRecipient,          // a recipient that is not one plain address
     NoTransport,           // the transfer could not start
     Unreachable,           // no answer from the server (unknown name, refused, timed out)
+    Silent,                // the server answered, then fell silent at a step of the dialogue
     CertificateNotTrusted, // the server's certificate is not one we trust
     SecureConnection,      // no secure connection (STARTTLS not offered or the handshake failed)
     LoginRefused,          // the account's login or password refused
@@ -80,9 +81,10 @@ inline constexpr uint64_t kMailSilenceMs = 30000;
 int SendMail(const MailAccount& account, const MailMessage& message, std::string& error, int* transferCode = nullptr,
              MailFailure* failure = nullptr, MailStop* stop = nullptr);
 // The technician's text of a failure: `server` is the server's name, `recipient` the address
-// refused, `reply` what the server answered (each left out when empty).
+// refused, `reply` what the server answered, `step` the step at which a silent server stopped
+// answering ("EHLO", "RCPT"...; empty: its greeting) (each left out when empty).
 std::string MailFailureText(MailFailure failure, const std::string& server = "", const std::string& recipient = "",
-                            const std::string& reply = "");
+                            const std::string& reply = "", const std::string& step = "");
 // Whether the text is one plain address ("a@b", no name, no list, no line break).
 bool IsPlainAddress(const std::string& address);
 

@@ -88,7 +88,12 @@ void OfferWhileBusy(const Input& in) {
     }
 }
 
-Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
+// How Take treats a due timer: the display is asked first for what it received (a timer is the
+// lowest of messages), or it was asked already in this call.
+enum class BeforeTimer { AskTheDisplay, DisplayAsked };
+
+Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
+           BeforeTimer beforeTimer = BeforeTimer::AskTheDisplay) {
     State& s = S();
     DWORD now32 = GetTickCount();
     // A stop signal quits every loop, as PostQuitMessage(0) does.
@@ -163,6 +168,19 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove) {
     for (auto& t : s.timers) {
         if (t.due > now || !Matches(t.hwnd, WM_TIMER, filter, low, high)) continue;
         if (!due || t.due < due->due || (t.due == due->due && t.serial < due->serial)) due = &t;
+    }
+    if (due && beforeTimer == BeforeTimer::AskTheDisplay) {
+        // A timer is the lowest of messages: what the display received (keys, drawing, its own
+        // loss) is taken first, without waiting, so that a timer due again and again, whatever its
+        // handling costs, never holds the screen.
+        if (rt::DisplayBackend* backend = rt::GetDisplayBackend()) {
+            if (!backend->TakePendingInput()) {
+                s.quit = true;
+                *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
+                return Taken::Quit;
+            }
+            return Take(out, filter, low, high, remove, BeforeTimer::DisplayAsked);
+        }
     }
     if (due) {
         *out = MSG{due->hwnd, WM_TIMER, due->id, reinterpret_cast<LPARAM>(due->proc), now32, {0, 0}};

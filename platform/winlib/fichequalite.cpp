@@ -122,6 +122,7 @@ bool InfoFicheQualite::Lire() {
     if (!root || xmlStrcmp(root->name, X("fichequalite")) != 0) return false;
     m_bEnvoyee = Attribut(root, "envoyee");
     m_bMarquee = Attribut(root, "marquee");
+    m_bNonConfirmee = Attribut(root, "nonconfirmee");
     for (xmlNode* n = root->children; n; n = n->next) {
         if (n->type != XML_ELEMENT_NODE) continue;
         const std::string name = reinterpret_cast<const char*>(n->name);
@@ -164,6 +165,7 @@ bool InfoFicheQualite::Contenu(std::string& text) const {
     xmlNewProp(root, X("numero"), X(std::to_string(m_iNumero).c_str()));
     xmlNewProp(root, X("envoyee"), X(m_bEnvoyee ? "1" : "0"));
     xmlNewProp(root, X("marquee"), X(m_bMarquee ? "1" : "0"));
+    xmlNewProp(root, X("nonconfirmee"), X(m_bNonConfirmee ? "1" : "0"));
     const std::pair<const char*, const std::string*> fields[] = {
         {"date", &m_sDate},     {"vehicule", &m_sVehicule}, {"vin", &m_sVIN}, {"calculateur", &m_sCalculateur},
         {"auteur", &m_sAuteur}, {"texte", &m_sTexte}};

@@ -1,8 +1,9 @@
 #pragma once
 // Quality sheets of the window library. A sheet is an XML file of ours, "fiche" + n + ".xml"
 // (n from 1) in the folder of the setup path "PathFichQualite=": its date, vehicle, VIN, ECU,
-// author, text, whether it was sent and whether it is marked to be sent. "NbMemorisations" of
-// section "FicheQualite" of "fichqual.ini" (program folder) counts the numbers given so far.
+// author, text, whether it was sent, whether it is marked to be sent, and whether a send of it went
+// to a server that never confirmed it. "NbMemorisations" of section "FicheQualite" of
+// "fichqual.ini" (program folder) counts the numbers given so far.
 #include "forms/formulaire.h"
 #include "forms/selection.h"
 
@@ -42,6 +43,9 @@ public:
     const std::string& GetTexte() const { return m_sTexte; }
     bool GetEnvoyee() const { return m_bEnvoyee; }
     bool GetMarquee() const { return m_bMarquee; }
+    // A send of the sheet went whole to the server, which never confirmed it: the server may hold
+    // it, and a new send may make it arrive twice.
+    bool GetNonConfirmee() const { return m_bNonConfirmee; }
 
     void SetNumero(int numero) { m_iNumero = numero; }
     void SetDate(const std::string& v) { m_sDate = v; }
@@ -52,6 +56,7 @@ public:
     void SetTexte(const std::string& v) { m_sTexte = v; }
     void SetEnvoyee(bool on) { m_bEnvoyee = on; }
     void SetMarquee(bool on) { m_bMarquee = on; }
+    void SetNonConfirmee(bool on) { m_bNonConfirmee = on; }
 
     // A text as the file keeps it: control characters become blanks, the bytes that
     // Windows-1252 leaves undefined "?".
@@ -71,6 +76,7 @@ private:
     std::string m_sDate, m_sVehicule, m_sVIN, m_sCalculateur, m_sAuteur, m_sTexte;
     bool m_bEnvoyee = false;
     bool m_bMarquee = false;
+    bool m_bNonConfirmee = false;
 };
 
 // The list of the stored sheets: one line per number, the sent ones marked. F2 sends, F5 and F6

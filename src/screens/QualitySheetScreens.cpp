@@ -39,6 +39,27 @@ int ShowMessage(const std::string& title, const std::string& subtitle, const std
     return key;
 }
 
+// A sheet marked to be sent went before to a server that never confirmed it: the server may hold
+// it.
+bool EnvoiNonConfirme() {
+    const int count = InfoFicheQualite::NbMemorisations();
+    for (int n = 1; n <= count; ++n) {
+        const InfoFicheQualite fiche(n, "", "", "");
+        if (fiche.Existe() && fiche.GetMarquee() && fiche.GetNonConfirmee()) return true;
+    }
+    return false;
+}
+
+// Said before a send of sheets of which the server never confirmed an earlier send: Enter sends
+// them again, F1 goes back, F7 leaves.
+int DemanderRenvoiNonConfirme(const std::string& title, const std::string& subtitle) {
+    const std::string text =
+        OurPhrase(998863, "L'envoi précédent de la fiche qualité n'a pas été confirmé par le serveur de messagerie, "
+                          "qui a pu la recevoir") +
+        ".\n" + OurPhrase(998864, "Entrée : envoyer à nouveau la fiche, qui peut alors arriver deux fois") + ".";
+    return ShowMessage(title, subtitle, text);
+}
+
 } // namespace
 
 int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
@@ -99,6 +120,17 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
         }
         case 3: {
             Debug() << "ENVOI_FICHE_QUALITE" << std::endl;
+            if (EnvoiNonConfirme()) {
+                key = DemanderRenvoiNonConfirme(title, subtitle);
+                if (key == VK_F1) {
+                    state = retour;
+                    break;
+                }
+                if (key != T2K_KEY_ENTER) {
+                    state = 5;
+                    break;
+                }
+            }
             int result = 0;
             key = UtilInternet::Send_Email_FicheQualite(1, result, title, subtitle);
             if (key == VK_F1)

@@ -4,7 +4,8 @@
 // stored, marked to be sent again. The send is a wait of its own: it says that the message goes,
 // and whatever the server does (silent from the start, after its greeting, once it has the whole
 // sheet, or late at every line) the screen is drawn, its keys act and a stop ends it in order, the
-// sheet kept unsent. A server that has the sheet but never confirms it is told as such.
+// sheet kept unsent. A server that has the sheet but never confirms it is told as such, and the
+// sheet keeps it: the next send says so and lets the technician choose.
 #include "demo_program.h"
 
 #include "assist/TEvSaisieIdClient.h"
@@ -12,6 +13,7 @@
 #include "runtime/clock.h"
 #include "support/smtp_sink.h"
 #include "support/stop_signal.h"
+#include "win/winsys.h"
 #include "winlib/fichequalite.h"
 #include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
@@ -112,6 +114,13 @@ protected:
                    SentShown();
         });
     }
+    // The message of the highest text screen under the box (none: "").
+    static std::string ScreenBehind() {
+        std::string behind;
+        for (HWND hwnd : rt::win::VisibleWindowsInOrder())
+            if (auto* w = dynamic_cast<TStandardTextWindow*>(TWindow::FromHandle(hwnd))) behind = w->GetMessage();
+        return behind;
+    }
     static bool SentShown() {
         auto* w = screen::TopWindowAs<TStandardTextWindow>();
         return w && w->GetMessage().find("La fiche qualité a été envoyée.") != std::string::npos;
@@ -178,6 +187,8 @@ protected:
         const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
         EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
         EXPECT_NE(sheet.find("marquee=\"1\""), std::string::npos) << "still to be sent: " << sheet;
+        // The server may hold the sheet: the sheet keeps it for the next send.
+        EXPECT_NE(sheet.find(sheetGoes ? "nonconfirmee=\"1\"" : "nonconfirmee=\"0\""), std::string::npos) << sheet;
         const std::string trace = inst.ReadFile("TRACES/TraceCourante.xml");
         EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << "the session trace ended";
         SetMailTrustedCertificates("");
@@ -216,6 +227,7 @@ protected:
         EXPECT_EQ(server.Mails().size(), sheetGoes ? 1u : 0u);
         const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
         EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find(sheetGoes ? "nonconfirmee=\"1\"" : "nonconfirmee=\"0\""), std::string::npos) << sheet;
         SetMailTrustedCertificates("");
     }
 
@@ -224,6 +236,9 @@ protected:
     void SendTheSheet(const std::string& told, const std::function<void()>& duringTheSend = {}) {
         WriteAndSend();
         if (duringTheSend) duringTheSend();
+        Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        std::string behind;
+        Display().Do("the screen behind the box", [&behind] { behind = ScreenBehind(); });
         AnswerBox(VK_RETURN);
         std::string kept;
         WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { kept = form.GetValeur(1); });
@@ -235,6 +250,8 @@ protected:
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         EXPECT_EQ(kept, "Injection");
         EXPECT_EQ(m_Boxes, std::vector<std::string>{told});
+        // Behind the box, the screen says what came of the send, not that it goes on.
+        EXPECT_EQ(behind, told.substr(0, told.find(". ") + 1));
         ASSERT_TRUE(inst.Exists("DATA/FICHES/fiche1.xml"));
         const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
         EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
@@ -316,6 +333,25 @@ TEST_F(QualitySheetMailTest, AServerThatNeverConfirmsTheSheetIsToldAsMaybeHoldin
                      Display().Do("the server's silence", [] { rt::AdvanceClock(kMailSilenceMs); });
                  });
     EXPECT_EQ(server.Mails().size(), 1u);
+    EXPECT_NE(inst.ReadFile("DATA/FICHES/fiche1.xml").find("nonconfirmee=\"1\""), std::string::npos);
+    SetMailTrustedCertificates("");
+}
+
+// A server that took the connection and answered every line, silent at one: the technician reads
+// at which step it fell silent, not that it does not answer.
+TEST_F(QualitySheetMailTest, AServerFallenSilentAtTheRecipientIsToldSo) {
+    SmtpSink server(inst.Root());
+    server.FallSilentAt("RCPT");
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    SendTheSheet("La fiche qualité n'a pas été envoyée. Le serveur de messagerie 127.0.0.1:" +
+                     std::to_string(server.Port()) + " a cessé de répondre à l'étape RCPT.|",
+                 [&] {
+                     Display().WaitFor("the server silent", [&] { return server.Holding(); });
+                     Display().Idle(200);
+                     Display().Do("the server's silence", [] { rt::AdvanceClock(kMailSilenceMs); });
+                 });
+    EXPECT_TRUE(server.Mails().empty());
     SetMailTrustedCertificates("");
 }
 
@@ -400,6 +436,90 @@ TEST_F(QualitySheetMailTest, KeysTypedDuringTheSendAnswerNeitherTheBoxNorTheForm
     EXPECT_EQ(m_Boxes[0].rfind("La fiche qualité n'a pas été envoyée.", 0), 0u) << m_Boxes[0];
     EXPECT_EQ(server.Connections(), 1) << "the sheet went once";
     EXPECT_EQ(server.Mails().size(), 1u);
+    SetMailTrustedCertificates("");
+}
+
+// The program was stopped (SIGTERM) once the server had the whole sheet and before it confirmed
+// it. At the next start, a new sheet's send carries that sheet again: the technician is told that
+// its earlier send was not confirmed and chooses; Enter sends both, and both are sent.
+TEST_F(QualitySheetMailTest, ASheetTheServerMayHoldIsToldAtTheNextStartsSend) {
+    SmtpSink server(inst.Root());
+    server.SayNothing(SmtpSink::Silence::AfterTheData);
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    StopSignalHandlers signals;
+    WriteAndSend();
+    Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+    Display().Do("the stop", [] { std::raise(SIGTERM); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_NE(inst.ReadFile("DATA/FICHES/fiche1.xml").find("nonconfirmee=\"1\""), std::string::npos);
+
+    server.SayNothing(SmtpSink::Silence::None);
+    WriteAndSend();
+    std::string question;
+    Display().WaitFor("the question", [&question] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        if (w && w->GetMessage().find("n'a pas été confirmé") != std::string::npos) question = w->GetMessage();
+        return !question.empty();
+    });
+    Press(VK_RETURN);
+    Display().WaitFor("the sheets sent", [] { return SentShown(); });
+    Press(VK_F7);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(question,
+              "L'envoi précédent de la fiche qualité n'a pas été confirmé par le serveur de messagerie, qui a "
+              "pu la recevoir.\nEntrée : envoyer à nouveau la fiche, qui peut alors arriver deux fois.");
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{});
+    ASSERT_EQ(server.Mails().size(), 2u);
+    EXPECT_NE(server.Mails()[1].data.find("fiche1.xml"), std::string::npos);
+    EXPECT_NE(server.Mails()[1].data.find("fiche2.xml"), std::string::npos);
+    for (const char* file : {"DATA/FICHES/fiche1.xml", "DATA/FICHES/fiche2.xml"}) {
+        const std::string sheet = inst.ReadFile(file);
+        EXPECT_NE(sheet.find("envoyee=\"1\""), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("nonconfirmee=\"0\""), std::string::npos) << sheet;
+    }
+    SetMailTrustedCertificates("");
+}
+
+// F1 stopped the send once the server had the whole sheet: the form comes back, and sending it
+// again asks first. F1 there goes back to the form, nothing sent; Enter sends it.
+TEST_F(QualitySheetMailTest, SendingAgainASheetTheServerMayHoldAsksFirst) {
+    SmtpSink server(inst.Root());
+    server.SayNothing(SmtpSink::Silence::AfterTheData);
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+    Press(VK_F1);
+    auto asked = [] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find("n'a pas été confirmé") != std::string::npos;
+    };
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
+    Display().WaitFor("the question", asked);
+    Display().Do("the server answers from now on", [&] { server.SayNothing(SmtpSink::Silence::None); });
+    Press(VK_F1);
+    int connectionsBack = -1;
+    WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite&) { connectionsBack = server.Connections(); });
+    Press(VK_RETURN);
+    Display().WaitFor("the question again", asked);
+    Press(VK_RETURN);
+    Display().WaitFor("the sheet sent", [] { return SentShown(); });
+    Press(VK_F7);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(connectionsBack, 1) << "F1 on the question sends nothing";
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{});
+    EXPECT_EQ(server.Mails().size(), 2u);
+    const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+    EXPECT_NE(sheet.find("envoyee=\"1\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("nonconfirmee=\"0\""), std::string::npos) << sheet;
     SetMailTrustedCertificates("");
 }
 

@@ -169,6 +169,11 @@ std::vector<SmtpSink::Mail> SmtpSink::Mails() const {
     return m_Mails;
 }
 
+void SmtpSink::FallSilentAt(const std::string& command) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_sSilentAt = command;
+}
+
 void SmtpSink::HoldReplies(bool on) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_bHold = on;
@@ -216,10 +221,16 @@ void SmtpSink::Serve() {
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
         Session(fd);
         ::close(fd);
+        ++m_iEnded;
     }
 }
 
 void SmtpSink::HoldSilent(int fd) {
+    m_bHolding = true;
+    struct Done {
+        std::atomic<bool>& holding;
+        ~Done() { holding = false; }
+    } done{m_bHolding};
     for (;;) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_iStop[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) continue;
@@ -232,6 +243,11 @@ void SmtpSink::HoldSilent(int fd) {
 
 void SmtpSink::Session(int fd) {
     const Silence silence = m_eSilence;
+    std::string silentAt;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        silentAt = m_sSilentAt;
+    }
     if (silence == Silence::FromTheStart) return HoldSilent(fd);
     Line line(fd);
     Mail mail;
@@ -241,6 +257,7 @@ void SmtpSink::Session(int fd) {
     if (silence == Silence::AfterTheGreeting) return HoldSilent(fd);
     std::string text;
     while (line.Read(text)) {
+        if (!silentAt.empty() && Starts(text, silentAt.c_str())) return HoldSilent(fd);
         if (!Starts(text, "QUIT") && !Late()) return;
         if (Starts(text, "EHLO") || Starts(text, "HELO")) {
             line.Write("250-sink");

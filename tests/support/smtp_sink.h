@@ -37,6 +37,9 @@ public:
     // the client goes away or the sink ends.
     enum class Silence { None, FromTheStart, AfterTheGreeting, AfterTheData };
     void SayNothing(Silence silence) { m_eSilence = silence; }
+    // A server that answers every line until the command that starts with `command` ("EHLO",
+    // "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA"), then says nothing (empty: never).
+    void FallSilentAt(const std::string& command);
     // A late server: each reply (the greeting, then one a command, the goodbye's excepted) waits
     // until the test lets it go, so that the test's clock may move while the client waits for it.
     void HoldReplies(bool on);
@@ -48,6 +51,10 @@ public:
     // The connections accepted so far, and the AUTH commands seen (whatever their answer).
     int Connections() const { return m_iConnections; }
     int AuthCommands() const { return m_iAuth; }
+    // True while the server says nothing on a connection (SayNothing, FallSilentAt).
+    bool Holding() const { return m_bHolding; }
+    // The connections over, the client gone (or the server done with it).
+    int ConnectionsEnded() const { return m_iEnded; }
     // What was accepted (or refused, when refusing), in order.
     std::vector<Mail> Mails() const;
 
@@ -69,6 +76,9 @@ private:
     std::atomic<Silence> m_eSilence{Silence::None};
     std::atomic<int> m_iConnections{0};
     std::atomic<int> m_iAuth{0};
+    std::atomic<int> m_iEnded{0};
+    std::atomic<bool> m_bHolding{false};
+    std::string m_sSilentAt; // under m_Mutex
     mutable std::mutex m_Mutex;
     std::condition_variable m_Given;
     bool m_bHold = false;

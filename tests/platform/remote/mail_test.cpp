@@ -1,6 +1,7 @@
 // The e-mail sender: TLS required and the server's certificate checked, the account given to
 // the server, texts and attachments as the reader gets them, and refusals told.
 #include "remote/mail.h"
+#include "runtime/clock.h"
 #include "support/installation.h"
 #include "support/smtp_sink.h"
 
@@ -120,6 +121,44 @@ TEST_F(MailTest, AnAccountInTheServerAddressStaysOutOfTheDebugStream) {
     EXPECT_NE(debug.find("SendMail smtp://127.0.0.1:" + std::to_string(sink.Port())), std::string::npos) << debug;
     for (size_t i = 0; i + 5 <= password.size(); ++i)
         EXPECT_EQ(debug.find(password.substr(i, 5)), std::string::npos) << password.substr(i, 5) << "\n" << debug;
+}
+
+// A server that answers every line up to a step of the dialogue and then says nothing: once its
+// silence lasted what the send allows, the technician reads at which step it fell silent.
+TEST_F(MailTest, AServerFallenSilentIsToldWithTheStepItFellSilentAt) {
+    SetMailTrustedCertificates(sink.CertificateFile());
+    const std::string server = "127.0.0.1:" + std::to_string(sink.Port());
+    struct Case {
+        SmtpSink::Silence silence;
+        const char* at;
+        std::string step;
+    } cases[] = {
+        {SmtpSink::Silence::FromTheStart, "", "de l'accueil"},
+        {SmtpSink::Silence::AfterTheGreeting, "", "EHLO"},
+        {SmtpSink::Silence::None, "STARTTLS", "STARTTLS"},
+        {SmtpSink::Silence::None, "AUTH", "AUTH"},
+        {SmtpSink::Silence::None, "MAIL", "MAIL"},
+        {SmtpSink::Silence::None, "RCPT", "RCPT"},
+        {SmtpSink::Silence::None, "DATA", "DATA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        sink.SayNothing(c.silence);
+        sink.FallSilentAt(c.at);
+        // Once the server holds its reply (and the send saw what it sent last), its silence lasts
+        // what the send allows.
+        inst.Display().WaitFor("the server silent", [this] { return sink.Holding(); });
+        inst.Display().Idle(200);
+        inst.Display().Do("the silence", [] { rt::AdvanceClock(kMailSilenceMs); });
+        std::string error;
+        int transfer = 0;
+        MailFailure failure = MailFailure::None;
+        EXPECT_GE(SendMail(Account(), Message(), error, &transfer, &failure), 10);
+        EXPECT_EQ(failure, MailFailure::Silent);
+        EXPECT_EQ(error, "Le serveur de messagerie " + server + " a cessé de répondre à l'étape " + c.step);
+        EXPECT_EQ(inst.Display().StepsLeft(), 0u);
+    }
+    EXPECT_TRUE(sink.Mails().empty());
 }
 
 } // namespace

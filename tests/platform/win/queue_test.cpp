@@ -3,10 +3,14 @@
 #include "runtime/display.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -251,6 +255,122 @@ TEST_F(QueueTest, APeekOfAnEmptyQueueTakesInTheDisplaysPendingInput) {
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_TRUE(rt::win::QuitPosted()) << "the display is gone: every loop ends";
     EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+}
+
+// A display on the real clock whose news comes at a given moment, as a person types, a window laid
+// over the program goes away or the display's server ends: the window system hears of it when it
+// asks the display, with or without a wait.
+class TimedDisplay : public rt::DisplayBackend {
+public:
+    TimedDisplay(uint64_t atMs, std::function<bool()> news) : m_uAtMs(atMs), m_News(std::move(news)) {}
+    int SystemMessageBox(HWND, const std::string&, const std::string&, UINT type) override {
+        return rt::FirstButtonAnswer(type);
+    }
+    bool TakePendingInput() override { return Deliver(); }
+    bool WaitForInput(uint64_t deadlineMs) override {
+        const uint64_t until = std::min(deadlineMs, m_bGiven ? deadlineMs : m_uAtMs);
+        const uint64_t now = rt::NowMs();
+        if (until != rt::kNoDeadline && until > now)
+            std::this_thread::sleep_for(std::chrono::milliseconds(until - now));
+        return Deliver();
+    }
+    bool Given() const { return m_bGiven; }
+
+private:
+    bool Deliver() {
+        if (m_bGiven || rt::NowMs() < m_uAtMs) return m_bOpen;
+        m_bGiven = true;
+        m_bOpen = m_News();
+        return m_bOpen;
+    }
+    uint64_t m_uAtMs;
+    std::function<bool()> m_News;
+    bool m_bGiven = false;
+    bool m_bOpen = true;
+};
+
+// A timer is the lowest of messages, on the real clock too: a wait whose tick is due again and
+// again, each tick costing more than its period (15 ms every 10 ms), still takes at once what the
+// display received: a key (as the technician's, or as the busy program's), the drawing of a window
+// uncovered, the display's loss.
+TEST_F(QueueTest, OnTheRealClockADueTimerNeverHoldsTheDisplaysNews) {
+    enum class News { Key, Drawing, Lost };
+    struct Case {
+        const char* what;
+        News news;
+        bool busy;
+    } cases[] = {
+        {"a key typed", News::Key, false},
+        {"a key typed while the program is busy", News::Key, true},
+        {"a window uncovered", News::Drawing, false},
+        {"the display lost", News::Lost, true},
+    };
+    rt::UseVirtualClock(false);
+    struct VirtualAgain {
+        HeadlessDisplay& display;
+        ~VirtualAgain() {
+            rt::SetDisplayBackend(&display);
+            rt::UseVirtualClock(true);
+        }
+    } again{inst.Display()};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::win::ResetWindowSystem();
+        g_seen.clear();
+        HWND w = MakeWindow("ticking");
+        SetFocus(w);
+        constexpr uint64_t kAfterMs = 200;
+        const uint64_t start = rt::NowMs();
+        uint64_t seenAt = 0;
+        TimedDisplay display(start + kAfterMs, [&]() {
+            switch (c.news) {
+            case News::Key:
+                rt::win::PostKeyInput(VK_F1, 0, true);
+                return true;
+            case News::Drawing:
+                InvalidateRect(w, nullptr, TRUE);
+                return true;
+            case News::Lost:
+                return false;
+            }
+            return true;
+        });
+        rt::SetDisplayBackend(&display);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg); // the first paint
+        g_seen.clear();
+        const UINT awaited = c.news == News::Drawing ? static_cast<UINT>(WM_PAINT)
+                             : c.busy                ? rt::win::WM_KEYWHILEBUSY
+                                                     : static_cast<UINT>(WM_KEYDOWN);
+        int ticks = 0;
+        rt::win::WaitFor wait;
+        wait.label = "ticking";
+        wait.busy = c.busy;
+        wait.tickMs = 10;
+        wait.tick = [&] {
+            ++ticks;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            return true;
+        };
+        wait.deadlineMs = 3000;
+        wait.done = [&] {
+            if (seenAt == 0 && Count(w, awaited) > 0) seenAt = rt::NowMs();
+            return seenAt != 0;
+        };
+        const rt::win::WaitEnd end = rt::win::ModalWait(wait);
+        if (c.news == News::Lost) {
+            EXPECT_EQ(end, rt::win::WaitEnd::Quit);
+            seenAt = rt::NowMs();
+        } else {
+            EXPECT_EQ(end, rt::win::WaitEnd::Done);
+        }
+        EXPECT_TRUE(display.Given());
+        EXPECT_GT(ticks, 3) << "the timer was due again and again";
+        EXPECT_LT(seenAt - (start + kAfterMs), 150u) << "the news waited behind the timer";
+        DestroyWindow(w);
+        rt::SetDisplayBackend(&inst.Display());
+    }
 }
 
 } // namespace

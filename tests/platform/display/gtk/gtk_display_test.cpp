@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,9 +34,13 @@ using gtk_test::kWaitMs;
 class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // A process started by a test of this program on the server that test owns takes it.
+        const char* given = std::getenv(gtk_test::kGivenDisplayVariable);
         std::string error;
-        ASSERT_TRUE(m_Server.Start(static_cast<int>(kWaitMs), error)) << error;
-        ::setenv("DISPLAY", m_Server.Display().c_str(), 1);
+        if (!given) {
+            ASSERT_TRUE(m_Server.Start(static_cast<int>(kWaitMs), error)) << error;
+        }
+        ::setenv("DISPLAY", given ? given : m_Server.Display().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
         ::setenv("GDK_BACKEND", "x11", 1);
     }
@@ -314,6 +320,53 @@ TEST_F(GtkDisplayTest, AKeyTypedWhileBusyReachesNoLaterScreen) {
     EXPECT_EQ(built.keys, std::vector<UINT>{114});
 }
 
+// A wait whose tick is due again and again, each tick costing more than its period (15 ms every
+// 10 ms, as a transfer's turn that would wait for its news): the key the server gives meanwhile
+// reaches the screen it was typed on, and what the window draws meanwhile shows on the server,
+// both at once. A timer is the lowest of messages.
+TEST_F(GtkDisplayTest, AWaitWhoseTickIsAlwaysDueStillTakesTheServersKeysAndShowsItsDrawing) {
+    InputWindow window;
+    ASSERT_TRUE(window.Create());
+    window.SetFocus();
+    ASSERT_TRUE(display->Present(kWaitMs));
+    ASSERT_TRUE(Focus());
+    auto green = [](uint32_t p) { return Near(p, 0x00A000); };
+    int ticks = 0;
+    uint64_t newsAt = 0, keyAt = 0, shownAt = 0;
+    rt::win::WaitFor wait;
+    wait.label = "a costly tick";
+    wait.busy = true;
+    wait.deadlineMs = 30000;
+    wait.tickMs = 10;
+    wait.tick = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        if (++ticks == 10) {
+            // The technician types, and the window has something new to show.
+            EXPECT_TRUE(input.Keys({"F1"}));
+            window.green = true;
+            window.Invalidate();
+            newsAt = rt::NowMs();
+        }
+        rt::Picture shot;
+        if (newsAt && !shownAt && ticks % 5 == 0 && display->Screenshot(shot, "") &&
+            CountPixels(shot, 0, 0, 800, 600, green) > 800 * 600 / 2)
+            shownAt = rt::NowMs();
+        return true;
+    };
+    wait.done = [&] {
+        if (newsAt && !keyAt && !window.busyKeys.empty()) keyAt = rt::NowMs();
+        return keyAt && shownAt;
+    };
+    EXPECT_EQ(rt::win::ModalWait(wait), rt::win::WaitEnd::Done);
+    EXPECT_EQ(window.busyKeys, std::vector<UINT>{112});
+    ASSERT_NE(keyAt, 0u) << "the key never came";
+    ASSERT_NE(shownAt, 0u) << "the drawing never showed";
+    // Bounds for a machine busy with other work: before a timer was the lowest of messages,
+    // neither came while the ticks went on.
+    EXPECT_LT(keyAt - newsAt, 5000u);
+    EXPECT_LT(shownAt - newsAt, 5000u);
+}
+
 TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
     InputWindow window;
     ASSERT_TRUE(window.Create());
@@ -514,6 +567,48 @@ TEST(GtkDisplayDeathTest, TheDisplaysEndQuitsTheLoopsAsAHangUpDoes) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "the display is gone; the program ends(.|\n)*ended in order on the hang-up");
+}
+
+// The same end while a wait's tick is due again and again, each tick costing more than its period:
+// the display's end is heard at once, not when the wait would end.
+TEST(GtkDisplayDeathTest, TheDisplaysEndQuitsAWaitWhoseTickIsAlwaysDue) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string error;
+            rt::UseVirtualClock(false);
+            std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
+            if (!display) std::_Exit(4);
+            rt::SetDisplayBackend(display.get());
+            InputWindow window;
+            window.Create();
+            if (!display->Present(kWaitMs)) std::_Exit(5);
+            int ticks = 0;
+            uint64_t endedAt = 0;
+            rt::win::WaitFor wait;
+            wait.label = "a costly tick";
+            wait.busy = true;
+            wait.deadlineMs = 20000;
+            wait.tickMs = 10;
+            wait.tick = [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                if (++ticks == 10) {
+                    static_cast<XvfbEnvironment*>(g_xvfb)->EndServer();
+                    endedAt = rt::NowMs();
+                }
+                return true;
+            };
+            const rt::win::WaitEnd end = rt::win::ModalWait(wait);
+            const uint64_t heardMs = rt::NowMs() - endedAt;
+            window.Destroy(0);
+            rt::SetDisplayBackend(nullptr);
+            display.reset();
+            std::fprintf(stderr, "wait ended %s after %llu ms\n",
+                         end == rt::win::WaitEnd::Quit ? "by the quit" : "otherwise",
+                         static_cast<unsigned long long>(heardMs));
+            std::_Exit(end == rt::win::WaitEnd::Quit && endedAt && heardMs < 3000 ? 0 : 7);
+        },
+        ::testing::ExitedWithCode(0), "the display is gone; the program ends(.|\n)*wait ended by the quit");
 }
 
 } // namespace

@@ -14,6 +14,10 @@ namespace gtk_test {
 // a machine busy with other work.
 constexpr uint64_t kWaitMs = 120000;
 
+// A process of the test program started with this variable (an X display, ":N") runs on that
+// server instead of one of its own: the test that started it owns the server.
+constexpr const char* kGivenDisplayVariable = "RZ_GTK_TEST_DISPLAY";
+
 // A picture's file in the folder of the test program (the build folder), found at run time.
 std::string PicturePath(const std::string& fileName);
 

@@ -3,6 +3,7 @@
 // list, a measurement graph and the new-vehicle form, each screen saved as a picture in the build
 // folder to be looked at. The walk runs in a process of its own, whose databases are opened by the
 // embedded engine.
+#include "assist/TEvSaisieIdClient.h"
 #include "display/gtk/gtk_display.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
@@ -18,6 +19,7 @@
 #include "measure/TFenetreParamHtml.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
+#include "remote/mail.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "runtime/process.h"
@@ -27,19 +29,27 @@
 #include "support/databases.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "support/smtp_sink.h"
 #include "win/winsys.h"
+#include "winlib/fichequalite.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
+#include "winlib/textwindow.h"
+#include "xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +119,7 @@ public:
         }
         return m_Gtk.WaitForInput(std::min<uint64_t>(deadlineMs, rt::NowMs() + 20));
     }
+    bool TakePendingInput() override { return m_Gtk.TakePendingInput(); }
     bool MessageTaken() override { return m_Gtk.MessageTaken(); }
     void WindowInvalidated(HWND hwnd) override { m_Gtk.WindowInvalidated(hwnd); }
     std::unique_ptr<rt::Canvas> CreateWindowCanvas(HWND hwnd) override { return m_Gtk.CreateWindowCanvas(hwnd); }
@@ -429,6 +440,98 @@ TEST_F(GtkProgramWalk, StoredReports) {
     Check({"stored-reports"});
 }
 
+// What the test of a quality sheet's send (GtkProgramScreens.QualitySheetSend*) gives the program
+// it starts: the mail server's port and certificate, the folder where the program says what it
+// did, and what ends the send ("key": F1, "display": the display's server ends).
+const char* const kSheetPort = "RZ_GTK_SHEET_PORT";
+const char* const kSheetCertificate = "RZ_GTK_SHEET_CERTIFICATE";
+const char* const kSheetOut = "RZ_GTK_SHEET_OUT";
+const char* const kSheetEnd = "RZ_GTK_SHEET_END";
+
+void WriteWhole(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The program's side: a quality sheet written and sent, from the complementary menu. The program
+// says its window to the test, which acts on the send through the display's server.
+TEST_F(GtkProgramWalk, QualitySheetSend) {
+    const char* port = std::getenv(kSheetPort);
+    const char* certificate = std::getenv(kSheetCertificate);
+    const char* out = std::getenv(kSheetOut);
+    const char* end = std::getenv(kSheetEnd);
+    if (!port || !certificate || !out || !end) GTEST_SKIP() << "runs in the process of GtkProgramScreens.QualitySheet*";
+    const bool byKey = std::string(end) == "key";
+    std::string account = inst.ReadFile("PRESERVE/tele.ini");
+    const std::string key = "SERVEUR_SMTP=";
+    const size_t at = account.find(key);
+    ASSERT_NE(at, std::string::npos);
+    account.insert(at + key.size(), std::string("127.0.0.1:") + port);
+    inst.WriteFile("PRESERVE/tele.ini", account);
+    SetMailTrustedCertificates(certificate);
+    WriteWhole(std::string(out) + "/xid", std::to_string(gtk->XWindowId()));
+
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    script->When("the customer's form", [] { return OnTop<TEvSaisieIdClient>(); });
+    script->Key(VK_RIGHT);
+    script->Key(VK_DOWN);
+    script->Key(VK_DOWN);
+    script->Text("Ralenti instable");
+    script->Key(VK_DOWN);
+    script->Text("Capteur");
+    script->Key(VK_DOWN);
+    script->Text("Remplacement");
+    script->Key(VK_DOWN);
+    script->Key(VK_RIGHT);
+    script->Key(VK_DOWN);
+    script->Text("RAS");
+    script->Key(VK_DOWN);
+    script->Key(VK_RETURN);
+    script->When("the trace's language", [] { return OnTop<TEvTraceLangue>(); });
+    script->Key(VK_RETURN);
+    auto shown = [](const char* text) {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find(text) != std::string::npos;
+    };
+    script->When("the introduction", [shown] { return shown("Vous allez rédiger une fiche qualité"); });
+    script->Key(VK_RETURN);
+    script->When("the sheet's form", [] { return OnTop<TEvSaisieFicheQualite>(); });
+    script->Key(VK_DOWN);
+    script->Text("Injection");
+    script->Key(VK_DOWN);
+    script->Key(VK_DOWN);
+    script->Key(VK_DOWN);
+    script->Text("Ralenti instable");
+    script->Key(VK_RETURN);
+    script->When("the sending screen",
+                 [shown] { return shown("Envoi du message au serveur de messagerie en cours."); });
+    if (byKey) {
+        // F1 comes from the server: the form comes back with what was typed.
+        script->When(
+            "the form back", [] { return OnTop<TEvSaisieFicheQualite>(); },
+            [out] {
+                WriteWhole(std::string(out) + "/back", screen::TopWindowAs<TEvSaisieFicheQualite>()->GetValeur(1));
+                PostQuitMessage(0);
+            });
+    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(script->Failure(), "");
+    const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+    EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("marquee=\"1\""), std::string::npos) << "still to be sent: " << sheet;
+    if (!byKey) {
+        const std::string trace = inst.ReadFile("TRACES/TraceCourante.xml");
+        EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << "the session trace ended";
+    }
+    SetMailTrustedCertificates("");
+}
+
 // Runs a walk above in a process of its own and checks its pictures: the embedded database
 // engine keeps thread-local data that the leak check of the GTK tests would misread.
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
@@ -462,5 +565,101 @@ TEST(GtkProgramScreens, FaultReportPrintQuestion) {
 }
 TEST(GtkProgramScreens, VehiclePage) { RunWalk("VehiclePage", {"vehicle-page"}); }
 TEST(GtkProgramScreens, StoredReports) { RunWalk("StoredReports", {"stored-reports"}); }
+
+// The whole program on the real clock, on a display server of this test's own, sends a quality
+// sheet to a server that greets and then says nothing; 3 s into the send, the technician presses
+// F1 (through the display's server), or the display's server ends. F1: the server sees the
+// connection closed within 2 s, and the form comes back. The display lost: the program ends in
+// order (status 0, the session trace ended) within 3 s. The program runs in a process of its own.
+void RunSheetSend(const std::string& end) {
+    TestInstallation inst;
+    XvfbServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error)) << error;
+    SmtpSink sink(inst.Root());
+    sink.SayNothing(SmtpSink::Silence::AfterTheGreeting);
+    const char* before = std::getenv("ASAN_OPTIONS");
+    const std::string saved = before ? before : "";
+    const std::vector<std::pair<const char*, std::string>> given = {
+        {kChildVariable, "1"},
+        {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"},
+        {gtk_test::kGivenDisplayVariable, server.Display()},
+        {kSheetPort, std::to_string(sink.Port())},
+        {kSheetCertificate, sink.CertificateFile()},
+        {kSheetOut, inst.Root()},
+        {kSheetEnd, end},
+    };
+    for (const auto& [name, value] : given)
+        ::setenv(name, value.c_str(), 1);
+    const int child = rt::StartProcess({"/proc/self/exe", "--gtest_filter=GtkProgramWalk.QualitySheetSend"});
+    for (const auto& [name, value] : given)
+        ::unsetenv(name);
+    if (before) ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    ASSERT_GT(child, 0);
+
+    using Clock = std::chrono::steady_clock;
+    auto elapsedMs = [](Clock::time_point since) {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+    };
+    int status = -1;
+    bool exited = false;
+    auto childEnded = [&] {
+        if (!exited && ::waitpid(child, &status, WNOHANG) == child) exited = true;
+        return exited;
+    };
+    // Waits (real time) until `met`, at most `ms`, while the program runs.
+    auto waitUntil = [&](const std::function<bool()>& met, uint64_t ms) {
+        const Clock::time_point start = Clock::now();
+        while (!met()) {
+            if (elapsedMs(start) > ms) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    };
+    const bool reached = waitUntil([&] { return sink.Connections() >= 1 || childEnded(); }, kWaitMs);
+    if (!reached || exited) {
+        if (!exited) ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the send never reached the server";
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_FALSE(childEnded()) << "the program ended during the send";
+    ASSERT_EQ(sink.ConnectionsEnded(), 0) << "the server let the connection go";
+    if (end == "key") {
+        const std::string xid = inst.ReadFile("xid");
+        const char* display = std::getenv("DISPLAY");
+        const std::string ownDisplay = display ? display : "";
+        ::setenv("DISPLAY", server.Display().c_str(), 1);
+        {
+            gtk_test::ServerInput input;
+            if (display)
+                ::setenv("DISPLAY", ownDisplay.c_str(), 1);
+            else
+                ::unsetenv("DISPLAY");
+            EXPECT_TRUE(input.Focus(std::stoul(xid)));
+            EXPECT_TRUE(input.Keys({"F1"}));
+            const Clock::time_point pressed = Clock::now();
+            EXPECT_TRUE(waitUntil([&] { return sink.ConnectionsEnded() >= 1; }, 10000));
+            EXPECT_LT(elapsedMs(pressed), 2000u) << "the connection still open 2 s after F1";
+            EXPECT_TRUE(waitUntil(childEnded, kWaitMs));
+        }
+        EXPECT_EQ(inst.ReadFile("back"), "Injection") << "the form came back with what was typed";
+    } else {
+        const Clock::time_point lost = Clock::now();
+        server.Stop(5000);
+        EXPECT_TRUE(waitUntil(childEnded, 10000));
+        EXPECT_LT(elapsedMs(lost), 3000u) << "the program still running 3 s after the display was lost";
+    }
+    if (!exited) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(exited);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+TEST(GtkProgramScreens, QualitySheetSendStoppedByF1ClosesTheConnectionAtOnce) { RunSheetSend("key"); }
+TEST(GtkProgramScreens, QualitySheetSendEndsInOrderWhenTheDisplayIsLost) { RunSheetSend("display"); }
 
 } // namespace
