@@ -241,8 +241,6 @@ int Exec_Textual_Methods::LoadTestValExecFunc(TestFromDoc* p_pTest) {
         return -1;
     }
     if (Starts("<valeur") && LoadTestValeur(&p_pTest->Ref2) < 1) return -1;
-    // The band of "egal", as for a documented test.
-    if (Starts("<tolerance") && LoadTolerance(p_pTest->test.tolerance) < 1) return -1;
     if (!Check("</testval")) return -1;
     ++m_iIndex;
     return 1;

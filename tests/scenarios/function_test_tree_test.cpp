@@ -1,6 +1,6 @@
-// The test that a tree writes for an application function, through the whole program: "egal"
-// takes its tolerance, and a test the cell cannot take is told to the technician instead of
-// leaving the key pressed without effect.
+// The test that a tree writes for an application function, through the whole program: a test
+// the cell cannot take (a tolerance, a unit) is told to the technician instead of leaving the key
+// pressed without effect.
 #include "walk.h"
 
 #include "cards/VehicleAnswers.h"
@@ -50,8 +50,6 @@ std::string TreeWithTest(const std::string& test) {
 )";
 }
 
-constexpr const char* kYes = "Le circuit d'injection est en bon état";
-constexpr const char* kNo = "Vérifiez le fusible de l'injection";
 constexpr const char* kWelcome = "Bienvenue dans la démonstration de l'outil de diagnostic";
 
 // The function answers the value it is given.
@@ -80,6 +78,7 @@ protected:
     void UseTree(const std::string& test) {
         inst.WriteFile("DATA/MENU/00/menu0000.S", TreeWithTest(test));
         std::string setup = inst.ReadFile("setup.ini");
+        if (setup.find("DtdVersion=DTD_MIXTE") != std::string::npos) return;
         const size_t dtd = setup.find("DtdVersion=OLD");
         ASSERT_NE(dtd, std::string::npos);
         setup.replace(dtd, 14, "DtdVersion=DTD_MIXTE");
@@ -93,44 +92,39 @@ protected:
     }
 };
 
-TEST_F(FunctionTestTreeTest, EgalTakesItsToleranceAroundTheReference) {
-    UseTree("<testval type=egal>\n<valeur classe=u>\n<val>100\n</val>\n</valeur>\n<tolerance>10\n</tolerance>\n"
-            "</testval>\n");
+// A test that a function's cell does not take: a tolerance (a documented test's), a unit on a
+// bound. Enter on the welcome cell tells it, naming the file, the cell and the element, once.
+TEST_F(FunctionTestTreeTest, AnElementTheCellDoesNotTakeIsTold) {
     const struct {
-        int value;
-        const char* shown;
-    } cases[] = {{100, kYes}, {95, kYes}, {110, kYes}, {111, kNo}, {89, kNo}};
+        const char* test;
+        const char* element;
+    } cases[] = {
+        {"<testval type=egal>\n<valeur classe=u>\n<val>100\n</val>\n</valeur>\n<tolerance>10\n</tolerance>\n"
+         "</testval>\n",
+         "<tolerance>10"},
+        {"<testval type=encadre>\n<valeur classe=u>\n<unit>mv\n</unit>\n<val>1\n</val>\n</valeur>\n"
+         "<valeur classe=u>\n<val>3\n</val>\n</valeur>\n</testval>\n",
+         "<unit>mv"},
+    };
     for (const auto& c : cases) {
         Display().Clear();
-        COM_Manager_Factory::setInstance(new AnsweringManager(c.value));
+        UseTree(c.test);
+        COM_Manager_Factory::setInstance(new AnsweringManager(2));
         SeeAndPress(kWelcome, VK_RETURN);
-        Display().WaitFor("the answer's cell", [&] { return UsualShown(c.shown); });
+        Display().WaitFor("the box", [&] { return TreeErrors() > 0; });
+        // The engine goes on stepping: the box is not shown again.
+        Display().Idle(2000);
         Display().Do("quit", [] { PostQuitMessage(0); });
         EXPECT_EQ(Run(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << c.value << ": " << Display().FailureText();
-        EXPECT_EQ(Display().StepsLeft(), 0u);
-        EXPECT_EQ(TreeErrors(), 0u) << c.value;
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        ASSERT_EQ(TreeErrors(), 1u) << c.element;
+        const auto& box = Display().MessageBoxes().back();
+        EXPECT_EQ(box.caption, "Erreur d'arbre");
+        EXPECT_EQ(box.text, std::string("Cette cellule de l'arbre ne peut pas être lue : elle ne prend pas l'un de "
+                                        "ses éléments.\nFichier : DATA\\MENU\\00\\menu0000.S\nCellule : "
+                                        "poslig=2 poscol=1\nÉlément : ") +
+                                c.element);
     }
-}
-
-// A test whose bound carries a unit, which a function's test does not take: Enter on the welcome
-// cell tells it, naming the file, the cell and the element, once.
-TEST_F(FunctionTestTreeTest, AnElementTheCellDoesNotTakeIsTold) {
-    UseTree("<testval type=encadre>\n<valeur classe=u>\n<unit>mv\n</unit>\n<val>1\n</val>\n</valeur>\n"
-            "<valeur classe=u>\n<val>3\n</val>\n</valeur>\n</testval>\n");
-    COM_Manager_Factory::setInstance(new AnsweringManager(2));
-    SeeAndPress(kWelcome, VK_RETURN);
-    Display().WaitFor("the box", [&] { return TreeErrors() > 0; });
-    // The engine goes on stepping: the box is not shown again.
-    Display().Idle(2000);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    ASSERT_EQ(TreeErrors(), 1u);
-    const auto& box = Display().MessageBoxes().back();
-    EXPECT_EQ(box.caption, "Erreur d'arbre");
-    EXPECT_EQ(box.text, "Cette cellule de l'arbre ne peut pas être lue : elle ne prend pas l'un de ses éléments.\n"
-                        "Fichier : DATA\\MENU\\00\\menu0000.S\nCellule : poslig=2 poscol=1\nÉlément : <unit>mv");
 }
 
 } // namespace

@@ -60,45 +60,34 @@ TEST_F(ExecTextualMethodsTest, TestValWords) {
     }
 }
 
-// An application function's test takes the tolerance of "egal" as a documented test does, and
-// its band decides: 10 % around 100.
-TEST_F(ExecTextualMethodsTest, AFunctionsTestTakesItsTolerance) {
+// An application function's test is its bounds alone: a tolerance, which only a documented test
+// takes, fails the test where it stands, so that the cell is told as one that cannot be read.
+TEST_F(ExecTextualMethodsTest, AFunctionsTestTakesNoTolerance) {
     struct Case {
         Strings lines;
         int result;
-        int32_t tolerance;
     };
     const std::vector<Case> cases = {
+        {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "</testval>"}, 1},
+        {{"<testval type=encadre>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<valeur classe=u>",
+          "<val>110", "</val>", "</valeur>", "</testval>"},
+         1},
         {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<tolerance>10",
           "</tolerance>", "</testval>"},
-         1,
-         10},
-        {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "</testval>"}, 1, 0},
+         -1},
         {{"<testval type=encadre>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<valeur classe=u>",
           "<val>110", "</val>", "</valeur>", "<tolerance>10", "</tolerance>", "</testval>"},
-         1,
-         10},
-        // Cut or misplaced: the test fails where it stands.
-        {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<tolerance>10", "</testval>"},
-         -1,
-         0},
-        {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<tolerance>10",
-          "</tolerance>", "<tolerance>5", "</tolerance>", "</testval>"},
-         -1,
-         10},
+         -1},
     };
     for (const Case& c : cases) {
         Reader in(c.lines);
         TestFromDoc t;
         EXPECT_EQ(in.r.LoadTestValExecFunc(&t), c.result) << c.lines[5];
-        EXPECT_EQ(t.test.tolerance, c.tolerance) << c.lines[5];
-        EXPECT_LE(in.r.GetIndex(), in.Count());
-        if (c.result < 1) continue;
-        EXPECT_EQ(in.r.GetIndex(), in.Count());
+        EXPECT_EQ(t.test.tolerance, 0) << c.lines[5];
         EXPECT_FLOAT_EQ(t.Ref1.value, 100.0f);
-        if (c.tolerance != 10 || t.test.operateur != "egal") continue;
-        for (const auto& [value, yes] : std::vector<std::pair<float, int>>{{90, 1}, {110, 1}, {89, 0}, {111, 0}})
-            EXPECT_EQ(t.test.Test(value, t.Ref1.value, t.Ref2.value), yes) << value;
+        if (c.result == 1) {
+            EXPECT_EQ(in.r.GetIndex(), in.Count());
+        }
     }
 }
 
