@@ -29,8 +29,10 @@ void ProgramWindowPosition(int& x, int& y) {
     y = g_y;
 }
 
-bool DesktopSize(int& width, int& height) {
+bool DesktopArea(int& left, int& top, int& width, int& height) {
     if (g_window.width <= 0 || g_window.height <= 0) return false;
+    left = g_window.left;
+    top = g_window.top;
     width = g_window.width;
     height = g_window.height;
     return true;

@@ -12,7 +12,9 @@ struct DesktopWindow {
     std::function<void(int x, int y)> move;
     // Where the program's window lies now (after the user moved it); false when it cannot tell.
     std::function<bool(int& x, int& y)> position;
-    // The desktop's size; 0 when unknown.
+    // The desktop's room for windows (its panels left out), on the desktop; width 0 when unknown.
+    int left = 0;
+    int top = 0;
     int width = 0;
     int height = 0;
 };
@@ -23,7 +25,7 @@ void SetDesktopWindow(DesktopWindow window);
 void MoveProgramWindow(int x, int y);
 // Where the program's window lies: the display's answer, else the last place it was moved to.
 void ProgramWindowPosition(int& x, int& y);
-// The desktop's size, when the display tells it.
-bool DesktopSize(int& width, int& height);
+// The desktop's room for windows, when the display tells it.
+bool DesktopArea(int& left, int& top, int& width, int& height);
 
 } // namespace rt

@@ -51,24 +51,36 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
         return;
     }
     // The frame fills the program's window, which the desktop shows where it was at the end of
-    // the last run.
+    // the last run, whole.
     const std::string file = PlacementFile();
-    int x = static_cast<int>(GetPrivateProfileIntA(kSection, "X", 50, file.c_str()));
-    int y = static_cast<int>(GetPrivateProfileIntA(kSection, "Y", 50, file.c_str()));
     const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
-    const int w = design->getSize(7);
-    const int h = design->getSize(8);
-    int desktopW = screenW;
-    int desktopH = screenH;
-    rt::DesktopSize(desktopW, desktopH);
-    // A window that would lie wholly off the desktop comes back to 50; one partly on it stays.
-    if (x >= desktopW || static_cast<long long>(x) + w <= 0) x = 50;
-    if (y >= desktopH || static_cast<long long>(y) + h <= 0) y = 50;
-    rt::MoveProgramWindow(x, y);
+    const Placement wanted{static_cast<int>(GetPrivateProfileIntA(kSection, "X", 50, file.c_str())),
+                           static_cast<int>(GetPrivateProfileIntA(kSection, "Y", 50, file.c_str())), design->getSize(7),
+                           design->getSize(8)};
+    int left = 0;
+    int top = 0;
+    int width = screenW;
+    int height = screenH;
+    rt::DesktopArea(left, top, width, height);
+    const Placement placed = FitOnDesktop(wanted, RECT{left, top, left + width, top + height});
+    rt::MoveProgramWindow(placed.x, placed.y);
     Attr.X = 0;
     Attr.Y = 0;
-    Attr.W = w;
-    Attr.H = h;
+    Attr.W = m_iPlacedWidth = placed.w;
+    Attr.H = m_iPlacedHeight = placed.h;
+}
+
+mirvanWindow::Placement mirvanWindow::FitOnDesktop(Placement wanted, const RECT& room) {
+    // Each axis alone: the place kept, then the size and the place fitted to the room.
+    auto fit = [](int& at, int& size, LONG low, LONG high) {
+        const long long roomSize = std::max<long long>(0, static_cast<long long>(high) - low);
+        if (at >= high || static_cast<long long>(at) + size <= low) at = 50;
+        size = static_cast<int>(std::clamp<long long>(size, 0, roomSize));
+        at = static_cast<int>(std::clamp<long long>(at, low, low + roomSize - size));
+    };
+    fit(wanted.x, wanted.w, room.left, room.right);
+    fit(wanted.y, wanted.h, room.top, room.bottom);
+    return wanted;
 }
 
 mirvanWindow::~mirvanWindow() {
@@ -186,9 +198,9 @@ LRESULT mirvanWindow::EvGetMinMaxInfo(WPARAM, LPARAM lParam) {
         limits->ptMaxTrackSize = limits->ptMaxSize;
         return 0;
     }
-    // Never below the design size, so that the bar taken away gives the frame its size back.
-    const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
-    limits->ptMinTrackSize = POINT{design->getSize(7), design->getSize(8)};
+    // Never below the size it opened with, so that the bar taken away gives the frame its size
+    // back.
+    limits->ptMinTrackSize = POINT{m_iPlacedWidth, m_iPlacedHeight};
     const TRect r = GetHandle() ? GetWindowRect() : TRect(Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H);
     limits->ptMaxTrackSize = POINT{std::max<LONG>(r.Width(), GetSystemMetrics(SM_CXSCREEN) - r.left),
                                    std::max<LONG>(r.Height(), GetSystemMetrics(SM_CYSCREEN) - r.top)};

@@ -120,6 +120,7 @@ public:
     int LoadType(Param* p_pParam);
 
     int LoadTestVal(TestFromDoc* p_pTest);
+    // An application function's test: one or two bounds without unit nor mode, and no tolerance.
     int LoadTestValExecFunc(TestFromDoc* p_pTest);
     int LoadTolerance(int32_t& p_iTolerance);
 

@@ -2,6 +2,7 @@
 
 #include "cards/cLectureDefauts.h"
 #include "phrases/phrases.h"
+#include "runtime/display.h"
 #include "tree/CellContent.h"
 #include "tree/ExecTextualMethods.h"
 
@@ -241,7 +242,12 @@ int DynamicPart::LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, in
     Textual_Methods reader;
     reader.SetIndex(0);
     reader.SetBlock(Cell_Text.get());
-    if (reader.Load(Content.get(), p_pContexte, p_ppDico, p_iIsRES) <= 0) return 0;
+    Unread_Line.clear();
+    if (reader.Load(Content.get(), p_pContexte, p_ppDico, p_iIsRES) <= 0) {
+        const char* line = Cell_Text->GetLine(reader.GetIndex());
+        Unread_Line = line ? line : "";
+        return 0;
+    }
     return 1;
 }
 
@@ -265,7 +271,20 @@ TreeCell::~TreeCell() = default;
 
 int TreeCell::LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES) {
     if (Type_Of_Cell == CteTypeFIRST) First_Cell = 1;
-    if (!DynamicPart::LoadContent(p_pContexte, p_ppDico, p_iIsRES)) return 0;
+    if (!DynamicPart::LoadContent(p_pContexte, p_ppDico, p_iIsRES)) {
+        // Told once: the engine reads the cell again at each of its steps.
+        if (m_bUnreadTold) return 0;
+        m_bUnreadTold = true;
+        std::string text = OurPhrase(999001, "Cette cellule de l'arbre ne peut pas être lue : elle ne prend pas "
+                                             "l'un de ses éléments.");
+        text += "\n" + OurPhrase(999002, "Fichier : *", Owner_Tree ? Owner_Tree->FilePath : std::string());
+        text +=
+            "\n" + OurPhrase(999003, "Cellule : *",
+                             "poslig=" + std::to_string(Position.line) + " poscol=" + std::to_string(Position.column));
+        text += "\n" + OurPhrase(999004, "Élément : *", Unread_Line);
+        MessageBoxA(nullptr, text.c_str(), OurPhrase(999000, "Erreur d'arbre").c_str(), MB_ICONWARNING | MB_OK);
+        return 0;
+    }
     if (Type_Of_Cell == CteTypeMULTI) Menu_Cell = 1;
     if (Content->ExecDatas.LectureDefauts) Menu_Cell = 1;
     return 1;

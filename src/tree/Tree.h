@@ -141,7 +141,8 @@ public:
     // The three tree blocks under "APPL", "TARB" and "FONCT", then each box; -1 for no stream.
     int Print(std::ostream* os) const;
 
-    VoqBuffer Buffer; // the whole text of the tree file
+    VoqBuffer Buffer;     // the whole text of the tree file
+    std::string FilePath; // the file it was read from, as its Windows path
 
 private:
     // The box of this tree at the destination, or null.
@@ -235,7 +236,8 @@ public:
     ~DynamicPart() override;
 
     // Reads the cell block into a new content (the old one destroyed): 1, or 0 when the reader
-    // fails (the partly filled content stays).
+    // fails (the partly filled content stays, and Unread_Line is the line of the block where the
+    // reader stopped).
     virtual int LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES);
     // A content read before the dictionary changed (a change of language) has its text read
     // again in the dictionary in use; the rest of the content, and what the engine noted in it,
@@ -244,6 +246,7 @@ public:
 
     std::unique_ptr<TCellContent> Content;
     uint32_t ContentDictionary = 0; // the dictionary in use when the content was read
+    std::string Unread_Line;        // after a failed read: the line the reader did not take
 };
 
 class LinkToOthers {
@@ -281,7 +284,10 @@ public:
     ~TreeCell() override;
 
     // DynamicPart's load, and the marks: First_Cell on a "FIRST" cell (even when the load fails);
-    // after a successful load, Menu_Cell on a "MULTI" cell and on a fault-reading cell.
+    // after a successful load, Menu_Cell on a "MULTI" cell and on a fault-reading cell. A cell
+    // that cannot be read is told to the user once, in a box naming the tree's file, the cell and
+    // the line of the element it does not take: the engine stays on it, and without the box the
+    // technician's key would seem to do nothing.
     int LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES) override;
 
     int IsFirstCell() const { return First_Cell; }
@@ -306,6 +312,9 @@ public:
     int32_t Return_Mark = 0;           // a result cell of a kind 1 tree stops its walk here
     int32_t Dispatch_Mark = 0;         // the request dispatcher's
     TreeCell* Previous_Cell = nullptr; // the cell the engine came from
+
+private:
+    bool m_bUnreadTold = false; // the box of a cell that cannot be read was shown
 };
 
 // The previous cells of a cell, nearest first (Cell: TreeCell or const TreeCell). A chain that

@@ -134,6 +134,7 @@ long long OpenedLength(File_Sgml& file) {
 
 int LoadSgmlTree(void*, File_Sgml* p_pFile, Tree* p_pTree) {
     if (!p_pFile || !p_pTree) return 0;
+    p_pTree->FilePath = p_pFile->path;
     // No tree is that long: a longer file is refused before it is read.
     const long long length = OpenedLength(*p_pFile);
     if (length < 0 || length > kMaxTreeTextLength) {

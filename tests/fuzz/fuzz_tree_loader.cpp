@@ -10,11 +10,13 @@
 #include "base/Dictionnaire.h"
 #include "base/File_Sgml.h"
 #include "base/SetOfKeyWithTools.h"
+#include "display/headless/headless_display.h"
 #include "fuzz_options.h"
+#include "fuzz_root.h"
+#include "runtime/display.h"
 #include "runtime/paths.h"
 #include "tree/Contexte.h"
 #include "tree/Tree.h"
-#include "fuzz_root.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +31,6 @@ std::string Lines(std::initializer_list<const char*> lines) {
         text += std::string(line) + "\r\n";
     return text;
 }
-
 
 // The installation: its setup and the trees the input may name.
 void Install() {
@@ -142,6 +143,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Install();
+    // The boxes of the cells that cannot be read (and of the tags the version refuses) go to a
+    // display that keeps those of one input only.
+    static HeadlessDisplay display;
+    rt::SetDisplayBackend(&display);
+    display.Clear();
     if (size == 0) return 0;
     const bool encoded = data[0] & 1;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -488,6 +488,8 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
             gdk_monitor_get_workarea(monitor, &room);
             if (room.width > 0) d.openWidth = std::min(kDefaultWidth, room.width);
             if (room.height > 0) d.openHeight = std::min(kDefaultHeight, room.height);
+            desktop.left = room.x;
+            desktop.top = room.y;
             desktop.width = room.width;
             desktop.height = room.height;
         }
@@ -495,7 +497,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(d.window), kProgramTitle);
     gtk_window_set_default_size(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
-    gtk_window_move(GTK_WINDOW(d.window), 0, 0);
+    gtk_window_move(GTK_WINDOW(d.window), desktop.left, desktop.top);
     d.overlay = gtk_overlay_new();
     d.area = gtk_drawing_area_new();
     gtk_widget_add_events(d.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);

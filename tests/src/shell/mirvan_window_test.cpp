@@ -4,6 +4,7 @@
 #include "support/installation.h"
 #include "win/winsys.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,7 +52,8 @@ protected:
 
 } // namespace
 
-// A placed frame fills the program's window, and that window lies on the desktop where it was.
+// A placed frame fills the program's window, and that window lies on the desktop where it was,
+// whole.
 TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
     struct Case {
         const char* file; // null: no SVGDATA.INI
@@ -61,8 +63,8 @@ TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
         {nullptr, 50, 50},
         {"[Window]\r\nX=120\r\nY=80\r\nW=300\r\nH=200\r\n", 120, 80},
         {"[Window]\r\nX=1024\r\nY=768\r\n", 50, 50},
-        {"[Window]\r\nX=1023\r\nY=767\r\n", 1023, 767},
-        {"[Window]\r\nX=-10\r\nY=-5\r\n", -10, -5},
+        {"[Window]\r\nX=1023\r\nY=767\r\n", 224, 168}, // moved in: the whole frame shows
+        {"[Window]\r\nX=-10\r\nY=-5\r\n", 0, 0},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
@@ -72,6 +74,67 @@ TEST_F(MirvanWindowTest, APlacedFrameOpensWhereItWasAndAtTheDesignSize) {
         EXPECT_EQ(OnDesktop(), std::make_pair(c.x, c.y)) << (c.file ? c.file : "none");
         EXPECT_EQ(r, TRect(0, 0, 800, 600)) << "W and H of the file never size the frame";
     }
+}
+
+// The frame's place and size against the desktop's room: the design size at most the room's, the
+// place moved in until the whole frame lies in the room.
+TEST(MirvanWindowPlacement, TheFrameFitsTheDesktopItOpensOn) {
+    using P = mirvanWindow::Placement;
+    struct Case {
+        const char* what;
+        RECT room;
+        P wanted; // the place kept (50, 50 when none is) and the design size
+        P placed;
+    };
+    const Case cases[] = {
+        {"none kept, large desktop", {0, 0, 1920, 1080}, {50, 50, 800, 600}, {50, 50, 800, 600}},
+        {"kept, large desktop", {0, 0, 1920, 1080}, {300, 200, 800, 600}, {300, 200, 800, 600}},
+        {"none kept, 640x480", {0, 0, 640, 480}, {50, 50, 800, 600}, {0, 0, 640, 480}},
+        {"kept, 640x480", {0, 0, 640, 480}, {300, 200, 800, 600}, {0, 0, 640, 480}},
+        {"none kept, 800x600", {0, 0, 800, 600}, {50, 50, 800, 600}, {0, 0, 800, 600}},
+        {"partly off right and bottom", {0, 0, 1024, 768}, {1000, 700, 800, 600}, {224, 168, 800, 600}},
+        {"partly off left and top", {0, 0, 1024, 768}, {-799, -599, 800, 600}, {0, 0, 800, 600}},
+        {"wholly off right and bottom", {0, 0, 1024, 768}, {1024, 768, 800, 600}, {50, 50, 800, 600}},
+        {"wholly off left and top", {0, 0, 1024, 768}, {-800, -600, 800, 600}, {50, 50, 800, 600}},
+        {"wholly off, small desktop", {0, 0, 640, 480}, {5000, -5000, 800, 600}, {0, 0, 640, 480}},
+        {"a panel above", {0, 30, 1024, 768}, {50, 0, 800, 600}, {50, 30, 800, 600}},
+        {"a panel above, 640x480", {0, 30, 640, 480}, {50, 50, 800, 600}, {0, 30, 640, 450}},
+        {"a panel at the left", {60, 0, 1024, 768}, {50, 50, 800, 600}, {60, 50, 800, 600}},
+        {"second monitor", {1920, 0, 3200, 1024}, {2000, 100, 800, 600}, {2000, 100, 800, 600}},
+        {"extreme places", {0, 0, 640, 480}, {INT_MIN, INT_MAX, 800, 600}, {0, 0, 640, 480}},
+        {"no room", {0, 0, 0, 0}, {50, 50, 800, 600}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mirvanWindow::FitOnDesktop(c.wanted, c.room), c.placed) << c.what;
+}
+
+// On a 640x480 desktop the frame opens whole, at the desktop's size, with or without a place kept;
+// it keeps that size when the developer menu comes and goes.
+TEST_F(MirvanWindowTest, OnASmallDesktopThePlacedFrameOpensWhole) {
+    rt::DesktopWindow desktop;
+    desktop.width = 640;
+    desktop.height = 480;
+    rt::SetDesktopWindow(std::move(desktop));
+    rt::win::SetScreenSize(640, 480); // the program's window, no larger than the desktop
+    for (const char* file : {static_cast<const char*>(nullptr), "[Window]\r\nX=300\r\nY=200\r\n"}) {
+        SCOPED_TRACE(file ? file : "none kept");
+        std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
+        if (file) inst.WriteFile("SAVE/SVGDATA.INI", file);
+        {
+            auto frame = Placed();
+            EXPECT_EQ(OnDesktop(), std::make_pair(0, 0));
+            EXPECT_EQ(frame->GetWindowRect(), TRect(0, 0, 640, 480));
+            const TRect client = frame->GetClientRect();
+            frame->SendMessageA(0x784);
+            EXPECT_EQ(frame->GetWindowRect(), TRect(0, 0, 640, 480)) << "the menu bar comes off the client";
+            frame->SendMessageA(0x784);
+            EXPECT_EQ(frame->GetWindowRect(), TRect(0, 0, 640, 480));
+            EXPECT_EQ(frame->GetClientRect(), client);
+        }
+        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), file ? "[Window]\r\nX=0\r\nY=0\r\nW=640\r\nH=480\r\n"
+                                                          : "[Window]\r\nW=640\r\nH=480\r\nX=0\r\nY=0\r\n");
+    }
+    rt::SetDesktopWindow({});
 }
 
 TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
@@ -87,7 +150,7 @@ TEST_F(MirvanWindowTest, AFrameWhollyOffTheScreenComesBackAndIsSavedOnIt) {
         {"120", "0x80000000", 120, 50},
         {"-800", "-600", 50, 50},
         {"-2147483648", "-2147483648", 50, 50},
-        {"-799", "-599", -799, -599},                          // partly on the screen: kept
+        {"-799", "-599", 0, 0},                                // partly on the screen: moved in
         {"-0x-8000000000000000", "0x-8000000000000000", 0, 0}, // no sign after "0x"
     };
     for (const Case& c : cases) {

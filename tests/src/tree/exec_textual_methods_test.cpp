@@ -60,6 +60,37 @@ TEST_F(ExecTextualMethodsTest, TestValWords) {
     }
 }
 
+// An application function's test is its bounds alone: a tolerance, which only a documented test
+// takes, fails the test where it stands, so that the cell is told as one that cannot be read.
+TEST_F(ExecTextualMethodsTest, AFunctionsTestTakesNoTolerance) {
+    struct Case {
+        Strings lines;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "</testval>"}, 1},
+        {{"<testval type=encadre>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<valeur classe=u>",
+          "<val>110", "</val>", "</valeur>", "</testval>"},
+         1},
+        {{"<testval type=egal>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<tolerance>10",
+          "</tolerance>", "</testval>"},
+         -1},
+        {{"<testval type=encadre>", "<valeur classe=u>", "<val>100", "</val>", "</valeur>", "<valeur classe=u>",
+          "<val>110", "</val>", "</valeur>", "<tolerance>10", "</tolerance>", "</testval>"},
+         -1},
+    };
+    for (const Case& c : cases) {
+        Reader in(c.lines);
+        TestFromDoc t;
+        EXPECT_EQ(in.r.LoadTestValExecFunc(&t), c.result) << c.lines[5];
+        EXPECT_EQ(t.test.tolerance, 0) << c.lines[5];
+        EXPECT_FLOAT_EQ(t.Ref1.value, 100.0f);
+        if (c.result == 1) {
+            EXPECT_EQ(in.r.GetIndex(), in.Count());
+        }
+    }
+}
+
 TEST_F(ExecTextualMethodsTest, LectureParamEgalAroundZeroBecomesEncadre) {
     for (const char* bound : {"0", "2"}) {
         Reader in({"<lectureparam>", "<valeur classe=u>", "</valeur>", "<famille>INJ", "</famille>",

@@ -510,6 +510,56 @@ TEST_F(TreeLoaderTest, LoadingTheContentMarksEntryCellsEvenWhenItFails) {
     }
 }
 
+// A cell that cannot be read is told once, with the tree's file, the cell and the line of the
+// element it does not take; a cell that reads shows nothing.
+TEST_F(TreeLoaderTest, ACellThatCannotBeReadIsToldOnceWithItsFileCellAndElement) {
+    const Loaded l = LoadText(TreeLines({
+        "<arbdiag numfich=menu0001>",
+        "<cel>",
+        "<debut poslig=1 poscol=1 destl=2 destc=3>",
+        "<par>",
+        "<phrase code=3>",
+        "</phrase>",
+        "</par>",
+        "</debut>",
+        "<test poslig=2 poscol=3 destouil=3 destouic=1 destnonl=3 destnonc=1>",
+        "<operationspecifique type=AMORCAGE fonction=AMORCAGE_POMPE>",
+        "<famille>INJ",
+        "</famille>",
+        "<testval type=egal>",
+        "<valeur classe=u>",
+        "<unit>mv",
+        "</unit>",
+        "</valeur>",
+        "</testval>",
+        "</operationspecifique>",
+        "</test>",
+        "</cel>",
+    }));
+    ASSERT_EQ(l.result, 1);
+    EXPECT_EQ(l.tree->FilePath, "DATA\\MENU\\00\\menu0001.S");
+    inst.WriteSetup("DtdVersion=DTD_MIXTE\n");
+    Contexte context;
+    TDictionnaire dictionnaire;
+    TDictionnaire* dico = &dictionnaire;
+    const auto& boxes = inst.Display().MessageBoxes();
+    EXPECT_EQ(CellAt(*l.tree, 0, 0)->LoadContent(&context, &dico, 0), 1);
+    EXPECT_TRUE(boxes.empty());
+
+    TreeCell* cell = CellAt(*l.tree, 1, 0);
+    EXPECT_EQ(cell->LoadContent(&context, &dico, 0), 0);
+    EXPECT_EQ(cell->Unread_Line, "<unit>mv");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Erreur d'arbre");
+    EXPECT_EQ(boxes[0].text, "Cette cellule de l'arbre ne peut pas être lue : elle ne prend pas l'un de ses "
+                             "éléments.\nFichier : DATA\\MENU\\00\\menu0001.S\nCellule : poslig=2 poscol=3\n"
+                             "Élément : <unit>mv");
+    EXPECT_NE(inst.Debug().find("Élément : <unit>mv"), std::string::npos) << "and the debug trace";
+    // The engine reads the cell again at each step: the box is not shown again.
+    EXPECT_EQ(cell->LoadContent(&context, &dico, 0), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(TreeLoaderTest, ASuccessfulLoadMarksMenusAndFaultReadings) {
     const Loaded l = LoadText(TreeLines({
         "<arbdiag numfich=menu0001>",

@@ -251,9 +251,13 @@ TEST_F(GtkDisplayTest, TheProgramsWindowGoesWhereItIsPlacedAndIsFoundWhereTheUse
         return x == 300 && y == 150;
     })) << x
         << "," << y;
+    int left = -1;
+    int top = -1;
     int width = 0;
     int height = 0;
-    EXPECT_TRUE(rt::DesktopSize(width, height));
+    EXPECT_TRUE(rt::DesktopArea(left, top, width, height));
+    EXPECT_GE(left, 0);
+    EXPECT_GE(top, 0);
     EXPECT_GT(width, 0);
 }
 
