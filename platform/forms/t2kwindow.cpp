@@ -7,6 +7,7 @@
 #include "win/winsys.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -224,6 +225,21 @@ void TT2KWindow::resetKeys() {
 
 void TT2KWindow::refreshKeys() {
     if (GetHandle()) InvalidateRect(KeyBarArea(), true);
+}
+
+TT2KWindow::KeyBarState TT2KWindow::GetKeyBar() const {
+    KeyBarState state;
+    std::copy(std::begin(m_Keys), std::end(m_Keys), std::begin(state.keys));
+    state.validVisible = m_bValidVisible;
+    state.validLabel = m_iValidLabel;
+    return state;
+}
+
+void TT2KWindow::SetKeyBar(const KeyBarState& state) {
+    std::copy(std::begin(state.keys), std::end(state.keys), std::begin(m_Keys));
+    m_bValidVisible = state.validVisible;
+    m_iValidLabel = state.validLabel;
+    refreshKeys();
 }
 
 std::string TT2KWindow::GetKeyText(int position) const {

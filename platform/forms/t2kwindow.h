@@ -51,6 +51,22 @@ public:
     int IsValidVisible() const { return m_bValidVisible; }
     void resetKeys();
     void refreshKeys();
+    struct BarKey {
+        // A label of the library (read in the dictionary when drawn), or -1 and a text of its own.
+        eTouchId id = -1;
+        std::string label;
+        bool visible = false;
+    };
+    // The bar as it stands (its keys with their labels, Enter and its label), kept to be put back
+    // as it was.
+    struct KeyBarState {
+        BarKey keys[kKeyCount];
+        bool validVisible = false;
+        eTouchId validLabel = 5; // kLabelValidate
+    };
+    KeyBarState GetKeyBar() const;
+    // Puts the bar back as it was kept, and draws it again.
+    void SetKeyBar(const KeyBarState& state);
     // The text shown on the bar for a key position ("" when hidden), in the current language;
     // position 12 is the Enter key.
     std::string GetKeyText(int position) const;
@@ -152,12 +168,6 @@ protected:
     TRect HelpArea() const;
 
 private:
-    struct BarKey {
-        // A label of the library (read in the dictionary when drawn), or -1 and a text of its own.
-        eTouchId id = -1;
-        std::string label;
-        bool visible = false;
-    };
     void PaintKeyBar(TDC& dc);
     LRESULT EvKeyWhileBusy(WPARAM key, LPARAM);
     // The help layout measured with the window's own context, kept while the text and the

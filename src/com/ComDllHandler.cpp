@@ -261,6 +261,26 @@ void Peindre() {
         ::DispatchMessageA(&msg);
 }
 
+VueAttenteVehicule g_pVueAttente = nullptr;
+
+// The screens' view of a wait (SetVueAttenteVehicule): told at each turn how long the exchange has
+// run, and the wait's end.
+class VueAttente {
+public:
+    explicit VueAttente(uint64_t debutMs) : m_debutMs(debutMs) {}
+    ~VueAttente() {
+        if (g_pVueAttente) g_pVueAttente(-1);
+    }
+    VueAttente(const VueAttente&) = delete;
+    VueAttente& operator=(const VueAttente&) = delete;
+    void Tour() const {
+        if (g_pVueAttente) g_pVueAttente(static_cast<long long>(rt::NowMs() - m_debutMs));
+    }
+
+private:
+    uint64_t m_debutMs;
+};
+
 // The one wait for a started operation or a direct query, up to `delaiMs`. The driver is asked to
 // wait up to one pace for its end and answers as soon as it ends; between two asks the message
 // loop turns (the screens are drawn, input is kept, a stop is seen). Once the program is ending,
@@ -273,7 +293,8 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         Trace() << "Erreur de la comm ; handle=0\n";
         return 0;
     }
-    const uint64_t deadline = rt::NowMs() + delaiMs;
+    const uint64_t debut = rt::NowMs();
+    const uint64_t deadline = debut + delaiMs;
     int size = 0;
     bool horsDelai = false;
     uint64_t demande = 0; // when the driver was last asked
@@ -325,8 +346,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
             rt::win::LoopScope boucle("Attendre_Statut_Com");
             const rt::win::Busy occupe;
             auto retenir = [](const MSG& msg) { return msg.message == WM_TIMER; };
+            const VueAttente vue(debut);
             bool fin = false;
             do {
+                vue.Tour();
                 if (const uint64_t reste = resteDuPas(deadline); reste > 0) {
                     rt::win::WaitFor attente;
                     attente.label = "Attendre_Statut_Com";
@@ -448,6 +471,8 @@ void AnnoncerEcritureInachevee() {
 }
 
 void FinAnnonceEcriture() { FermeDialogue2(); }
+
+void SetVueAttenteVehicule(VueAttenteVehicule p_pVue) { g_pVueAttente = p_pVue; }
 
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     return AttendreOperation(handle, stats, resultSize, DelaiComMs(), false);

@@ -101,6 +101,12 @@ int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
 void AnnoncerEcritureAttendue();
 void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
+
+// What the screens show while the program waits for the vehicle, set by the screens (null: nothing
+// more). While a wait runs the message loop, it is told at each turn how long the exchange has run,
+// in milliseconds from its start, and once more with -1 when the wait ends.
+using VueAttenteVehicule = void (*)(long long p_llDepuisMs);
+void SetVueAttenteVehicule(VueAttenteVehicule p_pVue);
 // Runs a named ECU function and converts its result; null on failure. The caller owns the answer.
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,
                              const void* params, int taille);

@@ -35,6 +35,7 @@ constexpr long PHRASE_COMMUNICATION_ERROR = 46484;
 constexpr long PHRASE_CLEARING_WITHHELD = 109736;
 constexpr long PHRASE_JOURNAL_READING = 124244;
 constexpr long PHRASE_PLEASE_WAIT = 82504;
+constexpr long PHRASE_CLEARING = 33300;
 constexpr long PHRASE_JOURNAL_HISTORY = 103111;
 
 cLectureDefauts* ReadingOf(TreeCell* cell) {
@@ -407,6 +408,15 @@ int Action_Do::Exec_TreatEffDefFirst(List_IdCard* p_pList) {
     }
     request->m_Calculo = Current_Calculo;
     engine::AppendCard(p_pList, request, IdCard::COMMUNICATION);
+    // The clearing writes into the ECU: while it runs, the screen says so and offers no key (a
+    // write is never left).
+    auto* display = new ParamDisplayUsualCells;
+    display->display.cell_type = Current_Cell->Type_Of_Cell;
+    ListString wait;
+    wait.Add(GetDicoPhrase(PHRASE_CLEARING) + ".");
+    wait.Add(GetDicoPhrase(PHRASE_PLEASE_WAIT) + ".");
+    display->display.formatted_text.SetLines(wait);
+    engine::AppendCard(p_pList, display, IdCard::SCREEN);
     return 1;
 }
 
@@ -427,6 +437,8 @@ int Action_React::React_To_EffDef(List_IdCard* p_pList) {
     const int cleared = answer && answer->status_1 != Status::_MISFUNCTION && answer->value > 0 ? 1 : 0;
     const int withheld = answer ? answer->refused : 0;
     p_pList->Destroy_Given_Card(IdCard::_EFFDEF, List_IdCard::_STATUS);
+    // The screen of the clearing under way is over.
+    p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);
 
     if (withheld) {
         auto* notification = new ParamIfcNotification;

@@ -10,6 +10,7 @@
 #include "cards/ScreenRequests.h"
 #include "cards/ServiceAnswers.h"
 #include "cards/VehicleRequests.h"
+#include "com/ComDllHandler.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/coding_dialog.h"
 #include "forms/controls.h"
@@ -127,6 +128,8 @@ TEvMainWindow::TEvMainWindow(TFrameWindow* frame, const char* title) : TT2KWindo
     s_iLastAttenteKey = T2K_NO_KEY;
     ResetKeySequences();
     DebugPrintf("TEvMainWindow::TEvMainWindow\n");
+    // The waits for the vehicle show on the main window.
+    SetVueAttenteVehicule(&TEvMainWindow::VehicleWaitTurn);
     Attr.Style = WS_POPUP;
     setFrameWindow(frame);
     Zorvane().setMainWindow(this);
@@ -192,6 +195,7 @@ void TEvMainWindow::SetupWindow() {
 static LRESULT KeyWhileBusyOnMainWindow(TWindow& window, WPARAM key, LPARAM) {
     auto& main = static_cast<TEvMainWindow&>(window);
     if (main.m_bWaitingForKey) return main.KeyWhileBusy(static_cast<UINT>(key));
+    if (main.IsVehicleWaitShown()) return main.VehicleWaitKey(static_cast<UINT>(key));
     if ((key == VK_F1 || key == VK_F7) && main.IsKeyVisible(static_cast<int>(key - VK_F1)))
         return rt::win::KeyLeavesWhileBusy;
     return rt::win::KeyDroppedWhileBusy;

@@ -308,6 +308,17 @@ public:
     static void DisplayWaitMessageEx(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow);
     static void DeleteWaitMessage(TWindow* focusWindow);
 
+    // --- The wait for the vehicle ---
+    // Told at each turn of a wait for the vehicle how long the exchange has run, and -1 when the
+    // wait ends (SetVueAttenteVehicule). The main window that has the keyboard and waits for no key
+    // shows the wait: a read that lasts is said in the help zone and the bar offers only F1, which
+    // leaves the read; a write offers no key, as a write is never left. The screen comes back as
+    // it was when the wait ends.
+    static void VehicleWaitTurn(long long p_llSinceMs);
+    bool IsVehicleWaitShown() const { return m_bVehicleWaitShown; }
+    // What becomes of a key typed while the wait is shown (rt::win::WM_KEYWHILEBUSY).
+    LRESULT VehicleWaitKey(UINT p_uKey) const;
+
     // --- Fields ---
     IdCard* m_pPendingCard = nullptr;
     List_IdCard m_oScreenCards{List_IdCard::Borrowing};
@@ -348,6 +359,13 @@ private:
     // The message of an empty journal (none read, the reading refused or failed); the answer
     // gets the key that closed it.
     void DisplayJDDVide(const ParamAfficherJDD& request, StatusAfficherJDD& answer);
+    void ShowVehicleWait(bool p_bWrite);
+    void EndVehicleWait();
+    bool m_bVehicleWaitShown = false;
+    bool m_bVehicleWaitIsWrite = false;
+    KeyBarState m_oKeysBeforeWait;
+    std::string m_sHelpBeforeWait;
+
     // A pending wait card that the dispatcher no longer holds is forgotten.
     void ForgetLostAttenteCard(const List_IdCard& cards);
     void DeleteAttenteWindow();

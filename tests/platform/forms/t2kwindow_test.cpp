@@ -147,6 +147,32 @@ TEST_F(T2KTest, KeyLabelsAreTheDictionarysAndFollowAChangeOfLanguage) {
               (std::vector<std::string>{"Mesures", "F1 Previous", "F3 Yes", "F5 Delete all", "F10"}));
 }
 
+// A bar kept, changed, then put back shows again as it was: its keys, their labels and Enter.
+TEST_F(T2KTest, AKeptBarComesBackAsItWas) {
+    TT2KWindow w(&main, "Mesures", "");
+    w.affichagePrev(1);
+    w.setFTextKey(2, "Ouvrir", 1);
+    w.affichageRestart(__FILE__, __LINE__, 1, 0);
+    w.affichageValid(1);
+    w.Create();
+    w.ShowWindow(SW_SHOW);
+    RunFor(10);
+    const std::vector<std::string> shown = Display().WindowTexts(w.GetHandle());
+    const TT2KWindow::KeyBarState kept = w.GetKeyBar();
+    w.resetKeys();
+    w.setFTextKey(0, "Interrompre", 1);
+    w.refreshKeys();
+    RunFor(10);
+    EXPECT_EQ(Display().WindowTexts(w.GetHandle()), (std::vector<std::string>{"Mesures", "F1 Interrompre"}));
+    w.SetKeyBar(kept);
+    RunFor(10);
+    EXPECT_EQ(Display().WindowTexts(w.GetHandle()), shown);
+    EXPECT_EQ(w.GetKeyText(0), "F1 Précédent");
+    EXPECT_EQ(w.GetKeyText(2), "F3 Ouvrir");
+    EXPECT_TRUE(w.IsKeyVisible(6));
+    EXPECT_TRUE(w.IsValidVisible());
+}
+
 TEST_F(T2KTest, ABarTooNarrowForItsLabelsSetsThemOnTwoLinesOrInASmallerFont) {
     TT2KWindow w(&main, "Clés", "");
     for (int i = 0; i < TT2KWindow::kKeyCount; ++i) w.setFTextKey(i, "Clé longue", 1);

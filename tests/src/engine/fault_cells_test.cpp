@@ -8,6 +8,7 @@
 #include "cards/VehicleRequests.h"
 #include "cards/cLectureDefauts.h"
 #include "engine_support.h"
+#include "phrases/phrases.h"
 #include "runtime/setup.h"
 #include "support/databases.h"
 #include "support/sgml.h"
@@ -15,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -357,7 +359,20 @@ TEST_F(FaultCellsTest, AClearingShowsItsLinesOrMovesByItsAnswerOnATestCell) {
         StandOn(At(c.line, 1));
         dispatcher.Cards().Flush();
         ASSERT_EQ(Engine().Exec_TreatEffDefFirst(&dispatcher.Cards()), 1);
-        ASSERT_EQ(dispatcher.Cards().GetItemsInContainer(), 1); // no display
+        // The clearing's screen while it runs: what it writes, and no key (a write is never left).
+        ASSERT_EQ(dispatcher.Cards().GetItemsInContainer(), 2);
+        IdCard* running = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);
+        ASSERT_NE(running, nullptr);
+        const auto* runningDisplay = dynamic_cast<const ParamDisplayUsualCells*>(running->request);
+        ASSERT_NE(runningDisplay, nullptr);
+        EXPECT_EQ(runningDisplay->display.keys.GetItemsInContainer(), 0);
+        ASSERT_EQ(runningDisplay->display.formatted_text.Lines.GetItemsInContainer(), 2);
+        EXPECT_EQ(*runningDisplay->display.formatted_text.Lines[0], GetDicoPhrase(33300) + ".");
+        EXPECT_EQ(*runningDisplay->display.formatted_text.Lines[1], GetDicoPhrase(82504) + ".");
+        // The screen answers it at once, as a screen without keys does.
+        auto runningAnswer = std::make_unique<StatusDisplayUsualCells>();
+        runningAnswer->SetHitKey(Key(Key::_UNDEFINED));
+        running->answer = std::move(runningAnswer);
         auto* answer = new StatusStatus;
         answer->value = c.value;
         dispatcher.Pending(IdCard::_EFFDEF)->answer.reset(answer);
