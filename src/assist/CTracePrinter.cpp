@@ -1,5 +1,6 @@
 #include "assist/CTracePrinter.h"
 
+#include "assist/TEvSaisieIdClient.h"
 #include "cards/JDD_Data.h"
 #include "db/engine_db.h"
 #include "dispatch/CTraceManager.h"
@@ -370,8 +371,9 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     if (p_pSet) {
         if (p_iToFile == 1) {
             if (!CPrintElement_To_File(p_pSet)) return 0;
-        } else
-            Print(m_pParentWindow, *p_pSet, m_sTitle, m_sSubTitle);
+        } else if (!Print(m_pParentWindow, *p_pSet, m_sTitle, m_sSubTitle)) {
+            return 0;
+        }
     }
     return 1;
 }
@@ -841,7 +843,11 @@ void CTracePrinter::PrintDataPairs(bool p_bDebug, bool p_bCustomer) {
                 continue;
             }
             const std::string l_sValue = CustomerAnswerText(kRows[i], ItemAt(l_Values, i), m_pszLanguage);
-            if (!l_sValue.empty()) AddLine(Pair(ItemAt(l_Names, i), l_sValue));
+            // The row's label in the language the trace prints in, as the form would show it
+            // there; the recorded label where that language has none.
+            std::string l_sName = TEvSaisieIdClient::LibelleLigne(static_cast<int>(i), Language());
+            if (l_sName.empty()) l_sName = ItemAt(l_Names, i);
+            if (!l_sValue.empty()) AddLine(Pair(l_sName, l_sValue));
         }
     }
     if (m_iDetail) PrintItemList();
@@ -1495,6 +1501,7 @@ void CTracePrinter::PrintTestBatterie() {
     if (m_iDetail == 1) {
         PrintLabelChoice(137, 52190, ChargeStatePhrase);
         PrintLabelValue(138, 135946);
+        PrintLabelValue(kChampCodeTesteur, 140627);
         PrintKeyLine();
     }
     AddSeparator();
