@@ -265,6 +265,13 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     if (!p_sFileName.empty()) m_sFileName = p_sFileName;
     m_pPrintElements = p_pSet;
     m_iDetail = p_iDetail;
+    m_sDicoInterface.clear();
+    if (!p_sSavedDico.empty()) {
+        // The saved dictionary is a file path: its name without ".DBZ".
+        const size_t l_iSlash = p_sSavedDico.find_last_of("\\/");
+        m_sDicoInterface = p_sSavedDico.substr(l_iSlash == std::string::npos ? 0 : l_iSlash + 1);
+        m_sDicoInterface = m_sDicoInterface.substr(0, m_sDicoInterface.find('.'));
+    }
     if (p_pszLanguage) {
         delete[] m_pszLanguage;
         const size_t l_iSize = std::strlen(p_pszLanguage) + 1;
@@ -843,10 +850,14 @@ void CTracePrinter::PrintDataPairs(bool p_bDebug, bool p_bCustomer) {
                 continue;
             }
             const std::string l_sValue = CustomerAnswerText(kRows[i], ItemAt(l_Values, i), m_pszLanguage);
-            // The row's label in the language the trace prints in, as the form would show it
-            // there; the recorded label where that language has none.
-            std::string l_sName = TEvSaisieIdClient::LibelleLigne(static_cast<int>(i), Language());
-            if (l_sName.empty()) l_sName = ItemAt(l_Names, i);
+            // The form's own label, recorded in the interface's language, prints in the language
+            // the trace prints in; any other label, or one that language lacks, as recorded.
+            const int l_iRow = static_cast<int>(i);
+            std::string l_sName = ItemAt(l_Names, i);
+            if (l_sName == TEvSaisieIdClient::LibelleLigne(l_iRow, m_sDicoInterface)) {
+                const std::string l_sTraduit = TEvSaisieIdClient::LibelleLigne(l_iRow, Language());
+                if (!l_sTraduit.empty()) l_sName = l_sTraduit;
+            }
             if (!l_sValue.empty()) AddLine(Pair(l_sName, l_sValue));
         }
     }

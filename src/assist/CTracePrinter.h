@@ -130,6 +130,8 @@ public:
     std::string m_sFileName = "traceTXT.txt";
 
 private:
+    // The interface's dictionary while the trace prints in another one ("THESAUFR"), else empty.
+    std::string m_sDicoInterface;
     // Reads a field of the current item: false when absent. A single read gives the stored value
     // back whole (escapes removed); the raw form keeps the joined form for splitting.
     bool PlayText(int p_iField, std::string& p_sOut, bool p_bRaw = false);
