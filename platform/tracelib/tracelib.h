@@ -114,8 +114,10 @@ enum E_TrHeading {
     TRH_VIN = 11,
     TRH_KM = 12,
     TRH_DAM = 13,
-    TRH_PDV = 20,    // 20 to 32: the 13 point-of-sale texts
-    TRH_CLIENT = 40, // 40 to 50: the 11 customer texts
+    TRH_LANGUE = 14,     // the dictionary the trace prints in ("THESAUGB"), when one was chosen for it
+    TRH_LANGUE_RTL = 15, // "1" when that language reads right to left
+    TRH_PDV = 20,        // 20 to 32: the 13 point-of-sale texts
+    TRH_CLIENT = 40,     // 40 to 50: the 11 customer texts
 };
 
 namespace rt::tracelib {

@@ -6,6 +6,7 @@
 #include "assist/TEvSaisieIdClient.h"
 #include "assist/TraceText.h"
 #include "base/DebugPrintf.h"
+#include "base/DictionaryName.h"
 #include "base/LangConverter.h"
 #include "db/engine_db.h"
 #include "files/gatha.h"
@@ -70,6 +71,28 @@ std::string AucuneTraceEnCours() {
     std::string text = GetDicoPhrase(kPhraseAucuneTraceEnCours);
     if (text.empty()) text = "Aucune trace de session en cours";
     return text;
+}
+
+// Our questions before memorised traces are deleted.
+constexpr long kPhraseSupprimerTrace = 998960;
+constexpr long kPhraseSupprimerToutesTraces = 998961;
+
+// Asks the question (the danger picture) over the list; true when the technician said yes.
+bool ConfirmerSuppression(long phrase, const char* french) {
+    const std::string question = OurPhrase(phrase, french);
+    return OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr) == 1;
+}
+
+// Memorised slot `slot` (1 to 10) holds a trace.
+bool TraceMemorisee(int slot) {
+    std::string date, type, vin, km;
+    return GetInfoMemo(slot, date, type, vin, km) != 0;
+}
+
+bool AuMoinsUneTraceMemorisee() {
+    for (int i = 1; i <= 10; ++i)
+        if (TraceMemorisee(i)) return true;
+    return false;
 }
 
 // The first line of the memorised traces: the running session's trace, or that none runs.
@@ -886,8 +909,15 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
             }
             if (k == kF2 && window->EntreeActiveVide() && s != 0) {
                 MemoriseSlot(*window, s, vin, km, dam);
-            } else if (k == kF5) {
-                for (int i = 0; i <= 10; ++i) {
+            } else if (k == kF5 && AuMoinsUneTraceMemorisee()) {
+                // Every memorised trace, once the technician said yes; the running session's
+                // trace is no memorised one and stays.
+                const bool oui =
+                    ConfirmerSuppression(kPhraseSupprimerToutesTraces, "Supprimer toutes les traces mémorisées ?");
+                if (!*life) return true;
+                window->SetFocus();
+                if (!oui) return false;
+                for (int i = 1; i <= 10; ++i) {
                     DeleteTrace(i);
                     Supprimer(FichierZip(i));
                 }
@@ -895,7 +925,12 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 window->SetNonMarquer();
                 window->SetItem(0, lineZero, "", 0, 1, 0);
                 window->setTouches();
-            } else if (k == kF6 && s != 0) {
+            } else if (k == kF6 && s != 0 && TraceMemorisee(s)) {
+                const bool oui =
+                    ConfirmerSuppression(kPhraseSupprimerTrace, "Supprimer la trace mémorisée sélectionnée ?");
+                if (!*life) return true;
+                window->SetFocus();
+                if (!oui) return false;
                 DeleteTrace(s);
                 Supprimer(FichierZip(s));
                 window->ClearItem(s);
@@ -1050,21 +1085,42 @@ void CAutomateDemandeAssistance::DoFilePDVTXT() {
     std::fclose(out);
 }
 
-void CAutomateDemandeAssistance::ImpressionTrace() { DisplayImpressionTrace(0, m_sTitle, m_sSubTitle); }
+void CAutomateDemandeAssistance::NoterLangueTrace(const std::string& p_sDico, int p_iRTLMode) {
+    if (!IsTraceRunning() || p_sDico.empty()) return;
+    StoreHeading(TRH_LANGUE, p_sDico.c_str());
+    StoreHeading(TRH_LANGUE_RTL, p_iRTLMode ? "1" : "0");
+}
 
-void CAutomateDemandeAssistance::DisplayImpressionTrace(int p_iSlot, const std::string& p_sTitle,
+bool CAutomateDemandeAssistance::LangueTrace(int p_iSlot, std::string& p_sDico, int& p_iRTLMode) {
+    if (p_iSlot == 0 && !IsTraceRunning()) return false;
+    rt::tracelib::TraceFile l_oTrace;
+    const std::string l_sFile =
+        p_iSlot == 0 ? rt::tracelib::RunningTracePath() : rt::tracelib::MemorisedTracePath(p_iSlot);
+    rt::tracelib::ReadTraceFile(l_sFile, l_oTrace);
+    const auto l_Dico = l_oTrace.heading.find(TRH_LANGUE);
+    // Only a dictionary's own name is taken: it becomes a file name.
+    if (l_Dico == l_oTrace.heading.end() || !IsDictionaryFileName(l_Dico->second + ".DBZ")) return false;
+    p_sDico = l_Dico->second;
+    const auto l_Rtl = l_oTrace.heading.find(TRH_LANGUE_RTL);
+    p_iRTLMode = l_Rtl != l_oTrace.heading.end() && l_Rtl->second == "1" ? 1 : 0;
+    return true;
+}
+
+bool CAutomateDemandeAssistance::ImpressionTrace() { return DisplayImpressionTrace(0, m_sTitle, m_sSubTitle); }
+
+bool CAutomateDemandeAssistance::DisplayImpressionTrace(int p_iSlot, const std::string& p_sTitle,
                                                         const std::string& p_sSubTitle) {
     OutputDebugStringA("-->CAutomateDemandeAssistance::DisplayImpressionTrace\n");
     if (p_iSlot == 0 && !IsTraceRunning()) {
         MessageBoxT2K(m_pMainWindow, p_sTitle, p_sSubTitle, "", AucuneTraceEnCours(), "", 5, "", -1);
         OutputDebugStringA("<-- CAutomateDemandeAssistance::DisplayImpressionTrace\n");
-        return;
+        return false;
     }
     auto* l_pMenu = new TT2KSelectionWindow(m_pMainWindow, p_sTitle, p_sSubTitle);
     auto l_MenuLife = l_pMenu->LifeToken();
     if (!l_pMenu->Create()) {
         delete l_pMenu;
-        return;
+        return false;
     }
     for (long l_lPhrase : {82519L, 82518L, 82516L, 82517L})
         l_pMenu->AddString(GetDicoPhrase(l_lPhrase));
@@ -1085,28 +1141,33 @@ void CAutomateDemandeAssistance::DisplayImpressionTrace(int p_iSlot, const std::
     if (l_iChoice < 0 || !*l_MenuLife) {
         PumpMainWindow(m_pMainWindow);
         l_Release();
-        return;
+        return false;
     }
+
+    // The trace prints in the language it records; one that records none, in the interface's.
+    std::string l_sLangue;
+    int l_iRTLMode = LEXA_GlobalExternalData::gObj()->getBidi() ? 1 : 0;
+    LangueTrace(p_iSlot, l_sLangue, l_iRTLMode);
 
     MontreSablier();
     CSetPrintElement l_oSet;
     std::string l_sSavedDico;
-    Tesk2000Langue l_oPrintLanguage(m_sPrintLanguage);
+    Tesk2000Langue l_oPrintLanguage(l_sLangue);
     Tesk2000Font l_oFont(l_oPrintLanguage);
     Tesk2000Langue l_oPrevious = *LEXA_GlobalExternalData::gObj()->getLangue();
     std::unique_ptr<TFont> l_pPrinterFont;
-    if (!m_sPrintLanguage.empty()) {
+    if (!l_sLangue.empty()) {
         l_oPrevious.Stop_Current_App();
         l_oPrintLanguage.Run_Current_App(1);
         Path_File l_oFolders;
-        const std::string l_sDico = Path_File::PATH_DICO + m_sPrintLanguage + ".DBZ";
+        const std::string l_sDico = Path_File::PATH_DICO + l_sLangue + ".DBZ";
         if (ExisteFichierB(l_sDico) != 1) {
             l_oPrintLanguage.Stop_Current_App();
             l_oPrevious.Run_Current_App(1);
             PumpMainWindow(m_pMainWindow);
             CacheSablier();
             l_Release();
-            return;
+            return false;
         }
         l_sSavedDico = SetDBZFileFullName(l_sDico);
         l_pPrinterFont = std::make_unique<TFont>(l_oFont.GetFaceName().c_str());
@@ -1115,27 +1176,32 @@ void CAutomateDemandeAssistance::DisplayImpressionTrace(int p_iSlot, const std::
         l_oSet.SetDefaultFont(&FontManager::GetPrinterNormal(nullptr));
     }
     const int l_iDetail = (l_iChoice == 1 || l_iChoice == 3) ? 1 : 0;
-    l_oSet.SetRTLMode(m_iRTLMode);
+    l_oSet.SetRTLMode(l_iRTLMode);
 
-    if (Print(p_iSlot, 0)) {
-        AddTraceCartouche(&l_oSet, l_iDetail != 0, m_sPrintLanguage, m_iRTLMode);
+    bool l_bPrinted = false;
+    const bool l_bPlayed = Print(p_iSlot, 0) != 0;
+    if (l_bPlayed) {
+        AddTraceCartouche(&l_oSet, l_iDetail != 0, l_sLangue, l_iRTLMode);
         if (l_iChoice == 0 || l_iChoice == 1) {
             CTracePrinter l_oPrinter(l_pMenu, p_sTitle, p_sSubTitle);
             OutputDebugStringA("génération de trace\n");
-            l_oPrinter.PrintTraceFile(&l_oSet, l_iDetail, m_sPrintLanguage.c_str(), m_iRTLMode, l_sSavedDico, 0, "");
+            l_bPrinted =
+                l_oPrinter.PrintTraceFile(&l_oSet, l_iDetail, l_sLangue.c_str(), l_iRTLMode, l_sSavedDico, 0, "") == 1;
         } else {
             SetDBZFileFullName(l_sSavedDico);
-            ::Print(l_pMenu, l_oSet, p_sTitle, p_sSubTitle);
+            l_bPrinted = ::Print(l_pMenu, l_oSet, p_sTitle, p_sSubTitle) != 0;
         }
         EndPrint();
     }
     CacheSablier();
 
-    if (!m_sPrintLanguage.empty()) {
+    if (!l_sLangue.empty()) {
         SetDBZFileFullName(l_sSavedDico);
         l_oPrintLanguage.Stop_Current_App();
         l_oPrevious.Run_Current_App(1);
     }
+    if (l_bPlayed && !l_bPrinted && *l_MenuLife) PrinterErrorHandler(m_pMainWindow, p_sTitle, p_sSubTitle);
     OutputDebugStringA("<-- CAutomateDemandeAssistance::DisplayImpressionTrace\n");
     l_Release();
+    return l_bPrinted;
 }

@@ -65,11 +65,21 @@ public:
     // and the restart key ends (state 15); after a success any key ends.
     int showResultatEnvoi();
 
-    // Prints the running session's trace.
-    void ImpressionTrace();
+    // Prints the running session's trace (DisplayImpressionTrace of slot 0). True when it went to
+    // the printer; the technician was told why not otherwise, or left the print menu.
+    bool ImpressionTrace();
     // Offers the four print choices and prints trace p_iSlot (0 the running one, 1 to 10 a
-    // memorised one) in the print language, with or without details, or its heading alone.
-    void DisplayImpressionTrace(int p_iSlot, const std::string& p_sTitle, const std::string& p_sSubTitle);
+    // memorised one) in the language the trace records, with or without details, or its heading
+    // alone. True when something went to the printer.
+    bool DisplayImpressionTrace(int p_iSlot, const std::string& p_sTitle, const std::string& p_sSubTitle);
+
+    // Records in the running trace the dictionary it prints in (its file name without ".DBZ")
+    // and whether it reads right to left; nothing while no trace runs. Each trace keeps its own:
+    // a later choice, or another session, leaves the others' as they were.
+    static void NoterLangueTrace(const std::string& p_sDico, int p_iRTLMode);
+    // The dictionary trace p_iSlot prints in and its reading direction, as the trace records
+    // them; false when it records none (it prints in the interface's language).
+    static bool LangueTrace(int p_iSlot, std::string& p_sDico, int& p_iRTLMode);
 
 private:
     int DisplayListeFichiersJoints(int& kind, Tab_InfoFichAssistance& list);
@@ -103,6 +113,8 @@ private:
 public:
     std::string m_sTitle;
     std::string m_sSubTitle;
+    // The language of the trace-language screen when the automaton was made: each trace prints
+    // in the language it records itself (LangueTrace), whatever was chosen since.
     std::string m_sPrintLanguage;
     int m_iRTLMode;
     TWindow* m_pMainWindow;

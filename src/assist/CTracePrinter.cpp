@@ -1,5 +1,6 @@
 #include "assist/CTracePrinter.h"
 
+#include "assist/TEvSaisieIdClient.h"
 #include "cards/JDD_Data.h"
 #include "db/engine_db.h"
 #include "dispatch/CTraceManager.h"
@@ -264,6 +265,13 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     if (!p_sFileName.empty()) m_sFileName = p_sFileName;
     m_pPrintElements = p_pSet;
     m_iDetail = p_iDetail;
+    m_sDicoInterface.clear();
+    if (!p_sSavedDico.empty()) {
+        // The saved dictionary is a file path: its name without ".DBZ".
+        const size_t l_iSlash = p_sSavedDico.find_last_of("\\/");
+        m_sDicoInterface = p_sSavedDico.substr(l_iSlash == std::string::npos ? 0 : l_iSlash + 1);
+        m_sDicoInterface = m_sDicoInterface.substr(0, m_sDicoInterface.find('.'));
+    }
     if (p_pszLanguage) {
         delete[] m_pszLanguage;
         const size_t l_iSize = std::strlen(p_pszLanguage) + 1;
@@ -370,8 +378,9 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     if (p_pSet) {
         if (p_iToFile == 1) {
             if (!CPrintElement_To_File(p_pSet)) return 0;
-        } else
-            Print(m_pParentWindow, *p_pSet, m_sTitle, m_sSubTitle);
+        } else if (!Print(m_pParentWindow, *p_pSet, m_sTitle, m_sSubTitle)) {
+            return 0;
+        }
     }
     return 1;
 }
@@ -841,7 +850,15 @@ void CTracePrinter::PrintDataPairs(bool p_bDebug, bool p_bCustomer) {
                 continue;
             }
             const std::string l_sValue = CustomerAnswerText(kRows[i], ItemAt(l_Values, i), m_pszLanguage);
-            if (!l_sValue.empty()) AddLine(Pair(ItemAt(l_Names, i), l_sValue));
+            // The form's own label, recorded in the interface's language, prints in the language
+            // the trace prints in; any other label, or one that language lacks, as recorded.
+            const int l_iRow = static_cast<int>(i);
+            std::string l_sName = ItemAt(l_Names, i);
+            if (l_sName == TEvSaisieIdClient::LibelleLigne(l_iRow, m_sDicoInterface)) {
+                const std::string l_sTraduit = TEvSaisieIdClient::LibelleLigne(l_iRow, Language());
+                if (!l_sTraduit.empty()) l_sName = l_sTraduit;
+            }
+            if (!l_sValue.empty()) AddLine(Pair(l_sName, l_sValue));
         }
     }
     if (m_iDetail) PrintItemList();
@@ -1495,6 +1512,7 @@ void CTracePrinter::PrintTestBatterie() {
     if (m_iDetail == 1) {
         PrintLabelChoice(137, 52190, ChargeStatePhrase);
         PrintLabelValue(138, 135946);
+        PrintLabelValue(kChampCodeTesteur, 140627);
         PrintKeyLine();
     }
     AddSeparator();

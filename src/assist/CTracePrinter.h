@@ -22,7 +22,7 @@ public:
 
     // Plays the open trace into the set and outputs it: to the text file when p_iToFile is 1,
     // else to the printer. A non-empty saved dictionary is given back once played. 1, or 0 when
-    // the text file could not be written whole.
+    // the printer took nothing or the text file could not be written whole.
     int PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const char* p_pszLanguage, int p_iRTLMode,
                        const std::string& p_sSavedDico, int p_iToFile, const std::string& p_sFileName);
     // Writes the set to the text file: each element's text and a line end, and after each
@@ -130,6 +130,8 @@ public:
     std::string m_sFileName = "traceTXT.txt";
 
 private:
+    // The interface's dictionary while the trace prints in another one ("THESAUFR"), else empty.
+    std::string m_sDicoInterface;
     // Reads a field of the current item: false when absent. A single read gives the stored value
     // back whole (escapes removed); the raw form keeps the joined form for splitting.
     bool PlayText(int p_iField, std::string& p_sOut, bool p_bRaw = false);
@@ -159,8 +161,7 @@ private:
     std::string ExpandShared(const std::string& p_sMarkup);
     void PrintZoneLines(const std::vector<std::pair<long, int>>& p_Lines, bool p_bDetailOnly);
     void PrintDownloadLaunch();
-    void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines,
-                         bool p_bKey);
+    void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines, bool p_bKey);
     void PrintPVNReport(const std::string& p_sHeading);
     // Label and the phrase that tells what a recorded choice means (its number when none does);
     // nothing for an absent field or the choice 0 (nothing chosen).

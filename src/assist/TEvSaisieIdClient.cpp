@@ -54,6 +54,13 @@ std::string DateAffichee(const std::string& date) { return date.empty() ? "31121
 
 } // namespace
 
+std::string TEvSaisieIdClient::LibelleLigne(int row, const std::string& dico) {
+    if (row < 0 || row >= kNbLignes) return std::string();
+    std::string text = GetDicoPhrase(kLignes[row].libelle, dico);
+    strip_etoiles_and_capitalize(text);
+    return text;
+}
+
 TEvSaisieIdClient::TEvSaisieIdClient(TWindow* parent, const std::string& title, const std::string& subtitle)
     : TEvFormulaire(parent, Phrase(111398), title, subtitle, 0), m_pInfoClient(std::make_unique<InfoClient>()) {
     CreerChamps();
@@ -233,9 +240,20 @@ void TEvSaisieIdClient::ValidEvent() {
     entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
+void TEvSaisieIdClient::PrendreLigneCourante() {
+    const int row = GetLigneCourante();
+    if (row < 0 || row >= m_nb_champs) return;
+    // A choice row without its entry has no choice in hand: what it keeps stands.
+    if (m_iChoixCourant == -1 && (row == SECURITE || row == PANNE || row == RESULTAT)) return;
+    if (ValiderChamp(row)) m_bModifie = 1;
+}
+
 void TEvSaisieIdClient::ToucheFonctionEvent(int key) {
-    if (key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7))
+    if (key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7)) {
+        // The row being typed is kept with the others, as if it had been left.
+        PrendreLigneCourante();
         MajInfoClient();
-    else if (key == static_cast<int>(VK_F8))
+    } else if (key == static_cast<int>(VK_F8)) {
         PrintFormulaire();
+    }
 }

@@ -23,6 +23,10 @@ public:
     // none) when the message loops end.
     int Execute();
 
+    // The label of a row in that dictionary ("THESAUGB"; empty: the interface's), as the form
+    // shows it; empty for no such row or a dictionary without it.
+    static std::string LibelleLigne(int row, const std::string& dico);
+
     InfoClient* GetInfoClient() { return m_pInfoClient.get(); }
     std::string GetLibelle(int row) const;
     void SetLibelle(int row, const std::string& text);
@@ -56,6 +60,8 @@ public:
 private:
     // Every row holds a value.
     bool ToutesLignesRemplies() const;
+    // The row being typed taken as it stands (F1 and F7 keep it with the others).
+    void PrendreLigneCourante();
     // Up and Down: take the row, offer Enter when all rows hold a value, turn the date.
     void QuitterLigne(int row);
     // The values of the rows (and the kept choices) from the client information; labels stay.

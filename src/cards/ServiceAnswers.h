@@ -137,6 +137,7 @@ class StatusTestBatterie : public CodedStatus<StatusTestBatterie, StatusWithHitK
 public:
     int etat_charge = 0;
     float tension = 0.0f;
+    std::string code_mesure; // the tester's measurement code, when one was received or typed
 };
 
 // Code 106: the measurement-graph screens and the graph acquisition.

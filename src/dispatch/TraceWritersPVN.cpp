@@ -98,6 +98,16 @@ std::string CountryPhrase(const std::string& p_sCode) {
     return l_oExpander.getRawData();
 }
 
+// The screen of the card was gone through: left with neither the previous key nor the restart,
+// which leave a step without doing it (the walk back passes the battery test's first screen and
+// the identification form that way).
+bool Confirme(const IdCard* p_pCard) {
+    const auto* l_pAnswer = dynamic_cast<const StatusWithHitKey*>(p_pCard->answer.get());
+    if (!l_pAnswer) return true;
+    const int l_iKey = l_pAnswer->GetHitKey().code;
+    return l_iKey != Key::_PREV && l_iKey != Key::_RESTART;
+}
+
 } // namespace
 
 void VOQ_Manager::traceLancePVN(IdCard* p_pCard) {
@@ -136,6 +146,14 @@ void VOQ_Manager::traceLancePVN(IdCard* p_pCard) {
 
 void VOQ_Manager::tracePVNIdentification(IdCard* p_pCard) {
     if (!p_pCard->answer) return;
+    // A form left without its identification (F1, the restart): only the key, the identification
+    // was not given.
+    if (!Confirme(p_pCard)) {
+        TraceCardBegin(p_pCard, 49, 129);
+        m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
+        TraceCardEnd(49, 129);
+        return;
+    }
     TraceCardBegin(p_pCard, 49, 129);
     CFacadePVN l_oPVN;
     l_oPVN.openTrace();
@@ -332,19 +350,29 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
     char l_sTension[64];
     if (l_oPVN.getModePVN() == 0) {
         TraceCardBegin(p_pCard, 48, 127);
-        // A new-vehicle answer carries no battery reading.
+        // A new-vehicle answer carries no battery reading; the battery-charge report's carries the
+        // charge state, the voltage and the tester's code that the test found (none: 0, empty).
         if (l_pAnswer) {
             if (l_pAnswer->etat_charge != 0) m_pTrace->TStore(3, 137, l_pAnswer->etat_charge);
             if (l_pAnswer->tension != 0.0f) {
                 std::snprintf(l_sTension, sizeof l_sTension, "%f", static_cast<double>(l_pAnswer->tension));
                 m_pTrace->TStore(3, 138, static_cast<const char*>(l_sTension));
             }
+            if (!l_pAnswer->code_mesure.empty()) m_pTrace->TStore(3, 179, l_pAnswer->code_mesure);
         }
         m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
         TraceCardEnd(48, 127);
         return;
     }
     TraceCardBegin(p_pCard, 49, 128);
+    // The test left from its first screen (the walk back passes it so) found nothing this time:
+    // the report's record holds the earlier pass's values, which this screen did not show.
+    if (!Confirme(p_pCard)) {
+        m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
+        TraceCardEnd(49, 128);
+        l_oPVN.setCREtatChargeBatterie();
+        return;
+    }
     stBatterie l_Batterie;
     l_oPVN.getInfoBatterie(l_Batterie);
     // Only what was typed or measured is recorded: the age when an OPR number was typed, the

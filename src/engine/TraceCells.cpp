@@ -106,8 +106,8 @@ ParamTraceEvoluee* Action_Do::NewMemoTraceRequest() const {
         serial = Context->GetSerialNumber();
         dam = Context->IsDAMPresent();
     }
-    return new ParamTraceEvoluee(IdCard::_MEMOTRACE, Trace ? Trace->GetFileName() : std::string("TRACE.TXT"), vin,
-                                 km, serial, dam);
+    return new ParamTraceEvoluee(IdCard::_MEMOTRACE, Trace ? Trace->GetFileName() : std::string("TRACE.TXT"), vin, km,
+                                 serial, dam);
 }
 
 int Action_Do::Exec_TreatImprimTrace(List_IdCard* p_pList) {
@@ -235,7 +235,14 @@ int Action_React::React_To_MemoTrace(List_IdCard* p_pList) {
 int Action_React::React_To_EvolPrintTrace(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_EvolPrintTrace");
     if (p_pList->Given_Card_Inside(IdCard::_EVOLPRINTTRACE, List_IdCard::_STATUS) != 1) return -1;
-    if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
+    // A trace that did not go to the printer steps back from the print cell as a screen left with
+    // the previous key: the cell after it would say it was sent.
+    const IdCard* card = p_pList->Get_Answered_Card(IdCard::_EVOLPRINTTRACE);
+    if (card && card->answer && card->answer->status_1 != Status::_NO_ERROR) {
+        if (MoveBack()) BackMenuReturnCheck(p_pList);
+    } else if (MoveNext("Not used")) {
+        MenuReturnCheck(p_pList, 0);
+    }
     p_pList->Destroy_Given_Card(IdCard::_EVOLPRINTTRACE, List_IdCard::_STATUS);
     return 1;
 }

@@ -1,4 +1,5 @@
 // The trace-language and country screens of the main window.
+#include "assist/CAutomateDemandeAssistance.h"
 #include "base/DictionaryName.h"
 #include "cards/IdCard.h"
 #include "cards/ScreenAnswers.h"
@@ -59,6 +60,8 @@ void TEvMainWindow::DisplayChoixTraceLangue(const std::string& title, const std:
                 m_bRightToLeft = 0;
                 Debug() << "LTR" << std::endl;
             }
+            // The running trace keeps the language it prints in; other traces keep theirs.
+            CAutomateDemandeAssistance::NoterLangueTrace(m_sDicoName, m_bRightToLeft);
         } else {
             Debug() << "Echec dictionnaire non trouve" << std::endl;
         }

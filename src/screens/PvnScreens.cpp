@@ -662,6 +662,13 @@ void TEvMainWindow::DisplayCRChargeBatterie(IdCard* card) {
     auto answer = std::make_unique<StatusTestBatterie>();
     DebugPrintf("Fin initialisation param et status\n");
     CFacadePVN pvn;
+    // The answer carries what the test found, for the session trace: the report's record is
+    // emptied once the report is stored.
+    stBatterie battery;
+    pvn.getInfoBatterie(battery);
+    answer->etat_charge = battery.iEtatCharge;
+    answer->tension = battery.fTension;
+    answer->code_mesure = battery.sCodeMesure;
     pvn.finishTrace();
     DebugPrintf("Finalisation Trace pour le CR PVN\n");
     MontreSablier();

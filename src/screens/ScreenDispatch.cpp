@@ -436,12 +436,12 @@ bool ScreenDispatch::DisplayTeleAssistance(IdCard* card) {
 
 // --- Session trace: memorisation and printing ---
 
-void ScreenDispatch::PrintSessionTrace(const std::string& title, const std::string& subtitle) {
+bool ScreenDispatch::PrintSessionTrace(const std::string& title, const std::string& subtitle) {
     std::string dictionary;
     int rightToLeft = 0;
     m_rWindow.TracePrintLanguage(dictionary, rightToLeft);
     CAutomateDemandeAssistance automaton(title, subtitle, dictionary, rightToLeft, m_rWindow.MainWindow());
-    automaton.ImpressionTrace();
+    return automaton.ImpressionTrace();
 }
 
 bool ScreenDispatch::DisplayMemoTrace(IdCard* card) {
@@ -541,9 +541,13 @@ bool ScreenDispatch::DisplayPrintTrace(IdCard* card) {
     std::string title, subtitle;
     m_rWindow.GetScreenTitles(title, subtitle);
     auto life = W().LifeToken();
-    PrintSessionTrace(title, subtitle);
+    const bool printed = PrintSessionTrace(title, subtitle);
     if (!*life) return true;
-    card->answer = std::make_unique<StatusTraceEvoluee>(IdCard::_EVOLPRINTTRACE);
+    auto answer = std::make_unique<StatusTraceEvoluee>(IdCard::_EVOLPRINTTRACE);
+    // Nothing printed (no trace runs, the print menu left, the printer failed): the walk does not
+    // go on to the cell that says the trace was sent.
+    if (!printed) answer->status_1 = Status::_MISFUNCTION;
+    card->answer = std::move(answer);
     return true;
 }
 

@@ -66,8 +66,9 @@ public:
     void RecordPath(int kind, const std::string& text);
     // One screen card, by its request code.
     void DispatchCard(IdCard* card);
-    // Prints the running session trace through the assistance automaton's print menu.
-    void PrintSessionTrace(const std::string& title, const std::string& subtitle);
+    // Prints the running session trace through the assistance automaton's print menu; true when
+    // it went to the printer.
+    bool PrintSessionTrace(const std::string& title, const std::string& subtitle);
     // Before the running session trace ends where no cell offered it (back to the root menu, the
     // program's end): when it holds work the technician was not offered to keep, the memorised
     // traces are listed with it as the running session's trace (F2 on a slot memorises it, F8

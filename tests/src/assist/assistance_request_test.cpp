@@ -3,6 +3,7 @@
 #include "assist/CAutomateDemandeAssistance.h"
 #include "assist/TEvListeFichiersJoints.h"
 #include "files/gatha.h"
+#include "forms/dialogs.h"
 #include "phrases/phrases.h"
 #include "forms/selection.h"
 #include "runtime/debug.h"
@@ -351,8 +352,9 @@ TEST_F(AssistanceTest, F2MemorisesTheTraceWithItsTextsAndZipAndTheDeleteKeysClea
     Press(VK_DOWN);
     Press(VK_F2); // slot 2
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { line1 = w.GetItem(1) + "|" + w.GetSecond(1); });
-    Press(VK_F6); // deletes slot 2
-    Press(VK_RETURN);
+    Press(VK_F6); // asks, then deletes slot 2
+    PressWhenOnTop<TT2KBoxWindow>(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_RETURN);
     std::string damText = dam;
     EXPECT_EQ(automaton.showDisplayMemorisationTrace(0, 1, vin, km, damText, list), 15);
     EXPECT_FALSE(Has("traces0.xml"));
@@ -369,10 +371,11 @@ TEST_F(AssistanceTest, F2MemorisesTheTraceWithItsTextsAndZipAndTheDeleteKeysClea
     EXPECT_EQ(ZipNames(zip), (std::vector<std::string>{"TraceTXT.TXT", "TraceGB.TXT", "traces1.xml"}));
     EXPECT_NE(inst.Debug().find("Taille du fichier zip : "), std::string::npos);
 
-    // F5 deletes every slot and zip.
+    // F5 asks, then deletes every memorised slot and zip.
     CAutomateDemandeAssistance again("Titre", "Sous-titre", "", 0, nullptr);
     PressWhenOnTop<TEvMemoTrace>(VK_F5);
-    Press(VK_F1);
+    PressWhenOnTop<TT2KBoxWindow>(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
     EXPECT_EQ(again.showDisplayMemorisationTrace(0, 1, vin, km, damText, list), 15);
     EXPECT_FALSE(Has("TraceS1.xml"));
     EXPECT_FALSE(Has("traces1.zip"));

@@ -450,13 +450,17 @@ TEST_F(PrintMenuTest, ChoicesLanguagesAndSlots) {
     RunMenu("", 0, {VK_F1});
     EXPECT_TRUE(Display().PrintJobs().empty());
     EXPECT_EQ(GetDicoPhrase(473), "Oui");
-    // A print language without its dictionary: nothing printed, the language as it was.
-    RunMenu("THESAUXX", 0, {VK_RETURN});
+    // A trace that records a language without its dictionary: nothing printed, the language as
+    // it was.
+    WriteTrace({{4, {{9, "COURANTE"}}}});
+    CAutomateDemandeAssistance::NoterLangueTrace("THESAUXX", 0);
+    RunMenu("", 0, {VK_RETURN});
     EXPECT_TRUE(Display().PrintJobs().empty());
     EXPECT_EQ(LEXA_GlobalExternalData::gObj()->getLangue()->GetCode(), "FR");
     EXPECT_EQ(GetDicoPhrase(473), "Oui");
 
     // Choice 0: the trace without details.
+    WriteTrace({{4, {{9, "COURANTE"}}}});
     RunMenu("", 0, {VK_RETURN});
     ASSERT_EQ(Display().PrintJobs().size(), 1u);
     EXPECT_NE(JobText(0).find("|Saisie : COURANTE|"), std::string::npos) << JobText(0);
@@ -469,16 +473,24 @@ TEST_F(PrintMenuTest, ChoicesLanguagesAndSlots) {
     EXPECT_EQ(JobText(1).find("COURANTE"), std::string::npos) << JobText(1);
     EXPECT_EQ(JobText(1).find("| |"), std::string::npos) << JobText(1);
 
-    // Slot 5 prints the memorised trace 5, in English, and French comes back after.
+    // Slot 5 prints the memorised trace 5 in English, the language it records, whatever the
+    // automaton was given; French comes back after.
     WriteTrace({{4, {{9, "MEMO5"}}}});
+    CAutomateDemandeAssistance::NoterLangueTrace("THESAUGB", 0);
     ASSERT_EQ(CopyTrToMemo(5, "", "", "", 0), 1);
     WriteTrace({{4, {{9, "COURANTE"}}}});
-    RunMenu("THESAUGB", 5, {VK_RETURN});
+    RunMenu("", 5, {VK_RETURN});
     ASSERT_EQ(Display().PrintJobs().size(), 3u);
     EXPECT_NE(JobText(2).find("|Entry : MEMO5|"), std::string::npos) << JobText(2);
     EXPECT_EQ(JobText(2).find("COURANTE"), std::string::npos);
     EXPECT_EQ(LEXA_GlobalExternalData::gObj()->getLangue()->GetCode(), "FR");
     EXPECT_EQ(GetDicoPhrase(473), "Oui");
+
+    // The running trace records no language: it prints in French, though the automaton was
+    // given English (the language chosen for another trace).
+    RunMenu("THESAUGB", 0, {VK_RETURN});
+    ASSERT_EQ(Display().PrintJobs().size(), 4u);
+    EXPECT_NE(JobText(3).find("|Saisie : COURANTE|"), std::string::npos) << JobText(3);
 }
 
 } // namespace

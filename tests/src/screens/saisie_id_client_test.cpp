@@ -106,9 +106,10 @@ TEST_F(SaisieIdClientTest, ArrowsTurnTheChoicesOfTheirRowsOnly) {
     Press(VK_F7);
     EXPECT_EQ(form.Execute(), VK_F7);
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "", "3", "1", "2", "3", "1", "3", "2", "1"}));
-    // F7 wrote the rows left once one of them changed (security 1); the result row was not left.
+    // F7 wrote the rows left once one of them changed (security 1), and the result row as it
+    // showed when F7 was pressed.
     EXPECT_EQ(form.GetInfoClient()->GetSecurite(), 1);
-    EXPECT_EQ(form.GetInfoClient()->GetResultat(), 0);
+    EXPECT_EQ(form.GetInfoClient()->GetResultat(), 1);
 }
 
 TEST_F(SaisieIdClientTest, AResultOfZeroStaysZeroWhenOnlyPassedThrough) {
@@ -125,7 +126,7 @@ TEST_F(SaisieIdClientTest, AResultOfZeroStaysZeroWhenOnlyPassedThrough) {
     EXPECT_EQ(form.GetInfoClient()->GetResultat(), 0);
 }
 
-TEST_F(SaisieIdClientTest, F1AndF7KeepTheRowsTakenNotTheTextBeingTyped) {
+TEST_F(SaisieIdClientTest, F1AndF7KeepTheRowsTakenAndTheTextBeingTyped) {
     for (UINT key : {VK_F1, VK_F7}) {
         Form form(nullptr, "", "");
         form.GetInfoClient()->SetRemarque("ancienne");
@@ -138,7 +139,7 @@ TEST_F(SaisieIdClientTest, F1AndF7KeepTheRowsTakenNotTheTextBeingTyped) {
         EXPECT_EQ(form.Execute(), static_cast<int>(key));
         const InfoClient& info = *form.GetInfoClient();
         EXPECT_EQ(info.GetConstatation(), "pris");
-        EXPECT_EQ(info.GetDiagnosticCause(), "");
+        EXPECT_EQ(info.GetDiagnosticCause(), "en cours"); // the row being typed is kept with the others
         EXPECT_EQ(info.GetRemarque(), "ancienne"); // preset values come back unchanged
         EXPECT_EQ(info.GetFirstName(), "Jean");
     }
