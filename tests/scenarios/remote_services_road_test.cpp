@@ -5,10 +5,12 @@
 #include "real_mode.h"
 
 #include "forms/dialogs.h"
+#include "runtime/process.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -20,10 +22,22 @@ constexpr const char* kEnd = "Fin des services à distance.";
 
 enum class Mode { Simulated, Real };
 
+// The Internet link's browser: a script that writes the address it got.
+void InstallTheBrowser(const TestInstallation& inst) {
+    inst.WriteFile("EXE/browser.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" > opened.txt\n");
+    ASSERT_EQ(::chmod((inst.Root() + "/EXE/browser.sh").c_str(), 0755), 0);
+    std::string setup = inst.ReadFile("setup.ini");
+    const size_t at = setup.find("NAVIGATEUR=xdg-open");
+    ASSERT_NE(at, std::string::npos);
+    setup.replace(at, std::string("NAVIGATEUR=xdg-open").size(), "NAVIGATEUR=EXE\\browser.sh");
+    inst.WriteFile("setup.ini", setup);
+}
+
 class RemoteServicesRoadTest : public demo_program::DemoProgramTest, public ::testing::WithParamInterface<Mode> {
 protected:
     void SetUp() override {
         demo_program::DemoProgramTest::SetUp();
+        InstallTheBrowser(inst);
         if (GetParam() == Mode::Real) {
             real_mode::InstallTheFakeDriver(inst);
             inst.WriteFile("driver.scn", "");
@@ -65,6 +79,7 @@ TEST_P(RemoteServicesRoadTest, F1GoesBackPastTheCellsPassedUnseen) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_EQ(m_Seen, (std::vector<std::string>{kWelcome, kServices, kPassed, kServices, kPassed, kEnd, kPassed}));
+    rt::WaitProcess(rt::LastStartedProcess());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RemoteServicesRoadTest, ::testing::Values(Mode::Simulated, Mode::Real),
@@ -113,6 +128,61 @@ TEST_F(InterfaceBoxTest, TheConnectionBoxSaysWhatToCheck) {
                              "tension.",
                              "Appuyez sur Entrée pour essayer à nouveau."})
         EXPECT_NE(text.find(said), std::string::npos) << said << "\n" << text;
+}
+
+} // namespace
+
+namespace {
+
+class RemoteDownloadRealModeTest : public real_mode::RealModeTest {
+protected:
+    void SetUp() override {
+        real_mode::RealModeTest::SetUp();
+        InstallTheBrowser(inst);
+    }
+};
+
+// In real mode the remote download of a road that chose no ECU reads nothing from the vehicle and
+// says so: Enter goes on as the download not done, and the road ends.
+TEST_F(RemoteDownloadRealModeTest, ARoadWithoutAnEcuSaysSoAndGoesOnToItsEnd) {
+    SeeAndPress(kWelcome, VK_RETURN);
+    Display().WaitFor("a menu", [] { return MenuShown(); });
+    Display().Do("choose the remote services", [] {
+        for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+            std::string text;
+            Main()->m_pListBox->GetString(text, i);
+            if (text == "Services à distance.") Main()->m_pListBox->SetSelIndex(i);
+        }
+    });
+    Press(VK_RETURN);
+    SeeAndPress(kServices, VK_RETURN);
+    SeeAndPress(kPassed, VK_RETURN);
+    SeeAndPress(kEnd, VK_RETURN);
+    std::string told;
+    Display().WaitFor("what the download did", [this, &told] {
+        const std::string text = Display().ScreenText();
+        if (text.find("Aucun calculateur n'a été choisi sur ce parcours.") == std::string::npos) return false;
+        told = text;
+        return true;
+    });
+    Press(VK_RETURN);
+    SeeAndPress("Téléchargement du calculateur non effectué", VK_RETURN);
+    // Without an ECU the automatic coding has no references to read either, and says so.
+    Display().WaitFor("what the coding did", [this] {
+        return Display().ScreenText().find("Les références du calculateur n'ont pas pu être lues.") !=
+               std::string::npos;
+    });
+    Press(VK_RETURN);
+    Display().WaitFor("the end of the services", [] { return UsualShown("Les services à distance sont terminés"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+    EXPECT_NE(told.find("Téléchargement non effectué."), std::string::npos) << told;
+    EXPECT_EQ(told.find("Erreur de communication"), std::string::npos) << told;
+    EXPECT_NE(told.find("Entrée"), std::string::npos) << told;
+    EXPECT_NE(told.find("F1"), std::string::npos) << told;
+    EXPECT_FALSE(DriverAsked("CalcOpen", "ALL")) << DriverLogText();
+    rt::WaitProcess(rt::LastStartedProcess());
 }
 
 } // namespace
