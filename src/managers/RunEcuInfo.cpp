@@ -117,12 +117,7 @@ void COM_Manager_REEL::runCalcGetInfo(List_IdCard* p_pListe) {
         Repondre(l_pCard, std::move(l_pStatus));
         return;
     }
-    // The ECU of the session already open; without one, the ECU the request names.
-    if (handle_calculo_ == 0) {
-        int l_bChange = 0;
-        if (EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0))
-            EtablirSessionCalculo(l_pParam->m_Calculo, l_bChange, 0);
-    }
+    // The ECU of the session already open.
     std::unique_ptr<StatusCalcGetInfo> l_pStatus = RecupererInfosCalc();
     CCalcData& l_Data = l_pStatus->calc_data;
     l_Data.setRefHard("");
