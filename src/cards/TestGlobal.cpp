@@ -22,7 +22,7 @@ void ResultatTestGlobal::TraceSynthese() const {
     os << "SYNTHESE COMMUNICATION " << famille << "\n";
     os << "    Texte famille : " << libelle << "     (" << libelle_brut << ")\n";
     os << "    ECU : " << calculateur << "\n";
-    os << "    Present sur veh ? " << YesNo(present) << "\n";
+    os << "    Present sur veh ? " << (laisse ? "NON LU" : YesNo(present)) << "\n";
     os << "    Reconnu ? " << YesNo(reconnu) << "\n";
     os << "    ZI : " << zi << "     ('" << code_zi << "')\n";
     os << "    Liste defauts : " << defauts.GetText() << "\n";

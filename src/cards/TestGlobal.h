@@ -47,6 +47,7 @@ public:
     std::string texte;
     int32_t affiche = 1; // 0 when a dynamic family hides the family
     int32_t present = 0; // the ECU is on the vehicle
+    int32_t laisse = 0;  // 1 when the technician left the family's reading: it was not read
     int32_t reconnu = 0; // the ECU was recognised
 };
 

@@ -93,6 +93,8 @@ public:
     CCalcData calc_data;
     // 1 when the first phase of the reworked download failed: the engine steps back.
     int echec_phase1 = 0;
+    // 1 when the request named no ECU (the road chose none): nothing was asked of the vehicle.
+    int sans_calculateur = 0;
 };
 
 // Code 68: the same for a FIAT ECU.

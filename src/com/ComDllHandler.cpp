@@ -335,6 +335,9 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         attendreSansBoucle(std::min(deadline, rt::NowMs() + sansBoucleMs));
         enCours = state == 1 && !horsDelai;
     }
+    // The key that left the operation, kept past the busy scope below: its end, the outermost one
+    // for a screen that asks the vehicle itself, forgets it.
+    UINT toucheDeSortie = laissee() ? rt::win::LeaveKey() : 0;
     if (enCours) {
         if (!rt::win::Quitting() && !laissee()) {
             // The operation goes on: the technician sees the wait and the screens keep being drawn,
@@ -368,10 +371,11 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                     fin = rt::win::Quitting();
                 }
             } while (!fin && !laissee() && interroger(deadline));
+            if (laissee()) toucheDeSortie = rt::win::LeaveKey();
             if (!sablier) SourisNormale();
         }
-        if (state == 1 && !horsDelai && !rt::win::Quitting() && laissee()) {
-            Trace().Format("Operation %d abandonnee : touche de sortie %u\n", handle, rt::win::LeaveKey());
+        if (state == 1 && !horsDelai && !rt::win::Quitting() && toucheDeSortie != 0) {
+            Trace().Format("Operation %d abandonnee : touche de sortie %u\n", handle, toucheDeSortie);
             state = 0;
         }
         if (state == 1 && !horsDelai) {

@@ -32,6 +32,7 @@ constexpr long PHRASE_COMMUNICATION_ERROR = 46484;
 constexpr long PHRASE_DOWNLOAD_NOT_DONE = 53945;
 constexpr long PHRASE_BLANK_ECU = 53920;
 constexpr long PHRASE_DOWNLOAD_RESULTS = 53949;
+constexpr long PHRASE_NO_ECU_CHOSEN = 998920;
 constexpr long PHRASE_DOWNLOAD_DONE = 67196;
 
 TelechargementCalcDistance* DownloadOf(TreeCell* cell) {
@@ -57,6 +58,22 @@ std::string CommunicationErrorText() {
     expander.setTextFormat(2);
     expander.concatCodeAndSymbol(PHRASE_COMMUNICATION_ERROR, '.', "THESAU");
     return expander.getRawData();
+}
+
+// The road chose no ECU: nothing to download. Enter goes on as the download not done (the "NO"
+// way of its test), F1 goes back.
+ParamIfcNotification* NoEcuNotification(const TelechargementCalcDistance& download) {
+    auto* notification = new ParamIfcNotification;
+    CSentenceExpander expander;
+    expander.setTextFormat(2);
+    expander.concatCodeAndSymbol(PHRASE_DOWNLOAD_NOT_DONE, '.', "THESAU");
+    expander.goToLine(1);
+    expander.concatFreeText(OurPhrase(PHRASE_NO_ECU_CHOSEN, "Aucun calculateur n'a été choisi sur ce parcours") + ".");
+    notification->message = expander.getRawData();
+    notification->keys.Add(Key::_PREV);
+    notification->keys.Add(Key::_VALID);
+    notification->outcome = download.has_test ? -1 : 1;
+    return notification;
 }
 
 std::string BlankEcuText() {
@@ -309,6 +326,8 @@ int Action_React::React_To_CalcGetInfo(List_IdCard* p_pList) {
     if (answer.status_1 == Status::_MISFUNCTION) {
         if (answer.echec_phase1 == 1)
             MoveBack();
+        else if (answer.sans_calculateur == 1)
+            engine::AppendCard(p_pList, NoEcuNotification(*download), IdCard::SCREEN);
         else
             engine::AppendCard(p_pList, PrevRestartNotification(CommunicationErrorText()), IdCard::SCREEN);
         return 1;

@@ -1,6 +1,6 @@
 // Over-equipment and information-screen cells: the VIN asked before the over-equipment record,
 // the connection screen when the basket of pending uploads has overflowed, and the cells that
-// pass on forward in both directions.
+// the walk passes unseen in both directions.
 #include "cards/RemoteRequests.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
@@ -11,6 +11,15 @@
 #include "tree/Tree.h"
 
 #include <string>
+
+namespace {
+// Whether the over-equipment cell's first pass shows a screen (the PR-code entry after fitting,
+// the connection screen of a full basket); otherwise the walk passes it unseen.
+bool ShowsAScreen(const std::string& p_sOperation) {
+    if (UtilInternet::IsConfigured() != 1) return false;
+    return p_sOperation == "apresmontage" || (p_sOperation == "envoi" && Basket::isOverFlow());
+}
+} // namespace
 
 int Action_Do::Exec_TreatSurequipement(List_IdCard* p_pList, const std::string& p_sOperation,
                                        const std::string& p_sLcdv) {
@@ -45,10 +54,25 @@ int Action_Do::Exec_TreatEcranInfo(List_IdCard*) {
     return 1;
 }
 
+int Action_Do::Exec_TreatSurequipementSecond(List_IdCard* p_pList, const std::string& p_sOperation,
+                                             const std::string& p_sLcdv) {
+    ENGINE_SCOPE("Action_Do::Exec_TreatSurequipementSecond");
+    if (!Current_Cell || !Current_Cell->Content) return -1;
+    // A cell that showed its screen shows it again; one the walk passed unseen is passed unseen
+    // backward too: sent forward, it would bring back the screen that the step back leaves.
+    if (ShowsAScreen(p_sOperation)) return Exec_TreatSurequipement(p_pList, p_sOperation, p_sLcdv);
+    if (MoveBack()) return 1;
+    MoveNext("Not used");
+    return 1;
+}
+
 int Action_Do::Exec_TreatEcranInfoSecond(List_IdCard*) {
     ENGINE_SCOPE("Action_Do::Exec_TreatEcranInfoSecond");
     if (!Current_Cell || !Current_Cell->Content) return -1;
-    // Reached by a step back, the cell leads on forward.
+    // Passed unseen forward, the cell is passed unseen backward: the step back goes on to the cell
+    // before it (sent forward, it would bring back the screen that the step back leaves). Without
+    // a cell before it, the walk goes on forward.
+    if (MoveBack()) return 1;
     MoveNext("Not used");
     return 1;
 }

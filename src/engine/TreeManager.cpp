@@ -310,6 +310,8 @@ int TreeManager::DoCellBack(List_IdCard* p_pList) {
             if (MoveBack()) return 1;
             return Usual_TreatFirst(p_pList, 1, 1);
         }
+        if (!c.OperationSurequipement.empty())
+            return Exec_TreatSurequipementSecond(p_pList, c.OperationSurequipement, c.LcdvSurequipement);
         if (c.EcranInfo) return Exec_TreatEcranInfoSecond(p_pList);
         if (c.ConfigTelecodageAuto) return Exec_TreatTelecodageConfigSecond(p_pList);
         if (c.ChoixPays) return Exec_TreatChoixPaysSecond(p_pList, c.ListePays);

@@ -159,6 +159,8 @@ public:
     int Exec_TreatFicheQualiteSaisie(List_IdCard* p_pList);
     int Exec_TreatFicheQualiteAcces(List_IdCard* p_pList);
     int Exec_TreatSurequipement(List_IdCard* p_pList, const std::string& p_sOperation, const std::string& p_sLcdv);
+    int Exec_TreatSurequipementSecond(List_IdCard* p_pList, const std::string& p_sOperation,
+                                      const std::string& p_sLcdv);
     int Exec_TreatEcranInfo(List_IdCard* p_pList);
     int Exec_TreatTelecodageConfig(List_IdCard* p_pList);
     int Exec_Treat_LanceMPMGraphiques(List_IdCard* p_pList);
@@ -312,8 +314,7 @@ public:
     // The zone description of a family in a global-test answer's lines ("FAM : $C$A|B $PV$X"):
     // the items of the first line of that family (exact name); empty without one. With the
     // trace flag, the lines examined go to the debug stream as the PVN test writes them.
-    static ListInformationZi FamilyZiDescription(const std::string& p_sFamily, const ListString& p_Lines,
-                                                 int p_bTrace);
+    static ListInformationZi FamilyZiDescription(const std::string& p_sFamily, const ListString& p_Lines, int p_bTrace);
     // 1 when a description stands for no recognised ECU: "NEW_VERSION" among its ECU names, or
     // neither versions nor descriptors.
     static int IsDegradedZi(const ListInformationZi& p_Description);

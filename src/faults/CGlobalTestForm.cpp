@@ -25,6 +25,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 
 #include <cassert>
 #include <cstdio>
@@ -157,6 +158,12 @@ int CGlobalTestForm::loadItems() {
     return 1;
 }
 
+LRESULT CGlobalTestForm::KeyWhileBusy(UINT key) {
+    const LRESULT result = CTestGlobalBase::KeyWhileBusy(key);
+    if (key == VK_F1 && result == rt::win::KeyLeavesWhileBusy) m_iStop = 1;
+    return result;
+}
+
 int CGlobalTestForm::updateItem(int index) {
     ResultatTestGlobal* family = getResFamille(index);
     assert(family != nullptr && "res_famille != NULL");
@@ -193,6 +200,13 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
     CFacadePVN pvn;
 
     if (!liste || status->status_1 != Status::_NO_ERROR || status->status_2 != Status::_NO_ERROR || !first) {
+        if (m_iStop == 1) {
+            // The technician left the reading: the family was not read, which says nothing of its
+            // ECU.
+            DebugPrintf("Lecture Zi famille %s laissee : famille non lue\n", family.famille.c_str());
+            family.laisse = 1;
+            return 0;
+        }
         pvn.startTraceElement(2);
         pvn.startTraceElement(14, family.famille);
         CSentenceExpander expander;
@@ -212,6 +226,8 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
         return 0;
     }
 
+    // The family's ECU answered: it is on the vehicle.
+    family.present = 1;
     ListInformationZi zi;
     zi.AssignLines(first->Other_Descrs);
     if (result) result->DescripteursZI.Add(family.famille + " : " + ListInformationZi::JoinWithSpaces(zi));

@@ -52,6 +52,11 @@ public:
     int getStopFlag() const { return m_iStop; }
     SetOfResultatsTestGlobal* getFaultyFamilies() const { return m_pFaultyFamilies.get(); }
 
+protected:
+    // F1 typed while a family is read leaves the reading under way and stops the test: the family
+    // is then not read (not an ECU found absent).
+    LRESULT KeyWhileBusy(UINT key) override;
+
 private:
     StatusTestGlobal* answer() const;
     void removeReports();

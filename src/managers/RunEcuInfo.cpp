@@ -12,6 +12,7 @@
 #include "managers/COM_Manager_REEL.h"
 #include "managers/RefCalc.h"
 #include "runtime/debug.h"
+#include "runtime/text.h"
 
 #include <cstdio>
 
@@ -99,6 +100,17 @@ void COM_Manager_REEL::runCalcGetInfo(List_IdCard* p_pListe) {
     IdCard* l_pCard = PrendreCarte(p_pListe, IdCard::_CALCGETINFO, false);
     if (!l_pCard) return;
     auto* l_pParam = dynamic_cast<ParamCalcGetInfo*>(l_pCard->request);
+    // A road that chose no ECU has none to read: the vehicle is not asked, and the answer says why.
+    const std::string& l_sFamilleDemandee = l_pParam ? l_pParam->m_Calculo.Familly : std::string();
+    if (l_pParam && handle_calculo_ == 0 &&
+        (l_sFamilleDemandee.empty() || rt::EqualNoCase(l_sFamilleDemandee, "ALL"))) {
+        Trace() << "runCalcGetInfo: aucun calculateur choisi, rien n'est lu\n";
+        auto l_pStatus = std::make_unique<StatusCalcGetInfo>();
+        l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
+        l_pStatus->sans_calculateur = 1;
+        Repondre(l_pCard, std::move(l_pStatus));
+        return;
+    }
     if (!l_pParam || !PrendreSessionVCI()) {
         auto l_pStatus = std::make_unique<StatusCalcGetInfo>();
         l_pStatus->status_1 = l_pStatus->status_2 = Status::_MISFUNCTION;
@@ -150,7 +162,8 @@ void COM_Manager_REEL::runCalcGetInfo(List_IdCard* p_pListe) {
         if (EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0) &&
             EtablirSessionCalculo(l_Calculo, l_bChange, 0)) {
             CUtilRefCalc l_Calc(NomInterne);
-            if (isFonctionDisponible("IDENTIF_GC")) l_bLu = l_Calc.getRef_TlcdgGC(handle_calculo_, l_sRefHard, l_sRefSoft);
+            if (isFonctionDisponible("IDENTIF_GC"))
+                l_bLu = l_Calc.getRef_TlcdgGC(handle_calculo_, l_sRefHard, l_sRefSoft);
             if (l_sRefHard.empty() && l_sRefSoft.empty()) {
                 if (isFonctionDisponible("IDENTIF_TLCDG2")) {
                     l_bLu = l_Calc.getRef_Tlcdg2(handle_calculo_, l_sRefHard, l_sRefSoft);

@@ -121,8 +121,9 @@ protected:
     }
     void Configured(bool configured) {
         // tele.ini lies in the demo's folder of preserved files.
-        inst.WriteFile("PRESERVE/tele.ini", std::string("[TELEC_AUTO]\r\nCHOIX=ROUTEUR\r\n[TELEC_AUTO_ROUTEUR]\r\nNUMERO=") +
-                                       (configured ? "0123456789" : "") + "\r\n");
+        inst.WriteFile("PRESERVE/tele.ini",
+                       std::string("[TELEC_AUTO]\r\nCHOIX=ROUTEUR\r\n[TELEC_AUTO_ROUTEUR]\r\nNUMERO=") +
+                           (configured ? "0123456789" : "") + "\r\n");
     }
     // The message box that the next reaction shows: its text, once it is answered by Enter.
     void AnswerTheBox(std::string& shown) {
@@ -400,7 +401,9 @@ TEST_F(PrCodeCellsTest, OverEquipmentCellsAskTheVinSendOrMoveOn) {
     }
 }
 
-TEST_F(PrCodeCellsTest, AnInformationScreenIsLeftForwardEitherWay) {
+// The information screen is passed unseen in the way of the walk: forward to the cell after it,
+// backward to the cell before it (the next step takes the back branch there).
+TEST_F(PrCodeCellsTest, AnInformationScreenIsPassedInTheWayOfTheWalk) {
     On(8);
     ASSERT_EQ(Engine().Do_Cell(&Cards()), 1);
     EXPECT_EQ(Where(), "menu9962 9,1");
@@ -408,8 +411,8 @@ TEST_F(PrCodeCellsTest, AnInformationScreenIsLeftForwardEitherWay) {
     On(8);
     Tree::RetourArriere = 1;
     ASSERT_EQ(Engine().Do_Cell(&Cards()), 1);
-    EXPECT_EQ(Where(), "menu9962 9,1");
-    EXPECT_EQ(Tree::RetourArriere, 0);
+    EXPECT_EQ(Where(), "menu9962 1,1");
+    EXPECT_EQ(Tree::RetourArriere, 1);
 }
 
 } // namespace
