@@ -154,6 +154,31 @@ TEST_F(PvnPreparationTest, TheFormShowsTheVehicleAndF1LeavesItBackToTheTree) {
     EXPECT_EQ(m_Menus[1], m_Menus[0]) << "back on the root menu";
 }
 
+// The identification form names the program and the preparation in its header, as the main
+// window does over the tree.
+TEST_F(PvnPreparationTest, TheFormShowsTheProgramsHeading) {
+    std::string mainTitle, mainSubtitle, formTitle, formSubtitle;
+    std::vector<std::string> drawn;
+    ToTheIdentificationForm();
+    WhenOnTop<TEvSaisieIdPVN>([&](TEvSaisieIdPVN& form) {
+        mainTitle = Main()->GetTitle();
+        mainSubtitle = Main()->GetSubtitle();
+        formTitle = form.GetShownTitle();
+        formSubtitle = form.GetShownSubtitle();
+        drawn = Display().WindowTexts(form.GetHandle());
+    });
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(mainTitle, "RZ2000");
+    EXPECT_FALSE(mainSubtitle.empty());
+    EXPECT_EQ(formTitle, mainTitle);
+    EXPECT_EQ(formSubtitle, mainSubtitle);
+    for (const std::string& text : {mainTitle, mainSubtitle})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
 TEST_F(PvnPreparationTest, ACompletedFormKeepsThePreparerInAFolderMadeForIt) {
     std::string setup = inst.ReadFile("setup.ini");
     const size_t at = setup.find("PathPreservedFiles=PRESERVE\\");

@@ -267,6 +267,38 @@ TEST_F(RootGlobalTestTest, TheFamilyChosenStaysChosenAfterTheCompleteReport) {
     EXPECT_EQ(chosen, (std::vector<std::string>{"BSI", "BSI"}));
 }
 
+// The complete re-read and its report name the program and the road in their header, as the global
+// test's screen does, not the frame's caption alone.
+TEST_F(RootGlobalTestTest, TheCompleteReportShowsTheProgramsHeading) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
+    std::string testTitle, testSubtitle, reportTitle, reportSubtitle;
+    std::vector<std::string> drawn;
+    Display().Do("the test's header", [&] {
+        const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+        testTitle = form->GetShownTitle();
+        testSubtitle = form->GetShownSubtitle();
+    });
+    Press(VK_F11);
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& report) {
+        reportTitle = report.GetShownTitle();
+        reportSubtitle = report.GetShownSubtitle();
+        drawn = Display().WindowTexts(report.GetHandle());
+    });
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(testTitle, "RZ2000");
+    EXPECT_EQ(testSubtitle, "Test global du véhicule et diagnostic système.");
+    EXPECT_EQ(reportTitle, testTitle);
+    EXPECT_EQ(reportSubtitle, testSubtitle);
+    for (const std::string& text : {testTitle, testSubtitle})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
 // F11 re-reads the ECUs that have faults and reports them: each fault with its method code, the
 // label the fault database gives it (the label the diagnosis shows, with its status phrase), its
 // status and where it was seen; the injection ECU under its name.
