@@ -77,6 +77,9 @@ public:
     const std::string& Picture() const { return m_sPicture; }
     void SetLines(std::vector<std::string> lines);
 
+protected:
+    bool TakesProgramHeading() const override { return false; }
+
 private:
     std::vector<std::string> m_Lines;
     std::string m_sPicture;

@@ -530,6 +530,26 @@ void TT2KWindow::PaintHelpZone(TDC& dc, const std::string& text, int) {
     dc.RestoreFont();
 }
 
+namespace {
+// The main window whose heading a screen without its own shows; null for the main window itself.
+const TT2KWindow* HeadingOf(const TT2KWindow& window) {
+    const auto* main = dynamic_cast<const TT2KWindow*>(ZORVANE_GlobalExternalData::gObj()->getMainWindow());
+    return main && main != &window ? main : nullptr;
+}
+} // namespace
+
+std::string TT2KWindow::GetShownTitle() const {
+    if (!m_sTitle.empty() || !TakesProgramHeading()) return m_sTitle;
+    const TT2KWindow* main = HeadingOf(*this);
+    return main ? main->GetTitle() : m_sTitle;
+}
+
+std::string TT2KWindow::GetShownSubtitle() const {
+    if (!m_sTitle.empty() || !m_sSubtitle.empty() || !TakesProgramHeading()) return m_sSubtitle;
+    const TT2KWindow* main = HeadingOf(*this);
+    return main ? main->GetSubtitle() : m_sSubtitle;
+}
+
 void TT2KWindow::Paint(TDC& dc, bool, TRect&) {
     TRect title = TitleArea();
     int margin = Size(11);
@@ -538,10 +558,10 @@ void TT2KWindow::Paint(TDC& dc, bool, TRect&) {
     dc.SetTextColor(TColor::White);
     dc.SelectObject(FontManager::GetBig());
     TRect titleLine(margin, 0, title.right - margin, Size(0));
-    dc.DrawText(m_sTitle, -1, titleLine, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc.DrawText(GetShownTitle(), -1, titleLine, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc.SelectObject(FontManager::GetNormal(0));
     dc.DrawText(m_sRightHeader, -1, titleLine, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    dc.DrawText(m_sSubtitle, -1, TRect(margin, Size(0), title.right - margin, title.bottom),
+    dc.DrawText(GetShownSubtitle(), -1, TRect(margin, Size(0), title.right - margin, title.bottom),
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc.RestoreObjects();
     {

@@ -101,6 +101,11 @@ public:
     void updateRightHeader(const std::string& text);
     const std::string& GetTitle() const { return m_sTitle; }
     const std::string& GetSubtitle() const { return m_sSubtitle; }
+    // The header as drawn: the window's own title and subtitle; a screen without a title of its
+    // own shows the program's heading, the main window's title (and its subtitle when the screen
+    // has none either), as every screen of the program does.
+    std::string GetShownTitle() const;
+    std::string GetShownSubtitle() const;
     void SetTitles(const std::string& title, const std::string& subtitle);
     void SetHelpText(const std::string& text);
     const std::string& GetHelpText() const { return m_sHelp; }
@@ -163,6 +168,8 @@ public:
     int WaitKey(const std::vector<int>& keys = {}, rt::win::WaitFor how = {});
 
 protected:
+    // False for a window that keeps its own heading, empty or not (a box).
+    virtual bool TakesProgramHeading() const { return true; }
     TRect TitleArea() const;
     TRect KeyBarArea() const;
     TRect HelpArea() const;

@@ -70,8 +70,10 @@ const std::map<long, std::string>& Dictionary(const std::string& dictionary) {
     Path_File folders;
     std::string current = LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau();
     std::string file;
-    if (name == current && !d.mainFile.empty()) file = d.mainFile;
-    else file = Path_File::PATH_DICO + name + ".DBZ";
+    if (name == current && !d.mainFile.empty())
+        file = d.mainFile;
+    else
+        file = Path_File::PATH_DICO + name + ".DBZ";
     return d.loaded.emplace(name, LoadDictionary(file)).first->second;
 }
 
@@ -183,8 +185,10 @@ CSentenceExpander& CSentenceExpander::operator<<(const std::string& coded) {
 void CSentenceExpander::concatFreeText(const std::string& text) {
     m_sRaw += "@T";
     for (char c : text) {
-        if (c == '@') m_sRaw += "@@";
-        else m_sRaw += c;
+        if (c == '@')
+            m_sRaw += "@@";
+        else
+            m_sRaw += c;
     }
 }
 
@@ -207,17 +211,21 @@ void CSentenceExpander::concatCodeStarAndSymbol(long number, const std::string& 
 void CSentenceExpander::replaceStar(const std::string& text) {
     m_sRaw += "@\\*";
     for (char c : text) {
-        if (c == '@') m_sRaw += "@@";
-        else m_sRaw += c;
+        if (c == '@')
+            m_sRaw += "@@";
+        else
+            m_sRaw += c;
     }
 }
 
 void CSentenceExpander::addTabulation(int count) {
-    for (int i = 0; i < count; ++i) concatFreeText("\t");
+    for (int i = 0; i < count; ++i)
+        concatFreeText("\t");
 }
 
 void CSentenceExpander::goToLine(int count) {
-    for (int i = 0; i < count; ++i) m_sRaw += "@\\n";
+    for (int i = 0; i < count; ++i)
+        m_sRaw += "@\\n";
 }
 
 std::string CSentenceExpander::getText() const { return Expand(m_sRaw); }
@@ -264,10 +272,13 @@ std::string CSentenceExpander::Expand(const std::string& s) {
 std::string CSentenceExpander::Expand(const std::string& s, const PhraseLookup& lookup) {
     std::string out;
     size_t lastPhrase = std::string::npos; // where the last phrase starts in `out`
+    // The text ends with a phrase of the French dictionary (its star replaced or not).
+    bool afterFrenchPhrase = false;
     size_t i = 0;
     while (i < s.size()) {
         if (!IsMarkStart(s, i)) {
             out += TakeLiteral(s, i);
+            afterFrenchPhrase = false;
             continue;
         }
         char n = s[i + 1];
@@ -279,34 +290,46 @@ std::string CSentenceExpander::Expand(const std::string& s, const PhraseLookup& 
             if (literal.size() >= 1 && literal[0] == '.' && (literal.size() == 1 || literal[1] != '.') &&
                 EndsSentence(out))
                 literal.erase(0, 1);
+            // French sets a question or an exclamation mark apart from the phrase it ends.
+            if (afterFrenchPhrase && !literal.empty() && (literal[0] == '?' || literal[0] == '!') && !out.empty() &&
+                out.back() != ' ' && out.back() != '\xA0')
+                out += ' ';
             out += literal;
+            if (!literal.empty()) afterFrenchPhrase = false;
         } else if (n == 'P' || n == 'p') {
             i += 2;
             size_t start = i;
-            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+            while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
+                ++i;
             long number = std::strtol(s.substr(start, i - start).c_str(), nullptr, 10);
             std::string dico = "THESAU";
             if (i < s.size() && s[i] == '-') {
                 size_t d = ++i;
-                while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i]))) ++i;
+                while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i])))
+                    ++i;
                 dico = s.substr(d, i - d);
             }
             std::string phrase;
             lookup(dico, number, phrase);
             lastPhrase = out.size();
             out += phrase;
+            afterFrenchPhrase = !phrase.empty() && DictionaryName(dico) == "THESAUFR";
         } else { // "@\x", or "@*" and "@+" written without their backslash
             char m = n == '\\' ? s[i + 2] : n;
             i += n == '\\' ? 3 : 2;
             if (m == '+') {
                 out += ' ';
+                afterFrenchPhrase = false;
             } else if (m == 'n') {
                 out += '\n';
+                afterFrenchPhrase = false;
             } else { // '*'
                 std::string star = TakeLiteral(s, i);
                 size_t at = lastPhrase == std::string::npos ? std::string::npos : out.find('*', lastPhrase);
-                if (at != std::string::npos) out.replace(at, 1, star);
-                else out += star;
+                if (at != std::string::npos)
+                    out.replace(at, 1, star);
+                else
+                    out += star;
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "cards/VehicleRequests.h"
 #include "com/COM_Manager.h"
 #include "faults/CGlobalTestLectureZI.h"
+#include "faults/CGlobalTestList.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
@@ -366,11 +367,35 @@ int CGlobalTestForm::postLectureDefauts(Status* status, ResultatTestGlobal& fami
 
 // ---------------------------------------------------------------- keys
 
+bool CGlobalTestForm::isHiddenFamilyActive() const {
+    const ResultatTestGlobal* family = getResFamille(getActiveItem());
+    return family && family->affiche == 0;
+}
+
+void CGlobalTestForm::setKeyValid() { affichageValid(isHiddenFamilyActive() ? 0 : 1); }
+
+void CGlobalTestForm::followHighlight() {
+    if (getSelectionMode() != 1 || !m_pRequestedKeys || m_pRequestedKeys->Find(Key::_VALID) < 0) return;
+    setKeyValid();
+    refreshKeys();
+}
+
+void CGlobalTestForm::FlecheHauteDownEvent(int repeat) {
+    CTestGlobalBase::FlecheHauteDownEvent(repeat);
+    followHighlight();
+}
+
+void CGlobalTestForm::FlecheBasseDownEvent(int repeat) {
+    CTestGlobalBase::FlecheBasseDownEvent(repeat);
+    followHighlight();
+}
+
 int CGlobalTestForm::pushValid() {
     StatusTestGlobal* result = answer();
     CFacadePVN pvn;
     const int mode = pvn.getModePVN();
     if (mode == 0) {
+        if (isHiddenFamilyActive()) return 0;
         if (result) {
             result->item_choisi = getActiveItem();
             result->SetHitKey(Key(Key::_VALID));
@@ -406,9 +431,10 @@ int CGlobalTestForm::pushPrint() {
     set.Add(context->GetVehicleType(), big);
     if (context->GetMotorType() != "UNDEFINED") set.Add(context->GetMotorType(), big);
     set.Add(CPrintElement(" "));
+    // The families the screen lists: the print and the screen tell the same.
     for (int i = 0; i < getNbFamilles(); ++i) {
         const ResultatTestGlobal* family = getResFamille(i);
-        if (!family) continue;
+        if (!family || !CGlobalTestList::IsListed(*family)) continue;
         set.Add(CPrintElement(" "));
         set.Add("    " + family->libelle, bold);
         set.Add("        " + family->zi, normal);

@@ -33,6 +33,12 @@ public:
     int postLectureZi(Status* answer, ResultatTestGlobal& family) override;
     int postLectureDefauts(Status* answer, ResultatTestGlobal& family) override;
     int updateItem(int index) override;
+    // Enter is offered on the line of a family the technician may enter: a hidden family, listed
+    // for its faults, has no diagnosis of its own.
+    void setKeyValid() override;
+    void FlecheHauteDownEvent(int repeat) override;
+    void FlecheBasseDownEvent(int repeat) override;
+    // Enter on a hidden family's line is not taken (0): the screen stays.
     int pushValid() override;
     int pushPrint() override;
     int pushLectZI() override;
@@ -59,6 +65,10 @@ protected:
 
 private:
     StatusTestGlobal* answer() const;
+    // The highlighted family is one the list shows for its faults only.
+    bool isHiddenFamilyActive() const;
+    // The Enter key follows the highlighted line, where the request offers it.
+    void followHighlight();
     void removeReports();
 
     bool m_bLectZiDone = false;

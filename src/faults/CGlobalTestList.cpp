@@ -47,7 +47,7 @@ CGlobalTestList::CGlobalTestList(TDC& dc, const TRect& zone, SetOfResultatsTestG
     const int count = m_resultats ? m_resultats->GetItemsInContainer() : 0;
     for (int i = 0; i < count; ++i) {
         const ResultatTestGlobal* family = (*m_resultats)[i];
-        if (family && family->affiche != 0) m_Families.push_back(i);
+        if (family && IsListed(*family)) m_Families.push_back(i);
     }
     m_iLineCount = static_cast<int>(m_Families.size());
     m_Heights.assign(static_cast<size_t>(m_iLineCount), -1);
@@ -57,6 +57,25 @@ CGlobalTestList::CGlobalTestList(TDC& dc, const TRect& zone, SetOfResultatsTestG
 CGlobalTestList::~CGlobalTestList() {
     CListBoxLeftCursorLoader::releaseInstance();
     CListBoxRightCursorLoader::releaseInstance();
+}
+
+bool CGlobalTestList::IsListed(const ResultatTestGlobal& family) {
+    return family.affiche != 0 || family.defauts.GetItemsInContainer() > 0;
+}
+
+bool CGlobalTestList::addLineOf(int family) {
+    if (getLineOfFamily(family) != -1 || !m_resultats || family < 0 || family >= m_resultats->GetItemsInContainer())
+        return false;
+    const ResultatTestGlobal* result = (*m_resultats)[family];
+    if (!result || !IsListed(*result)) return false;
+    const auto at = std::lower_bound(m_Families.begin(), m_Families.end(), family);
+    const int line = static_cast<int>(at - m_Families.begin());
+    m_Families.insert(at, family);
+    m_Heights.insert(m_Heights.begin() + line, -1);
+    ++m_iLineCount;
+    if (m_iHighlighted >= line) ++m_iHighlighted;
+    if (m_iFirstVisible > line) ++m_iFirstVisible;
+    return true;
 }
 
 ResultatTestGlobal* CGlobalTestList::familyOfLine(int line) const {
@@ -250,6 +269,12 @@ void CGlobalTestList::moveDown(TDC& dc) {
 }
 
 void CGlobalTestList::refreshFamily(TDC& dc, int family) {
+    if (addLineOf(family)) {
+        // The lines below the new one move down: all are drawn again.
+        measureLine(dc, getLineOfFamily(family));
+        paintAll(dc);
+        return;
+    }
     for (int line = 0; line < m_iLineCount; ++line) {
         if (m_Families[static_cast<size_t>(line)] != family) continue;
         measureLine(dc, line);

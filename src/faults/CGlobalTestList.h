@@ -2,7 +2,8 @@
 // The owner-drawn list of ECU families of the global-test screens. It is not a window: it draws
 // into the device context that its screen passes to every operation, and the screen forwards
 // the arrows, the mouse and its repaints to it. Each line shows one listed family (shown flag
-// set): the two cursor marks on the highlighted line, the family's framed picture and up to
+// set, or a hidden family whose faults were read: the technician sees every fault that the prints
+// report): the two cursor marks on the highlighted line, the family's framed picture and up to
 // three lines of text. Every line is measured once; the list keeps a first visible line and a
 // highlighted line and scrolls so that the highlighted line is entirely visible.
 #include "framework/color.h"
@@ -34,8 +35,12 @@ public:
     void selectLast(TDC& dc);
     void moveUp(TDC& dc);
     void moveDown(TDC& dc);
-    // Measures the family's line again (its texts changed) and repaints from it.
+    // Measures the family's line again (its texts changed) and repaints from it. A hidden family
+    // that now has faults takes its line, in the order of the results.
     void refreshFamily(TDC& dc, int family);
+
+    // A family has a line: shown, or hidden with faults present.
+    static bool IsListed(const ResultatTestGlobal& family);
 
     // The family of the highlighted line; -1 when no line is highlighted.
     int getHighlightedFamily() const;
@@ -55,6 +60,9 @@ public:
 
 private:
     ResultatTestGlobal* familyOfLine(int line) const;
+    // Gives a family its line when it is listed and has none yet (the highlight stays on its
+    // family); true when a line was added.
+    bool addLineOf(int family);
     int measureLine(TDC& dc, int line);
     int heightOf(TDC& dc, int line);
     void drawLine(TDC& dc, int line, const TRect& rect);

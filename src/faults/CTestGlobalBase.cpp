@@ -102,16 +102,27 @@ void CTestGlobalBase::SetupWindow() {
         if (getNbFamilles() > 0 && !m_pList) {
             m_pList = std::make_unique<CGlobalTestList>(dc, m_ListZone, m_pResultList);
             m_pList->selectFamily(dc, 0);
-            if (!m_pScrollBar && m_pList->isTallerThanZone()) {
-                m_pScrollBar = new TT2KScrollBar(this, kScrollBarId, client.right - scrollWidth, client.top,
-                                                 scrollWidth, client.Height());
-                m_pScrollBar->Create();
-                m_pScrollBar->SetRange(0, m_pList->getLineCount());
-                m_pScrollBar->SetPosition(m_pList->getHighlightedLine());
-                m_pScrollBar->ShowWindow(SW_SHOW);
-            }
+            fitScrollBar();
         }
     }
+}
+
+void CTestGlobalBase::fitScrollBar() {
+    if (!m_pList) return;
+    if (m_pScrollBar) {
+        m_pScrollBar->SetRange(0, m_pList->getLineCount());
+        m_pScrollBar->SetPosition(m_pList->getHighlightedLine());
+        return;
+    }
+    if (!m_pList->isTallerThanZone()) return;
+    const TRect client = getClientArea();
+    const int scrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+    m_pScrollBar =
+        new TT2KScrollBar(this, kScrollBarId, client.right - scrollWidth, client.top, scrollWidth, client.Height());
+    m_pScrollBar->Create();
+    m_pScrollBar->SetRange(0, m_pList->getLineCount());
+    m_pScrollBar->SetPosition(m_pList->getHighlightedLine());
+    m_pScrollBar->ShowWindow(SW_SHOW);
 }
 
 void CTestGlobalBase::PaintZonePrincipale(TDC& dc) {
@@ -167,7 +178,10 @@ int CTestGlobalBase::getActiveItem() const { return m_pList ? m_pList->getHighli
 void CTestGlobalBase::refreshItem(int family) {
     if (!m_pList || !m_bShowList || !GetHandle()) return;
     TClientDC dc(GetHandle());
+    const int lines = m_pList->getLineCount();
     m_pList->refreshFamily(dc, family);
+    // A hidden family whose faults were read took a line.
+    if (m_pList->getLineCount() != lines) fitScrollBar();
 }
 
 void CTestGlobalBase::setActiveFamily(int family) {
@@ -384,9 +398,15 @@ int CTestGlobalBase::waitMessage() {
     int result = -1;
     WaitKey([&](int key) {
         switch (key) {
-        case VK_RETURN:
-            result = pushValid();
-            return true;
+        case VK_RETURN: {
+            // A line that cannot be chosen keeps the screen.
+            const int r = pushValid();
+            if (r != 0) {
+                result = r;
+                return true;
+            }
+            break;
+        }
         case VK_F1:
             result = pushPrev();
             return true;

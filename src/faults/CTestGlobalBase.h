@@ -62,7 +62,8 @@ public:
     // accepts the complete fault reading.
     virtual void setKeyLectZI();
 
-    // Reactions to the keys of waitMessage: the result ends the wait unless it is 0 (F7 only).
+    // Reactions to the keys of waitMessage: the result ends the wait unless it is 0 (Enter and F7
+    // only).
     virtual int pushPrev();
     virtual int pushValid();
     virtual int pushRestart();
@@ -85,8 +86,8 @@ public:
     void UpdateProgressBar(int step);
     // Selection mode on, the requested keys shown.
     void enableSelection();
-    // Waits for Enter, F1 or a confirmed F7 (their push operations' results); -1 after the quit
-    // message.
+    // Waits for a taken Enter, F1 or a confirmed F7 (their push operations' results); -1 after the
+    // quit message.
     int waitMessage();
 
     // --- For the concrete screens ---
@@ -138,6 +139,8 @@ public:
 
 protected:
     void ChildRemoved(TWindow* child) override;
+    // The scroll bar follows the list's lines: made once they are taller than their zone.
+    void fitScrollBar();
     // Records an answered card in the session trace (and the simulated-mode load trace).
     void traceCard(class IdCard* card);
 

@@ -1,5 +1,6 @@
 #include "pvn/TEvDmg.h"
 
+#include "forms/t2kwindow.h"
 #include "phrases/phrases.h"
 #include "pvn/EntryForm.h"
 #include "runtime/debug.h"
@@ -41,7 +42,8 @@ void TEvSaisieDamage::InitListe(const std::vector<std::string>& codes) {
     aide.setTextFormat(2);
     aide.concatCodeStarAndSymbol(127879, "", '.');
     aide.goToLine(1);
-    aide.concatCodeStarAndSymbol(127880, "OK", '.');
+    // The key that validates, named as the key bar names it.
+    aide.concatCodeStarAndSymbol(127880, KeyLabelText(kLabelEnterKey), '.');
     aide.goToLine(1);
     aide.concatCodeStarAndSymbol(127881, "F3", '.');
     m_sAide = aide.getText();
@@ -103,8 +105,7 @@ int TEvSaisieDamage::ValidationChamp(int row) {
         ++m_nb_champs;
         if (m_pListeSimple) m_pListeSimple->InsertString(row + 1);
     } else if (ligneSaisie && plein) {
-        Refuse(Message(998642, "La liste des dommages est complète : * codes au plus",
-                       std::to_string(kMaxDommages)));
+        Refuse(Message(998642, "La liste des dommages est complète : * codes au plus", std::to_string(kMaxDommages)));
     } else if (ligneSaisie && refuse) {
         Refuse(Message(998641, "Le code * n'est pas pris : un code ne contient ni espace ni , ; . ? !", text));
     } else if (!ligneSaisie && row >= 0 && row < m_nb_champs && !text.empty() && text != m_noms_champs[row]) {

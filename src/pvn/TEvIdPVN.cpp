@@ -1,5 +1,6 @@
 #include "pvn/TEvIdPVN.h"
 
+#include "forms/t2kwindow.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "pvn/EntryForm.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kLongueurSaisie = 127;
 const char* const kSection = "IDPVN";
+// "Appuyez de nouveau sur * pour confirmer l'identification."
+constexpr long kPhraseConfirmation = 998980;
 
 DebugStream& Flux() { return DebugStream::acqFlux("TEvSaisieIdPVN"); }
 
@@ -48,6 +51,15 @@ std::string Aide(const std::vector<std::vector<long>>& lines) {
     aide.goToLine(1);
     Ajoute(aide, 127867, "*", '.');
     return aide.getText();
+}
+
+// The help of a last line just validated: Enter once more ends the form.
+std::string ConfirmationHelp() {
+    std::string text = GetDicoPhrase(kPhraseConfirmation);
+    if (text.empty()) text = "Appuyez de nouveau sur * pour confirmer l'identification.";
+    const size_t star = text.find('*');
+    if (star != std::string::npos) text.replace(star, 1, KeyLabelText(kLabelEnterKey));
+    return text;
 }
 
 std::string Masque(char letter, size_t count) { return std::string(count, letter); }
@@ -243,6 +255,9 @@ void TEvSaisieIdPVN::ValidEvent() {
     ValidationChamp(line);
     if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
     if (m_valeurs_champs[m_iDerniereLigne] == avant && line == m_nb_champs - 1) s_bConfirmation = 1;
+    // A last line just changed needs a second Enter to end the form: the help says so.
+    if (!s_bConfirmation && line == m_nb_champs - 1 && GetLigneCourante() == line && IsComplete())
+        SetHelpText(ConfirmationHelp());
     // Confirmed while a line is still empty: the form cannot be completed, and the cursor goes to
     // the first line that lacks its value, so that the preparer sees which one.
     if (s_bConfirmation && m_pListe)
@@ -255,10 +270,15 @@ void TEvSaisieIdPVN::ValidEvent() {
             }
 }
 
+bool TEvSaisieIdPVN::IsComplete() const {
+    for (int i = 0; i < m_nb_champs; ++i)
+        if (m_valeurs_champs[i].empty()) return false;
+    return true;
+}
+
 int TEvSaisieIdPVN::IsSaisieTerminee(int key) {
     if (key != T2K_KEY_ENTER || GetLigneCourante() != m_nb_champs - 1) return 0;
-    for (int i = 0; i < m_nb_champs; ++i)
-        if (m_valeurs_champs[i].empty()) return 0;
+    if (!IsComplete()) return 0;
     return s_bConfirmation ? 1 : 0;
 }
 

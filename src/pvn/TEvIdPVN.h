@@ -47,6 +47,8 @@ public:
     long ComputeDateMES(const std::string& opr);
     // Enter on the last line, every line filled and the last Enter confirmed it.
     int IsSaisieTerminee(int key);
+    // Every line holds its value.
+    bool IsComplete() const;
     static void RemplacerCaractere(std::string& text, char from, char to);
 
     // What the form holds, for the callers and the tests.

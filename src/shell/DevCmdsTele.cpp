@@ -5,7 +5,11 @@
 #include "forms/dlgtele_extra.h"
 #include "forms/teledialog.h"
 #include "phrases/phrases.h"
+#include "runtime/paths.h"
+#include "runtime/setup.h"
+#include "runtime/text.h"
 #include "shell/mirvanWindow.h"
+#include "winlib/languewindow.h"
 
 #include <string>
 #include <utility>
@@ -14,6 +18,9 @@
 namespace {
 
 std::string Phrase(long number) { return GetDicoPhrase(number); }
+
+// The title of the language list when the dictionary has none of its own.
+constexpr long kPhraseChooseLanguage = 998981;
 
 // The dialogs stand over the main window (the frame's client); the owner deletes the windows it
 // owns, so each dialog is on the heap and freed here only while it lives.
@@ -135,12 +142,36 @@ void mirvanWindow::OnZorvaneDialogTele() {
     SourisNormale();
 }
 
+namespace {
+
+// The languages of the installation: one a dictionary of the dictionary folder ("THESAU??.DBZ"),
+// named as the language screen names them; `current` is the line of the language in use.
+std::vector<std::string> InstalledLanguages(int& current) {
+    Path_File::LoadFolders();
+    const std::string inUse = LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau();
+    std::vector<std::string> names;
+    current = 0;
+    for (const std::string& file : rt::ListFolder(Path_File::PATH_DICO)) {
+        if (file.size() != 12 || rt::CompareNoCase(file.substr(0, 6), "THESAU") != 0 ||
+            rt::CompareNoCase(file.substr(8), ".DBZ") != 0)
+            continue;
+        if (rt::CompareNoCase(file.substr(0, 8), inUse) == 0) current = static_cast<int>(names.size());
+        names.push_back(LanguageNameOfDictionary(file));
+    }
+    return names;
+}
+
+} // namespace
+
 void mirvanWindow::OnZorvaneChooseLanguage() {
-    const std::string phrases[] = {Phrase(91234), Phrase(71235), Phrase(81236), Phrase(61237),  Phrase(51238),
-                                   Phrase(41239), Phrase(31240), Phrase(21241), Phrase(111242), Phrase(101243)};
-    const char* entries[10];
-    for (int i = 0; i < 10; ++i)
-        entries[i] = phrases[i].c_str();
-    DoDlgChooseLanguage(Phrase(45111), entries, 10, 1);
+    int current = 0;
+    const std::vector<std::string> languages = InstalledLanguages(current);
+    std::vector<const char*> entries;
+    for (const std::string& language : languages)
+        entries.push_back(language.c_str());
+    std::string title = Phrase(45111);
+    if (title.empty()) title = Phrase(kPhraseChooseLanguage);
+    if (title.empty()) title = "Choisissez une langue.";
+    DoDlgChooseLanguage(title, entries.data(), static_cast<int>(entries.size()), current);
     SourisNormale();
 }

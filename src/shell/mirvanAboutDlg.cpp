@@ -1,5 +1,6 @@
 #include "shell/mirvanAboutDlg.h"
 
+#include "forms/controls.h"
 #include "framework/application.h"
 #include "runtime/debug.h"
 #include "runtime/fileutil.h"
@@ -47,6 +48,17 @@ mirvanAboutDlg::mirvanAboutDlg(TWindow* parent, int resId, TModule* module) : TD
     m_pTexts[1] = new StaticText(this, IDC_VERSION, "Version", 44);
     m_pTexts[2] = new StaticText(this, IDC_LEGAL, "", 72);
     m_pTexts[3] = new StaticText(this, IDC_SPECIAL, "", 100);
+    new TEvButton(this, IDOK, "OK", (Attr.W - 105) / 2, 136, 105, 40, true);
+}
+
+bool mirvanAboutDlg::Find(TEventInfo& info) {
+    static const TResponseTableEntry table[] = {OnKeyDown<&mirvanAboutDlg::EvKeyDown>()};
+    return SearchTable(table, info) || TDialog::Find(info);
+}
+
+void mirvanAboutDlg::EvKeyDown(UINT key, UINT, UINT) {
+    if (key == VK_RETURN) CmOk();
+    if (key == VK_ESCAPE) CmCancel();
 }
 
 std::string mirvanAboutDlg::Text(int id) const {

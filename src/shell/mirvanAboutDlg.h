@@ -32,6 +32,9 @@ public:
 
     mirvanAboutDlg(TWindow* parent, int resId = 22000, TModule* module = nullptr);
     void SetupWindow() override;
+    // Enter (the OK button) and Escape close the dialog.
+    bool Find(TEventInfo& info) override;
+    void EvKeyDown(UINT key, UINT repeat, UINT flags);
 
     int m_bModeSimu = 0;
 

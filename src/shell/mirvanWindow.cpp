@@ -1,10 +1,12 @@
 #include "shell/mirvanWindow.h"
 
 #include "base/DebugPrintf.h"
+#include "com/COM_Manager.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "forms/network.h"
+#include "framework/application.h"
 #include "runtime/debug.h"
 #include "runtime/desktop.h"
 #include "runtime/display.h"
@@ -13,6 +15,7 @@
 #include "runtime/setup.h"
 #include "screens/TEvDialBatt.h"
 #include "shell/DevMenu.h"
+#include "shell/mirvanAboutDlg.h"
 #include "win/children.h"
 #include "winlib/filedialog.h"
 
@@ -366,4 +369,11 @@ void mirvanWindow::CmFileExecute() {
     fileData.MaxPath = 0;
 }
 
-void mirvanWindow::CmHelpAbout() {}
+void mirvanWindow::CmHelpAbout() {
+    TModule named("rz2000");
+    TModule* module = GetModule();
+    if (!module) module = GetApplication();
+    mirvanAboutDlg about(this, 22000, module ? module : &named);
+    about.m_bModeSimu = COM_Manager_Factory::IsModeReel() ? 0 : 1;
+    about.Execute();
+}

@@ -84,8 +84,8 @@ public:
     // 118: which network the screen library is set for.
     void OnMirvanIsCDIndependant();
     // 114 "Execute...": a file of the application folder chosen and started there. 2009 "About...":
-    // no effect. Both belong to the application; the frame, which receives the menu's commands,
-    // runs them.
+    // the version dialog, over the frame until OK. Both belong to the application; the frame, which
+    // receives the menu's commands, runs them.
     void CmFileExecute();
     void CmHelpAbout();
     // The screen library's coding dialog and download-interface boxes, with test values: 115 test

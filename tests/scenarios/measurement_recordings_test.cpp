@@ -57,6 +57,36 @@ protected:
     }
 };
 
+// The list of recordings names the program and the road in its header, as the main window does.
+TEST_F(MeasurementRecordingsTest, TheRecordingsListShowsTheProgramsHeading) {
+    ToComplementaryItem(3);
+    SeeAndPress("Mesures de paramètres.", VK_RETURN);
+    ReadMenu();
+    Press(VK_RETURN);
+    SeeAndPress("Enregistrements graphiques des paramètres.", VK_RETURN);
+    std::string mainTitle, mainSubtitle, listTitle, listSubtitle;
+    std::vector<std::string> drawn;
+    WhenOnTop<TEvMemoMPM>([&](TEvMemoMPM& list) {
+        mainTitle = Main()->GetTitle();
+        mainSubtitle = Main()->GetSubtitle();
+        listTitle = list.GetShownTitle();
+        listSubtitle = list.GetShownSubtitle();
+        drawn = Display().WindowTexts(list.GetHandle());
+    });
+    Press(VK_F1);
+    SeeAndPress("Fin des enregistrements graphiques", VK_RETURN);
+    ReadMenu();
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(mainTitle, "RZ2000");
+    EXPECT_FALSE(mainSubtitle.empty());
+    EXPECT_EQ(listTitle, mainTitle);
+    EXPECT_EQ(listSubtitle, mainSubtitle);
+    for (const std::string& text : {mainTitle, mainSubtitle})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
 // "Mesures de paramètres" offers the stored recordings and the stored screens: F1 on the list of
 // recordings goes on to the end of that road, which comes back to the measurements' menu; F1 on
 // the stored screens goes back to that menu; F1 there goes back, through its title, to the

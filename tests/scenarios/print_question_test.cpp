@@ -69,7 +69,7 @@ TEST_F(PrintQuestionTest, TheFaultReportAsksOverTheMainWindowAndF1StepsBack) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
-    const std::string question = "Impression|Imprimer cette page?|La page affichée va être imprimée.\n"
+    const std::string question = "Impression|Imprimer cette page ?|La page affichée va être imprimée.\n"
                                  "Appuyez sur F1 pour annuler.| F1 Précédent F3 Oui F4 Non";
     EXPECT_EQ(questions, (std::vector<std::string>{question, question, question}));
     EXPECT_EQ(overMain, (std::vector<bool>{true, true, true}));
@@ -138,7 +138,7 @@ TEST_F(PrintQuestionTest, TheReplayedGraphAsksToPrintThePage) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
-    const std::string question = "Impression|Imprimer cette page?|La page affichée va être imprimée.\n"
+    const std::string question = "Impression|Imprimer cette page ?|La page affichée va être imprimée.\n"
                                  "Appuyez sur F1 pour annuler.| F1 Précédent F3 Oui F4 Non";
     EXPECT_EQ(questions, (std::vector<std::string>{question, question}));
     EXPECT_EQ(Printed(), 1);

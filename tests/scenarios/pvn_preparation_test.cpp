@@ -154,6 +154,31 @@ TEST_F(PvnPreparationTest, TheFormShowsTheVehicleAndF1LeavesItBackToTheTree) {
     EXPECT_EQ(m_Menus[1], m_Menus[0]) << "back on the root menu";
 }
 
+// The identification form names the program and the preparation in its header, as the main
+// window does over the tree.
+TEST_F(PvnPreparationTest, TheFormShowsTheProgramsHeading) {
+    std::string mainTitle, mainSubtitle, formTitle, formSubtitle;
+    std::vector<std::string> drawn;
+    ToTheIdentificationForm();
+    WhenOnTop<TEvSaisieIdPVN>([&](TEvSaisieIdPVN& form) {
+        mainTitle = Main()->GetTitle();
+        mainSubtitle = Main()->GetSubtitle();
+        formTitle = form.GetShownTitle();
+        formSubtitle = form.GetShownSubtitle();
+        drawn = Display().WindowTexts(form.GetHandle());
+    });
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(mainTitle, "RZ2000");
+    EXPECT_FALSE(mainSubtitle.empty());
+    EXPECT_EQ(formTitle, mainTitle);
+    EXPECT_EQ(formSubtitle, mainSubtitle);
+    for (const std::string& text : {mainTitle, mainSubtitle})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
+}
+
 TEST_F(PvnPreparationTest, ACompletedFormKeepsThePreparerInAFolderMadeForIt) {
     std::string setup = inst.ReadFile("setup.ini");
     const size_t at = setup.find("PathPreservedFiles=PRESERVE\\");
@@ -161,10 +186,13 @@ TEST_F(PvnPreparationTest, ACompletedFormKeepsThePreparerInAFolderMadeForIt) {
     setup.replace(at, std::string("PathPreservedFiles=PRESERVE\\").size(), "PathPreservedFiles=ATELIER\\PVN\\");
     inst.WriteFile("setup.ini", setup);
     ToTheIdentificationForm();
-    // Surname, first name and site, then the OPR number; Enter again on it completes the form.
+    // Surname, first name and site, then the OPR number; Enter again on it completes the form, as
+    // the help says once the number is typed.
+    std::vector<std::string> helps;
     for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
         Type(value);
         Press(VK_RETURN);
+        WhenOnTop<TEvSaisieIdPVN>([&helps](TEvSaisieIdPVN& form) { helps.push_back(form.GetHelpText()); });
     }
     Press(VK_RETURN);
     Display().WaitFor("the preparer kept", [] { return rt::FileExists("ATELIER\\PVN\\infopvn.ini"); });
@@ -174,6 +202,11 @@ TEST_F(PvnPreparationTest, ACompletedFormKeepsThePreparerInAFolderMadeForIt) {
     EXPECT_EQ(Display().StepsLeft(), 0u);
     ExpectTheVehicleOnTheForm();
     EXPECT_EQ(m_iLine, TEvSaisieIdPVN::ePVN_NomPreparateur) << "the form starts on the first empty line";
+    const std::string confirm = "Appuyez de nouveau sur Entrée pour confirmer l'identification.";
+    ASSERT_EQ(helps.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(helps[i].find(confirm), std::string::npos) << i << ": " << helps[i];
+    EXPECT_EQ(helps[3], confirm);
     const std::string file = "ATELIER\\PVN\\infopvn.ini";
     EXPECT_EQ(rt::ProfileString("IDPVN", "NOM", "", file), "DUPONT");
     EXPECT_EQ(rt::ProfileString("IDPVN", "PRENOM", "", file), "Marie");
@@ -264,9 +297,8 @@ TEST_F(PvnPreparationTest, TheFinishedPreparationOffersItsTraceBeforeTheRootMenu
     Type("RAYURE1");
     Press(VK_RETURN);
     Press(VK_F3);
-    Display().WaitFor("the report page", [] {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    });
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
     Press(VK_RETURN);
     SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
     std::string offered;
@@ -320,11 +352,13 @@ TEST_F(PvnPreparationTest, ASecondPreparationOfTheSameVehicleStartsWithoutTheFir
     Press(VK_RETURN);
     TheBatteryTest();
     std::vector<std::string> rows;
-    std::string subtitle = "?";
+    std::string subtitle = "?", help, enterKey;
     WhenOnTop<TEvSaisieDamage>([&](TEvSaisieDamage& form) {
         for (int i = 0; i < form.GetNbChamps(); ++i)
             rows.push_back(form.GetLibelleAffiche(i));
         subtitle = form.GetSubtitle();
+        help = form.GetHelpText();
+        enterKey = form.GetKeyText(TT2KWindow::kEnterPosition);
     });
     Type("RAYURE9");
     Press(VK_RETURN);
@@ -340,6 +374,9 @@ TEST_F(PvnPreparationTest, ASecondPreparationOfTheSameVehicleStartsWithoutTheFir
     EXPECT_EQ(Display().StepsLeft(), 0u);
 
     EXPECT_EQ(rows, std::vector<std::string>{GetDicoPhrase(128148)}) << "the entry row alone";
+    // The help names the key that validates a code as the key bar names it.
+    EXPECT_EQ(enterKey, "Entrée Valider");
+    EXPECT_NE(help.find("Validez chaque code avec la touche Entrée."), std::string::npos) << help;
     EXPECT_EQ(subtitle, "") << "nothing is said to come from a stored report";
     std::vector<std::string> reports;
     for (const std::string& name : rt::ListFolder("CR\\PVN\\"))

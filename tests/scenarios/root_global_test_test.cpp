@@ -2,17 +2,20 @@
 // type comes from the desktop, every family of the tree is read from the simulation and shown on
 // the global-test screen with its identification line, and Enter opens the diagnosis of the
 // family chosen.
-#include "walk.h"
 #include "fault_report.h"
+#include "walk.h"
 
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "runtime/text.h"
 
 #include "cards/TestGlobal.h"
 #include "faults/CGlobalTestForm.h"
+#include "framework/gdi.h"
+#include "runtime/paths.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -69,12 +72,118 @@ TEST_F(RootGlobalTestTest, EveryFamilyIsReadAndShownThenEnterOpensTheDiagnosisOf
     // Each family's ECU fits the demo vehicle, identified as ZK (whose injection has a label of its
     // own): its line names the vehicle, the injection its ECU (NRC16) and engine, with no
     // placeholder for the ECUs that the simulation leaves unnamed.
-    for (const char* line : {"Injection diesel haute pression\n  DEMO BERLINE NRC16  QV10\n",
-                             "Antiblocage des roues\n  DEMO BERLINE  \n",
-                             "Boîtier de servitude intelligent\n  DEMO BERLINE  \n"})
+    for (const char* line :
+         {"Injection diesel haute pression\n  DEMO BERLINE NRC16  QV10\n", "Antiblocage des roues\n  DEMO BERLINE  \n",
+          "Boîtier de servitude intelligent\n  DEMO BERLINE  \n"})
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
     EXPECT_EQ(screen.find("UNDEFINED"), std::string::npos) << screen;
     EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// A family that the tree hides is read with the others: with faults present it takes its line
+// on the screen, as F8 prints it and F11 reports it; without faults it is neither listed nor
+// printed. Its line offers no Enter (the tree gives it no diagnosis of its own): Enter keeps the
+// screen there, and the line above offers Enter again and opens its family's diagnosis.
+class HiddenFamilyTest : public RootGlobalTestTest {
+protected:
+    // The demo's global test with the airbag family hidden by its tree; the airbag ECU reports no
+    // fault unless asked.
+    void HideTheAirbag(bool withFaults) {
+        const std::string treeName = "DATA/MENU/00/menu0040.S";
+        std::string tree = inst.ReadFile(treeName);
+        const std::string shown = "<tgfamille nomfamille=AIRBAG nomfic=menu0046>";
+        const size_t at = tree.find(shown);
+        ASSERT_NE(at, std::string::npos) << tree;
+        tree.replace(at, shown.size(), "<tgfamille nomfamille=AIRBAG cachee=oui>");
+        inst.WriteFile(treeName, tree);
+        if (withFaults) return;
+        std::string config = inst.ReadFile("SIMU/config.com");
+        const size_t airbag = config.find("Famille= AIRBAG");
+        const size_t faults = config.find("LectureDef= 31xC", airbag);
+        ASSERT_NE(faults, std::string::npos) << config;
+        config.replace(faults, 16, "LectureDef=");
+        inst.WriteFile("SIMU/config.com", config);
+    }
+
+    // The global test's part of the screen.
+    std::string FormText() {
+        const std::string text = Display().ScreenText();
+        const size_t form = text.find("[CGlobalTestForm");
+        return form == std::string::npos ? std::string() : text.substr(form);
+    }
+
+    // Walks to the global test and waits until every family is read and the technician chooses.
+    void ReachTheChoice() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(3);
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+        Display().WaitFor("every family read", [] {
+            const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+            return form && form->getSelectionMode() == 1;
+        });
+    }
+
+    // The families of the F8 print, by their labels (the lines that name no reading).
+    std::vector<std::string> PrintedFamilies(const std::vector<std::string>& labels) {
+        std::vector<std::string> printed;
+        if (Display().PrintJobs().empty()) return printed;
+        for (const auto& line : Display().PrintJobs().back().lines)
+            for (const std::string& label : labels)
+                if (line.text == "    " + label) printed.push_back(label);
+        return printed;
+    }
+
+    const std::vector<std::string> m_Labels = {"Injection diesel haute pression", "Antiblocage des roues",
+                                               "Boîtier de servitude intelligent", "Coussins gonflables"};
+};
+
+TEST_F(HiddenFamilyTest, AHiddenFamilyWithFaultsIsListedAsItIsPrintedAndOffersNoEnter) {
+    HideTheAirbag(true);
+    ReachTheChoice();
+    std::string atTheAirbag, atTheBsi, after;
+    bool airbagChosen = false;
+    Display().Do("the screen at the airbag", [&, this] {
+        atTheAirbag = FormText();
+        const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+        const ResultatTestGlobal* family = form ? form->getResFamille(form->getActiveItem()) : nullptr;
+        airbagChosen = family && family->famille == "AIRBAG";
+    });
+    Press(VK_F8);
+    Press(VK_RETURN); // not taken on the hidden family's line
+    Display().Do("the screen after Enter", [&, this] { after = FormText(); });
+    Press(VK_UP);
+    Display().Do("the screen at the BSI", [&, this] { atTheBsi = FormText(); });
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic du boîtier de servitude intelligent.", VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    // The reading ends on the last family, the hidden one, listed with its faults.
+    EXPECT_TRUE(airbagChosen);
+    EXPECT_NE(atTheAirbag.find("Coussins gonflables\n"), std::string::npos) << atTheAirbag;
+    const size_t airbag = atTheAirbag.find("Coussins gonflables");
+    ASSERT_NE(airbag, std::string::npos) << atTheAirbag;
+    EXPECT_NE(atTheAirbag.find(GetDicoPhrase(20197), airbag), std::string::npos) << atTheAirbag;
+    EXPECT_EQ(atTheAirbag.find("Entrée Valider"), std::string::npos) << atTheAirbag;
+    EXPECT_NE(after.find("Coussins gonflables"), std::string::npos) << "Enter kept the screen\n" << after;
+    EXPECT_NE(atTheBsi.find("Entrée Valider"), std::string::npos) << atTheBsi;
+    EXPECT_EQ(PrintedFamilies(m_Labels), m_Labels);
+}
+
+TEST_F(HiddenFamilyTest, AHiddenFamilyWithoutFaultsIsNeitherListedNorPrinted) {
+    HideTheAirbag(false);
+    ReachTheChoice();
+    std::string screen;
+    Display().Do("read the screen", [&, this] { screen = FormText(); });
+    Press(VK_F8);
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(screen.find("Coussins gonflables"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Boîtier de servitude intelligent"), std::string::npos) << screen;
+    EXPECT_EQ(PrintedFamilies(m_Labels), std::vector<std::string>(m_Labels.begin(), m_Labels.begin() + 3));
 }
 
 // Every family the test read is on the screen, and the arrows reach each one with its line in
@@ -86,11 +195,17 @@ TEST_F(RootGlobalTestTest, TheArrowsReachEveryFamilyTheTestReadWithItsLineOnTheS
     ChooseInMenu(3);
     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
-    std::vector<std::string> read;
-    Display().Do("the families read", [&read] {
+    std::vector<std::string> read, withoutPicture;
+    Display().Do("the families read", [&read, &withoutPicture] {
         const auto* form = screen::TopWindowAs<CGlobalTestForm>();
         for (int i = 0; form && i < form->getNbFamilles(); ++i)
-            if (const ResultatTestGlobal* family = form->getResFamille(i)) read.push_back(family->libelle);
+            if (const ResultatTestGlobal* family = form->getResFamille(i)) {
+                read.push_back(family->libelle);
+                // Each line shows its family's picture, not the grey square of a missing one.
+                const std::unique_ptr<TBitmap> picture =
+                    rt::FileExists(family->image) ? TBitmap::FromFile(family->image) : nullptr;
+                if (!picture || !picture->IsOK()) withoutPicture.push_back(family->famille + " " + family->image);
+            }
     });
     // The family highlighted after each arrow, when its line is on the screen.
     std::vector<std::string> reached;
@@ -118,9 +233,70 @@ TEST_F(RootGlobalTestTest, TheArrowsReachEveryFamilyTheTestReadWithItsLineOnTheS
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(read, (std::vector<std::string>{"Injection diesel haute pression", "Antiblocage des roues",
                                               "Boîtier de servitude intelligent", "Coussins gonflables"}));
+    EXPECT_EQ(withoutPicture, std::vector<std::string>{});
     std::sort(read.begin(), read.end());
     std::sort(reached.begin(), reached.end());
     EXPECT_EQ(reached, read);
+}
+
+// The family chosen before F11 is still chosen when the report is left: Enter opens its diagnosis.
+TEST_F(RootGlobalTestTest, TheFamilyChosenStaysChosenAfterTheCompleteReport) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
+    std::vector<std::string> chosen;
+    auto note = [this, &chosen] {
+        Display().Do("the family chosen", [&chosen] {
+            const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+            const ResultatTestGlobal* family = form ? form->getResFamille(form->getActiveItem()) : nullptr;
+            chosen.push_back(family ? family->famille : "(none)");
+        });
+    };
+    Press(VK_UP);
+    note();
+    Press(VK_F11);
+    PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F1);
+    Display().WaitFor("the test on top again", [] { return screen::TopWindowAs<CGlobalTestForm>() != nullptr; });
+    note();
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic du boîtier de servitude intelligent.", VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"BSI", "BSI"}));
+}
+
+// The complete re-read and its report name the program and the road in their header, as the global
+// test's screen does, not the frame's caption alone.
+TEST_F(RootGlobalTestTest, TheCompleteReportShowsTheProgramsHeading) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("every family read", [this] { return Read(Display().ScreenText()); });
+    std::string testTitle, testSubtitle, reportTitle, reportSubtitle;
+    std::vector<std::string> drawn;
+    Display().Do("the test's header", [&] {
+        const auto* form = screen::TopWindowAs<CGlobalTestForm>();
+        testTitle = form->GetShownTitle();
+        testSubtitle = form->GetShownSubtitle();
+    });
+    Press(VK_F11);
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& report) {
+        reportTitle = report.GetShownTitle();
+        reportSubtitle = report.GetShownSubtitle();
+        drawn = Display().WindowTexts(report.GetHandle());
+    });
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(testTitle, "RZ2000");
+    EXPECT_EQ(testSubtitle, "Test global du véhicule et diagnostic système.");
+    EXPECT_EQ(reportTitle, testTitle);
+    EXPECT_EQ(reportSubtitle, testSubtitle);
+    for (const std::string& text : {testTitle, testSubtitle})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
 }
 
 // F11 re-reads the ECUs that have faults and reports them: each fault with its method code, the
@@ -139,11 +315,12 @@ TEST_F(RootGlobalTestTest, TheCompleteReReadsReportGivesEachFaultItsCodeLabelSta
     EXPECT_NE(xml.find("famille=\"INJ\" type=\"NRC16\""), std::string::npos) << xml;
     const std::vector<std::string> rows = faultreport::Rows(page);
     ASSERT_GE(rows.size(), 4u) << page;
-    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
-              (std::vector<std::string>{"21A | Défaut de signal. Défaut permanent. | Permanent | Local",
-                                        "22B | Défaut de circuit. Défaut permanent. | Permanent | Local",
-                                        "31C | Défaut de court-circuit. Défaut permanent distant. | Permanent | Distant",
-                                        "40D | Défaut fugitif. | Fugitif | Local"}))
+    EXPECT_EQ(
+        std::vector<std::string>(rows.begin(), rows.begin() + 4),
+        (std::vector<std::string>{"21A | Défaut de signal. Défaut permanent. | Permanent | Local",
+                                  "22B | Défaut de circuit. Défaut permanent. | Permanent | Local",
+                                  "31C | Défaut de court-circuit. Défaut permanent distant. | Permanent | Distant",
+                                  "40D | Défaut fugitif. | Fugitif | Local"}))
         << page;
     // Every fault of every ECU has its label.
     EXPECT_EQ(page.find("sans libellé"), std::string::npos) << page;

@@ -45,7 +45,8 @@ TEST_F(PhrasesTest, ExpandsCodedTexts) {
         {"@P11833-THESAU", "Aucun défaut"},
         {"@P11833-thesau@T.", "Aucun défaut."},
         {"@P65535-THESAU@\\+@Tles gens@\\n", "Bonjour les gens\n"},
-        {"@P1101-THESAU@\\+@P35000-THESAU@\\*QLM@T.", "Le * est défectueux codification QLM."}, // star of the last phrase
+        {"@P1101-THESAU@\\+@P35000-THESAU@\\*QLM@T.",
+         "Le * est défectueux codification QLM."}, // star of the last phrase
         {"@P1101-THESAU@\\*moteur@\\+@T!", "Le moteur est défectueux !"},
         {"@P11833-THESAUEN@T: @@1", "No fault: @1"},
         {"texte libre @ seul", "texte libre @ seul"},
@@ -57,8 +58,16 @@ TEST_F(PhrasesTest, ExpandsCodedTexts) {
         {"@P65541-THESAU@T.", "Continuer ?"},
         {"@P1101-THESAU@\\*moteur.@T.", "Le moteur. est défectueux."},
         {"@P65540-THESAU@T.@\\nsuite", "Mettez le contact.\nsuite"},
+        // French sets a question or an exclamation mark that ends a phrase apart; English does not.
+        {"@P11833-THESAU@T?", "Aucun défaut ?"},
+        {"@P1101-THESAU@\\*moteur@T!", "Le moteur est défectueux !"},
+        {"@P11833-THESAU@\\*@T?", "Aucun défaut ?"},
+        {"@P11833-THESAU@T ?", "Aucun défaut ?"},
+        {"@P11833-THESAUEN@T?", "No fault?"},
+        {"@P11833-THESAU@\\n@T?", "Aucun défaut\n?"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CSentenceExpander::Expand(c.coded), c.text) << c.coded;
+    for (const Case& c : cases)
+        EXPECT_EQ(CSentenceExpander::Expand(c.coded), c.text) << c.coded;
 }
 
 TEST_F(PhrasesTest, ComposesAndKeepsRawDataCoded) {

@@ -149,7 +149,7 @@ TEST_F(GestionStcTest, KeyScreensKeepTheKeyThatEndedThem) {
     Press(VK_F3);
     stc->showDemandeConnexionDemarrage();
     EXPECT_EQ(stc->getTouche(), 114);
-    EXPECT_NE(shown.find("Voulez-vous les envoyer maintenant?"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Voulez-vous les envoyer maintenant ?"), std::string::npos) << shown;
     EXPECT_EQ(stc->m_pEcran, nullptr);
 
     Press(VK_F4); // not a key of the end screen: it goes on waiting

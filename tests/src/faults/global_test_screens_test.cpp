@@ -382,7 +382,7 @@ protected:
 TEST_F(GlobalTestReportTest, CompleteReReadAndItsReport) {
     set.Add(gt::Family("INJ"));
     set.Add(gt::Family("ABS"));
-    set.Add(gt::Family("BSI", "", 0)); // faulty and unlisted
+    set.Add(gt::Family("BSI", "", 0)); // hidden, listed for its faults
     const Answer zone = gt::Zi({"$C$9661", "$PV$ZKABCDEF"});
     com->zoneAnswers = {{"INJ", zone}, {"ABS", zone}, {"BSI", zone}};
     com->faultAnswers = {{"INJ", gt::Faults({{{"21", "A"}}})},
@@ -404,10 +404,12 @@ TEST_F(GlobalTestReportTest, CompleteReReadAndItsReport) {
     Press(VK_F11);
     PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F1);
     Display().WaitFor("the test on top", [&] { return screen::TopWindow() == form.get(); });
-    Press(VK_DOWN);
+    // The reading ends on the last line, the hidden family's, where Enter is not taken.
+    Press(VK_RETURN);
+    Press(VK_UP);
     Press(VK_RETURN);
     EXPECT_EQ(form->waitMessage(), 1);
-    // One re-read: the BMF zone, then each faulty family, the unlisted one too.
+    // One re-read: the BMF zone, then each faulty family, the hidden one too.
     EXPECT_EQ(com->calls, (std::vector<std::string>{"7 BMF UNDEFINED QV10", "64 0", "7 INJ UNDEFINED QV10",
                                                     "8 INJ 9661 2", "7 BSI UNDEFINED QV10", "8 BSI 9661 2", "64 1"}));
     EXPECT_EQ(Opened(html), 2);

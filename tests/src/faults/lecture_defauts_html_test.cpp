@@ -426,7 +426,7 @@ TEST_F(HtmlFormTest, F8AsksThenPrints) {
     Press(VK_F1);
     EXPECT_EQ(CLectureDefautsHtmlForm::waitForAction(*form).code, Key::_PREV);
     EXPECT_NE(asked.find("Impression"), std::string::npos) << asked;
-    EXPECT_NE(asked.find("Imprimer le rapport?"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Imprimer le rapport ?"), std::string::npos) << asked;
     EXPECT_NE(asked.find("Appuyez sur F1 pour annuler."), std::string::npos) << asked;
     int prints = 0;
     for (const auto& e : Display().HtmlEvents())

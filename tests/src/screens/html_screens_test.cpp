@@ -152,7 +152,7 @@ TEST_F(HtmlScreensTest, F7AndF8OnAPageAskFirst) {
     EXPECT_EQ(KeyOf(card), Key::_RESTART);
     EXPECT_EQ(Printed(), 1);
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[1], "Imprimer cette page?|La page affichée va être imprimée.\nAppuyez sur F1 pour annuler.|"
+    EXPECT_EQ(boxes[1], "Imprimer cette page ?|La page affichée va être imprimée.\nAppuyez sur F1 pour annuler.|"
                         "printer.bmp");
     EXPECT_EQ(boxes[1], boxes[2]);
     EXPECT_EQ(Html(), nullptr);

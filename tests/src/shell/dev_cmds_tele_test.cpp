@@ -324,13 +324,18 @@ TEST_F(DevCmdsTeleTest, TheLanguageChoiceAnswersTheChosenEntry) {
         offered = list.GetSelIndex();
     });
     Press(VK_RETURN);
+    // The menu's list offers the installation's languages, one a dictionary of its folder, the one
+    // in use chosen.
+    inst.WriteFile("DICO/THESAUGB.DBZ", "1\tOne\n");
+    inst.WriteFile("DICO/NOTES.TXT", "");
     Command(158);
     EXPECT_EQ(title, "Choix de la langue");
-    ASSERT_EQ(shown.size(), 10u);
-    EXPECT_EQ(shown[0], "Français");
-    EXPECT_EQ(shown[1], "Anglais");
-    EXPECT_EQ(shown[2], "Allemand");
-    EXPECT_EQ(offered, 1);
+    std::vector<std::string> sorted = shown;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"English", "Français"}));
+    ASSERT_GE(offered, 0);
+    ASSERT_LT(offered, static_cast<int>(shown.size()));
+    EXPECT_EQ(shown[static_cast<size_t>(offered)], "Français");
     EXPECT_EQ(screen::TopWindowAs<TT2KSelectionWindow>(), nullptr);
 }
 

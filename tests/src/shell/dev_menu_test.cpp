@@ -11,6 +11,7 @@
 #include "screens/TEvDialBatt.h"
 #include "screens/TEvMainWindow.h"
 #include "shell/DevMenu.h"
+#include "shell/mirvanAboutDlg.h"
 #include "shell/mirvanWindow.h"
 #include "support/screen.h"
 #include "win/winsys.h"
@@ -232,13 +233,34 @@ TEST_F(DevMenuTest, ExecuteStartsTheChosenFileInTheApplicationFolderAndReportsAF
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"ShellExecute erreur: 2"}));
     EXPECT_EQ(inst.Display().MessageBoxes().back().caption, "Erreur");
 
-    // Left with F1: nothing started; About does nothing.
+    // Left with F1: nothing started.
     const int last = rt::LastStartedProcess();
     Display().WaitFor("the file list", [] { return screen::TopWindowAs<TT2KSelectionWindow>() != nullptr; });
     Press(VK_F1);
     Command(114);
-    Command(2009);
     EXPECT_EQ(rt::LastStartedProcess(), last);
     EXPECT_EQ(Boxes().size(), 1u);
     Path_File::PATH_NAME = savedName;
+}
+
+// About shows the version dialog over the frame, with the version file's texts, until its OK
+// (Enter) or Escape.
+TEST_F(DevMenuTest, AboutShowsTheVersionDialogUntilItIsClosed) {
+    inst.WriteFile("VERSION.TXT", "ProductName=RZ2000\r\nProductVersion=0.1\r\n");
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) {
+        std::string product, version;
+        Display().WaitFor("the about box", [] { return screen::TopWindowAs<mirvanAboutDlg>() != nullptr; });
+        Display().Do("read it", [&] {
+            const auto* about = screen::TopWindowAs<mirvanAboutDlg>();
+            product = about->Text(mirvanAboutDlg::IDC_PRODUCT);
+            version = about->Text(mirvanAboutDlg::IDC_VERSION);
+        });
+        Press(key);
+        Command(2009);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_EQ(product.rfind("MIRVAN", 0), 0u) << product;
+        EXPECT_EQ(version, "RZ2000 Version 0.1");
+        EXPECT_EQ(screen::TopWindowAs<mirvanAboutDlg>(), nullptr);
+    }
 }
