@@ -10,7 +10,19 @@
 namespace {
 
 bool g_bWaitCursor = false;
-TT2KBoxWindow* g_pWaitBox = nullptr;
+
+// The box of OuvreDialogue2. Its owner (the main window) may delete it first, at the program's
+// end: the box then forgets itself, so that the next OuvreDialogue2 opens a new one.
+class Dialogue2Window;
+Dialogue2Window* g_pWaitBox = nullptr;
+
+class Dialogue2Window : public TT2KBoxWindow {
+public:
+    using TT2KBoxWindow::TT2KBoxWindow;
+    ~Dialogue2Window() override {
+        if (g_pWaitBox == this) g_pWaitBox = nullptr;
+    }
+};
 
 // The box of OuvreDialogue5: Enter sets the caller's answer variable.
 class Dialogue5Window : public TT2KBoxWindow {
@@ -19,6 +31,7 @@ public:
         : TT2KBoxWindow(nullptr, caption, "", std::move(lines), picture), m_pAnswer(answer) {
         affichageValid(1);
     }
+    ~Dialogue5Window() override;
     void SetAnswer(int* answer) { m_pAnswer = answer; }
     void ValidEvent() override {
         if (m_pAnswer) *m_pAnswer = 1;
@@ -29,6 +42,11 @@ private:
 };
 
 Dialogue5Window* g_pDialogue5 = nullptr;
+
+// Deleted by its owner first, the box forgets itself too.
+Dialogue5Window::~Dialogue5Window() {
+    if (g_pDialogue5 == this) g_pDialogue5 = nullptr;
+}
 
 int Size(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getSize(tag); }
 TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTColor(tag); }
@@ -58,7 +76,7 @@ void OuvreDialogue2(const char* caption, const char* text) {
         return;
     }
     delete g_pWaitBox;
-    g_pWaitBox = new TT2KBoxWindow(nullptr, Text(caption), "", lines, "");
+    g_pWaitBox = new Dialogue2Window(nullptr, Text(caption), "", lines, "");
     TRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     g_pWaitBox->Attr.W = 480;
     g_pWaitBox->Attr.H = 200;

@@ -208,6 +208,7 @@ Direct Query(const char* op, std::vector<std::string> args) {
         if (!d.answer) d.stats.general = 1;
         return d;
     }
+    const uint64_t debut = rt::NowMs();
     uint32_t h = Request(op, std::move(args));
     if (h == 0) {
         d.stats.general = 1;
@@ -222,6 +223,7 @@ Direct Query(const char* op, std::vector<std::string> args) {
     int size = 0;
     const T_COM_State state =
         rt::vehicle::AttendreRequete(static_cast<int32_t>(h), stats, &size, rt::vehicle::kDelaiRequeteMs, session);
+    if (session) rt::vehicle::NoterDureeSession(op, rt::NowMs() - debut);
     // A query that is still running, that ended in failure (state 0) or with a general error has
     // failed: its result is not read, and its answer is 0 whatever the driver would give.
     if (state == 0 || size < 0 || static_cast<uint32_t>(size) > kMaxResultSize) {

@@ -16,6 +16,8 @@ AttenteOperation g_attente = nullptr;
 AttenteRequete g_attenteRequete = nullptr;
 uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
 bool g_cloture = false;
+uint64_t g_dureeOuvertureMs = 0; // the driver's last opening of the interface session
+uint64_t g_dureeFermetureMs = 0; // and its last close
 bool g_releve = false;
 
 // Asks the driver, one pace at a time, until the operation ends or `fin` passes (then state 0).
@@ -55,7 +57,29 @@ uint64_t EcheanceFinProgramme() {
     return g_echeanceFin ? g_echeanceFin : rt::kNoDeadline;
 }
 
-void OublierFinProgramme() { g_echeanceFin = 0; }
+void OublierFinProgramme() {
+    g_echeanceFin = 0;
+    g_dureeOuvertureMs = 0;
+    g_dureeFermetureMs = 0;
+}
+
+void NoterDureeSession(const char* op, uint64_t dureeMs) {
+    const std::string_view nom(op ? op : "");
+    if (nom == "OpenSession") g_dureeOuvertureMs = dureeMs;
+    if (nom == "CloseSession") g_dureeFermetureMs = dureeMs;
+}
+
+bool OuvertureSessionPermise() {
+    if (!rt::win::Quitting()) return true;
+    const uint64_t echeance = EcheanceFinProgramme();
+    if (echeance == rt::kNoDeadline) return true;
+    const uint64_t besoin = rt::NowMs() + g_dureeOuvertureMs + g_dureeFermetureMs;
+    if (besoin < echeance) return true;
+    DebugStream::acqFlux("Veholink")
+        .Format("OpenSession non demande : fin du programme, %llu ms pour l'ouvrir et la fermer\n",
+                static_cast<unsigned long long>(g_dureeOuvertureMs + g_dureeFermetureMs));
+    return false;
+}
 
 bool DemandePermise(const char* op) {
     const std::string_view nom(op ? op : "");

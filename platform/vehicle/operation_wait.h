@@ -30,7 +30,17 @@ constexpr uint32_t kDelaiRequeteMs = 5000;
 // the program is ending (a write under way that the end waits for first leaves it unset), and
 // forgotten by a call while the program is not ending, or when the driver is unloaded.
 uint64_t EcheanceFinProgramme();
+// Forgets the end's bound and the session queries' durations (the driver is unloaded).
 void OublierFinProgramme();
+
+// How long the driver took, the last time, to open and to close the interface session (0 before
+// it answered one), noted by the direct query once it ended.
+void NoterDureeSession(const char* op, uint64_t dureeMs);
+// True when the interface session may be opened now with its close to follow: anything while the
+// program goes on (or while the end waits for a write); once the program is ending, only when what
+// is left of the end's one bound holds an opening and a close as long as the driver's last ones,
+// so that the end opens nothing that it cannot close within its bound.
+bool OuvertureSessionPermise();
 
 // True when the driver may be asked that operation now: anything while the program goes on or
 // while a write to the vehicle is under way (its steps are not cut), and once the program is

@@ -231,12 +231,53 @@ EcritureVehicule::EcritureVehicule(const char* fonction, long dureeMs) {
     m_Scope.emplace(dureeMs);
 }
 
+ClasseFonction ClasseFonctionVehicule(const std::string& fonction) {
+    struct Classee {
+        const char* nom;
+        ClasseFonction classe;
+        bool famille; // the name's beginning: every name that starts so
+    };
+    constexpr ClasseFonction L = ClasseFonction::Lecture;
+    constexpr ClasseFonction E = ClasseFonction::Ecriture;
+    static const Classee kFonctions[] = {
+        // The measurement classes of the trees' parameter reads ("u", "i", "r").
+        {"VOLTAGE", L, false},
+        {"CURRENT", L, false},
+        {"RESISTANCE", L, false},
+        // Reads: zones, faults, measures, identifications, counters, the ECU's own questions.
+        {"LECT", L, true}, // LECTUREZI, LECTUREZIFLASH, LECTDEF ...
+        {"MPM_LECTURE", L, false},
+        {"MESUREPARAMETRE", L, true},
+        {"IDENTIF", L, true}, // IDENTIFICATION_..., IDENTIF_GC, IDENTIF_TLCDG2
+        {"REGIME", L, true},
+        {"SAUVETMOTEUR", L, false}, // the engine's state kept by the interface for the measures
+        {"TRACABILITE", L, false},
+        {"DISTANCEPARCOURUE", L, false},
+        {"OPTIONSVEHICULE", L, false},
+        {"JDD", L, false}, // the journal of the faults, copied into a file of the tool
+        {"TEST_SOFT_BSI", L, false},
+        {"CODEADCVIERGE", L, false},
+        {"ESTSECURITAIRE", L, false},
+        {"AFFICH_COUP_APC", L, false},
+        // Writes: clearings, downloads, codings, learnings, actuators, the ignition.
+        {"EFFDEF", E, false},
+        {"TELECH", E, true}, // TELECHARGEMENT, TELECH_CALC, TELECH_ECU_VIERGE, TELECH_EFFDEF ...
+        {"VIERGE", E, false},
+        {"TELECODAGE", E, true}, // TELECODAGE_DLPR, TELECODAGE_MMC
+        {"CODAGE_", E, true},    // CODAGE_INJ, CODAGE_BSI ...
+        {"APPRENTISSAGE", E, true},
+        {"ACT_", E, true}, // the actuator tests: ACT_POMPE ...
+        {"AMORCAGE_POMPE", E, false},
+        {"SAISIECODEADC", E, false},
+        {"COUPERCONTACT", E, false},
+    };
+    for (const Classee& c : kFonctions)
+        if (c.famille ? fonction.rfind(c.nom, 0) == 0 : fonction == c.nom) return c.classe;
+    return ClasseFonction::NonClassee;
+}
+
 bool EstEcritureVehicule(const std::string& fonction) {
-    // The functions known to read only; a name the trees give that is not among them may write.
-    static const char* const kLectures[] = {"LECT", "MPM_LECTURE", "MESUREPARAMETRE", "IDENTIF", "REGIME"};
-    for (const char* debut : kLectures)
-        if (fonction.rfind(debut, 0) == 0) return false;
-    return true;
+    return ClasseFonctionVehicule(fonction) != ClasseFonction::Lecture;
 }
 
 bool LecturePermise(const char* fonction) {
@@ -461,7 +502,15 @@ void AnnoncerEcritureAttendue() {
                        std::to_string(resteS)));
 }
 
+namespace {
+bool g_bEcritureInachevee = false;
+} // namespace
+
+bool EcritureInachevee() { return g_bEcritureInachevee; }
+void OublierEcritureInachevee() { g_bEcritureInachevee = false; }
+
 void AnnoncerEcritureInachevee() {
+    g_bEcritureInachevee = true;
     const std::string texte = OurPhrase(
         998722, "L'écriture dans le véhicule n'a pas fini dans son délai : le calculateur peut être à reprogrammer.");
     Trace() << "Ecriture inachevee a la fin du programme\n";

@@ -71,11 +71,17 @@ private:
 
 // The longest a started operation may run, in seconds (the setup's "TimeoutCom=").
 int DelaiCom();
-// True unless the named ECU function is one known to read only, by the beginning of its name: the
-// readings ("LECT...": zones, faults, parameters), the measures' reads ("MPM_LECTURE",
-// "MESUREPARAMETRE..."), the identifications ("IDENTIF...") and the engine speed ("REGIME"). The
-// names come from the trees, an open set: a function of another name may write into the vehicle
-// (a download, a coding, a learning ...), and is held as a write.
+// What a named ECU function does to the vehicle. Every name the program asks itself and every
+// name of the shipped trees has its class (a read or a write) in one table, `ClasseFonctionVehicule`
+// (ComDllHandler.cpp): the program's own functions by name, the measurement classes "u", "i", "r"
+// as the trees' reader names them ("VOLTAGE", "CURRENT", "RESISTANCE"), and a few families by the
+// beginning of their names (the readings "LECT...", the identifications "IDENTIF...", the measures'
+// reads "MESUREPARAMETRE...", the downloads "TELECH...", the codings "TELECODAGE...", the learnings
+// "APPRENTISSAGE..."). The trees are an open set: a name of no class may write into the vehicle,
+// and is held as a write.
+enum class ClasseFonction { NonClassee, Lecture, Ecriture };
+ClasseFonction ClasseFonctionVehicule(const std::string& fonction);
+// True unless the named function is classified as a read.
 bool EstEcritureVehicule(const std::string& fonction);
 
 // A read of the vehicle about to start: refused (false, traced under the function's name) once the
@@ -101,12 +107,19 @@ int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
 void AnnoncerEcritureAttendue();
 void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
+// The program's exit status when a write to the vehicle was left unfinished at its end (the
+// orderly end is 0, a refused start 1, an end cut by its own bound 128 + the signal).
+constexpr int kStatutEcritureInachevee = 3;
+// True once AnnoncerEcritureInachevee said it, until OublierEcritureInachevee (a new run).
+bool EcritureInachevee();
+void OublierEcritureInachevee();
 
 // What the screens show while the program waits for the vehicle, set by the screens (null: nothing
 // more). While a wait runs the message loop, it is told at each turn how long the exchange has run,
 // in milliseconds from its start, and once more with -1 when the wait ends.
 using VueAttenteVehicule = void (*)(long long p_llDepuisMs);
 void SetVueAttenteVehicule(VueAttenteVehicule p_pVue);
+
 // Runs a named ECU function and converts its result; null on failure. The caller owns the answer.
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,
                              const void* params, int taille);

@@ -42,8 +42,11 @@ COM_Manager_REEL::~COM_Manager_REEL() {
     // Once the program is ending nothing new is asked of the driver but the closes: the interface
     // session may be opened again here, to close what is left on it.
     const rt::vehicle::ClotureDesSessions cloture;
+    // It is opened only when what is left of the end's bound holds its opening and its close, so
+    // that the end leaves no interface session that it opened and could not close.
     const bool sessions = handle_calculo_ != 0 || handle_vehicule_ != 0;
-    const int prise = sessions ? board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0) : 0;
+    const bool ouvrir = sessions && (board_session_->isSessionOuverte() || rt::vehicle::OuvertureSessionPermise());
+    const int prise = ouvrir ? board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0) : 0;
     NomInterne.clear();
     EtablirSessionVehicule(TypeOfCar(), 0, 1);
     if (prise) board_session_->FermerSessionVCI();

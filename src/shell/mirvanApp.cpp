@@ -6,6 +6,7 @@
 #include "cards/DispatcherLink.h"
 #include "com/CCalcSignature.h"
 #include "com/COM_Manager.h"
+#include "com/ComDllHandler.h"
 #include "com/PiloteCom.h"
 #include "db/fault_db.h"
 #include "db/mesuro.h"
@@ -468,7 +469,21 @@ int mirvanApp::VerifieInfoPdv() {
 
 // --- OwlMain ---
 
+namespace {
+int RunProgram(int argc, char* argv[]);
+} // namespace
+
+// The exit status: the program's own, unless it ended in order with a write to the vehicle left
+// unfinished, which the caller is told by a status of its own.
 int OwlMain(int argc, char* argv[]) {
+    OublierEcritureInachevee();
+    const int result = RunProgram(argc, argv);
+    return result == 0 && EcritureInachevee() ? kStatutEcritureInachevee : result;
+}
+
+namespace {
+
+int RunProgram(int argc, char* argv[]) {
     OutputDebugStringA("OwlMain(int argc, char* argv[])\n");
     std::string l_sInfo;
     bool fullScreen = true;
@@ -539,3 +554,5 @@ int OwlMain(int argc, char* argv[]) {
     delete app;
     return result;
 }
+
+} // namespace

@@ -225,6 +225,48 @@ TEST_F(SessionEndTest, TheGearboxJournal) {
                 "Le calculateur de boîte de vitesses ne répond pas", true, nullptr});
 }
 
+// A driver that takes 2 s for every operation, the program stopped (SIGTERM) with an ECU session
+// left open while the interface session is closed: the end would have to open the interface
+// session again to close it, which its one bound of 2 s cannot hold with its close; it opens
+// nothing, so that every interface session opened is closed, and ends in order within its bound.
+TEST_F(SessionEndTest, TheEndOfADriverOfTwoSecondsAnOperationOpensNothingItCannotClose) {
+    std::string rules;
+    for (const char* op : {"OpenSession", "CloseSession", "VehiculeOpen", "VehiculeClose", "CalcOpen", "CalcClose",
+                           "CalcExecFunc", "CalcGetInfo", "BoardGetInfo", "Test_Tension_Batterie",
+                           "Test_Tension_Plus_APC", "FamilyGetList", "VehGetInfo"})
+        rules += std::string(op) + " : polls=20\n";
+    Scenario(rules);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    const std::string cell = "Le calculateur de boîte de vitesses ne répond pas";
+    Display().WaitFor(cell, [&cell] { return UsualShown(cell); });
+    uint64_t signalled = 0;
+    Display().Do("the signal", [&signalled] {
+        signalled = rt::NowMs();
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_LT(rt::NowMs() - signalled, 3000u);
+    const std::vector<std::string> log = DriverLog();
+    int opened = 0;
+    int closed = 0;
+    bool ecuLeft = false;
+    for (const std::string& line : log) {
+        if (line.rfind("OpenSession(", 0) == 0) ++opened;
+        if (line.rfind("CloseSession(", 0) == 0) ++closed;
+        if (line.rfind("CalcOpen(", 0) == 0) ecuLeft = true;
+    }
+    const std::string text = DriverLogText();
+    EXPECT_TRUE(ecuLeft) << "an ECU session was opened\n" << text;
+    EXPECT_GT(opened, 0) << text;
+    EXPECT_EQ(opened, closed) << "every interface session opened is closed\n" << text;
+    EXPECT_NE(inst.Debug().find("OpenSession non demande : fin du programme"), std::string::npos);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "close") << text;
+}
+
 // The vehicle's ECU families read, then each family's reads: the end comes on the global test's
 // screen once they are done.
 TEST_F(SessionEndTest, TheGlobalTest) {

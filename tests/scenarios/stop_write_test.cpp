@@ -6,6 +6,7 @@
 #include "walk.h"
 
 #include "cards/ScreenRequests.h"
+#include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
 #include "remote/stcsimu.h"
 #include "runtime/clock.h"
@@ -219,9 +220,11 @@ TEST_F(StopWriteTest, TheRemoteUpdateUnderAStopLeavesTheToolAsItIs) {
 // A function of the vehicle that never ends, run by the injection tree's parameter cell in real
 // mode (the cell after the ECU's identification names it), stopped by SIGTERM while the program
 // waits for it: a read is left at once and the program ends in order well under 3 s; a write holds
-// the end until its deadline ("TimeoutCom=3"), then the program ends in order.
+// the end until its deadline ("TimeoutCom=3"), then the program ends in order with the status that
+// says a write was left unfinished.
 struct NeverEnding {
-    const char* function;
+    const char* classe;   // as the tree names it
+    const char* function; // as the driver is asked it
     bool write;
 };
 void PrintTo(const NeverEnding& c, std::ostream* os) { *os << c.function; }
@@ -236,7 +239,7 @@ protected:
         const std::string measures = "classe=MESUREPARAMETRES_MOTEUR";
         const size_t at = text.find(measures);
         ASSERT_NE(at, std::string::npos);
-        text.replace(at, measures.size(), std::string("classe=") + GetParam().function);
+        text.replace(at, measures.size(), std::string("classe=") + GetParam().classe);
         inst.WriteFile(tree, text);
         inst.WriteFile("driver.scn", "rzvc_open : answer=1\n"
                                      "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n"
@@ -294,7 +297,7 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
                    std::string::npos;
         });
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), c.write ? kStatutEcritureInachevee : 0);
     const std::string said = ::testing::internal::GetCapturedStderr();
     const uint64_t virtualMs = rt::NowMs() - signalled;
     const auto realMs =
@@ -331,10 +334,13 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAndWrite, NeverEndingFunctionTest,
-                         ::testing::Values(NeverEnding{"REGIME", false}, NeverEnding{"APPRENTISSAGE_RALENTI", true},
-                                           NeverEnding{"TELECHARGEMENT_BOOT", true},
-                                           // a name of no known read: it may write, and is held
-                                           NeverEnding{"CONFIG_CLIM_ARRIERE", true}),
+                         ::testing::Values(NeverEnding{"REGIME", "REGIME", false},
+                                           // the trees' voltage read ("u")
+                                           NeverEnding{"u", "VOLTAGE", false},
+                                           NeverEnding{"APPRENTISSAGE_RALENTI", "APPRENTISSAGE_RALENTI", true},
+                                           NeverEnding{"TELECHARGEMENT_BOOT", "TELECHARGEMENT_BOOT", true},
+                                           // a name of no class: it may write, and is held
+                                           NeverEnding{"CONFIG_CLIM_ARRIERE", "CONFIG_CLIM_ARRIERE", true}),
                          [](const ::testing::TestParamInfo<NeverEnding>& info) {
                              return std::string(info.param.write ? "Write" : "Read") + std::to_string(info.index);
                          });

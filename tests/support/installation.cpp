@@ -35,6 +35,8 @@ TestInstallation::TestInstallation() {
     char* made = ::mkdtemp(tmpl.data());
     if (!made) throw std::runtime_error("mkdtemp failed");
     m_sRoot = made;
+    std::error_code ec;
+    m_sFolderBefore = fs::current_path(ec).string();
     UseTestEngineFolder();
     rt::SetInstallRoot(m_sRoot);
     rt::UseVirtualClock(true);
@@ -53,6 +55,9 @@ TestInstallation::~TestInstallation() {
     rt::win::ResetWindowSystem();
     ResetPlatform();
     std::error_code ec;
+    // The program makes the installation root current (a download puts it back so): the next test
+    // must not find itself in a folder that is gone.
+    if (!m_sFolderBefore.empty()) fs::current_path(m_sFolderBefore, ec);
     fs::remove_all(m_sRoot, ec);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A private installation for one test: a temporary root folder made the installation root,
 // the virtual clock, the headless display, and the debug stream captured. Everything is put
-// back and the folder removed at the end.
+// back (the current folder too, which the program may have made the root) and the folder removed
+// at the end.
 #include "display/headless/headless_display.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ public:
 
 private:
     std::string m_sRoot;
+    std::string m_sFolderBefore; // the current folder at the start, made current again at the end
     HeadlessDisplay m_Display;
 };
 

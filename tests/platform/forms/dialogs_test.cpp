@@ -107,6 +107,40 @@ TEST_F(FormsTest, TheWaitBoxShowsOneTextAndLeavesTheKeyboardAlone) {
     FermeDialogue2();
 }
 
+// The boxes opened without a parent belong to the main window, which deletes them with itself at
+// the program's end: the next box opened is a new one, and no box is reached through a pointer to
+// a deleted one.
+TEST_F(FormsTest, TheBoxesDeletedWithTheMainWindowAreOpenedAnew) {
+    auto* g = ZORVANE_GlobalExternalData::gObj();
+    auto* owner = new TWindow(nullptr, "owner");
+    owner->Attr.Style = WS_POPUP | WS_VISIBLE;
+    owner->Attr.W = 800;
+    owner->Attr.H = 600;
+    ASSERT_TRUE(owner->Create());
+    g->setMainWindow(owner);
+    int answer = 0;
+    OuvreDialogue2("Fin du programme", "Une écriture dans le véhicule est en cours");
+    OuvreDialogue5(&answer, "Titre", "Texte", "", "");
+    ASSERT_NE(GetDialogue2(), nullptr);
+    ASSERT_NE(GetDialogue5(), nullptr);
+    g->setMainWindow(nullptr);
+    delete owner;
+    EXPECT_EQ(GetDialogue2(), nullptr);
+    EXPECT_EQ(GetDialogue5(), nullptr);
+    OuvreDialogue2("Fin du programme", "L'écriture dans le véhicule n'a pas fini dans son délai");
+    TWindow* box = GetDialogue2();
+    ASSERT_NE(box, nullptr);
+    RunFor(10);
+    EXPECT_EQ(
+        Display().WindowTexts(box->GetHandle()),
+        (std::vector<std::string>{"Fin du programme", "L'écriture dans le véhicule n'a pas fini dans son délai"}));
+    OuvreDialogue5(&answer, "Titre", "Encore", "", "");
+    EXPECT_NE(GetDialogue5(), nullptr);
+    FermeDialogue5();
+    FermeDialogue2();
+    EXPECT_EQ(GetDialogue2(), nullptr);
+}
+
 TEST_F(FormsTest, CursorsFollowTheLastCall) {
     SourisAttente();
     EXPECT_TRUE(IsWaitCursorShown());

@@ -358,6 +358,47 @@ TEST_F(ComManagerSimuTest, CannedAnswers) {
     EXPECT_EQ(Card(list, 3)->answer->code, -1);
 }
 
+// The trees' measurement reads ("u", "i", "r") are reads: answered at once, nothing written nor
+// waited for as a write; a function of the trees that writes (or of no class) is simulated as a
+// write, which the end of the program waits for.
+TEST_F(ComManagerSimuTest, TheMeasurementReadsAreNoWrites) {
+    struct Case {
+        const char* classe; // as the tree gives it
+        bool write;
+    } cases[] = {{"u", false},
+                 {"i", false},
+                 {"r", false},
+                 {"REGIME", false},
+                 {"APPRENTISSAGE_RALENTI", true},
+                 {"CONFIG_CLIM_ARRIERE", true}};
+    COM_Manager_SIMU m;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classe);
+        List_IdCard list;
+        auto* request = Add<ParamLectureParam>(list);
+        request->param.SetType(c.classe);
+        bool enCours = false;
+        inst.Display().Do("during the read", [&enCours] { enCours = rt::win::VehicleWriteUnderWay(); });
+        const size_t mark = inst.Debug().size();
+        const uint64_t before = rt::NowMs();
+        m.runLectPar(&list);
+        const std::string debug = inst.Debug().substr(mark);
+        ASSERT_NE(Card(list, 0)->answer, nullptr);
+        EXPECT_NE(Card(list, 0)->answer->status_1, Status::_MISFUNCTION);
+        const std::string written = "COM_Manager_SIMU: écriture " + request->param.text;
+        if (c.write) {
+            EXPECT_NE(debug.find(written), std::string::npos) << debug;
+            EXPECT_GE(rt::NowMs() - before, 500u);
+            EXPECT_TRUE(enCours);
+        } else {
+            EXPECT_EQ(debug.find("COM_Manager_SIMU: écriture"), std::string::npos) << debug;
+            EXPECT_EQ(rt::NowMs() - before, 0u);
+            EXPECT_FALSE(enCours);
+            inst.Display().ClearScript(); // the read did not wait: the step is left
+        }
+    }
+}
+
 // A write into the simulated vehicle takes the real manager's guard: once the program is ending
 // (a stop signal pending) it is refused, answered as real mode answers a write that did not start,
 // and traced; otherwise a write is under way while it lasts, which the end of the program waits for.
