@@ -128,6 +128,9 @@ public:
     int m_iDetail = 0;
     char* m_pszLanguage = nullptr;
     std::string m_sFileName = "traceTXT.txt";
+    // The fault lines of the last fault result printed: the same list shown again prints only
+    // the fault chosen on it.
+    std::vector<std::string> m_LastFaultLines;
 
 private:
     // Reads a field of the current item: false when absent. A single read gives the stored value
@@ -159,8 +162,7 @@ private:
     std::string ExpandShared(const std::string& p_sMarkup);
     void PrintZoneLines(const std::vector<std::pair<long, int>>& p_Lines, bool p_bDetailOnly);
     void PrintDownloadLaunch();
-    void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines,
-                         bool p_bKey);
+    void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines, bool p_bKey);
     void PrintPVNReport(const std::string& p_sHeading);
     // Label and the phrase that tells what a recorded choice means (its number when none does);
     // nothing for an absent field or the choice 0 (nothing chosen).

@@ -62,7 +62,8 @@ TEST_F(DiagnosisWritersTest, MenuCards) {
     // The same tree: no (3, 1).
     card = Card(Menu(), MenuAnswer(1, Key::_VALID));
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 2, "1"), R(3, 3, "Choix 2"), R(3, 4, "$PH$1002"), R(3, 5, "7")}));
+    EXPECT_EQ(Fields(),
+              (std::vector<TraceRecord>{R(3, 2, "1"), R(3, 3, "Choix 2"), R(3, 4, "$PH$1002"), R(3, 5, "7")}));
     // A sub-tree: its name; an index outside the menu: empty texts.
     voq->m_oMoteurSGML.Last_Tree_Name = "moteur01";
     card = Card(Menu(), MenuAnswer(5, Key::_VALID));
@@ -250,7 +251,8 @@ TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
     // Then the waiting identification card and two empty ones: three result slots.
     const std::vector<TraceRecord> records = Records();
     ASSERT_EQ(records.size(), expected.size() + 3 * 11);
-    EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())),
+              expected);
     EXPECT_TRUE(voq->m_pTrace->m_WaitingCards.IsEmpty());
     // Nothing waiting: (3, 62) "1" and nothing after the card.
     card = Card(new ParamTestGlobal(nullptr));
@@ -296,13 +298,14 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              return Card(r, a, 3);
          },
          Block(5, 104, {R(3, 12, "CLIM"), R(3, 29, "ACT_VENT")}, 3, true, -1, -1)},
-        {"actuator test",
+        // A test that runs waits for what the technician says of it (below).
+        {"actuator test running",
          [] {
              auto* a = new StatusTestActionneurs;
              a->value = 4;
              return Card(new ParamTestActionneurs, a, 3);
          },
-         Block(5, 104, {R(3, 30, "4")}, 3, true)},
+         {}},
         {"application function of type 2",
          [] {
              auto* r = new ParamExecFuncAppli;
@@ -519,6 +522,40 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
         auto card = c.card();
         Write(card.get());
         EXPECT_EQ(Records(), c.records) << c.name;
+    }
+}
+
+// An actuator test that runs on the vehicle is written before the card that follows it, with the
+// technician's yes or no on the question after it as its result; any other card leaves it the
+// number the test answered.
+TEST_F(DiagnosisWritersTest, AnActuatorTestEndsWithTheTechniciansAnswer) {
+    struct Case {
+        const char* name;
+        int key; // the key that answered the usual display after the test; 0: a menu follows
+        const char* result;
+    };
+    for (const Case& c : {Case{"yes", Key::_YES, "@P473-THESAU"}, Case{"no", Key::_NO, "@P14053-THESAU"},
+                          Case{"another key", Key::_NEXT, "4"}, Case{"a menu", 0, "4"}}) {
+        auto* request = new ParamTestActionneurs;
+        request->test.ecu_test = 1;
+        request->test.calculo.Familly = "INJ";
+        request->test.param.text = "ACT_POMPE";
+        auto* answer = new StatusTestActionneurs;
+        answer->value = 4;
+        auto test = Card(request, answer, IdCard::COMMUNICATION);
+        Write(test.get());
+        EXPECT_TRUE(Records().empty()) << c.name;
+        auto next = c.key ? Card(Display({"$PH$1"}), UsualAnswer(c.key)) : Card(Menu());
+        voq->trace_param_returned(next.get());
+        std::vector<TraceRecord> records = Records();
+        const std::vector<TraceRecord> expected =
+            Block(5, 104, {R(3, 12, "INJ"), R(3, 29, "ACT_POMPE"), R(3, 30, c.result)}, 3, true);
+        ASSERT_GE(records.size(), expected.size()) << c.name;
+        EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())),
+                  expected)
+            << c.name;
+        // The question's own card follows.
+        EXPECT_EQ(records[expected.size()], R(1, c.key ? 10 : 9, "DEBUT")) << c.name;
     }
 }
 
