@@ -349,13 +349,15 @@ void VOQ_Manager::traceTestAct(IdCard* p_pCard) {
 
 void VOQ_Manager::StoreTestActEnAttente(IdCard* p_pSuivante) {
     if (!m_pTestActEnAttente) return;
-    const std::unique_ptr<TestActEnAttente> l_pTest = std::move(m_pTestActEnAttente);
-    std::string l_sResultat = std::to_string(l_pTest->resultat);
+    std::string l_sResultat = std::to_string(m_pTestActEnAttente->resultat);
     if (p_pSuivante && p_pSuivante->request && p_pSuivante->request->code == IdCard::_DISPLAYUSUALCELLS) {
         const int l_iKey = TraceKeyCode(p_pSuivante->answer.get());
+        // The display shown while the test runs asks nothing: the question is still to come.
+        if (l_iKey == Key::_UNDEFINED) return;
         if (l_iKey == Key::_YES) l_sResultat = "@P473-THESAU";
         if (l_iKey == Key::_NO) l_sResultat = "@P14053-THESAU";
     }
+    const std::unique_ptr<TestActEnAttente> l_pTest = std::move(m_pTestActEnAttente);
     m_pTrace->TStore(1, 5, "DEBUT");
     m_pTrace->TStore(2, 104, "DEBUT");
     m_pTrace->TStore(2, 1, l_pTest->caller);

@@ -6,6 +6,8 @@
 //   report showed them;
 // - the global test: its cells' texts before their keys;
 // - the battery voltage measured at the end of the injection's diagnosis;
+// - the pump's test and the injection's coding, each with its result;
+// - the graph's recording, marked, in a session whose vehicle its road does not record again;
 // - the gearbox's fault journal, a road of its own that starts the session's trace.
 #include "walk.h"
 
@@ -17,7 +19,11 @@
 #include "faults/TJDDWindow.h"
 #include "forms/print.h"
 #include "forms/selection.h"
+#include "measure/CEvSelectionParametres.h"
+#include "measure/CHtmlMpmScreen.h"
+#include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
+#include "measure/TFenetreParamHtml.h"
 #include "tracelib/tracelib.h"
 #include "winlib/memotrace.h"
 
@@ -147,6 +153,16 @@ TEST_F(TraceRecordsTest, TheDiagnosisRoadsPrintHoldsEachQuestionWithItsAnswerAnd
         if (lines[i].rfind("Touche:", 0) == 0) {
             EXPECT_TRUE(i > 0 && !lines[i - 1].empty()) << i << "\n" << all;
         }
+    // The vehicle's options under "Options", its ECU families under "Équipements".
+    const size_t options = Find(lines, "Options :");
+    ASSERT_NE(options, std::string::npos) << all;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(options) + 1,
+                                       lines.begin() + static_cast<long>(options) + 3),
+              (std::vector<std::string>{"    CLIM", "    RADIO"}))
+        << all;
+    const size_t equipment = Find(lines, "Équipements :");
+    ASSERT_NE(equipment, std::string::npos) << all;
+    EXPECT_EQ(lines[equipment + 1], "    INJ") << all;
     // The faults as the report showed them: 21A, 22B, 31C permanent, 40D intermittent, 31C remote.
     struct Expected {
         const char* code;
@@ -241,6 +257,76 @@ TEST_F(TraceRecordsTest, TheGearboxJournalReachesTheTrace) {
     EXPECT_NE(Find(lines, "Nombre de défauts : 4"), std::string::npos) << all;
     for (const char* code : {"0J", "12", "16", "1A"})
         EXPECT_NE(Find(lines, std::string("Code défaut : ") + code), std::string::npos) << code << "\n" << all;
+}
+
+// The vehicle's tests of the complementary menu: the pump's test ends with the technician's
+// answer, the injection's coding with its result, each in the printed trace.
+TEST_F(TraceRecordsTest, TheActuatorTestAndTheCodingPrintTheirResults) {
+    SeeAndPress("Bienvenue dans la démonstration", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Identification et tests du véhicule.", VK_RETURN);
+    SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
+    SeeAndPress("Le codage du calculateur d'injection est terminé", VK_RETURN);
+    Display().WaitFor("the option screen's card", [] { return PendingScreenCard(IdCard::_OPTIONS_AUXILIAIRES); });
+    std::vector<std::string> lines;
+    Display().Do("print the running trace and quit", [&] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    const size_t test = Find(lines, "Commande : ACT_POMPE");
+    ASSERT_NE(test, std::string::npos) << all;
+    EXPECT_EQ(Find(lines, "Résultat : ", test), test + 1) << all;
+    EXPECT_EQ(lines[test + 1], "Résultat : Oui") << all;
+    EXPECT_EQ(KeyAfter(lines, "La pompe à carburant a-t-elle fonctionné"), "Touche: Oui.") << all;
+    const size_t coding = Find(lines, "Télécodage PVN");
+    ASSERT_NE(coding, std::string::npos) << all;
+    EXPECT_NE(lines[coding + 1].find("Terminé"), std::string::npos) << all;
+}
+
+// The graph of the complementary menu, in the session of a vehicle already chosen: its road takes
+// the vehicle again, which is not recorded twice; the recording's start, end and storing are.
+TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(6);
+    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+    WhenOnTop<CEvSelectionParametres>([](CEvSelectionParametres&) {});
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    Press(VK_F5);
+    PressWhenOnTop<TFenetreParamHtml>(VK_F2);
+    WhenOnTop<CHtmlMpmScreen>([](CHtmlMpmScreen&) {});
+    Press(VK_F7);
+    AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoMPM>(VK_F1);
+    std::vector<std::string> lines;
+    Display().WaitFor("the graph's end", [] { return UsualShown("Fin de l'enregistrement des paramètres"); });
+    Display().Do("print the running trace and quit", [&] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Type de véhicule choisi : DEMO BERLINE"), 1) << all;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Kilométrage: 45210"), 1) << all; // one identification
+    const size_t start = Find(lines, "Début de l'enregistrement du graphique");
+    ASSERT_NE(start, std::string::npos) << all;
+    const size_t end = Find(lines, "Fin de l'enregistrement du graphique", start);
+    ASSERT_NE(end, std::string::npos) << all;
+    EXPECT_NE(Find(lines, "Enregistrement du graphique mémorisé", end), std::string::npos) << all;
 }
 
 } // namespace
