@@ -112,7 +112,6 @@ void VOQ_Manager::trace_param_returned(IdCard* p_pCard) {
     }
     for (const Row& r : l_Writers) {
         if (r.code != l_iCode) continue;
-        StoreTestActEnAttente(p_pCard);
         (this->*r.writer)(p_pCard);
         return;
     }

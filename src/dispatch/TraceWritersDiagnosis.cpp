@@ -321,54 +321,13 @@ void VOQ_Manager::traceLectureParam(IdCard* p_pCard) {
 }
 
 void VOQ_Manager::traceTestAct(IdCard* p_pCard) {
-    const auto* l_pParam = RequestAs<ParamTestActionneurs>(p_pCard);
-    const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard);
-    if (l_pParam && l_pAnswer && p_pCard->addressee == IdCard::COMMUNICATION &&
-        l_pAnswer->status_1 == Status::_NO_ERROR) {
-        // The test runs: its result is the technician's, on the question that follows.
-        auto l_pTest = std::make_unique<TestActEnAttente>();
-        l_pTest->caller = p_pCard->caller;
-        l_pTest->addressee = p_pCard->addressee;
-        l_pTest->status_1 = l_pAnswer->status_1;
-        l_pTest->status_2 = l_pAnswer->status_2;
-        l_pTest->ecu_test = l_pParam->test.ecu_test != 0;
-        l_pTest->famille = l_pParam->test.calculo.Familly;
-        l_pTest->parametre = l_pParam->test.param.text;
-        l_pTest->resultat = l_pAnswer->value;
-        m_pTestActEnAttente = std::move(l_pTest);
-        return;
-    }
     TraceCardBegin(p_pCard, 5, 104);
+    const auto* l_pParam = RequestAs<ParamTestActionneurs>(p_pCard);
     if (l_pParam && l_pParam->test.ecu_test) {
         m_pTrace->TStore(3, 12, l_pParam->test.calculo.Familly);
         m_pTrace->TStore(3, 29, l_pParam->test.param.text);
     }
-    if (l_pAnswer) m_pTrace->TStore(3, 30, l_pAnswer->value);
-    TraceCardEnd(5, 104);
-}
-
-void VOQ_Manager::StoreTestActEnAttente(IdCard* p_pSuivante) {
-    if (!m_pTestActEnAttente) return;
-    std::string l_sResultat = std::to_string(m_pTestActEnAttente->resultat);
-    if (p_pSuivante && p_pSuivante->request && p_pSuivante->request->code == IdCard::_DISPLAYUSUALCELLS) {
-        const int l_iKey = TraceKeyCode(p_pSuivante->answer.get());
-        // The display shown while the test runs asks nothing: the question is still to come.
-        if (l_iKey == Key::_UNDEFINED) return;
-        if (l_iKey == Key::_YES) l_sResultat = "@P473-THESAU";
-        if (l_iKey == Key::_NO) l_sResultat = "@P14053-THESAU";
-    }
-    const std::unique_ptr<TestActEnAttente> l_pTest = std::move(m_pTestActEnAttente);
-    m_pTrace->TStore(1, 5, "DEBUT");
-    m_pTrace->TStore(2, 104, "DEBUT");
-    m_pTrace->TStore(2, 1, l_pTest->caller);
-    m_pTrace->TStore(2, 2, l_pTest->addressee);
-    m_pTrace->TStore(2, 3, l_pTest->status_1);
-    m_pTrace->TStore(2, 4, l_pTest->status_2);
-    if (l_pTest->ecu_test) {
-        m_pTrace->TStore(3, 12, l_pTest->famille);
-        m_pTrace->TStore(3, 29, l_pTest->parametre);
-    }
-    m_pTrace->TStore(3, 30, l_sResultat);
+    if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) m_pTrace->TStore(3, 30, l_pAnswer->value);
     TraceCardEnd(5, 104);
 }
 

@@ -156,7 +156,6 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
         if (l_pCard->traced) continue;
         if (g_bSessionTraceStarted == 0 && !m_pTrace->TraceIsLoaded() && l_pCard->request &&
             l_pCard->request->code == IdCard::_CONTEXTEITEM) {
-            m_pTestActEnAttente.reset();
             m_sTypeTrace.clear();
             m_sIdentificationTrace.clear();
             m_pTrace->TNewTrace();
@@ -167,7 +166,6 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
             const TreeCell* l_pCell = m_oMoteurSGML.Current_Cell;
             if (!m_pTrace->TraceIsLoaded() && l_pCell && l_pCell->Type_Of_Cell == PrimitivCell::CteTypeMULTI &&
                 l_pCell->Owner_Tree && rt::EqualNoCase(l_pCell->Owner_Tree->Name, "MENU0000")) {
-                StoreTestActEnAttente(nullptr);
                 m_pTrace->TEndTrace(0);
                 g_bSessionTraceStarted = 0;
             }

@@ -121,23 +121,6 @@ public:
     void TraceCardBegin(IdCard* p_pCard, int p_iKind, int p_iElement);
     void TraceCardEnd(int p_iKind, int p_iElement);
 
-    // An actuator test on the vehicle ends when the technician says what the actuator did: its
-    // record waits for the next card, and takes as its result the yes or no of the question that
-    // follows it (any other card writes it with the manager's result).
-    struct TestActEnAttente {
-        int caller = 0;
-        int addressee = 0;
-        int status_1 = 0;
-        int status_2 = 0;
-        bool ecu_test = false;
-        std::string famille;
-        std::string parametre;
-        int resultat = 0;
-    };
-    std::unique_ptr<TestActEnAttente> m_pTestActEnAttente;
-    // Writes the waiting actuator test, before the card that follows it (may be null).
-    void StoreTestActEnAttente(IdCard* p_pSuivante);
-
     // The vehicle type and the identification the session's trace holds: the same ones met again
     // in mid-session (a road that takes the vehicle in hand once more) are not recorded twice.
     std::string m_sTypeTrace;

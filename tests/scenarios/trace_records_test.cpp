@@ -6,7 +6,7 @@
 //   report showed them;
 // - the global test: its cells' texts before their keys;
 // - the battery voltage measured at the end of the injection's diagnosis;
-// - the pump's test and the injection's coding, each with its result;
+// - the pump's question with its answer, the injection's coding with its result;
 // - the graph's recording, marked, in a session whose vehicle its road does not record again;
 // - the gearbox's fault journal, a road of its own that starts the session's trace.
 #include "walk.h"
@@ -259,9 +259,9 @@ TEST_F(TraceRecordsTest, TheGearboxJournalReachesTheTrace) {
         EXPECT_NE(Find(lines, std::string("Code défaut : ") + code), std::string::npos) << code << "\n" << all;
 }
 
-// The vehicle's tests of the complementary menu: the pump's test ends with the technician's
-// answer, the injection's coding with its result, each in the printed trace.
-TEST_F(TraceRecordsTest, TheActuatorTestAndTheCodingPrintTheirResults) {
+// The vehicle's tests of the complementary menu: the pump's question with the technician's answer,
+// the injection's coding with its result, in the printed trace.
+TEST_F(TraceRecordsTest, ThePumpsAnswerAndTheCodingsResultArePrinted) {
     SeeAndPress("Bienvenue dans la démonstration", VK_RETURN);
     ChooseInMenu(0);
     SeeAndPress("Véhicule de démonstration.", VK_RETURN);
@@ -281,10 +281,6 @@ TEST_F(TraceRecordsTest, TheActuatorTestAndTheCodingPrintTheirResults) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     const std::string all = Joined(lines);
-    const size_t test = Find(lines, "Commande : ACT_POMPE");
-    ASSERT_NE(test, std::string::npos) << all;
-    EXPECT_EQ(Find(lines, "Résultat : ", test), test + 1) << all;
-    EXPECT_EQ(lines[test + 1], "Résultat : Oui") << all;
     EXPECT_EQ(KeyAfter(lines, "La pompe à carburant a-t-elle fonctionné"), "Touche: Oui.") << all;
     const size_t coding = Find(lines, "Télécodage PVN");
     ASSERT_NE(coding, std::string::npos) << all;

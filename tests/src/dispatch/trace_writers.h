@@ -120,7 +120,6 @@ protected:
     }
     // Writes the card and forgets what was written before.
     void Write(IdCard* card) {
-        voq->m_pTestActEnAttente.reset();
         EndTrace(0);
         voq->m_pTrace->TNewTrace();
         ops.clear();

@@ -298,14 +298,13 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              return Card(r, a, 3);
          },
          Block(5, 104, {R(3, 12, "CLIM"), R(3, 29, "ACT_VENT")}, 3, true, -1, -1)},
-        // A test that runs waits for what the technician says of it (below).
-        {"actuator test running",
+        {"actuator test",
          [] {
              auto* a = new StatusTestActionneurs;
              a->value = 4;
              return Card(new ParamTestActionneurs, a, 3);
          },
-         {}},
+         Block(5, 104, {R(3, 30, "4")}, 3, true)},
         {"application function of type 2",
          [] {
              auto* r = new ParamExecFuncAppli;
@@ -522,40 +521,6 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
         auto card = c.card();
         Write(card.get());
         EXPECT_EQ(Records(), c.records) << c.name;
-    }
-}
-
-// An actuator test that runs on the vehicle is written before the card that follows it, with the
-// technician's yes or no on the question after it as its result; any other card leaves it the
-// number the test answered.
-TEST_F(DiagnosisWritersTest, AnActuatorTestEndsWithTheTechniciansAnswer) {
-    struct Case {
-        const char* name;
-        int key; // the key that answered the usual display after the test; 0: a menu follows
-        const char* result;
-    };
-    for (const Case& c : {Case{"yes", Key::_YES, "@P473-THESAU"}, Case{"no", Key::_NO, "@P14053-THESAU"},
-                          Case{"another key", Key::_NEXT, "4"}, Case{"a menu", 0, "4"}}) {
-        auto* request = new ParamTestActionneurs;
-        request->test.ecu_test = 1;
-        request->test.calculo.Familly = "INJ";
-        request->test.param.text = "ACT_POMPE";
-        auto* answer = new StatusTestActionneurs;
-        answer->value = 4;
-        auto test = Card(request, answer, IdCard::COMMUNICATION);
-        Write(test.get());
-        EXPECT_TRUE(Records().empty()) << c.name;
-        auto next = c.key ? Card(Display({"$PH$1"}), UsualAnswer(c.key)) : Card(Menu());
-        voq->trace_param_returned(next.get());
-        std::vector<TraceRecord> records = Records();
-        const std::vector<TraceRecord> expected =
-            Block(5, 104, {R(3, 12, "INJ"), R(3, 29, "ACT_POMPE"), R(3, 30, c.result)}, 3, true);
-        ASSERT_GE(records.size(), expected.size()) << c.name;
-        EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())),
-                  expected)
-            << c.name;
-        // The question's own card follows.
-        EXPECT_EQ(records[expected.size()], R(1, c.key ? 10 : 9, "DEBUT")) << c.name;
     }
 }
 
