@@ -38,6 +38,15 @@ constexpr const char* kNonDefini = "UNDEFINED";
 constexpr long kPhraseCodeLu = 998810;
 constexpr long kPhraseLibelleDefaut = 998811;
 constexpr long kPhraseDefautDistant = 998813;
+// Our words of a fault's status and localisation.
+constexpr long kPhraseLocalisation = 998940;
+constexpr long kPhraseDefautPermanent = 998941;
+constexpr long kPhraseDefautFugitif = 998942;
+constexpr long kPhraseDefautLocal = 998943;
+// Our words of the vehicle identification's markers: the systems could not be read, a vehicle
+// without multiplexing.
+constexpr long kPhraseSystemesNonLus = 998944;
+constexpr long kPhraseNonMultiplexe = 998945;
 // Our words of the report a preparation writes (its mode), and of a damage code.
 constexpr long kPhraseModePVN[] = {998814, 998815, 998816, 998817, 998818};
 constexpr const char* kModePVN[] = {"Préparation du véhicule neuf", "Préparation du véhicule neuf, défauts seuls",
@@ -85,7 +94,8 @@ std::string CustomerAnswerText(CustomerAnswer p_eKind, const std::string& p_sVal
     case CustomerAnswer::Warranty:
         if (p_sValue == "31121900" || p_sValue == "31/12/1900") return std::string();
         break;
-    case CustomerAnswer::Text: break;
+    case CustomerAnswer::Text:
+        break;
     }
     return p_sValue;
 }
@@ -258,9 +268,8 @@ CTracePrinter::CTracePrinter(TWindow* p_pParentWindow, const std::string& p_sTit
 
 CTracePrinter::~CTracePrinter() { delete[] m_pszLanguage; }
 
-int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const char* p_pszLanguage,
-                                  int p_iRTLMode, const std::string& p_sSavedDico, int p_iToFile,
-                                  const std::string& p_sFileName) {
+int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const char* p_pszLanguage, int p_iRTLMode,
+                                  const std::string& p_sSavedDico, int p_iToFile, const std::string& p_sFileName) {
     Out() << "CTracePrinter::PrintTraceFile => Begin\n";
     if (!p_sFileName.empty()) m_sFileName = p_sFileName;
     m_pPrintElements = p_pSet;
@@ -272,6 +281,7 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         m_sDicoInterface = p_sSavedDico.substr(l_iSlash == std::string::npos ? 0 : l_iSlash + 1);
         m_sDicoInterface = m_sDicoInterface.substr(0, m_sDicoInterface.find('.'));
     }
+    m_LastFaultLines.clear();
     if (p_pszLanguage) {
         delete[] m_pszLanguage;
         const size_t l_iSize = std::strlen(p_pszLanguage) + 1;
@@ -301,66 +311,185 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         using Printer = void (CTracePrinter::*)();
         Printer l_pPrinter = nullptr;
         switch (l_iCode) {
-        case 1: l_pPrinter = &CTracePrinter::PrintDisplayMenu; break;
-        case 2: l_pPrinter = &CTracePrinter::PrintDisplayUsualCells; break;
-        case 3: l_pPrinter = &CTracePrinter::PrintContexteItem; break;
-        case 4: l_pPrinter = &CTracePrinter::PrintSaisie; break;
-        case 5: l_pPrinter = &CTracePrinter::PrintTextList; break;
-        case 6: l_pPrinter = &CTracePrinter::PrintTestGlobal; break;
-        case 7: l_pPrinter = &CTracePrinter::PrintAffLectDef; break;
-        case 8: l_pPrinter = &CTracePrinter::PrintAfficherJDD; break;
-        case 9: l_pPrinter = &CTracePrinter::PrintDataList; break;
-        case 10: l_pPrinter = &CTracePrinter::PrintSaisieInfoIdClient; break;
-        case 11: l_pPrinter = &CTracePrinter::PrintCard11; break;
-        case 12: l_pPrinter = &CTracePrinter::PrintCard12; break;
-        case 13: l_pPrinter = &CTracePrinter::PrintCard13; break;
-        case 15: l_pPrinter = &CTracePrinter::PrintZAVUZEV; break;
-        case 16: l_pPrinter = &CTracePrinter::PrintFinZAVUZEV; break;
-        case 17: l_pPrinter = &CTracePrinter::PrintOptionsAuxiliaires; break;
-        case 18: l_pPrinter = &CTracePrinter::PrintIdentif; break;
-        case 19: l_pPrinter = &CTracePrinter::PrintPVNDommages; break;
-        case 20: l_pPrinter = &CTracePrinter::PrintPVNTelecodage; break;
-        case 100: l_pPrinter = &CTracePrinter::PrintLectureZI; break;
-        case 101: l_pPrinter = &CTracePrinter::PrintLectureZiFlash; break;
-        case 102: l_pPrinter = &CTracePrinter::PrintLectureDef; break;
-        case 103: l_pPrinter = &CTracePrinter::PrintEffDef; break;
-        case 104: l_pPrinter = &CTracePrinter::PrintTestAct; break;
-        case 105: l_pPrinter = &CTracePrinter::PrintElement105; break;
-        case 106: l_pPrinter = &CTracePrinter::PrintJDD; break;
-        case 107: l_pPrinter = &CTracePrinter::PrintVariableAssociee; break;
-        case 108: l_pPrinter = &CTracePrinter::PrintRTEP; break;
-        case 109: l_pPrinter = &CTracePrinter::PrintEcranParam; break;
-        case 110: l_pPrinter = &CTracePrinter::PrintSaisieCodesPR; break;
-        case 111: l_pPrinter = &CTracePrinter::PrintEcranBranchement; break;
-        case 112: l_pPrinter = &CTracePrinter::PrintAccesInternet; break;
-        case 113: l_pPrinter = &CTracePrinter::PrintOperationCalc; break;
-        case 114: l_pPrinter = &CTracePrinter::PrintIfcNotification; break;
-        case 115: l_pPrinter = &CTracePrinter::PrintTelecodageConfig; break;
-        case 116: l_pPrinter = &CTracePrinter::PrintCalcGetInfo; break;
-        case 117: l_pPrinter = &CTracePrinter::PrintLancerTchgtCalc; break;
-        case 118: l_pPrinter = &CTracePrinter::PrintLancerGestComp; break;
-        case 119: l_pPrinter = &CTracePrinter::PrintTchgtCalcMultiple; break;
-        case 120: l_pPrinter = &CTracePrinter::PrintTchgtCalc; break;
-        case 122: l_pPrinter = &CTracePrinter::PrintTchgtFileDownload; break;
-        case 123: l_pPrinter = &CTracePrinter::PrintChoixPays; break;
-        case 124: l_pPrinter = &CTracePrinter::PrintHTMLFile; break;
-        case 125: l_pPrinter = &CTracePrinter::PrintLancerTchgtCalcFiat; break;
-        case 126: l_pPrinter = &CTracePrinter::PrintCalcGetInfoFiat; break;
-        case 127: l_pPrinter = &CTracePrinter::PrintTestBatterie; break;
-        case 128: l_pPrinter = &CTracePrinter::PrintPVNTestBatterie; break;
-        case 129: l_pPrinter = &CTracePrinter::PrintPVNIdentification; break;
-        case 130: l_pPrinter = &CTracePrinter::PrintPVNDemandeCampagne; break;
-        case 131: l_pPrinter = &CTracePrinter::PrintPVNPreparationManuelle; break;
-        case 132: l_pPrinter = &CTracePrinter::PrintPVNReprise; break;
-        case 133: l_pPrinter = &CTracePrinter::PrintPVNGestCR; break;
-        case 134: l_pPrinter = &CTracePrinter::PrintPVNStop; break;
-        case 135: l_pPrinter = &CTracePrinter::PrintCalcGetInfoMMC; break;
-        case 136: l_pPrinter = &CTracePrinter::PrintGetRefHardSoftMMC; break;
-        case 137: l_pPrinter = &CTracePrinter::PrintExecFuncAppli1; break;
-        case 138: l_pPrinter = &CTracePrinter::PrintExecFuncAppli2; break;
-        case 139: l_pPrinter = &CTracePrinter::PrintExecFuncAppli3; break;
-        case 140: l_pPrinter = &CTracePrinter::PrintTestGlobalPVN; break;
-        default: break;
+        case 1:
+            l_pPrinter = &CTracePrinter::PrintDisplayMenu;
+            break;
+        case 2:
+            l_pPrinter = &CTracePrinter::PrintDisplayUsualCells;
+            break;
+        case 3:
+            l_pPrinter = &CTracePrinter::PrintContexteItem;
+            break;
+        case 4:
+            l_pPrinter = &CTracePrinter::PrintSaisie;
+            break;
+        case 5:
+            l_pPrinter = &CTracePrinter::PrintTextList;
+            break;
+        case 6:
+            l_pPrinter = &CTracePrinter::PrintTestGlobal;
+            break;
+        case 7:
+            l_pPrinter = &CTracePrinter::PrintAffLectDef;
+            break;
+        case 8:
+            l_pPrinter = &CTracePrinter::PrintAfficherJDD;
+            break;
+        case 9:
+            l_pPrinter = &CTracePrinter::PrintDataList;
+            break;
+        case 10:
+            l_pPrinter = &CTracePrinter::PrintSaisieInfoIdClient;
+            break;
+        case 11:
+            l_pPrinter = &CTracePrinter::PrintCard11;
+            break;
+        case 12:
+            l_pPrinter = &CTracePrinter::PrintCard12;
+            break;
+        case 13:
+            l_pPrinter = &CTracePrinter::PrintCard13;
+            break;
+        case 15:
+            l_pPrinter = &CTracePrinter::PrintZAVUZEV;
+            break;
+        case 16:
+            l_pPrinter = &CTracePrinter::PrintFinZAVUZEV;
+            break;
+        case 17:
+            l_pPrinter = &CTracePrinter::PrintOptionsAuxiliaires;
+            break;
+        case 18:
+            l_pPrinter = &CTracePrinter::PrintIdentif;
+            break;
+        case 19:
+            l_pPrinter = &CTracePrinter::PrintPVNDommages;
+            break;
+        case 20:
+            l_pPrinter = &CTracePrinter::PrintPVNTelecodage;
+            break;
+        case 100:
+            l_pPrinter = &CTracePrinter::PrintLectureZI;
+            break;
+        case 101:
+            l_pPrinter = &CTracePrinter::PrintLectureZiFlash;
+            break;
+        case 102:
+            l_pPrinter = &CTracePrinter::PrintLectureDef;
+            break;
+        case 103:
+            l_pPrinter = &CTracePrinter::PrintEffDef;
+            break;
+        case 104:
+            l_pPrinter = &CTracePrinter::PrintTestAct;
+            break;
+        case 105:
+            l_pPrinter = &CTracePrinter::PrintElement105;
+            break;
+        case 106:
+            l_pPrinter = &CTracePrinter::PrintJDD;
+            break;
+        case 107:
+            l_pPrinter = &CTracePrinter::PrintVariableAssociee;
+            break;
+        case 108:
+            l_pPrinter = &CTracePrinter::PrintRTEP;
+            break;
+        case 109:
+            l_pPrinter = &CTracePrinter::PrintEcranParam;
+            break;
+        case 110:
+            l_pPrinter = &CTracePrinter::PrintSaisieCodesPR;
+            break;
+        case 111:
+            l_pPrinter = &CTracePrinter::PrintEcranBranchement;
+            break;
+        case 112:
+            l_pPrinter = &CTracePrinter::PrintAccesInternet;
+            break;
+        case 113:
+            l_pPrinter = &CTracePrinter::PrintOperationCalc;
+            break;
+        case 114:
+            l_pPrinter = &CTracePrinter::PrintIfcNotification;
+            break;
+        case 115:
+            l_pPrinter = &CTracePrinter::PrintTelecodageConfig;
+            break;
+        case 116:
+            l_pPrinter = &CTracePrinter::PrintCalcGetInfo;
+            break;
+        case 117:
+            l_pPrinter = &CTracePrinter::PrintLancerTchgtCalc;
+            break;
+        case 118:
+            l_pPrinter = &CTracePrinter::PrintLancerGestComp;
+            break;
+        case 119:
+            l_pPrinter = &CTracePrinter::PrintTchgtCalcMultiple;
+            break;
+        case 120:
+            l_pPrinter = &CTracePrinter::PrintTchgtCalc;
+            break;
+        case 122:
+            l_pPrinter = &CTracePrinter::PrintTchgtFileDownload;
+            break;
+        case 123:
+            l_pPrinter = &CTracePrinter::PrintChoixPays;
+            break;
+        case 124:
+            l_pPrinter = &CTracePrinter::PrintHTMLFile;
+            break;
+        case 125:
+            l_pPrinter = &CTracePrinter::PrintLancerTchgtCalcFiat;
+            break;
+        case 126:
+            l_pPrinter = &CTracePrinter::PrintCalcGetInfoFiat;
+            break;
+        case 127:
+            l_pPrinter = &CTracePrinter::PrintTestBatterie;
+            break;
+        case 128:
+            l_pPrinter = &CTracePrinter::PrintPVNTestBatterie;
+            break;
+        case 129:
+            l_pPrinter = &CTracePrinter::PrintPVNIdentification;
+            break;
+        case 130:
+            l_pPrinter = &CTracePrinter::PrintPVNDemandeCampagne;
+            break;
+        case 131:
+            l_pPrinter = &CTracePrinter::PrintPVNPreparationManuelle;
+            break;
+        case 132:
+            l_pPrinter = &CTracePrinter::PrintPVNReprise;
+            break;
+        case 133:
+            l_pPrinter = &CTracePrinter::PrintPVNGestCR;
+            break;
+        case 134:
+            l_pPrinter = &CTracePrinter::PrintPVNStop;
+            break;
+        case 135:
+            l_pPrinter = &CTracePrinter::PrintCalcGetInfoMMC;
+            break;
+        case 136:
+            l_pPrinter = &CTracePrinter::PrintGetRefHardSoftMMC;
+            break;
+        case 137:
+            l_pPrinter = &CTracePrinter::PrintExecFuncAppli1;
+            break;
+        case 138:
+            l_pPrinter = &CTracePrinter::PrintExecFuncAppli2;
+            break;
+        case 139:
+            l_pPrinter = &CTracePrinter::PrintExecFuncAppli3;
+            break;
+        case 140:
+            l_pPrinter = &CTracePrinter::PrintTestGlobalPVN;
+            break;
+        default:
+            break;
         }
         const bool l_bListed = (l_iCode >= 1 && l_iCode <= 20 && l_iCode != 14) || (l_iCode >= 100 && l_iCode <= 140);
         if (!l_bListed) continue;
@@ -565,10 +694,18 @@ void CTracePrinter::PrintAccessKindLine(int p_iField, long p_lPhrase) {
     m_oExpander.concatCodeStarAndSymbol(p_lPhrase, "", ':', Dico());
     m_oExpander.concatFreeText(" ");
     switch (l_iKind) {
-    case 1: m_oExpander.concatCode(105581, Dico()); break;
-    case 2: m_oExpander.concatCode(109708, Dico()); break;
-    case 3: m_oExpander.concatCode(109707, Dico()); break;
-    case 10: m_oExpander.concatCode(34466, Dico()); break;
+    case 1:
+        m_oExpander.concatCode(105581, Dico());
+        break;
+    case 2:
+        m_oExpander.concatCode(109708, Dico());
+        break;
+    case 3:
+        m_oExpander.concatCode(109707, Dico());
+        break;
+    case 10:
+        m_oExpander.concatCode(34466, Dico());
+        break;
     case 6:
     case 7: {
         std::string l_sName;
@@ -599,7 +736,9 @@ void CTracePrinter::PrintAccessKindLine(int p_iField, long p_lPhrase) {
         m_oExpander.concatCode(105581, Dico());
         m_oExpander.concatFreeText(" MMC");
         break;
-    default: m_oExpander.concatCode(106944, Dico()); break;
+    default:
+        m_oExpander.concatCode(106944, Dico());
+        break;
     }
     AddLine(m_oExpander.getText());
 }
@@ -697,7 +836,9 @@ std::string CTracePrinter::ExpandMarkup(const std::string& p_sText) {
 
 // --- Card printers ---
 
-void CTracePrinter::PrintSingleLabelCard(long p_lPhrase, int p_iField) { PrintZoneLines({{p_lPhrase, p_iField}}, false); }
+void CTracePrinter::PrintSingleLabelCard(long p_lPhrase, int p_iField) {
+    PrintZoneLines({{p_lPhrase, p_iField}}, false);
+}
 
 void CTracePrinter::PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand) {
     std::vector<std::string> l_Items;
@@ -801,12 +942,13 @@ void CTracePrinter::PrintAffLectDef() {
     const bool l_bGPC = PlayText(176, l_sText) && l_sText == "GPC";
     std::vector<std::string> l_Items;
     PlayFieldList(4, l_Items);
-    auto l_Line = [&](const std::string& p_sItem) {
-        return l_bGPC ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem);
-    };
+    auto l_Line = [&](const std::string& p_sItem) { return l_bGPC ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem); };
+    // Consulting the faults one after the other shows the same list again: its lines once.
+    const bool l_bSameList = !l_Items.empty() && l_Items == m_LastFaultLines;
+    m_LastFaultLines = l_Items;
     for (const std::string& l_sItem : l_Items) {
         if (DebugStream::IsActive()) Out() << "CTracePrinter::PrintAffLectDef => l_StrData = " << l_sItem << "\n";
-        AddLine(l_Line(l_sItem));
+        if (!l_bSameList) AddLine(l_Line(l_sItem));
     }
     if (PlayText(2, l_sText) && !l_sText.empty()) {
         int l_iIndex = ToInt(l_sText);
@@ -841,8 +983,8 @@ void CTracePrinter::PrintDataPairs(bool p_bDebug, bool p_bCustomer) {
         SplitTraceFields(l_Values, l_sValues.c_str());
         // The customer form's rows, in its order: security, breakdown, finding, cause, remedy,
         // result, remark, warranty start; an answer that is none is left out with its label.
-        static const CustomerAnswer kRows[8] = {CustomerAnswer::YesNo, CustomerAnswer::YesNo,  CustomerAnswer::Text,
-                                                CustomerAnswer::Text,  CustomerAnswer::Text,   CustomerAnswer::Result,
+        static const CustomerAnswer kRows[8] = {CustomerAnswer::YesNo, CustomerAnswer::YesNo,   CustomerAnswer::Text,
+                                                CustomerAnswer::Text,  CustomerAnswer::Text,    CustomerAnswer::Result,
                                                 CustomerAnswer::Text,  CustomerAnswer::Warranty};
         for (size_t i = 0; i < Rows({&l_Names, &l_Values}); ++i) {
             if (!p_bCustomer || i >= 8) {
@@ -924,8 +1066,23 @@ void CTracePrinter::PrintIdentif() {
     std::string l_sText;
     if (PlayText(20, l_sText)) AddLabelLine(3269, l_sText);
     PrintLabelValue(51, 54122);
-    if (PlayText(53, l_sText, true)) PrintListUnder(72653, 53, false);
-    if (PlayText(54, l_sText, true)) PrintListUnder(31640, 54, false);
+    // The ECU families found are the vehicle's equipment, its options are listed as options. A
+    // reading that could not list the families says so in words, never by its code.
+    if (PlayText(53, l_sText, true)) {
+        std::vector<std::string> l_Items;
+        PlayFieldList(53, l_Items);
+        AddLabelLine(31640, "");
+        for (const std::string& l_sItem : l_Items) {
+            if (l_sItem == "BSI_ERREUR")
+                AddLine(Indented(
+                    OwnPhrase(kPhraseSystemesNonLus, m_pszLanguage, "Les systèmes du véhicule n'ont pas pu être lus")));
+            else if (l_sItem == "NON_MUX")
+                AddLine(Indented(OwnPhrase(kPhraseNonMultiplexe, m_pszLanguage, "Véhicule non multiplexé")));
+            else
+                AddLine(Indented(l_sItem));
+        }
+    }
+    if (PlayText(54, l_sText, true)) PrintListUnder(72653, 54, false);
     PrintItemList();
     AddSeparator();
 }
@@ -985,7 +1142,17 @@ void CTracePrinter::PrintLectureZiFlash() { PrintZoneLines({{83071, 12}, {82531,
 
 void CTracePrinter::PrintEffDef() { PrintZoneLines({{83071, 12}, {82531, 27}}, false); }
 
-void CTracePrinter::PrintTestAct() { PrintZoneLines({{83071, 12}, {3237, 19}, {2869, 29}, {82531, 30}}, false); }
+void CTracePrinter::PrintTestAct() {
+    static const std::pair<long, int> kLines[] = {{83071, 12}, {3237, 19}, {2869, 29}};
+    for (const auto& [l_lPhrase, l_iField] : kLines)
+        AddFieldLabelLine(l_lPhrase, l_iField);
+    // The result: the technician's answer in words, or the number the test ended with.
+    std::string l_sResult;
+    CSentenceExpander l_oExpander;
+    if (PlayText(30, l_sResult) && !l_sResult.empty()) AddLabelLine(82531, Cell(l_oExpander, l_sResult));
+    if (m_iDetail) PrintItemList();
+    AddSeparator();
+}
 
 void CTracePrinter::PrintElement105() { PrintZoneLines({{83071, 12}, {3237, 19}, {16566, 31}}, false); }
 
@@ -994,14 +1161,14 @@ void CTracePrinter::PrintLectureDef() {
     std::string l_sCount;
     PlayText(21, l_sCount);
     // The faults side by side: method code, characterisation, code read, label, remote flag,
-    // unlisted flag. Every fault of any list is printed, its empty values left out.
-    enum { kCode, kCaract, kPcode, kLibelle, kDistant, kNonRep, kNbListes };
-    static const int kLists[kNbListes] = {18, 23, 116, 103, 25, 117};
+    // unlisted flag, permanent flag. Every fault of any list is printed, its empty values left out.
+    enum { kCode, kCaract, kPcode, kLibelle, kDistant, kNonRep, kPermanent, kNbListes };
+    static const int kLists[kNbListes] = {18, 23, 116, 103, 25, 117, 126};
     std::vector<std::string> l_Lists[kNbListes];
     for (int i = 0; i < kNbListes; ++i)
         PlayFieldList(kLists[i], l_Lists[i]);
     const size_t l_iFaults = Rows({&l_Lists[kCode], &l_Lists[kCaract], &l_Lists[kPcode], &l_Lists[kLibelle],
-                                   &l_Lists[kDistant], &l_Lists[kNonRep]});
+                                   &l_Lists[kDistant], &l_Lists[kNonRep], &l_Lists[kPermanent]});
     // A count of one whose only entry is the no-fault entry reads as no fault.
     const bool l_bNoFault = !l_sCount.empty() && l_sCount[0] == '1' && ItemAt(l_Lists[kCode], 0) == "00" &&
                             ItemAt(l_Lists[kCaract], 0) == "Z";
@@ -1018,16 +1185,24 @@ void CTracePrinter::PrintLectureDef() {
             // The code as the ECU reported it, when it says more than the method code.
             if (!l_Value(kPcode).empty() && l_Value(kPcode) != l_Value(kCode))
                 AddLine(Pair(OwnPhrase(kPhraseCodeLu, m_pszLanguage, "Code lu dans le calculateur"), l_Value(kPcode)));
-            if (!l_Value(kLibelle).empty())
+            const std::string& l_sLibelle = l_Value(kLibelle);
+            if (!l_sLibelle.empty())
                 AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"),
-                             Cell(l_oExpander, l_Value(kLibelle))));
-            // The flags say something only when set: a reading records them before the faults are
-            // sorted, and an unset flag is no answer of the ECU.
-            if (l_Value(kDistant) == "1") {
-                std::string l_sLabel = Phrase(83833);
+                             l_sLibelle[0] == '$' ? ExpandMarkup(l_sLibelle) : Cell(l_oExpander, l_sLibelle)));
+            // The status as the screen told it: an empty flag is a status nobody knows, and the
+            // localisation goes with it, a remote fault being told whatever its status.
+            const std::string& l_sPermanent = l_Value(kPermanent);
+            if (l_sPermanent == "1" || l_sPermanent == "0") {
+                std::string l_sLabel = Phrase(93661);
                 StripAsterisks(l_sLabel);
-                AddLine(Pair(l_sLabel, OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")));
+                AddLine(Pair(l_sLabel, l_sPermanent == "1"
+                                           ? OwnPhrase(kPhraseDefautPermanent, m_pszLanguage, "Permanent")
+                                           : OwnPhrase(kPhraseDefautFugitif, m_pszLanguage, "Fugitif")));
             }
+            if (l_Value(kDistant) == "1" || l_sPermanent == "1" || l_sPermanent == "0")
+                AddLine(Pair(OwnPhrase(kPhraseLocalisation, m_pszLanguage, "Localisation"),
+                             l_Value(kDistant) == "1" ? OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")
+                                                      : OwnPhrase(kPhraseDefautLocal, m_pszLanguage, "Local")));
             if (l_Value(kNonRep) == "1") {
                 std::string l_sLine = Phrase(127858);
                 StripAsterisks(l_sLine);
@@ -1142,6 +1317,12 @@ void CTracePrinter::PrintEcranParam() {
                 AddPrintElement(l_oLine);
             }
         }
+    } else if (!PlayText(57, l_sRaw, true) && !PlayText(56, l_sRaw, true) && !PlayText(59, l_sRaw, true) &&
+               PlayText(58, l_sRaw) && !l_sRaw.empty()) {
+        // A mark without rows (a recording started, stopped or stored): its title alone.
+        l_oLine.SetTexte(Cell(l_oExpander, l_sRaw));
+        l_oLine.SetTexteFormatFlag(kFlagBold);
+        AddPrintElement(l_oLine);
     }
     if (m_iDetail && PrintItemList()) l_bPrintable = 1;
     if (l_bPrintable) {
@@ -1468,20 +1649,30 @@ void CTracePrinter::PrintPVNElement(const std::string& p_sHeading, const std::ve
 namespace {
 long ChargeStatePhrase(int p_iState) {
     switch (p_iState) {
-    case 1: return 140626;
-    case 2: return 140623;
-    case 3: return 140625;
-    case 4: return 140624;
-    default: return 0;
+    case 1:
+        return 140626;
+    case 2:
+        return 140623;
+    case 3:
+        return 140625;
+    case 4:
+        return 140624;
+    default:
+        return 0;
     }
 }
 long HydrometerPhrase(int p_iAnswer) {
     switch (p_iAnswer) {
-    case 1: return 3139;
-    case 2: return 3145;
-    case 3: return 2533;
-    case 4: return 135886;
-    default: return 0;
+    case 1:
+        return 3139;
+    case 2:
+        return 3145;
+    case 3:
+        return 2533;
+    case 4:
+        return 135886;
+    default:
+        return 0;
     }
 }
 } // namespace

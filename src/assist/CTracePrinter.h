@@ -128,6 +128,9 @@ public:
     int m_iDetail = 0;
     char* m_pszLanguage = nullptr;
     std::string m_sFileName = "traceTXT.txt";
+    // The fault lines of the last fault result printed: the same list shown again prints only
+    // the fault chosen on it.
+    std::vector<std::string> m_LastFaultLines;
 
 private:
     // The interface's dictionary while the trace prints in another one ("THESAUFR"), else empty.

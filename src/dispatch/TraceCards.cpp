@@ -4,6 +4,7 @@
 #include "dispatch/TraceCards.h"
 
 #include "cards/Answers.h"
+#include "cards/CodeDefault.h"
 #include "cards/LectureZi.h"
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
@@ -101,11 +102,12 @@ CTraceDef* NewDef(const IdCard& p_Fiche) {
             auto* l_pTr = new CTrDef;
             l_pTr->SetCodeMethode(l_pDef->GetCodeMethode());
             l_pTr->SetPcode(l_pDef->GetPcode());
-            l_pTr->SetLibelle(l_pDef->Getlibelle());
+            const TraceShownFault l_Shown = TraceFaultAsShown(*l_pDef, nullptr);
+            l_pTr->SetLibelle(l_Shown.libelle);
             l_pTr->SetVarAss(Flag(l_pDef->IsVariablesAssociees()));
             l_pTr->SetCaracterisation(l_pDef->GetCaracterisation());
-            l_pTr->SetDistant(Flag(l_pDef->IsDistant()));
-            l_pTr->SetPermanent(Flag(l_pDef->Getstatut() == E_STATUT_PERMANENT));
+            l_pTr->SetDistant(l_Shown.distant);
+            l_pTr->SetPermanent(l_Shown.permanent);
             l_pTr->SetNonRepertorie(Flag(l_pDef->IsNonRepertorie()));
             l_pCard->AddDefaut(l_pTr);
         }
@@ -128,7 +130,65 @@ CTraceVA* NewVA(const IdCard& p_Fiche) {
     return l_pCard;
 }
 
+// The status and localisation that the phrases of a fault's label tell, the first matching row
+// winning: permanent, intermittent, permanent remote, intermittent remote.
+struct LabelRule {
+    const char* marks[3];
+    int statut;
+    int localisation;
+};
+constexpr LabelRule kLabelRules[] = {
+    {{"8921", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_LOCAL},
+    {{"10069", "29498", "39490"}, E_STATUT_FUGITIF, E_LOC_LOCAL},
+    {{"82546", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_DISTANT},
+    {{"82547", nullptr, nullptr}, E_STATUT_FUGITIF, E_LOC_DISTANT},
+};
+const LabelRule* RuleOfLabel(const std::string& p_sLabel) {
+    for (const LabelRule& l_Rule : kLabelRules)
+        for (const char* l_pMark : l_Rule.marks)
+            if (l_pMark && p_sLabel.find(l_pMark) != std::string::npos) return &l_Rule;
+    return nullptr;
+}
+
+// The raw lines of the fault's sentences, joined by blanks: the phrases the screen showed.
+std::string RawSentences(CodeDefault& p_Def) {
+    std::string l_sText;
+    const ListString* l_pSentences = p_Def.GetSentences();
+    if (!l_pSentences) return l_sText;
+    const ListRawStrings& l_Raw = l_pSentences->GetRawStrings();
+    for (int i = 0; i < l_Raw.GetItemsInContainer(); ++i) {
+        const std::string* l_pLine = l_Raw[i];
+        if (!l_pLine || l_pLine->empty()) continue;
+        if (!l_sText.empty()) l_sText += ' ';
+        l_sText += *l_pLine;
+    }
+    return l_sText;
+}
+
 } // namespace
+
+TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pShown) {
+    TraceShownFault l_Shown;
+    l_Shown.libelle = p_Read.Getlibelle();
+    if (l_Shown.libelle.empty() && p_pShown) {
+        l_Shown.libelle = p_pShown->Getlibelle();
+        if (l_Shown.libelle.empty()) l_Shown.libelle = RawSentences(*p_pShown);
+    }
+    int l_iStatut = p_Read.Getstatut();
+    int l_iLocalisation = p_Read.GetLocalisation();
+    if (const LabelRule* l_pRule = RuleOfLabel(l_Shown.libelle)) {
+        if (l_iStatut == E_STATUT_INDEFINI) l_iStatut = l_pRule->statut;
+        if (l_iLocalisation == E_LOC_INDEFINI) l_iLocalisation = l_pRule->localisation;
+    }
+    if (l_iStatut == E_STATUT_PERMANENT)
+        l_Shown.permanent = "1";
+    else if (l_iStatut == E_STATUT_FUGITIF)
+        l_Shown.permanent = "0";
+    const bool l_bDistant =
+        p_Read.IsDistant() || (p_pShown && p_pShown->IsDistant()) || l_iLocalisation == E_LOC_DISTANT;
+    l_Shown.distant = TraceFlag(l_bDistant);
+    return l_Shown;
+}
 
 std::string ZoneEcuName(const TypeOfCalculo& p_Calculo) {
     return ZoneValue(p_Calculo, ListInformationZi::TAG_C, p_Calculo.AccurateType);

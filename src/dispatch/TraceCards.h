@@ -131,8 +131,20 @@ private:
     std::string m_sIndexDefaut;
 };
 
+class CodeDefault;
 class Status;
 class TypeOfCalculo;
+
+// A fault as the screens show it: its label, "1" when permanent, "0" when intermittent and empty
+// when its status is not known, "1" when it is a remote ECU's. The label, status and localisation
+// the reading gave win; what it left out comes from the fault as the cell documents it (`p_pShown`,
+// may be null), its status and localisation from the phrases its label is made of.
+struct TraceShownFault {
+    std::string libelle;
+    std::string permanent;
+    std::string distant;
+};
+TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pShown);
 
 // What an ECU's identification zone names, as the trace records it: its system ("$C$") or its
 // engine ("$M$") when the zone gives one, else the ECU type's own when it is one; empty when

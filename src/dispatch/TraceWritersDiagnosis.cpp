@@ -19,6 +19,10 @@
 #include "dispatch/VOQ_Manager.h"
 #include "pvn/CFacadePVN.h"
 #include "tracelib/InfoClient.h"
+#include "tree/CellContent.h"
+#include "tree/Contexte.h"
+#include "tree/Exec.h"
+#include "tree/Tree.h"
 
 #include <cassert>
 #include <cstdio>
@@ -41,10 +45,42 @@ void StoreLines(CTraceManager& p_Trace, int p_iCode, const StringArray& p_List) 
         if (const std::string* l_pLine = p_List[i]) p_Trace.TStore(3, p_iCode, *l_pLine);
 }
 
+// The fault shown for the one read: same method code and characterisation; null when none is.
+CodeDefault* ShownFault(CalculoFlaws& p_Shown, const CodeDefault& p_Read) {
+    for (int i = 0; i < p_Shown.GetItemsInContainer(); ++i) {
+        CodeDefault* l_pDef = p_Shown[i];
+        if (l_pDef && l_pDef->GetCodeMethode() == p_Read.GetCodeMethode() &&
+            l_pDef->GetCaracterisation() == p_Read.GetCaracterisation())
+            return l_pDef;
+    }
+    return nullptr;
+}
+
 // The oil-change question of the DCU check.
 constexpr const char* kQuestionVidange = "$PH$130430";
 
 } // namespace
+
+CalculoFlaws VOQ_Manager::FaultsAsShown(const CalculoFlaws& p_Read) {
+    // The cell whose reading this is still stands: the engine reacts to the answer after it is
+    // traced. Its documented faults are matched against a copy of those read, as the screen's are.
+    CalculoFlaws l_Shown;
+    const TreeCell* l_pCell = m_oMoteurSGML.Current_Cell;
+    cLectureDefauts* l_pLecture =
+        l_pCell && l_pCell->Content ? l_pCell->Content->ExecDatas.LectureDefauts.get() : nullptr;
+    if (!l_pLecture || !l_pLecture->GetDefinition()) return l_Shown;
+    CalculoFlaws l_Definition(*l_pLecture->GetDefinition());
+    CalculoFlaws l_Read(p_Read);
+    ListString l_Distants;
+    if (l_Definition.GetSourceLibelle() == SOURCE_LIBELLE_DEF_GPC) l_Definition.GetLibelleDefautGPC(l_Read);
+    if (Contexte* l_pContext = m_oMoteurSGML.Context) {
+        const SetOfDescrs& l_Keys = l_pContext->GetDefautsDistants();
+        for (int i = 0; i < l_Keys.GetItemsInContainer(); ++i)
+            if (l_Keys[i]) l_Distants.Add(*l_Keys[i]);
+    }
+    l_Definition.SortOut(&l_Read, l_Shown, &l_Distants, 0);
+    return l_Shown;
+}
 
 void VOQ_Manager::traceLectureDef(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 3, 102);
@@ -60,16 +96,18 @@ void VOQ_Manager::traceLectureDef(IdCard* p_pCard) {
             CalculoFlaws* l_pFlaws = l_All[i];
             if (!l_pFlaws || l_pFlaws->Familly != l_pParam->m_Calculo.Familly) continue;
             m_pTrace->TStore(3, 21, l_pFlaws->GetItemsInContainer());
+            CalculoFlaws l_Shown = FaultsAsShown(*l_pFlaws);
             for (int j = 0; j < l_pFlaws->GetItemsInContainer(); ++j) {
                 const CodeDefault* l_pDef = (*l_pFlaws)[j];
                 if (!l_pDef) continue;
+                const TraceShownFault l_Fault = TraceFaultAsShown(*l_pDef, ShownFault(l_Shown, *l_pDef));
                 m_pTrace->TStore(3, 18, l_pDef->GetCodeMethode());
                 m_pTrace->TStore(3, 23, l_pDef->GetCaracterisation());
                 m_pTrace->TStore(3, 116, l_pDef->GetPcode());
-                m_pTrace->TStore(3, 103, l_pDef->Getlibelle());
+                m_pTrace->TStore(3, 103, l_Fault.libelle);
                 m_pTrace->TStore(3, 24, TraceFlag(l_pDef->IsVariablesAssociees()));
-                m_pTrace->TStore(3, 25, TraceFlag(l_pDef->IsDistant()));
-                m_pTrace->TStore(3, 126, TraceFlag(l_pDef->Getstatut() == E_STATUT_PERMANENT));
+                m_pTrace->TStore(3, 25, l_Fault.distant);
+                m_pTrace->TStore(3, 126, l_Fault.permanent);
                 m_pTrace->TStore(3, 117, TraceFlag(l_pDef->IsNonRepertorie()));
             }
         }
@@ -118,7 +156,10 @@ void VOQ_Manager::traceDisplayUsualCells(IdCard* p_pCard) {
     } else {
         m_pTrace->TStore(3, 63, "0");
         if (const auto* l_pParam = RequestAs<ParamDisplayUsualCells>(p_pCard)) {
-            const ListString& l_Text = l_pParam->display.text;
+            // The lines of the usual display: the engine shows a cell's text as its format sheet,
+            // the plain text list staying empty then.
+            const UsualDisplay& l_Display = l_pParam->display;
+            const ListString& l_Text = l_Display.text.IsEmpty() ? l_Display.formatted_text.Lines : l_Display.text;
             const ListRawStrings& l_Raw = l_Text.GetRawStrings();
             for (int i = 0; i < l_Text.GetItemsInContainer(); ++i) {
                 if (!l_Text[i]) continue;
@@ -246,8 +287,18 @@ void VOQ_Manager::traceEffDef(IdCard* p_pCard) {
 
 void VOQ_Manager::traceContexteItem(IdCard* p_pCard) {
     assert(m_pTrace != nullptr && "m_pTrace != NULL");
+    const auto* l_pChoix = AnswerAs<StatusContexteItems>(p_pCard);
+    if (l_pChoix) {
+        const int l_iIndex = l_pChoix->items.GetSelectedIndex();
+        const Contexte_Items* l_pItem =
+            l_iIndex >= 0 && l_iIndex < l_pChoix->items.GetItemsInContainer() ? l_pChoix->items[l_iIndex] : nullptr;
+        const std::string l_sType = l_pItem ? l_pItem->name + "|" + TraceFlag(l_pChoix->prise_16_voies) : std::string();
+        // The session's vehicle taken again: nothing new was chosen.
+        if (!l_sType.empty() && l_sType == m_sTypeTrace) return;
+        m_sTypeTrace = l_sType;
+    }
     TraceCardBegin(p_pCard, 14, 3);
-    if (const auto* l_pAnswer = AnswerAs<StatusContexteItems>(p_pCard)) {
+    if (const auto* l_pAnswer = l_pChoix) {
         const int l_iIndex = l_pAnswer->items.GetSelectedIndex();
         const Contexte_Items* l_pItem =
             l_iIndex >= 0 && l_iIndex < l_pAnswer->items.GetItemsInContainer() ? l_pAnswer->items[l_iIndex] : nullptr;
@@ -317,8 +368,19 @@ void VOQ_Manager::traceIfcNotification(IdCard* p_pCard) {
 }
 
 void VOQ_Manager::traceIdentification(IdCard* p_pCard) {
+    const auto* l_pIdentification = AnswerAs<StatusIdentificationVehicule>(p_pCard);
+    if (l_pIdentification) {
+        // The same vehicle identified again in the session says nothing new.
+        std::string l_sIdentification = l_pIdentification->moteur + "|" + l_pIdentification->vin + "|" +
+                                        l_pIdentification->km + "|" + l_pIdentification->NomInterne;
+        for (const ListString* l_pList : {&l_pIdentification->systemes, &l_pIdentification->options})
+            for (int i = 0; i < l_pList->GetItemsInContainer(); ++i)
+                if (const std::string* l_pLine = (*l_pList)[i]) l_sIdentification += "|" + *l_pLine;
+        if (l_sIdentification == m_sIdentificationTrace) return;
+        m_sIdentificationTrace = l_sIdentification;
+    }
     TraceCardBegin(p_pCard, 26, 18);
-    if (const auto* l_pAnswer = AnswerAs<StatusIdentificationVehicule>(p_pCard)) {
+    if (const auto* l_pAnswer = l_pIdentification) {
         m_pTrace->TStore(3, 20, l_pAnswer->moteur);
         m_pTrace->TStore(3, 50, l_pAnswer->vin);
         m_pTrace->TStore(3, 51, l_pAnswer->km);
@@ -420,9 +482,17 @@ void VOQ_Manager::traceInfoIdClient(IdCard* p_pCard) {
         }
         // The customer also heads the printed trace.
         if (l_pInfo) {
-            const std::string l_Client[11] = {l_pInfo->GetLastName(), l_pInfo->GetFirstName(),
-                                              l_pInfo->GetNomInterlocuteur(), l_Values[0], l_Values[1], l_Values[2],
-                                              l_Values[3], l_Values[4], l_Values[5], l_Values[6], l_Values[7]};
+            const std::string l_Client[11] = {l_pInfo->GetLastName(),
+                                              l_pInfo->GetFirstName(),
+                                              l_pInfo->GetNomInterlocuteur(),
+                                              l_Values[0],
+                                              l_Values[1],
+                                              l_Values[2],
+                                              l_Values[3],
+                                              l_Values[4],
+                                              l_Values[5],
+                                              l_Values[6],
+                                              l_Values[7]};
             for (int i = 0; i < 11; ++i)
                 StoreHeading(TRH_CLIENT + i, l_Client[i].c_str());
         }

@@ -278,7 +278,8 @@ void VOQ_Manager::traceLanceTelecodage(IdCard* p_pCard) {
     CFacadePVN l_oPVN;
     if (p_pCard->answer) {
         const int l_iMode = l_oPVN.getModePVN();
-        if (IsStartSessionPVN() == 1) {
+        const bool l_bSessionPVN = IsStartSessionPVN() == 1;
+        if (l_bSessionPVN) {
             if (l_iMode == 1) {
                 l_oPVN.startTraceElement(E_TELECODAGE);
                 l_oPVN.startTraceElement(E_CALC_TLCDG, l_sCalculo);
@@ -337,6 +338,9 @@ void VOQ_Manager::traceLanceTelecodage(IdCard* p_pCard) {
                 l_oPVN.endTraceElement(E_CALC_TLCDG);
                 l_oPVN.endTraceElement(E_TELECODAGE);
             }
+        } else if (!l_bSessionPVN) {
+            // Outside a preparation the coding's end is its result, as its screen tells it.
+            m_pTrace->TStore(3, 125, Phrase(106878, true));
         }
     }
     closeTelecodagePVN();

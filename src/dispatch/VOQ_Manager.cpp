@@ -84,9 +84,7 @@ void HandToMainWindow(TWindow* p_pMainWindow, List_IdCard& p_oList) {
 
 } // namespace
 
-VOQ_Manager::VOQ_Manager() : m_pTrace(new CTraceManager()) {
-    Out() << "VOQ_Manager::VOQ_Manager => Begin\n";
-}
+VOQ_Manager::VOQ_Manager() : m_pTrace(new CTraceManager()) { Out() << "VOQ_Manager::VOQ_Manager => Begin\n"; }
 
 VOQ_Manager::~VOQ_Manager() {
     Out() << "VOQ_Manager::~VOQ_Manager => Begin\n";
@@ -158,6 +156,8 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
         if (l_pCard->traced) continue;
         if (g_bSessionTraceStarted == 0 && !m_pTrace->TraceIsLoaded() && l_pCard->request &&
             l_pCard->request->code == IdCard::_CONTEXTEITEM) {
+            m_sTypeTrace.clear();
+            m_sIdentificationTrace.clear();
             m_pTrace->TNewTrace();
             g_bSessionTraceStarted = 1;
         }

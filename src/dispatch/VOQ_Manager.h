@@ -10,8 +10,10 @@
 #include "dispatch/CTraceManager.h"
 #include "engine/MoteurSGML.h"
 
+#include <memory>
 #include <string>
 
+class CalculoFlaws;
 class COM_Manager;
 class IdCard;
 class TWindow;
@@ -57,6 +59,8 @@ public:
     void traceSaisie(IdCard* p_pCard);
     void traceLectureZI(IdCard* p_pCard);
     void traceLectureDef(IdCard* p_pCard);
+    // The faults the cell on show documents for those read, as its fault screen will show them.
+    CalculoFlaws FaultsAsShown(const CalculoFlaws& p_Read);
     void traceEffDef(IdCard* p_pCard);
     void traceContexteItem(IdCard* p_pCard);
     void traceLectureParam(IdCard* p_pCard);
@@ -116,6 +120,11 @@ public:
     // TraceCardEnd closes it with (2, element, "FIN") and (1, kind, "FIN").
     void TraceCardBegin(IdCard* p_pCard, int p_iKind, int p_iElement);
     void TraceCardEnd(int p_iKind, int p_iElement);
+
+    // The vehicle type and the identification the session's trace holds: the same ones met again
+    // in mid-session (a road that takes the vehicle in hand once more) are not recorded twice.
+    std::string m_sTypeTrace;
+    std::string m_sIdentificationTrace;
 
     List_IdCard m_oListIdCard;
     MoteurSGML m_oMoteurSGML;

@@ -190,7 +190,8 @@ int Action_React::React_To_LectureParam(List_IdCard* p_pList) {
             shown =
                 LEXA_GlobalExternalData::gObj()->getBidi() ? shownValue + " = " + label : label + " = " + shownValue;
         }
-        AppendLine(content, shown, "$TL$-" + shownValue);
+        // Its raw twin says what the line says, label included, for the session trace to print it.
+        AppendLine(content, shown, "$PH$20620$TL$= " + shownValue);
         TraceLine("$PH$20620$TL$ = " + shownValue);
         Usual_TreatFirst(p_pList, 1, 1);
         return 1;

@@ -277,12 +277,16 @@ int CTestGlobalBase::lectureDefauts(ResultatTestGlobal& family, int readingType)
     List_IdCard list;
     RunCard(list, request);
     IdCard* card = list[0];
-    traceCard(card);
     auto life = LifeToken();
     if (GetHandle()) SetFocus();
     PumpWaitingMessages();
-    if (!*life) return 0;
+    if (!*life) {
+        if (DispatcherLink* link = DispatcherLink::Get()) link->TraceGlobalTestCard(nullptr, card);
+        return 0;
+    }
     const int result = postLectureDefauts(card->answer.get(), family);
+    // Traced with the labels, status and localisation its reading gave the faults, as the list shows them.
+    traceCard(card);
     list.Destroy_Given_Card(IdCard::_LECTUREDEF, 1);
     return result;
 }

@@ -5,6 +5,7 @@
 #include "forms/dialogs.h"
 #include "framework/application.h"
 #include "measure/CGestionMPM.h"
+#include "measure/TEcranParam.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
 #include "win/modal_wait.h"
@@ -98,6 +99,7 @@ void CHtmlMpmScreen::SaveMpmData(int demanderConfirmation) {
         return;
     }
     m_bSauvegarde = 1;
+    MarquerEnregistrement(kPhraseGraphiqueMemorise);
     setFKey(1, kLabelMemoriser, 0);
     refreshKeys();
 }

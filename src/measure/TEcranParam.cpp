@@ -380,6 +380,13 @@ void EnvoyerTexteEcran(std::string& garde, const std::string& texte) {
             principale->SendMessageA(kMsgEcranParam, kEcranParamTexte, reinterpret_cast<LPARAM>(&garde));
 }
 
+void MarquerEnregistrement(long p_lTitre, long p_lLibelle, const std::string& p_sValeur) {
+    std::string texte = "@P" + std::to_string(p_lTitre) + "-THESAU$";
+    if (p_lLibelle != 0) texte += "@P" + std::to_string(p_lLibelle) + "-THESAU|" + p_sValeur + "|$";
+    std::string garde;
+    EnvoyerTexteEcran(garde, texte);
+}
+
 int TEcranParam::PrendValeurs(const TTabParamIHM& nouveaux, TDC& dc, bool avecCodes) {
     int resultat = 0;
     size_t n = std::min(nouveaux.size(), m_tabParam.size());

@@ -124,6 +124,15 @@ public:
 std::string TexteEcranCodes(const std::string& codeTitre, const TTabParamIHM& params);
 // Keeps the screen text in `garde` and sends it to the main window, when there is one on screen.
 void EnvoyerTexteEcran(std::string& garde, const std::string& texte);
+// Marks a recording in the session trace, through the same screen text: the title phrase, then,
+// with a label phrase (non-zero), one row of that label and the value.
+void MarquerEnregistrement(long p_lTitre, long p_lLibelle = 0, const std::string& p_sValeur = std::string());
+// Our phrases of those marks.
+constexpr long kPhraseValeursEnregistrees = 998946;
+constexpr long kPhraseEmplacement = 998947;
+constexpr long kPhraseDebutGraphique = 998948;
+constexpr long kPhraseFinGraphique = 998949;
+constexpr long kPhraseGraphiqueMemorise = 998950;
 
 // The storage version of the stored parameter screens: the setup's "MEMO_MPM=" (default
 // "v0.0\") without one trailing backslash.

@@ -5,6 +5,7 @@
 #include "forms/globaldata.h"
 #include "measure/CGestionMPM.h"
 #include "measure/ParamWindowParts.h"
+#include "measure/TEcranParam.h"
 #include "win/winuser.h"
 
 #include <cassert>
@@ -141,6 +142,7 @@ void TFenetreParamHtml::ValidEvent() {
 
 void TFenetreParamHtml::Terminer() {
     assert(m_pToucheSortie != nullptr && "m_pToucheSortie != NULL");
+    if (CGestionMPM::getInstance()->m_bEnregistrement) MarquerEnregistrement(kPhraseFinGraphique);
     if (m_pToucheSortie) *m_pToucheSortie = static_cast<int>(VK_RETURN);
     m_bGardeFocus = 0;
 }
@@ -155,6 +157,7 @@ void TFenetreParamHtml::DemarrerEnregistrement() {
         m_pBarre->SetPosition(0);
     }
     m_lPeriode = gestion->m_lPeriode;
+    MarquerEnregistrement(kPhraseDebutGraphique);
     DemarrerTimer();
     if (m_pBarre) m_pBarre->ShowWindow(SW_SHOW);
 }

@@ -274,10 +274,13 @@ int TEvMainWindow::activeSaisie(int slot) {
                 m_pText->SendMessageA(WM_VSCROLL, code == Key::_UP ? SB_LINEUP : SB_LINEDOWN, 0);
             break;
         case Key::_F5:
+            if (m_oCurrentKeys.Find(code) < 0) break;
             FacadeClientHistoric().Push(6, HistoryText(), 0);
             AnswerPending(std::move(answer));
             break;
         default:
+            // A key the cell does not offer leaves it waiting: nothing was answered.
+            if (m_oCurrentKeys.Find(code) < 0) break;
             AnswerPending(std::move(answer));
             break;
         }

@@ -201,15 +201,18 @@ protected:
     }
 };
 
-// The gearbox journal opens the gearbox's ECU session (its road names no vehicle); back on the root
-// menu, a vehicle type chosen changes the vehicle: the gearbox's session is closed then, inside an
-// interface session, not left open until the program's end.
+// The gearbox journal opens the gearbox's ECU session (its road takes the desktop's vehicle, which
+// starts the session's trace); back on the root menu, a vehicle type chosen changes the vehicle:
+// the gearbox's session is closed then, inside an interface session, not left open until the
+// program's end.
 TEST_F(VehicleChangeTest, AVehicleChangeClosesTheSessionOfTheGearboxJournal) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
     SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
     SeeAndPress("Le calculateur de boîte de vitesses ne répond pas", VK_F1);
-    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_F1); // back to the root menu
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_F1);
+    SeeAndPress("Type = DEMO BERLINE", VK_F1); // the vehicle the road took, then the root menu
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);       // which ends the session: its trace is offered
     Display().WaitFor("the root menu", [] { return MenuShown(); });
     Display().Do("choose the vehicle type", [] { Main()->m_pListBox->SetSelIndex(0); });
     Press(VK_RETURN);

@@ -14,8 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -51,6 +51,7 @@ public:
         ChooseInMenu(3);
         SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     }
+
 protected:
     // The wait for an operation of the driver is on: the loop of the wait runs.
     static bool OperationWaitedFor() {
@@ -105,11 +106,13 @@ TEST_F(RealModeTest, FailuresOfTheDriverAreToldAsFailures) {
         const char* never;
     };
     const Case cases[] = {
-        {"the gearbox journal, its fault count failed", std::string(kZoneBoite) + "Donne_Nb_Defauts : state=0 general=3 com=7\n",
+        {"the gearbox journal, its fault count failed",
+         std::string(kZoneBoite) + "Donne_Nb_Defauts : state=0 general=3 com=7\n",
          [](RealModeTest& t) { t.ToTheGearboxJournal(); }, "Erreur de communication avec le calculateur.",
          "Diagnostic de la boîte de vitesses terminé"},
         {"the gearbox journal, a fault's code failed",
-         std::string(kZoneBoite) + "Donne_Nb_Defauts : text=2\nDonne_Defaut(0) : text=21A\nDonne_Defaut(1) : state=0 general=3\n",
+         std::string(kZoneBoite) +
+             "Donne_Nb_Defauts : text=2\nDonne_Defaut(0) : text=21A\nDonne_Defaut(1) : state=0 general=3\n",
          [](RealModeTest& t) { t.ToTheGearboxJournal(); }, "Erreur de communication avec le calculateur.",
          "Diagnostic de la boîte de vitesses terminé"},
         {"the global test, the family list failed", "FamilyGetList : state=0 general=3 com=7\n",
@@ -171,10 +174,15 @@ TEST_F(NeverAnsweringDriverTest, TheWaitShowsAndEndsInAFailure) {
     EXPECT_TRUE(cursor) << "the wait cursor shows the wait";
     EXPECT_GE(told - waitSeen, 19000u);
     EXPECT_LE(told - waitSeen, 21000u);
-    // The driver is asked about ten times a second, not without a pause.
+    // The driver is asked about ten times a second, not without a pause, about the zone's read (the
+    // operations before it, the vehicle's choice among them, took handles of their own).
     const std::string log = DriverLog();
+    const size_t read = log.find("LECTUREZI");
+    const size_t arrow = log.find(" -> ", read);
+    ASSERT_NE(arrow, std::string::npos) << log;
+    const std::string status = "status " + log.substr(arrow + 4, log.find('\n', arrow) - arrow - 4) + "\n";
     size_t polls = 0;
-    for (size_t at = log.find("status 2\n"); at != std::string::npos; at = log.find("status 2\n", at + 1))
+    for (size_t at = log.find(status); at != std::string::npos; at = log.find(status, at + 1))
         ++polls;
     EXPECT_GE(polls, 150u);
     EXPECT_LE(polls, 220u);

@@ -105,10 +105,12 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
     struct F {
         const char *code, *label, *permanent;
     };
-    for (const F& f : {F{"11", "Capteur", "1"}, F{"22", "", "0"}, F{"33", "Pompe", "0"}}) {
-        const std::vector<TraceRecord> rows = {R(3, 18, f.code),       R(3, 23, "A"), R(3, 116, std::string("P0") + f.code),
-                                          R(3, 103, f.label),     R(3, 24, "1"), R(3, 25, "0"),
-                                          R(3, 126, f.permanent), R(3, 117, "0")};
+    // Permanent "1", intermittent "0", a status nobody knows left empty.
+    for (const F& f : {F{"11", "Capteur", "1"}, F{"22", "", "0"}, F{"33", "Pompe", ""}}) {
+        const std::vector<TraceRecord> rows = {
+            R(3, 18, f.code),       R(3, 23, "A"), R(3, 116, std::string("P0") + f.code),
+            R(3, 103, f.label),     R(3, 24, "1"), R(3, 25, "0"),
+            R(3, 126, f.permanent), R(3, 117, "0")};
         expected.insert(expected.end(), rows.begin(), rows.end());
     }
     expected.push_back(R(2, 102, "FIN"));

@@ -144,9 +144,9 @@ inline std::unique_ptr<IdCard> Card(GivenParam* request, Status* answer = nullpt
 // The block of a card with its common fields: brackets, caller 1, the addressee, the status
 // fields when given, the fields, brackets.
 inline std::vector<TraceRecord> Block(int kind, int element, const std::vector<TraceRecord>& fields, int addressee = 2,
-                                 bool answered = false, int s1 = 1, int s2 = 1) {
+                                      bool answered = false, int s1 = 1, int s2 = 1) {
     std::vector<TraceRecord> out = {R(1, kind, "DEBUT"), R(2, element, "DEBUT"), R(2, 1, "1"),
-                               R(2, 2, std::to_string(addressee))};
+                                    R(2, 2, std::to_string(addressee))};
     if (answered) {
         out.push_back(R(2, 3, std::to_string(s1)));
         out.push_back(R(2, 4, std::to_string(s2)));

@@ -62,7 +62,8 @@ TEST_F(DiagnosisWritersTest, MenuCards) {
     // The same tree: no (3, 1).
     card = Card(Menu(), MenuAnswer(1, Key::_VALID));
     Write(card.get());
-    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 2, "1"), R(3, 3, "Choix 2"), R(3, 4, "$PH$1002"), R(3, 5, "7")}));
+    EXPECT_EQ(Fields(),
+              (std::vector<TraceRecord>{R(3, 2, "1"), R(3, 3, "Choix 2"), R(3, 4, "$PH$1002"), R(3, 5, "7")}));
     // A sub-tree: its name; an index outside the menu: empty texts.
     voq->m_oMoteurSGML.Last_Tree_Name = "moteur01";
     card = Card(Menu(), MenuAnswer(5, Key::_VALID));
@@ -250,7 +251,8 @@ TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
     // Then the waiting identification card and two empty ones: three result slots.
     const std::vector<TraceRecord> records = Records();
     ASSERT_EQ(records.size(), expected.size() + 3 * 11);
-    EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(std::vector<TraceRecord>(records.begin(), records.begin() + static_cast<long>(expected.size())),
+              expected);
     EXPECT_TRUE(voq->m_pTrace->m_WaitingCards.IsEmpty());
     // Nothing waiting: (3, 62) "1" and nothing after the card.
     card = Card(new ParamTestGlobal(nullptr));

@@ -147,7 +147,7 @@ TEST_F(ParamCellsTest, AValueIsTracedInFullAndShownWithTwoDecimalsAndItsUnit) {
         ASSERT_EQ(added.size(), 1u) << c.shown;
         const std::string label = Engine().Dico->GetPhrase(20620);
         EXPECT_EQ(added[0], label + " = " + c.shown);
-        EXPECT_EQ(Added(true), std::vector<std::string>({std::string("$TL$-") + c.shown}));
+        EXPECT_EQ(Added(true), std::vector<std::string>({std::string("$PH$20620$TL$= ") + c.shown}));
         const std::string trace = TraceTxt();
         EXPECT_NE(trace.find(std::string("$FCT$$FPT$$PH$16566$PR$ $FES$10$TL$") + c.traced + "\r\n\r\n"),
                   std::string::npos)

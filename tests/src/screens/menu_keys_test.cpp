@@ -96,7 +96,8 @@ protected:
 };
 
 TEST_F(MenuKeysTest, FunctionKeysAnswerTheUsualCellThroughTheSlotTable) {
-    IdCard* card = ShowUsual(Usual({"Texte"}, {Key::_PREV, Key::_NEXT, Key::_YES, Key::_NO, Key::_F5}));
+    IdCard* card = ShowUsual(
+        Usual({"Texte"}, {Key::_PREV, Key::_NEXT, Key::_YES, Key::_NO, Key::_F5, Key::_EXIT, Key::_F2, Key::_VALID}));
     EXPECT_EQ(main->m_iPendingKind, 1);
     EXPECT_EQ(main->m_bWaitingForKey, 1);
     EXPECT_FALSE(main->GetKeyText(1).empty()); // NEXT shown on F2
@@ -116,6 +117,19 @@ TEST_F(MenuKeysTest, FunctionKeysAnswerTheUsualCellThroughTheSlotTable) {
         EXPECT_EQ(Hit(card), c.answer) << c.key;
         EXPECT_EQ(main->m_bWaitingForKey, c.answer < 0 ? 1 : 0) << c.key;
     }
+}
+
+// A yes/no question offers F3 and F4 only: Enter, or any key it does not offer, is no answer and
+// the question stays; F3 answers it.
+TEST_F(MenuKeysTest, AKeyTheCellDoesNotOfferLeavesItWaiting) {
+    IdCard* card = ShowUsual(Usual({"Question"}, {Key::_YES, Key::_NO}));
+    for (UINT key : {static_cast<UINT>(VK_RETURN), static_cast<UINT>(VK_F1), static_cast<UINT>(VK_F5)}) {
+        main->EvKeyDown(key, 1, 0);
+        EXPECT_EQ(Hit(card), -1) << key;
+        EXPECT_EQ(main->m_bWaitingForKey, 1) << key;
+    }
+    main->EvKeyDown(VK_F3, 1, 0);
+    EXPECT_EQ(Hit(card), Key::_YES);
 }
 
 TEST_F(MenuKeysTest, KeysThatAnswerNothing) {

@@ -47,12 +47,12 @@
 </phrase>
 </par>
 </mitem>
-<mitem nomfich=menu0045>
+<mitemcell destl=3 destc=3>
 <par>
 <phrase code=993000>
 </phrase>
 </par>
-</mitem>
+</mitemcell>
 <mitem nomfich=menu0050>
 <par>
 <phrase code=993404>
@@ -105,5 +105,23 @@
 </ajoutcontexte>
 </act>
 <lien poslig=4 poscol=2 numfich=menu0001>
+</lien>
+<act poslig=3 poscol=3 destl=4 destc=3>
+<par>
+<phrase code=46966>
+</phrase>
+</par>
+<ajoutcontexte>
+<listetype>
+<typetourisme>
+<type>DEMO BERLINE
+</type>
+</typetourisme>
+<typeutilitaire>
+</typeutilitaire>
+</listetype>
+</ajoutcontexte>
+</act>
+<lien poslig=4 poscol=3 numfich=menu0045>
 </lien>
 </cel>

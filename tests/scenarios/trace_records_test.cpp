@@ -1,0 +1,328 @@
+// What the session trace keeps of the session, read back from its print line by line, on the
+// demo's own roads:
+// - the diagnosis road, its trace printed in detail from the list of memorised traces: each usual
+//   cell's text stands before the key that answered it, a key the question did not offer is not
+//   there, and each fault read is printed with its label, status and localisation as the fault
+//   report showed them;
+// - the global test: its cells' texts before their keys;
+// - the battery voltage measured at the end of the injection's diagnosis;
+// - the pump's question with its answer, the injection's coding with its result;
+// - the graph's recording, marked, in a session whose vehicle its road does not record again;
+// - the gearbox's fault journal, a road of its own that starts the session's trace.
+#include "walk.h"
+
+#include "assist/CTracePrinter.h"
+#include "faults/CGlobalTestForm.h"
+#include "faults/CLectureDefautsForm.h"
+#include "faults/CLectureDefautsHtmlForm.h"
+#include "faults/TJDDContextesWindow.h"
+#include "faults/TJDDWindow.h"
+#include "forms/print.h"
+#include "forms/selection.h"
+#include "measure/CEvSelectionParametres.h"
+#include "measure/CHtmlMpmScreen.h"
+#include "measure/TEvMemoMPM.h"
+#include "measure/TFenetreParam.h"
+#include "measure/TFenetreParamHtml.h"
+#include "tracelib/tracelib.h"
+#include "winlib/memotrace.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TraceRecordsTest : public walk::DemoWalkTest {
+protected:
+    // The running session trace as the detailed print lays it out, one line an element, the
+    // ends of the lines' blanks taken off.
+    static std::vector<std::string> PrintedRunningTrace() {
+        std::vector<std::string> lines;
+        if (Print(0, 0) == 0) return lines;
+        CSetPrintElement set;
+        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
+        printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
+        EndPrint();
+        for (int i = 0; i < set.NbPrintElements(); ++i)
+            lines.push_back(Trimmed(set[i].GetTexte()));
+        return lines;
+    }
+    // The lines of the only print job, trimmed.
+    std::vector<std::string> PrintedJob() {
+        std::vector<std::string> lines;
+        EXPECT_EQ(Display().PrintJobs().size(), 1u);
+        if (Display().PrintJobs().empty()) return lines;
+        for (const rt::PrintedLine& line : Display().PrintJobs()[0].lines)
+            lines.push_back(Trimmed(line.text));
+        return lines;
+    }
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+            text.pop_back();
+        return text;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+    // The index of the first line at or after `from` that begins with the text; npos when none.
+    static size_t Find(const std::vector<std::string>& lines, const std::string& begin, size_t from = 0) {
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(begin, 0) == 0) return i;
+        return std::string::npos;
+    }
+    // The key line that follows a line beginning with the text, before the next card's separator
+    // (an empty line); empty when there is none.
+    static std::string KeyAfter(const std::vector<std::string>& lines, const std::string& begin) {
+        const size_t at = Find(lines, begin);
+        for (size_t i = at; at != std::string::npos && i < lines.size() && !lines[i].empty(); ++i)
+            if (lines[i].rfind("Touche:", 0) == 0) return lines[i];
+        return {};
+    }
+    // The lines of the fault whose code line is "Code défaut : <code>", up to the next fault's.
+    static std::vector<std::string> Fault(const std::vector<std::string>& lines, const std::string& code,
+                                          size_t from = 0) {
+        std::vector<std::string> fault;
+        const size_t at = Find(lines, "Code défaut : " + code, from);
+        for (size_t i = at; at != std::string::npos && i < lines.size() && !lines[i].empty(); ++i) {
+            if (i > at && lines[i].rfind("Code défaut : ", 0) == 0) break;
+            fault.push_back(lines[i]);
+        }
+        return fault;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // The detailed trace, chosen on the print menu.
+    void PrintTheDetailedTrace() {
+        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
+        Press(VK_RETURN);
+    }
+};
+
+// The brief's diagnosis road: the welcome cell, the diagnosis item of the root menu, the vehicle,
+// the question answered Oui (after two Enters it does not take), the injection's end, its
+// identification, parameters and fault report; then F7, F3, F8 and the detailed print.
+TEST_F(TraceRecordsTest, TheDiagnosisRoadsPrintHoldsEachQuestionWithItsAnswerAndEachFaultAsShown) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    // A yes/no question: Enter is no answer, it stays on the screen.
+    SeeAndPress("Le voyant moteur est-il allumé", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
+    Press(VK_F1);
+    Display().WaitFor("the engine parameters", [] {
+        auto* w = screen::TopWindowAs<TFenetreParam>();
+        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+    });
+    Press(VK_F1);
+    PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F7);
+    AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_F8);
+    PrintTheDetailedTrace();
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::vector<std::string> lines = PrintedJob();
+    const std::string all = Joined(lines);
+    // Each cell's text before the key that answered it; the question once, with its answer.
+    EXPECT_EQ(KeyAfter(lines, "Bienvenue dans la démonstration de l'outil de diagnostic."), "") << all;
+    EXPECT_EQ(KeyAfter(lines, "Branchez l'outil"), "Touche: Valider.") << all;
+    EXPECT_EQ(KeyAfter(lines, "Le voyant moteur est-il allumé"), "Touche: Oui.") << all;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("Le voyant moteur est-il allumé", 0) == 0; }),
+              1)
+        << all;
+    EXPECT_EQ(KeyAfter(lines, "Le circuit d'injection est en bon état"), "Touche: Valider.") << all;
+    // No key stands without the text of its cell: every key line follows a text of its card.
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("Touche:", 0) == 0) {
+            EXPECT_TRUE(i > 0 && !lines[i - 1].empty()) << i << "\n" << all;
+        }
+    // The vehicle's options under "Options", its ECU families under "Équipements".
+    const size_t options = Find(lines, "Options :");
+    ASSERT_NE(options, std::string::npos) << all;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(options) + 1,
+                                       lines.begin() + static_cast<long>(options) + 3),
+              (std::vector<std::string>{"    CLIM", "    RADIO"}))
+        << all;
+    const size_t equipment = Find(lines, "Équipements :");
+    ASSERT_NE(equipment, std::string::npos) << all;
+    EXPECT_EQ(lines[equipment + 1], "    INJ") << all;
+    // The faults as the report showed them: 21A, 22B, 31C permanent, 40D intermittent, 31C remote.
+    struct Expected {
+        const char* code;
+        const char* label;
+        const char* status;
+        const char* localisation;
+    };
+    for (const Expected& e : {Expected{"21", "Défaut de signal", "Permanent", "Local"},
+                              Expected{"22", "Défaut de circuit", "Permanent", "Local"},
+                              Expected{"31", "Défaut de court-circuit", "Permanent", "Distant"},
+                              Expected{"40", "Défaut fugitif", "Fugitif", "Local"}}) {
+        const std::vector<std::string> fault = Fault(lines, e.code);
+        const std::string text = Joined(fault);
+        ASSERT_GE(fault.size(), 5u) << e.code << "\n" << all;
+        EXPECT_EQ(fault[2].rfind(std::string("Libellé du défaut : ") + e.label, 0), 0u) << text;
+        EXPECT_TRUE(Has(fault, std::string("Statut : ") + e.status)) << text;
+        EXPECT_TRUE(Has(fault, std::string("Localisation : ") + e.localisation)) << text;
+    }
+}
+
+// The global test of the root menu: the cells after it print their texts before their keys.
+TEST_F(TraceRecordsTest, TheGlobalTestsPrintHoldsTheCellsTexts) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("every family read", [this] {
+        const std::string screen = Display().ScreenText();
+        const size_t form = screen.find("[CGlobalTestForm");
+        return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
+    });
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
+    std::vector<std::string> lines;
+    Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
+    Display().Do("read the running trace and quit", [&] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_EQ(KeyAfter(lines, "Diagnostic des coussins gonflables"), "Touche: Valider.") << all;
+}
+
+// The battery measured at the end of the injection's diagnosis: its value is in the printed trace
+// as the screen showed it, before the key that answered it.
+TEST_F(TraceRecordsTest, TheMeasuredBatteryVoltageIsPrinted) {
+    ListTheFaults();
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    for (int fault = 0; fault < 4; ++fault) {
+        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+        Press(VK_RETURN);
+        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+    }
+    SeeAndPress("Les défauts ont été effacés", VK_RETURN);
+    SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
+    Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });
+    std::vector<std::string> lines;
+    Display().Do("print the running trace and quit", [&] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_EQ(KeyAfter(lines, "Valeur mesurée = 12.60 V"), "Touche: Valider.") << all;
+}
+
+// The gearbox's fault journal, from the root menu: the road takes the vehicle, which starts the
+// session's trace, so the journal's reading and its screen are in it.
+TEST_F(TraceRecordsTest, TheGearboxJournalReachesTheTrace) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    PressWhenOnTop<TJDDWindow>(VK_F6);
+    PressWhenOnTop<TJDDContextesWindow>(VK_F1);
+    PressWhenOnTop<TJDDWindow>(VK_F1);
+    std::vector<std::string> lines;
+    WhenOnTop<CLectureDefautsForm>([&](CLectureDefautsForm&) { lines = PrintedRunningTrace(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_NE(Find(lines, "Type de véhicule choisi : DEMO BERLINE"), std::string::npos) << all;
+    EXPECT_EQ(KeyAfter(lines, "Journal des défauts de la boîte de vitesses"), "Touche: Valider.") << all;
+    EXPECT_NE(Find(lines, "Nombre de défauts : 4"), std::string::npos) << all;
+    for (const char* code : {"0J", "12", "16", "1A"})
+        EXPECT_NE(Find(lines, std::string("Code défaut : ") + code), std::string::npos) << code << "\n" << all;
+}
+
+// The vehicle's tests of the complementary menu: the pump's question with the technician's answer,
+// the injection's coding with its result, in the printed trace.
+TEST_F(TraceRecordsTest, ThePumpsAnswerAndTheCodingsResultArePrinted) {
+    SeeAndPress("Bienvenue dans la démonstration", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Identification et tests du véhicule.", VK_RETURN);
+    SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
+    SeeAndPress("Le codage du calculateur d'injection est terminé", VK_RETURN);
+    Display().WaitFor("the option screen's card", [] { return PendingScreenCard(IdCard::_OPTIONS_AUXILIAIRES); });
+    std::vector<std::string> lines;
+    Display().Do("print the running trace and quit", [&] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_EQ(KeyAfter(lines, "La pompe à carburant a-t-elle fonctionné"), "Touche: Oui.") << all;
+    const size_t coding = Find(lines, "Télécodage PVN");
+    ASSERT_NE(coding, std::string::npos) << all;
+    EXPECT_NE(lines[coding + 1].find("Terminé"), std::string::npos) << all;
+}
+
+// The graph of the complementary menu, in the session of a vehicle already chosen: its road takes
+// the vehicle again, which is not recorded twice; the recording's start, end and storing are.
+TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(6);
+    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+    WhenOnTop<CEvSelectionParametres>([](CEvSelectionParametres&) {});
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    Press(VK_F5);
+    PressWhenOnTop<TFenetreParamHtml>(VK_F2);
+    WhenOnTop<CHtmlMpmScreen>([](CHtmlMpmScreen&) {});
+    Press(VK_F7);
+    AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoMPM>(VK_F1);
+    std::vector<std::string> lines;
+    Display().WaitFor("the graph's end", [] { return UsualShown("Fin de l'enregistrement des paramètres"); });
+    Display().Do("print the running trace and quit", [&] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Type de véhicule choisi : DEMO BERLINE"), 1) << all;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Kilométrage: 45210"), 1) << all; // one identification
+    const size_t start = Find(lines, "Début de l'enregistrement du graphique");
+    ASSERT_NE(start, std::string::npos) << all;
+    const size_t end = Find(lines, "Fin de l'enregistrement du graphique", start);
+    ASSERT_NE(end, std::string::npos) << all;
+    EXPECT_NE(Find(lines, "Enregistrement du graphique mémorisé", end), std::string::npos) << all;
+}
+
+} // namespace
