@@ -9,6 +9,7 @@
 // - a tree's "<phrase code=n>".
 // The dictionaries are read as the program reads them, so phrases other work adds are checked too.
 #include "phrases/phrases.h"
+#include "runtime/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -323,9 +324,14 @@ TEST(PhrasesAsked, TheScanFindsEveryFormOfAsking) {
 }
 
 TEST_P(PhrasesAskedTest, EveryPhraseAskedIsInTheDictionary) {
-    const std::string file = std::string(RZ_DEMO_DIR) + "/DICO/" + GetParam() + ".DBZ";
+    // The demo's dictionary as an installation reads it, its root being the demo's folder.
+    const std::string root = rt::InstallRoot();
+    rt::SetInstallRoot(RZ_DEMO_DIR);
+    const std::string file = std::string("DICO\\") + GetParam() + ".DBZ";
     std::map<long, std::string> dictionary;
-    ASSERT_TRUE(rt::ReadPhraseFile(file, dictionary)) << file;
+    const bool read = rt::ReadPhraseFile(file, dictionary);
+    rt::SetInstallRoot(root);
+    ASSERT_TRUE(read) << RZ_DEMO_DIR << "/" << file;
     std::string missing;
     for (const auto& [number, where] : PhrasesAsked()) {
         const auto it = dictionary.find(number);
