@@ -348,6 +348,10 @@ int CGlobalTestForm::postLectureDefauts(Status* status, ResultatTestGlobal& fami
                 family.defauts.Add(counts.defauts[i]);
             }
         }
+        // The session trace keeps the faults with the labels, status and localisation that the
+        // complete report gives them.
+        for (int i = 0; i < read->defauts.GetItemsInContainer(); ++i)
+            if (CalculoFlaws* faults = read->defauts[i]) labelFaults(*faults, true);
         return 1;
     }
     if (result) result->FamillesErreurDef.StringArray::Add(new std::string(family.famille));

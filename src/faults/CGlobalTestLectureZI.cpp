@@ -4,35 +4,9 @@
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
-#include "cards/LibelleGPC.h"
 #include "cards/TestGlobal.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "runtime/debug.h"
-
-namespace {
-
-// Status and localisation that a label tells, the first matching row winning.
-struct LabelRule {
-    const char* marks[3];
-    int statut;
-    int localisation;
-};
-
-constexpr LabelRule kLabelRules[] = {
-    {{"8921", nullptr, nullptr}, 1, 1},
-    {{"10069", "29498", "39490"}, 2, 1},
-    {{"82546", nullptr, nullptr}, 1, 2},
-    {{"82547", nullptr, nullptr}, 2, 2},
-};
-
-const LabelRule* RuleOf(const std::string& label) {
-    for (const LabelRule& rule : kLabelRules)
-        for (const char* mark : rule.marks)
-            if (mark && label.find(mark) != std::string::npos) return &rule;
-    return nullptr;
-}
-
-} // namespace
 
 CGlobalTestLectureZI::CGlobalTestLectureZI(TWindow* parent, SetOfResultatsTestGlobal* families)
     : CTestGlobalBase(parent, "", "", families) {}
@@ -95,38 +69,7 @@ int CGlobalTestLectureZI::postLectureDefauts(Status* answer, ResultatTestGlobal&
     for (int l = 0; l < read->defauts.GetItemsInContainer(); ++l) {
         CalculoFlaws* faults = read->defauts[l];
         if (!faults) continue;
-        LibelleGPC labels;
-        labels.m_eTypeCodif = static_cast<eTypeCodifDef>(faults->GetTypeCodification());
-        for (int j = 0; j < faults->GetItemsInContainer(); ++j)
-            if (CodeDefault* fault = (*faults)[j]) labels.AddDefaut(fault);
-        const bool absolute = faults->GetTypeLibelle() == 2;
-        const int found =
-            absolute ? labels.GetLibelleDefautHabitacle() : labels.GetLibelleDefaut(faults->GetIdCalculateur());
-        if (found) {
-            for (int j = 0; j < faults->GetItemsInContainer(); ++j) {
-                CodeDefault* fault = (*faults)[j];
-                if (!fault) continue;
-                std::string label = labels.GetLibelle(j);
-                if (label.empty() && family.reconnu) {
-                    label = fault->Getlibelle();
-                    if (label.empty())
-                        if (ListString* sentences = fault->GetSentences())
-                            for (int s = 0; s < sentences->GetItemsInContainer(); ++s) {
-                                if (!(*sentences)[s]) continue;
-                                if (s > 0) label += "\n";
-                                label += *(*sentences)[s];
-                            }
-                }
-                if (label.empty()) label = "@P66206-THESAU";
-                fault->SetLibelle(label);
-                if (absolute) {
-                    fault->SetCodeMethode(labels.GetDefaut(j));
-                } else if (const LabelRule* rule = RuleOf(label)) {
-                    fault->SetStatut(rule->statut);
-                    fault->SetLocalisation(rule->localisation);
-                }
-            }
-        }
+        labelFaults(*faults, family.reconnu != 0);
         CLectureDefautsHtmlForm::insertDefaults(faults);
     }
     return 1;

@@ -5,9 +5,12 @@
 #include "base/DebugPrintf.h"
 #include "base/Key.h"
 #include "cards/Answers.h"
+#include "cards/CalculoFlaws.h"
+#include "cards/CodeDefault.h"
 #include "cards/DispatcherLink.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/IdCard.h"
+#include "cards/LibelleGPC.h"
 #include "cards/List_IdCard.h"
 #include "cards/TestGlobal.h"
 #include "cards/VehicleRequests.h"
@@ -307,6 +310,65 @@ void CTestGlobalBase::closeSessionVCI() {
     RunCard(list, request);
     traceCard(list[0]);
     PumpWaitingMessages();
+}
+
+namespace {
+
+// Status and localisation that a label tells, the first matching row winning.
+struct LabelRule {
+    const char* marks[3];
+    int statut;
+    int localisation;
+};
+
+constexpr LabelRule kLabelRules[] = {
+    {{"8921", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_LOCAL},
+    {{"10069", "29498", "39490"}, E_STATUT_FUGITIF, E_LOC_LOCAL},
+    {{"82546", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_DISTANT},
+    {{"82547", nullptr, nullptr}, E_STATUT_FUGITIF, E_LOC_DISTANT},
+};
+
+const LabelRule* RuleOf(const std::string& label) {
+    for (const LabelRule& rule : kLabelRules)
+        for (const char* mark : rule.marks)
+            if (mark && label.find(mark) != std::string::npos) return &rule;
+    return nullptr;
+}
+
+} // namespace
+
+void CTestGlobalBase::labelFaults(CalculoFlaws& faults, bool ownLabels) {
+    LibelleGPC labels;
+    labels.m_eTypeCodif = static_cast<eTypeCodifDef>(faults.GetTypeCodification());
+    for (int j = 0; j < faults.GetItemsInContainer(); ++j)
+        if (CodeDefault* fault = faults[j]) labels.AddDefaut(fault);
+    const bool absolute = faults.GetTypeLibelle() == 2;
+    const int found =
+        absolute ? labels.GetLibelleDefautHabitacle() : labels.GetLibelleDefaut(faults.GetIdCalculateur());
+    if (!found) return;
+    for (int j = 0; j < faults.GetItemsInContainer(); ++j) {
+        CodeDefault* fault = faults[j];
+        if (!fault) continue;
+        std::string label = labels.GetLibelle(j);
+        if (label.empty() && ownLabels) {
+            label = fault->Getlibelle();
+            if (label.empty())
+                if (ListString* sentences = fault->GetSentences())
+                    for (int s = 0; s < sentences->GetItemsInContainer(); ++s) {
+                        if (!(*sentences)[s]) continue;
+                        if (s > 0) label += "\n";
+                        label += *(*sentences)[s];
+                    }
+        }
+        if (label.empty()) label = "@P66206-THESAU";
+        fault->SetLibelle(label);
+        if (absolute) {
+            fault->SetCodeMethode(labels.GetDefaut(j));
+        } else if (const LabelRule* rule = RuleOf(label)) {
+            fault->SetStatut(rule->statut);
+            fault->SetLocalisation(rule->localisation);
+        }
+    }
 }
 
 int CTestGlobalBase::postLectureZi(Status*, ResultatTestGlobal&) { return 1; }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CalculoFlaws;
 class CGlobalTestList;
 class CProgBar;
 class ResultatTestGlobal;
@@ -143,6 +144,11 @@ protected:
     void fitScrollBar();
     // Records an answered card in the session trace (and the simulated-mode load trace).
     void traceCard(class IdCard* card);
+    // Gives the faults read the labels of the fault database, and each its status and localisation
+    // from the phrases of its label, as the complete report shows them; a fault the database does
+    // not know keeps its own label (its sentences) when `ownLabels`, else takes "sans libellé".
+    // Nothing changes when the database knows none of them.
+    static void labelFaults(CalculoFlaws& faults, bool ownLabels);
 
     int m_iSelectionMode = 0;
     std::string m_sZoneText;

@@ -4,7 +4,8 @@
 //   cell's text stands before the key that answered it, a key the question did not offer is not
 //   there, and each fault read is printed with its label, status and localisation as the fault
 //   report showed them;
-// - the global test: its cells' texts before their keys;
+// - the global test: its cells' texts before their keys; each fault read kept in the trace with
+//   its label, status and localisation as its complete report gives them;
 // - the battery voltage measured at the end of the injection's diagnosis;
 // - the pump's question with its answer, the injection's coding with its result;
 // - the graph's recording, marked, in a session whose vehicle its road does not record again;
@@ -24,6 +25,7 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TFenetreParamHtml.h"
+#include "runtime/paths.h"
 #include "tracelib/tracelib.h"
 #include "winlib/memotrace.h"
 
@@ -206,6 +208,56 @@ TEST_F(TraceRecordsTest, TheGlobalTestsPrintHoldsTheCellsTexts) {
 
     const std::string all = Joined(lines);
     EXPECT_EQ(KeyAfter(lines, "Diagnostic des coussins gonflables"), "Touche: Valider.") << all;
+}
+
+// The global test of the root menu: each fault it read is kept in the session trace with the
+// label, status and localisation its complete report gives it (21A, 22B permanent, 31C permanent
+// and a remote ECU's, 40D intermittent). The detailed print holds the readings that follow a
+// global test back, so the trace's own records are read.
+TEST_F(TraceRecordsTest, TheGlobalTestsFaultsAreKeptWithTheirLabelStatusAndLocalisation) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("every family read", [this] {
+        const std::string screen = Display().ScreenText();
+        const size_t form = screen.find("[CGlobalTestForm");
+        return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
+    });
+    // The readings reach the trace with the global test's card, once the screen is answered.
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
+    Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
+    std::string content;
+    Display().Do("read the running trace and quit", [&] {
+        EXPECT_TRUE(rt::ReadWholeFile(rt::tracelib::RunningTracePath(), content));
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    rt::tracelib::TraceFile trace;
+    ASSERT_TRUE(rt::tracelib::ParseTrace(content, trace)) << content;
+    // The faults of the injection's reading, one line each: code, characterisation, label,
+    // remote flag, permanent flag.
+    std::vector<std::string> faults;
+    bool reading = false, injection = false;
+    for (const rt::tracelib::TraceRecord& r : trace.records) {
+        if (r.level == 2 && r.code == 102) {
+            reading = r.text == "DEBUT";
+            injection = false;
+        } else if (reading && r.level == 3 && r.code == 12) {
+            injection = faults.empty() && r.text == "INJ";
+        } else if (reading && injection && r.level == 3) {
+            if (r.code == 18) faults.push_back(r.text);
+            if (!faults.empty() && (r.code == 23 || r.code == 103 || r.code == 126 || r.code == 25))
+                faults.back() += " | " + r.text;
+        }
+    }
+    EXPECT_EQ(faults, (std::vector<std::string>{"21 | A | @P8073-THESAU@T.@\\+@P8921-THESAU@T. | 0 | 1",
+                                                "22 | B | @P52759-THESAU@T.@\\+@P8921-THESAU@T. | 0 | 1",
+                                                "31 | C | @P58257-THESAU@T.@\\+@P82546-THESAU@T. | 1 | 1",
+                                                "40 | D | @P10069-THESAU@T. | 0 | 0"}))
+        << content;
 }
 
 // The battery measured at the end of the injection's diagnosis: its value is in the printed trace
