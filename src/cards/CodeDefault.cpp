@@ -272,3 +272,24 @@ void CodeDefault::Print(std::ostream& os) const {
        << (m_iDistant ? "défaut distant" : "défaut local") << "\n";
     BuildSentences().Print(os);
 }
+
+bool StatutDuLibelle(const std::string& p_sLibelle, int& p_iStatut, int& p_iLocalisation) {
+    static const struct {
+        const char* marks[3];
+        int statut;
+        int localisation;
+    } kRegles[] = {
+        {{"8921", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_LOCAL},
+        {{"10069", "29498", "39490"}, E_STATUT_FUGITIF, E_LOC_LOCAL},
+        {{"82546", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_DISTANT},
+        {{"82547", nullptr, nullptr}, E_STATUT_FUGITIF, E_LOC_DISTANT},
+    };
+    for (const auto& regle : kRegles)
+        for (const char* mark : regle.marks)
+            if (mark && p_sLibelle.find(mark) != std::string::npos) {
+                p_iStatut = regle.statut;
+                p_iLocalisation = regle.localisation;
+                return true;
+            }
+    return false;
+}

@@ -37,6 +37,11 @@ enum eLocalisationDefaut {
     E_LOC_DISTANT = 2,
 };
 
+// The status and localisation that the phrases of a fault's label tell, the first matching
+// winning: 8921 permanent, 10069, 29498 or 39490 intermittent, 82546 permanent remote, 82547
+// intermittent remote. False, the outputs untouched, when the label tells neither.
+bool StatutDuLibelle(const std::string& p_sLibelle, int& p_iStatut, int& p_iLocalisation);
+
 enum eTypeLibelleDef {
     LIBELLE_DEF_INDEFINI = 0,
     LIBELLE_DEF_METHODE = 1, // labels by method code

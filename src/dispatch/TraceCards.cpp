@@ -130,26 +130,6 @@ CTraceVA* NewVA(const IdCard& p_Fiche) {
     return l_pCard;
 }
 
-// The status and localisation that the phrases of a fault's label tell, the first matching row
-// winning: permanent, intermittent, permanent remote, intermittent remote.
-struct LabelRule {
-    const char* marks[3];
-    int statut;
-    int localisation;
-};
-constexpr LabelRule kLabelRules[] = {
-    {{"8921", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_LOCAL},
-    {{"10069", "29498", "39490"}, E_STATUT_FUGITIF, E_LOC_LOCAL},
-    {{"82546", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_DISTANT},
-    {{"82547", nullptr, nullptr}, E_STATUT_FUGITIF, E_LOC_DISTANT},
-};
-const LabelRule* RuleOfLabel(const std::string& p_sLabel) {
-    for (const LabelRule& l_Rule : kLabelRules)
-        for (const char* l_pMark : l_Rule.marks)
-            if (l_pMark && p_sLabel.find(l_pMark) != std::string::npos) return &l_Rule;
-    return nullptr;
-}
-
 // The raw lines of the fault's sentences, joined by blanks: the phrases the screen showed.
 std::string RawSentences(CodeDefault& p_Def) {
     std::string l_sText;
@@ -176,9 +156,11 @@ TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pSho
     }
     int l_iStatut = p_Read.Getstatut();
     int l_iLocalisation = p_Read.GetLocalisation();
-    if (const LabelRule* l_pRule = RuleOfLabel(l_Shown.libelle)) {
-        if (l_iStatut == E_STATUT_INDEFINI) l_iStatut = l_pRule->statut;
-        if (l_iLocalisation == E_LOC_INDEFINI) l_iLocalisation = l_pRule->localisation;
+    int l_iStatutDit = E_STATUT_INDEFINI;
+    int l_iLocalisationDite = E_LOC_INDEFINI;
+    if (StatutDuLibelle(l_Shown.libelle, l_iStatutDit, l_iLocalisationDite)) {
+        if (l_iStatut == E_STATUT_INDEFINI) l_iStatut = l_iStatutDit;
+        if (l_iLocalisation == E_LOC_INDEFINI) l_iLocalisation = l_iLocalisationDite;
     }
     if (l_iStatut == E_STATUT_PERMANENT)
         l_Shown.permanent = "1";

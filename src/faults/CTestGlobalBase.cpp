@@ -312,31 +312,6 @@ void CTestGlobalBase::closeSessionVCI() {
     PumpWaitingMessages();
 }
 
-namespace {
-
-// Status and localisation that a label tells, the first matching row winning.
-struct LabelRule {
-    const char* marks[3];
-    int statut;
-    int localisation;
-};
-
-constexpr LabelRule kLabelRules[] = {
-    {{"8921", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_LOCAL},
-    {{"10069", "29498", "39490"}, E_STATUT_FUGITIF, E_LOC_LOCAL},
-    {{"82546", nullptr, nullptr}, E_STATUT_PERMANENT, E_LOC_DISTANT},
-    {{"82547", nullptr, nullptr}, E_STATUT_FUGITIF, E_LOC_DISTANT},
-};
-
-const LabelRule* RuleOf(const std::string& label) {
-    for (const LabelRule& rule : kLabelRules)
-        for (const char* mark : rule.marks)
-            if (mark && label.find(mark) != std::string::npos) return &rule;
-    return nullptr;
-}
-
-} // namespace
-
 void CTestGlobalBase::labelFaults(CalculoFlaws& faults, bool ownLabels) {
     LibelleGPC labels;
     labels.m_eTypeCodif = static_cast<eTypeCodifDef>(faults.GetTypeCodification());
@@ -364,9 +339,9 @@ void CTestGlobalBase::labelFaults(CalculoFlaws& faults, bool ownLabels) {
         fault->SetLibelle(label);
         if (absolute) {
             fault->SetCodeMethode(labels.GetDefaut(j));
-        } else if (const LabelRule* rule = RuleOf(label)) {
-            fault->SetStatut(rule->statut);
-            fault->SetLocalisation(rule->localisation);
+        } else if (int statut = 0, localisation = 0; StatutDuLibelle(label, statut, localisation)) {
+            fault->SetStatut(statut);
+            fault->SetLocalisation(localisation);
         }
     }
 }

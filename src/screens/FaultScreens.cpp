@@ -392,24 +392,11 @@ void TEvMainWindow::CompleteFaultForReport(CodeDefault& fault, int labelType) {
     if (phrases.empty()) phrases = label;
     fault.SetLibelle(label);
     if (labelType == LIBELLE_DEF_ABSOLU) return;
-    static const struct {
-        std::vector<const char*> phrases;
-        int localisation;
-        int statut;
-    } kRows[] = {
-        {{"8921"}, E_LOC_LOCAL, E_STATUT_PERMANENT},
-        {{"10069", "29498", "39490"}, E_LOC_LOCAL, E_STATUT_FUGITIF},
-        {{"82546"}, E_LOC_DISTANT, E_STATUT_PERMANENT},
-        {{"82547"}, E_LOC_DISTANT, E_STATUT_FUGITIF},
-    };
-    for (const auto& row : kRows) {
-        for (const char* phrase : row.phrases) {
-            if (phrases.find(phrase) != std::string::npos) {
-                fault.SetLocalisation(row.localisation);
-                fault.SetStatut(row.statut);
-                return;
-            }
-        }
+    int statut = E_STATUT_INDEFINI;
+    int localisation = E_LOC_INDEFINI;
+    if (StatutDuLibelle(phrases, statut, localisation)) {
+        fault.SetLocalisation(localisation);
+        fault.SetStatut(statut);
     }
 }
 
