@@ -99,6 +99,21 @@ protected:
     static bool Has(const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    // The root menu's global test, every family read, then its airbag diagnosis to the test's end:
+    // the readings reach the trace with the global test's card, once its screen is answered.
+    void WalkTheGlobalTestToItsEnd() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(3);
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+        Display().WaitFor("every family read", [this] {
+            const std::string screen = Display().ScreenText();
+            const size_t form = screen.find("[CGlobalTestForm");
+            return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
+        });
+        Press(VK_RETURN);
+        SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
+        Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
+    }
     // The detailed trace, chosen on the print menu.
     void PrintTheDetailedTrace() {
         PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
@@ -187,18 +202,8 @@ TEST_F(TraceRecordsTest, TheDiagnosisRoadsPrintHoldsEachQuestionWithItsAnswerAnd
 
 // The global test of the root menu: the cells after it print their texts before their keys.
 TEST_F(TraceRecordsTest, TheGlobalTestsPrintHoldsTheCellsTexts) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(3);
-    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
-    Display().WaitFor("every family read", [this] {
-        const std::string screen = Display().ScreenText();
-        const size_t form = screen.find("[CGlobalTestForm");
-        return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
-    });
-    Press(VK_RETURN);
-    SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
+    WalkTheGlobalTestToItsEnd();
     std::vector<std::string> lines;
-    Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
     Display().Do("read the running trace and quit", [&] {
         lines = PrintedRunningTrace();
         PostQuitMessage(0);
@@ -215,18 +220,7 @@ TEST_F(TraceRecordsTest, TheGlobalTestsPrintHoldsTheCellsTexts) {
 // and a remote ECU's, 40D intermittent). The detailed print holds the readings that follow a
 // global test back, so the trace's own records are read.
 TEST_F(TraceRecordsTest, TheGlobalTestsFaultsAreKeptWithTheirLabelStatusAndLocalisation) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(3);
-    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
-    Display().WaitFor("every family read", [this] {
-        const std::string screen = Display().ScreenText();
-        const size_t form = screen.find("[CGlobalTestForm");
-        return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
-    });
-    // The readings reach the trace with the global test's card, once the screen is answered.
-    Press(VK_RETURN);
-    SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
-    Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
+    WalkTheGlobalTestToItsEnd();
     std::string content;
     Display().Do("read the running trace and quit", [&] {
         EXPECT_TRUE(rt::ReadWholeFile(rt::tracelib::RunningTracePath(), content));
