@@ -49,6 +49,20 @@ protected:
     static bool Holds(const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    // The battery test with the ignition cut and the tester's result not received: its code typed
+    // by hand and its verdict, "battery good", chosen.
+    void TestTheBatteryByHand() {
+        PressOn("Coupez le contact", VK_RETURN);
+        PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
+        PressOn("Branchez le testeur de batterie", VK_RETURN);
+        PressOn("Lancez le test sur le testeur de batterie", VK_F4);
+        PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
+        WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+        Type("abcdefg1234567");
+        Press(VK_RETURN);
+        Press(VK_SPACE);
+        Press(VK_RETURN);
+    }
     // The print menu's detailed trace.
     void PrintTheDetailedTrace() {
         PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
@@ -235,16 +249,7 @@ TEST_F(TraceKeepsTest, ThePrintMenuLeftPrintsNothingAndSaysNothingSent) {
 TEST_F(TraceKeepsTest, TheBatteryReportsStateAndTesterCodeArePrinted) {
     ToComplementaryItem(16);
     SeeAndPress("Rapport de charge de la batterie", VK_RETURN);
-    PressOn("Coupez le contact", VK_RETURN);
-    PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
-    PressOn("Branchez le testeur de batterie", VK_RETURN);
-    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
-    Type("abcdefg1234567");
-    Press(VK_RETURN);
-    Press(VK_SPACE);
-    Press(VK_RETURN);
+    TestTheBatteryByHand();
     Display().WaitFor("the report page",
                       [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
     Press(VK_RETURN);
@@ -282,16 +287,7 @@ TEST_F(TraceKeepsTest, ThePreparationSteppedBackPrintsOnlyWhatWasShown) {
     Type("12000");
     Press(VK_RETURN);
     Press(VK_RETURN);
-    PressOn("Coupez le contact", VK_RETURN);
-    PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
-    PressOn("Branchez le testeur de batterie", VK_RETURN);
-    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
-    Type("abcdefg1234567");
-    Press(VK_RETURN);
-    Press(VK_SPACE);
-    Press(VK_RETURN);
+    TestTheBatteryByHand();
     PressOn("Remettez le contact", VK_RETURN);
     PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
     PressWhenOnTop<TEvSaisieDamage>(VK_F1);
