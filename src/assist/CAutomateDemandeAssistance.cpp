@@ -41,6 +41,9 @@
 
 namespace {
 
+// The DAM number of the session: 0 is the number nobody gave, which no memorised trace records.
+std::string DamDonne(const std::string& dam) { return dam == "0" ? std::string() : dam; }
+
 void PumpMainWindow(TWindow* p_pMainWindow) {
     if (!p_pMainWindow) return;
     if (TApplication* l_pApp = p_pMainWindow->GetApplication()) l_pApp->PumpWaitingMessages();
@@ -816,7 +819,7 @@ void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, co
     }
 
     // The slot's former zip stays until the new copy is in place.
-    if (CopyTrToMemo(slot, vin, km, dam, 0) != 0) {
+    if (CopyTrToMemo(slot, vin, km, DamDonne(dam), 0) != 0) {
         std::string date, type, vinMemo, kmMemo;
         if (GetInfoMemo(slot, date, type, vinMemo, kmMemo) != 0) {
             std::string t, damTrace, vinTrace, kmTrace;
@@ -882,7 +885,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 key = k;
                 if (kindNonZero) {
                     if (s == 0) {
-                        CopyTrToMemo(0, vin, km, dam, 0);
+                        CopyTrToMemo(0, vin, km, DamDonne(dam), 0);
                         const std::string folder = DossierMemo("C:\\TESK2000\\");
                         std::rename(rt::RealPath(folder + "traceta.xml").c_str(),
                                     rt::RealPath(folder + "traceS0.xml").c_str());

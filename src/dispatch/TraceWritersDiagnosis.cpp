@@ -156,10 +156,13 @@ void VOQ_Manager::traceDisplayUsualCells(IdCard* p_pCard) {
     } else {
         m_pTrace->TStore(3, 63, "0");
         if (const auto* l_pParam = RequestAs<ParamDisplayUsualCells>(p_pCard)) {
-            // The lines of the usual display: the engine shows a cell's text as its format sheet,
-            // the plain text list staying empty then.
+            // The lines of the usual display as the screen showed them: its format sheet. The
+            // plain text list stands in when the sheet is empty; beside a sheet it holds only the
+            // previous cell's comments (a fault or journal reading), already written with their
+            // own card.
             const UsualDisplay& l_Display = l_pParam->display;
-            const ListString& l_Text = l_Display.text.IsEmpty() ? l_Display.formatted_text.Lines : l_Display.text;
+            const ListString& l_Text =
+                l_Display.formatted_text.Lines.IsEmpty() ? l_Display.text : l_Display.formatted_text.Lines;
             const ListRawStrings& l_Raw = l_Text.GetRawStrings();
             for (int i = 0; i < l_Text.GetItemsInContainer(); ++i) {
                 if (!l_Text[i]) continue;

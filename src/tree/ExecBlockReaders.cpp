@@ -251,6 +251,8 @@ int Exec_Textual_Methods::LoadLectureDef(cLectureDefauts* p_pPayload, TDictionna
         TFormatSheet paragraphe;
         if (LoadParSheet(paragraphe, p_ppDico) < 1) return -1;
         texte.Append(paragraphe);
+        // The raw lines go with them: the session trace records the reading's screen by them.
+        texte.Lines.GetRawStrings().Append(paragraphe.Lines.GetRawStrings());
     }
     p_pPayload->SetTexteAvant(texte);
 

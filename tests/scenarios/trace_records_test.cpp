@@ -9,15 +9,22 @@
 // - the battery voltage measured at the end of the injection's diagnosis;
 // - the pump's question with its answer, the injection's coding with its result;
 // - the graph's recording, marked, in a session whose vehicle its road does not record again;
-// - the gearbox's fault journal, a road of its own that starts the session's trace.
+// - the gearbox's fault journal, a road of its own that starts the session's trace;
+// - a session whose trace was given English, memorised at the root menu: it prints in English,
+//   and the next session's trace in French, with no DAM number nobody gave;
+// - the fault reading's screen, printed as it was shown, not as the parameters' screen again;
+// - "Imprimer la trace de la session" with no trace running: told, nothing printed, nothing said
+//   sent.
 #include "walk.h"
 
 #include "assist/CTracePrinter.h"
+#include "assist/TEvSaisieIdClient.h"
 #include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "faults/TJDDContextesWindow.h"
 #include "faults/TJDDWindow.h"
+#include "forms/dialogs.h"
 #include "forms/print.h"
 #include "forms/selection.h"
 #include "measure/CEvSelectionParametres.h"
@@ -27,6 +34,8 @@
 #include "measure/TFenetreParamHtml.h"
 #include "runtime/paths.h"
 #include "tracelib/tracelib.h"
+#include "winlib/fichequalite.h"
+#include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 
 #include <algorithm>
@@ -50,6 +59,19 @@ protected:
         for (int i = 0; i < set.NbPrintElements(); ++i)
             lines.push_back(Trimmed(set[i].GetTexte()));
         return lines;
+    }
+    // The lines of print job `index`, trimmed.
+    std::vector<std::string> PrintedJob(size_t index, size_t jobs) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(Display().PrintJobs().size(), jobs);
+        if (Display().PrintJobs().size() <= index) return lines;
+        for (const rt::PrintedLine& line : Display().PrintJobs()[index].lines)
+            lines.push_back(Trimmed(line.text));
+        return lines;
+    }
+    static size_t Starting(const std::vector<std::string>& lines, const std::string& head) {
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
     }
     // The lines of the only print job, trimmed.
     std::vector<std::string> PrintedJob() {
@@ -369,6 +391,112 @@ TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain
     const size_t end = Find(lines, "Fin de l'enregistrement du graphique", start);
     ASSERT_NE(end, std::string::npos) << all;
     EXPECT_NE(Find(lines, "Enregistrement du graphique mémorisé", end), std::string::npos) << all;
+}
+
+// The trace's language chosen English on the complementary menu, then the session ended by the
+// menu's way back to the root menu, whose offer memorises its trace; a second session, the
+// diagnosis road, to its end cell, whose list prints both: the running trace in French, the
+// memorised one in English. The memorised trace's heading holds no DAM number: none was given.
+TEST_F(TraceRecordsTest, AnEnglishTraceMemorisedPrintsInEnglishAndTheNextSessionInFrench) {
+    ToComplementaryItem(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
+    PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // the English dictionary
+    Press(VK_RETURN);
+    Display().WaitFor("the quality sheet's introduction", [] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
+    });
+    Press(VK_F1);
+    PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+    SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
+    Display().WaitFor("the complementary menu", [] { return MenuShown(); });
+    for (int i = 0; i < 8; ++i)
+        Press(VK_UP);
+    ChooseInMenu(2); // "Retour au menu principal."
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN); // the session's end: its trace memorised in slot 1
+    Press(VK_F2);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    ReadMenu();
+    for (int i = 0; i < 8; ++i)
+        Press(VK_UP);
+    ChooseInMenu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F8); // the running trace
+    PrintTheDetailedTrace();
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F8); // slot 1
+    PrintTheDetailedTrace();
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    rt::tracelib::TraceFile memorised;
+    Display().Do("read and quit", [&] {
+        rt::tracelib::ReadTraceFile(rt::tracelib::MemorisedTracePath(1), memorised);
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::vector<std::string> running = PrintedJob(0, 2), english = PrintedJob(1, 2);
+    const std::string all = Joined(running) + "----\n" + Joined(english);
+    EXPECT_GT(Starting(running, "Touche:"), 0u) << all;
+    EXPECT_EQ(Starting(running, "Key:"), 0u) << all;
+    EXPECT_EQ(KeyAfter(running, "Le voyant moteur est-il allumé"), "Touche: Oui.") << all;
+    EXPECT_GT(Starting(english, "Key:"), 0u) << all;
+    EXPECT_EQ(Starting(english, "Touche:"), 0u) << all;
+    EXPECT_NE(Find(english, "Customer identification and trace language"), std::string::npos) << all;
+    EXPECT_EQ(memorised.heading[TRH_LANGUE], "THESAUGB");
+    EXPECT_EQ(memorised.heading.count(TRH_DAM), 0u) << memorised.heading[TRH_DAM];
+    EXPECT_EQ(Starting(english, "Entry :"), 0u) << all;
+}
+
+// The injection ECU's parameters, then its fault reading: the reading's screen prints as it said
+// "Lecture des défauts du calculateur d'injection", and the parameters' heading prints once.
+TEST_F(TraceRecordsTest, TheFaultReadingPrintsItsOwnScreenNotTheParametersAgain) {
+    WalkToTheInjectionTree(1);
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    std::vector<std::string> lines;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm&) { lines = PrintedRunningTrace(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::string all = Joined(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Mesure des paramètres du moteur"), 1) << all;
+    const size_t faults = Find(lines, "Nombre de défauts : 4");
+    ASSERT_NE(faults, std::string::npos) << all;
+    EXPECT_NE(Find(lines, "Lecture des défauts du calculateur d'injection", faults), std::string::npos) << all;
+}
+
+// The welcome cell's complementary menu, before any vehicle was chosen: no session trace runs.
+// "Imprimer la trace de la session" says so, prints nothing and steps back to its cell, never on
+// to the cell that says the trace was sent.
+TEST_F(TraceRecordsTest, WithNoTraceRunningThePrintCellSaysSoAndPrintsNothing) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Display().WaitFor("the complementary menu", [] { return MenuShown(); });
+    for (int i = 0; i < 7; ++i)
+        Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Imprimer la trace de la session", VK_RETURN);
+    AnswerBox(VK_RETURN);
+    bool sentShown = false;
+    Display().WaitFor("the print cell again", [&sentShown] {
+        sentShown = sentShown || UsualShown("La trace de la session est envoyée à l'impression.");
+        return UsualShown("Imprimer la trace de la session") && screen::TopWindowAs<TT2KBoxWindow>() == nullptr;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_FALSE(sentShown);
+    EXPECT_TRUE(Display().PrintJobs().empty());
+    EXPECT_EQ(m_Boxes, (std::vector<std::string>{"Aucune trace de session en cours|"}));
 }
 
 } // namespace
