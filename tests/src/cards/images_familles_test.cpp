@@ -7,8 +7,10 @@
 #include "support/databases.h"
 #include "support/installation.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,32 @@ TEST_F(ImagesFamillesTest, APictureNameThatWouldLeaveTheFolderGivesTheFolderAlon
         ASSERT_TRUE(base.Commit());
     }
     EXPECT_EQ(ImagesFamilles().GetImageFamille("INJ"), "DATA\\ICONES\\");
+}
+
+// Every family of the demo's database has its picture in the demo's icon folder: a missing one is a
+// grey square beside the family on the fault and global-test screens.
+TEST_F(ImagesFamillesTest, EveryPictureTheDemosDatabaseNamesIsInTheDemo) {
+    std::vector<std::string> families;
+    {
+        rt::db::Connection base;
+        ASSERT_TRUE(base.Open(rt::db::LocateDatabase("BASES\\RUNKITDB.FDB"), "", "")) << base.LastError();
+        rt::db::Statement query(base, "SELECT CODE_FAMILLE FROM FAMILLE WHERE NOM_BMP_TG IS NOT NULL");
+        ASSERT_TRUE(query.Execute()) << base.LastError();
+        while (query.Fetch())
+            families.push_back(query.GetString(0));
+    }
+    ASSERT_GE(families.size(), 5u);
+    ImagesFamilles images;
+    std::vector<std::string> missing;
+    for (std::string family : families) {
+        while (!family.empty() && family.back() == ' ')
+            family.pop_back();
+        std::string picture = images.GetImageFamille(family);
+        picture = picture.substr(picture.rfind('\\') + 1);
+        if (picture.empty() || !std::filesystem::exists(std::string(RZ_DEMO_DIR) + "/DATA/ICON/" + picture))
+            missing.push_back(family + " " + picture);
+    }
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }
 
 TEST(ImagesFamilles, WithoutTheEngineDatabaseTheFolderAlone) {
