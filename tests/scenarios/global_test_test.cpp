@@ -104,7 +104,7 @@ TEST_F(GlobalTestScenario, ReadMovePrintReportAndValidate) {
     EXPECT_EQ(set[4]->zi, "Pas de réponse du calculateur");
     EXPECT_EQ(set[4]->erreur_zi, 1);
     EXPECT_EQ(set[4]->defaut_local, "");
-    EXPECT_FALSE(rt::FileExists(set[4]->image));
+    EXPECT_TRUE(rt::FileExists(set[4]->image)); // its picture all the same
 
     // Faults in two families.
     ASSERT_EQ(answer.Defauts.GetItemsInContainer(), 4);

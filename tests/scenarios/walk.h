@@ -17,6 +17,7 @@
 #include "screens/TEvText.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "tracelib/tracelib.h"
 #include "win/winsys.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
@@ -45,6 +46,9 @@ protected:
     void SetUp() override {
         // The report manager lives as long as the process: each walk starts as a new program does.
         CGestionPVN::freeInstance();
+        // A walk quit in the middle of its session left this process's running trace open, which
+        // no new program finds open.
+        if (IsTraceRunning()) EndTrace(0);
         inst.CopyDemo();
         InstallDemoDatabases(inst);
         // No run may hang: a budget of virtual time and of messages ends it as a failure.
