@@ -942,7 +942,10 @@ void CTracePrinter::PrintAffLectDef() {
     const bool l_bGPC = PlayText(176, l_sText) && l_sText == "GPC";
     std::vector<std::string> l_Items;
     PlayFieldList(4, l_Items);
-    auto l_Line = [&](const std::string& p_sItem) { return l_bGPC ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem); };
+    // A fault the cell has no sentence for keeps the label read with it, in the sentence form.
+    auto l_Line = [&](const std::string& p_sItem) {
+        return l_bGPC || p_sItem.rfind("@P", 0) == 0 ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem);
+    };
     // Consulting the faults one after the other shows the same list again: its lines once.
     const bool l_bSameList = !l_Items.empty() && l_Items == m_LastFaultLines;
     m_LastFaultLines = l_Items;

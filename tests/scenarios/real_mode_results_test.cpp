@@ -5,9 +5,13 @@
 // the driver.
 #include "real_mode.h"
 
+#include "assist/CTracePrinter.h"
+#include "cards/GlobalTestRequests.h"
 #include "cards/cLectureDefauts.h"
 #include "faults/CLectureDefautsForm.h"
+#include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/dialogs.h"
+#include "forms/print.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "winlib/textwindow.h"
@@ -186,6 +190,59 @@ TEST_F(RealModeResultsTest, TheInjectionEcusFaultsAreListedThenClearedAsTheDrive
         m_Seen.clear();
         ResetForAnotherRun();
     }
+}
+
+// The injection ECU's report in real mode, whose labels come with the faults read (the label
+// base's, not the cell's sentences): the fault chosen with Enter prints under its label, and the
+// report's lines print as the report showed them, not blank.
+TEST_F(RealModeResultsTest, TheReportsFaultChosenPrintsUnderTheLabelTheReportShowed) {
+    Scenario(std::string(kInjectionZone) + "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : hex=" +
+             real_mode::Hex("FOURNISSEUR=BRENVIK\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\n"
+                            "VERSION_LOGICIEL=12") +
+             "\nCalcExecFunc(*,MPM_LECTURE) : hex=" + real_mode::Hex("REGIME=850\nTEMPERATURE_EAU=88") +
+             "\nCalcGetInfo(*,11) : text=0\n"
+             "CalcGetInfo(*,7) : hex=341200\n"
+             "Donne_Nb_Defauts : text=2\n"
+             "Donne_Defaut(0) : text=21A\n"
+             "Donne_Defaut(1) : text=22B\n");
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    std::vector<std::string> labels;
+    WhenOnTop<CLectureDefautsHtmlForm>([&labels](CLectureDefautsHtmlForm&) {
+        const IdCard* card = PendingScreenCard(IdCard::_AFFLECTUREDEF);
+        const auto* request = card ? dynamic_cast<const ParamAffLectureDef*>(card->request) : nullptr;
+        CalculoFlaws* faults = request && request->lecture ? request->lecture->GetResultat() : nullptr;
+        for (int i = 0; faults && i < faults->GetItemsInContainer(); ++i)
+            labels.push_back(CSentenceExpander::Expand((*faults)[i]->Getlibelle()));
+    });
+    Press(VK_RETURN); // the first fault
+    SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+    std::vector<std::string> lines;
+    Display().WaitFor("the fault's end", [] { return UsualShown("Fin du contrôle du défaut"); });
+    Display().Do("print the running trace and quit", [&lines] {
+        if (Print(0, 0) != 0) {
+            CSetPrintElement set;
+            CTracePrinter printer(nullptr, "Titre", "Sous-titre");
+            printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
+            EndPrint();
+            for (int i = 0; i < set.NbPrintElements(); ++i) {
+                std::string line = set[i].GetTexte();
+                while (!line.empty() && (line.back() == ' ' || line.back() == '\n'))
+                    line.pop_back();
+                lines.push_back(line);
+            }
+        }
+        PostQuitMessage(0);
+    });
+    RunToTheEnd();
+
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_FALSE(labels[0].empty());
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lecture des défauts : " + labels[0]), lines.end()) << all;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), labels[1]), lines.end()) << all;
 }
 
 // The ECU of the download as the driver describes it: software 1A2B0304 edition 0011 (read by the

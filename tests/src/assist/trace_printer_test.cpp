@@ -388,7 +388,9 @@ TEST_F(TracePrinterTest, CardPrinters) {
          {"A ", "B ", "Défaut choisi : A ", ""}},
         {"type 7, index past the end", {{7, {{4, "$TL$A"}, {4, "$TL$B"}, {2, "2"}}}}, 0, 0, {"A ", "B ", "Défaut choisi : ", ""}},
         {"type 7, GPC", {{7, {{4, "@P473-THESAU"}, {176, "GPC"}}}}, 0, 0, {"Oui", ""}},
-        {"type 7, SGML", {{7, {{4, "@P473-THESAU"}, {176, "SGML"}}}}, 0, 0, {" ", ""}},
+        {"type 7, SGML, raw markup", {{7, {{4, "$PH$473"}, {176, "SGML"}}}}, 0, 0, {"Oui ", ""}},
+        // A fault the cell has no sentence for keeps the label read with it, in the sentence form.
+        {"type 7, SGML, a label's sentence form", {{7, {{4, "@P473-THESAU"}, {176, "SGML"}}}}, 0, 0, {"Oui", ""}},
         {"type 6, lists of 5, 4, 6",
          {{6, Repeated({{14, "F1#F2#F3#F4#F5"}, {16, "OK#$TL$KO#x#y"}, {18, "$TL$r1#$TL$r2#$TL$r3#$TL$r4#$TL$r5#$TL$r6"},
                         {5, "1"}})}},
