@@ -63,6 +63,19 @@ protected:
         Press(VK_SPACE);
         Press(VK_RETURN);
     }
+    // The customer form of the complementary menu: a finding and a remark typed on their rows,
+    // then F1 at once.
+    void FillTheCustomerFormThenF1() {
+        ToComplementaryItem(5);
+        SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
+        Press(VK_DOWN);
+        Type("Bruit au ralenti");
+        for (int i = 0; i < 4; ++i)
+            Press(VK_DOWN);
+        Type("RAS");
+        Press(VK_F1);
+    }
     // The print menu's detailed trace.
     void PrintTheDetailedTrace() {
         PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
@@ -83,15 +96,7 @@ protected:
 // The remark typed on its row and F1 pressed at once: the form keeps it with the other rows, and
 // the trace records it.
 TEST_F(TraceKeepsTest, ARemarkTypedAndLeftWithF1IsKept) {
-    ToComplementaryItem(5);
-    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
-    PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
-    Press(VK_DOWN);
-    Type("Bruit au ralenti");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_DOWN);
-    Type("RAS");
-    Press(VK_F1);
+    FillTheCustomerFormThenF1();
     PressWhenOnTop<TEvTraceLangue>(VK_F1);
     Display().WaitFor("the customer in the trace", [] {
         rt::tracelib::TraceFile t;
@@ -116,15 +121,7 @@ TEST_F(TraceKeepsTest, ARemarkTypedAndLeftWithF1IsKept) {
 // English chosen as the running trace's language: the trace records it, and its print is in
 // English, the customer form's labels with it, while the screens stay in French.
 TEST_F(TraceKeepsTest, TheTracePrintsInTheLanguageItRecords) {
-    ToComplementaryItem(5);
-    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
-    PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
-    Press(VK_DOWN);
-    Type("Bruit au ralenti");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_DOWN);
-    Type("RAS");
-    Press(VK_F1);
+    FillTheCustomerFormThenF1();
     PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // the English dictionary
     Press(VK_RETURN);
     // The quality-sheet steps: one sheet stored, the list left.

@@ -60,6 +60,17 @@ protected:
             lines.push_back(Trimmed(set[i].GetTexte()));
         return lines;
     }
+    // The detailed print of the running trace at this point of the walk; then the program quits.
+    std::vector<std::string> PrintTheRunningTraceThenEnd() {
+        std::vector<std::string> lines;
+        Display().Do("print the running trace and quit", [&lines] {
+            lines = PrintedRunningTrace();
+            PostQuitMessage(0);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        return lines;
+    }
     // The lines of print job `index`, trimmed.
     std::vector<std::string> PrintedJob(size_t index, size_t jobs) {
         std::vector<std::string> lines;
@@ -225,13 +236,7 @@ TEST_F(TraceRecordsTest, TheDiagnosisRoadsPrintHoldsEachQuestionWithItsAnswerAnd
 // The global test of the root menu: the cells after it print their texts before their keys.
 TEST_F(TraceRecordsTest, TheGlobalTestsPrintHoldsTheCellsTexts) {
     WalkTheGlobalTestToItsEnd();
-    std::vector<std::string> lines;
-    Display().Do("read the running trace and quit", [&] {
-        lines = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> lines = PrintTheRunningTraceThenEnd();
 
     const std::string all = Joined(lines);
     EXPECT_EQ(KeyAfter(lines, "Diagnostic des coussins gonflables"), "Touche: Valider.") << all;
@@ -291,13 +296,7 @@ TEST_F(TraceRecordsTest, TheMeasuredBatteryVoltageIsPrinted) {
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });
-    std::vector<std::string> lines;
-    Display().Do("print the running trace and quit", [&] {
-        lines = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> lines = PrintTheRunningTraceThenEnd();
 
     const std::string all = Joined(lines);
     EXPECT_EQ(KeyAfter(lines, "Valeur mesurée = 12.60 V"), "Touche: Valider.") << all;
@@ -340,13 +339,7 @@ TEST_F(TraceRecordsTest, ThePumpsAnswerAndTheCodingsResultArePrinted) {
     SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
     SeeAndPress("Le codage du calculateur d'injection est terminé", VK_RETURN);
     Display().WaitFor("the option screen's card", [] { return PendingScreenCard(IdCard::_OPTIONS_AUXILIAIRES); });
-    std::vector<std::string> lines;
-    Display().Do("print the running trace and quit", [&] {
-        lines = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> lines = PrintTheRunningTraceThenEnd();
 
     const std::string all = Joined(lines);
     EXPECT_EQ(KeyAfter(lines, "La pompe à carburant a-t-elle fonctionné"), "Touche: Oui.") << all;
@@ -374,14 +367,8 @@ TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain
     Press(VK_F7);
     AnswerBox(VK_F3);
     PressWhenOnTop<TEvMemoMPM>(VK_F1);
-    std::vector<std::string> lines;
     Display().WaitFor("the graph's end", [] { return UsualShown("Fin de l'enregistrement des paramètres"); });
-    Display().Do("print the running trace and quit", [&] {
-        lines = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> lines = PrintTheRunningTraceThenEnd();
 
     const std::string all = Joined(lines);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Type de véhicule choisi : DEMO BERLINE"), 1) << all;
