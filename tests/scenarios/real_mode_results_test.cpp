@@ -5,13 +5,11 @@
 // the driver.
 #include "real_mode.h"
 
-#include "assist/CTracePrinter.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/cLectureDefauts.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/dialogs.h"
-#include "forms/print.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "winlib/textwindow.h"
@@ -220,18 +218,7 @@ TEST_F(RealModeResultsTest, TheReportsFaultChosenPrintsUnderTheLabelTheReportSho
     std::vector<std::string> lines;
     Display().WaitFor("the fault's end", [] { return UsualShown("Fin du contrôle du défaut"); });
     Display().Do("print the running trace and quit", [&lines] {
-        if (Print(0, 0) != 0) {
-            CSetPrintElement set;
-            CTracePrinter printer(nullptr, "Titre", "Sous-titre");
-            printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
-            EndPrint();
-            for (int i = 0; i < set.NbPrintElements(); ++i) {
-                std::string line = set[i].GetTexte();
-                while (!line.empty() && (line.back() == ' ' || line.back() == '\n'))
-                    line.pop_back();
-                lines.push_back(line);
-            }
-        }
+        lines = PrintedRunningTrace();
         PostQuitMessage(0);
     });
     RunToTheEnd();

@@ -17,7 +17,6 @@
 //   sent.
 #include "walk.h"
 
-#include "assist/CTracePrinter.h"
 #include "assist/TEvSaisieIdClient.h"
 #include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsForm.h"
@@ -25,7 +24,6 @@
 #include "faults/TJDDContextesWindow.h"
 #include "faults/TJDDWindow.h"
 #include "forms/dialogs.h"
-#include "forms/print.h"
 #include "forms/selection.h"
 #include "measure/CEvSelectionParametres.h"
 #include "measure/CHtmlMpmScreen.h"
@@ -47,19 +45,6 @@ namespace {
 
 class TraceRecordsTest : public walk::DemoWalkTest {
 protected:
-    // The running session trace as the detailed print lays it out, one line an element, the
-    // ends of the lines' blanks taken off.
-    static std::vector<std::string> PrintedRunningTrace() {
-        std::vector<std::string> lines;
-        if (Print(0, 0) == 0) return lines;
-        CSetPrintElement set;
-        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
-        printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
-        EndPrint();
-        for (int i = 0; i < set.NbPrintElements(); ++i)
-            lines.push_back(Trimmed(set[i].GetTexte()));
-        return lines;
-    }
     // The detailed print of the running trace at this point of the walk; then the program quits.
     std::vector<std::string> PrintTheRunningTraceThenEnd() {
         std::vector<std::string> lines;
@@ -92,11 +77,6 @@ protected:
         for (const rt::PrintedLine& line : Display().PrintJobs()[0].lines)
             lines.push_back(Trimmed(line.text));
         return lines;
-    }
-    static std::string Trimmed(std::string text) {
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
-            text.pop_back();
-        return text;
     }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string text;

@@ -5,10 +5,12 @@
 
 #include "shell/mirvanApp.h"
 
+#include "assist/CTracePrinter.h"
 #include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
+#include "forms/print.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "pvn/EvBatMid.h"
@@ -56,6 +58,25 @@ protected:
     }
 
     void TearDown() override { g_bTraceDialog = 0; }
+
+    // The running session trace as the detailed print lays it out, one line an element, the
+    // ends of the lines' blanks taken off.
+    static std::vector<std::string> PrintedRunningTrace() {
+        std::vector<std::string> lines;
+        if (Print(0, 0) == 0) return lines;
+        CSetPrintElement set;
+        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
+        printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
+        EndPrint();
+        for (int i = 0; i < set.NbPrintElements(); ++i)
+            lines.push_back(Trimmed(set[i].GetTexte()));
+        return lines;
+    }
+    static std::string Trimmed(std::string text) {
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
+            text.pop_back();
+        return text;
+    }
 
     // Runs the program with the desktop's label list (with "noTrace" before it when asked, and the
     // vehicle's serial number when one is given).
