@@ -97,9 +97,13 @@ void TEvMainWindow::ToucheFonctionEvent(int key) {
     case VK_F6:
         activeSaisie(6);
         break;
-    case VK_F7:
-        if (confirmGetBack()) activeSaisie(9);
+    case VK_F7: {
+        // Only a menu or a usual cell waiting for its key takes F7: nothing else is asked about.
+        if (m_iPendingKind != 1 && m_iPendingKind != 2) break;
+        auto life = LifeToken();
+        if (confirmGetBack() && *life) activeSaisie(9);
         break;
+    }
     case VK_F8:
         PrintScreen();
         break;
