@@ -1,10 +1,10 @@
 // The keys of a usual cell on the demo's diagnosis road, whether its bar shows them or not: each
 // acts as the road says (F1 steps back, F2 opens the F2 tree, F5 the complementary menu, F7 goes
-// back to the start once confirmed, which leaves for the desktop), and a key the cell does nothing with (F11, Enter on a
-// question) shows the same cell again. The session trace keeps each key after which the road
-// moved, and none after which the same cell stood. F2 whose tree cannot be loaded shows the same
-// cell again. K W Z typed on the global test's screen ends the program in order, as on the tree's
-// screens.
+// back to the start once confirmed, which leaves for the desktop), and a key the cell does nothing
+// with (F11, Enter on a question) shows the same cell again. The session trace keeps each key
+// after which the road moved, and none after which the same cell stood. F2 whose tree cannot be
+// loaded shows the same cell again. K W Z typed on the global test's screen ends the program in
+// order, as on the tree's screens.
 #include "walk.h"
 
 #include "faults/CGlobalTestForm.h"
@@ -95,8 +95,8 @@ TEST_F(UsualCellKeysTest, EveryKeyActsAsTheRoadSaysAndTheTraceKeepsOnlyTheKeysTh
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     ASSERT_EQ(questionBar.size(), 12u);
-    EXPECT_EQ(questionBar, (std::vector<bool>{true, false, true, true, true, false, true, true, false, false, false,
-                                              false}));
+    EXPECT_EQ(questionBar,
+              (std::vector<bool>{true, false, true, true, true, false, true, true, false, false, false, false}));
     ASSERT_EQ(f2TreeBar.size(), 12u);
     EXPECT_FALSE(f2TreeBar[4]) << "F5 on the F2 tree's bar";
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"Terminer le diagnostic et revenir au bureau de diagnostic ?|"});

@@ -130,7 +130,7 @@ TEST_F(MenuKeysTest, EveryKeyAnswersTheUsualCellWhetherItsBarShowsItOrNot) {
         UINT key;
         int answer;
     } cases[] = {
-        {VK_RETURN, Key::_VALID}, {VK_F1, Key::_PREV}, {VK_F2, Key::_F2},   {VK_F5, Key::_F5},
+        {VK_RETURN, Key::_VALID}, {VK_F1, Key::_PREV},    {VK_F2, Key::_F2},  {VK_F5, Key::_F5},
         {VK_F7, Key::_RESTART},   {VK_F11, Key::_LANGUE}, {VK_F3, Key::_YES}, {VK_F4, Key::_NO},
     };
     for (const Case& c : cases) {
