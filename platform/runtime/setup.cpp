@@ -135,7 +135,8 @@ void Path_File::LoadFolders() {
     LoadSetupPath("PATH_EXEC=", "EXE\\", PATH_EXEC);
     LoadSetupPath("PATH_CBDPARAM=", "BASES\\", PATH_CBDPARAM);
     LoadSetupPath("PATH_BD_MDIAG=", "BASES\\MDIAG\\", PATH_BD_MDIAG);
-    LoadSetupVar("FILE_MENU_EMTREE_INTERNET=", "menu0001", FILE_MENU_EMTREE_INTERNET);
+    // The tree of F2 on a tree's screen: a tree of its own, never one of the diagnosis's roads.
+    LoadSetupVar("FILE_MENU_EMTREE_INTERNET=", "menu0006", FILE_MENU_EMTREE_INTERNET);
     LoadSetupVar("FILE_VERSION_HD=", "VERSION.TXT", FILE_VERSION_HD);
     LoadSetupVar("SEPARATOR_CALC=", "__", SEPARATOR_CALC);
 }

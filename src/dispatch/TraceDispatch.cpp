@@ -40,19 +40,26 @@ void VOQ_Manager::TraceCardEnd(int p_iKind, int p_iElement) {
 }
 
 void VOQ_Manager::trace_param_returned(IdCard* p_pCard) {
+    if (TraceTakesCard(p_pCard)) WriteCard(p_pCard);
+}
+
+bool VOQ_Manager::TraceTakesCard(IdCard* p_pCard) {
     assert(m_pTrace != nullptr && "m_pTrace != NULL");
-    if (m_pTrace->TraceIsLoaded()) return;
+    if (m_pTrace->TraceIsLoaded()) return false;
     TreeCell* l_pCell = m_oMoteurSGML.Current_Cell;
     if (l_pCell && l_pCell->Dispatch_Mark == 1) {
         l_pCell->Dispatch_Mark = 0;
         g_bTraceSuspended = 0;
     }
-    if (g_bTraceSuspended == 1) return;
-    if (!p_pCard) return;
+    if (g_bTraceSuspended == 1) return false;
+    if (!p_pCard) return false;
     if (p_pCard->answer && p_pCard->addressee == IdCard::COMMUNICATION)
         g_bLastComFailed = p_pCard->answer->status_1 == Status::_MISFUNCTION ? 1 : 0;
-    if (!p_pCard->request) return;
+    return p_pCard->request != nullptr;
+}
 
+void VOQ_Manager::WriteCard(IdCard* p_pCard) {
+    TreeCell* l_pCell = m_oMoteurSGML.Current_Cell;
     const int l_iCode = p_pCard->request->code;
     using Writer = void (VOQ_Manager::*)(IdCard*);
     struct Row {

@@ -144,8 +144,12 @@ void VOQ_Manager::traceDisplayMenu(IdCard* p_pCard) {
 }
 
 void VOQ_Manager::traceDisplayUsualCells(IdCard* p_pCard) {
-    TraceCardBegin(p_pCard, 10, 2);
     g_sLastTracedTree = m_oMoteurSGML.Last_Tree_Name;
+    WriteUsualCellsBlock(p_pCard);
+}
+
+void VOQ_Manager::WriteUsualCellsBlock(IdCard* p_pCard) {
+    TraceCardBegin(p_pCard, 10, 2);
     const auto* l_pAnswer = AnswerAs<StatusDisplayUsualCells>(p_pCard);
     const int l_iKey = l_pAnswer ? l_pAnswer->GetHitKey().code : 0;
     if (g_bLastComFailed == 1 && l_iKey != 0) {

@@ -1,6 +1,7 @@
 #include "dispatch/VOQ_Manager.h"
 
 #include "cards/Answers.h"
+#include "cards/ScreenAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
 #include "forms/dialogs.h"
@@ -62,6 +63,14 @@ bool HasComCard(const List_IdCard& p_oList) {
     return false;
 }
 
+// A usual cell answered by a key the technician pressed (a keyless cell is answered at once with
+// none).
+bool IsUsualCellAnsweredByKey(const IdCard& p_oCard) {
+    if (!p_oCard.request || p_oCard.request->code != IdCard::_DISPLAYUSUALCELLS) return false;
+    const auto* l_pAnswer = AnswerAs<StatusDisplayUsualCells>(p_oCard);
+    return l_pAnswer && l_pAnswer->GetHitKey().code != Key::_UNDEFINED;
+}
+
 // A request for the external measuring tool is answered here, both status fields -2, while the
 // first card of its code has no answer.
 void AnswerMeasuringTool(List_IdCard& p_oList, int p_iCode) {
@@ -119,9 +128,11 @@ void VOQ_Manager::OneRun(TWindow* p_pMainWindow) {
 
     trace(&m_oListIdCard);
 
+    const int l_iUsualAnswersTaken = m_oMoteurSGML.m_iUsualAnswersTaken;
     SourisAttente();
     m_oMoteurSGML.OneRun(&m_oListIdCard);
     SourisNormale();
+    WriteHeldUsualAnswer(l_iUsualAnswersTaken);
 
     const bool l_bCom = HasComCard(m_oListIdCard);
     HandToMainWindow(p_pMainWindow, m_oListIdCard);
@@ -144,6 +155,26 @@ void VOQ_Manager::OneRun(TWindow* p_pMainWindow) {
     SourisNormale();
 }
 
+void VOQ_Manager::WriteHeldUsualAnswer(int p_iAnswersTakenBefore) {
+    if (!m_pHeldUsualAnswer) return;
+    std::unique_ptr<IdCard> l_pHeld = std::move(m_pHeldUsualAnswer);
+    bool l_bWrite = m_oMoteurSGML.m_bUsualAnswerMoved == 1;
+    if (m_oMoteurSGML.m_iUsualAnswersTaken == p_iAnswersTakenBefore) {
+        // Not taken by the usual cells' reaction. A card still in the list (the step did not come
+        // to it) is traced again by the next pass; one that another reaction took is written.
+        // The held copy keeps the request alive: the card that holds it is that card.
+        l_bWrite = true;
+        for (int i = 0; i < m_oListIdCard.GetItemsInContainer(); ++i) {
+            IdCard* l_pCard = m_oListIdCard[i];
+            if (l_pCard && l_pCard->request == l_pHeld->request) {
+                l_pCard->traced = 0;
+                l_bWrite = false;
+            }
+        }
+    }
+    if (l_bWrite && g_bSessionTraceStarted == 1 && !m_pTrace->TraceIsLoaded()) WriteUsualCellsBlock(l_pHeld.get());
+}
+
 int VOQ_Manager::trace(List_IdCard* p_pList) {
     assert(m_pTrace != nullptr && "m_pTrace != NULL");
     g_bTraceRunning = 1;
@@ -161,8 +192,19 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
             m_pTrace->TNewTrace();
             g_bSessionTraceStarted = 1;
         }
+        bool l_bHeld = false;
         if (g_bSessionTraceStarted == 1) {
-            trace_param_returned(l_pCard);
+            if (TraceTakesCard(l_pCard)) {
+                if (IsUsualCellAnsweredByKey(*l_pCard)) {
+                    // What the key does is known once the engine took it: the block waits until
+                    // then, and the cards after it with it, so that the trace keeps their order.
+                    g_sLastTracedTree = m_oMoteurSGML.Last_Tree_Name;
+                    m_pHeldUsualAnswer = std::make_unique<IdCard>(*l_pCard);
+                    l_bHeld = true;
+                } else {
+                    WriteCard(l_pCard);
+                }
+            }
             const TreeCell* l_pCell = m_oMoteurSGML.Current_Cell;
             if (!m_pTrace->TraceIsLoaded() && l_pCell && l_pCell->Type_Of_Cell == PrimitivCell::CteTypeMULTI &&
                 l_pCell->Owner_Tree && rt::EqualNoCase(l_pCell->Owner_Tree->Name, "MENU0000")) {
@@ -171,6 +213,7 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
             }
         }
         l_pCard->traced = 1;
+        if (l_bHeld) break;
     }
     g_bTraceRunning = 0;
     return 1;

@@ -44,7 +44,9 @@ public:
     int Init();
     // One dispatch cycle; the main window receives 0x7E8.
     void OneRun(TWindow* p_pMainWindow);
-    // Writes every card of the list not traced yet into the session trace, once. 1.
+    // Writes every card of the list not traced yet into the session trace, once. 1. A usual cell
+    // answered by a key is held back, with the cards after it, until the engine has taken its key
+    // (WriteHeldUsualAnswer).
     int trace(List_IdCard* p_pList);
 
     // Writes one card into the session trace when one is recorded.
@@ -121,6 +123,19 @@ public:
     void TraceCardBegin(IdCard* p_pCard, int p_iKind, int p_iElement);
     void TraceCardEnd(int p_iKind, int p_iElement);
 
+    // Whether the session trace takes the card now (no replay, not suspended by a web page), with
+    // what taking it notes first (a communication failure).
+    bool TraceTakesCard(IdCard* p_pCard);
+    // The card's block, by the writer of its request code.
+    void WriteCard(IdCard* p_pCard);
+    // The usual cell's block without the tree it notes (traceDisplayUsualCells notes it first).
+    void WriteUsualCellsBlock(IdCard* p_pCard);
+    // Once the engine took the held usual cell's key: its block is written when the key moved the
+    // road; a key after which the same cell stands is not kept, that cell being shown again and
+    // recorded with the key that leaves it. An answer the engine did not take yet is traced again
+    // by the next pass.
+    void WriteHeldUsualAnswer(int p_iAnswersTakenBefore);
+
     // The vehicle type and the identification the session's trace holds: the same ones met again
     // in mid-session (a road that takes the vehicle in hand once more) are not recorded twice.
     std::string m_sTypeTrace;
@@ -131,4 +146,9 @@ public:
     COM_Manager* m_pCom = nullptr;
     ModuleMDiag m_oModuleMDiag;
     CTraceManager* m_pTrace = nullptr;
+
+private:
+    // The usual cell answered by a key that the trace pass holds back: a copy of its card, sharing
+    // the request.
+    std::unique_ptr<IdCard> m_pHeldUsualAnswer;
 };

@@ -233,6 +233,8 @@ public:
 
     int React_To_DisplayTreeTitle(List_IdCard* p_pList);
     int React_To_DisplayBigTitle(List_IdCard* p_pList);
+    // Also counts the answer taken (m_iUsualAnswersTaken) and tells whether its key moved the road
+    // (m_bUsualAnswerMoved): 0 when the same cell stands after it, to be shown again.
     int React_To_DisplayUsualCells(List_IdCard* p_pList);
     int React_To_DisplayMenu(List_IdCard* p_pList);
 
@@ -300,6 +302,11 @@ public:
     int React_To_AfficherJDD(List_IdCard* p_pList);
     int React_To_Notification(List_IdCard* p_pList);
     int React_To_LanceMPMGraphiques(List_IdCard* p_pList);
+
+    // The usual cells' answers that the engine took (their cards removed), and whether the key of
+    // the last one moved the road: another cell, a tree entered, the start, the system diagnosis.
+    int m_iUsualAnswersTaken = 0;
+    int m_bUsualAnswerMoved = 0;
     // The answer of the Internet access of an FIAT (variant 1) or MMC (variant 2) download: the
     // download request on success, else the move the key asks and the link released.
     void React_To_InternetVeh(int p_iVariant, List_IdCard* p_pList, int p_iResult, int p_iKey, int p_iDownloadType,

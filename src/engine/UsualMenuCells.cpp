@@ -220,6 +220,13 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
     const std::string unroll = answer ? answer->derouler_descriptif_synoptique : std::string();
     const std::string title = answer ? answer->textes_fonction : std::string();
     TCellContent* content = Current_Cell ? Current_Cell->Content.get() : nullptr;
+    const TreeCell* shown = Current_Cell;
+    // The answer is taken once its card goes.
+    auto taken = [this](bool moved) {
+        ++m_iUsualAnswersTaken;
+        m_bUsualAnswerMoved = moved ? 1 : 0;
+        return 1;
+    };
 
     if (key == Key::_PREV && content) {
         if (content->AjoutContexte.liste_type)
@@ -266,7 +273,7 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
             request->contexte = Context;
             request->trace = Trace;
             engine::AppendCard(p_pList, request, IdCard::MDIAG);
-            return 1;
+            return taken(true);
         }
         if (!symptom.empty() && Current_Cell->Type_Of_Cell == PrimitivCell::CteTypeRES) {
             p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);
@@ -274,7 +281,7 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
             auto* request = new ParamEtatSymptomeZAVUZEV;
             request->etat_symptome = symptom;
             engine::AppendCard(p_pList, request, IdCard::MDIAG);
-            return 1;
+            return taken(true);
         }
     }
 
@@ -342,7 +349,9 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
         break;
     }
     p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);
-    return 1;
+    // A key after which the engine stands on the same cell (no cell in its way, a tree that
+    // cannot be loaded, a key the cell does nothing with) shows that cell again.
+    return taken(key == Key::_RESTART || Current_Cell != shown);
 }
 
 int Action_React::React_To_DisplayMenu(List_IdCard* p_pList) {

@@ -1,6 +1,7 @@
 #include "faults/CGlobalTestForm.h"
 
 #include "base/DebugPrintf.h"
+#include "base/HiddenKeys.h"
 #include "base/Key.h"
 #include "base/SetOfKeyWithTools.h"
 #include "cards/Answers.h"
@@ -110,6 +111,8 @@ CGlobalTestForm::~CGlobalTestForm() {
 }
 
 bool CGlobalTestForm::Find(TEventInfo& info) { return FindWithMouse(info); }
+
+void CGlobalTestForm::OtherKeyDownEvent(UINT key, UINT, UINT) { HandHiddenSequenceKey(key); }
 
 StatusTestGlobal* CGlobalTestForm::answer() const { return dynamic_cast<StatusTestGlobal*>(getStatus()); }
 

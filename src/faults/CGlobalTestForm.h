@@ -38,6 +38,9 @@ public:
     void setKeyValid() override;
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
+    // Letters and digits go to the main window: the simulated mode's quit sequence ends the
+    // program from this screen as from the tree's.
+    void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
     // Enter on a hidden family's line is not taken (0): the screen stays.
     int pushValid() override;
     int pushPrint() override;

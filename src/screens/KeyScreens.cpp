@@ -5,6 +5,7 @@
 
 #include "base/DebugPrintf.h"
 #include "base/DictionaryName.h"
+#include "base/HiddenKeys.h"
 #include "cards/ScreenRequests.h"
 #include "com/COM_Manager.h"
 #include "dispatch/CTraceManager.h"
@@ -60,6 +61,19 @@ bool IsSimulated() {
     return com && com->IsModeSimu();
 }
 
+// The simulated mode's quit sequence, typed to its end: the session trace is ended, and the main
+// window goes, which ends the program.
+void QuitBySimuSequence(TEvMainWindow& main) {
+    if (ApplicationLink::ProgramMainWindow() && ApplicationLink::ProgramDispatcher()) {
+        CTraceManager* trace = ApplicationLink::ProgramDispatcher()->m_pTrace;
+        if (trace && !trace->TraceIsLoaded() && g_bSessionTraceStarted) trace->TEndTrace(0);
+    }
+    MessageBeep(0xFFFFFFFF);
+    main.m_bQuit = 1;
+    SourisAttente();
+    delete &main;
+}
+
 // The printer font of a menu line, by its bold, italic and large flags.
 const TFont& MenuLineFont(int bold, int italic, int large) {
     if (italic) {
@@ -97,9 +111,13 @@ void TEvMainWindow::ToucheFonctionEvent(int key) {
     case VK_F6:
         activeSaisie(6);
         break;
-    case VK_F7:
-        if (confirmGetBack()) activeSaisie(9);
+    case VK_F7: {
+        // Only a menu or a usual cell waiting for its key takes F7: nothing else is asked about.
+        if (m_iPendingKind != 1 && m_iPendingKind != 2) break;
+        auto life = LifeToken();
+        if (confirmGetBack() && *life) activeSaisie(9);
         break;
+    }
     case VK_F8:
         PrintScreen();
         break;
@@ -132,16 +150,7 @@ void TEvMainWindow::OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) {
     if (IsSimulated() && s.exit == 0 && (s.pos == 0 || s.simu == 1) && Matches(kSimuSequence, s.pos, key)) {
         s.simu = 1;
         ++s.pos;
-        if (s.pos == 3) {
-            if (ApplicationLink::ProgramMainWindow() && ApplicationLink::ProgramDispatcher()) {
-                CTraceManager* trace = ApplicationLink::ProgramDispatcher()->m_pTrace;
-                if (trace && !trace->TraceIsLoaded() && g_bSessionTraceStarted) trace->TEndTrace(0);
-            }
-            MessageBeep(0xFFFFFFFF);
-            m_bQuit = 1;
-            SourisAttente();
-            delete this;
-        }
+        if (s.pos == 3) QuitBySimuSequence(*this);
         return;
     }
     if ((s.pos == 0 || s.exit == 1) && Matches(kExitSequence, s.pos, key)) {
@@ -164,6 +173,22 @@ void TEvMainWindow::OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) {
         s = SequenceState();
         EvKeyDown(key, repeat, flags);
     }
+}
+
+LRESULT TEvMainWindow::OnHiddenSequenceKey(WPARAM key, LPARAM) {
+    if (!IsSimulated()) return 0;
+    SequenceState& s = g_Sequence;
+    const UINT typed = static_cast<UINT>(key);
+    const bool follows = s.exit == 0 && (s.pos == 0 || s.simu == 1) && Matches(kSimuSequence, s.pos, typed);
+    if (!follows) {
+        // Any other key starts afresh, and may start the sequence.
+        s = SequenceState();
+        if (!Matches(kSimuSequence, 0, typed)) return 0;
+    }
+    s.simu = 1;
+    ++s.pos;
+    if (s.pos == 3) QuitBySimuSequence(*this);
+    return 0;
 }
 
 // --- Printing ---

@@ -274,13 +274,13 @@ int TEvMainWindow::activeSaisie(int slot) {
                 m_pText->SendMessageA(WM_VSCROLL, code == Key::_UP ? SB_LINEUP : SB_LINEDOWN, 0);
             break;
         case Key::_F5:
-            if (m_oCurrentKeys.Find(code) < 0) break;
             FacadeClientHistoric().Push(6, HistoryText(), 0);
             AnswerPending(std::move(answer));
             break;
         default:
-            // A key the cell does not offer leaves it waiting: nothing was answered.
-            if (m_oCurrentKeys.Find(code) < 0) break;
+            // Every other key answers, shown on the bar or not: the engine decides what it does on
+            // the road (F1 steps back, F7 goes back to the start, F2 and F5 open their trees...),
+            // and a key that does nothing there leaves the same cell on the screen.
             AnswerPending(std::move(answer));
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "base/CModeRZ2000.h"
 #include "base/DebugPrintf.h"
+#include "base/HiddenKeys.h"
 #include "base/WaitMessage.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/MDiagRequests.h"
@@ -209,6 +210,7 @@ bool TEvMainWindow::Find(TEventInfo& info) {
         OnDestroy<&TEvMainWindow::EvDestroy>(),
         OnMessage<WM_NOTIFY_REQUEST, &TEvMainWindow::NotifyRequest>(),
         OnMessage<0x9E3, &TEvMainWindow::OnShowSpoolError>(),
+        OnMessage<WM_HIDDEN_SEQUENCE_KEY, &TEvMainWindow::OnHiddenSequenceKey>(),
         OnMessage<WM_DISPLAY_HELP_TLCD, &TEvMainWindow::OnDisplayHelpTlcd>(),
         OnMessage<WM_LOCAL_RTX, &TEvMainWindow::OnLocalRtX>(),
         OnMessage<WM_GET_JAVA_CODE, &TEvMainWindow::OnGetJavaCodeFromRZ2000Code>(),

@@ -183,6 +183,9 @@ public:
     void ToucheFonctionEvent(int key) override;
     void ValidEvent() override;
     void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
+    // A letter or digit typed on a screen shown over this window (WM_HIDDEN_SEQUENCE_KEY, wParam
+    // the key): only the simulated mode's quit sequence is followed there. 0.
+    LRESULT OnHiddenSequenceKey(WPARAM wParam, LPARAM lParam);
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
     // Message 0x9E3 of the printing: the printer failed.

@@ -119,17 +119,41 @@ TEST_F(MenuKeysTest, FunctionKeysAnswerTheUsualCellThroughTheSlotTable) {
     }
 }
 
-// A yes/no question offers F3 and F4 only: Enter, or any key it does not offer, is no answer and
-// the question stays; F3 answers it.
-TEST_F(MenuKeysTest, AKeyTheCellDoesNotOfferLeavesItWaiting) {
+// A yes/no question offers F3 and F4 only; every key answers it all the same, with the code the
+// engine acts on (F1 steps back, F2 and F5 open their trees, F7 confirmed goes back to the start,
+// F11 is nothing on a cell): the engine decides, and shows the same cell again for a key that does
+// nothing there.
+TEST_F(MenuKeysTest, EveryKeyAnswersTheUsualCellWhetherItsBarShowsItOrNot) {
     IdCard* card = ShowUsual(Usual({"Question"}, {Key::_YES, Key::_NO}));
-    for (UINT key : {static_cast<UINT>(VK_RETURN), static_cast<UINT>(VK_F1), static_cast<UINT>(VK_F5)}) {
-        main->EvKeyDown(key, 1, 0);
-        EXPECT_EQ(Hit(card), -1) << key;
-        EXPECT_EQ(main->m_bWaitingForKey, 1) << key;
+    EXPECT_TRUE(main->GetKeyText(0).empty()); // F1 not shown
+    struct Case {
+        UINT key;
+        int answer;
+    } cases[] = {
+        {VK_RETURN, Key::_VALID}, {VK_F1, Key::_PREV},    {VK_F2, Key::_F2},  {VK_F5, Key::_F5},
+        {VK_F7, Key::_RESTART},   {VK_F11, Key::_LANGUE}, {VK_F3, Key::_YES}, {VK_F4, Key::_NO},
+    };
+    for (const Case& c : cases) {
+        Rearm(card, 1);
+        if (c.key == VK_F7) PressWhenOnTop<TT2KBoxWindow>(VK_F3); // "Revenir au début ?" confirmed
+        main->EvKeyDown(c.key, 1, 0);
+        EXPECT_EQ(Hit(card), c.answer) << c.key;
+        EXPECT_EQ(main->m_bWaitingForKey, 0) << c.key;
     }
-    main->EvKeyDown(VK_F3, 1, 0);
-    EXPECT_EQ(Hit(card), Key::_YES);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+}
+
+// F7 asks its question only where a screen takes it: with no menu nor usual cell waiting for its
+// key, nothing is asked (a question would wait for an answer that the script does not give).
+TEST_F(MenuKeysTest, F7AsksNothingWhereNoCellWaits) {
+    IdCard* card = ShowUsual(Usual({"Texte"}, {Key::_PREV, Key::_RESTART}));
+    main->EvKeyDown(VK_RETURN, 1, 0);
+    ASSERT_EQ(Hit(card), Key::_VALID);
+    ASSERT_EQ(main->m_iPendingKind, 0);
+    main->EvKeyDown(VK_F7, 1, 0);
+    EXPECT_EQ(screen::TopWindowAs<TT2KBoxWindow>(), nullptr);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Hit(card), Key::_VALID);
 }
 
 TEST_F(MenuKeysTest, KeysThatAnswerNothing) {
