@@ -2,8 +2,10 @@
 
 #include "assist/TEvSaisieIdClient.h"
 #include "cards/JDD_Data.h"
+#include "cards/ServiceAnswers.h"
 #include "db/engine_db.h"
 #include "dispatch/CTraceManager.h"
+#include "dispatch/TraceCards.h"
 #include "forms/globaldata.h"
 #include "managers/LireFichierJDD.h"
 #include "runtime/debug.h"
@@ -302,7 +304,7 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         AddSeparator();
     }
 
-    int l_bGate = 1;
+    int l_iGate = 0; // the item that closed the gate; 0 while it is open
     for (;;) {
         const int l_iInfo = GetInfoDiag();
         if (l_iInfo == 0) break;
@@ -494,10 +496,11 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         const bool l_bListed = (l_iCode >= 1 && l_iCode <= 20 && l_iCode != 14) || (l_iCode >= 100 && l_iCode <= 140);
         if (!l_bListed) continue;
         if (l_iCode == 100 || l_iCode == 102) {
-            // Held back after a global test until another item opens the gate again.
-            if (l_bGate != 1) continue;
+            // Held back after a global test until another item opens the gate again; the faults
+            // read after the global test's screen are printed, each family's as it listed them.
+            if (l_iGate != 0 && !(l_iCode == 102 && l_iGate == 6)) continue;
         } else {
-            l_bGate = (l_iCode == 6 || l_iCode == 121 || l_iCode == 140) ? 0 : 1;
+            l_iGate = (l_iCode == 6 || l_iCode == 121 || l_iCode == 140) ? l_iCode : 0;
         }
         // Element 121 (hardware and software references) is not printed.
         if (l_pPrinter) (this->*l_pPrinter)();
@@ -965,8 +968,12 @@ void CTracePrinter::PrintAffLectDef() {
 }
 
 void CTracePrinter::PrintAfficherJDD() {
-    PrintLabelValue(174, 90261);
-    PrintLabelValue(175, 646);
+    // The journal's display mode and sort, in words; none chosen prints no line.
+    for (const auto& [l_iField, l_lPhrase] : {std::pair<int, long>{174, 90261}, std::pair<int, long>{175, 646}}) {
+        std::string l_sText;
+        if (PlayText(l_iField, l_sText) && l_sText != StatusAfficherJDD::LIBELLE_AUCUN)
+            PrintLabelText(l_iField, l_lPhrase);
+    }
     PrintKeyLine();
     if (m_iDetail) PrintItemList();
     AddSeparator();
@@ -1177,6 +1184,9 @@ void CTracePrinter::PrintLectureDef() {
                             ItemAt(l_Lists[kCaract], 0) == "Z";
     if (l_bNoFault) l_sCount[0] = '0';
     if (!l_sCount.empty()) AddLabelLine(68773, l_sCount);
+    // An element that does not state its reading holds no intermittent status nor local fault.
+    std::string l_sLecture;
+    const bool l_bTelQueMontre = PlayText(kChampLectureDefauts, l_sLecture) && l_sLecture == kLectureTelleQueMontree;
     if (m_iDetail && l_iFaults > 0 && !l_bNoFault) {
         AddLabelLine(2617, "");
         CSentenceExpander l_oExpander;
@@ -1194,7 +1204,10 @@ void CTracePrinter::PrintLectureDef() {
                              l_sLibelle[0] == '$' ? ExpandMarkup(l_sLibelle) : Cell(l_oExpander, l_sLibelle)));
             // The status as the screen told it: an empty flag is a status nobody knows, and the
             // localisation goes with it, a remote fault being told whatever its status.
-            const std::string& l_sPermanent = l_Value(kPermanent);
+            const std::string l_sPermanent =
+                l_bTelQueMontre || l_Value(kPermanent) == "1" ? l_Value(kPermanent) : std::string();
+            const std::string l_sDistant =
+                l_bTelQueMontre || l_Value(kDistant) == "1" ? l_Value(kDistant) : std::string();
             if (l_sPermanent == "1" || l_sPermanent == "0") {
                 std::string l_sLabel = Phrase(93661);
                 StripAsterisks(l_sLabel);
@@ -1202,10 +1215,10 @@ void CTracePrinter::PrintLectureDef() {
                                            ? OwnPhrase(kPhraseDefautPermanent, m_pszLanguage, "Permanent")
                                            : OwnPhrase(kPhraseDefautFugitif, m_pszLanguage, "Fugitif")));
             }
-            if (l_Value(kDistant) == "1" || l_sPermanent == "1" || l_sPermanent == "0")
+            if (l_sDistant == "1" || (l_bTelQueMontre && (l_sPermanent == "1" || l_sPermanent == "0")))
                 AddLine(Pair(OwnPhrase(kPhraseLocalisation, m_pszLanguage, "Localisation"),
-                             l_Value(kDistant) == "1" ? OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")
-                                                      : OwnPhrase(kPhraseDefautLocal, m_pszLanguage, "Local")));
+                             l_sDistant == "1" ? OwnPhrase(kPhraseDefautDistant, m_pszLanguage, "Distant")
+                                               : OwnPhrase(kPhraseDefautLocal, m_pszLanguage, "Local")));
             if (l_Value(kNonRep) == "1") {
                 std::string l_sLine = Phrase(127858);
                 StripAsterisks(l_sLine);
@@ -1231,28 +1244,56 @@ void CTracePrinter::PrintJDD() {
             Out() << "Fichier ouvert !!!\n";
             std::fclose(l_pFile);
             JDD_Data l_oJournal;
-            LireFichierJDD(l_sPath.c_str(), &l_oJournal, m_sVehicle);
+            // The layout the reading took, when the trace tells it; else the vehicle's.
+            std::string l_sPhase;
+            if (PlayText(kChampPhaseJournal, l_sPhase) && !l_sPhase.empty())
+                LireFichierJDDPhase(l_sPath.c_str(), &l_oJournal, ToInt(l_sPhase));
+            else
+                LireFichierJDD(l_sPath.c_str(), &l_oJournal, m_sVehicle);
             const std::string l_sTemplate = Phrase(24901);
             AddLabelLine(109741, Mileage(l_oJournal.m_kmtotal, l_sTemplate));
             AddLabelLine(100139, Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053));
             const size_t l_iCount = std::min<size_t>(l_oJournal.m_nbdefauts, l_oJournal.m_pDefauts.size());
             for (size_t l = 0; l < l_iCount;) {
                 const JDD_Defaut& l_oRecord = l_oJournal.m_pDefauts[l];
-                AddLine(l_oRecord.m_textes + "\n");
+                // A file holds no text of its faults: the code names the fault then.
+                if (l_oRecord.m_textes.empty())
+                    AddLabelLine(2870, std::string(l_oRecord.m_codedef,
+                                                   strnlen(l_oRecord.m_codedef, sizeof l_oRecord.m_codedef)));
+                else
+                    AddLine(l_oRecord.m_textes + "\n");
                 const JDD_Defaut* l_pNext = l + 1 < l_iCount ? &l_oJournal.m_pDefauts[l + 1] : nullptr;
                 // An appearance followed by the disappearance of the same fault makes one block.
                 const bool l_bPair = l_oRecord.m_apparition != 0 && l_pNext &&
                                      rt::EqualNoCase(l_oRecord.m_codedef, l_pNext->m_codedef) &&
                                      l_pNext->m_apparition == 0;
-                AddLabelLine(109742, Mileage(l_oRecord.m_kmapparition, l_sTemplate));
-                AddLabelLine(109743, l_bPair ? Mileage(l_pNext->m_kmapparition, l_sTemplate) : "---");
-                AddLabelLine(29483, Phrase(l_bPair ? 10069 : 8921));
+                // As the journal's screen shows the block: a disappearance alone has no
+                // appearance mileage, and a fault that disappeared is intermittent.
+                const JDD_Defaut* l_pApparition = l_oRecord.m_apparition != 0 ? &l_oRecord : nullptr;
+                const JDD_Defaut* l_pDisparition = l_bPair ? l_pNext : l_pApparition ? nullptr : &l_oRecord;
+                AddLabelLine(109742, l_pApparition ? Mileage(l_pApparition->m_kmapparition, l_sTemplate) : "---");
+                AddLabelLine(109743, l_pDisparition ? Mileage(l_pDisparition->m_kmapparition, l_sTemplate) : "---");
+                AddLabelLine(29483, Phrase(l_pDisparition ? 10069 : 8921));
+                for (const JDD_Defaut* l_pEvent : {l_pApparition, l_pDisparition})
+                    if (l_pEvent && l_oJournal.m_iPhase != 0) PrintJDDContexte(*l_pEvent);
                 l += l_bPair ? 2 : 1;
             }
         }
     }
     if (m_iDetail) PrintItemList();
     AddSeparator();
+}
+
+void CTracePrinter::PrintJDDContexte(const JDD_Defaut& p_oRecord) {
+    // What the event froze, as its context page shows it.
+    if (p_oRecord.m_nbva < 4) return;
+    std::string l_Valeurs[4];
+    JDD_ValeursContexte(p_oRecord, l_Valeurs, m_iRTLMode != 0, Language());
+    const std::string l_sMoment = strip_etoiles_and_capitalize(p_oRecord.m_apparition ? 109745L : 109746L);
+    AddLine(m_iRTLMode ? " : " + l_sMoment : l_sMoment + " : ");
+    static const long kLibelles[4] = {4525, 109750, 45057, 4545};
+    for (int i = 0; i < 4; ++i)
+        AddLine(Indented(Pair(strip_etoiles_and_capitalize(kLibelles[i]), l_Valeurs[i])));
 }
 
 void CTracePrinter::PrintVariableAssociee() {

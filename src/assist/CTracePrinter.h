@@ -12,6 +12,7 @@
 #include <vector>
 
 class TWindow;
+struct JDD_Defaut;
 
 class CTracePrinter {
 public:
@@ -163,6 +164,8 @@ private:
     void AddMarkupHeading(const std::string& p_sMarkup);
     std::string ExpandShared(const std::string& p_sMarkup);
     void PrintZoneLines(const std::vector<std::pair<long, int>>& p_Lines, bool p_bDetailOnly);
+    // The values a journal event of the first layout froze, under the moment it tells.
+    void PrintJDDContexte(const JDD_Defaut& p_oRecord);
     void PrintDownloadLaunch();
     void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines, bool p_bKey);
     void PrintPVNReport(const std::string& p_sHeading);

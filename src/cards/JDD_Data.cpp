@@ -1,7 +1,10 @@
 #include "cards/JDD_Data.h"
 
+#include "phrases/phrases.h"
+
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -119,4 +122,39 @@ std::ostream& operator<<(std::ostream& os, const JDD_Data& jdd) {
     for (size_t i = 0; i < n; ++i)
         os << "défaut " << i << "\n" << jdd.m_pDefauts[i];
     return os;
+}
+
+std::string FormatTypedValue(const JDD_VarAss& va) {
+    switch (va.m_type) {
+    case 1:
+        return std::to_string(Octet(va));
+    case 2:
+        return std::to_string(Mot16(va));
+    case 3:
+        return std::to_string(Mot32(va));
+    case 4: {
+        char texte[64];
+        std::snprintf(texte, sizeof texte, "%f", static_cast<double>(Flottant(va)));
+        return texte;
+    }
+    default:
+        return {};
+    }
+}
+
+void JDD_ValeursContexte(const JDD_Defaut& d, std::string* cellules, bool droiteAGauche,
+                         const std::string& dictionnaire) {
+    static constexpr const char* kSansValeur = "---";
+    static constexpr const char* kDegres = "°C";
+    auto l_Unite = [droiteAGauche](const std::string& valeur, const std::string& unite) {
+        return droiteAGauche ? unite + " " + valeur : valeur + " " + unite;
+    };
+    cellules[0] = l_Unite(FormatTypedValue(d.m_tVarAss[0]), "V");
+    const uint8_t cle = d.m_tVarAss[1].m_valeur[0];
+    static const long kEtatsCle[4] = {36366, 83600, 43299, 83601};
+    cellules[1] = cle == 255 ? kSansValeur : GetDicoPhrase(kEtatsCle[cle & 3], dictionnaire);
+    for (size_t slot : {size_t{2}, size_t{3}}) {
+        const std::string t = FormatTypedValue(d.m_tVarAss[slot]);
+        cellules[slot] = t == "255" ? std::string(kSansValeur) : l_Unite(t, kDegres);
+    }
 }

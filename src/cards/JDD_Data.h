@@ -63,3 +63,14 @@ public:
 std::ostream& operator<<(std::ostream& os, const JDD_VarAss& va);
 std::ostream& operator<<(std::ostream& os, const JDD_Defaut& d);
 std::ostream& operator<<(std::ostream& os, const JDD_Data& jdd);
+
+// The text of a typed value: types 1, 2 and 3 the unsigned 8-, 16- or 32-bit value (little-endian),
+// type 4 the float; any other type has no text.
+std::string FormatTypedValue(const JDD_VarAss& va);
+
+// The four values a first-layout event froze, as its context page shows them, into cellules[0]
+// to cellules[3]: the battery voltage, the key's state, the outside and the coolant temperatures;
+// "---" for a state or a temperature the ECU did not know. The words come from the dictionary
+// named (the current language's when empty); a right-to-left language puts the units first.
+void JDD_ValeursContexte(const JDD_Defaut& d, std::string* cellules, bool droiteAGauche,
+                         const std::string& dictionnaire = std::string());

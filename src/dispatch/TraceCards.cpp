@@ -270,6 +270,7 @@ void CTraceManager::StoreCard(CTraceDef* p_Card) {
     TStore(3, 136, p_Card->GetSourceLibelle());
     TStore(3, 21, p_Card->GetNbDef());
     TStore(3, 22, p_Card->GetHasJDD());
+    TStore(3, kChampLectureDefauts, kLectureTelleQueMontree);
     bool l_bReported = false;
     const TIArrayAsVector<CTrDef>& l_Defauts = p_Card->GetDefauts();
     for (int i = 0; i < l_Defauts.GetItemsInContainer(); ++i) {

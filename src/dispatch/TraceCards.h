@@ -146,6 +146,18 @@ struct TraceShownFault {
 };
 TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pShown);
 
+// The reading of a fault element's flags, which the element states in its field
+// kChampLectureDefauts: with kLectureTelleQueMontree, the permanent flag is "1" permanent, "0"
+// intermittent and empty when not known, and the remote flag "1" remote and "0" local. A fault
+// element without it was written when "0" stood for any status but permanent (not known
+// included) and a remote fault could be "0": only its "1"s tell something.
+constexpr int kChampLectureDefauts = 185;
+constexpr const char* kLectureTelleQueMontree = "2";
+
+// The layout of the journal file a journal element names (its field 32): the phase the reading
+// took, "1" the first layout and "0" the second. The file alone does not tell it.
+constexpr int kChampPhaseJournal = 186;
+
 // What an ECU's identification zone names, as the trace records it: its system ("$C$") or its
 // engine ("$M$") when the zone gives one, else the ECU type's own when it is one; empty when
 // neither says anything ("UNDEFINED" is no answer, and a whole zone text is no name).

@@ -2,9 +2,11 @@
 // communication manager serves. An answer's fields are written only when the answer is of the
 // class the writer reads; a reading that failed answers with another class and is written as a
 // card with its status fields only.
+#include "base/CModeRZ2000.h"
 #include "cards/Answers.h"
 #include "cards/GlobalTestAnswers.h"
 #include "cards/GlobalTestRequests.h"
+#include "cards/JDD_Data.h"
 #include "cards/MDiagAnswers.h"
 #include "cards/MDiagRequests.h"
 #include "cards/PreparationRequests.h"
@@ -17,8 +19,12 @@
 #include "cards/cLectureDefauts.h"
 #include "dispatch/TraceCards.h"
 #include "dispatch/VOQ_Manager.h"
+#include "forms/globaldata.h"
 #include "pvn/CFacadePVN.h"
+#include "runtime/paths.h"
 #include "tracelib/InfoClient.h"
+#include "tracelib/tracelib.h"
+#include "tracelib/vinkm.h"
 #include "tree/CellContent.h"
 #include "tree/Contexte.h"
 #include "tree/Exec.h"
@@ -59,6 +65,39 @@ CodeDefault* ShownFault(CalculoFlaws& p_Shown, const CodeDefault& p_Read) {
 // The oil-change question of the DCU check.
 constexpr const char* kQuestionVidange = "$PH$130430";
 
+// A copy of the journal file read, made in the traces' folder under a name of its own: the name,
+// or empty when there is no file or it could not be copied.
+std::string CopieJournalTrace(const std::string& p_sFichier) {
+    std::string l_sContenu;
+    if (p_sFichier.empty() || !rt::ReadWholeFile(p_sFichier, l_sContenu)) return std::string();
+    const std::string l_sDossier = rt::tracelib::TraceFolder();
+    if (!l_sDossier.empty()) rt::CreateDirectories(l_sDossier);
+    const std::string l_sChemin = rt::FreeFileName(l_sDossier + "JDD.BIN");
+    if (!rt::CreateFileExclusive(l_sChemin, l_sContenu)) return std::string();
+    return l_sChemin.substr(l_sChemin.find_last_of('\\') + 1);
+}
+
+// The vehicle's VIN (the one identified, else the desktop's vehicle in hand) and the total
+// mileage the journal's screen showed head the trace when nothing of the session told them before.
+void EnteteJournalTrace(const JDD_Data& p_Journal) {
+    rt::tracelib::TraceFile l_Trace;
+    rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), l_Trace);
+    auto l_Vide = [&](int p_iCode) {
+        const auto l_It = l_Trace.heading.find(p_iCode);
+        return l_It == l_Trace.heading.end() || l_It->second.empty();
+    };
+    const CContext* l_pContext = ZORVANE_GlobalExternalData::gObj()->getContext();
+    std::string l_sVin = l_pContext ? l_pContext->GetVIN() : std::string();
+    CFacadeModeRZ2000 l_oMode;
+    if (l_sVin.empty() && (l_oMode.WhichMode() & CModeRZ2000::MODE_PORTAIL)) {
+        CInfoBurDiag l_oInfo;
+        l_oMode.GetInfoBurDiag(l_oInfo);
+        l_sVin = l_oInfo.getValue("shtNoVin=");
+    }
+    if (l_Vide(TRH_VIN) && !l_sVin.empty()) SetVIN(l_sVin);
+    if (l_Vide(TRH_KM) && p_Journal.m_kmtotal != JDD_Data::kKmInconnu) SetKM(std::to_string(p_Journal.m_kmtotal));
+}
+
 } // namespace
 
 CalculoFlaws VOQ_Manager::FaultsAsShown(const CalculoFlaws& p_Read) {
@@ -90,6 +129,7 @@ void VOQ_Manager::traceLectureDef(IdCard* p_pCard) {
         m_pTrace->TStore(3, 19, l_pParam->m_Calculo.AccurateType);
         m_pTrace->TStore(3, 136, l_pParam->label_source);
     }
+    m_pTrace->TStore(3, kChampLectureDefauts, kLectureTelleQueMontree);
     if (const auto* l_pAnswer = AnswerAs<StatusDoubleListe>(p_pCard)) {
         const AllDef& l_All = l_pAnswer->defauts;
         for (int i = 0; l_pParam && i < l_All.GetItemsInContainer(); ++i) {
@@ -444,7 +484,16 @@ void VOQ_Manager::traceTelecodageConfig(IdCard* p_pCard) {
 
 void VOQ_Manager::traceLireJDD(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 7, 106);
-    if (const auto* l_pAnswer = AnswerAs<StatusLireJDD>(p_pCard)) m_pTrace->TStore(3, 32, l_pAnswer->fichier);
+    if (const auto* l_pAnswer = AnswerAs<StatusLireJDD>(p_pCard)) {
+        // The file the ECU dumped is the next reading's too: the trace keeps a copy of its own,
+        // beside it, with the layout it was read in, for its print.
+        const std::string l_sCopie = CopieJournalTrace(l_pAnswer->fichier);
+        m_pTrace->TStore(3, 32, l_sCopie);
+        if (!l_sCopie.empty()) {
+            m_pTrace->TStore(3, kChampPhaseJournal, l_pAnswer->m_journal.m_iPhase != 0 ? "1" : "0");
+            EnteteJournalTrace(l_pAnswer->m_journal);
+        }
+    }
     TraceCardEnd(7, 106);
 }
 

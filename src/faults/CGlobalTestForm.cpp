@@ -96,7 +96,7 @@ CGlobalTestForm::CGlobalTestForm(TWindow* parent, ListString* descripteurs, cons
                                  const std::string& subtitle, std::string* deroulerDescriptifSynoptique,
                                  std::string* textesFonction, int selectionMode, SetOfResultatsTestGlobal* results,
                                  const Etat& etat, SetOfKey* keys)
-    : CTestGlobalBase(parent, title, subtitle, results), m_Etat(etat), m_pDescripteurs(descripteurs),
+    : KeysFollowSelection(parent, title, subtitle, results), m_Etat(etat), m_pDescripteurs(descripteurs),
       m_pDerouler(deroulerDescriptifSynoptique), m_pTextesFonction(textesFonction) {
     const std::string base = ReportBase();
     m_sXmlReport = base + ".xml";
@@ -381,20 +381,10 @@ bool CGlobalTestForm::isHiddenFamilyActive() const {
 
 void CGlobalTestForm::setKeyValid() { affichageValid(isHiddenFamilyActive() ? 0 : 1); }
 
-void CGlobalTestForm::followHighlight() {
+void CGlobalTestForm::KeysForSelection() {
     if (getSelectionMode() != 1 || !m_pRequestedKeys || m_pRequestedKeys->Find(Key::_VALID) < 0) return;
     setKeyValid();
     refreshKeys();
-}
-
-void CGlobalTestForm::FlecheHauteDownEvent(int repeat) {
-    CTestGlobalBase::FlecheHauteDownEvent(repeat);
-    followHighlight();
-}
-
-void CGlobalTestForm::FlecheBasseDownEvent(int repeat) {
-    CTestGlobalBase::FlecheBasseDownEvent(repeat);
-    followHighlight();
 }
 
 int CGlobalTestForm::pushValid() {

@@ -6,6 +6,7 @@
 // re-read with its HTML report (F11).
 #include "cards/LectureZi.h"
 #include "faults/CTestGlobalBase.h"
+#include "forms/keys_follow_selection.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ class AllDef;
 class ListString;
 class StatusTestGlobal;
 
-class CGlobalTestForm : public CTestGlobalBase {
+class CGlobalTestForm : public KeysFollowSelection<CTestGlobalBase> {
 public:
     // `selectionMode` is 1 when the results are already known, 0 when the families are to be
     // read. The descriptor list, the two answer texts, the result set and the keys are the
@@ -36,8 +37,6 @@ public:
     // Enter is offered on the line of a family the technician may enter: a hidden family, listed
     // for its faults, has no diagnosis of its own.
     void setKeyValid() override;
-    void FlecheHauteDownEvent(int repeat) override;
-    void FlecheBasseDownEvent(int repeat) override;
     // Letters and digits go to the main window: the simulated mode's quit sequence ends the
     // program from this screen as from the tree's.
     void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
@@ -65,13 +64,13 @@ protected:
     // F1 typed while a family is read leaves the reading under way and stops the test: the family
     // is then not read (not an ECU found absent).
     LRESULT KeyWhileBusy(UINT key) override;
+    // The Enter key follows the highlighted line, where the request offers it.
+    void KeysForSelection() override;
 
 private:
     StatusTestGlobal* answer() const;
     // The highlighted family is one the list shows for its faults only.
     bool isHiddenFamilyActive() const;
-    // The Enter key follows the highlighted line, where the request offers it.
-    void followHighlight();
     void removeReports();
 
     bool m_bLectZiDone = false;

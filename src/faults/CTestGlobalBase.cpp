@@ -437,28 +437,22 @@ int CTestGlobalBase::waitMessage() {
     DEBUG_SCOPE("CTestGlobalBase::waitMessage");
     auto life = LifeToken();
     int result = -1;
+    // A key whose push answers 0 keeps the screen (a line that cannot be chosen, a restart declined).
+    auto leaves = [&result](int pushed) {
+        if (pushed != 0) result = pushed;
+        return pushed != 0;
+    };
     WaitKey([&](int key) {
         switch (key) {
-        case VK_RETURN: {
-            // A line that cannot be chosen keeps the screen.
-            const int r = pushValid();
-            if (r != 0) {
-                result = r;
-                return true;
-            }
+        case VK_RETURN:
+            if (leaves(pushValid())) return true;
             break;
-        }
         case VK_F1:
             result = pushPrev();
             return true;
-        case VK_F7: {
-            const int r = pushRestart();
-            if (r != 0) {
-                result = r;
-                return true;
-            }
+        case VK_F7:
+            if (leaves(pushRestart())) return true;
             break;
-        }
         case VK_F8:
             pushPrint();
             break;

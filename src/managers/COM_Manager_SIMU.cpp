@@ -280,14 +280,17 @@ JDD_Data JournalFixe() {
 }
 
 // The journal of the simulated ECUs: the journal file of the simulation folder, a dump in the first
-// layout with the values the ECU froze at each event; the fixed journal when there is no such file
-// or it cannot be read whole.
-JDD_Data JournalSimule(const std::string& p_sFichier) {
+// layout with the values the ECU froze at each event, whose name p_sLu then receives; the fixed
+// journal when there is no such file or it cannot be read whole.
+JDD_Data JournalSimule(const std::string& p_sFichier, std::string& p_sLu) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> l_Fichier(rt::OpenFile(p_sFichier, "rb"), &std::fclose);
     if (l_Fichier) {
         JDD_Data l_Journal;
         l_Journal.m_iPhase = 1;
-        if (LireJournalJDD(l_Fichier.get(), l_Journal, {}) == 1) return l_Journal;
+        if (LireJournalJDD(l_Fichier.get(), l_Journal, {}) == 1) {
+            p_sLu = p_sFichier;
+            return l_Journal;
+        }
         Trace() << "Journal simulé illisible : " << p_sFichier << "\n";
     }
     return JournalFixe();
@@ -780,7 +783,7 @@ void COM_Manager_SIMU::runGetRefHardSoft(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::runLireJDD(List_IdCard* p_pListe) {
     Repondre(p_pListe->Get_Card(IdCard::_LIRE_JDD), [] {
         auto l_pStatus = std::make_unique<StatusLireJDD>();
-        l_pStatus->m_journal = JournalSimule(CheminFichierSimu("JDD.BIN"));
+        l_pStatus->m_journal = JournalSimule(CheminFichierSimu("JDD.BIN"), l_pStatus->fichier);
         return l_pStatus;
     });
 }

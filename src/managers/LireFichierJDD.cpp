@@ -172,8 +172,12 @@ int LireJournalJDD(std::FILE* f, JDD_Data& out, const FamilleUCE& famille) {
 }
 
 int LireFichierJDD(const char* file, JDD_Data* out, std::string vehicle) {
+    return out ? LireFichierJDDPhase(file, out, PhaseJDD(vehicle)) : 0;
+}
+
+int LireFichierJDDPhase(const char* file, JDD_Data* out, int phase) {
     if (!out) return 0;
-    out->m_iPhase = PhaseJDD(vehicle);
+    out->m_iPhase = phase;
     const std::string nom = file ? file : "";
     std::unique_ptr<std::FILE, FermeFichier> f(rt::OpenFile(nom, "rb"));
     if (!f) {

@@ -21,6 +21,9 @@
 // Reads the journal file into out for the vehicle of that internal name. 1 when every record was
 // read; 0 on any failure, with what was read before left in out.
 int LireFichierJDD(const char* file, JDD_Data* out, std::string vehicle);
+// The same in the layout of that phase (0 the second layout, any other value the first), for a
+// file whose layout is known without the vehicle.
+int LireFichierJDDPhase(const char* file, JDD_Data* out, int phase);
 
 // The family of a two-character ECU code of the second layout.
 using FamilleUCE = std::function<std::string(const std::string& codeUCE)>;

@@ -20,7 +20,7 @@ std::string Interrompu() {
 } // namespace
 
 TEvMemoMPM::TEvMemoMPM(TWindow* parent, const std::string& titre, const std::string& sousTitre)
-    : TT2KSelectionMemoWindow(parent, titre, sousTitre, "") {
+    : KeysFollowSelection(parent, titre, sousTitre, "") {
     affichagePrevOut(1);
 }
 
@@ -98,14 +98,4 @@ void TEvMemoMPM::setTouches() {
 
 void TEvMemoMPM::OtherKeyDownEvent(UINT key, UINT, UINT) {
     if (key == 27) setTouches();
-}
-
-void TEvMemoMPM::FlecheHauteDownEvent(int repeat) {
-    TT2KSelectionMemoWindow::FlecheHauteDownEvent(repeat);
-    setTouches();
-}
-
-void TEvMemoMPM::FlecheBasseDownEvent(int repeat) {
-    TT2KSelectionMemoWindow::FlecheBasseDownEvent(repeat);
-    setTouches();
 }

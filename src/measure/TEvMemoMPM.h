@@ -3,13 +3,14 @@
 // (date, time, vehicle type, VIN, ECU type), or the unreadable-name line; a single no-recording
 // line when there is none. F5 (delete all) and F6 (delete the selected one) and Enter are offered
 // only on a usable entry.
+#include "forms/keys_follow_selection.h"
 #include "forms/selection.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TEvMemoMPM : public TT2KSelectionMemoWindow {
+class TEvMemoMPM : public KeysFollowSelection<TT2KSelectionMemoWindow> {
 public:
     TEvMemoMPM(TWindow* parent, const std::string& titre, const std::string& sousTitre);
     ~TEvMemoMPM() override;
@@ -27,8 +28,9 @@ public:
 
     bool Find(TEventInfo& info) override;
     void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
-    void FlecheHauteDownEvent(int repeat) override;
-    void FlecheBasseDownEvent(int repeat) override;
+
+protected:
+    void KeysForSelection() override { setTouches(); }
 
 private:
     bool m_bAucuneMemorisation = false;

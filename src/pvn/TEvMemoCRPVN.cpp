@@ -7,7 +7,7 @@
 #include "win/winuser.h"
 
 TEvMemoCRPVN::TEvMemoCRPVN(TWindow* parent, const std::string& title, const std::string& subtitle)
-    : TT2KSelectionMemoWindow(parent, title, subtitle, "") {
+    : KeysFollowSelection(parent, title, subtitle, "") {
     affichagePrevOut(1);
     m_bAucuneMemorisation = 0;
 }
@@ -66,16 +66,6 @@ void TEvMemoCRPVN::SetAucuneMemorisation() { m_bAucuneMemorisation = 1; }
 void TEvMemoCRPVN::SetSelNextIndex(int index) {
     if (index > Get_nb_item() - 1) index = Get_nb_item() - 1;
     SetSelIndex(index);
-}
-
-void TEvMemoCRPVN::FlecheHauteDownEvent(int repeat) {
-    TT2KSelectionMemoWindow::FlecheHauteDownEvent(repeat);
-    setTouches();
-}
-
-void TEvMemoCRPVN::FlecheBasseDownEvent(int repeat) {
-    TT2KSelectionMemoWindow::FlecheBasseDownEvent(repeat);
-    setTouches();
 }
 
 void TEvMemoCRPVN::OtherKeyDownEvent(UINT key, UINT, UINT) {

@@ -3,12 +3,13 @@
 // per report file ("31 01 2024 - 09:45 - vehicle - VIN", the mileage after it for DCU reports),
 // with the function keys on while a report is selected. Opening, deleting, exporting and
 // printing the reports belong to the caller.
+#include "forms/keys_follow_selection.h"
 #include "forms/selection.h"
 
 #include <string>
 #include <vector>
 
-class TEvMemoCRPVN : public TT2KSelectionMemoWindow {
+class TEvMemoCRPVN : public KeysFollowSelection<TT2KSelectionMemoWindow> {
 public:
     TEvMemoCRPVN(TWindow* parent, const std::string& title, const std::string& subtitle);
     ~TEvMemoCRPVN() override;
@@ -23,9 +24,10 @@ public:
     void SetSelNextIndex(int index);
     bool IsAucuneMemorisation() const { return m_bAucuneMemorisation != 0; }
 
-    void FlecheHauteDownEvent(int repeat) override;
-    void FlecheBasseDownEvent(int repeat) override;
     void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
+
+protected:
+    void KeysForSelection() override { setTouches(); }
 
 private:
     unsigned char m_bAucuneMemorisation = 0;

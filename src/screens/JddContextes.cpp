@@ -417,21 +417,3 @@ void AjouterUnite(std::string& valeur, const std::string& unite) {
         valeur += " " + unite;
     }
 }
-
-std::string FormatTypedValue(const JDD_VarAss& va) {
-    const auto& v = va.m_valeur;
-    switch (va.m_type) {
-    case 1:
-        return FormatEntier("%lu", v[0]);
-    case 2:
-        return FormatEntier("%lu", Mot(va));
-    case 3:
-        return FormatEntier("%lu", static_cast<unsigned long>(v[0]) | (static_cast<unsigned long>(v[1]) << 8) |
-                                       (static_cast<unsigned long>(v[2]) << 16) |
-                                       (static_cast<unsigned long>(v[3]) << 24));
-    case 4:
-        return Format("%f", Reel(va));
-    default:
-        return {};
-    }
-}

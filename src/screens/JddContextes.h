@@ -33,7 +33,3 @@ int AfficherContextesJDDPhase2(const JDD_Data& journal, int evenement, const std
 // Joins a value with its unit: in place of the unit's "*" when it has one, else after the unit
 // in right-to-left languages and before it otherwise, with a blank between.
 void AjouterUnite(std::string& valeur, const std::string& unite);
-
-// The text of a typed value: types 1, 2 and 3 the unsigned 8-, 16- or 32-bit value (little-endian),
-// type 4 the float; any other type has no text.
-std::string FormatTypedValue(const JDD_VarAss& va);

@@ -47,27 +47,6 @@ std::string Kilometrage(uint32_t km, const std::string& unite) {
 
 bool RightToLeft() { return LEXA_GlobalExternalData::gObj()->getBidi() != 0; }
 
-// Cells 0 to 3 (or 8 to 11) of the context page: the voltage, the key state and the two
-// temperatures an entry froze.
-void ValeursContexte(const JDD_Defaut& d, std::string* cellules) {
-    const std::string tension = FormatTypedValue(d.m_tVarAss[0]);
-    cellules[0] = RightToLeft() ? "V " + tension : tension + " V";
-    const uint8_t cle = d.m_tVarAss[1].m_valeur[0];
-    static const long kEtatsCle[4] = {36366, 83600, 43299, 83601};
-    cellules[1] = cle == 255 ? kSansValeur : GetDicoPhrase(kEtatsCle[cle & 3]);
-    for (size_t slot : {size_t{2}, size_t{3}}) {
-        const std::string t = FormatTypedValue(d.m_tVarAss[slot]);
-        if (t == "255")
-            cellules[slot] = kSansValeur;
-        else
-            cellules[slot] = RightToLeft() ? "\xB0"
-                                             "C " +
-                                                 t
-                                           : t + " \xB0"
-                                                 "C";
-    }
-}
-
 } // namespace
 
 LignesJDD LignesJournalJDD(const JDD_Data& journal, size_t nb, const std::string& unite) {
@@ -268,14 +247,14 @@ int TEvMainWindow::DisplayContextesJDD(IdCard* card, const int* apparitions, con
     std::string libelle;
     const int app = apparitions[sel], disp = disparitions[sel];
     if (app >= 0 && static_cast<size_t>(app) < nb) {
-        ValeursContexte(journal.m_pDefauts[static_cast<size_t>(app)], cellules);
+        JDD_ValeursContexte(journal.m_pDefauts[static_cast<size_t>(app)], cellules, RightToLeft());
         libelle = journal.m_pDefauts[static_cast<size_t>(app)].m_textes;
     } else {
         for (int i = 0; i < 8; ++i)
             cellules[i] = kSansValeur;
     }
     if (disp >= 0 && static_cast<size_t>(disp) < nb) {
-        ValeursContexte(journal.m_pDefauts[static_cast<size_t>(disp)], cellules + 8);
+        JDD_ValeursContexte(journal.m_pDefauts[static_cast<size_t>(disp)], cellules + 8, RightToLeft());
         libelle = journal.m_pDefauts[static_cast<size_t>(disp)].m_textes;
     } else {
         for (int i = 8; i < 16; ++i)

@@ -4,11 +4,18 @@
 // (demo/EXE/driver.scn) give each ECU its own zone: the gearbox is recognised and its faults read.
 #include "real_mode.h"
 
+#include "fault_report.h"
+
+#include "cards/TestGlobal.h"
 #include "cards/cLectureDefauts.h"
+#include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsForm.h"
+#include "faults/CLectureDefautsHtmlForm.h"
 #include "measure/TFenetreParam.h"
+#include "runtime/text.h"
 #include "winlib/dialvariable.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -108,6 +115,45 @@ TEST_F(RealModeMessagesTest, TheShippedRulesReadEveryFamilyOfTheGlobalTest) {
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n" << screen;
     EXPECT_EQ(screen.find("non reconnu"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Erreur"), std::string::npos) << screen;
+}
+
+// With the rules the demo ships, the global test's list and its complete report (F11) tell one
+// story: each family the list says has faults has its section in the report, and no other.
+TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
+    Scenario(ShippedRules());
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    std::vector<std::string> withFaults;
+    Display().WaitFor("every family read", [this, &withFaults] {
+        CGlobalTestForm* form = screen::TopWindowAs<CGlobalTestForm>();
+        const std::string text = Display().ScreenText();
+        if (!form || text.find("Entrée Valider", text.find("[CGlobalTestForm")) == std::string::npos) return false;
+        withFaults.clear();
+        for (int i = 0; i < form->getNbFamilles(); ++i)
+            if (const ResultatTestGlobal* family = form->getResFamille(i);
+                family && family->defauts.GetItemsInContainer() > 0)
+                withFaults.push_back(family->famille);
+        return true;
+    });
+    Press(VK_F11);
+    std::string page;
+    WhenOnTop<CLectureDefautsHtmlForm>([&](CLectureDefautsHtmlForm& window) {
+        std::string path = window.getFile();
+        std::replace(path.begin(), path.end(), '\\', '/');
+        page = rt::Utf8ToCp1252(inst.ReadFile(path));
+    });
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+
+    std::vector<std::string> sections;
+    for (const std::string& heading : faultreport::Headings(page))
+        sections.push_back(heading.substr(0, heading.find(' ')));
+    std::sort(withFaults.begin(), withFaults.end());
+    std::sort(sections.begin(), sections.end());
+    EXPECT_EQ(sections, withFaults) << page;
+    EXPECT_NE(std::find(sections.begin(), sections.end(), "BSI"), sections.end()) << page;
 }
 
 // With the rules the demo ships, the injection ECU's faults are listed and cleared on the diagnosis

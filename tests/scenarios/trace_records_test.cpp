@@ -5,11 +5,13 @@
 //   there, and each fault read is printed with its label, status and localisation as the fault
 //   report showed them;
 // - the global test: its cells' texts before their keys; each fault read kept in the trace with
-//   its label, status and localisation as its complete report gives them;
+//   its label, status and localisation as its complete report gives them, and printed under its
+//   family's reading;
 // - the battery voltage measured at the end of the injection's diagnosis;
 // - the pump's question with its answer, the injection's coding with its result;
 // - the graph's recording, marked, in a session whose vehicle its road does not record again;
-// - the gearbox's fault journal, a road of its own that starts the session's trace;
+// - the gearbox's fault journal, a road of its own that starts the session's trace: its events
+//   and the values they froze printed from the journal file the trace keeps;
 // - a session whose trace was given English, memorised at the root menu: it prints in English,
 //   and the next session's trace in French, with no DAM number nobody gave;
 // - the fault reading's screen, printed as it was shown, not as the parameters' screen again;
@@ -304,6 +306,105 @@ TEST_F(TraceRecordsTest, TheGearboxJournalReachesTheTrace) {
     EXPECT_NE(Find(lines, "Nombre de défauts : 4"), std::string::npos) << all;
     for (const char* code : {"0J", "12", "16", "1A"})
         EXPECT_NE(Find(lines, std::string("Code défaut : ") + code), std::string::npos) << code << "\n" << all;
+}
+
+// The gearbox's fault journal, its last row's context opened, left by F7 and F3 and printed in
+// detail from the list of memorised traces: the trace names a journal file of its own, kept beside
+// it, and the print holds the journal's events as its screen showed them, the values each froze,
+// the VIN and the mileage, and no phrase reference.
+TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    std::string screen;
+    WhenOnTop<TJDDWindow>([&](TJDDWindow&) { screen = ScreenText(); });
+    for (int i = 0; i < 3; ++i)
+        PressWhenOnTop<TJDDWindow>(VK_DOWN);
+    PressWhenOnTop<TJDDWindow>(VK_F6);
+    std::vector<std::string> context;
+    WhenOnTop<TJDDContextesWindow>([&](TJDDContextesWindow& w) {
+        for (int i = 0; i < TJDDContextesWindow::kNbValeurs; ++i)
+            context.push_back(w.GetValue(i));
+    });
+    Press(VK_F1);
+    PressWhenOnTop<TJDDWindow>(VK_F7);
+    AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_F8);
+    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    // The context the screen showed: the last row, a disappearance alone.
+    ASSERT_EQ(context.size(), static_cast<size_t>(TJDDContextesWindow::kNbValeurs));
+    EXPECT_EQ((std::vector<std::string>(context.begin() + 8, context.begin() + 12)),
+              (std::vector<std::string>{"14 V", "Moteur tournant", "---", "92 °C"}));
+
+    // The trace names its own copy of the journal read, kept beside it in the traces' folder.
+    rt::tracelib::TraceFile trace;
+    ASSERT_TRUE(rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace));
+    std::vector<std::string> names;
+    for (const rt::tracelib::TraceRecord& r : trace.records)
+        if (r.level == 3 && r.code == 32) names.push_back(r.text);
+    ASSERT_EQ(names, std::vector<std::string>{"JDD.BIN"});
+    ASSERT_TRUE(inst.Exists("TRACES/JDD.BIN"));
+    EXPECT_EQ(inst.ReadFile("TRACES/JDD.BIN"), inst.ReadFile("SIMU/JDD.BIN"));
+
+    const std::vector<std::string> lines = PrintedJob();
+    const std::string all = Joined(lines);
+    // The heading: the VIN and the mileage the journal's screen showed.
+    EXPECT_TRUE(Has(lines, "VIN : VF7DEMO0000000001")) << all;
+    EXPECT_TRUE(Has(lines, "Kilométrage : 56762")) << all;
+    // The journal: its total, each event's mileage, and the values each froze.
+    EXPECT_TRUE(Has(lines, "kilométrage total : 56762 km")) << all;
+    for (const char* km : {"apparition : 42000 km", "disparition : 44003 km", "apparition : 44022 km"})
+        EXPECT_TRUE(Has(lines, km)) << km << "\n" << all;
+    // The last row as the screen showed it, a disappearance alone, with the values it froze.
+    const auto last = std::find(lines.begin(), lines.end(), "disparition : 45311 km");
+    ASSERT_NE(last, lines.end()) << all;
+    ASSERT_GT(last - lines.begin(), 0);
+    EXPECT_EQ(*(last - 1), "apparition : ---") << all;
+    const std::vector<std::string> frozen(last + 1, std::min(last + 7, lines.end()));
+    for (const char* value :
+         {"état : Défaut fugitif", "À la disparition :", "    Tension batterie : 14 V",
+          "    État de la clé : Moteur tournant", "    Température extérieure : ---", "    Température d'eau : 92 °C"})
+        EXPECT_TRUE(Has(frozen, std::string(value))) << value << "\n" << Joined(frozen);
+    // No phrase reference reaches the print.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("@P") != std::string::npos; }),
+              0)
+        << all;
+}
+
+// The global test of the root menu: the detailed print lists, after the global test's screen,
+// each family's faults with their status and localisation, as the screen listed them.
+TEST_F(TraceRecordsTest, TheGlobalTestsPrintListsEachFamilysFaults) {
+    WalkTheGlobalTestToItsEnd();
+    const std::vector<std::string> lines = PrintTheRunningTraceThenEnd();
+    const std::string all = Joined(lines);
+    // Each family's faults follow the global test's screen, its count first.
+    const auto screen = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Défauts présents") != std::string::npos;
+    });
+    ASSERT_NE(screen, lines.end()) << all;
+    struct Family {
+        const char* name;
+        int faults;
+    };
+    for (const Family& f : {Family{"INJ", 4}, Family{"ABS", 2}, Family{"BSI", 1}, Family{"AIRBAG", 1}}) {
+        const auto reading = std::find(screen, lines.end(), std::string("Choix : ") + f.name);
+        ASSERT_NE(reading, lines.end()) << f.name << "\n" << all;
+        ASSERT_LT(reading + 1, lines.end());
+        EXPECT_EQ(*(reading + 1), "Nombre de défauts : " + std::to_string(f.faults)) << all;
+        // Each fault with its code, status and localisation, up to the reading's separator.
+        const auto end = std::find(reading, lines.end(), std::string());
+        const std::vector<std::string> block(reading, end);
+        EXPECT_EQ(static_cast<int>(Starting(block, "Code défaut : ")), f.faults) << Joined(block);
+        EXPECT_EQ(static_cast<int>(Starting(block, "Statut : ")), f.faults) << Joined(block);
+        EXPECT_EQ(static_cast<int>(Starting(block, "Localisation : ")), f.faults) << Joined(block);
+    }
 }
 
 // The vehicle's tests of the complementary menu: the pump's question with the technician's answer,

@@ -21,16 +21,17 @@ namespace {
 // Every phrase reads "p<number>" but those that hold a '*'.
 std::string Dictionary(const std::string& mileage) {
     static const long kPlain[] = {
-        265,    298,    473,    668,    2601,   4551,   113368, 2617,   2869,   2870,   3181,   3237,   3269,   8921,
-        9387,   9587,   9644,   10069,  10940,  12350,  12351,  12583,  13752,  14053,  16566,  19181,  21924,  23755,
-        29483,  38942,  40149,  46484,  46485,  46884,  48365,  52190,  53947,  53956,  53958,  53961,  53965,  55331,
-        57094,  57100,  57770,  61112,  62241,  67196,  68613,  68773,  73727,  76038,  76728,  82523,  82531,  83071,
-        83091,  83714,  83833,  90261,  90592,  90610,  90836,  93098,  93661,  100139, 100272, 105581, 105955, 106096,
-        106878, 106944, 106979, 109183, 109707, 109708, 109709, 109741, 109742, 109743, 109995, 110765, 110772, 111382,
-        111870, 112741, 112944, 114559, 114910, 119614, 121673, 124808, 125913, 127017, 127031, 127141, 127858, 130463,
-        131201, 133852, 133853, 133854, 133855, 133856, 133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398,
-        137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811,
-        998813, 998814, 998815, 998816, 998817, 998818, 998819};
+        265,    298,    473,    668,    2601,   4551,   113368, 2617,   2869,   2870,   3181,   3237,   3269,
+        8921,   9387,   9587,   9644,   10069,  10940,  12350,  12351,  12583,  13752,  14053,  16566,  19181,
+        21924,  23755,  29483,  38942,  40149,  46484,  46485,  46884,  48365,  52190,  53947,  53956,  53958,
+        53961,  53965,  55331,  57094,  57100,  57770,  61112,  62241,  67196,  68613,  68773,  73727,  76038,
+        76728,  82523,  82531,  83071,  83091,  83714,  83833,  90261,  90592,  90610,  90836,  93098,  93661,
+        100139, 100272, 105581, 105955, 106096, 106878, 106944, 106979, 109183, 109707, 109708, 109709, 109741,
+        109742, 109743, 109995, 110765, 110772, 111382, 111870, 112741, 112944, 114559, 114910, 119614, 121673,
+        124808, 125913, 127017, 127031, 127141, 127858, 130463, 131201, 133852, 133853, 133854, 133855, 133856,
+        133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398, 137399, 139217, 139218, 139261, 139271,
+        139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811, 998813, 998814, 998815, 998816,
+        998817, 998818, 998819, 109745, 109746, 4525,   109750, 45057,  4545,   36366,  83600,  43299,  83601};
     std::string text;
     for (long n : kPlain)
         text += std::to_string(n) + "\tp" + std::to_string(n) + "\n";
@@ -38,6 +39,11 @@ std::string Dictionary(const std::string& mileage) {
         text += std::to_string(n) + "\tp" + std::to_string(n) + " *\n";
     text += "81588\tItems\n24901\t" + mileage + "\n";
     return text;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Field {
@@ -237,19 +243,19 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
         {"appearance and disappearance pair, a fault still there",
          {{106, {{32, "A.jdd"}}}},
          0,
-         {"p109741 : 56762 km", "p100139 : p14053", "\n", "p109742 : 100 km", "p109743 : 250 km", "p29483 : p10069",
-          "\n", "p109742 : 300 km", "p109743 : ---", "p29483 : p8921", ""}},
+         {"p109741 : 56762 km", "p100139 : p14053", "p2870 : 1234", "p109742 : 100 km", "p109743 : 250 km",
+          "p29483 : p10069", "p2870 : 5678", "p109742 : 300 km", "p109743 : ---", "p29483 : p8921", ""}},
         {"two appearances do not pair, unknown mileages",
          {{106, {{32, "B.jdd"}}}},
          0,
-         {"p109741 : ---", "p100139 : p14053", "\n", "p109742 : 100 km", "p109743 : ---", "p29483 : p8921", "\n",
-          "p109742 : ---", "p109743 : ---", "p29483 : p8921", ""}},
+         {"p109741 : ---", "p100139 : p14053", "p2870 : 1234", "p109742 : 100 km", "p109743 : ---", "p29483 : p8921",
+          "p2870 : 1234", "p109742 : ---", "p109743 : ---", "p29483 : p8921", ""}},
         {"a disappearance that closes no pair",
          {{106, {{32, "C.jdd"}}}},
          0,
-         {"p109741 : 10 km", "p100139 : p14053", "\n", "p109742 : 90 km", "p109743 : ---", "p29483 : p8921", "\n",
-          "p109742 : 100 km", "p109743 : ---", "p29483 : p8921", "\n", "p109742 : 120 km", "p109743 : ---",
-          "p29483 : p8921", ""}},
+         {"p109741 : 10 km", "p100139 : p14053", "p2870 : 1234", "p109742 : ---", "p109743 : 90 km", "p29483 : p10069",
+          "p2870 : 1234", "p109742 : 100 km", "p109743 : ---", "p29483 : p8921", "p2870 : 5678", "p109742 : ---",
+          "p109743 : 120 km", "p29483 : p10069", ""}},
         {"a name that leaves the traces' folder",
          {{106, {{32, "../x.jdd"}, {100, "Ra"}}}},
          1,
@@ -260,10 +266,55 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
     };
     Check(cases);
     // A mileage template without '*' prints alone.
-    EXPECT_EQ(Printed({{106, {{32, "A.jdd"}}}}, 0, 0, "THESAUGB"),
-              (std::vector<std::string>{"p109741 : kilometres", "p100139 : p14053", "\n", "p109742 : kilometres",
-                                        "p109743 : kilometres", "p29483 : p10069", "\n", "p109742 : kilometres",
-                                        "p109743 : ---", "p29483 : p8921", ""}));
+    EXPECT_EQ(
+        Printed({{106, {{32, "A.jdd"}}}}, 0, 0, "THESAUGB"),
+        (std::vector<std::string>{"p109741 : kilometres", "p100139 : p14053", "p2870 : 1234", "p109742 : kilometres",
+                                  "p109743 : kilometres", "p29483 : p10069", "p2870 : 5678", "p109742 : kilometres",
+                                  "p109743 : ---", "p29483 : p8921", ""}));
+}
+
+// A journal whose element tells the layout it was read in (the first, whatever the vehicle): each
+// event with the values it froze, as its context page shows them; an event that froze fewer than
+// the four values has none printed.
+TEST_F(ElementPrinterTest, TheFaultJournalsLayoutAndFrozenValues) {
+    inst.WriteFile("TRACES/P1.jdd", ReadAll(std::string(RZ_FIXTURES_DIR) + "/jdd/journal-phase1.bin"));
+    EXPECT_EQ(Printed({{106, {{32, "P1.jdd"}, {186, "1"}}}}, 0),
+              (std::vector<std::string>{"p109741 : 56762 km", "p100139 : p14053", "p2870 : P01", "p109742 : 1000 km",
+                                        "p109743 : ---", "p29483 : p8921", "P109745 : ", "    P4525 : 7 V",
+                                        "    P109750 : p36366", "    P45057 : 70000 °C", "    P4545 : 12.500000 °C",
+                                        "p2870 : C12", "p109742 : ---", "p109743 : ---", "p29483 : p10069", ""}));
+}
+
+// The journal's display: the mode and the sort chosen print in words; the "none chosen" a new
+// answer holds prints nothing.
+TEST_F(ElementPrinterTest, TheFaultJournalsDisplayPrintsNoPhraseReference) {
+    EXPECT_EQ(Printed({{8, {{174, "@P126015-THESAU"}, {175, "@P126015-THESAU"}}}}, 0), std::vector<std::string>{""});
+    const std::vector<std::string> chosen = Printed({{8, {{174, "@P473-THESAU"}, {175, "@P14053-THESAU"}}}}, 0);
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[0].find("@P"), std::string::npos) << chosen[0];
+    EXPECT_NE(chosen[0].find("p473"), std::string::npos) << chosen[0];
+    EXPECT_NE(chosen[1].find("p14053"), std::string::npos) << chosen[1];
+}
+
+// The status and localisation of a fault: an element that states its reading ("2") prints each
+// as recorded; one without it, as the earlier writer stored them ("0" for any status but
+// permanent, "0" for a remote fault too), prints only what its "1"s tell.
+TEST_F(ElementPrinterTest, AFaultsStatusIsPrintedOnlyWhereTheTraceHoldsIt) {
+    const std::vector<Field> earlier = {{12, "INJ"}, {21, "2"}, {18, "21#40"}, {126, "1#0"}, {25, "0#0"}};
+    std::vector<Field> stated = earlier;
+    stated.push_back({185, "2"});
+    const std::vector<Case> cases = {
+        {"an earlier trace",
+         {{102, earlier}},
+         1,
+         {"p83071 : INJ", "p68773 : 2", "p2617 : ", "p2870 : 21", "p93661 : Permanent", "p2870 : 40", ""}},
+        {"a trace that states its reading",
+         {{102, stated}},
+         1,
+         {"p83071 : INJ", "p68773 : 2", "p2617 : ", "p2870 : 21", "p93661 : Permanent", "Localisation : Local",
+          "p2870 : 40", "p93661 : Fugitif", "Localisation : Local", ""}},
+    };
+    Check(cases);
 }
 
 TEST_F(ElementPrinterTest, TheFollowUpGate) {
@@ -277,6 +328,7 @@ TEST_F(ElementPrinterTest, TheFollowUpGate) {
          1,
          {"", "p83071 : CMM", "", "p83071 : BSI", ""}},
         {"the reference reading holds back a fault reading", {{121, {{12, "X"}}}, faults}, 1, {}},
+        {"a global test prints the faults read after it", {global, faults, zone}, 1, {"", "p83071 : ABS", ""}},
         {"the PVN global test closes it too", {{140, {}}, faults}, 0, {""}},
         {"card 14 and unknown codes leave it closed", {global, {14, {}}, {99, {}}, {141, {}}, zone}, 1, {""}},
         {"card 14 and unknown codes leave it open",
@@ -550,10 +602,6 @@ TEST_F(ElementPrinterTest, MMCInformationApplicationFunctionsAndThePVNGlobalTest
 
 // --- A whole printed trace ---
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 std::string Fixture(const std::string& name) { return ReadAll(std::string(RZ_FIXTURES_DIR) + "/trace/" + name); }
 
 // One record of every card type and element code, with typical fields.

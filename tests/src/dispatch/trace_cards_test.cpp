@@ -101,6 +101,7 @@ TEST_F(TraceCardsTest, WaitingCardsAreStoredInOrderAndPaddedWithEmptyIdentificat
         // Both lists of the family: the count is the second's (its empty slot counts).
         R(3, 21, "3"),
         R(3, 22, "1"),
+        R(3, 185, "2"),
     };
     struct F {
         const char *code, *label, *permanent;
@@ -174,7 +175,7 @@ TEST_F(TraceCardsTest, AFailedFaultReadingGivesACardWithoutFaults) {
     const std::vector<TraceRecord> expected = {
         R(1, 3, "DEBUT"), R(2, 102, "DEBUT"), R(2, 1, "1"),     R(2, 2, "3"),      R(2, 3, "-1"),
         R(2, 4, "-1"),    R(3, 12, "ABS"),    R(3, 19, "ABSK"), R(3, 136, "SGML"), R(3, 21, ""),
-        R(3, 22, "0"),    R(2, 102, "FIN"),   R(1, 3, "FIN"),
+        R(3, 22, "0"),    R(3, 185, "2"),     R(2, 102, "FIN"), R(1, 3, "FIN"),
     };
     EXPECT_EQ(Records(), expected);
 }

@@ -147,8 +147,29 @@ ParamLectureDef* FaultRequest() {
     return request;
 }
 
+// A journal read is copied beside the trace under a name of its own, each reading its own copy,
+// and the element names the copy and the layout the journal was read in.
+TEST_F(DiagnosisWritersTest, AJournalReadIsKeptBesideTheTrace) {
+    inst.WriteFile("SIMU/JDD.BIN", "journal");
+    const struct {
+        int phase;
+        const char* copy;
+    } readings[] = {{1, "JDD.BIN"}, {0, "JDD_2.BIN"}};
+    for (const auto& r : readings) {
+        auto* a = new StatusLireJDD;
+        a->fichier = "SIMU\\JDD.BIN";
+        a->m_journal.m_iPhase = r.phase;
+        auto card = Card(new ParamLireJDD, a, 3);
+        Write(card.get());
+        EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 32, r.copy), R(3, 186, std::to_string(r.phase))}));
+    }
+    EXPECT_EQ(inst.ReadFile("TRACES/JDD.BIN"), "journal");
+    EXPECT_EQ(inst.ReadFile("TRACES/JDD_2.BIN"), "journal");
+}
+
 TEST_F(DiagnosisWritersTest, FaultReadings) {
-    const std::vector<TraceRecord> request = {R(3, 12, "ABS"), R(3, 19, "ABSK"), R(3, 136, "GPC")};
+    // The element states how its status and localisation flags read.
+    const std::vector<TraceRecord> request = {R(3, 12, "ABS"), R(3, 19, "ABSK"), R(3, 136, "GPC"), R(3, 185, "2")};
     struct Case {
         const char* name;
         std::function<Status*()> answer;
@@ -479,13 +500,13 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
                {R(3, 64, "4"), R(3, 50, "VF"), R(3, 7, "LCDV"), R(3, 3, "M"), R(3, 62, "1"), R(3, 95, "VF1X"),
                 R(3, 65, "0")},
                2, true)},
-        {"fault journal read and shown",
+        {"fault journal read, its file gone",
          [] {
              auto* a = new StatusLireJDD;
              a->fichier = "JDD\\ABS.JDD";
              return Card(new ParamLireJDD, a, 3);
          },
-         Block(7, 106, {R(3, 32, "JDD\\ABS.JDD")}, 3, true)},
+         Block(7, 106, {R(3, 32, "")}, 3, true)},
         {"fault journal display",
          [] {
              auto* a = new StatusAfficherJDD;
