@@ -146,6 +146,12 @@ struct TraceShownFault {
 };
 TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pShown);
 
+// A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
+// coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):
+// the trace prints it whole, in its own language. The lines of a list are joined by a blank.
+std::string TraceSentences(const std::string& p_sRaw);
+std::string TraceSentences(const StringArray& p_RawLines);
+
 // What an ECU's identification zone names, as the trace records it: its system ("$C$") or its
 // engine ("$M$") when the zone gives one, else the ECU type's own when it is one; empty when
 // neither says anything ("UNDEFINED" is no answer, and a whole zone text is no name).
