@@ -154,6 +154,8 @@ std::string TraceSentences(const std::string& p_sRaw) {
             p_sRaw.substr(l_iName + 1, l_iNext == std::string::npos ? l_iNext : l_iNext - l_iName - 1));
         l_iAt = l_iNext;
     }
+    // A line that holds no item is in its own form already (a label of the label base).
+    if (l_Items.empty()) return p_sRaw;
     // A phrase followed by another phrase, or by nothing, ends its sentence, as on the screen; a
     // phrase's value ended by a full stop ends it too. A blank stands between sentences and around
     // free texts.

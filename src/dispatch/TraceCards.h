@@ -148,7 +148,8 @@ TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pSho
 
 // A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
 // coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):
-// the trace prints it whole, in its own language. The lines of a list are joined by a blank.
+// the trace prints it whole, in its own language. A line without raw items stays as it is. The
+// lines of a list are joined by a blank.
 std::string TraceSentences(const std::string& p_sRaw);
 std::string TraceSentences(const StringArray& p_RawLines);
 
