@@ -1,19 +1,11 @@
 // The lines the session trace keeps, read back from the print the program made:
 // - a trace whose language is English, on roads that clear the faults, code an ECU and wait: its
-//   print holds no French line;
-// - the serial number typed prints as the screen showed it, and a fault's label of two sentences
-//   prints whole;
-// - the live parameters print once, as the technician left them.
+//   print holds no French line, a fault's label of two sentences whole, the live parameters and
+//   the battery's state of charge once;
+// - the serial number given by the desktop prints as the screen showed it.
 #include "walk.h"
 
-#include "assist/TEvSaisieIdClient.h"
-#include "faults/CLectureDefautsForm.h"
-#include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/selection.h"
-#include "measure/TFenetreParam.h"
-#include "winlib/fichequalite.h"
-#include "winlib/languewindow.h"
-#include "winlib/memotrace.h"
 #include "winlib/remotewindows.h"
 
 #include <algorithm>
@@ -27,25 +19,6 @@ namespace {
 
 class TraceLinesTest : public walk::DemoWalkTest {
 protected:
-    // The lines of print job `index` of `jobs`, trimmed.
-    std::vector<std::string> PrintedJob(size_t index, size_t jobs) {
-        std::vector<std::string> lines;
-        EXPECT_EQ(Display().PrintJobs().size(), jobs);
-        if (Display().PrintJobs().size() <= index) return lines;
-        for (const rt::PrintedLine& line : Display().PrintJobs()[index].lines)
-            lines.push_back(Trimmed(line.text));
-        return lines;
-    }
-    static std::string Joined(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
-    static size_t Count(const std::vector<std::string>& lines, const std::string& begin) {
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(begin, 0) == 0; }));
-    }
     // The French texts of the dictionary's phrases that read otherwise in English (asterisks
     // taken off), of five characters or more: none may stand in an English print.
     std::vector<std::string> FrenchOnlyTexts() {
@@ -84,27 +57,20 @@ protected:
                 }
         return found;
     }
-    // The trace's language chosen English on the complementary menu, back on its menu.
-    void TraceInEnglish() {
-        ToComplementaryItem(5);
-        SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
-        PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
-        PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // the English dictionary
-        Press(VK_RETURN);
-        Display().WaitFor("the quality sheet's introduction", [] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
-        });
-        Press(VK_F1);
-        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
-        SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
-        Display().WaitFor("the complementary menu", [] { return MenuShown(); });
-    }
     // The detailed print of the running trace, from the memorised traces' window on top.
     void PrintTheRunningTrace() {
         PressWhenOnTop<TEvMemoTrace>(VK_F8);
         PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
         Press(VK_RETURN);
+    }
+    // The program quit, the lines of its only print, with no line in French.
+    std::vector<std::string> QuitThenTheEnglishPrint() {
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        const std::vector<std::string> lines = PrintedJob(0, 1);
+        EXPECT_EQ(FrenchLines(lines), std::vector<std::string>()) << Joined(lines);
+        return lines;
     }
 };
 
@@ -113,56 +79,30 @@ protected:
 // then the battery's state of charge measured; the trace printed at the road's end cell.
 TEST_F(TraceLinesTest, TheDiagnosisRoadInAnEnglishTracePrintsNoFrenchLineAndEachScreenOnce) {
     ListTheFaults();
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    WalkToTheInjectionTree();
     Display().Do("the trace in English", [] { StoreHeading(TRH_LANGUE, "THESAUGB"); });
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-    Press(VK_F1);
-    Display().WaitFor("the engine parameters", [] {
-        auto* w = screen::TopWindowAs<TFenetreParam>();
-        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-    });
     uint32_t shown = 0;
     Display().Do("the parameters shown", [&shown] { shown = GetTickCount(); });
     Display().WaitFor("six seconds of parameters", [&shown] { return GetTickCount() - shown >= 6000; });
     Press(VK_F1);
-    for (int fault = 0; fault < 4; ++fault) {
-        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
-        Press(VK_RETURN);
-        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
-        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
-    }
+    ConsultEveryFault();
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
-    Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });
-    Press(VK_RETURN);
+    SeeAndPress("La tension de la batterie est correcte.", VK_RETURN);
     PrintTheRunningTrace();
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    const std::vector<std::string> lines = PrintedJob(0, 1);
+    const std::vector<std::string> lines = QuitThenTheEnglishPrint();
     const std::string all = Joined(lines);
-    EXPECT_EQ(FrenchLines(lines), std::vector<std::string>()) << all;
     // The clearing's waits and its result, in English.
     for (const char* line : {"Fault clearing.", "Please wait.", "The faults were cleared"})
-        EXPECT_EQ(Count(lines, line), 1u) << line << "\n" << all;
+        EXPECT_EQ(Starting(lines, line), 1u) << line << "\n" << all;
     // A label of two sentences, whole.
-    EXPECT_EQ(Count(lines, "Fault label : Signal fault. Permanent fault."), 1u) << all;
+    EXPECT_EQ(Starting(lines, "Fault label : Signal fault. Permanent fault."), 1u) << all;
     // The parameters shown for six seconds, once; the state of charge read, once.
-    EXPECT_EQ(Count(lines, "Engine speed :"), 1u) << all;
-    EXPECT_EQ(Count(lines, "State of charge"), 1u) << all;
-    EXPECT_EQ(Count(lines, "Measured value = 12.60 V"), 1u) << all;
+    EXPECT_EQ(Starting(lines, "Engine speed :"), 1u) << all;
+    EXPECT_EQ(Starting(lines, "State of charge"), 1u) << all;
+    EXPECT_EQ(Starting(lines, "Measured value = 12.60 V"), 1u) << all;
 }
 
 // The coding of the complementary menu in a trace given English on the same menu: its waits and
@@ -185,13 +125,8 @@ TEST_F(TraceLinesTest, ACodingInAnEnglishTracePrintsNoFrenchLine) {
     PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
     Press(VK_RETURN);
     SeeAndPress("La trace de la session est envoyée à l'impression.", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    const std::vector<std::string> lines = PrintedJob(0, 1);
-    const std::string all = Joined(lines);
-    EXPECT_EQ(FrenchLines(lines), std::vector<std::string>()) << all;
+    const std::string all = Joined(QuitThenTheEnglishPrint());
     const size_t coding = all.find("Coding PVN\tNRC16");
     ASSERT_NE(coding, std::string::npos) << all;
     EXPECT_NE(all.find("\nFinished.", coding), std::string::npos) << all;
@@ -215,8 +150,8 @@ TEST_F(TraceLinesTest, TheSerialNumberPrintsAsShown) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     const std::string all = Joined(lines);
-    EXPECT_EQ(Count(lines, "Numéro de série = 0"), 1u) << all;
-    EXPECT_EQ(Count(lines, "0Numéro"), 0u) << all;
+    EXPECT_EQ(Starting(lines, "Numéro de série = 0"), 1u) << all;
+    EXPECT_EQ(Starting(lines, "0Numéro"), 0u) << all;
 }
 
 } // namespace
