@@ -55,12 +55,59 @@ constexpr const char* kModePVN[] = {"Préparation du véhicule neuf", "Préparat
                                     "Contrôle DCU", "Compte rendu intermédiaire", "Rapport de charge de la batterie"};
 constexpr long kPhraseCodeDommage = 998819;
 
+// Our label of what a remote access or a download did, and our words of a blank ECU's download.
+constexpr long kPhraseOperation = 999300;
+constexpr const char* kOperation = "Opération";
+constexpr long kPhraseCalculateurVierge = 999301;
+constexpr const char* kCalculateurVierge = "Téléchargement d'un calculateur vierge";
+// Our label of an MMC ECU's part number.
+constexpr long kPhrasePartNumber = 999302;
+
+// The words of each kind of remote access (its functionality code) but the compatibility
+// management's, which names its ECUs: a phrase, then the maker of the ECUs it is for.
+struct AccessKind {
+    int kind;
+    long phrase;
+    const char* maker;
+};
+constexpr AccessKind kAccessKinds[] = {{1, 105581, ""},
+                                       {2, 109708, ""},
+                                       {3, 109707, ""},
+                                       {4, 53965, ""},
+                                       {5, 53965, ""},
+                                       {10, 34466, ""},
+                                       {11, kPhraseCalculateurVierge, ""},
+                                       {12, 53965, "MMC"},
+                                       {13, 53965, "MMC"},
+                                       {14, 105581, "MMC"},
+                                       {15, 105581, "MMC"},
+                                       {16, 53965, "FIAT"},
+                                       {17, 53965, "FIAT"}};
+
 // A phrase of ours in the print language, its French text when the dictionary has none.
 std::string OwnPhrase(long p_lPhrase, const char* p_pszLanguage, const char* p_pszFrench) {
     std::string l_sText;
     CopyDicoPhrase(p_lPhrase, p_pszLanguage, l_sText);
     StripAsterisks(l_sText);
     return l_sText.empty() ? std::string(p_pszFrench) : l_sText;
+}
+
+// A download function that a tree names, in words: a blank ECU's download or an ECU's download,
+// followed by the maker its name ends with; a name of another kind prints as it stands.
+std::string DownloadFunctionWords(const std::string& p_sName, const char* p_pszLanguage) {
+    std::string l_sWords;
+    if (p_sName == "VIERGE" || p_sName.rfind("TELECH_ECU_VIERGE", 0) == 0)
+        l_sWords = OwnPhrase(kPhraseCalculateurVierge, p_pszLanguage, kCalculateurVierge);
+    else if (p_sName.rfind("TELECH", 0) == 0)
+        l_sWords = OwnPhrase(53965, p_pszLanguage, p_sName.c_str());
+    else
+        return p_sName;
+    for (const char* l_pszMaker : {"MMC", "FIAT"})
+        if (p_sName.size() > std::strlen(l_pszMaker) &&
+            p_sName.compare(p_sName.size() - std::strlen(l_pszMaker) - 1, std::string::npos,
+                            std::string("_") + l_pszMaker) == 0)
+            l_sWords += std::string(" ") + l_pszMaker;
+    return l_sWords;
 }
 
 // The longest of the lists walked side by side: every value of each reaches the print, a
@@ -284,6 +331,7 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         m_sDicoInterface = m_sDicoInterface.substr(0, m_sDicoInterface.find('.'));
     }
     m_LastFaultLines.clear();
+    m_LastWaitLines.clear();
     if (p_pszLanguage) {
         delete[] m_pszLanguage;
         const size_t l_iSize = std::strlen(p_pszLanguage) + 1;
@@ -493,6 +541,7 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         default:
             break;
         }
+        if (l_iCode != 2) m_LastWaitLines.clear();
         const bool l_bListed = (l_iCode >= 1 && l_iCode <= 20 && l_iCode != 14) || (l_iCode >= 100 && l_iCode <= 140);
         if (!l_bListed) continue;
         if (l_iCode == 100 || l_iCode == 102) {
@@ -694,21 +743,9 @@ void CTracePrinter::PrintFieldText() {
 void CTracePrinter::PrintAccessKindLine(int p_iField, long p_lPhrase) {
     const int l_iKind = PlayFieldInt(p_iField);
     m_oExpander.clearText();
-    m_oExpander.concatCodeStarAndSymbol(p_lPhrase, "", ':', Dico());
-    m_oExpander.concatFreeText(" ");
+    m_oExpander.concatFreeText(OwnPhrase(p_lPhrase, m_pszLanguage, p_lPhrase == kPhraseOperation ? kOperation : "") +
+                               ": ");
     switch (l_iKind) {
-    case 1:
-        m_oExpander.concatCode(105581, Dico());
-        break;
-    case 2:
-        m_oExpander.concatCode(109708, Dico());
-        break;
-    case 3:
-        m_oExpander.concatCode(109707, Dico());
-        break;
-    case 10:
-        m_oExpander.concatCode(34466, Dico());
-        break;
     case 6:
     case 7: {
         std::string l_sName;
@@ -729,19 +766,20 @@ void CTracePrinter::PrintAccessKindLine(int p_iField, long p_lPhrase) {
         }
         break;
     }
-    case 12:
-    case 13:
-        m_oExpander.concatCode(53965, Dico());
-        m_oExpander.concatFreeText(" MMC");
+    default: {
+        const auto l_pKind = std::find_if(std::begin(kAccessKinds), std::end(kAccessKinds),
+                                          [l_iKind](const AccessKind& k) { return k.kind == l_iKind; });
+        if (l_pKind == std::end(kAccessKinds)) {
+            m_oExpander.concatCode(106944, Dico());
+            break;
+        }
+        if (l_pKind->phrase == kPhraseCalculateurVierge)
+            m_oExpander.concatFreeText(OwnPhrase(kPhraseCalculateurVierge, m_pszLanguage, kCalculateurVierge));
+        else
+            m_oExpander.concatCode(l_pKind->phrase, Dico());
+        if (*l_pKind->maker) m_oExpander.concatFreeText(std::string(" ") + l_pKind->maker);
         break;
-    case 14:
-    case 15:
-        m_oExpander.concatCode(105581, Dico());
-        m_oExpander.concatFreeText(" MMC");
-        break;
-    default:
-        m_oExpander.concatCode(106944, Dico());
-        break;
+    }
     }
     AddLine(m_oExpander.getText());
 }
@@ -863,8 +901,14 @@ void CTracePrinter::PrintDisplayMenu() {
 void CTracePrinter::PrintDisplayUsualCells() {
     std::vector<std::string> l_Items;
     PlayFieldList(4, l_Items);
-    for (const std::string& l_sItem : l_Items)
-        AddLine(ExpandMarkup(l_sItem));
+    // A screen shown while the vehicle was read, which no key answered, shows its lines again
+    // with the reading's result: they print once.
+    const bool l_bAgain = !m_LastWaitLines.empty() && l_Items.size() >= m_LastWaitLines.size() &&
+                          std::equal(m_LastWaitLines.begin(), m_LastWaitLines.end(), l_Items.begin());
+    const size_t l_iFrom = l_bAgain ? m_LastWaitLines.size() : 0;
+    m_LastWaitLines = PlayFieldInt(5) <= 0 ? l_Items : std::vector<std::string>();
+    for (size_t i = l_iFrom; i < l_Items.size(); ++i)
+        AddLine(ExpandMarkup(l_Items[i]));
     PrintKeyLine();
     std::string l_sText;
     if (m_iDetail && PlayText(10, l_sText) && !l_sText.empty()) AddLabelLine(108946, l_sText);
@@ -947,7 +991,7 @@ void CTracePrinter::PrintAffLectDef() {
     PlayFieldList(4, l_Items);
     // A fault the cell has no sentence for keeps the label read with it, in the sentence form.
     auto l_Line = [&](const std::string& p_sItem) {
-        return l_bGPC || p_sItem.rfind("@P", 0) == 0 ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem);
+        return l_bGPC || p_sItem.rfind('@', 0) == 0 ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem);
     };
     // Consulting the faults one after the other shows the same list again: its lines once.
     const bool l_bSameList = !l_Items.empty() && l_Items == m_LastFaultLines;
@@ -1121,6 +1165,13 @@ void CTracePrinter::AddStarHeading(long p_lPhrase, const std::string& p_sStar, c
     m_oExpander.concatCodeStarAndSymbol(p_lPhrase, p_sStar, p_cSymbol, Dico());
     std::string l_sText;
     m_oExpander >> l_sText;
+    // A place holder left empty takes the blank before it away: the symbol ends the phrase.
+    if (p_sStar.empty() && !l_sText.empty() && l_sText.back() == p_cSymbol) {
+        l_sText.pop_back();
+        while (!l_sText.empty() && l_sText.back() == ' ')
+            l_sText.pop_back();
+        l_sText += p_cSymbol;
+    }
     AddLine(l_sText);
 }
 
@@ -1483,7 +1534,7 @@ void CTracePrinter::PrintSaisieCodesPR() {
 
 void CTracePrinter::PrintAccesInternet() {
     AddHeading(111382, ':');
-    PrintAccessKindLine(64, 2601);
+    PrintAccessKindLine(64, kPhraseOperation);
     PrintLabelYesNo(73, 4551, 46485, 90592);
     PrintLabelValue(74, 57094);
     if (m_iDetail == 1) {
@@ -1555,7 +1606,10 @@ void CTracePrinter::PrintDownloadLaunch() {
     if (m_iDetail == 1) {
         PrintLabelValue(13, 83071);
         PrintLabelValue(19, 3237);
-        PrintLabelValue(47, 2601);
+        PrintFieldLine(47, [&](const std::string& p_sFunction) {
+            m_oExpander.concatFreeText(OwnPhrase(kPhraseOperation, m_pszLanguage, kOperation) + ":");
+            m_oExpander.concatFreeText(" " + DownloadFunctionWords(p_sFunction, m_pszLanguage));
+        });
         PrintItemList();
     }
     AddSeparator();
@@ -1901,9 +1955,14 @@ void CTracePrinter::PrintMMCInfo(const std::vector<std::pair<std::string, int>>&
     AddSeparator();
 }
 
+// The label of an MMC ECU's part number, in the print language.
+std::string CTracePrinter::PartNumberLabel() const {
+    return "@T" + OwnPhrase(kPhrasePartNumber, m_pszLanguage, "Numéro de pièce");
+}
+
 void CTracePrinter::PrintCalcGetInfoMMC() {
     std::vector<std::pair<std::string, int>> l_Rows = {
-        {"@TPart Number", 160},   {"@P139218-THESAU", 161}, {"@P139217-THESAU", 162}, {"@P109186-THESAU@\\*", 163},
+        {PartNumberLabel(), 160}, {"@P139218-THESAU", 161}, {"@P139217-THESAU", 162}, {"@P109186-THESAU@\\*", 163},
         {"@P53958-THESAU", 164},  {"@P124808-THESAU", 165}, {"@P125913-THESAU", 105}, {"@P121673-THESAU", 104},
         {"@P136950-THESAU", 166}, {"@P136951-THESAU", 167}, {"@P119614-THESAU", 168}, {"@P106096-THESAU", 169},
         {"@P137397-THESAU", 170}, {"@P137398-THESAU", 171}, {"@P137399-THESAU", 172},
@@ -1920,7 +1979,7 @@ void CTracePrinter::PrintCalcGetInfoMMC() {
 
 void CTracePrinter::PrintGetRefHardSoftMMC() {
     PrintMMCInfo(
-        {{"@P112741-THESAU@\\*", 50}, {"@TPart Number", 160}, {"@P121673-THESAU", 104}, {"@P125913-THESAU", 105}});
+        {{"@P112741-THESAU@\\*", 50}, {PartNumberLabel(), 160}, {"@P121673-THESAU", 104}, {"@P125913-THESAU", 105}});
 }
 
 void CTracePrinter::PrintExecFuncAppli(int p_iKind) {

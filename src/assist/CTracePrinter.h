@@ -132,6 +132,9 @@ public:
     // The fault lines of the last fault result printed: the same list shown again prints only
     // the fault chosen on it.
     std::vector<std::string> m_LastFaultLines;
+    // The lines of the last usual screen that no key answered (shown while the vehicle was read),
+    // when the card just printed was that screen.
+    std::vector<std::string> m_LastWaitLines;
 
 private:
     // The interface's dictionary while the trace prints in another one ("THESAUFR"), else empty.
@@ -160,6 +163,7 @@ private:
     // The shared expander cleared and given a phrase followed by a symbol; its text appended.
     void AddHeading(long p_lPhrase, char p_cSymbol, const char* p_pszDico = nullptr);
     void AddStarHeading(long p_lPhrase, const std::string& p_sStar, char p_cSymbol);
+    std::string PartNumberLabel() const;
     // The shared expander cleared and given the markup; its text, asterisks removed, appended.
     void AddMarkupHeading(const std::string& p_sMarkup);
     std::string ExpandShared(const std::string& p_sMarkup);

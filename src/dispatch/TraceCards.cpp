@@ -13,7 +13,10 @@
 #include "runtime/debug.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,22 +133,82 @@ CTraceVA* NewVA(const IdCard& p_Fiche) {
     return l_pCard;
 }
 
-// The raw lines of the fault's sentences, joined by blanks: the phrases the screen showed.
+// The fault's sentences as the screen showed them, in the sentence form: the phrases they are
+// made of.
 std::string RawSentences(CodeDefault& p_Def) {
-    std::string l_sText;
     const ListString* l_pSentences = p_Def.GetSentences();
-    if (!l_pSentences) return l_sText;
-    const ListRawStrings& l_Raw = l_pSentences->GetRawStrings();
-    for (int i = 0; i < l_Raw.GetItemsInContainer(); ++i) {
-        const std::string* l_pLine = l_Raw[i];
-        if (!l_pLine || l_pLine->empty()) continue;
-        if (!l_sText.empty()) l_sText += ' ';
-        l_sText += *l_pLine;
-    }
-    return l_sText;
+    return l_pSentences ? TraceSentences(l_pSentences->GetRawStrings()) : std::string();
 }
 
 } // namespace
+
+std::string TraceSentences(const std::string& p_sRaw) {
+    // The items of the raw form: a name ("PH", "PR", "TL", "ET") and its text.
+    std::vector<std::pair<std::string, std::string>> l_Items;
+    for (size_t l_iAt = p_sRaw.find('$'); l_iAt != std::string::npos;) {
+        const size_t l_iName = p_sRaw.find('$', l_iAt + 1);
+        if (l_iName == std::string::npos) break;
+        const size_t l_iNext = p_sRaw.find('$', l_iName + 1);
+        l_Items.emplace_back(
+            p_sRaw.substr(l_iAt + 1, l_iName - l_iAt - 1),
+            p_sRaw.substr(l_iName + 1, l_iNext == std::string::npos ? l_iNext : l_iNext - l_iName - 1));
+        l_iAt = l_iNext;
+    }
+    // A line that holds no item is in its own form already (a label of the label base).
+    if (l_Items.empty()) return p_sRaw;
+    // A phrase followed by another phrase, or by nothing, ends its sentence, as on the screen; a
+    // phrase's value ended by a full stop ends it too. A blank stands between sentences and around
+    // free texts.
+    auto l_Literal = [](const std::string& p_sText) {
+        std::string l_sOut;
+        for (char c : p_sText)
+            l_sOut += c == '@' ? std::string("@@") : std::string(1, c);
+        return l_sOut;
+    };
+    std::string l_sMarkup;
+    bool l_bBlank = false;
+    for (size_t i = 0; i < l_Items.size(); ++i) {
+        const auto& [l_sName, l_sText] = l_Items[i];
+        const bool l_bLast = i + 1 == l_Items.size();
+        bool l_bEnd = false;
+        if (l_sName == "PH" || l_sName == "ET") {
+            if (l_bBlank) l_sMarkup += "@\\+";
+            l_bBlank = false;
+            if (l_sName == "ET") {
+                l_sMarkup += l_sText;
+                continue;
+            }
+            l_sMarkup += "@P" + std::to_string(std::strtol(l_sText.c_str(), nullptr, 10)) + "-THESAU";
+            l_bEnd = l_bLast || l_Items[i + 1].first == "PH";
+        } else if (l_sName == "PR") {
+            std::string l_sValue = l_sText;
+            l_bEnd = l_sValue.size() >= 2 && l_sValue.compare(l_sValue.size() - 2, 2, ". ") == 0;
+            if (l_bEnd) l_sValue.erase(l_sValue.size() - 2);
+            l_sMarkup += "@\\*" + l_Literal(l_sValue);
+        } else if (l_sName == "TL") {
+            if (!l_sMarkup.empty()) l_sMarkup += "@\\+";
+            l_sMarkup += "@T" + l_Literal(l_sText);
+            l_bBlank = true;
+            l_bEnd = l_bLast;
+        }
+        if (!l_bEnd) continue;
+        l_sMarkup += "@T.";
+        l_bBlank = true;
+    }
+    return l_sMarkup;
+}
+
+std::string TraceSentences(const StringArray& p_RawLines) {
+    std::string l_sText;
+    for (int i = 0; i < p_RawLines.GetItemsInContainer(); ++i) {
+        const std::string* l_pLine = p_RawLines[i];
+        const std::string l_sLine = l_pLine ? TraceSentences(*l_pLine) : std::string();
+        if (l_sLine.empty()) continue;
+        if (!l_sText.empty()) l_sText += "@\\+";
+        l_sText += l_sLine;
+    }
+    return l_sText;
+}
 
 TraceShownFault TraceFaultAsShown(const CodeDefault& p_Read, CodeDefault* p_pShown) {
     TraceShownFault l_Shown;

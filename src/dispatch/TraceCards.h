@@ -158,6 +158,13 @@ constexpr const char* kLectureTelleQueMontree = "2";
 // took, "1" the first layout and "0" the second. The file alone does not tell it.
 constexpr int kChampPhaseJournal = 186;
 
+// A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
+// coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):
+// the trace prints it whole, in its own language. A line without raw items stays as it is. The
+// lines of a list are joined by a blank.
+std::string TraceSentences(const std::string& p_sRaw);
+std::string TraceSentences(const StringArray& p_RawLines);
+
 // What an ECU's identification zone names, as the trace records it: its system ("$C$") or its
 // engine ("$M$") when the zone gives one, else the ECU type's own when it is one; empty when
 // neither says anything ("UNDEFINED" is no answer, and a whole zone text is no name).

@@ -252,16 +252,17 @@ void VOQ_Manager::traceAffLectureDef(IdCard* p_pCard) {
                 m_pTrace->TStore(3, 4, l_pDef->Getlibelle());
                 continue;
             }
-            // The raw sentence lines, joined by single blanks. A sentence with no raw form (a
-            // label the label base gave, in real mode) is recorded in its own sentence form.
+            // The sentence lines in the sentence form, from their raw lines, joined by single
+            // blanks. A sentence with no raw form (a label the label base gave, in real mode) is
+            // recorded in its own sentence form.
             const ListString* l_pSentences = l_pDef->GetSentences();
             std::string l_sTexte;
             const int l_iLines = l_pSentences ? l_pSentences->GetItemsInContainer() : 0;
             for (int k = 0; k < l_iLines; ++k) {
-                std::string l_sLigne = LineAt(l_pSentences->GetRawStrings(), k);
+                std::string l_sLigne = TraceSentences(LineAt(l_pSentences->GetRawStrings(), k));
                 if (l_sLigne.empty()) l_sLigne = LineAt(*l_pSentences, k);
                 if (l_sLigne.empty()) continue;
-                if (!l_sTexte.empty()) l_sTexte += ' ';
+                if (!l_sTexte.empty()) l_sTexte += "@\\+";
                 l_sTexte += l_sLigne;
             }
             if (l_sTexte.empty()) l_sTexte = l_pDef->Getlibelle();

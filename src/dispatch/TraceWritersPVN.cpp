@@ -81,6 +81,17 @@ std::string Phrase(long p_iNumber, bool p_bPoint) {
     return l_sText;
 }
 
+// The same phrase as the sentence expander codes it: the session trace keeps the phrase, which
+// prints in the trace's language.
+std::string PhraseMarkup(long p_iNumber, bool p_bPoint) {
+    CSentenceExpander l_oExpander;
+    if (p_bPoint)
+        l_oExpander.concatCodeStarAndSymbol(p_iNumber, "", 46, "THESAU");
+    else
+        l_oExpander.concatCode(p_iNumber, "THESAU");
+    return l_oExpander.getRawData();
+}
+
 // The coded phrase that names a country, from its code in the engine database; empty when the
 // database does not know it.
 std::string CountryPhrase(const std::string& p_sCode) {
@@ -324,10 +335,10 @@ void VOQ_Manager::traceLanceTelecodage(IdCard* p_pCard) {
             m_pTrace->TStore(3, 124, l_sCalculo);
         }
         if (p_pCard->answer->status_1 != 1) {
-            m_pTrace->TStore(3, 125, Phrase(127877, true));
+            m_pTrace->TStore(3, 125, PhraseMarkup(127877, true));
         } else if (IsTelecodagePVNAnnule() == 1) {
             const std::string l_sAnnule = Phrase(77293, false);
-            m_pTrace->TStore(3, 125, l_sAnnule);
+            m_pTrace->TStore(3, 125, PhraseMarkup(77293, false));
             if (l_iMode == 1) {
                 l_oPVN.startTraceElement(E_TELECODAGE);
                 l_oPVN.startTraceElement(E_CALC_TLCDG, l_sCalculo);
@@ -340,7 +351,7 @@ void VOQ_Manager::traceLanceTelecodage(IdCard* p_pCard) {
             }
         } else if (!l_bSessionPVN) {
             // Outside a preparation the coding's end is its result, as its screen tells it.
-            m_pTrace->TStore(3, 125, Phrase(106878, true));
+            m_pTrace->TStore(3, 125, PhraseMarkup(106878, true));
         }
     }
     closeTelecodagePVN();

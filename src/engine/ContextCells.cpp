@@ -160,7 +160,9 @@ int Action_React::React_To_Saisie(List_IdCard* p_pList) {
         const std::string label = SerialLabel();
         ListString& lines = content->Texte.Lines;
         AddOwned(lines, RightToLeft() ? text + " = " + label : label + " = " + text);
-        lines.GetRawStrings().Add("$PH$14020$PR$" + text);
+        // The raw line reads as the display line: the label's place holder emptied, then "= " and
+        // the number, which the phrase's place holder would otherwise take before the label.
+        lines.GetRawStrings().Add("$PH$14020$PR$$TL$= " + text);
     }
     if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
     return 1;

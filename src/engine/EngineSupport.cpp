@@ -51,6 +51,11 @@ std::string PhraseAndSymbol(long p_lNumber, char p_cSymbol) {
     return text.getRawData();
 }
 
+void AddPhraseLine(ListString& p_Lines, const CSentenceExpander& p_Text) {
+    p_Lines.StringArray::Add(new std::string(p_Text.getText()));
+    p_Lines.GetRawStrings().Add("$ET$" + p_Text.getRawData());
+}
+
 ListString WithDefaultText(const ListString& p_Lines) {
     const std::string phrase = GetDicoPhrase(78759);
     ListString out;

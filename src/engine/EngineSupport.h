@@ -7,6 +7,7 @@
 
 #include <string>
 
+class CSentenceExpander;
 class Contexte;
 class ListString;
 class TypeOfCalculo;
@@ -24,6 +25,11 @@ void AppendNotification(List_IdCard* p_pList, const std::string& p_sMessage);
 
 // A phrase of the current dictionary followed by a symbol, in the coded form of the screens.
 std::string PhraseAndSymbol(long p_lNumber, char p_cSymbol);
+
+// Appends a line of the engine's own screen (a wait, a result) built of phrases: its text in the
+// interface's language, and as its raw form the phrases themselves, so that the session trace
+// prints the line in the trace's language.
+void AddPhraseLine(ListString& p_Lines, const CSentenceExpander& p_Text);
 
 // The engine's texts in the debug stream.
 void DebugText(const std::string& p_sText);

@@ -324,7 +324,11 @@ int Action_React::React_To_AffLectureDef(List_IdCard* p_pList) {
                 display->display.previous_answer = previousAnswer;
             }
             ListString wait;
-            wait.Add(GetDicoPhrase(PHRASE_JOURNAL_READING) + "\n" + GetDicoPhrase(PHRASE_PLEASE_WAIT));
+            CSentenceExpander waitLine;
+            waitLine.concatCode(PHRASE_JOURNAL_READING, "THESAU");
+            waitLine.goToLine(1);
+            waitLine.concatCode(PHRASE_PLEASE_WAIT, "THESAU");
+            engine::AddPhraseLine(wait, waitLine);
             display->display.formatted_text.SetLines(wait);
             CSentenceExpander label;
             label.setTextFormat(2);
@@ -413,8 +417,11 @@ int Action_Do::Exec_TreatEffDefFirst(List_IdCard* p_pList) {
     auto* display = new ParamDisplayUsualCells;
     display->display.cell_type = Current_Cell->Type_Of_Cell;
     ListString wait;
-    wait.Add(GetDicoPhrase(PHRASE_CLEARING) + ".");
-    wait.Add(GetDicoPhrase(PHRASE_PLEASE_WAIT) + ".");
+    for (long phrase : {PHRASE_CLEARING, PHRASE_PLEASE_WAIT}) {
+        CSentenceExpander line;
+        line.concatCodeAndSymbol(phrase, '.', "THESAU");
+        engine::AddPhraseLine(wait, line);
+    }
     display->display.formatted_text.SetLines(wait);
     engine::AppendCard(p_pList, display, IdCard::SCREEN);
     return 1;
@@ -455,8 +462,8 @@ int Action_React::React_To_EffDef(List_IdCard* p_pList) {
         notOk = clearing->m_NotOk;
         clearing->m_iEffacement = cleared;
     }
-    ListString shown;
-    shown.AssignLines(cleared ? ok : notOk);
+    // The tree's lines with their raw forms, the phrases they are made of.
+    ListString shown = cleared ? ok : notOk;
     TraceLine(cleared ? "$FCT$$FPT$$PH$33300$TL$   OK" : "$FCT$$FPT$$PH$33300$TL$   NOT OK");
 
     if (Current_Cell->Type_Of_Cell != PrimitivCell::CteTypeTEST) {

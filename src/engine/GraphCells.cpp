@@ -155,7 +155,9 @@ void Action_Do::PushMPMWaitCard(List_IdCard* p_pList) {
     auto* request = new ParamDisplayUsualCells;
     UsualDisplay& display = request->display;
     if (Current_Cell) display.cell_type = Current_Cell->Type_Of_Cell;
-    display.formatted_text.Lines.Add(GetDicoPhrase(PHRASE_PLEASE_WAIT));
+    CSentenceExpander wait;
+    wait.concatCode(PHRASE_PLEASE_WAIT, "THESAU");
+    engine::AddPhraseLine(display.formatted_text.Lines, wait);
     engine::AppendCard(p_pList, request, IdCard::SCREEN);
 }
 

@@ -106,9 +106,14 @@ void InstallerLectureReelle(int ecuHandle, const std::string& familleCalculateur
 }
 
 namespace {
-// Destroys the window of the measurement and gives the waiting mouse back to the pumps.
+TexteTraceEcran& TexteTrace(TFenetreParam& fenetre) { return fenetre.getEcranParam().TexteTrace(); }
+TexteTraceEcran& TexteTrace(TFenetreParamHtml& fenetre) { return fenetre.getEcranParamHtml().TexteTrace(); }
+
+// Destroys the window of the measurement and gives the waiting mouse back to the pumps. The
+// screen as it was left reaches the session trace, unless its values were stored.
 template <class Fenetre> void FermerFenetre(Fenetre*& fenetre) {
     if (fenetre) {
+        TexteTrace(*fenetre).EnvoieSiAucun();
         fenetre->Destroy(0);
         delete fenetre;
         fenetre = nullptr;

@@ -363,7 +363,18 @@ void TEcranParam::getRectParam(int index, TRect& rect) const {
 
 // --- Values ---
 
-void TEcranParam::EnvoieTexte(const std::string& texte) { EnvoyerTexteEcran(m_strTexteTrace, texte); }
+void TEcranParam::EnvoieTexte(const std::string& texte) { m_oTexteTrace.Note(texte); }
+
+void TexteTraceEcran::Envoie() {
+    if (m_sTexte.empty()) return;
+    m_bEnvoye = true;
+    std::string garde;
+    EnvoyerTexteEcran(garde, m_sTexte);
+}
+
+void TexteTraceEcran::EnvoieSiAucun() {
+    if (!m_bEnvoye) Envoie();
+}
 
 std::string TexteEcranCodes(const std::string& codeTitre, const TTabParamIHM& params) {
     std::string texte = codeTitre + "$";

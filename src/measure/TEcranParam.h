@@ -18,6 +18,23 @@
 constexpr unsigned kMsgEcranParam = 0x7E8;
 constexpr unsigned kEcranParamTexte = 2;
 
+// What a parameter screen shows, for the session trace: the screen text of its last refresh. It
+// reaches the trace when the technician stores the values, and as the screen is left when none
+// were stored: a screen refreshed for minutes prints once, as the technician saw it.
+class TexteTraceEcran {
+public:
+    void Note(const std::string& texte) { m_sTexte = texte; }
+    const std::string& Texte() const { return m_sTexte; }
+    // The values stored: the text as it stands now.
+    void Envoie();
+    // The screen left: the text as it stands, unless values were stored.
+    void EnvoieSiAucun();
+
+private:
+    std::string m_sTexte;
+    bool m_bEnvoye = false;
+};
+
 class TEcranParam {
 public:
     TEcranParam(const std::string& titreFenetre, const std::string& sousTitreFenetre);
@@ -53,8 +70,9 @@ public:
     TEvVisuBufferTEP& getVisuBuffer() { return m_oVisuBuffer; }
     const TRect& getRectZone() const { return m_rectZone; }
     const TRect& getRectAide() const { return m_rectAide; }
-    // The screen text sent at the last refresh that asked for a repaint.
-    const std::string& getTexteTrace() const { return m_strTexteTrace; }
+    // The screen text of the last refresh that asked for a repaint, for the session trace.
+    const std::string& getTexteTrace() const { return m_oTexteTrace.Texte(); }
+    TexteTraceEcran& TexteTrace() { return m_oTexteTrace; }
 
 protected:
     // The twin screen: header zone, small fonts, no cursor marks.
@@ -106,7 +124,7 @@ protected:
     CBitmapLoader* m_pCurseurDroit = nullptr;
     int m_bSimpleStockage = 0;
     int m_bPremiereMaj = 0;
-    std::string m_strTexteTrace;
+    TexteTraceEcran m_oTexteTrace;
 };
 
 class TEcranParam2 : public TEcranParam {

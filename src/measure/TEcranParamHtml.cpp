@@ -199,6 +199,6 @@ int TEcranParamHtml::MajValeurs(const TTabParamIHM& params) {
         m_bPremiereMaj = 0;
         resultat = 1;
     }
-    if (resultat == 1) EnvoyerTexteEcran(m_strTexteTrace, TexteEcranCodes(m_strCodeTitre, m_tabParam));
+    if (resultat == 1) m_oTexteTrace.Note(TexteEcranCodes(m_strCodeTitre, m_tabParam));
     return resultat;
 }

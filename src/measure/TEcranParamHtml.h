@@ -6,6 +6,7 @@
 #include "framework/dc.h"
 #include "framework/gdi.h"
 #include "framework/geometry.h"
+#include "measure/TEcranParam.h"
 #include "measure/TParamIHM.h"
 #include "winlib/webvu.h"
 
@@ -39,8 +40,9 @@ public:
     const TRect& getRectAide() const { return m_rectAide; }
     const TRect& getRectHtml() const { return m_rectHtml; }
     WrapperCtrlHtml& getCtrlHtml() { return m_oCtrlHtml; }
-    // The screen text sent at the last refresh that asked for a repaint.
-    const std::string& getTexteTrace() const { return m_strTexteTrace; }
+    // The screen text of the last refresh that asked for a repaint, for the session trace.
+    const std::string& getTexteTrace() const { return m_oTexteTrace.Texte(); }
+    TexteTraceEcran& TexteTrace() { return m_oTexteTrace; }
 
 private:
     TTabParamIHM m_tabParam;
@@ -58,7 +60,7 @@ private:
     int32_t m_bPremiereMaj = 0;
     WrapperCtrlHtml m_oCtrlHtml;
     std::string m_strAide;
-    std::string m_strTexteTrace;
+    TexteTraceEcran m_oTexteTrace;
 };
 
 // A text as a JavaScript string literal's content between single quotes: backslashes, quotes,

@@ -74,6 +74,7 @@ void TFenetreParam::Sauve() {
     if (!slots.ChargerNomsSauveEcran(param, donnees, slot)) return;
     if (!m_oEcranParam.SauveEcranMPMSurFichier(param.c_str(), donnees.c_str())) return;
     slots.SaveGeneralData(slot - 1);
+    m_oEcranParam.TexteTrace().Envoie();
     MarquerEnregistrement(kPhraseValeursEnregistrees, kPhraseEmplacement, std::to_string(slot));
     TClientDC dc(GetHandle());
     RedessineAide(dc, 0);

@@ -142,7 +142,11 @@ void TFenetreParamHtml::ValidEvent() {
 
 void TFenetreParamHtml::Terminer() {
     assert(m_pToucheSortie != nullptr && "m_pToucheSortie != NULL");
-    if (CGestionMPM::getInstance()->m_bEnregistrement) MarquerEnregistrement(kPhraseFinGraphique);
+    // The values at the recording's end are those it stored.
+    if (CGestionMPM::getInstance()->m_bEnregistrement) {
+        m_oEcranParamHtml.TexteTrace().Envoie();
+        MarquerEnregistrement(kPhraseFinGraphique);
+    }
     if (m_pToucheSortie) *m_pToucheSortie = static_cast<int>(VK_RETURN);
     m_bGardeFocus = 0;
 }

@@ -19,12 +19,7 @@ TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsShownThenTested) {
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     // Every fault consulted, the tree clears them and measures the battery.
-    for (int fault = 0; fault < 4; ++fault) {
-        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
-        Press(VK_RETURN);
-        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
-        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
-    }
+    ConsultEveryFault();
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });

@@ -81,13 +81,6 @@ protected:
             lines.push_back(line.text);
         return lines;
     }
-    // The lines one a row, for the failure messages.
-    static std::string Joined(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
-    }
     static size_t Count(const std::vector<std::string>& lines, const std::string& line) {
         return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
     }

@@ -33,12 +33,7 @@ protected:
     void WalkTheDiagnosisRoadToItsEnd() {
         WalkToTheInjectionTree();
         PressWhenOnTop<TFenetreParam>(VK_F1);
-        for (int fault = 0; fault < 4; ++fault) {
-            WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
-            Press(VK_RETURN);
-            SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
-            SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
-        }
+        ConsultEveryFault();
         SeeAndPress("Les défauts ont été effacés", VK_RETURN);
         SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
         SeeAndPress("La tension de la batterie est correcte.", VK_RETURN);

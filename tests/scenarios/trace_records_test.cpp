@@ -58,19 +58,7 @@ protected:
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         return lines;
     }
-    // The lines of print job `index`, trimmed.
-    std::vector<std::string> PrintedJob(size_t index, size_t jobs) {
-        std::vector<std::string> lines;
-        EXPECT_EQ(Display().PrintJobs().size(), jobs);
-        if (Display().PrintJobs().size() <= index) return lines;
-        for (const rt::PrintedLine& line : Display().PrintJobs()[index].lines)
-            lines.push_back(Trimmed(line.text));
-        return lines;
-    }
-    static size_t Starting(const std::vector<std::string>& lines, const std::string& head) {
-        return static_cast<size_t>(
-            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
-    }
+    using walk::DemoWalkTest::PrintedJob;
     // The lines of the only print job, trimmed.
     std::vector<std::string> PrintedJob() {
         std::vector<std::string> lines;
@@ -79,12 +67,6 @@ protected:
         for (const rt::PrintedLine& line : Display().PrintJobs()[0].lines)
             lines.push_back(Trimmed(line.text));
         return lines;
-    }
-    static std::string Joined(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const std::string& line : lines)
-            text += line + "\n";
-        return text;
     }
     // The index of the first line at or after `from` that begins with the text; npos when none.
     static size_t Find(const std::vector<std::string>& lines, const std::string& begin, size_t from = 0) {
@@ -269,12 +251,7 @@ TEST_F(TraceRecordsTest, TheMeasuredBatteryVoltageIsPrinted) {
     ListTheFaults();
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
-    for (int fault = 0; fault < 4; ++fault) {
-        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
-        Press(VK_RETURN);
-        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
-        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
-    }
+    ConsultEveryFault();
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });
@@ -466,19 +443,7 @@ TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain
 // diagnosis road, to its end cell, whose list prints both: the running trace in French, the
 // memorised one in English. The memorised trace's heading holds no DAM number: none was given.
 TEST_F(TraceRecordsTest, AnEnglishTraceMemorisedPrintsInEnglishAndTheNextSessionInFrench) {
-    ToComplementaryItem(5);
-    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
-    PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
-    PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // the English dictionary
-    Press(VK_RETURN);
-    Display().WaitFor("the quality sheet's introduction", [] {
-        auto* w = screen::TopWindowAs<TStandardTextWindow>();
-        return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
-    });
-    Press(VK_F1);
-    PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
-    SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
-    Display().WaitFor("the complementary menu", [] { return MenuShown(); });
+    TraceInEnglish();
     for (int i = 0; i < 8; ++i)
         Press(VK_UP);
     ChooseInMenu(2); // "Retour au menu principal."

@@ -6,8 +6,10 @@
 #include "shell/mirvanApp.h"
 
 #include "assist/CTracePrinter.h"
+#include "assist/TEvSaisieIdClient.h"
 #include "cards/IdCard.h"
 #include "dispatch/VOQ_Manager.h"
+#include "faults/CLectureDefautsForm.h"
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/print.h"
@@ -21,9 +23,12 @@
 #include "support/screen.h"
 #include "tracelib/tracelib.h"
 #include "win/winsys.h"
+#include "winlib/fichequalite.h"
+#include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -71,6 +76,27 @@ protected:
         for (int i = 0; i < set.NbPrintElements(); ++i)
             lines.push_back(Trimmed(set[i].GetTexte()));
         return lines;
+    }
+    // The lines of print job `index` of `jobs`, trimmed.
+    std::vector<std::string> PrintedJob(size_t index, size_t jobs) {
+        std::vector<std::string> lines;
+        EXPECT_EQ(Display().PrintJobs().size(), jobs);
+        if (Display().PrintJobs().size() <= index) return lines;
+        for (const rt::PrintedLine& line : Display().PrintJobs()[index].lines)
+            lines.push_back(Trimmed(line.text));
+        return lines;
+    }
+    // The lines one a row, for the failure messages.
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        return text;
+    }
+    // How many lines begin with the text.
+    static size_t Starting(const std::vector<std::string>& lines, const std::string& head) {
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
     }
     static std::string Trimmed(std::string text) {
         while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
@@ -169,6 +195,33 @@ protected:
         SeeAndPress("Branchez l'outil", VK_F5);
         SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
         ChooseInMenu(item);
+    }
+
+    // The trace's language chosen English on the complementary menu (its item 5), the customer's
+    // form and the quality sheets left with F1: back on the menu.
+    void TraceInEnglish() {
+        ToComplementaryItem(5);
+        SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
+        PressWhenOnTop<TEvTraceLangue>(VK_DOWN); // the English dictionary
+        Press(VK_RETURN);
+        Display().WaitFor("the quality sheet's introduction", [] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
+        });
+        Press(VK_F1);
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+        SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
+        Display().WaitFor("the complementary menu", [] { return MenuShown(); });
+    }
+    // The injection's four faults of the fault list, each consulted to its tree's end.
+    void ConsultEveryFault() {
+        for (int fault = 0; fault < 4; ++fault) {
+            WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+            Press(VK_RETURN);
+            SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+            SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+        }
     }
 
     // The workshop's setup asks for no complete fault reading: the demo vehicle, which takes it,

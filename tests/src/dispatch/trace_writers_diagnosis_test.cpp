@@ -241,8 +241,8 @@ TEST_F(DiagnosisWritersTest, FaultDisplays) {
     answer->item = 0;
     auto card = Card(make(SOURCE_LIBELLE_DEF_SGML), answer);
     Write(card.get());
-    EXPECT_EQ(Fields(),
-              (std::vector<TraceRecord>{R(3, 5, "7"), R(3, 2, "0"), R(3, 176, "SGML"), R(3, 4, "$PH$1 $PH$2 $PH$3")}));
+    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 5, "7"), R(3, 2, "0"), R(3, 176, "SGML"),
+                                                  R(3, 4, "@P1-THESAU@T.@\\+@P2-THESAU@T.@\\+@P3-THESAU@T.")}));
     card = Card(make(SOURCE_LIBELLE_DEF_GPC));
     Write(card.get());
     EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 176, "GPC"), R(3, 4, "@P5-THESAU")}));

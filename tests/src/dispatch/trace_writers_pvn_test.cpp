@@ -229,7 +229,7 @@ TEST_F(PVNWritersTest, Coding) {
     auto card = Card(Coding(), CodingAnswer(0), IdCard::COMMUNICATION);
     Write(card.get());
     EXPECT_EQ(Fields(),
-              (std::vector<TraceRecord>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, Phrase(127877, true))}));
+              (std::vector<TraceRecord>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, "@P127877-THESAU@\\*@T.")}));
     EXPECT_TRUE(ops.empty());
 
     // A session with a failed item, in a new-vehicle report.
@@ -266,7 +266,9 @@ TEST_F(PVNWritersTest, Coding) {
     card = Card(Coding(), CodingAnswer(1), IdCard::COMMUNICATION);
     Write(card.get());
     const std::string cancelled = Phrase(77293, false);
-    EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, cancelled)}));
+    // The trace keeps the phrase, the report its text.
+    EXPECT_EQ(Fields(),
+              (std::vector<TraceRecord>{R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"), R(3, 125, "@P77293-THESAU")}));
     EXPECT_EQ(ops, (std::vector<std::string>{"start 3", "start 16 UCH", "start 17 " + cancelled, "store 19 Impose",
                                              "store 33 NOK", "end 17", "end 16", "end 3"}));
 

@@ -122,7 +122,7 @@ TEST_F(ContextCellsTest, AnEntryWithALoadAsksPushesAndMovesOnThenItsAnswerExtend
     EXPECT_EQ(Context().IsDAMPresent(), 1);
     const ListString& passed = At(3, 1)->Content->Texte.Lines;
     EXPECT_EQ(Last(passed), "Numéro de série = 1234567");
-    EXPECT_EQ(Last(passed.GetRawStrings()), "$PH$14020$PR$1234567");
+    EXPECT_EQ(Last(passed.GetRawStrings()), "$PH$14020$PR$$TL$= 1234567");
     EXPECT_NE(TraceTxt().find("$PH$61107$FES$10$TL$1234567\r\n\r\n"), std::string::npos) << TraceTxt();
     EXPECT_EQ(dispatcher.Pending(IdCard::_SAISIE), nullptr);
 }
@@ -135,10 +135,10 @@ TEST_F(ContextCellsTest, TheEnteredValueKeepsItsSignAndFollowsTheWritingDirectio
         const char* display;
         const char* raw;
     } cases[] = {
-        {"FR", 1234567, "Numéro de série = 1234567", "$PH$14020$PR$1234567"},
-        {"FR", -42, "Numéro de série = -42", "$PH$14020$PR$-42"},
-        {"AR", 1234567, "1234567 = Numero  de serie", "$PH$14020$PR$1234567"},
-        {"AR", -42, "-42 = Numero  de serie", "$PH$14020$PR$-42"},
+        {"FR", 1234567, "Numéro de série = 1234567", "$PH$14020$PR$$TL$= 1234567"},
+        {"FR", -42, "Numéro de série = -42", "$PH$14020$PR$$TL$= -42"},
+        {"AR", 1234567, "1234567 = Numero  de serie", "$PH$14020$PR$$TL$= 1234567"},
+        {"AR", -42, "-42 = Numero  de serie", "$PH$14020$PR$$TL$= -42"},
     };
     for (const auto& c : cases) {
         LEXA_GlobalExternalData::gObj()->setLangue(c.language);

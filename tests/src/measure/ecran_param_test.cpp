@@ -191,7 +191,9 @@ TEST_F(EcranParamTest, RightToLeftPutsTheValueColumnOnTheLeftAndTheColonFirst) {
     EXPECT_TRUE(gauche[1].IsTexteFormatFlag(2048));
 }
 
-TEST_F(EcranParamTest, RefreshesSendTheScreenTextOnlyWhenAShownRowChanged) {
+// A refresh notes the screen text when a shown row changed; the text reaches the main window
+// (the session trace) once: when the values are stored, or as the screen is left without any.
+TEST_F(EcranParamTest, RefreshesNoteTheScreenTextWhichIsSentOnceStoredOrLeft) {
     Principale principale;
     ASSERT_TRUE(principale.Create());
     ZORVANE_GlobalExternalData::gObj()->setMainWindow(&principale);
@@ -203,24 +205,38 @@ TEST_F(EcranParamTest, RefreshesSendTheScreenTextOnlyWhenAShownRowChanged) {
     e.setTitre("Moteur", 12, "@P900-THESAU");
     TClientDC dc(w.GetHandle());
     EXPECT_EQ(e.MajValeurs(lignes, dc), 1) << "the first refresh always repaints";
-    ASSERT_EQ(principale.textes.size(), 1u);
-    EXPECT_EQ(principale.textes[0].rfind("@P900-THESAU$@P1000-THESAU|0|tr/min$@P1001-THESAU|@P55-THESAU|tr/min$", 0),
-              0u);
-    EXPECT_NE(principale.textes[0].find("$@P1002-THESAU|20|@P66-THESAU$"), std::string::npos);
+    EXPECT_TRUE(principale.textes.empty()) << "a refresh sends nothing";
+    EXPECT_EQ(e.getTexteTrace().rfind("@P900-THESAU$@P1000-THESAU|0|tr/min$@P1001-THESAU|@P55-THESAU|tr/min$", 0), 0u);
+    EXPECT_NE(e.getTexteTrace().find("$@P1002-THESAU|20|@P66-THESAU$"), std::string::npos);
 
     TTabParamIHM nouveaux = lignes;
     nouveaux[39].m_strValeur = "caché";
+    const std::string avant = e.getTexteTrace();
     EXPECT_EQ(e.MajValeurs(nouveaux, dc), 0);
-    EXPECT_EQ(principale.textes.size(), 1u) << "no text for a hidden row";
+    EXPECT_EQ(e.getTexteTrace(), avant) << "no text for a hidden row";
     EXPECT_EQ(e.getParams()[39].m_strValeur, "caché") << "but the row holds its new value";
 
     nouveaux[0].m_strValeur = "850";
     EXPECT_EQ(e.MajValeurs(nouveaux, dc), 1);
     EXPECT_EQ(e.getTypeDessin(), 1);
+    // Stored: the text as it stands; left afterwards: nothing more.
+    e.TexteTrace().Envoie();
+    e.TexteTrace().EnvoieSiAucun();
+    ASSERT_EQ(principale.textes.size(), 1u);
+    EXPECT_NE(principale.textes[0].find("@P1000-THESAU|850|tr/min$"), std::string::npos);
+
+    // A screen left without any stored sends its last text once.
+    TEcranParam f("Mesures", "Moteur");
+    Prepare(f, lignes);
+    f.setTitre("Moteur", 12, "@P900-THESAU");
+    f.MajValeurs(lignes, dc);
+    f.MajValeurs(nouveaux, dc);
+    f.TexteTrace().EnvoieSiAucun();
     ASSERT_EQ(principale.textes.size(), 2u);
-    EXPECT_NE(principale.textes[1].find("@P1000-THESAU|850|tr/min$"), std::string::npos);
+    EXPECT_EQ(principale.textes[1], f.getTexteTrace());
     ZORVANE_GlobalExternalData::gObj()->setMainWindow(nullptr);
-    EXPECT_EQ(e.MajValeurs(Lignes(40), dc), 1) << "without a main window nothing is sent";
+    f.TexteTrace().Envoie();
+    EXPECT_EQ(principale.textes.size(), 2u) << "without a main window nothing is sent";
 }
 
 // --- The window ---

@@ -156,17 +156,21 @@ TEST_F(FenetreParamHtmlTest, EveryRefreshPushesEachValueAndStoresASample) {
 
         // The first refresh counts as a change although no value changed since construction.
         EXPECT_EQ(ecran.MajValeurs(params), 1);
-        ASSERT_EQ(principale.textes.size(), 1u);
-        EXPECT_EQ(principale.textes[0], "@TTitre$@TREGIME|780|u$@TTEMP|???|u$@TVERSION|NRC16|u$@TEMBRAYAGE|Relâché|u$");
+        EXPECT_EQ(ecran.getTexteTrace(),
+                  "@TTitre$@TREGIME|780|u$@TTEMP|???|u$@TVERSION|NRC16|u$@TEMBRAYAGE|Relâché|u$");
         EXPECT_EQ(ecran.getParams()[1].m_bIsString, 1) << "a missing value makes a text";
-        // Unchanged: nothing sent, but every value pushed and stored again, at the mean time.
+        // Unchanged: the same text, but every value pushed and stored again, at the mean time.
         EXPECT_EQ(ecran.MajValeurs(Quatre(3000)), 0);
-        EXPECT_EQ(principale.textes.size(), 1u);
         TTabParamIHM autre = Quatre(5000);
         autre[0].m_strValeur = "812";
         autre[0].m_fValeur = 812;
         EXPECT_EQ(ecran.MajValeurs(autre), 1);
-        EXPECT_EQ(principale.textes.size(), 2u);
+        // Refreshes send nothing: the screen reaches the trace once, when stored or left.
+        EXPECT_TRUE(principale.textes.empty());
+        ecran.TexteTrace().EnvoieSiAucun();
+        EXPECT_EQ(
+            principale.textes,
+            (std::vector<std::string>{"@TTitre$@TREGIME|812|u$@TTEMP|???|u$@TVERSION|NRC16|u$@TEMBRAYAGE|Relâché|u$"}));
     }
     const std::vector<std::string> scripts = Scripts();
     ASSERT_EQ(scripts.size(), 12u);
@@ -189,6 +193,7 @@ TEST_F(FenetreParamHtmlTest, WithoutParametersOnlyTheTitleSourceIsSent) {
     ecran.setTitre("", 0, "@TTitre");
     EXPECT_EQ(ecran.MajValeurs({}), 1);
     EXPECT_EQ(ecran.MajValeurs({}), 0);
+    ecran.TexteTrace().EnvoieSiAucun();
     EXPECT_EQ(principale.textes, (std::vector<std::string>{"@TTitre$"}));
     EXPECT_TRUE(Scripts().empty());
     EXPECT_TRUE(Echantillons(0).empty());
