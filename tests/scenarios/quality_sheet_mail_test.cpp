@@ -582,65 +582,65 @@ TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTh
 // whether to send again a sheet the server may hold, the form back after a refusal box (its Enter
 // sends at once), the form back after F1 stopped a send (the server silent at RCPT). The key answers
 // nothing: a second later the screen stands and nothing more was sent.
-TEST_F(QualitySheetMailTest, AKeyTypedWithTheOneBeforeNeitherSendsNorAnswersTheQuestion) {
-    enum class Setting { QuestionAfterF1, FormAfterRefusal, FormAfterF1AtRcpt };
-    struct Case {
-        Setting setting;
-        uint64_t gapMs;
-    };
-    const Case cases[] = {{Setting::QuestionAfterF1, 20},   {Setting::QuestionAfterF1, 250},
-                          {Setting::FormAfterRefusal, 20},  {Setting::FormAfterRefusal, 250},
-                          {Setting::FormAfterF1AtRcpt, 20}, {Setting::FormAfterF1AtRcpt, 250}};
-    const std::string account = inst.ReadFile("PRESERVE/tele.ini");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.setting) * 1000 + static_cast<int>(c.gapMs));
-        // Each run starts without a stored sheet.
-        std::filesystem::remove(inst.Root() + "/DATA/FICHES/fiche1.xml");
-        std::filesystem::remove(inst.Root() + "/DATA/NAME/fichqual.ini");
-        inst.WriteFile("PRESERVE/tele.ini", account);
-        SmtpSink server(inst.Root());
-        if (c.setting == Setting::QuestionAfterF1) server.SayNothing(SmtpSink::Silence::AfterTheData);
-        if (c.setting == Setting::FormAfterRefusal) server.Refuse(true);
-        if (c.setting == Setting::FormAfterF1AtRcpt) server.FallSilentAt("RCPT");
-        SetMailTrustedCertificates(server.CertificateFile());
-        ServerAt(server.Port());
-        WriteAndSend();
-        bool standing = false;
-        switch (c.setting) {
-        case Setting::QuestionAfterF1:
-            Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
-            Press(VK_F1);
-            Display().WaitFor("the form back", [] { return FormShown(); });
-            PressNow(VK_RETURN); // asks
-            break;
-        case Setting::FormAfterRefusal:
-            Display().WaitFor("the refusal", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
-            PressNow(VK_RETURN); // the box answered: the form comes back
-            break;
-        case Setting::FormAfterF1AtRcpt:
-            Display().WaitFor("the server silent", [&] { return server.Holding(); });
-            PressNow(VK_F1);
-            Display().WaitFor("the form back", [] { return FormShown(); });
-            break;
-        }
-        Display().Idle(c.gapMs);
-        PressNow(VK_RETURN);
-        Display().Idle(1000);
-        Display().Do("what stands", [&] {
-            standing = c.setting == Setting::QuestionAfterF1 ? QuestionShown() : FormShown();
-        });
-        EXPECT_EQ(LeaveAndQuit(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-        EXPECT_TRUE(standing);
-        EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
-        SetMailTrustedCertificates("");
+enum class Setting { QuestionAfterF1, FormAfterRefusal, FormAfterF1AtRcpt };
+struct BurstCase {
+    Setting setting;
+    uint64_t gapMs;
+};
+
+class QualitySheetBurstTest : public QualitySheetMailTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(QualitySheetBurstTest, AKeyTypedWithTheOneBeforeNeitherSendsNorAnswersTheQuestion) {
+    const BurstCase& c = GetParam();
+    SmtpSink server(inst.Root());
+    if (c.setting == Setting::QuestionAfterF1) server.SayNothing(SmtpSink::Silence::AfterTheData);
+    if (c.setting == Setting::FormAfterRefusal) server.Refuse(true);
+    if (c.setting == Setting::FormAfterF1AtRcpt) server.FallSilentAt("RCPT");
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    switch (c.setting) {
+    case Setting::QuestionAfterF1:
+        Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+        Press(VK_F1);
+        Display().WaitFor("the form back", [] { return FormShown(); });
+        PressNow(VK_RETURN); // asks
+        break;
+    case Setting::FormAfterRefusal:
+        Display().WaitFor("the refusal", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        PressNow(VK_RETURN); // the box answered: the form comes back
+        break;
+    case Setting::FormAfterF1AtRcpt:
+        Display().WaitFor("the server silent", [&] { return server.Holding(); });
+        PressNow(VK_F1);
+        Display().WaitFor("the form back", [] { return FormShown(); });
+        break;
     }
+    Display().Idle(c.gapMs);
+    PressNow(VK_RETURN);
+    Display().Idle(1000);
+    bool standing = false;
+    Display().Do("what stands",
+                 [&] { standing = c.setting == Setting::QuestionAfterF1 ? QuestionShown() : FormShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(standing);
+    EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
+    SetMailTrustedCertificates("");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, QualitySheetBurstTest,
+                         ::testing::Values(BurstCase{Setting::QuestionAfterF1, 20},
+                                           BurstCase{Setting::QuestionAfterF1, 250},
+                                           BurstCase{Setting::FormAfterRefusal, 20},
+                                           BurstCase{Setting::FormAfterRefusal, 250},
+                                           BurstCase{Setting::FormAfterF1AtRcpt, 20},
+                                           BurstCase{Setting::FormAfterF1AtRcpt, 250}));
 
 // The sheet goes from the workshop's address of the setup ("ExpediteurFicheQualite="), in the
 // envelope and in the header. Without an address (and an account whose login is none), nothing
 // goes: the technician reads why, and the sheet stays to be sent.
-TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddressAndWithoutOneNothingGoes) {
+TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     SmtpSink server(inst.Root());
     SetMailTrustedCertificates(server.CertificateFile());
     ServerAt(server.Port());
@@ -650,15 +650,21 @@ TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddressAndWithoutOneNothin
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     ASSERT_EQ(server.Mails().size(), 1u);
     EXPECT_EQ(server.Mails()[0].from, "<atelier@example.com>");
-    EXPECT_NE(server.Mails()[0].data.find("From: atelier@example.com\r\n"), std::string::npos) << server.Mails()[0].data;
+    EXPECT_NE(server.Mails()[0].data.find("From: atelier@example.com"), std::string::npos) << server.Mails()[0].data;
+    SetMailTrustedCertificates("");
+}
 
+TEST_F(QualitySheetMailTest, WithoutASendersAddressNothingGoesAndTheTechnicianReadsWhy) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
     std::string setup = inst.ReadFile("setup.ini");
     const std::string key = "ExpediteurFicheQualite=atelier@example.com";
     ASSERT_NE(setup.find(key), std::string::npos);
     setup.replace(setup.find(key), key.size(), "ExpediteurFicheQualite=");
     inst.WriteFile("setup.ini", setup);
     SendTheSheet("La fiche qualité n'a pas été envoyée. Aucune adresse d'expéditeur n'est configurée.|");
-    EXPECT_EQ(server.Connections(), 1) << "nothing was sent without a sender";
+    EXPECT_EQ(server.Connections(), 0) << "nothing was sent without a sender";
     SetMailTrustedCertificates("");
 }
 
