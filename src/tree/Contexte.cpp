@@ -202,11 +202,7 @@ void Contexte::PopIf(int32_t type, const char* name) {
 void Contexte::PopCommercialType() {
     PopIf(ContexteEtat::TYPE_VEHICULE, "commercialType");
     m_ListeFamilles.Flush(TShouldDelete::Delete);
-    // A type chosen inside a road that chose one before: that one is in hand again (none when no
-    // type is left).
-    int32_t voies16 = 0;
-    const std::string outer = m_Pile.Top() ? GetTypeCommercial(voies16) : std::string();
-    ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType(outer);
+    ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("");
 }
 
 void Contexte::PopCommercialNum() {
