@@ -170,6 +170,12 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
     return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
 }
 
+bool AskBeforeActing(const std::string& question, TWindow* parent) {
+    auto box = std::make_unique<TT2KBoxWindow>(parent, "", "", std::vector<std::string>{question}, "danger.bmp");
+    const std::vector<int> keys = ShowKeyLayout(*box, 3);
+    return box->RunUntilKey(keys, true) == VK_F3;
+}
+
 namespace {
 
 TWindow* MainWindow() { return ZORVANE_GlobalExternalData::gObj()->getMainWindow(); }

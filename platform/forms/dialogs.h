@@ -39,6 +39,9 @@ void OuvreDialogue1(const char* caption, const char* text);
 // A yes/no question (F3 yes, F4 no, F1 back: no) over the parent; non-zero for yes. Null texts are empty;
 // the picture names a file of the library's pictures.
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture, TWindow* parent);
+// The same question before a deletion or a send, with the danger picture: it takes no key pressed
+// before it was shown nor in its first moments (rt::win::kKeyGuardMs); true for yes.
+bool AskBeforeActing(const std::string& question, TWindow* parent);
 
 // An information box over the main window: a caption, a text, a value and a second text. The
 // keys: "O" Enter only (answers 1); otherwise F3 yes (1) and F4 no (0). 0 when the message loops

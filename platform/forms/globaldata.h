@@ -17,7 +17,11 @@ public:
     void SetKM(const std::string& v) { m_sKM = v; }
     void SetSilhouette(const std::string& v) { m_sSilhouette = v; }
     void SetNomInterne(const std::string& v) { m_sNomInterne = v; }
-    void SetVehiculeType(const std::string& v) { m_sVehiculeType = v; }
+    // The vehicle type in hand; a type chosen is also kept as the session's vehicle.
+    void SetVehiculeType(const std::string& v) {
+        m_sVehiculeType = v;
+        if (!v.empty()) m_sVehiculeSession = v;
+    }
     void SetNumChassis(long v) { m_lNumChassis = v; }
     void SetCalculatorFamilly(const std::string& v) { m_sCalculatorFamilly = v; }
     void SetCalculatorType(const std::string& v) { m_sCalculatorType = v; }
@@ -32,6 +36,11 @@ public:
     const std::string& GetNomInterne() const { return m_sNomInterne; }
     const std::string& GetVehiculeType() const { return m_sVehiculeType; }
     const std::string& GetVehicleType() const { return m_sVehiculeType; }
+    // The vehicle type in hand, else the last one chosen in the session: a road stepped back over
+    // the vehicle's choice leaves none in hand, while the session still works on that vehicle.
+    const std::string& GetVehiculeSession() const {
+        return m_sVehiculeType.empty() ? m_sVehiculeSession : m_sVehiculeType;
+    }
     long GetNumChassis() const { return m_lNumChassis; }
     const std::string& GetCalculatorFamilly() const { return m_sCalculatorFamilly; }
     const std::string& GetCalculatorType() const { return m_sCalculatorType; }
@@ -41,7 +50,7 @@ public:
     int GetIndependant() const;
 
 private:
-    std::string m_sVIN, m_sKM, m_sSilhouette, m_sNomInterne, m_sVehiculeType;
+    std::string m_sVIN, m_sKM, m_sSilhouette, m_sNomInterne, m_sVehiculeType, m_sVehiculeSession;
     long m_lNumChassis = 0;
     std::string m_sCalculatorFamilly, m_sCalculatorType, m_sMotorType;
     int m_iZIOk = 0;

@@ -593,7 +593,7 @@ void TT2KWindow::PaintKeyBar(TDC& dc) {
     dc.RestoreObjects();
 }
 
-int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
+int TT2KWindow::RunUntilKey(const std::vector<int>& keys, bool guarded) {
     auto life = LifeToken();
     // The window that has the keys gets them back once the box is gone.
     const HWND focus = ::GetFocus();
@@ -605,6 +605,7 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
     {
         rt::win::WaitFor how;
         how.label = "modal " + GetClassName();
+        how.guarded = guarded;
         rt::win::ModalScope modal(GetHandle());
         ShowWindow(SW_SHOW);
         UpdateWindow();

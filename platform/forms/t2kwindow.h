@@ -155,8 +155,9 @@ public:
 
     // Shows the window modally over its parent (disabled meanwhile) and waits for one of the
     // keys; answers it, or 27 when the message loops end first (rt::win::Quitting() tells the
-    // program's end).
-    int RunUntilKey(const std::vector<int>& keys);
+    // program's end). A guarded box (a question that leads to a write, a send or a deletion) takes
+    // no key pressed before it was shown nor in its first moments (rt::win::WaitFor::guarded).
+    int RunUntilKey(const std::vector<int>& keys, bool guarded = false);
 
     // Waits, on the window system's one wait, until the shown window reports a key that `ends`
     // takes (it sees every key reported); answers that key, or 27 when the program quits, the

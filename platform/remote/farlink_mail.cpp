@@ -246,8 +246,10 @@ void UtilInternet::SetFicheMarquer(int numero) {
     fiche.Ecrire();
 }
 
-int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string& title, const std::string& subtitle) {
+int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string& title, const std::string& subtitle,
+                                          int* envoyees) {
     resultat = 0;
+    if (envoyees) *envoyees = 0;
     std::vector<InfoFicheQualite> fiches;
     const int count = InfoFicheQualite::NbMemorisations();
     for (int n = 1; n <= count; ++n) {
@@ -275,8 +277,12 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     MailStop stop;
     stop.keys = {VK_F1, VK_F7};
     MailFailure failure = MailFailure::None;
+    // The sheets go from the workshop's address of the setup, else from the account's login when
+    // that is an address; without one nothing goes (SendMail says so).
+    MailAccount account = LoadMailAccount();
+    LoadSetupVar("ExpediteurFicheQualite=", "", account.from);
     EcranEnvoi ecran(title, subtitle, &stop);
-    const int rc = SendMail(LoadMailAccount(), message, error, nullptr, &failure, &stop);
+    const int rc = SendMail(account, message, error, nullptr, &failure, &stop);
     if (failure == MailFailure::Unconfirmed) {
         // The server may hold the sheets, whatever ended the wait for its answer (a stop, the
         // program's end, its silence): each keeps it, for the next send to say so.
@@ -320,5 +326,6 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
         fiche.Ecrire();
     }
     resultat = 1;
+    if (envoyees) *envoyees = static_cast<int>(fiches.size());
     return 13;
 }

@@ -605,6 +605,12 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
     case MailFailure::BadRecipient:
         text = OurPhrase(998302, "L'adresse du destinataire * n'est pas valide", recipient);
         break;
+    case MailFailure::NoSender:
+        text = OurPhrase(999214, "Aucune adresse d'expéditeur n'est configurée");
+        break;
+    case MailFailure::BadSender:
+        text = OurPhrase(999215, "L'adresse de l'expéditeur * n'est pas valide", recipient);
+        break;
     case MailFailure::NoTransport:
         text = OurPhrase(998303, "La messagerie n'a pas pu démarrer");
         break;
@@ -683,6 +689,9 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
         }
     }
     const std::string from = OneLine(account.from.empty() ? login : account.from);
+    if (from.empty()) return fail(2, MailFailure::NoSender);
+    if (const std::string envelope = Envelope(from); !IsPlainAddress(envelope.substr(1, envelope.size() - 2)))
+        return fail(2, MailFailure::BadSender, from);
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return fail(3, MailFailure::NoTransport);

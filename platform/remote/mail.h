@@ -13,7 +13,8 @@ struct MailAccount {
     std::string server;
     std::string login;
     std::string password;
-    // The sender's address; the login when empty.
+    // The sender's address ("a@b" or "Name <a@b>"); the login when empty. A message goes only
+    // from one plain address: a server refuses an empty sender, or takes it for a bounce.
     std::string from;
 };
 
@@ -40,6 +41,8 @@ enum class MailFailure {
     NoServer,              // no server in the account
     NoRecipient,           // no recipient
     BadRecipient,          // a recipient that is not one plain address
+    NoSender,              // no sender's address (none given and the login is none)
+    BadSender,             // a sender's address that is not one plain address
     NoTransport,           // the transfer could not start
     Unreachable,           // no answer from the server (unknown name, refused, timed out)
     Silent,                // the server answered, then fell silent at a step of the dialogue
@@ -69,7 +72,8 @@ inline constexpr uint64_t kMailSilenceMs = 30000;
 // Sends the message with a "Date:" and a "Message-ID:" of its own, every header line folded under
 // 78 characters where it can be: 0 when the server accepted it, otherwise a non-zero code with
 // `error` saying why in the technician's language (with the server's own reply when it gave one):
-// 1 no server, 2 no recipient or one that is not a single plain address (nothing is sent), 3 no
+// 1 no server, 2 no recipient or one that is not a single plain address, or no sender's address
+// that is one (nothing is sent), 3 no
 // transport, 4 stopped (by the program's end, or by a key of `stop`, which then holds it: the
 // connection is dropped, or nothing started when the program was already ending), 10 and more the
 // transfer failed (connection, TLS, refused, the server silent for kMailSilenceMs); its own code

@@ -1,9 +1,11 @@
 #include "win/modal_wait.h"
 
+#include "runtime/clock.h"
 #include "win/state.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace rt::win {
@@ -25,6 +27,20 @@ private:
     UINT_PTR m_id;
 };
 
+// While a guarded wait runs: the keys received before its guard is over go nowhere.
+class KeyGuard {
+public:
+    explicit KeyGuard(bool on) : m_previous(detail::S().keysDroppedUntil) {
+        if (on) detail::S().keysDroppedUntil = std::max(m_previous, rt::NowMs() + kKeyGuardMs);
+    }
+    ~KeyGuard() { detail::S().keysDroppedUntil = m_previous; }
+    KeyGuard(const KeyGuard&) = delete;
+    KeyGuard& operator=(const KeyGuard&) = delete;
+
+private:
+    uint64_t m_previous;
+};
+
 } // namespace
 
 WaitEnd ModalWait(const WaitFor& wait) {
@@ -44,6 +60,7 @@ WaitEnd ModalWait(const WaitFor& wait) {
         detail::S().leaveKey = 0;
         technician.emplace(false);
     }
+    KeyGuard guard(wait.guarded && !wait.busy);
     std::optional<ModalScope> modal;
     if (wait.modal && wait.window) modal.emplace(wait.window);
     OwnTimer deadline(wait.deadlineMs);
@@ -62,6 +79,8 @@ WaitEnd ModalWait(const WaitFor& wait) {
     }
     return WaitEnd::Quit;
 }
+
+uint64_t KeysDroppedUntil() { return detail::S().keysDroppedUntil; }
 
 bool Quitting() { return QuitPosted() || StopSignalPending(); }
 

@@ -40,7 +40,19 @@ struct WaitFor {
     // The wait stands for the program's work (the vehicle, a transfer), not for the technician: the
     // keys typed meanwhile fall under the rule of a busy program (below).
     bool busy = false;
+    // The wait answers a question or a box whose key leads to a write, a send or a deletion (or a
+    // screen shown again whose Enter sends at once): no key pressed before the wait began answers
+    // it, nor one pressed within kKeyGuardMs after (see below).
+    bool guarded = false;
 };
+
+// A guarded wait drops every key pressed before it began, and those pressed within this long
+// after it began (on the platform clock), each with its release: keys typed in one burst answer
+// nothing that nobody could read.
+constexpr UINT kKeyGuardMs = 500;
+
+// The moment before which the keys pressed go nowhere while a guarded wait runs (0: none runs).
+uint64_t KeysDroppedUntil();
 
 WaitEnd ModalWait(const WaitFor& wait);
 

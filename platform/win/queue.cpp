@@ -137,6 +137,13 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             OfferWhileBusy(in);
             continue;
         }
+        // A guarded question takes no key pressed before it was there, nor in its first moments.
+        if (in.down && in.at < s.keysDroppedUntil) {
+            if (!remove) break;
+            s.input.pop_front();
+            if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
+            continue;
+        }
         // Escape closes the open lists of a menu bar; the window never sees that key.
         if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
             if (!remove) break;
@@ -248,7 +255,7 @@ void CountMessage() {
 
 namespace rt::win {
 
-void PostKeyInput(UINT vk, unsigned char ch, bool down) { S().input.push_back(Input{vk, ch, down}); }
+void PostKeyInput(UINT vk, unsigned char ch, bool down) { S().input.push_back(Input{vk, ch, down, rt::NowMs()}); }
 
 bool InputPending() { return !S().input.empty(); }
 

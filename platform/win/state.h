@@ -59,6 +59,7 @@ struct Input {
     UINT vk = 0;
     unsigned char ch = 0;
     bool down = true;
+    uint64_t at = 0; // when the window system received it, on the platform clock
 };
 
 // A frame of the call stack of the window system: a message being sent or dispatched, or a
@@ -103,6 +104,8 @@ struct State {
     int busyScopes = 0;
     UINT leaveKey = 0;
     std::vector<UINT> droppedPresses;
+    // A guarded wait runs: the keys received before this moment go nowhere (modal_wait.h).
+    uint64_t keysDroppedUntil = 0;
 };
 
 State& S();

@@ -3,6 +3,7 @@
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "forms/print.h"
+#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -67,8 +68,23 @@ std::string Aujourdhui() {
     return buffer;
 }
 
-const char* const kLibelles[] = {"Fiche établie par", "Calculateur", "Véhicule", "VIN", "Description"};
 enum { AUTEUR, CALCULATEUR, VEHICULE, VIN, TEXTE, NB_LIGNES };
+
+// The lines' labels, in the interface's language.
+std::string Libelle(int ligne) {
+    switch (ligne) {
+    case AUTEUR: return OurPhrase(999201, "Fiche établie par");
+    case CALCULATEUR: return OurPhrase(999202, "Calculateur");
+    case VEHICULE: return OurPhrase(999203, "Véhicule");
+    case VIN: return OurPhrase(999204, "VIN");
+    default: return OurPhrase(999205, "Description");
+    }
+}
+
+std::string TitreFiche(int numero) { return OurPhrase(999208, "Fiche qualité n° *", std::to_string(numero)); }
+
+// "Label : value", as the print lays out a line.
+std::string LigneImprimee(int ligne, const std::string& value) { return Libelle(ligne) + " : " + value; }
 
 } // namespace
 
@@ -200,12 +216,13 @@ std::string InfoFicheQualite::Texte() const {
 
 void InfoFicheQualite::Print(CSetPrintElement& set) const {
     set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
-    set.Add(std::string("Fiche qualité n° ") + std::to_string(m_iNumero), &FontManager::GetPrinterBig());
-    set.Add("Date : " + m_sDate, nullptr);
-    set.Add("Véhicule : " + m_sVehicule, nullptr);
-    set.Add("VIN : " + m_sVIN, nullptr);
-    set.Add("Calculateur : " + m_sCalculateur, nullptr);
-    set.Add("Fiche établie par : " + m_sAuteur, nullptr);
+    set.Add(m_iNumero > 0 ? TitreFiche(m_iNumero) : OurPhrase(999207, "Nouvelle fiche qualité"),
+            &FontManager::GetPrinterBig());
+    set.Add(OurPhrase(999209, "Date") + " : " + m_sDate, nullptr);
+    set.Add(LigneImprimee(VEHICULE, m_sVehicule), nullptr);
+    set.Add(LigneImprimee(VIN, m_sVIN), nullptr);
+    set.Add(LigneImprimee(CALCULATEUR, m_sCalculateur), nullptr);
+    set.Add(LigneImprimee(AUTEUR, m_sAuteur), nullptr);
     set.Add(m_sTexte, nullptr);
 }
 
@@ -220,9 +237,9 @@ void TEvMemoFicheQualite::SetupWindow() {
     TT2KSelectionMemoWindow::SetupWindow();
     resetKeys();
     affichagePrev(1);
-    setFTextKey(1, "Envoyer", 1);
+    setFTextKey(1, OurPhrase(999211, "Envoyer"), 1);
     setFKey(4, 26, 1);
-    setFTextKey(5, "Effacer", 1);
+    setFKey(5, 25, 1);
     affichageRestart(__FILE__, __LINE__, 1, 0);
     affichagePrint(1);
     affichageValid(1);
@@ -260,7 +277,7 @@ void TEvMemoFicheQualite::ClearItem(int index) {
 TEvSaisieFicheQualite::TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle,
                                              int& numero, const std::string& vehicule, const std::string& chassis,
                                              const std::string& texte)
-    : TEvFormulaire(parent, "Fiche qualité", title, subtitle, 0), m_rNumero(numero),
+    : TEvFormulaire(parent, OurPhrase(999206, "Fiche qualité"), title, subtitle, 0), m_rNumero(numero),
       m_Fiche(numero, vehicule, texte, ""), m_sChassis(chassis) {
     if (!m_Fiche.Existe()) {
         m_Fiche.SetVehicule(vehicule);
@@ -274,10 +291,10 @@ void TEvSaisieFicheQualite::InitChamps() {
     const std::string valeurs[NB_LIGNES] = {m_Fiche.GetFiche_etablie_par(), m_Fiche.GetCalculateur(),
                                             m_Fiche.GetVehicule(), m_Fiche.GetVIN(), m_Fiche.GetTexte()};
     for (int i = 0; i < NB_LIGNES; ++i)
-        AddChamp(kLibelles[i], "", valeurs[i], masque);
+        AddChamp(Libelle(i), "", valeurs[i], masque);
     m_sEntete = m_Fiche.Existe()
-                    ? "Fiche qualité n° " + std::to_string(m_Fiche.GetNumero()) + " du " + m_Fiche.GetDate()
-                    : std::string("Nouvelle fiche qualité");
+                    ? TitreFiche(m_Fiche.GetNumero()) + " " + OurPhrase(999210, "du *", m_Fiche.GetDate())
+                    : OurPhrase(999207, "Nouvelle fiche qualité");
 }
 
 void TEvSaisieFicheQualite::SetupWindow() {
@@ -286,7 +303,7 @@ void TEvSaisieFicheQualite::SetupWindow() {
     m_pListe->Create();
     resetKeys();
     affichagePrev(1);
-    setFTextKey(1, "Mémoriser", 1);
+    setFKey(1, 14, 1);
     affichageRestart(__FILE__, __LINE__, 1, 0);
     affichagePrint(1);
     affichageValid(1);
@@ -327,7 +344,12 @@ bool TEvSaisieFicheQualite::Memoriser() {
     return true;
 }
 
-int TEvSaisieFicheQualite::Execute() {
+std::string TEvSaisieFicheQualite::LigneVideRequise() const {
+    const std::string& texte = m_valeurs_champs[TEXTE];
+    return texte.find_first_not_of(" \t") == std::string::npos ? Libelle(TEXTE) : std::string();
+}
+
+int TEvSaisieFicheQualite::Execute(bool guarded) {
     auto life = LifeToken();
     InitChamps();
     if (!Create() || !*life) return T2K_NO_KEY;
@@ -339,11 +361,22 @@ int TEvSaisieFicheQualite::Execute() {
     how.label = "form " + GetClassName();
     // The form may go away while the box that says the sheet was not written is shown.
     how.done = [life] { return !*life; };
+    how.guarded = guarded;
     const int key = WaitKey(
         [this, life](int k) {
             if (k == T2K_KEY_ENTER || k == VK_F2) {
+                ValidationChamp(GetLigneCourante());
+                if (const std::string vide = LigneVideRequise(); !vide.empty()) {
+                    ShowSystemBox(GetHandle(),
+                                  OurPhrase(999213, "La fiche qualité n'est pas mémorisée : la ligne « * » est vide",
+                                            vide) +
+                                      ".",
+                                  GetNomFormulaire(), MB_OK);
+                    return false;
+                }
                 if (Memoriser()) return true;
-                ShowSystemBox(GetHandle(), "La fiche qualité n'a pas pu être enregistrée.", "Fiche qualité", MB_OK);
+                ShowSystemBox(GetHandle(), OurPhrase(999212, "La fiche qualité n'a pas pu être enregistrée") + ".",
+                              GetNomFormulaire(), MB_OK);
                 return false;
             }
             return k == VK_F1 || k == VK_F7;

@@ -99,14 +99,18 @@ public:
 
 // The sheet form: author, ECU, vehicle, VIN and text; the date is the day's. Enter stores the
 // sheet and answers 13, F2 stores it and answers 113, F1 answers 112 and F7 118 without storing;
-// F8 prints. A sheet number of -1 is a new sheet: it gets the number after the larger of
-// NbMemorisations and the highest sheet on the disc, which is left in the number given.
+// F8 prints. A sheet without text is not stored: a box says which line is empty, and the form
+// stays. A sheet number of -1 is a new sheet: it gets the number after the
+// larger of NbMemorisations and the highest sheet on the disc, which is left in the number given.
+// The texts are those of the interface's language.
 class TEvSaisieFicheQualite : public TEvFormulaire {
 public:
     TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle, int& numero,
                           const std::string& vehicule, const std::string& chassis, const std::string& texte);
 
-    int Execute();
+    // `guarded`: the form is shown again after a send stopped or failed and its Enter sends at
+    // once: it takes no key pressed before it shows nor in its first moments.
+    int Execute(bool guarded = false);
 
     void InitChamps() override;
     void SetupWindow() override;
@@ -117,6 +121,8 @@ public:
 private:
     // Takes the line being typed and writes the sheet; false when it could not be written.
     bool Memoriser();
+    // The label of the line that a sheet cannot go without when it is empty ("": none).
+    std::string LigneVideRequise() const;
     // The sheet with the lines' values.
     InfoFicheQualite FicheDesLignes() const;
 

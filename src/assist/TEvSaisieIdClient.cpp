@@ -4,6 +4,7 @@
 #include "phrases/phrases.h"
 #include "pvn/EntryForm.h"
 #include "runtime/debug.h"
+#include "winlib/textwindow.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
 
@@ -108,11 +109,19 @@ void TEvSaisieIdClient::SetupWindow() {
     ValeursDepuisInfoClient();
     m_pListe = entryform::NewList(*this);
     entryform::KeysUntilComplete(*this, __FILE__, __LINE__);
+    // Enter stays on the bar: on a form not yet whole it says which row is wanted.
+    affichageValid(1);
+    refreshKeys();
 }
 
 int TEvSaisieIdClient::Execute() {
-    return entryform::Execute(*this,
-                              entryform::EndingOn({T2K_KEY_ENTER, static_cast<int>(VK_F1), static_cast<int>(VK_F7)}));
+    m_bValide = false;
+    entryform::Run run;
+    run.ends = [this](int key) {
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7) ||
+               (key == T2K_KEY_ENTER && m_bValide);
+    };
+    return entryform::Execute(*this, run);
 }
 
 void TEvSaisieIdClient::CreerSaisie() {
@@ -170,17 +179,15 @@ void TEvSaisieIdClient::MajInfoClient() {
                                 });
 }
 
-bool TEvSaisieIdClient::ToutesLignesRemplies() const {
+int TEvSaisieIdClient::PremiereLigneVide() const {
     for (int i = 0; i < m_nb_champs; ++i)
-        if (m_valeurs_champs[i].empty()) return false;
-    return true;
+        if (m_valeurs_champs[i].empty()) return i;
+    return -1;
 }
 
 void TEvSaisieIdClient::QuitterLigne(int row) {
     if (ValiderChamp(row)) m_bModifie = 1;
     m_iChoixCourant = -1;
-    affichageValid(ToutesLignesRemplies() ? 1 : 0);
-    refreshKeys();
 }
 
 void TEvSaisieIdClient::FlecheHauteDownEvent(int) {
@@ -233,10 +240,24 @@ void TEvSaisieIdClient::FlecheDroiteDownEvent(int) { TournerChoix(true); }
 void TEvSaisieIdClient::FlecheGaucheDownEvent(int) { TournerChoix(false); }
 
 void TEvSaisieIdClient::ValidEvent() {
-    if (!ToutesLignesRemplies()) return;
-    if (ValiderChamp(GetLigneCourante())) m_bModifie = 1;
+    // The row being typed is taken first: what was typed stays, whatever comes of the key.
+    PrendreLigneCourante();
+    if (const int vide = PremiereLigneVide(); vide >= 0) {
+        // Refused: the technician reads which row is wanted, and the form stays as it was.
+        auto life = LifeToken();
+        MessageBoxT2K(this, "", "", "",
+                      OurPhrase(999219, "Le formulaire n'est pas validé : la ligne « * » est à remplir",
+                                GetLibelle(vide)) +
+                          ".",
+                      "", 4, "", -1);
+        if (!*life) return;
+        CreerSaisie();
+        CreerAide();
+        return;
+    }
     MajInfoClient();
     m_iChoixCourant = -1;
+    m_bValide = true;
     entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 

@@ -19,7 +19,8 @@ public:
     TEvSaisieIdClient(TWindow* parent, const std::string& title, const std::string& subtitle);
     ~TEvSaisieIdClient() override;
 
-    // Shows the form and waits: 13 (Enter), 112 (F1) or 118 (F7); the key as it stands (27 when
+    // Shows the form and waits: 13 (Enter, once every row holds a value: before, a box names the
+    // row that is empty and the form stays), 112 (F1) or 118 (F7); the key as it stands (27 when
     // none) when the message loops end.
     int Execute();
 
@@ -58,11 +59,11 @@ public:
     const TEvFormulaireEdit* GetSaisie() const { return m_pSaisie; }
 
 private:
-    // Every row holds a value.
-    bool ToutesLignesRemplies() const;
+    // The first row without a value (-1: none).
+    int PremiereLigneVide() const;
     // The row being typed taken as it stands (F1 and F7 keep it with the others).
     void PrendreLigneCourante();
-    // Up and Down: take the row, offer Enter when all rows hold a value, turn the date.
+    // Up and Down: take the row, turn the date.
     void QuitterLigne(int row);
     // The values of the rows (and the kept choices) from the client information; labels stay.
     void ValeursDepuisInfoClient();
@@ -75,4 +76,6 @@ private:
     int m_iSecurite = 0;
     int m_iPanne = 0;
     int m_iResultat = 0;
+    // Enter took the form whole: the form ends on it.
+    bool m_bValide = false;
 };

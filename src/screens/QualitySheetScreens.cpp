@@ -14,7 +14,9 @@
 #include "winlib/fichequalite.h"
 #include "winlib/textwindow.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -22,9 +24,27 @@ DebugStream& Debug() { return DebugStream::acqFlux("TEvMainWindow"); }
 
 std::string Phrase(long number) { return GetDicoPhrase(number); }
 
+// The letters typed on a screen of the sheets go to the main window, which knows the key sequences
+// typed on any screen (K W Z ends the simulated program).
+std::function<bool(const MSG&)> SequencesToMainWindow(TEvMainWindow& main, HWND screen) {
+    auto mainLife = main.LifeToken();
+    return [&main, mainLife, screen](const MSG& msg) {
+        if (msg.message != WM_KEYDOWN || msg.wParam < 'A' || msg.wParam > 'Z' || !*mainLife)
+            return false;
+        HWND on = msg.hwnd;
+        while (on && on != screen)
+            on = ::GetParent(on);
+        if (!on) return false;
+        main.OtherKeyDownEvent(static_cast<UINT>(msg.wParam), 1, 0);
+        return true;
+    };
+}
+
 // A message window without parent: shown, waited on until it reports a key, deleted. 27 when the
-// message loops end first.
-int ShowMessage(const std::string& title, const std::string& subtitle, const std::string& message) {
+// message loops end first. A guarded message (a question that leads to a send) takes no key
+// pressed before it showed nor in its first moments.
+int ShowMessage(TEvMainWindow& main, const std::string& title, const std::string& subtitle,
+                const std::string& message, bool guarded = false) {
     auto window = std::make_unique<TStandardTextWindow>(nullptr, title, subtitle, "", message, "", "");
     auto life = window->LifeToken();
     window->affichageRestart(__FILE__, __LINE__, 1, 0);
@@ -33,10 +53,21 @@ int ShowMessage(const std::string& title, const std::string& subtitle, const std
     int key = T2K_NO_KEY;
     if (screenloop::ShowScreen(*window)) {
         window->refreshKeys();
-        key = screenloop::WaitForKey(*window);
+        rt::win::WaitFor how;
+        how.guarded = guarded;
+        how.before = SequencesToMainWindow(main, window->GetHandle());
+        key = window->WaitKey(std::vector<int>{}, std::move(how));
     }
     if (!*life) window.release();
     return key;
+}
+
+// The sheets stored (their files exist) among the `count` numbered.
+std::vector<int> FichesEnregistrees(int count) {
+    std::vector<int> numbers;
+    for (int n = 1; n <= count; ++n)
+        if (rt::FileExists(InfoFicheQualite::Fichier(n))) numbers.push_back(n);
+    return numbers;
 }
 
 // A sheet marked to be sent went before to a server that never confirmed it: the server may hold
@@ -52,12 +83,18 @@ bool EnvoiNonConfirme() {
 
 // Said before a send of sheets of which the server never confirmed an earlier send: Enter sends
 // them again, F1 goes back, F7 leaves.
-int DemanderRenvoiNonConfirme(const std::string& title, const std::string& subtitle) {
+int DemanderRenvoiNonConfirme(TEvMainWindow& main, const std::string& title, const std::string& subtitle) {
     const std::string text =
         OurPhrase(998863, "L'envoi précédent de la fiche qualité n'a pas été confirmé par le serveur de messagerie, "
                           "qui a pu la recevoir") +
         ".\n" + OurPhrase(998864, "Entrée : envoyer à nouveau la fiche, qui peut alors arriver deux fois") + ".";
-    return ShowMessage(title, subtitle, text);
+    return ShowMessage(main, title, subtitle, text, true);
+}
+
+// What the confirmation says: the sheet sent, or how many went.
+std::string FichesEnvoyees(int count) {
+    if (count > 1) return OurPhrase(999216, "Les * fiches qualité ont été envoyées", std::to_string(count)) + ".";
+    return Phrase(120235) + ".";
 }
 
 } // namespace
@@ -74,11 +111,18 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
     int key = T2K_NO_KEY;
     const int retour = saisie ? 2 : 0;
     int state = saisie ? 1 : 0;
+    int envoyees = 0;
+    // The form or the list shown again after a send stopped or failed: when its keys send at once
+    // (no question comes first), it takes no key typed before it showed nor in its first moments.
+    bool revenu = false;
+    auto garde = [&revenu] { return revenu && !EnvoiNonConfirme(); };
     while (state != 5 && *life) {
         switch (state) {
         case 0: {
             std::string t, s;
             GetScreenTitles(t, s);
+            m_bGardeListeFiches = garde();
+            revenu = false;
             key = DisplayMemorisationFicheQualite(t, s, &numero);
             if (key == T2K_KEY_ENTER)
                 state = 2;
@@ -94,7 +138,7 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
             for (long phrase = 120229; phrase <= 120233; ++phrase)
                 message += Phrase(phrase) + ".\n";
             message += Phrase(120234) + ".";
-            key = ShowMessage(title, subtitle, message);
+            key = ShowMessage(*this, title, subtitle, message);
             if (key == T2K_KEY_ENTER)
                 state = 2;
             else if (key == VK_F1 || key == VK_F7 || key == T2K_NO_KEY)
@@ -103,9 +147,11 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
         }
         case 2: {
             CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
-            TEvSaisieFicheQualite form(this, title, subtitle, numero, context->GetVehicleType(),
+            TEvSaisieFicheQualite form(this, title, subtitle, numero, context->GetVehiculeSession(),
                                        std::to_string(context->GetNumChassis()), texte);
-            key = form.Execute();
+            const bool guarded = garde();
+            revenu = false;
+            key = form.Execute(guarded);
             if (key == VK_F1)
                 state = saisie ? 1 : 0;
             else if (key == VK_F2)
@@ -121,9 +167,10 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
         case 3: {
             Debug() << "ENVOI_FICHE_QUALITE" << std::endl;
             if (EnvoiNonConfirme()) {
-                key = DemanderRenvoiNonConfirme(title, subtitle);
+                key = DemanderRenvoiNonConfirme(*this, title, subtitle);
                 if (key == VK_F1) {
                     state = retour;
+                    revenu = true;
                     break;
                 }
                 if (key != T2K_KEY_ENTER) {
@@ -132,17 +179,19 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
                 }
             }
             int result = 0;
-            key = UtilInternet::Send_Email_FicheQualite(1, result, title, subtitle);
+            key = UtilInternet::Send_Email_FicheQualite(1, result, title, subtitle, &envoyees);
+            if (!*life) break;
             if (key == VK_F1)
                 state = retour;
             else if (key == VK_F7 || key == T2K_NO_KEY)
                 state = 5;
             else
                 state = result == 1 ? 4 : retour;
+            revenu = state == retour;
             break;
         }
         case 4:
-            key = ShowMessage(title, subtitle, Phrase(120235) + ".");
+            key = ShowMessage(*this, title, subtitle, FichesEnvoyees(envoyees));
             if (key == T2K_KEY_ENTER)
                 state = saisie ? 5 : 0;
             else if (key == VK_F1)
@@ -171,14 +220,22 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
     window->Set_nb_item(count);
     for (int i = 0; i < count; ++i)
         if (!window->GetFicheQualiteEnvoyer(i)) window->SetNonMarquer(i);
-    for (int i = 0; i < count; ++i) {
-        if (!rt::FileExists(InfoFicheQualite::Fichier(i + 1))) continue;
+    // The list's line of a sheet, filled from its file (emptied when it has none).
+    auto Remplir = [&window](int i) {
+        if (!rt::FileExists(InfoFicheQualite::Fichier(i + 1))) {
+            window->ClearItem(i);
+            return;
+        }
         const InfoFicheQualite fiche(i + 1, "", "", "");
         window->SetItem(i, fiche.GetDate() + "\n" + fiche.GetVIN() + " " + fiche.GetCalculateur(),
                         fiche.GetVehicule() + "\n" + fiche.GetFiche_etablie_par(), 0, 0, fiche.GetEnvoyee() ? 2 : 0);
-    }
+    };
+    for (int i = 0; i < count; ++i)
+        if (rt::FileExists(InfoFicheQualite::Fichier(i + 1))) Remplir(i);
     CacheSablier();
     int key = T2K_NO_KEY;
+    const bool guarded = m_bGardeListeFiches;
+    m_bGardeListeFiches = false;
     if (screenloop::ShowScreen(*window)) {
         window->SetSelIndex(0);
         // The chosen line is given back after every message, whatever the key.
@@ -186,6 +243,8 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
         how.label = "screen " + window->GetClassName();
         how.window = window->GetHandle();
         how.alive = windowLife;
+        how.guarded = guarded;
+        how.before = SequencesToMainWindow(*this, window->GetHandle());
         how.done = [&] {
             const int selected = window->GetSelIndex();
             if (numero) *numero = selected + 1;
@@ -207,17 +266,40 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
                     return true;
                 }
             } else if (k == VK_F5) {
-                Debug() << "RAZ TOTALE" << std::endl;
-                for (int n = 1; n <= count; ++n)
-                    rt::RemoveFile(InfoFicheQualite::Fichier(n));
-                window->ClearList();
-                for (int i = 0; i < window->Get_nb_item(); ++i)
-                    window->SetNonMarquer(i);
+                // Every sheet of the list, after a question that says how many.
+                const std::vector<int> numbers = FichesEnregistrees(count);
+                if (numbers.empty()) return false;
+                const std::string question =
+                    numbers.size() == 1
+                        ? OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(numbers.front()))
+                        : OurPhrase(999218, "Effacer les * fiches qualité mémorisées ?", std::to_string(numbers.size()));
+                const bool oui = AskBeforeActing(question, window.get());
+                if (!*windowLife) return false;
+                if (oui) {
+                    Debug() << "RAZ TOTALE" << std::endl;
+                    for (int n : numbers)
+                        rt::RemoveFile(InfoFicheQualite::Fichier(n));
+                    for (int n : numbers) {
+                        Remplir(n - 1);
+                        window->SetNonMarquer(n - 1);
+                    }
+                    window->Invalidate(true);
+                }
+                window->SetFocus();
             } else if (k == VK_F6) {
-                Debug() << "RAZ SELECTIVE" << std::endl;
-                rt::RemoveFile(InfoFicheQualite::Fichier(selected + 1));
-                window->ClearItem(selected);
-                window->SetNonMarquer(selected);
+                // The chosen sheet, after a question that names it.
+                if (selected < 0 || !rt::FileExists(InfoFicheQualite::Fichier(selected + 1))) return false;
+                const bool oui = AskBeforeActing(
+                    OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(selected + 1)), window.get());
+                if (!*windowLife) return false;
+                if (oui) {
+                    Debug() << "RAZ SELECTIVE" << std::endl;
+                    rt::RemoveFile(InfoFicheQualite::Fichier(selected + 1));
+                    Remplir(selected);
+                    window->SetNonMarquer(selected);
+                    window->Invalidate(true);
+                }
+                window->SetFocus();
             } else if (k == VK_F8) {
                 const InfoFicheQualite fiche(selected + 1, "", "", "");
                 if (fiche.Existe()) {

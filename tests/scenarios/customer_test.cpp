@@ -112,4 +112,34 @@ TEST_F(CustomerTest, AResultLeftAsShownIsRecordedAsShown) {
     EXPECT_EQ(trace.heading[TRH_CLIENT + 8], shownResult);
 }
 
+// Enter on the customer's form before every line is filled: a box names the line wanted, the form
+// stays with what was typed, and Enter takes it once whole.
+TEST_F(CustomerTest, EnterBeforeEveryLineIsFilledNamesTheLineWanted) {
+    ToComplementaryItem(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
+    Press(VK_DOWN);
+    Type("Bruit au ralenti");
+    Press(VK_RETURN);
+    AnswerBox(VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdClient>(VK_DOWN);
+    Type("Capteur de cliquetis");
+    Press(VK_DOWN);
+    Type("Remplacement du capteur");
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Type("RAS");
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvTraceLangue>(VK_F1);
+    Display().WaitFor("the customer in the trace", [] {
+        rt::tracelib::TraceFile t;
+        return rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), t) && t.heading.count(TRH_CLIENT + 8) != 0;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(m_Boxes,
+              std::vector<std::string>{"Le formulaire n'est pas validé : la ligne « Cause diagnostiquée » est à remplir.|"});
+}
+
 } // namespace

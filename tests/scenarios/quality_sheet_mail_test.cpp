@@ -22,6 +22,7 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -229,6 +230,27 @@ protected:
         EXPECT_NE(sheet.find("envoyee=\"0\""), std::string::npos) << sheet;
         EXPECT_NE(sheet.find(sheetGoes ? "nonconfirmee=\"1\"" : "nonconfirmee=\"0\""), std::string::npos) << sheet;
         SetMailTrustedCertificates("");
+    }
+
+    // A key pressed (and released) at once, when the program next waits, whatever the screen shows:
+    // keys of a burst, typed faster than anybody reads.
+    void PressNow(UINT vk) {
+        Display().Do("a key of the burst", [vk] {
+            rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
+            rt::win::PostKeyInput(vk, 0, false);
+        });
+    }
+    static bool QuestionShown() {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find("n'a pas été confirmé") != std::string::npos;
+    }
+    static bool FormShown() { return screen::TopWindowAs<TEvSaisieFicheQualite>() != nullptr; }
+    // Leaves the sheet's screen from the question or the form (F7), then the program.
+    int LeaveAndQuit() {
+        Press(VK_F7);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        return Run();
     }
 
     // Writes a sheet and sends it: the box must tell `told`; the form comes back with what was
@@ -464,7 +486,12 @@ TEST_F(QualitySheetMailTest, ASheetTheServerMayHoldIsToldAtTheNextStartsSend) {
         return !question.empty();
     });
     Press(VK_RETURN);
-    Display().WaitFor("the sheets sent", [] { return SentShown(); });
+    std::string confirmation;
+    Display().WaitFor("the sheets sent", [&confirmation] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        if (w && w->GetMessage().find("envoyée") != std::string::npos) confirmation = w->GetMessage();
+        return !confirmation.empty();
+    });
     Press(VK_F7);
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
     Display().Do("quit", [] { PostQuitMessage(0); });
@@ -474,6 +501,7 @@ TEST_F(QualitySheetMailTest, ASheetTheServerMayHoldIsToldAtTheNextStartsSend) {
               "L'envoi précédent de la fiche qualité n'a pas été confirmé par le serveur de messagerie, qui a "
               "pu la recevoir.\nEntrée : envoyer à nouveau la fiche, qui peut alors arriver deux fois.");
     EXPECT_EQ(m_Boxes, std::vector<std::string>{});
+    EXPECT_EQ(confirmation, "Les 2 fiches qualité ont été envoyées.") << "the confirmation says how many went";
     ASSERT_EQ(server.Mails().size(), 2u);
     EXPECT_NE(server.Mails()[1].data.find("fiche1.xml"), std::string::npos);
     EXPECT_NE(server.Mails()[1].data.find("fiche2.xml"), std::string::npos);
@@ -520,6 +548,123 @@ TEST_F(QualitySheetMailTest, SendingAgainASheetTheServerMayHoldAsksFirst) {
     const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
     EXPECT_NE(sheet.find("envoyee=\"1\""), std::string::npos) << sheet;
     EXPECT_NE(sheet.find("nonconfirmee=\"0\""), std::string::npos) << sheet;
+    SetMailTrustedCertificates("");
+}
+
+// The server took the whole sheet and never confirms it. F1, Enter, Enter in one burst: F1 stops
+// the send and the form comes back; the first Enter asks whether to send again (the server may
+// hold the sheet), and the second, typed 20 ms later, answers nothing: six seconds on, the
+// question stands and the server holds the sheet once.
+TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTheSheetSentOnce) {
+    SmtpSink server(inst.Root());
+    server.SayNothing(SmtpSink::Silence::AfterTheData);
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+    PressNow(VK_F1);
+    Display().WaitFor("the form back", [] { return FormShown(); });
+    PressNow(VK_RETURN);
+    Display().Idle(20);
+    PressNow(VK_RETURN);
+    Display().Idle(6000);
+    bool asked = false;
+    Display().Do("what stands", [&] { asked = QuestionShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(asked) << "the question stands";
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(server.Mails().size(), 1u) << "the server holds the sheet once";
+    SetMailTrustedCertificates("");
+}
+
+// A second key typed 20 or 250 ms after the one that brought a screen whose key sends: the question
+// whether to send again a sheet the server may hold, the form back after a refusal box (its Enter
+// sends at once), the form back after F1 stopped a send (the server silent at RCPT). The key answers
+// nothing: a second later the screen stands and nothing more was sent.
+enum class Setting { QuestionAfterF1, FormAfterRefusal, FormAfterF1AtRcpt };
+struct BurstCase {
+    Setting setting;
+    uint64_t gapMs;
+};
+
+class QualitySheetBurstTest : public QualitySheetMailTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(QualitySheetBurstTest, AKeyTypedWithTheOneBeforeNeitherSendsNorAnswersTheQuestion) {
+    const BurstCase& c = GetParam();
+    SmtpSink server(inst.Root());
+    if (c.setting == Setting::QuestionAfterF1) server.SayNothing(SmtpSink::Silence::AfterTheData);
+    if (c.setting == Setting::FormAfterRefusal) server.Refuse(true);
+    if (c.setting == Setting::FormAfterF1AtRcpt) server.FallSilentAt("RCPT");
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    switch (c.setting) {
+    case Setting::QuestionAfterF1:
+        Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+        Press(VK_F1);
+        Display().WaitFor("the form back", [] { return FormShown(); });
+        PressNow(VK_RETURN); // asks
+        break;
+    case Setting::FormAfterRefusal:
+        Display().WaitFor("the refusal", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        PressNow(VK_RETURN); // the box answered: the form comes back
+        break;
+    case Setting::FormAfterF1AtRcpt:
+        Display().WaitFor("the server silent", [&] { return server.Holding(); });
+        PressNow(VK_F1);
+        Display().WaitFor("the form back", [] { return FormShown(); });
+        break;
+    }
+    Display().Idle(c.gapMs);
+    PressNow(VK_RETURN);
+    Display().Idle(1000);
+    bool standing = false;
+    Display().Do("what stands",
+                 [&] { standing = c.setting == Setting::QuestionAfterF1 ? QuestionShown() : FormShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(standing);
+    EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
+    SetMailTrustedCertificates("");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QualitySheetBurstTest,
+                         ::testing::Values(BurstCase{Setting::QuestionAfterF1, 20},
+                                           BurstCase{Setting::QuestionAfterF1, 250},
+                                           BurstCase{Setting::FormAfterRefusal, 20},
+                                           BurstCase{Setting::FormAfterRefusal, 250},
+                                           BurstCase{Setting::FormAfterF1AtRcpt, 20},
+                                           BurstCase{Setting::FormAfterF1AtRcpt, 250}));
+
+// The sheet goes from the workshop's address of the setup ("ExpediteurFicheQualite="), in the
+// envelope and in the header. Without an address (and an account whose login is none), nothing
+// goes: the technician reads why, and the sheet stays to be sent.
+TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the sheet sent", [] { return SentShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(server.Mails().size(), 1u);
+    EXPECT_EQ(server.Mails()[0].from, "<atelier@example.com>");
+    EXPECT_NE(server.Mails()[0].data.find("From: atelier@example.com"), std::string::npos) << server.Mails()[0].data;
+    SetMailTrustedCertificates("");
+}
+
+TEST_F(QualitySheetMailTest, WithoutASendersAddressNothingGoesAndTheTechnicianReadsWhy) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    std::string setup = inst.ReadFile("setup.ini");
+    const std::string key = "ExpediteurFicheQualite=atelier@example.com";
+    ASSERT_NE(setup.find(key), std::string::npos);
+    setup.replace(setup.find(key), key.size(), "ExpediteurFicheQualite=");
+    inst.WriteFile("setup.ini", setup);
+    SendTheSheet("La fiche qualité n'a pas été envoyée. Aucune adresse d'expéditeur n'est configurée.|");
+    EXPECT_EQ(server.Connections(), 0) << "nothing was sent without a sender";
     SetMailTrustedCertificates("");
 }
 

@@ -53,7 +53,12 @@ TEST_F(QualitySheetStepTest, TheEntryStepWritesASheetAndTheNextStepListsIt) {
     PressWhenOnTop<TEvSaisieFicheQualite>(VK_F1);
     Display().WaitFor("the introduction again", [] { return IntroductionShown(); });
     Press(VK_RETURN);
-    PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
+    // A sheet is stored with its description.
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+    for (int i = 0; i < 3; ++i)
+        Press(VK_DOWN);
+    Type("Ralenti instable");
+    Press(VK_F2);
 
     // The stored sheets, under the step's titles: the sheet just stored on the only line. Enter
     // opens it in the form, F1 there is back on the list, and F1 on the list ends the step.

@@ -285,7 +285,12 @@ private:
         PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
         // The quality sheet: stored without sending, and its list left.
         PressOn("Vous allez rédiger une fiche qualité", VK_RETURN);
-        PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
+        // A sheet is stored with its description.
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+        for (int i = 0; i < 3; ++i)
+            Press(VK_DOWN);
+        Type("Ralenti instable");
+        Press(VK_F2);
         PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
         // Back on the complementary menu, the customer's item still chosen.
         SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);

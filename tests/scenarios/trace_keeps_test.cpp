@@ -124,7 +124,12 @@ TEST_F(TraceKeepsTest, TheTracePrintsInTheLanguageItRecords) {
         return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
     });
     Press(VK_RETURN);
-    PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
+    // A sheet is stored with its description.
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+    for (int i = 0; i < 3; ++i)
+        Press(VK_DOWN);
+    Type("Ralenti instable");
+    Press(VK_F2);
     PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
     SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
     Display().WaitFor("the complementary menu", [] { return MenuShown(); });

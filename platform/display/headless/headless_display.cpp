@@ -4,6 +4,7 @@
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "win/menu.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -319,6 +320,9 @@ bool HeadlessDisplay::TakePendingInput() {
         Step& s = m_Steps.front();
         switch (s.kind) {
         case Step::Keys:
+            // A question that drops the keys of its first moments is read before it is answered:
+            // the keys wait for the program to wait, when the time to read it passes.
+            if (rt::win::KeysDroppedUntil() > rt::NowMs()) return true;
             m_uPeeksWithoutWait = 0;
             return PostKeys(s);
         case Step::Action: {
@@ -360,6 +364,8 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
         Step& s = m_Steps.front();
         switch (s.kind) {
         case Step::Keys:
+            if (const uint64_t readUntil = rt::win::KeysDroppedUntil(); readUntil > rt::NowMs())
+                return Advance(std::min(readUntil, deadlineMs));
             return PostKeys(s);
         case Step::Action: {
             auto action = std::move(s.action);

@@ -12,6 +12,9 @@
 // without waiting in between, a peek runs the script up to the next step that needs time (a
 // condition not yet true, an idle time that the program's own pauses have not yet spent), without
 // moving the clock; after keys or an action, the program goes on for eight such peeks again.
+// Keys of the script meet a guarded question (rt::win::WaitFor::guarded) as a person who reads it
+// first: they are pressed once its guard is over, the clock moved to that moment (an action of the
+// script may post keys at once, PostKeyInput, to press them within the guard).
 #include "runtime/display.h"
 
 #include <cstdint>

@@ -93,6 +93,42 @@ TEST_F(MailTest, FailuresAreToldAndNothingGoesOutInClear) {
     EXPECT_TRUE(mails[0].overTls);
 }
 
+// A message goes only from one plain address: the sender given (plain or with a name), else the
+// login. Without one, or with one that is no address, nothing reaches the server and the
+// technician reads why.
+TEST_F(MailTest, TheSenderIsOneAddressOrNothingGoes) {
+    SetMailTrustedCertificates(sink.CertificateFile());
+    struct Case {
+        std::string login;
+        std::string from;
+        int code;
+        std::string envelope; // the server's MAIL FROM, or the text told
+    } cases[] = {
+        {"atelier@garage.test", "", 0, "<atelier@garage.test>"},
+        {"demo", "Atelier Nord <nord@garage.test>", 0, "<nord@garage.test>"},
+        {"", "", 2, "Aucune adresse d'expéditeur n'est configurée"},
+        {"demo", "", 2, "L'adresse de l'expéditeur demo n'est pas valide"},
+        {"atelier@garage.test", "a@b.test>, c@d.test", 2, "L'adresse de l'expéditeur a@b.test>, c@d.test n'est pas valide"},
+    };
+    size_t sent = 0;
+    for (const Case& c : cases) {
+        MailAccount account = Account();
+        account.login = c.login;
+        account.from = c.from;
+        std::string error;
+        MailFailure failure = MailFailure::None;
+        EXPECT_EQ(SendMail(account, Message(), error, nullptr, &failure), c.code) << c.from << " " << error;
+        if (c.code == 0) {
+            const auto mails = sink.Mails();
+            ASSERT_EQ(mails.size(), ++sent);
+            EXPECT_EQ(mails.back().from, c.envelope);
+        } else {
+            EXPECT_EQ(error, c.envelope);
+        }
+    }
+    EXPECT_EQ(sink.Connections(), 2) << "nothing reached the server without a sender";
+}
+
 TEST_F(MailTest, AHeaderTextCannotAddHeaders) {
     SetMailTrustedCertificates(sink.CertificateFile());
     MailMessage message = Message();

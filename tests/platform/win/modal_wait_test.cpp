@@ -291,4 +291,36 @@ TEST_F(BusyKeysTest, APumpTakesTheKeysOutsideBusyWorkOrWhenItSaysSo) {
     EXPECT_EQ(g_offered, std::vector<WPARAM>{VK_F6});
 }
 
+// A guarded wait (a question that sends or deletes): the key typed before it began and those
+// pressed within kKeyGuardMs after go nowhere, with their releases; the first pressed later is its.
+// An unguarded wait takes the key typed before it.
+TEST_F(BusyKeysTest, AGuardedWaitTakesNoKeyOfItsFirstMoments) {
+    for (const bool guarded : {true, false}) {
+        SCOPED_TRACE(guarded);
+        g_keysSeen.clear();
+        g_releasesSeen.clear();
+        HWND screen = MakeScreen();
+        rt::win::PostKeyInput(VK_F3, 0, true); // typed before the question
+        rt::win::PostKeyInput(VK_F3, 0, false);
+        std::vector<uint64_t> pressedAt;
+        for (const uint64_t at : {20u, 250u, rt::win::kKeyGuardMs - 1u, rt::win::kKeyGuardMs + 10u})
+            inst.Display().Do("a key", [at, &pressedAt] {
+                rt::AdvanceClock(at - (pressedAt.empty() ? 0 : pressedAt.back()));
+                pressedAt.push_back(at);
+                rt::win::PostKeyInput(VK_RETURN, '\r', true);
+                rt::win::PostKeyInput(VK_RETURN, 0, false);
+            });
+        rt::win::WaitFor question;
+        question.label = "the question";
+        question.window = screen;
+        question.guarded = guarded;
+        question.done = [] { return !g_keysSeen.empty(); };
+        EXPECT_EQ(rt::win::ModalWait(question), rt::win::WaitEnd::Done);
+        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{screen, guarded ? VK_RETURN : VK_F3}}));
+        EXPECT_EQ(rt::win::KeysDroppedUntil(), 0u) << "the guard ends with its wait";
+        inst.Display().ClearScript();
+        DestroyWindow(screen);
+    }
+}
+
 } // namespace

@@ -136,7 +136,10 @@ TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
     sink.Refuse(true);
     IdCard* entry = SheetCard("saisie");
     Press(VK_RETURN);
-    PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN});
+    Type("Calage");
+    Press(VK_RETURN);
     // The failure told in the technician's words, with the server's reply.
     std::string told;
     WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& box) {
@@ -163,24 +166,107 @@ TEST_F(QualitySheetTest, AFailedSendingGoesBackToTheFormOrTheList) {
               "La fiche qualité n'a pas été envoyée. Le serveur de messagerie a refusé le message : 554 refused.");
 }
 
-TEST_F(QualitySheetTest, F5ErasesTheCountedSheetsAndF6TheSelectedOne) {
+// F6 asks before deleting the chosen sheet and names it, F5 before deleting the stored sheets and
+// says how many (those counted: a sheet beyond the count is not one of the list's). F1 keeps them;
+// F3 deletes what the question said, and nothing else.
+TEST_F(QualitySheetTest, EachDeletionAsksFirstAndDeletesWhatItSaid) {
     for (int n = 1; n <= 4; ++n)
         Store(n, "T" + std::to_string(n));
     InfoFicheQualite::SetNbMemorisations(3);
     IdCard* card = SheetCard("acces");
-    Keys({VK_DOWN, VK_F6});
-    WhenOnTop<TEvMemoFicheQualite>([this](TEvMemoFicheQualite& list) {
-        EXPECT_EQ(list.GetItem(1), "");
-        EXPECT_TRUE(inst.Exists("SHEETS/fiche1.xml"));
-        EXPECT_FALSE(inst.Exists("SHEETS/fiche2.xml"));
-    });
+    std::vector<std::string> asked;
+    std::vector<std::string> seen;
+    auto answer = [&](UINT key) {
+        WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& box) { asked.push_back(box.Lines().at(0)); });
+        Press(key);
+    };
+    auto look = [&] {
+        WhenOnTop<TEvMemoFicheQualite>([&](TEvMemoFicheQualite& list) {
+            std::string files;
+            for (int n = 1; n <= 4; ++n)
+                files += inst.Exists("SHEETS/fiche" + std::to_string(n) + ".xml") ? "1" : "0";
+            seen.push_back(files + " " + (list.GetItem(1).empty() ? "-" : "line 2"));
+        });
+    };
+    PressWhenOnTop<TEvMemoFicheQualite>(VK_DOWN);
+    Press(VK_F6);
+    answer(VK_F1);
+    look();
+    Press(VK_F6);
+    answer(VK_F3);
+    look();
+    Press(VK_F6); // an empty line: nothing to ask
+    look();
     Press(VK_F5);
+    answer(VK_F1);
+    look();
+    Press(VK_F5);
+    answer(VK_F3);
+    look();
     Press(VK_F1);
     Dispatch();
     EXPECT_EQ(AnswerKey(card), Key::_PREV);
-    EXPECT_FALSE(inst.Exists("SHEETS/fiche1.xml"));
-    EXPECT_FALSE(inst.Exists("SHEETS/fiche3.xml"));
-    EXPECT_TRUE(inst.Exists("SHEETS/fiche4.xml")); // beyond the count
+    EXPECT_EQ(asked, (std::vector<std::string>{"Effacer la fiche qualité n° 2 ?", "Effacer la fiche qualité n° 2 ?",
+                                               "Effacer les 2 fiches qualité mémorisées ?",
+                                               "Effacer les 2 fiches qualité mémorisées ?"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1111 line 2", "1011 -", "1011 -", "1011 -", "0001 -"}));
+}
+
+// A key typed in the same burst as F6 or F5, 20 or 250 ms after it, answers no question: the
+// question stands a second later, and every sheet is kept.
+TEST_F(QualitySheetTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {
+    struct Case {
+        UINT key;
+        uint64_t gapMs;
+    };
+    for (const Case c : {Case{VK_F6, 20}, Case{VK_F6, 250}, Case{VK_F5, 20}, Case{VK_F5, 250}}) {
+        SCOPED_TRACE(std::to_string(c.key) + " " + std::to_string(c.gapMs));
+        Store(1, "Durand");
+        Store(2, "Martin");
+        InfoFicheQualite::SetNbMemorisations(2);
+        IdCard* card = SheetCard("acces");
+        auto pressNow = [this](UINT vk) {
+            Display().Do("a key of the burst", [vk] {
+                rt::win::PostKeyInput(vk, 0, true);
+                rt::win::PostKeyInput(vk, 0, false);
+            });
+        };
+        Display().WaitFor("the list", [] { return screen::TopWindowAs<TEvMemoFicheQualite>() != nullptr; });
+        pressNow(c.key);
+        Display().Idle(c.gapMs);
+        pressNow(VK_F3);
+        Display().Idle(1000);
+        bool standing = false;
+        Display().Do("what stands", [&] { standing = screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Press(VK_F1); // no
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+        Dispatch();
+        EXPECT_EQ(AnswerKey(card), Key::_PREV);
+        EXPECT_TRUE(standing) << "the question stands";
+        EXPECT_TRUE(inst.Exists("SHEETS/fiche1.xml"));
+        EXPECT_TRUE(inst.Exists("SHEETS/fiche2.xml"));
+        dispatcher.cards.Flush(List_IdCard::Delete);
+    }
+}
+
+// A road stepped back over its vehicle's choice leaves no vehicle type in hand, while the session
+// still works on that vehicle: a new sheet carries the session's vehicle, in its form and its file.
+TEST_F(QualitySheetTest, ANewSheetCarriesTheSessionsVehicle) {
+    CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+    context->SetVehiculeType("DEMO BERLINE");
+    context->SetVehiculeType(""); // the road's vehicle choice stepped back over
+    IdCard* card = SheetCard("saisie");
+    Press(VK_RETURN);
+    std::string shown;
+    WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { shown = form.GetValeur(2); });
+    Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+    Type("Calage");
+    Press(VK_F2);
+    Dispatch();
+    EXPECT_EQ(AnswerKey(card), Key::_PREV);
+    EXPECT_EQ(shown, "DEMO BERLINE");
+    const std::string file = inst.ReadFile("SHEETS/fiche1.xml");
+    EXPECT_NE(file.find("<vehicule>DEMO BERLINE</vehicule>"), std::string::npos) << file;
 }
 
 TEST_F(QualitySheetTest, TheScreenEndsWhenTheLoopsEnd) {
@@ -227,7 +313,10 @@ TEST_F(QualitySheetTest, ANewSheetNeverReplacesAStoredOne) {
             std::filesystem::remove(inst.Root() + "/NAME/fichqual.ini");
         IdCard* card = SheetCard("saisie");
         Press(VK_RETURN);
-        PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
+        Keys({VK_DOWN, VK_DOWN, VK_DOWN}); // the description
+        Type("Calage");
+        Press(VK_RETURN);
         PressOnTheConfirmation(VK_RETURN);
         Dispatch();
         EXPECT_EQ(AnswerKey(card), Key::_PREV) << stored;

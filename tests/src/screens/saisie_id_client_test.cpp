@@ -5,6 +5,7 @@
 #include "assist/TEvSaisieIdClient.h"
 #include "cards/PreparationRequests.h"
 #include "cards/ServiceAnswers.h"
+#include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 
@@ -24,36 +25,44 @@ protected:
     }
 };
 
-TEST_F(SaisieIdClientTest, EnterWaitsForEveryRowAndValidComesWithTheLastValue) {
+// Enter is on the bar from the start. On a form not yet whole it is refused with a box that names
+// the first row wanted, and the form stays as it was; the row being typed counts as typed.
+TEST_F(SaisieIdClientTest, EnterOnAFormNotWholeNamesTheRowWantedAndTheFormStays) {
     Form form(nullptr, "Titre", "Sous-titre");
-    Keys({VK_RETURN, VK_DOWN, VK_DOWN});
+    std::vector<std::string> told;
+    auto box = [&] {
+        WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& b) { told.push_back(b.Lines().empty() ? "" : b.Lines()[0]); });
+        Press(VK_RETURN);
+    };
+    bool enterOffered = false;
+    On([&](Form& f) { enterOffered = f.IsValidVisible(); });
+    Press(VK_RETURN);
+    box();
+    Keys({VK_DOWN, VK_DOWN});
     Type("Bruit moteur");
     Keys({VK_DOWN});
     Type("Capteur");
     Keys({VK_DOWN});
     Type("Remplacement");
-    Keys({VK_DOWN, VK_DOWN});
-    Type("RAS");
-    On([](Form& f) {
-        EXPECT_EQ(f.GetLigneCourante(), Form::REMARQUE);
-        EXPECT_FALSE(f.IsValidVisible()); // the remark is typed, not taken yet
-    });
-    Keys({VK_RETURN}); // still nothing: the remark row is empty until left
+    Keys({VK_DOWN, VK_RETURN});
+    box();
     Keys({VK_DOWN});
-    On([](Form& f) {
-        EXPECT_TRUE(f.IsValidVisible());
-        EXPECT_EQ(f.GetValeurLigne(Form::REMARQUE), "RAS");
-        EXPECT_EQ(f.GetValeurLigne(Form::DATE_GARANTIE), "31121900");
-    });
-    Keys({VK_RETURN});
+    Type("RAS");
+    On([](Form& f) { EXPECT_EQ(f.GetLigneCourante(), Form::REMARQUE); });
+    Keys({VK_RETURN}); // the remark typed, not yet left: the form is whole
     EXPECT_EQ(form.Execute(), T2K_KEY_ENTER);
+    EXPECT_TRUE(enterOffered);
+    auto wanted = [](int row) {
+        return "Le formulaire n'est pas validé : la ligne « " + Form::LibelleLigne(row, "") + " » est à remplir.";
+    };
+    EXPECT_EQ(told, (std::vector<std::string>{wanted(Form::CONSTATATION), wanted(Form::REMARQUE)}));
     const InfoClient& info = *form.GetInfoClient();
     EXPECT_EQ(info.GetConstatation(), "Bruit moteur");
     EXPECT_EQ(info.GetDiagnosticCause(), "Capteur");
     EXPECT_EQ(info.GetRemedeIntervention(), "Remplacement");
     EXPECT_EQ(info.GetRemarque(), "RAS");
-    EXPECT_EQ(info.GetDateDebGarantie(), "31121900");
-    EXPECT_EQ(info.GetResultat(), 3); // not given, never changed
+    EXPECT_EQ(info.GetDateDebGarantie(), ""); // never reached
+    EXPECT_EQ(info.GetResultat(), 3);         // not given, never changed
 }
 
 TEST_F(SaisieIdClientTest, TheWarrantyDateTurnsWithTheRowsLeftAndEntered) {
