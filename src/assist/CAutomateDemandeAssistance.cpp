@@ -83,7 +83,7 @@ constexpr long kPhraseSupprimerToutesTraces = 998961;
 // Asks the question (the danger picture) over the list; true when the technician said yes.
 bool ConfirmerSuppression(long phrase, const char* french) {
     const std::string question = OurPhrase(phrase, french);
-    return OuvreDialogue7("", question.c_str(), nullptr, "danger.bmp", nullptr) == 1;
+    return AskBeforeActing(question, nullptr);
 }
 
 // Memorised slot `slot` (1 to 10) holds a trace.

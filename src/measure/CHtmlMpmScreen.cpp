@@ -79,7 +79,7 @@ void CHtmlMpmScreen::SaveMpmData(int demanderConfirmation) {
         texte.setTextFormat(2);
         texte.concatCode(143301);
         DebugPrintf("Avant OuvreDialogue7\n");
-        const int oui = OuvreDialogue7("", texte.getText().c_str(), nullptr, "danger.bmp", this);
+        const bool oui = AskBeforeActing(texte.getText(), this);
         DebugPrintf("Aprés OuvreDialogue7\n");
         if (TApplication* app = TApplication::Current()) app->PumpWaitingMessages();
         if (!oui) return;

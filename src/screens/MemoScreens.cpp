@@ -112,8 +112,7 @@ void TEvMainWindow::DisplayMemoTEP(IdCard* card) {
                     answer->hit_key = Key(Key::_PREV);
                     return true;
                 case VK_F6:
-                    if (used && OuvreDialogue7("", GetDicoPhrase(kPhraseConfirmeEffacement).c_str(), nullptr, nullptr,
-                                               nullptr) == 1) {
+                    if (used && AskBeforeActing(GetDicoPhrase(kPhraseConfirmeEffacement), nullptr)) {
                         slots.EffaceBuffer(slot);
                         if (!*formAlive) return false;
                         form->ClearList();

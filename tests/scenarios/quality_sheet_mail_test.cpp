@@ -232,14 +232,6 @@ protected:
         SetMailTrustedCertificates("");
     }
 
-    // A key pressed (and released) at once, when the program next waits, whatever the screen shows:
-    // keys of a burst, typed faster than anybody reads.
-    void PressNow(UINT vk) {
-        Display().Do("a key of the burst", [vk] {
-            rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
-            rt::win::PostKeyInput(vk, 0, false);
-        });
-    }
     static bool QuestionShown() {
         auto* w = screen::TopWindowAs<TStandardTextWindow>();
         return w && w->GetMessage().find("n'a pas été confirmé") != std::string::npos;

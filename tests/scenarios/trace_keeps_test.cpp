@@ -214,6 +214,47 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
     EXPECT_EQ(m_Boxes[2], "Supprimer toutes les traces mémorisées ?|");
 }
 
+// A key typed in the same burst as F6 or F5 on the memorised traces, 20 or 250 ms after it, answers
+// no deletion question: the question stands a second later, and the memorised trace is kept.
+TEST_F(TraceKeepsTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F2); // slot 1
+    std::vector<std::string> seen;
+    struct Burst {
+        UINT key;
+        uint64_t gapMs;
+    };
+    for (const Burst b : {Burst{VK_F6, 20}, Burst{VK_F6, 250}, Burst{VK_F5, 20}, Burst{VK_F5, 250}}) {
+        const std::string name = (b.key == VK_F6 ? "F6 " : "F5 ") + std::to_string(b.gapMs);
+        WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+        PressNow(b.key);
+        Display().Idle(b.gapMs);
+        PressNow(VK_F3);
+        Display().Idle(1000);
+        Display().Do("what stands", [&seen, name] {
+            const bool asked = screen::TopWindowAs<TT2KBoxWindow>() != nullptr;
+            seen.push_back(name + (asked ? " asked" : " not asked") +
+                           (rt::FileExists("TRACES\\traces1.xml") ? ", kept" : ", deleted"));
+        });
+        AnswerBox(VK_F1); // no
+    }
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(seen, (std::vector<std::string>{"F6 20 asked, kept", "F6 250 asked, kept", "F5 20 asked, kept",
+                                              "F5 250 asked, kept"}));
+}
+
 // "Imprimer la trace de la session" left without printing (the print menu left with F1; the same
 // holds when no trace runs and the technician is told so): nothing is printed and the walk steps
 // back to the print cell rather than go on to the cell that says the trace was sent. Printed

@@ -168,6 +168,14 @@ protected:
         Press(key);
     }
 
+    // A key pressed (and released) at once, when the program next waits, whatever the screen shows:
+    // a key of a burst, typed faster than anybody reads.
+    void PressNow(UINT vk) {
+        Display().Do("a key of the burst", [vk] {
+            rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
+            rt::win::PostKeyInput(vk, 0, false);
+        });
+    }
     // Reads the lines of the box on top when it shows, then presses a key.
     void AnswerBox(UINT key) {
         Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
