@@ -65,7 +65,8 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
     int width = screenW;
     int height = screenH;
     rt::DesktopArea(left, top, width, height);
-    const Placement placed = FitOnDesktop(wanted, RECT{left, top, left + width, top + height}, rt::ProgramWindowFrame());
+    const Placement placed =
+        FitOnDesktop(wanted, RECT{left, top, left + width, top + height}, rt::ProgramWindowFrame());
     rt::MoveProgramWindow(placed.x, placed.y);
     Attr.X = 0;
     Attr.Y = 0;

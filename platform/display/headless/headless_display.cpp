@@ -326,8 +326,7 @@ bool HeadlessDisplay::Advance(uint64_t deadlineMs) {
         m_uBudgetStart = rt::NowMs();
     }
     if (m_uBudgetMs && deadlineMs > m_uBudgetStart && deadlineMs - m_uBudgetStart > m_uBudgetMs)
-        return Fail("the budget of " + std::to_string(m_uBudgetMs) + " ms of virtual time is spent" +
-                    ScriptPosition());
+        return Fail("the budget of " + std::to_string(m_uBudgetMs) + " ms of virtual time is spent" + ScriptPosition());
     uint64_t now = rt::NowMs();
     if (deadlineMs > now) rt::AdvanceClock(deadlineMs - now);
     return true;

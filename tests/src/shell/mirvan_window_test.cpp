@@ -137,8 +137,7 @@ TEST(MirvanWindowPlacement, TheWholeFrameOfTheWindowManagerFitsTheDesktop) {
         {"1024x768, framed, none kept", {0, 0, 1024, 768}, framed, {50, 50, 800, 600}, {50, 50, 800, 600}},
         {"1024x768, framed, kept: moved in", {0, 0, 1024, 768}, framed, {300, 200, 800, 600}, {222, 139, 800, 600}},
         {"1024x768, framed, kept wholly off", {0, 0, 1024, 768}, framed, {-802, -629, 800, 600}, {50, 50, 800, 600}},
-        {"1024x768, framed, its border on the screen", {0, 0, 1024, 768}, framed, {-801, -628, 800, 600},
-         {0, 0, 800, 600}},
+        {"1024x768, framed, a border on", {0, 0, 1024, 768}, framed, {-801, -628, 800, 600}, {0, 0, 800, 600}},
         {"1024x768, no frame", {0, 0, 1024, 768}, {}, {300, 200, 800, 600}, {224, 168, 800, 600}},
         {"a frame larger than the room", {0, 0, 20, 20}, {15, 15, 15, 15}, {50, 50, 800, 600}, {0, 0, 0, 0}},
     };
@@ -186,8 +185,8 @@ TEST_F(MirvanWindowTest, UnderAWindowManagerThePlacedFrameShowsWholeWithItsTitle
             EXPECT_EQ(frame->GetWindowRect(), c.window);
         }
         const std::string size = "W=" + std::to_string(c.window.Width()) + "\r\nH=" + std::to_string(c.window.Height());
-        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"), c.file ? "[Window]\r\nX=0\r\nY=0\r\n" + size + "\r\n"
-                                                            : "[Window]\r\n" + size + "\r\nX=0\r\nY=0\r\n");
+        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"),
+                  c.file ? "[Window]\r\nX=0\r\nY=0\r\n" + size + "\r\n" : "[Window]\r\n" + size + "\r\nX=0\r\nY=0\r\n");
     }
     rt::SetDesktopWindow({});
 }

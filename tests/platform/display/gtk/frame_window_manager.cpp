@@ -39,13 +39,12 @@ bool FrameWindowManager::Start(const std::string& display, std::string& error) {
     const Atom checkAtom = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
     XChangeProperty(x, root, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check),
                     1);
-    XChangeProperty(x, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&check), 1);
+    XChangeProperty(x, check, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check),
+                    1);
     const char* name = "frame-wm";
     XChangeProperty(x, check, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(name), 8);
-    Atom supported[] = {XInternAtom(x, "_NET_SUPPORTED", False), checkAtom,
-                        XInternAtom(x, "_NET_FRAME_EXTENTS", False),
+    Atom supported[] = {XInternAtom(x, "_NET_SUPPORTED", False), checkAtom, XInternAtom(x, "_NET_FRAME_EXTENTS", False),
                         XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False)};
     XChangeProperty(x, root, supported[0], XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(supported),
                     m_bAnswersRequests ? 4 : 3);
