@@ -38,4 +38,6 @@ bool DesktopArea(int& left, int& top, int& width, int& height) {
     return true;
 }
 
+FrameExtents ProgramWindowFrame() { return g_window.frame; }
+
 } // namespace rt

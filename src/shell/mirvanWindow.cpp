@@ -54,7 +54,7 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
         return;
     }
     // The frame fills the program's window, which the desktop shows where it was at the end of
-    // the last run, whole.
+    // the last run, whole, with the window manager's frame around it.
     const std::string file = PlacementFile();
     const CGDIDataServer* design = ZORVANE_GlobalExternalData::gObj()->getDataServer();
     const Placement wanted{static_cast<int>(GetPrivateProfileIntA(kSection, "X", 50, file.c_str())),
@@ -65,7 +65,8 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
     int width = screenW;
     int height = screenH;
     rt::DesktopArea(left, top, width, height);
-    const Placement placed = FitOnDesktop(wanted, RECT{left, top, left + width, top + height});
+    const Placement placed =
+        FitOnDesktop(wanted, RECT{left, top, left + width, top + height}, rt::ProgramWindowFrame());
     rt::MoveProgramWindow(placed.x, placed.y);
     Attr.X = 0;
     Attr.Y = 0;
@@ -73,16 +74,19 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
     Attr.H = m_iPlacedHeight = placed.h;
 }
 
-mirvanWindow::Placement mirvanWindow::FitOnDesktop(Placement wanted, const RECT& room) {
-    // Each axis alone: the place kept, then the size and the place fitted to the room.
-    auto fit = [](int& at, int& size, LONG low, LONG high) {
+mirvanWindow::Placement mirvanWindow::FitOnDesktop(Placement wanted, const RECT& room, const rt::FrameExtents& frame) {
+    // Each axis alone: the place kept, then the size and the place fitted to the room. The place is
+    // the frame's corner; the frame adds `before` and `after` around the window's size.
+    auto fit = [](int& at, int& size, LONG low, LONG high, int before, int after) {
         const long long roomSize = std::max<long long>(0, static_cast<long long>(high) - low);
-        if (at >= high || static_cast<long long>(at) + size <= low) at = 50;
-        size = static_cast<int>(std::clamp<long long>(size, 0, roomSize));
-        at = static_cast<int>(std::clamp<long long>(at, low, low + roomSize - size));
+        const long long border = std::max(0, before) + static_cast<long long>(std::max(0, after));
+        if (at >= high || static_cast<long long>(at) + size + border <= low) at = 50;
+        size = static_cast<int>(std::clamp<long long>(size, 0, std::max<long long>(0, roomSize - border)));
+        const long long last = std::max<long long>(low, low + roomSize - size - border);
+        at = static_cast<int>(std::clamp<long long>(at, low, last));
     };
-    fit(wanted.x, wanted.w, room.left, room.right);
-    fit(wanted.y, wanted.h, room.top, room.bottom);
+    fit(wanted.x, wanted.w, room.left, room.right, frame.left, frame.right);
+    fit(wanted.y, wanted.h, room.top, room.bottom, frame.top, frame.bottom);
     return wanted;
 }
 

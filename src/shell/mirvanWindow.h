@@ -1,10 +1,12 @@
 #pragma once
 // The program's frame: its client is the main window. Maximised, or placed where it was at the
 // end of the last run started with "cfgScreen" (SVGDATA.INI of "PathPreservedFiles="), moved
-// and shrunk as far as needed for the whole of it to show on the desktop; never resized nor
-// closed by the user; it attaches and removes the developer menu on request (0x784)
-// and passes the VCI session notifications (0x806) to its client as 0x807.
+// and shrunk as far as needed for the whole of it, with the window manager's frame around the
+// program's window, to show on the desktop; never resized nor closed by the user; it attaches and
+// removes the developer menu on request (0x784) and passes the VCI session notifications (0x806)
+// to its client as 0x807.
 #include "framework/frame.h"
+#include "runtime/desktop.h"
 
 #include <string>
 
@@ -134,16 +136,19 @@ public:
     // The placement file: "PathPreservedFiles=" followed by "SVGDATA.INI".
     static std::string PlacementFile();
 
-    // Where a placed frame opens on the desktop, and how large.
+    // Where a placed frame opens on the desktop, and how large: (x, y) the top left corner of the
+    // window manager's frame around the program's window (its title bar included), as SVGDATA.INI
+    // keeps it; (w, h) the program's window inside that frame.
     struct Placement {
         int x, y, w, h;
         bool operator==(const Placement&) const = default;
     };
-    // The place kept (x, y) and the design size (w, h), fitted to the desktop's room: a place at
-    // or beyond the room's right or bottom edge, or wholly before its left or top edge, is taken
-    // as 50; the size is no larger than the room's, and the place moves in until the whole frame
-    // lies in the room.
-    static Placement FitOnDesktop(Placement wanted, const RECT& room);
+    // The place kept (x, y) and the design size (w, h), fitted to the desktop's room with the
+    // window manager's frame around the window: a place at or beyond the room's right or bottom
+    // edge, or whose frame lies wholly before its left or top edge, is taken as 50; the size is no
+    // larger than the room's less the frame's, and the place moves in until the whole frame lies
+    // in the room.
+    static Placement FitOnDesktop(Placement wanted, const RECT& room, const rt::FrameExtents& frame = {});
 
     int m_bFullScreen;
 

@@ -149,23 +149,29 @@ protected:
     }
 
     // Records the lines of the menu on show.
-    void ReadMenu() {
-        Display().WaitFor("a menu", [] { return MenuShown(); });
-        Display().Do("read the menu", [this] {
-            std::vector<std::string> lines;
-            for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
-                std::string text;
-                Main()->m_pListBox->GetString(text, i);
-                lines.push_back(text);
-            }
-            m_Menus.push_back(lines);
-        });
+    void ReadMenu(Place where = Place::current()) {
+        Display().WaitFor(
+            "a menu", [] { return MenuShown(); }, where);
+        Display().Do(
+            "read the menu",
+            [this] {
+                std::vector<std::string> lines;
+                for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+                    std::string text;
+                    Main()->m_pListBox->GetString(text, i);
+                    lines.push_back(text);
+                }
+                m_Menus.push_back(lines);
+            },
+            where);
     }
     // Waits for a usual cell showing the text, records that it was seen, then presses a key.
-    void SeeAndPress(const std::string& text, UINT key) {
-        Display().WaitFor("a usual cell with " + text, [text] { return UsualShown(text); });
-        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
-        Press(key);
+    void SeeAndPress(const std::string& text, UINT key, Place where = Place::current()) {
+        Display().WaitFor(
+            "a usual cell with " + text, [text] { return UsualShown(text); }, where);
+        Display().Do(
+            "seen " + text, [this, text] { m_Seen.push_back(text); }, where);
+        Press(key, where);
     }
 
     // A key pressed (and released) at once, when the program next waits, whatever the screen shows:
@@ -177,32 +183,37 @@ protected:
         });
     }
     // Reads the lines of the box on top when it shows, then presses a key.
-    void AnswerBox(UINT key) {
-        Display().WaitFor("a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
-        Display().Do("read the box", [this] {
-            std::string text;
-            for (const std::string& l : screen::TopWindowAs<TT2KBoxWindow>()->Lines())
-                text += l + "|";
-            m_Boxes.push_back(text);
-        });
-        Press(key);
+    void AnswerBox(UINT key, Place where = Place::current()) {
+        Display().WaitFor(
+            "a box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; }, where);
+        Display().Do(
+            "read the box",
+            [this] {
+                std::string text;
+                for (const std::string& l : screen::TopWindowAs<TT2KBoxWindow>()->Lines())
+                    text += l + "|";
+                m_Boxes.push_back(text);
+            },
+            where);
+        Press(key, where);
     }
 
     // Waits for a menu, moves down that many items and enters.
-    void ChooseInMenu(int downs) {
-        Display().WaitFor("a menu", [] { return MenuShown(); });
+    void ChooseInMenu(int downs, Place where = Place::current()) {
+        Display().WaitFor(
+            "a menu", [] { return MenuShown(); }, where);
         for (int i = 0; i < downs; ++i)
-            Press(VK_DOWN);
-        Press(VK_RETURN);
+            Press(VK_DOWN, where);
+        Press(VK_RETURN, where);
     }
     // From the welcome cell into the vehicle tree, then F5 and the complementary menu's item.
-    void ToComplementaryItem(int item) {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ChooseInMenu(0); // the vehicle type, which starts the session trace
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_F5);
-        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-        ChooseInMenu(item);
+    void ToComplementaryItem(int item, Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ChooseInMenu(0, where); // the vehicle type, which starts the session trace
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
+        SeeAndPress("Branchez l'outil", VK_F5, where);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN, where);
+        ChooseInMenu(item, where);
     }
 
     // The trace's language chosen English on the complementary menu (its item 5), the customer's
@@ -245,53 +256,64 @@ protected:
 
     // From the welcome cell into the injection ECU's tree (menu0003), by the root menu's item (1
     // the diagnosis road, 0 the type choice), up to the engine parameters after its identification.
-    void WalkToTheInjectionTree(int rootItem = 1) {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ReadMenu();
+    void WalkToTheInjectionTree(int rootItem = 1, Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ReadMenu(where);
         for (int i = 0; i < rootItem; ++i)
-            Press(VK_DOWN);
-        Press(VK_RETURN);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_RETURN);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-        PressWhenOnTop<TEvMemoTrace>(VK_F1); // the end-of-trace cell's memorised traces
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+            Press(VK_DOWN, where);
+        Press(VK_RETURN, where);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
+        SeeAndPress("Branchez l'outil", VK_RETURN, where);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3, where);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1, where); // the end-of-trace cell's memorised traces
+        SeeAndPress("Contrôle terminé", VK_RETURN, where);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN, where);
         // The ECU's identification, once its zone is read: its rows are kept, F1 goes on to the
         // engine parameters.
-        Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-        Display().Do("read the identification", [this] {
-            for (size_t row = 0; IdentificationRow(row, 0) != ""; ++row)
-                m_Identification.push_back(IdentificationRow(row, 0) + " = " + IdentificationRow(row, 1));
-        });
-        Press(VK_F1);
-        Display().WaitFor("the engine parameters", [] {
-            auto* w = screen::TopWindowAs<TFenetreParam>();
-            return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-        });
+        Display().WaitFor(
+            "the ECU's identification", [] { return IdentificationRow(0, 1) != ""; }, where);
+        Display().Do(
+            "read the identification",
+            [this] {
+                for (size_t row = 0; IdentificationRow(row, 0) != ""; ++row)
+                    m_Identification.push_back(IdentificationRow(row, 0) + " = " + IdentificationRow(row, 1));
+            },
+            where);
+        Press(VK_F1, where);
+        Display().WaitFor(
+            "the engine parameters",
+            [] {
+                auto* w = screen::TopWindowAs<TFenetreParam>();
+                return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+            },
+            where);
     }
     // Presses a key once the text window on top (the battery test's screens) shows the text, and
     // records that it was seen.
-    void PressOn(const std::string& text, UINT key) {
-        Display().WaitFor("a screen showing " + text, [text] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
-        });
-        Display().Do("seen " + text, [this, text] { m_Seen.push_back(text); });
-        Press(key);
+    void PressOn(const std::string& text, UINT key, Place where = Place::current()) {
+        Display().WaitFor(
+            "a screen showing " + text,
+            [text] {
+                auto* w = screen::TopWindowAs<TStandardTextWindow>();
+                return w && CSentenceExpander::Expand(w->GetMessage()).find(text) != std::string::npos;
+            },
+            where);
+        Display().Do(
+            "seen " + text, [this, text] { m_Seen.push_back(text); }, where);
+        Press(key, where);
     }
     // The battery tester's transfer stopped by F4, then "no tester result" chosen by hand.
-    void NoTesterResult() {
-        PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-        PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-        WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+    void NoTesterResult(Place where = Place::current()) {
+        PressOn("Lancez le test sur le testeur de batterie", VK_F4, where);
+        PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN, where);
+        WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {}, where);
         for (int i = 0; i < 4; ++i)
-            Press(VK_DOWN);
-        Press(VK_SPACE);
-        Press(VK_RETURN);
+            Press(VK_DOWN, where);
+        Press(VK_SPACE, where);
+        Press(VK_RETURN, where);
     }
     // A label (column 0) or a value (column 1) of the identification screen on top, empty when
     // the screen on top is not the identification or its values are not read yet.
@@ -307,17 +329,19 @@ protected:
     // The VIN entry of the PR-code screen, typed twice: the field starts with what the program
     // knows of the VIN (`shown`: "VF" from the vehicle, or the whole VIN once it was entered); the
     // technician types the rest of `vin` and enters, on both entries.
-    void EnterTheVinTwice(const std::string& vin, const std::string& shown = "VF") {
+    void EnterTheVinTwice(const std::string& vin, const std::string& shown = "VF", Place where = Place::current()) {
         const std::string rest = vin.substr(shown.size());
         const std::string field = "VIN [" + shown + std::string(17 - shown.size(), '_') + "]";
         auto showing = [this](const std::string& text) { return ScreenText().find(text) != std::string::npos; };
-        Display().WaitFor("the VIN entry", [showing, field] { return showing(field); });
-        if (!rest.empty()) Type(rest);
-        Press(VK_RETURN);
-        Display().WaitFor("the second VIN entry",
-                          [showing, field] { return showing("Saisissez le VIN une seconde fois.") && showing(field); });
-        if (!rest.empty()) Type(rest);
-        Press(VK_RETURN);
+        Display().WaitFor(
+            "the VIN entry", [showing, field] { return showing(field); }, where);
+        if (!rest.empty()) Type(rest, where);
+        Press(VK_RETURN, where);
+        Display().WaitFor(
+            "the second VIN entry",
+            [showing, field] { return showing("Saisissez le VIN une seconde fois.") && showing(field); }, where);
+        if (!rest.empty()) Type(rest, where);
+        Press(VK_RETURN, where);
     }
 
     bool m_bNoTrace = false;     // "noTrace" before the label list

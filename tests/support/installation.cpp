@@ -41,7 +41,13 @@ TestInstallation::TestInstallation() {
     rt::SetInstallRoot(m_sRoot);
     rt::UseVirtualClock(true);
     rt::SetDisplayBackend(&m_Display);
-    m_Display.SetFailureHandler([](const std::string& failure) { ADD_FAILURE() << failure; });
+    // A failure is the test's, at the line that scripted the step the script was at.
+    m_Display.SetFailureHandler([](const std::string& failure, const char* file, int line) {
+        if (file)
+            ADD_FAILURE_AT(file, line) << failure;
+        else
+            ADD_FAILURE() << failure;
+    });
     rt::StartDebugCapture();
     rt::win::ResetWindowSystem();
     ResetPlatform();

@@ -29,23 +29,30 @@ void RunFor(uint64_t virtualMs);
 class ScreenTest : public InstallationTest {
 protected:
     HeadlessDisplay& Display() { return inst.Display(); }
+    // The helpers' steps take the place of the test's line that calls them (see HeadlessDisplay).
+    using Place = HeadlessDisplay::Place;
     // A key pressed (and released) when the program next waits.
-    void Press(UINT vk) { Display().PressKey(vk); }
+    void Press(UINT vk, Place where = Place::current()) { Display().PressKey(vk, where); }
     // A text typed when the program next waits.
-    void Type(const std::string& text) { Display().TypeText(text); }
+    void Type(const std::string& text, Place where = Place::current()) { Display().TypeText(text, where); }
     // Waits (timers running) until a window of class W is on top, then acts on it.
-    template <class W> void WhenOnTop(std::function<void(W&)> action) {
+    template <class W> void WhenOnTop(std::function<void(W&)> action, Place where = Place::current()) {
         std::string name = typeid(W).name();
-        Display().WaitFor("a " + name + " on top", [] { return screen::TopWindowAs<W>() != nullptr; });
-        Display().Do("act on " + name, [action] {
-            if (W* w = screen::TopWindowAs<W>()) action(*w);
-        });
+        Display().WaitFor(
+            "a " + name + " on top", [] { return screen::TopWindowAs<W>() != nullptr; }, where);
+        Display().Do(
+            "act on " + name,
+            [action] {
+                if (W* w = screen::TopWindowAs<W>()) action(*w);
+            },
+            where);
     }
     // Presses a key once a window of class W is on top.
-    template <class W> void PressWhenOnTop(UINT vk) {
-        Display().WaitFor(std::string("a ") + typeid(W).name() + " on top",
-                          [] { return screen::TopWindowAs<W>() != nullptr; });
-        Press(vk);
+    template <class W> void PressWhenOnTop(UINT vk, Place where = Place::current()) {
+        Display().WaitFor(
+            std::string("a ") + typeid(W).name() + " on top", [] { return screen::TopWindowAs<W>() != nullptr; },
+            where);
+        Press(vk, where);
     }
     bool RunUntil(const std::function<bool()>& condition, uint64_t virtualMs) {
         return screen::RunUntil(condition, virtualMs);

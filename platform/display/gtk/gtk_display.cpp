@@ -1,6 +1,7 @@
 #include "display/gtk/gtk_display.h"
 
 #include "display/gtk/cairo_canvas.h"
+#include "display/gtk/frame_extents.h"
 #include "display/gtk/html_view.h"
 #include "display/gtk/keys.h"
 #include "display/gtk/pdf_print.h"
@@ -40,6 +41,8 @@ constexpr uint32_t kMenuTextColor = 0x00202020;
 constexpr uint32_t kMenuBorderColor = 0x00808080;
 // The most the GTK main loop runs at one peek of the queue.
 constexpr int kPendingRunsAtPeek = 64;
+// Real time the start gives the window manager to tell the frame it puts around the window.
+constexpr uint64_t kFrameExtentsWaitMs = 2000;
 
 // What a window's painting left: its client area, kept between paints.
 struct Backing {
@@ -112,10 +115,20 @@ struct GtkDisplay::Impl {
     bool lost = false;
     HWND pressedOn = nullptr;
 
-    // The size the window opens with: the design size, or the screen's room when it is smaller,
-    // so that a frame maximised to it shows whole, key bar included.
+    // The size the window opens with: the design size, or the screen's room less the window
+    // manager's frame when it is smaller, so that a frame maximised to it shows whole, key bar
+    // included, with the window manager's title bar above it.
     int openWidth = kDefaultWidth;
     int openHeight = kDefaultHeight;
+    // The desktop's room for windows; 0 when unknown.
+    int roomWidth = 0;
+    int roomHeight = 0;
+    void FitOpenSize(const rt::FrameExtents& frame) {
+        openWidth = kDefaultWidth;
+        openHeight = kDefaultHeight;
+        if (roomWidth > 0) openWidth = std::max(1, std::min(kDefaultWidth, roomWidth - frame.left - frame.right));
+        if (roomHeight > 0) openHeight = std::max(1, std::min(kDefaultHeight, roomHeight - frame.top - frame.bottom));
+    }
     // The least size of the drawing area: the frame of the program whole, with its key bar.
     int leastWidth = 0;
     int leastHeight = 0;
@@ -486,8 +499,8 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
         if (monitor) {
             GdkRectangle room{};
             gdk_monitor_get_workarea(monitor, &room);
-            if (room.width > 0) d.openWidth = std::min(kDefaultWidth, room.width);
-            if (room.height > 0) d.openHeight = std::min(kDefaultHeight, room.height);
+            d.roomWidth = std::max(0, room.width);
+            d.roomHeight = std::max(0, room.height);
             desktop.left = room.x;
             desktop.top = room.y;
             desktop.width = room.width;
@@ -496,6 +509,10 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     }
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(d.window), kProgramTitle);
+    // The window manager's frame, asked before the window shows: the window and its frame, title
+    // bar included, fit the room from the start.
+    const bool frameKnown = RequestFrameExtents(d.window, kFrameExtentsWaitMs, desktop.frame);
+    d.FitOpenSize(desktop.frame);
     gtk_window_set_default_size(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
     gtk_window_move(GTK_WINDOW(d.window), desktop.left, desktop.top);
     d.overlay = gtk_overlay_new();
@@ -525,9 +542,32 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
         y = d.desktopY;
         return true;
     };
+    gtk_widget_show_all(d.window);
+    // A window manager that tells its frame only once the window shows: the window shrinks to fit.
+    if (!frameKnown && WaitForFrameExtents(d.window, kFrameExtentsWaitMs, desktop.frame) &&
+        desktop.frame != rt::FrameExtents{}) {
+        d.FitOpenSize(desktop.frame);
+        gtk_window_resize(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
+        gtk_window_move(GTK_WINDOW(d.window), desktop.left, desktop.top);
+        // The program's frame takes the screen's size when it is made: the new size first.
+        const uint64_t deadline = RealMs() + kFrameExtentsWaitMs;
+        while (d.area && RealMs() < deadline &&
+               (gtk_widget_get_allocated_width(d.area) != d.openWidth ||
+                gtk_widget_get_allocated_height(d.area) != d.openHeight)) {
+            bool fired = false;
+            const guint timer = g_timeout_add(
+                10,
+                [](gpointer f) -> gboolean {
+                    *static_cast<bool*>(f) = true;
+                    return G_SOURCE_REMOVE;
+                },
+                &fired);
+            g_main_context_iteration(nullptr, TRUE);
+            if (!fired) g_source_remove(timer);
+        }
+    }
     rt::SetDesktopWindow(std::move(desktop));
     rt::win::SetScreenSize(d.openWidth, d.openHeight);
-    gtk_widget_show_all(d.window);
     return display;
 }
 

@@ -188,6 +188,21 @@ void HeadlessDisplay::Clear() {
     m_Answers.clear();
     m_Boxes.clear();
     m_iBeeps = 0;
+    m_Steps.clear();
+    m_bStepTaken = false;
+    m_sLastStep.clear();
+    m_uPeeksWithoutWait = 0;
+    m_bFailed = false;
+    m_sFailure.clear();
+    SetBudget(m_uBudgetMs, m_uBudgetMessages);
+}
+
+void HeadlessDisplay::SetFailureHandler(std::function<void(const std::string&)> handler) {
+    if (!handler) {
+        m_Failure = nullptr;
+        return;
+    }
+    m_Failure = [handler = std::move(handler)](const std::string& text, const char*, int) { handler(text); };
 }
 
 int HeadlessDisplay::SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -201,22 +216,25 @@ int HeadlessDisplay::SystemMessageBox(HWND owner, const std::string& text, const
 }
 
 void HeadlessDisplay::AddKeys(std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys,
-                              const std::string& label) {
+                              const std::string& label, Place where) {
     Step s{Step::Keys, label, std::move(keys), {}, {}};
+    s.where = where;
     m_Steps.push_back(std::move(s));
 }
 
-void HeadlessDisplay::PressKey(UINT vk) {
-    AddKeys({{vk, {rt::win::DefaultCharOfKey(vk), true}}, {vk, {0, false}}}, "key " + std::to_string(vk));
+void HeadlessDisplay::PressKey(UINT vk, Place where) {
+    AddKeys({{vk, {rt::win::DefaultCharOfKey(vk), true}}, {vk, {0, false}}}, "key " + std::to_string(vk), where);
 }
 
-void HeadlessDisplay::KeyDown(UINT vk) {
-    AddKeys({{vk, {rt::win::DefaultCharOfKey(vk), true}}}, "key down " + std::to_string(vk));
+void HeadlessDisplay::KeyDown(UINT vk, Place where) {
+    AddKeys({{vk, {rt::win::DefaultCharOfKey(vk), true}}}, "key down " + std::to_string(vk), where);
 }
 
-void HeadlessDisplay::KeyUp(UINT vk) { AddKeys({{vk, {0, false}}}, "key up " + std::to_string(vk)); }
+void HeadlessDisplay::KeyUp(UINT vk, Place where) {
+    AddKeys({{vk, {0, false}}}, "key up " + std::to_string(vk), where);
+}
 
-void HeadlessDisplay::TypeText(const std::string& text) {
+void HeadlessDisplay::TypeText(const std::string& text, Place where) {
     std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys;
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c == '\n' ? '\r' : c);
@@ -224,28 +242,45 @@ void HeadlessDisplay::TypeText(const std::string& text) {
         keys.push_back({vk, {ch, true}});
         keys.push_back({vk, {0, false}});
     }
-    AddKeys(std::move(keys), "text \"" + text + "\"");
+    AddKeys(std::move(keys), "text \"" + text + "\"", where);
 }
 
-void HeadlessDisplay::Do(const std::string& label, std::function<void()> action) {
+void HeadlessDisplay::Do(const std::string& label, std::function<void()> action, Place where) {
     Step s{Step::Action, label, {}, std::move(action), {}};
+    s.where = where;
     m_Steps.push_back(std::move(s));
 }
 
-void HeadlessDisplay::WaitFor(const std::string& label, std::function<bool()> condition) {
+void HeadlessDisplay::WaitFor(const std::string& label, std::function<bool()> condition, Place where) {
     Step s{Step::WaitFor, label, {}, {}, std::move(condition)};
+    s.where = where;
     m_Steps.push_back(std::move(s));
 }
 
-void HeadlessDisplay::Check(const std::string& label, std::function<bool()> condition) {
+void HeadlessDisplay::Check(const std::string& label, std::function<bool()> condition, Place where) {
     Step s{Step::Check, label, {}, {}, std::move(condition)};
+    s.where = where;
     m_Steps.push_back(std::move(s));
 }
 
-void HeadlessDisplay::Idle(uint64_t ms) {
+void HeadlessDisplay::Idle(uint64_t ms, Place where) {
     Step s{Step::Idle, "idle " + std::to_string(ms) + " ms", {}, {}, {}};
     s.ms = ms;
+    s.where = where;
     m_Steps.push_back(std::move(s));
+}
+
+void HeadlessDisplay::PopStep() {
+    m_sLastStep = m_Steps.front().label;
+    m_LastPlace = m_Steps.front().where;
+    m_bStepTaken = true;
+    m_Steps.pop_front();
+}
+
+std::string HeadlessDisplay::ScriptPosition() const {
+    if (!m_Steps.empty()) return ", waiting for " + m_Steps.front().label;
+    if (m_bStepTaken) return ", with no step left after " + m_sLastStep;
+    return ", with no step scripted";
 }
 
 void HeadlessDisplay::SetBudget(uint64_t virtualMs, uint64_t messages) {
@@ -258,15 +293,26 @@ void HeadlessDisplay::SetBudget(uint64_t virtualMs, uint64_t messages) {
 bool HeadlessDisplay::Fail(const std::string& reason) {
     if (m_bFailed) return false;
     m_bFailed = true;
+    // The place of the step the script was at: the one it waits for, else the last one taken.
+    const char* file = nullptr;
+    int line = 0;
+    std::string step;
+    if (!m_Steps.empty() || m_bStepTaken) {
+        const Place& where = m_Steps.empty() ? m_LastPlace : m_Steps.front().where;
+        file = where.file_name();
+        line = static_cast<int>(where.line());
+        step = std::string("the step \"") + (m_Steps.empty() ? m_sLastStep : m_Steps.front().label) +
+               "\" scripted at " + file + ":" + std::to_string(line) + "\n";
+    }
     m_Steps.clear();
     std::ostringstream o;
     o << "The headless display cannot go on: " << reason << "\n"
-      << rt::win::DescribeLoops() << rt::win::DescribeWindows() << "screen:\n"
+      << step << rt::win::DescribeLoops() << rt::win::DescribeWindows() << "screen:\n"
       << ScreenText();
     // The program's texts are in Windows-1252; the report is for the developer's terminal.
     m_sFailure = rt::Cp1252ToUtf8(o.str());
     if (m_Failure) {
-        m_Failure(m_sFailure);
+        m_Failure(m_sFailure, file, line);
     } else {
         std::fputs(m_sFailure.c_str(), stderr);
         std::abort();
@@ -281,7 +327,7 @@ bool HeadlessDisplay::Advance(uint64_t deadlineMs) {
         m_uBudgetStart = rt::NowMs();
     }
     if (m_uBudgetMs && deadlineMs > m_uBudgetStart && deadlineMs - m_uBudgetStart > m_uBudgetMs)
-        return Fail("the budget of " + std::to_string(m_uBudgetMs) + " ms of virtual time is spent");
+        return Fail("the budget of " + std::to_string(m_uBudgetMs) + " ms of virtual time is spent" + ScriptPosition());
     uint64_t now = rt::NowMs();
     if (deadlineMs > now) rt::AdvanceClock(deadlineMs - now);
     return true;
@@ -301,7 +347,7 @@ bool HeadlessDisplay::PostKeys(Step& s) {
         return Fail(s.label + " for " + rt::win::DescribeWindow(target) + ", which the display does not show");
     for (auto& [vk, k] : s.keys)
         rt::win::PostKeyInput(vk, k.first, k.second);
-    m_Steps.pop_front();
+    PopStep();
     return true;
 }
 
@@ -328,20 +374,18 @@ bool HeadlessDisplay::TakePendingInput() {
         case Step::Action: {
             m_uPeeksWithoutWait = 0;
             auto action = std::move(s.action);
-            m_Steps.pop_front();
+            PopStep();
             action();
             return !m_bFailed;
         }
         case Step::Check: {
-            bool ok = s.condition();
-            std::string label = s.label;
-            m_Steps.pop_front();
-            if (!ok) return Fail("check failed: " + label);
+            if (!s.condition()) return Fail("check failed: " + s.label);
+            PopStep();
             continue;
         }
         case Step::WaitFor:
             if (!s.condition()) return true;
-            m_Steps.pop_front();
+            PopStep();
             continue;
         case Step::Idle:
             // Only the program's own pauses move the clock here.
@@ -350,7 +394,7 @@ bool HeadlessDisplay::TakePendingInput() {
                 s.until = rt::NowMs() + s.ms;
             }
             if (rt::NowMs() < s.until) return true;
-            m_Steps.pop_front();
+            PopStep();
             continue;
         }
     }
@@ -369,20 +413,18 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
             return PostKeys(s);
         case Step::Action: {
             auto action = std::move(s.action);
-            m_Steps.pop_front();
+            PopStep();
             action();
             return !m_bFailed;
         }
         case Step::Check: {
-            bool ok = s.condition();
-            std::string label = s.label;
-            m_Steps.pop_front();
-            if (!ok) return Fail("check failed: " + label);
+            if (!s.condition()) return Fail("check failed: " + s.label);
+            PopStep();
             continue;
         }
         case Step::WaitFor: {
             if (s.condition()) {
-                m_Steps.pop_front();
+                PopStep();
                 return true;
             }
             if (deadlineMs == rt::kNoDeadline)
@@ -396,7 +438,7 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
             }
             if (deadlineMs < s.until) return Advance(deadlineMs);
             uint64_t until = s.until;
-            m_Steps.pop_front();
+            PopStep();
             return Advance(until);
         }
         }
@@ -410,7 +452,7 @@ bool HeadlessDisplay::MessageTaken() {
     ++m_uMessages;
     if (m_bFailed) return false;
     if (m_uBudgetMessages && m_uMessages - m_uMessagesAtStart > m_uBudgetMessages)
-        return Fail("the budget of " + std::to_string(m_uBudgetMessages) + " messages is spent");
+        return Fail("the budget of " + std::to_string(m_uBudgetMessages) + " messages is spent" + ScriptPosition());
     return true;
 }
 

@@ -6,7 +6,8 @@
 // wait runs on such a window, as a person would see nothing to press them for; without steps,
 // the virtual clock moves to the next timer; when neither can go on, the display fails with a
 // description of the windows and of the message loops in progress, and every loop ends. A budget
-// of virtual time and of messages stops a program that never stops.
+// of virtual time and of messages stops a program that never stops. Each step keeps the place in
+// the test that scripted it: a failure names the step the script was at, and is reported there.
 // A loop that never waits but peeks the queue meets the script too, as a person who sees the
 // program go on without waiting for them: once the program peeked an empty queue eight times
 // without waiting in between, a peek runs the script up to the next step that needs time (a
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -60,23 +62,29 @@ public:
     void AnswerNextMessageBox(int answer) { m_Answers.push_back(answer); }
     const std::vector<MessageBoxShown>& MessageBoxes() const { return m_Boxes; }
     int BeepCount() const { return m_iBeeps; }
+    // Begins a new case of a test: the boxes and beeps recorded, what is left of the script and a
+    // failure are forgotten, and the budgets are given back whole (virtual time counted from the
+    // next wait, messages from now), so that one case's failure is not every later case's.
     void Clear();
 
     // --- The script ---
+    // Each step takes the place in the test that scripts it (the caller's line by default; a
+    // helper that scripts for a test passes the test's place on).
+    using Place = std::source_location;
     // A key pressed and released (its character, when it types one, made by TranslateMessage).
-    void PressKey(UINT vk);
-    void KeyDown(UINT vk);
-    void KeyUp(UINT vk);
+    void PressKey(UINT vk, Place where = Place::current());
+    void KeyDown(UINT vk, Place where = Place::current());
+    void KeyUp(UINT vk, Place where = Place::current());
     // Each character typed in turn.
-    void TypeText(const std::string& text);
+    void TypeText(const std::string& text, Place where = Place::current());
     // Runs an action when the program next waits.
-    void Do(const std::string& label, std::function<void()> action);
+    void Do(const std::string& label, std::function<void()> action, Place where = Place::current());
     // Lets the timers run until the condition holds; fails when it cannot come true.
-    void WaitFor(const std::string& label, std::function<bool()> condition);
+    void WaitFor(const std::string& label, std::function<bool()> condition, Place where = Place::current());
     // Fails when the condition does not hold when the program next waits.
-    void Check(const std::string& label, std::function<bool()> condition);
+    void Check(const std::string& label, std::function<bool()> condition, Place where = Place::current());
     // Lets that much virtual time pass (timers run meanwhile).
-    void Idle(uint64_t ms);
+    void Idle(uint64_t ms, Place where = Place::current());
     size_t StepsLeft() const { return m_Steps.size(); }
     void ClearScript() { m_Steps.clear(); }
 
@@ -84,7 +92,12 @@ public:
     // Virtual time (counted from the next wait) and messages (from now) allowed; 0: no limit.
     void SetBudget(uint64_t virtualMs, uint64_t messages);
     // Receives the description of a failure, in UTF-8 (the default writes it to stderr and aborts).
-    void SetFailureHandler(std::function<void(const std::string&)> handler) { m_Failure = std::move(handler); }
+    void SetFailureHandler(std::function<void(const std::string&)> handler);
+    // The same, with the place in the test of the step the script was at (the step waited for,
+    // else the last one taken); file null when no step was scripted.
+    void SetFailureHandler(std::function<void(const std::string& text, const char* file, int line)> handler) {
+        m_Failure = std::move(handler);
+    }
     bool HasFailed() const { return m_bFailed; }
     const std::string& FailureText() const { return m_sFailure; }
 
@@ -125,20 +138,31 @@ private:
         uint64_t ms = 0;
         uint64_t until = 0;
         bool started = false;
+        Place where = {};
     };
 
     bool Fail(const std::string& reason);
+    // Where the script stands, for a failure that no step caused (a budget spent): the step it
+    // waits for, or the last one taken.
+    std::string ScriptPosition() const;
+    // Takes the step at the head of the script off, remembering it as the last one taken.
+    void PopStep();
     // Posts the keys of the step at the head of the script; false (the display failed) when the
     // screen does not show the window they would go to.
     bool PostKeys(Step& s);
     bool Advance(uint64_t deadlineMs);
-    void AddKeys(std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys, const std::string& label);
+    void AddKeys(std::vector<std::pair<UINT, std::pair<unsigned char, bool>>> keys, const std::string& label,
+                 Place where);
     std::shared_ptr<Surface> SurfaceOf(HWND hwnd) const;
 
     std::deque<int> m_Answers;
     std::vector<MessageBoxShown> m_Boxes;
     int m_iBeeps = 0;
     std::deque<Step> m_Steps;
+    // The label and place of the last step taken off the script.
+    std::string m_sLastStep;
+    Place m_LastPlace;
+    bool m_bStepTaken = false;
     // Peeks of an empty queue since the program last waited, or since the script last acted.
     unsigned m_uPeeksWithoutWait = 0;
     bool m_bBudgetStarted = false;
@@ -149,7 +173,7 @@ private:
     uint64_t m_uMessages = 0;
     bool m_bFailed = false;
     std::string m_sFailure;
-    std::function<void(const std::string&)> m_Failure;
+    std::function<void(const std::string&, const char*, int)> m_Failure;
     mutable std::map<uintptr_t, std::shared_ptr<Surface>> m_Surfaces;
     // Shared with the views, which may outlive the display.
     std::shared_ptr<std::vector<HtmlEvent>> m_Html = std::make_shared<std::vector<HtmlEvent>>();

@@ -108,6 +108,89 @@ TEST(MirvanWindowPlacement, TheFrameFitsTheDesktopItOpensOn) {
         EXPECT_EQ(mirvanWindow::FitOnDesktop(c.wanted, c.room), c.placed) << c.what;
 }
 
+// Under a window manager the program's window has a frame around it: a title bar and borders. The
+// place is the frame's corner; the window shrinks and the place moves in until the whole frame,
+// title bar included, lies in the room.
+TEST(MirvanWindowPlacement, TheWholeFrameOfTheWindowManagerFitsTheDesktop) {
+    using P = mirvanWindow::Placement;
+    const rt::FrameExtents titleBar{0, 0, 24, 0};
+    const rt::FrameExtents framed{1, 1, 24, 5}; // borders, a title bar and a handle below
+    struct Case {
+        const char* what;
+        RECT room;
+        rt::FrameExtents frame;
+        P wanted;
+        P placed;
+    };
+    const Case cases[] = {
+        {"640x480, a title bar, none kept", {0, 0, 640, 480}, titleBar, {50, 50, 800, 600}, {0, 0, 640, 456}},
+        {"640x480, a title bar, kept", {0, 0, 640, 480}, titleBar, {300, 200, 800, 600}, {0, 0, 640, 456}},
+        {"640x480, framed, none kept", {0, 0, 640, 480}, framed, {50, 50, 800, 600}, {0, 0, 638, 451}},
+        {"640x480, framed, kept", {0, 0, 640, 480}, framed, {300, 200, 800, 600}, {0, 0, 638, 451}},
+        {"640x480, framed, kept off the screen", {0, 0, 640, 480}, framed, {5000, -5000, 800, 600}, {0, 0, 638, 451}},
+        {"800x600, a title bar, none kept", {0, 0, 800, 600}, titleBar, {50, 50, 800, 600}, {0, 0, 800, 576}},
+        {"800x600, a title bar, kept", {0, 0, 800, 600}, titleBar, {120, 80, 800, 600}, {0, 0, 800, 576}},
+        {"800x600, framed, none kept", {0, 0, 800, 600}, framed, {50, 50, 800, 600}, {0, 0, 798, 571}},
+        {"800x600, framed, kept", {0, 0, 800, 600}, framed, {120, 80, 800, 600}, {0, 0, 798, 571}},
+        {"800x600, framed, kept off the screen", {0, 0, 800, 600}, framed, {800, 600, 800, 600}, {0, 0, 798, 571}},
+        {"800x600, framed, a panel above", {0, 30, 800, 600}, framed, {50, 50, 800, 600}, {0, 30, 798, 541}},
+        {"1024x768, framed, none kept", {0, 0, 1024, 768}, framed, {50, 50, 800, 600}, {50, 50, 800, 600}},
+        {"1024x768, framed, kept: moved in", {0, 0, 1024, 768}, framed, {300, 200, 800, 600}, {222, 139, 800, 600}},
+        {"1024x768, framed, kept wholly off", {0, 0, 1024, 768}, framed, {-802, -629, 800, 600}, {50, 50, 800, 600}},
+        {"1024x768, framed, a border on", {0, 0, 1024, 768}, framed, {-801, -628, 800, 600}, {0, 0, 800, 600}},
+        {"1024x768, no frame", {0, 0, 1024, 768}, {}, {300, 200, 800, 600}, {224, 168, 800, 600}},
+        {"a frame larger than the room", {0, 0, 20, 20}, {15, 15, 15, 15}, {50, 50, 800, 600}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const P placed = mirvanWindow::FitOnDesktop(c.wanted, c.room, c.frame);
+        EXPECT_EQ(placed, c.placed) << c.what;
+        if (c.room.right - c.room.left < c.frame.left + c.frame.right) continue;
+        // The whole frame lies in the room.
+        EXPECT_GE(placed.x, c.room.left) << c.what;
+        EXPECT_GE(placed.y, c.room.top) << c.what;
+        EXPECT_LE(placed.x + c.frame.left + placed.w + c.frame.right, c.room.right) << c.what;
+        EXPECT_LE(placed.y + c.frame.top + placed.h + c.frame.bottom, c.room.bottom) << c.what;
+    }
+}
+
+// The frame the display reports shapes the placed frame: on a 640x480 and an 800x600 desktop with a
+// title bar and borders, the program's window shrinks so that its frame shows whole, and the place
+// kept is the frame's corner.
+TEST_F(MirvanWindowTest, UnderAWindowManagerThePlacedFrameShowsWholeWithItsTitleBar) {
+    struct Case {
+        int width, height;
+        const char* file; // null: no SVGDATA.INI
+        TRect window;     // the program's window, placed at 0, 0
+    };
+    const Case cases[] = {
+        {640, 480, nullptr, TRect(0, 0, 638, 451)},
+        {640, 480, "[Window]\r\nX=300\r\nY=200\r\n", TRect(0, 0, 638, 451)},
+        {800, 600, nullptr, TRect(0, 0, 798, 571)},
+        {800, 600, "[Window]\r\nX=120\r\nY=80\r\n", TRect(0, 0, 798, 571)},
+        {800, 600, "[Window]\r\nX=-5000\r\nY=9000\r\n", TRect(0, 0, 798, 571)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", " + (c.file ? c.file : "none kept"));
+        rt::DesktopWindow desktop;
+        desktop.width = c.width;
+        desktop.height = c.height;
+        desktop.frame = {1, 1, 24, 5};
+        rt::SetDesktopWindow(std::move(desktop));
+        rt::win::SetScreenSize(c.window.Width(), c.window.Height()); // the display's window inside its frame
+        std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
+        if (c.file) inst.WriteFile("SAVE/SVGDATA.INI", c.file);
+        {
+            auto frame = Placed();
+            EXPECT_EQ(OnDesktop(), std::make_pair(0, 0));
+            EXPECT_EQ(frame->GetWindowRect(), c.window);
+        }
+        const std::string size = "W=" + std::to_string(c.window.Width()) + "\r\nH=" + std::to_string(c.window.Height());
+        EXPECT_EQ(inst.ReadFile("SAVE/SVGDATA.INI"),
+                  c.file ? "[Window]\r\nX=0\r\nY=0\r\n" + size + "\r\n" : "[Window]\r\n" + size + "\r\nX=0\r\nY=0\r\n");
+    }
+    rt::SetDesktopWindow({});
+}
+
 // On a 640x480 desktop the frame opens whole, at the desktop's size, with or without a place kept;
 // it keeps that size when the developer menu comes and goes.
 TEST_F(MirvanWindowTest, OnASmallDesktopThePlacedFrameOpensWhole) {

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-bool XvfbServer::Start(int timeoutMs, std::string& error) {
+bool XvfbServer::Start(int timeoutMs, std::string& error, const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0) {
         error = std::string("pipe: ") + std::strerror(errno);
@@ -21,8 +21,7 @@ bool XvfbServer::Start(int timeoutMs, std::string& error) {
     }
     // The server writes the display number it took on the pipe once it accepts clients.
     std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{"Xvfb",        "-displayfd", fd,    "-screen",   "0",
-                                  "1024x768x24", "-nolisten",  "tcp", "-terminate"};
+    std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-terminate"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -5,8 +5,9 @@
 
 class XvfbServer {
 public:
-    // Starts the server and waits (at most `timeoutMs`) until it accepts clients.
-    bool Start(int timeoutMs, std::string& error);
+    // Starts the server with a screen of that size ("WIDTHxHEIGHTxDEPTH") and waits (at most
+    // `timeoutMs`) until it accepts clients.
+    bool Start(int timeoutMs, std::string& error, const std::string& screen = "1024x768x24");
     // Stops the server, waiting at most `timeoutMs` before killing it.
     void Stop(int timeoutMs);
     // ":N" once started.

@@ -3,6 +3,7 @@
 #include "support/screen.h"
 #include "win/modal_wait.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -214,6 +215,124 @@ TEST_F(HeadlessTest, ALoopThatNeverWaitsMeetsTheScriptAtItsPeeks) {
     EXPECT_EQ(rt::NowMs() - start, 3200u) << "only the loop's pauses moved the clock";
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_TRUE(failures.empty());
+}
+
+// Cases of a table run one after another on one display: the display cleared between them, a case
+// that fails (here, by spending the budget on a wait that never ends) leaves the next ones their
+// whole budget and no failure of its own.
+TEST_F(HeadlessTest, ACaseThatFailsLeavesTheNextCasesTheirWholeBudget) {
+    Display().SetBudget(2000, 0);
+    const struct {
+        int ticks; // waited for
+        bool fails;
+    } cases[] = {{1000, true}, {15, false}, {19, false}, {1000, true}, {19, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ticks) + " ticks");
+        Display().Clear();
+        failures.clear();
+        rt::win::ResetWindowSystem();
+        Clock clock;
+        clock.Create();
+        clock.SetTimer(1, 100);
+        Display().WaitFor("ticks", [&] { return clock.ticks >= c.ticks; });
+        Display().Do("end", [] { PostQuitMessage(0); });
+        Loop();
+        EXPECT_EQ(Display().HasFailed(), c.fails) << Display().FailureText();
+        EXPECT_EQ(failures.size(), c.fails ? 1u : 0u);
+        EXPECT_EQ(clock.ticks, c.fails ? 20 : c.ticks);
+        if (c.fails && !failures.empty()) {
+            EXPECT_NE(failures[0].find("2000 ms of virtual time is spent, waiting for ticks"), std::string::npos)
+                << failures[0];
+        }
+    }
+}
+
+// A window class that never shows.
+class NeverShown : public TWindow {
+public:
+    NeverShown() : TWindow(nullptr, "jamais") {}
+};
+
+// A test's installation reports the display's failure as the test's own, at the line of the test
+// that scripted the step the script was at, naming that step; a helper of the screen tests passes
+// its caller's line on.
+class HeadlessFailureTest : public ScreenTest {
+protected:
+    struct Reported {
+        std::string file;
+        int line = 0;
+        std::string message;
+    };
+    // Runs the loop with a clock ticking, and gives back the failures reported meanwhile.
+    std::vector<Reported> RunAndCatchFailures() {
+        Clock clock;
+        clock.Create();
+        clock.SetTimer(1, 100);
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0))
+                DispatchMessageA(&msg);
+        }
+        std::vector<Reported> reported;
+        for (int i = 0; i < results.size(); ++i) {
+            const ::testing::TestPartResult& r = results.GetTestPartResult(i);
+            EXPECT_TRUE(r.nonfatally_failed());
+            reported.push_back({r.file_name() ? r.file_name() : "", r.line_number(), r.message()});
+        }
+        return reported;
+    }
+};
+
+TEST_F(HeadlessFailureTest, AFailureIsReportedAtTheTestsLineOfTheStepItWaitedFor) {
+    Display().SetBudget(2000, 0);
+    Display().Do("first", [] {});
+    const int waitLine = __LINE__ + 1;
+    Display().WaitFor("the answer's cell", [] { return false; });
+    Display().Do("never reached", [] {});
+    std::vector<Reported> reported = RunAndCatchFailures();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].file, __FILE__);
+    EXPECT_EQ(reported[0].line, waitLine);
+    EXPECT_NE(reported[0].message.find("the budget of 2000 ms of virtual time is spent, waiting for the answer's cell"),
+              std::string::npos)
+        << reported[0].message;
+
+    Display().Clear();
+    rt::win::ResetWindowSystem();
+    const int helperLine = __LINE__ + 1;
+    PressWhenOnTop<NeverShown>(VK_RETURN);
+    reported = RunAndCatchFailures();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].file, __FILE__);
+    EXPECT_EQ(reported[0].line, helperLine) << "the helper's caller";
+    EXPECT_NE(reported[0].message.find("waiting for a " + std::string(typeid(NeverShown).name()) + " on top"),
+              std::string::npos)
+        << reported[0].message;
+
+    // A check that fails is reported at its own line.
+    Display().Clear();
+    rt::win::ResetWindowSystem();
+    const int checkLine = __LINE__ + 1;
+    Display().Check("a check that fails", [] { return false; });
+    Display().Do("after", [] {});
+    reported = RunAndCatchFailures();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].line, checkLine);
+    EXPECT_NE(reported[0].message.find("check failed: a check that fails"), std::string::npos) << reported[0].message;
+
+    // A failure after the script's last step is reported at that step.
+    Display().Clear();
+    rt::win::ResetWindowSystem();
+    const int lastLine = __LINE__ + 1;
+    Display().Do("the last step", [] {});
+    reported = RunAndCatchFailures();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].line, lastLine);
+    EXPECT_NE(reported[0].message.find("with no step left after the last step"), std::string::npos)
+        << reported[0].message;
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+#include "frame_window_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <set>
+
+namespace gtk_test {
+
+namespace {
+
+Display* Server(void* p) { return static_cast<Display*>(p); }
+
+// A window that went away while it was handled is no fault of the window manager's.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+XErrorHandler g_previousHandler = nullptr;
+
+} // namespace
+
+FrameWindowManager::FrameWindowManager(Extents extents, bool answersRequests)
+    : m_Extents(extents), m_bAnswersRequests(answersRequests) {}
+
+FrameWindowManager::~FrameWindowManager() { Stop(); }
+
+bool FrameWindowManager::Start(const std::string& display, std::string& error) {
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) {
+        error = "the X server " + display + " does not answer";
+        return false;
+    }
+    m_pServer = x;
+    g_previousHandler = XSetErrorHandler(&IgnoreErrors);
+    const Window root = DefaultRootWindow(x);
+    XSelectInput(x, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    // The window that says a window manager runs, and what it supports.
+    m_uCheckWindow = XCreateSimpleWindow(x, root, -10, -10, 1, 1, 0, 0, 0);
+    const Window check = m_uCheckWindow;
+    const Atom checkAtom = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(x, root, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check),
+                    1);
+    XChangeProperty(x, check, checkAtom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check),
+                    1);
+    const char* name = "frame-wm";
+    XChangeProperty(x, check, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(name), 8);
+    Atom supported[] = {XInternAtom(x, "_NET_SUPPORTED", False), checkAtom, XInternAtom(x, "_NET_FRAME_EXTENTS", False),
+                        XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False)};
+    XChangeProperty(x, root, supported[0], XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(supported),
+                    m_bAnswersRequests ? 4 : 3);
+    XSync(x, False);
+    m_Thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void FrameWindowManager::Stop() {
+    m_bStop = true;
+    if (m_Thread.joinable()) m_Thread.join();
+    if (m_pServer) {
+        XCloseDisplay(Server(m_pServer));
+        m_pServer = nullptr;
+        XSetErrorHandler(g_previousHandler);
+    }
+}
+
+void FrameWindowManager::Run() {
+    Display* x = Server(m_pServer);
+    const Atom extentsAtom = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
+    const Atom requestAtom = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const long extents[4] = {m_Extents.left, m_Extents.right, m_Extents.top, m_Extents.bottom};
+    auto tell = [&](Window w) {
+        XChangeProperty(x, w, extentsAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(extents), 4);
+    };
+    // The windows already placed with their frame.
+    std::set<Window> placed;
+    while (!m_bStop) {
+        while (XPending(x)) {
+            XEvent e;
+            XNextEvent(x, &e);
+            switch (e.type) {
+            case ClientMessage:
+                if (m_bAnswersRequests && e.xclient.message_type == requestAtom) tell(e.xclient.window);
+                break;
+            case ConfigureRequest: {
+                // A place asked for is the frame's corner.
+                const XConfigureRequestEvent& r = e.xconfigurerequest;
+                XWindowChanges changes{};
+                changes.x = r.x + m_Extents.left;
+                changes.y = r.y + m_Extents.top;
+                changes.width = r.width;
+                changes.height = r.height;
+                changes.border_width = r.border_width;
+                changes.sibling = r.above;
+                changes.stack_mode = r.detail;
+                XConfigureWindow(x, r.window, static_cast<unsigned>(r.value_mask), &changes);
+                if (r.value_mask & (CWX | CWY)) placed.insert(r.window);
+                break;
+            }
+            case MapRequest: {
+                const Window w = e.xmaprequest.window;
+                tell(w);
+                if (!placed.count(w)) {
+                    XWindowAttributes a{};
+                    if (XGetWindowAttributes(x, w, &a)) XMoveWindow(x, w, a.x + m_Extents.left, a.y + m_Extents.top);
+                    placed.insert(w);
+                }
+                XMapWindow(x, w);
+                break;
+            }
+            case DestroyNotify:
+                placed.erase(e.xdestroywindow.window);
+                break;
+            default:
+                break;
+            }
+        }
+        XFlush(x);
+        pollfd p{ConnectionNumber(x), POLLIN, 0};
+        ::poll(&p, 1, 20);
+    }
+}
+
+} // namespace gtk_test

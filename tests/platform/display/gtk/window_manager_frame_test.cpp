@@ -1,0 +1,211 @@
+// The program's frame on the GTK display under a window manager that puts a title bar and borders
+// around the window, on a 640x480 and an 800x600 screen, placed (with and without a place kept) and
+// maximised: the whole frame of the window manager, title bar included, lies on the screen, the
+// program's frame (and so its key bar at the bottom) lies whole in the window, and the place kept is
+// the frame's corner, where the next run puts it again. Each case has an X server of its own with
+// the test's window manager, and runs the program's side in a process of its own.
+#include "display/gtk/gtk_display.h"
+#include "frame_window_manager.h"
+#include "gtk_test.h"
+#include "runtime/process.h"
+#include "shell/mirvanWindow.h"
+#include "support/installation.h"
+#include "support/screen.h"
+#include "xvfb.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using gtk_test::kWaitMs;
+
+// What the test gives the process of the program's side.
+const char* const kFrameKind = "RZ_GTK_FRAME_KIND";   // "placed" or "maximised"
+const char* const kFrameSaved = "RZ_GTK_FRAME_SAVED"; // "X,Y" kept in SVGDATA.INI before the run; empty: none
+const char* const kFrameAt = "RZ_GTK_FRAME_AT";       // "X,Y" where the frame's corner must land
+
+// The program's window on the server, and the frame the window manager keeps around it.
+struct OnServer {
+    int x = 0, y = 0, width = 0, height = 0; // the window itself
+    long left = -1, right = -1, top = -1, bottom = -1;
+    int screenWidth = 0, screenHeight = 0;
+    std::string Describe() const {
+        std::ostringstream o;
+        o << "window " << x << "," << y << " " << width << "x" << height << ", frame " << left << "/" << right << "/"
+          << top << "/" << bottom << ", screen " << screenWidth << "x" << screenHeight;
+        return o.str();
+    }
+    bool FrameOnScreen() const {
+        return left >= 0 && x - left >= 0 && y - top >= 0 && x + width + right <= screenWidth &&
+               y + height + bottom <= screenHeight;
+    }
+};
+
+bool ReadOnServer(unsigned long window, OnServer& s) {
+    Display* x = XOpenDisplay(nullptr);
+    if (!x) return false;
+    bool ok = false;
+    Window child = 0;
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(x, window, &a) &&
+        XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &s.x, &s.y, &child)) {
+        s.width = a.width;
+        s.height = a.height;
+        s.screenWidth = DisplayWidth(x, DefaultScreen(x));
+        s.screenHeight = DisplayHeight(x, DefaultScreen(x));
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data) == Success &&
+            data && count == 4) {
+            const auto* v = reinterpret_cast<const long*>(data);
+            s.left = v[0];
+            s.right = v[1];
+            s.top = v[2];
+            s.bottom = v[3];
+            ok = true;
+        }
+        if (data) XFree(data);
+    }
+    XCloseDisplay(x);
+    return ok;
+}
+
+bool ParsePlace(const char* text, int& x, int& y) { return text && std::sscanf(text, "%d,%d", &x, &y) == 2; }
+
+// The program's side, in the process the test starts.
+class WindowManagerFrameProgram : public InstallationTest {};
+
+TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
+    const char* kind = std::getenv(kFrameKind);
+    if (!kind) GTEST_SKIP() << "runs in the process of GtkWindowManagerFrame";
+    const bool maximised = std::string(kind) == "maximised";
+    int atX = 0;
+    int atY = 0;
+    ASSERT_TRUE(ParsePlace(std::getenv(kFrameAt), atX, atY));
+    rt::UseVirtualClock(false);
+    inst.WriteSetup("PathPreservedFiles=SAVE\\\n");
+    std::filesystem::create_directories(inst.Root() + "/SAVE");
+    int savedX = 0;
+    int savedY = 0;
+    if (ParsePlace(std::getenv(kFrameSaved), savedX, savedY))
+        inst.WriteFile("SAVE/SVGDATA.INI",
+                       "[Window]\r\nX=" + std::to_string(savedX) + "\r\nY=" + std::to_string(savedY) + "\r\n");
+
+    std::string error;
+    std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
+    ASSERT_TRUE(display) << error;
+    rt::SetDisplayBackend(display.get());
+    OnServer s;
+    {
+        mirvanWindow frame(nullptr, "RZ2000", nullptr, maximised);
+        ASSERT_TRUE(frame.Create());
+        frame.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(display->Present(kWaitMs));
+        // The window manager places the window in its own time: look until the frame's corner is
+        // where it must be.
+        const uint64_t deadline = rt::NowMs() + kWaitMs;
+        while (!(ReadOnServer(display->XWindowId(), s) && s.x - s.left == atX && s.y - s.top == atY) &&
+               rt::NowMs() < deadline)
+            screen::RunFor(20);
+        EXPECT_EQ(s.x - s.left, atX) << s.Describe();
+        EXPECT_EQ(s.y - s.top, atY) << s.Describe();
+        EXPECT_TRUE(s.FrameOnScreen()) << "the whole frame, title bar included, on the screen: " << s.Describe();
+        // The program's frame, its key bar at the bottom, lies whole in the window.
+        const TRect r = frame.GetWindowRect();
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, s.width) << s.Describe();
+        EXPECT_LE(r.bottom, s.height) << s.Describe();
+        if (maximised) {
+            EXPECT_EQ(r, TRect(0, 0, s.width, s.height)) << s.Describe();
+        }
+        // The picture of the window, to be looked at.
+        rt::Picture shot;
+        display->Screenshot(shot, gtk_test::PicturePath(std::string("gtk-frame-") + kind + "-" +
+                                                        std::to_string(s.screenWidth) + "x" +
+                                                        std::to_string(s.screenHeight) + ".png"));
+    }
+    // The place kept is the frame's corner.
+    const std::string kept = inst.ReadFile("SAVE/SVGDATA.INI");
+    if (maximised) {
+        EXPECT_EQ(kept, "");
+    } else {
+        EXPECT_NE(kept.find("X=" + std::to_string(atX) + "\r\n"), std::string::npos) << kept;
+        EXPECT_NE(kept.find("Y=" + std::to_string(atY) + "\r\n"), std::string::npos) << kept;
+    }
+    rt::SetDisplayBackend(nullptr);
+    display.reset();
+}
+
+struct FrameCase {
+    const char* screen; // the X server's screen
+    const char* kind;
+    const char* saved; // the place kept before the run, "" for none
+    const char* at;    // where the frame's corner must land
+    bool answersRequests;
+};
+
+// One case: an X server and the window manager of its own, the program's side in a process.
+void RunFrameCase(const FrameCase& c) {
+    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") +
+                 (c.answersRequests ? "" : ", extents told once the window maps"));
+    XvfbServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, c.screen)) << error;
+    // Borders of a pixel, a title bar of 24 and a handle of 5 below.
+    gtk_test::FrameWindowManager manager({1, 1, 24, 5}, c.answersRequests);
+    ASSERT_TRUE(manager.Start(server.Display(), error)) << error;
+    const std::vector<std::pair<const char*, std::string>> given = {
+        {gtk_test::kGivenDisplayVariable, server.Display()},
+        {kFrameKind, c.kind},
+        {kFrameSaved, c.saved},
+        {kFrameAt, c.at},
+    };
+    for (const auto& [name, value] : given)
+        ::setenv(name, value.c_str(), 1);
+    const int child =
+        rt::StartProcess({"/proc/self/exe", "--gtest_filter=WindowManagerFrameProgram.TheWholeFrameShows"});
+    for (const auto& [name, value] : given)
+        ::unsetenv(name);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
+    manager.Stop();
+    server.Stop(5000);
+}
+
+TEST(GtkWindowManagerFrame, On640x480TheWholeFrameShows) {
+    RunFrameCase({"640x480x24", "placed", "", "0,0", true});
+    RunFrameCase({"640x480x24", "placed", "300,200", "0,0", true});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", true});
+}
+
+TEST(GtkWindowManagerFrame, On800x600TheWholeFrameShows) {
+    RunFrameCase({"800x600x24", "placed", "", "0,0", true});
+    RunFrameCase({"800x600x24", "placed", "120,80", "0,0", true});
+    RunFrameCase({"800x600x24", "maximised", "", "0,0", true});
+}
+
+// On a larger screen the frame lands where it was kept, and is kept there again.
+TEST(GtkWindowManagerFrame, TheFrameLandsWhereItWasKept) {
+    RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", true});
+    RunFrameCase({"1024x768x24", "placed", "", "50,50", true});
+}
+
+// A window manager that tells the frame only once the window maps: the window shrinks then.
+TEST(GtkWindowManagerFrame, ExtentsToldOnceTheWindowMapsShrinkTheWindow) {
+    RunFrameCase({"800x600x24", "placed", "", "0,0", false});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", false});
+}
+
+} // namespace
