@@ -67,12 +67,16 @@ struct Rule {
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
     int signal = 0;
+    long delayMs = -1; // -1: the scenario's delay
 };
 
 struct Operation {
     Rule rule;
     int pollsLeft = 0;
+    long waitLeftMs = 0; // the delay still to count
     bool ended = false;
+    std::string op;
+    uint32_t ecu = 0; // the ECU handle the request named (0: none)
 };
 
 std::vector<Rule> g_rules;
@@ -84,6 +88,7 @@ constexpr size_t kKeptEnded = 256;
 // The family each ECU handle was opened with, and the last ECU a request named.
 std::map<uint32_t, std::string> g_ecuFamilies;
 std::string g_currentEcu;
+long g_delayMs = 0; // the scenario's "delay <ms>"
 std::string g_logFile;
 std::string g_scenarioFolder;
 uint32_t g_nextHandle = 0;
@@ -136,6 +141,10 @@ std::string Hex(const std::string& digits) {
 bool ParseRule(std::string line, Rule& rule) {
     line = Trim(line);
     if (line.empty() || line[0] == '#') return false;
+    if (line.rfind("delay ", 0) == 0) {
+        g_delayMs = std::atol(line.c_str() + 6);
+        return false;
+    }
     if (line.rfind("once ", 0) == 0) {
         rule.once = true;
         line = Trim(line.substr(5));
@@ -189,6 +198,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.result = Hex(value);
         else if (key == "signal")
             rule.signal = std::atoi(value.c_str());
+        else if (key == "delay")
+            rule.delayMs = std::atol(value.c_str());
         else if (key == "size") {
             rule.announced = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
             rule.announces = true;
@@ -217,6 +228,43 @@ Rule Match(const std::string& op, const std::vector<std::string>& args) {
     return none;
 }
 
+bool UnderWay(const Operation& o) { return !o.ended && (o.rule.never || o.pollsLeft > 0 || o.waitLeftMs > 0); }
+
+void Ended(uint32_t handle, Operation& o) {
+    if (o.ended) return;
+    o.ended = true;
+    g_ended.push_back(handle);
+    if (g_ended.size() > kKeptEnded) {
+        g_operations.erase(g_ended.front());
+        g_ended.pop_front();
+    }
+}
+
+// A new request: a close ends what runs on what it closes; any other is logged when it comes
+// beside an operation still under way.
+void EndOrNoteOverlap(const std::string& op, uint32_t ecu, uint32_t handle) {
+    const bool close = op == "CalcClose" || op == "VehiculeClose" || op == "CloseSession" || op == "CloseSessionParam";
+    std::vector<uint32_t> ending;
+    for (auto& [h, o] : g_operations) {
+        if (!UnderWay(o)) continue;
+        if (!close) {
+            Log("overlap " + std::to_string(handle) + " " + std::to_string(h));
+            continue;
+        }
+        if (op == "CloseSession" || (op == "VehiculeClose" && IsVehicleOperation(o.op)) ||
+            (op == "CalcClose" && o.ecu == ecu && ecu != 0))
+            ending.push_back(h);
+    }
+    for (uint32_t h : ending) {
+        g_operations[h].rule.never = false;
+        g_operations[h].pollsLeft = 0;
+        g_operations[h].waitLeftMs = 0;
+        g_operations[h].rule.state = 0; // ended by the close, without its result
+        g_operations[h].rule.result.clear();
+        Ended(h, g_operations[h]);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -235,6 +283,7 @@ int32_t rzvc_open(const char* settings) {
     g_ended.clear();
     g_ecuFamilies.clear();
     g_currentEcu.clear();
+    g_delayMs = 0;
     g_nextHandle = 0;
     g_nextDirectHandle = kDirectHandles;
     std::ifstream in(scenario, std::ios::binary);
@@ -274,32 +323,32 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
     for (size_t i = 0; i < args.size(); ++i)
         line += (i ? "," : "") + args[i];
     Log(line + ") -> " + std::to_string(handle));
-    if (handle) g_operations[handle] = Operation{r, r.polls};
+    if (handle) {
+        const uint32_t ecu = NamesAnEcu(name) && !args.empty()
+                                 ? static_cast<uint32_t>(std::strtoul(args[0].c_str(), nullptr, 10))
+                                 : 0;
+        EndOrNoteOverlap(name, ecu, handle);
+        g_operations[handle] = Operation{r, r.polls, r.delayMs >= 0 ? r.delayMs : g_delayMs, false, name, ecu};
+    }
     if (r.signal > 0) std::raise(r.signal);
     return handle;
 }
 
-int32_t rzvc_status(uint32_t handle, uint32_t, int32_t* state, uint32_t errors[2], uint32_t* size) {
+int32_t rzvc_status(uint32_t handle, uint32_t wait, int32_t* state, uint32_t errors[2], uint32_t* size) {
     Log("status " + std::to_string(handle));
     auto it = g_operations.find(handle);
     if (it == g_operations.end()) return -1;
     Operation& o = it->second;
     errors[0] = errors[1] = 0;
     *size = 0;
-    if (o.rule.never || o.pollsLeft > 0) {
+    if (!o.ended && (o.rule.never || o.pollsLeft > 0 || o.waitLeftMs > 0)) {
         if (o.pollsLeft > 0) --o.pollsLeft;
+        o.waitLeftMs -= static_cast<long>(wait);
         *state = 1;
         return 0;
     }
-    if (!o.ended) {
-        // Its result may still be read; it is forgotten once many more have ended.
-        o.ended = true;
-        g_ended.push_back(handle);
-        if (g_ended.size() > kKeptEnded) {
-            g_operations.erase(g_ended.front());
-            g_ended.pop_front();
-        }
-    }
+    // Its result may still be read; it is forgotten once many more have ended.
+    Ended(handle, o);
     *state = o.rule.state;
     errors[0] = o.rule.general;
     errors[1] = o.rule.com;
