@@ -4,11 +4,27 @@
 #include "win/stop_signals.h"
 #include "win/winsys.h"
 
+#include "runtime/clock.h"
+
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace rt::win {
 
 namespace {
+
+// Notes the window waited on for the technician's keys while it lives.
+class KeyWaitOn {
+public:
+    explicit KeyWaitOn(HWND window) { detail::S().keyWaits.push_back(window); }
+    ~KeyWaitOn() {
+        auto& waits = detail::S().keyWaits;
+        if (!waits.empty()) waits.pop_back();
+    }
+    KeyWaitOn(const KeyWaitOn&) = delete;
+    KeyWaitOn& operator=(const KeyWaitOn&) = delete;
+};
 
 // A thread timer that lives as long as the wait.
 class OwnTimer {
@@ -35,15 +51,41 @@ WaitEnd ModalWait(const WaitFor& wait) {
     LoopScope loop(wait.label.empty() ? std::string("wait") : wait.label, wait.window);
     std::optional<Busy> busy;
     std::optional<detail::BusyState> technician;
+    std::optional<KeyWaitOn> keysOf;
+    uint64_t deafUntil = 0;
+    std::vector<WPARAM> deafPresses; // the presses the guard dropped: their release goes too
     if (wait.busy) {
         busy.emplace();
     } else {
         // The technician is asked: what was typed before the screen was there goes nowhere, and a
         // way out taken before is over.
         detail::TakeInputTypedWhileBusy();
+        if (wait.guardsWrite) {
+            detail::DropInputTyped();
+            deafUntil = rt::NowMs() + kWriteQuestionGuardMs;
+        }
         detail::S().leaveKey = 0;
         technician.emplace(false);
+        if (wait.window) keysOf.emplace(wait.window);
     }
+    // A key message the guard of a question that leads to a write keeps from the windows.
+    auto deaf = [&](const MSG& msg) {
+        if (!deafUntil) return false;
+        const bool press = msg.message == WM_KEYDOWN;
+        const bool release = msg.message == WM_KEYUP;
+        if (press && rt::NowMs() < deafUntil) {
+            if (std::find(deafPresses.begin(), deafPresses.end(), msg.wParam) == deafPresses.end())
+                deafPresses.push_back(msg.wParam);
+            return true;
+        }
+        if (release) {
+            auto it = std::find(deafPresses.begin(), deafPresses.end(), msg.wParam);
+            if (it == deafPresses.end()) return false;
+            deafPresses.erase(it);
+            return true;
+        }
+        return false;
+    };
     std::optional<ModalScope> modal;
     if (wait.modal && wait.window) modal.emplace(wait.window);
     OwnTimer deadline(wait.deadlineMs);
@@ -53,6 +95,8 @@ WaitEnd ModalWait(const WaitFor& wait) {
         if (deadline.Is(msg)) return WaitEnd::Deadline;
         if (tick.Is(msg)) {
             if (!wait.tick()) return WaitEnd::Done;
+        } else if (deaf(msg)) {
+            // Pressed too soon after the question showed: it goes nowhere.
         } else if (!wait.before || !wait.before(msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
@@ -80,6 +124,15 @@ Busy::~Busy() {
 bool IsBusy() { return detail::S().busy; }
 
 UINT LeaveKey() { return detail::S().leaveKey; }
+
+void AnswerLeaveKey() { detail::S().leaveAnswered = true; }
+
+bool LeaveKeyAnswered() { return detail::S().leaveAnswered; }
+
+bool WaitsForItsKeys(HWND window) {
+    const auto& waits = detail::S().keyWaits;
+    return window && std::find(waits.begin(), waits.end(), window) != waits.end();
+}
 
 bool RunWaitingMessages(PumpInput input) {
     detail::BusyState state(input == PumpInput::AsTheProgram && detail::S().busy);

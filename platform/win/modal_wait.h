@@ -5,6 +5,7 @@
 // so that each of these ends every wait in the same way.
 #include "win/winuser.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,7 +41,15 @@ struct WaitFor {
     // The wait stands for the program's work (the vehicle, a transfer), not for the technician: the
     // keys typed meanwhile fall under the rule of a busy program (below).
     bool busy = false;
+    // The wait is a question whose answer leads to a write, a send or a deletion: besides the keys
+    // typed before it (which no wait for the technician takes), the keys pressed within
+    // kWriteQuestionGuardMs of its start go nowhere, so that a key pressed twice, or meant for the
+    // screen before, never answers it.
+    bool guardsWrite = false;
 };
+
+// How long a question that leads to a write stays deaf once it is on screen.
+constexpr UINT kWriteQuestionGuardMs = 500;
 
 WaitEnd ModalWait(const WaitFor& wait);
 
@@ -84,6 +93,13 @@ bool IsBusy();
 // technician is waited for again or the outermost busy work ends: the reads of that work are left
 // as the program's end leaves them.
 UINT LeaveKey();
+// A wait that a press of the way out left has answered that press: it leaves no other wait. The
+// next press of a way out is unanswered again.
+void AnswerLeaveKey();
+bool LeaveKeyAnswered();
+
+// True while a wait for the technician's keys runs on that window (it answers its keys itself).
+bool WaitsForItsKeys(HWND window);
 
 // What a pump does with the keys: what the moment says (busy or not), or takes them for the screen
 // that reads the vehicle between its keys (the live parameters, whose window is whole).

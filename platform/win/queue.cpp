@@ -83,6 +83,7 @@ void OfferWhileBusy(const Input& in) {
         target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
     if (answer == rt::win::KeyLeavesWhileBusy) {
         S().leaveKey = in.vk;
+        S().leaveAnswered = false;
     } else if (answer != rt::win::KeyActedOnWhileBusy) {
         if (!PressWasDropped(in.vk)) S().droppedPresses.push_back(in.vk);
     }
@@ -218,6 +219,28 @@ void TakeInputTypedWhileBusy() {
             ForgetDroppedPress(in.vk);
         else
             releases.push_back(in);
+    }
+    s.input.insert(s.input.begin(), releases.begin(), releases.end());
+}
+
+void DropInputTyped() {
+    State& s = S();
+    if (s.quit) return;
+    if (rt::DisplayBackend* backend = rt::GetDisplayBackend(); backend && !backend->TakePendingInput()) {
+        EndAllLoops();
+        return;
+    }
+    std::deque<Input> releases;
+    while (!s.input.empty()) {
+        const Input in = s.input.front();
+        s.input.pop_front();
+        if (in.down) {
+            if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
+        } else if (PressWasDropped(in.vk)) {
+            ForgetDroppedPress(in.vk);
+        } else {
+            releases.push_back(in);
+        }
     }
     s.input.insert(s.input.begin(), releases.begin(), releases.end());
 }

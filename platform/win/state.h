@@ -102,6 +102,9 @@ struct State {
     // press went nowhere (their release goes nowhere either).
     int busyScopes = 0;
     UINT leaveKey = 0;
+    bool leaveAnswered = false; // a wait was left by it: it leaves no other
+    // The windows waited on for the technician's keys (the waits that are not busy), outermost first.
+    std::vector<HWND> keyWaits;
     std::vector<UINT> droppedPresses;
 };
 
@@ -123,6 +126,9 @@ private:
 // waiting in the queue under the rule of a busy program (the releases of presses that reached a
 // window stay for it).
 void TakeInputTypedWhileBusy();
+// Takes in what the display received and drops every key press waiting in the queue (its release
+// with it): nothing typed so far answers the question about to be asked.
+void DropInputTyped();
 
 std::shared_ptr<WindowRecord> FindRec(HWND hwnd);
 bool IsChildStyle(const WindowRecord& r);

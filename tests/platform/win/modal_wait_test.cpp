@@ -291,4 +291,37 @@ TEST_F(BusyKeysTest, APumpTakesTheKeysOutsideBusyWorkOrWhenItSaysSo) {
     EXPECT_EQ(g_offered, std::vector<WPARAM>{VK_F6});
 }
 
+// A question that leads to a write: a key typed before it shows, or pressed within its guard after
+// it showed (a double press, 20 or 250 ms on), answers nothing, nor does its release; a key
+// pressed once the guard is over is its answer. The same wait without the guard takes the first.
+TEST_F(BusyKeysTest, AQuestionThatLeadsToAWriteTakesNoKeyPressedTooSoon) {
+    for (const UINT after : {20u, 250u}) {
+        for (const bool guarded : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << after << " ms, guarded " << guarded);
+            rt::win::ResetWindowSystem();
+            g_keysSeen.clear();
+            g_releasesSeen.clear();
+            HWND question = MakeScreen();
+            rt::win::PostKeyInput(VK_RETURN, '\r', true); // typed on the screen before
+            inst.Display().Idle(after);
+            inst.Display().PressKey(VK_F3);
+            inst.Display().Idle(rt::win::kWriteQuestionGuardMs);
+            inst.Display().PressKey(VK_F4);
+            rt::win::WaitFor ask;
+            ask.label = "the question";
+            ask.window = question;
+            ask.guardsWrite = guarded;
+            ask.done = [] { return !g_keysSeen.empty(); };
+            EXPECT_EQ(rt::win::ModalWait(ask), rt::win::WaitEnd::Done);
+            const WPARAM first = guarded ? VK_F4 : VK_RETURN;
+            EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{question, first}}));
+            if (guarded) {
+                rt::win::RunWaitingMessages();
+                EXPECT_EQ(g_releasesSeen, std::vector<UINT>{VK_F4}) << "the dropped presses' releases went nowhere";
+            }
+            inst.Display().ClearScript();
+        }
+    }
+}
+
 } // namespace
