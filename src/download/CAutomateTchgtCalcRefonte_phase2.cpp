@@ -518,7 +518,11 @@ int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_D
     w->affichageValid(1);
     w->affichageRestart(__FILE__, __LINE__, 1, 1);
     w->affichagePrev(1);
-    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, "new download attempt");
+    // Enter downloads again.
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = "new download attempt";
+    l_Attente.guardsWrite = true;
+    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, std::move(l_Attente));
     w.reset();
     if (m_iTouche == kToucheF7 || m_iTouche == kToucheF1) {
         m_iResultat = RES_ABANDON;
@@ -663,6 +667,9 @@ int CAutomateTchgtCalcRefonte_phase2::AfficherCorrections(const std::string& p_s
     rt::win::WaitFor l_Attente;
     l_Attente.label = "download corrections";
     l_Attente.done = [&w] { return w->m_bEntree; };
+    // F3 starts the download: a key pressed before the question showed, or just after, answers
+    // nothing.
+    l_Attente.guardsWrite = true;
     m_iTouche = TchgtCommun::MontrerEtAttendre(*w, std::move(l_Attente));
     if (m_iTouche == kToucheAucune && w->m_bEntree) m_iTouche = kToucheEntree;
     w.reset();
