@@ -156,8 +156,14 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
             std::erase_if(g_laissees, [ecu](const Laissee& l) { return l.ecu == ecu; });
         return true;
     }
-    while (!g_laissees.empty()) {
-        const Laissee l = g_laissees.front();
+    // The ECU the request names (0: none): it waits for what was left on that same ECU, or on none.
+    const int32_t cible = (nom == "CalcExecFunc" || nom == "CalcGetInfo") && !args.empty()
+                              ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
+                              : 0;
+    for (;;) {
+        auto it = std::find_if(g_laissees.begin(), g_laissees.end(), [cible](const Laissee& l) { return l.ecu == cible; });
+        if (it == g_laissees.end()) return true;
+        const Laissee l = *it;
         Trace().Format("%s attend la fin de l'operation %d laissee en cours\n", op ? op : "", l.handle);
         if (g_attenteLaissee && !g_attenteLaissee(l.handle, l.echeance)) {
             Trace().Format("%s non demande : l'operation %d laissee est encore en cours\n", op ? op : "", l.handle);
@@ -165,7 +171,6 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
         }
         std::erase_if(g_laissees, [&l](const Laissee& x) { return x.handle == l.handle; });
     }
-    return true;
 }
 
 void OublierOperationsLaissees() {

@@ -102,9 +102,9 @@ void NoterDemande(uint32_t handle, const char* op, const std::vector<std::string
 // session is to be closed and opened again before it is used.
 bool OperationLaisseeSur(int32_t ecu);
 // Before a request: a close goes at once (it ends what runs on what it closes, which is then
-// forgotten); any other first waits for the operations left under way, each within its own
-// time-out, through the wait handed down. False when the technician left that wait too: the
-// request is not made (traced).
+// forgotten); any other first waits for the operations left under way on the same ECU (or, for a
+// request that names none, those that named none), each within its own time-out, through the wait
+// handed down. False when the technician left that wait too: the request is not made (traced).
 bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& args);
 // The program's wait for an operation left under way, up to `echeance`: true once it has ended (or
 // its time-out passed), false when the wait was left.

@@ -367,11 +367,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     };
 
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
-    // end does: a write to the vehicle is waited for, and so is a session's opening or close,
-    // which the road needs whatever it left. One press leaves one wait: the reads after it go on.
-    auto laissee = [fermeture] {
-        return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !fermeture &&
-               !rt::win::VehicleWriteUnderWay();
+    // end does: only a write to the vehicle is waited for. One press leaves one wait: what the
+    // road does after it (the sessions' closes among others) goes on.
+    auto laissee = [] {
+        return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !rt::win::VehicleWriteUnderWay();
     };
     // A direct query that ends within a moment is waited for with the windows drawn but no other
     // message run, as the screens that ask them between their own messages expect.
@@ -422,8 +421,9 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         if (state == 1 && !horsDelai && !rt::win::Quitting() && toucheDeSortie != 0) {
             Trace().Format("Operation %d abandonnee : touche de sortie %u\n", handle, toucheDeSortie);
             rt::win::AnswerLeaveKey();
-            // The driver still runs it: nothing else is asked beside it.
-            rt::vehicle::NoterOperationLaissee(handle, deadline);
+            // The driver still runs it: nothing else is asked beside it. A close left is taken as
+            // done.
+            if (!fermeture) rt::vehicle::NoterOperationLaissee(handle, deadline);
             if (pLaissee) *pLaissee = true;
             state = 0;
         }

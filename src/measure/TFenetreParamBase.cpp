@@ -34,7 +34,6 @@ void TFenetreParamBase::setRestitutionBase(int mode) {
 }
 
 LRESULT TFenetreParamBase::KeyWhileBusy(UINT key) {
-    if (IsWorkWaitShown()) return TT2KWindow::KeyWhileBusy(key);
     const bool offered = (key >= VK_F1 && key <= VK_F12 && IsKeyVisible(static_cast<int>(key - VK_F1))) ||
                          (key == VK_RETURN && IsValidVisible()) || key == VK_UP || key == VK_DOWN;
     if (!offered) return rt::win::KeyDroppedWhileBusy;

@@ -4,6 +4,7 @@
 
 #include "base/DebugPrintf.h"
 #include "com/ComDllHandler.h"
+#include "measure/TFenetreParamBase.h"
 #include "phrases/phrases.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
@@ -69,7 +70,8 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
         return;
     }
     // Any other screen (a download's, a coding's, the preparation's ...) says the wait the same way.
-    if (rt::win::WaitsForItsKeys(screen->GetHandle())) return;
+    // The live parameters act on their own keys while they read: they keep their bar.
+    if (rt::win::WaitsForItsKeys(screen->GetHandle()) || dynamic_cast<TFenetreParamBase*>(screen)) return;
     DebugPrintf("VehicleWaitTurn %s sur un ecran\n", write ? "ecriture" : "lecture");
     screen->ShowWorkWait(write ? std::string() : ReadWaitKey(), write ? screen->GetHelpText() : ReadWaitHelp());
     g_pScreenShowing = screen;

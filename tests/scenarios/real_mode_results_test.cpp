@@ -270,7 +270,9 @@ TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
         // No Internet link: the download is the one of the installation's download folder.
         AnswerBox(VK_F4);
         PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
-        SeeScreen("Corrections apportées", VK_F3);
+        SeeScreen("Corrections apportées", 0);
+        Display().Idle(rt::win::kWriteQuestionGuardMs); // the question takes no key at once
+        Press(VK_F3);
         SeeScreen("Coupez le contact", 0);
         Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
         if (c.downloaded) {
@@ -284,7 +286,9 @@ TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
             SeeThenQuit("Le calculateur d'injection est téléchargé");
         } else {
             SeeScreen("Téléchargement échoué", VK_RETURN);
-            SeeScreen("Vous pouvez faire une nouvelle tentative", VK_F1);
+            SeeScreen("Vous pouvez faire une nouvelle tentative", 0);
+            Display().Idle(rt::win::kWriteQuestionGuardMs);
+            Press(VK_F1);
             SeeThenQuit("Le calculateur d'injection n'est pas téléchargé");
         }
         RunToTheEnd();
