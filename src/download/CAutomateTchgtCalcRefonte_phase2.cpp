@@ -518,11 +518,7 @@ int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_D
     w->affichageValid(1);
     w->affichageRestart(__FILE__, __LINE__, 1, 1);
     w->affichagePrev(1);
-    // Enter downloads again.
-    rt::win::WaitFor l_Attente;
-    l_Attente.label = "new download attempt";
-    l_Attente.guardsWrite = true;
-    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, std::move(l_Attente));
+    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, "new download attempt");
     w.reset();
     if (m_iTouche == kToucheF7 || m_iTouche == kToucheF1) {
         m_iResultat = RES_ABANDON;

@@ -440,11 +440,7 @@ bool CTelechargementVeh::confirmationDateSignature(int p_iJour, int p_iMois, int
     l_Fenetre.affichagePrev(1);
     l_Fenetre.affichageValid(1);
     l_Fenetre.ConfigureMessage(1, 1);
-    // Enter goes on to the download with them.
-    rt::win::WaitFor l_Attente;
-    l_Attente.label = "date and signature confirmation";
-    l_Attente.guardsWrite = true;
-    m_iTouche = TchgtCommun::MontrerEtAttendre(l_Fenetre, std::move(l_Attente), {}, false);
+    m_iTouche = AttendreTouche(l_Fenetre, "date and signature confirmation");
     return m_iTouche == kToucheF1;
 }
 

@@ -325,14 +325,8 @@ void CTelecodageAutoMMC::DisplayComparaison() {
     m_nTouche = kToucheAucune;
     if (l_bCree) {
         l_pFenetre->ShowWindow(SW_SHOW);
-        // Enter writes the coding: a key pressed before the comparison showed, or just after,
-        // answers nothing.
-        rt::win::WaitFor l_Attente;
-        l_Attente.label = "coding comparison";
-        l_Attente.guardsWrite = true;
-        m_nTouche = TchgtCommun::AttendreTouche(*l_pFenetre, std::move(l_Attente), [](int k) {
-            return k == kToucheF1 || k == kToucheF7 || k == kToucheEntree;
-        });
+        m_nTouche =
+            TchgtCommun::AttendreTouche(*l_pFenetre, "coding comparison", {kToucheF1, kToucheF7, kToucheEntree});
     }
     l_pFenetre.reset();
 

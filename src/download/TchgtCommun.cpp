@@ -499,11 +499,7 @@ bool confirmationDateSignature(const std::string& p_strTitre, const std::string&
     e.goToLine(1);
     e.concatFreeText(std::to_string(p_Donnees.signature));
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), e.getText(), Phrase(78759, '.'), true, true);
-    // Enter goes on to the download with them.
-    rt::win::WaitFor l_Attente;
-    l_Attente.label = "date and signature confirmation";
-    l_Attente.guardsWrite = true;
-    return MontrerEtAttendre(*w, std::move(l_Attente)) == kToucheF1;
+    return MontrerEtAttendre(*w, "date and signature confirmation") == kToucheF1;
 }
 
 void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature,
@@ -565,12 +561,7 @@ int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitr
                  bool p_bPrecedent, bool p_bTantQueAbsent) {
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(p_lPhrase, '.'), "", p_bValider,
                    p_bPrecedent);
-    if (p_bTantQueAbsent) return MontrerEtAttendreApc(*w, &ApcAbsent);
-    // Enter goes on to the download.
-    rt::win::WaitFor l_Attente;
-    l_Attente.label = "+APC supply message";
-    l_Attente.guardsWrite = true;
-    return MontrerEtAttendre(*w, std::move(l_Attente));
+    return p_bTantQueAbsent ? MontrerEtAttendreApc(*w, &ApcAbsent) : MontrerEtAttendre(*w, "+APC supply message");
 }
 
 int DelaiCoupureContact() {

@@ -286,9 +286,7 @@ TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
             SeeThenQuit("Le calculateur d'injection est téléchargé");
         } else {
             SeeScreen("Téléchargement échoué", VK_RETURN);
-            SeeScreen("Vous pouvez faire une nouvelle tentative", 0);
-            Display().Idle(rt::win::kWriteQuestionGuardMs);
-            Press(VK_F1);
+            SeeScreen("Vous pouvez faire une nouvelle tentative", VK_F1);
             SeeThenQuit("Le calculateur d'injection n'est pas téléchargé");
         }
         RunToTheEnd();
