@@ -399,6 +399,27 @@ void TT2KWindow::SetHelpText(const std::string& text) {
     if (GetHandle()) Invalidate(true);
 }
 
+void TT2KWindow::ShowWorkWait(const std::string& leave, const std::string& help) {
+    if (!m_bWorkWait) {
+        m_oBarBeforeWork = GetKeyBar();
+        m_sHelpBeforeWork = m_sHelp;
+    }
+    m_bWorkWait = true;
+    m_bWorkWaitLeaves = !leave.empty();
+    resetKeys();
+    if (m_bWorkWaitLeaves) setFTextKey(0, leave, 1);
+    SetHelpText(help);
+    refreshKeys();
+    if (GetHandle()) UpdateWindow();
+}
+
+void TT2KWindow::EndWorkWait() {
+    if (!m_bWorkWait) return;
+    m_bWorkWait = false;
+    SetKeyBar(m_oBarBeforeWork);
+    SetHelpText(m_sHelpBeforeWork);
+}
+
 void TT2KWindow::initChildWindows(const std::string& title) {
     m_sTitle = title;
     initFonts();
@@ -428,6 +449,9 @@ bool TT2KWindow::Find(TEventInfo& info) {
 LRESULT TT2KWindow::EvKeyWhileBusy(WPARAM key, LPARAM) { return KeyWhileBusy(static_cast<UINT>(key)); }
 
 LRESULT TT2KWindow::KeyWhileBusy(UINT key) {
+    // The work said on the window takes F1 alone, as its way out, and acts on nothing.
+    if (m_bWorkWait)
+        return key == VK_F1 && m_bWorkWaitLeaves ? rt::win::KeyLeavesWhileBusy : rt::win::KeyDroppedWhileBusy;
     if ((key != VK_F1 && key != VK_F7) || !IsKeyVisible(static_cast<int>(key - VK_F1)))
         return rt::win::KeyDroppedWhileBusy;
     EvKeyDown(key, 1, 0);

@@ -110,6 +110,15 @@ public:
     void SetHelpText(const std::string& text);
     const std::string& GetHelpText() const { return m_sHelp; }
 
+    // --- The program's work said on the window ---
+    // While the program works on the technician's behalf under this window (a read of the
+    // vehicle), its bar and its help are set aside: the help says `help` and the bar offers F1
+    // alone, labelled `leave`, the work's way out while the program is busy (no key when `leave` is
+    // empty: the work is not left). EndWorkWait puts the bar and the help back as they were.
+    void ShowWorkWait(const std::string& leave, const std::string& help);
+    void EndWorkWait();
+    bool IsWorkWaitShown() const { return m_bWorkWait; }
+
     // --- Set-up of the main window ---
     void setFrameWindow(TFrameWindow* frame) { m_pFrame = frame; }
     TFrameWindow* getFrameWindow() const { return m_pFrame; }
@@ -195,6 +204,10 @@ private:
     eTouchId m_iValidLabel = 5; // kLabelValidate
     int m_iKey = T2K_NO_KEY;
     TFrameWindow* m_pFrame = nullptr;
+    bool m_bWorkWait = false;
+    bool m_bWorkWaitLeaves = false;
+    KeyBarState m_oBarBeforeWork;
+    std::string m_sHelpBeforeWork;
 };
 
 // The text of a key label of the bar in the current language ("" for a label the library does

@@ -68,6 +68,7 @@ bool Ready() { return g_driver.library != nullptr && g_driver.openResult > 0; }
 
 void Unload() {
     rt::vehicle::OublierFinProgramme();
+    rt::vehicle::OublierOperationsLaissees();
     if (g_driver.library) {
         // A driver that refused its opening holds nothing to close.
         if (g_driver.close && g_driver.openResult > 0) g_driver.close();
@@ -184,12 +185,14 @@ bool Load() {
 std::string Number(int64_t n) { return std::to_string(n); }
 
 uint32_t Request(const char* op, std::vector<std::string> args, const void* data = nullptr, uint32_t size = 0) {
-    if (!Load() || !rt::vehicle::DemandePermise(op)) return 0;
+    if (!Load() || !rt::vehicle::DemandePermise(op) || !rt::vehicle::AttendreOperationsLaissees(op, args)) return 0;
     std::vector<const char*> argv;
     argv.reserve(args.size());
     for (const std::string& a : args)
         argv.push_back(a.c_str());
-    return g_driver.request(op, static_cast<int32_t>(argv.size()), argv.data(), data, size);
+    const uint32_t handle = g_driver.request(op, static_cast<int32_t>(argv.size()), argv.data(), data, size);
+    rt::vehicle::NoterDemande(handle, op, args);
+    return handle;
 }
 
 // A direct query: its answer, its statistics and its result bytes.

@@ -7,6 +7,8 @@
 #include "win/stop_signals.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <deque>
 #include <string_view>
 
 namespace rt::vehicle {
@@ -19,6 +21,20 @@ bool g_cloture = false;
 uint64_t g_dureeOuvertureMs = 0; // the driver's last opening of the interface session
 uint64_t g_dureeFermetureMs = 0; // and its last close
 bool g_releve = false;
+AttenteLaissee g_attenteLaissee = nullptr;
+
+// An operation left under way, and the ECU its request named (0: none).
+struct Laissee {
+    int32_t handle;
+    int32_t ecu;
+    uint64_t echeance;
+};
+std::vector<Laissee> g_laissees;
+// The ECU each recent operation named, newest last: enough to find the one of a wait just left.
+std::deque<std::pair<uint32_t, int32_t>> g_ecuDesDemandes;
+constexpr size_t kDemandesGardees = 64;
+
+DebugStream& Trace() { return DebugStream::acqFlux("Veholink"); }
 
 // Asks the driver, one pace at a time, until the operation ends or `fin` passes (then state 0).
 T_COM_State AttendreSimplement(int32_t handle, T_CMStats& stats, int* size, uint64_t fin, const char* quoi) {
@@ -100,6 +116,67 @@ ClotureDesSessions::ClotureDesSessions() : m_precedente(g_cloture) { g_cloture =
 ClotureDesSessions::~ClotureDesSessions() { g_cloture = m_precedente; }
 
 void SetAttenteRequete(AttenteRequete attente) { g_attenteRequete = attente; }
+
+void SetAttenteLaissee(AttenteLaissee attente) { g_attenteLaissee = attente; }
+
+void NoterDemande(uint32_t handle, const char* op, const std::vector<std::string>& args) {
+    const std::string_view nom(op ? op : "");
+    if (handle == 0 || (nom != "CalcExecFunc" && nom != "CalcGetInfo") || args.empty()) return;
+    g_ecuDesDemandes.emplace_back(handle, static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10)));
+    if (g_ecuDesDemandes.size() > kDemandesGardees) g_ecuDesDemandes.pop_front();
+}
+
+void NoterOperationLaissee(int32_t handle, uint64_t echeance) {
+    for (const Laissee& l : g_laissees)
+        if (l.handle == handle) return;
+    int32_t ecu = 0;
+    for (const auto& [h, e] : g_ecuDesDemandes)
+        if (static_cast<int32_t>(h) == handle) ecu = e;
+    Trace().Format("Operation %d laissee en cours (calculateur %d)\n", handle, ecu);
+    g_laissees.push_back(Laissee{handle, ecu, echeance});
+}
+
+bool OperationLaisseeSur(int32_t ecu) {
+    for (const Laissee& l : g_laissees)
+        if (ecu != 0 && l.ecu == ecu) return true;
+    return false;
+}
+
+bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& args) {
+    if (g_laissees.empty()) return true;
+    const std::string_view nom(op ? op : "");
+    if (EstFermeture(nom)) {
+        // A close ends what runs on what it closes: an ECU's, the vehicle's or the interface's.
+        const int32_t ecu = nom == "CalcClose" && !args.empty()
+                                ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
+                                : 0;
+        if (nom == "VehiculeClose" || nom == "CloseSession")
+            g_laissees.clear();
+        else if (nom == "CalcClose")
+            std::erase_if(g_laissees, [ecu](const Laissee& l) { return l.ecu == ecu; });
+        return true;
+    }
+    // The ECU the request names (0: none): it waits for what was left on that same ECU, or on none.
+    const int32_t cible = (nom == "CalcExecFunc" || nom == "CalcGetInfo") && !args.empty()
+                              ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
+                              : 0;
+    for (;;) {
+        auto it = std::find_if(g_laissees.begin(), g_laissees.end(), [cible](const Laissee& l) { return l.ecu == cible; });
+        if (it == g_laissees.end()) return true;
+        const Laissee l = *it;
+        Trace().Format("%s attend la fin de l'operation %d laissee en cours\n", op ? op : "", l.handle);
+        if (g_attenteLaissee && !g_attenteLaissee(l.handle, l.echeance)) {
+            Trace().Format("%s non demande : l'operation %d laissee est encore en cours\n", op ? op : "", l.handle);
+            return false;
+        }
+        std::erase_if(g_laissees, [&l](const Laissee& x) { return x.handle == l.handle; });
+    }
+}
+
+void OublierOperationsLaissees() {
+    g_laissees.clear();
+    g_ecuDesDemandes.clear();
+}
 
 T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
     if (g_attenteRequete) return g_attenteRequete(handle, stats, size, delaiMs, fermeture);

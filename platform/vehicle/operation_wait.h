@@ -5,6 +5,8 @@
 #include "vehicle/DllComDynamique.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace rt::vehicle {
 
@@ -89,6 +91,27 @@ void SetAttenteRequete(AttenteRequete attente);
 // Waits for a direct query through the wait handed down; without one, asks the driver one pace
 // at a time until the query ends or its bound passes (then state 0).
 T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture);
+
+// An operation whose wait the technician left (the way out of the screen it ran under): the driver
+// still runs it, and no other request is made beside it. Noted with the moment its own time-out
+// passes; the ECU it named is the one its request named.
+void NoterOperationLaissee(int32_t handle, uint64_t echeance);
+// Notes the ECU a request named (CalcExecFunc, CalcGetInfo), for the operation it started.
+void NoterDemande(uint32_t handle, const char* op, const std::vector<std::string>& args);
+// True while an operation left under way on that ECU is not known to have ended: the ECU's
+// session is to be closed and opened again before it is used.
+bool OperationLaisseeSur(int32_t ecu);
+// Before a request: a close goes at once (it ends what runs on what it closes, which is then
+// forgotten); any other first waits for the operations left under way on the same ECU (or, for a
+// request that names none, those that named none), each within its own time-out, through the wait
+// handed down. False when the technician left that wait too: the request is not made (traced).
+bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& args);
+// The program's wait for an operation left under way, up to `echeance`: true once it has ended (or
+// its time-out passed), false when the wait was left.
+using AttenteLaissee = bool (*)(int32_t handle, uint64_t echeance);
+void SetAttenteLaissee(AttenteLaissee attente);
+// Forgets every operation left under way (the driver is unloaded).
+void OublierOperationsLaissees();
 
 // Waits for the operation through the wait handed down; without one, asks the driver, one pace
 // at a time, until the operation ends or its deadline passes (then state 0, traced).

@@ -7,10 +7,23 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace rt::win {
 
 namespace {
+
+// Notes the window waited on for the technician's keys while it lives.
+class KeyWaitOn {
+public:
+    explicit KeyWaitOn(HWND window) { detail::S().keyWaits.push_back(window); }
+    ~KeyWaitOn() {
+        auto& waits = detail::S().keyWaits;
+        if (!waits.empty()) waits.pop_back();
+    }
+    KeyWaitOn(const KeyWaitOn&) = delete;
+    KeyWaitOn& operator=(const KeyWaitOn&) = delete;
+};
 
 // A thread timer that lives as long as the wait.
 class OwnTimer {
@@ -51,6 +64,7 @@ WaitEnd ModalWait(const WaitFor& wait) {
     LoopScope loop(wait.label.empty() ? std::string("wait") : wait.label, wait.window);
     std::optional<Busy> busy;
     std::optional<detail::BusyState> technician;
+    std::optional<KeyWaitOn> keysOf;
     if (wait.busy) {
         busy.emplace();
     } else {
@@ -59,6 +73,7 @@ WaitEnd ModalWait(const WaitFor& wait) {
         detail::TakeInputTypedWhileBusy();
         detail::S().leaveKey = 0;
         technician.emplace(false);
+        if (wait.window) keysOf.emplace(wait.window);
     }
     KeyGuard guard(wait.guarded && !wait.busy);
     std::optional<ModalScope> modal;
@@ -99,6 +114,15 @@ Busy::~Busy() {
 bool IsBusy() { return detail::S().busy; }
 
 UINT LeaveKey() { return detail::S().leaveKey; }
+
+void AnswerLeaveKey() { detail::S().leaveAnswered = true; }
+
+bool LeaveKeyAnswered() { return detail::S().leaveAnswered; }
+
+bool WaitsForItsKeys(HWND window) {
+    const auto& waits = detail::S().keyWaits;
+    return window && std::find(waits.begin(), waits.end(), window) != waits.end();
+}
 
 bool RunWaitingMessages(PumpInput input) {
     detail::BusyState state(input == PumpInput::AsTheProgram && detail::S().busy);

@@ -5,6 +5,7 @@
 // so that each of these ends every wait in the same way.
 #include "win/winuser.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,13 @@ bool IsBusy();
 // technician is waited for again or the outermost busy work ends: the reads of that work are left
 // as the program's end leaves them.
 UINT LeaveKey();
+// A wait that a press of the way out left has answered that press: it leaves no other wait. The
+// next press of a way out is unanswered again.
+void AnswerLeaveKey();
+bool LeaveKeyAnswered();
+
+// True while a wait for the technician's keys runs on that window (it answers its keys itself).
+bool WaitsForItsKeys(HWND window);
 
 // What a pump does with the keys: what the moment says (busy or not), or takes them for the screen
 // that reads the vehicle between its keys (the live parameters, whose window is whole).

@@ -83,6 +83,7 @@ void OfferWhileBusy(const Input& in) {
         target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
     if (answer == rt::win::KeyLeavesWhileBusy) {
         S().leaveKey = in.vk;
+        S().leaveAnswered = false;
     } else if (answer != rt::win::KeyActedOnWhileBusy) {
         if (!PressWasDropped(in.vk)) S().droppedPresses.push_back(in.vk);
     }

@@ -103,6 +103,9 @@ struct State {
     // press went nowhere (their release goes nowhere either).
     int busyScopes = 0;
     UINT leaveKey = 0;
+    bool leaveAnswered = false; // a wait was left by it: it leaves no other
+    // The windows waited on for the technician's keys (the waits that are not busy), outermost first.
+    std::vector<HWND> keyWaits;
     std::vector<UINT> droppedPresses;
     // A guarded wait runs: the keys received before this moment go nowhere (modal_wait.h).
     uint64_t keysDroppedUntil = 0;

@@ -328,7 +328,7 @@ private:
 // a write under way is waited for to its deadline, a session's close (`fermeture`) within the
 // end's one bound, and anything else is left at once.
 T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, uint64_t delaiMs, bool fermeture,
-                              uint64_t sansBoucleMs = 0) {
+                              uint64_t sansBoucleMs = 0, bool* pLaissee = nullptr) {
     T_COM_State state = 0;
     if (handle == 0) {
         Trace() << "Erreur de la comm ; handle=0\n";
@@ -367,8 +367,11 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     };
 
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
-    // end does: only a write to the vehicle is waited for.
-    auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::VehicleWriteUnderWay(); };
+    // end does: only a write to the vehicle is waited for. One press leaves one wait: what the
+    // road does after it (the sessions' closes among others) goes on.
+    auto laissee = [] {
+        return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !rt::win::VehicleWriteUnderWay();
+    };
     // A direct query that ends within a moment is waited for with the windows drawn but no other
     // message run, as the screens that ask them between their own messages expect.
     bool enCours = interroger(deadline);
@@ -417,6 +420,11 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         }
         if (state == 1 && !horsDelai && !rt::win::Quitting() && toucheDeSortie != 0) {
             Trace().Format("Operation %d abandonnee : touche de sortie %u\n", handle, toucheDeSortie);
+            rt::win::AnswerLeaveKey();
+            // The driver still runs it: nothing else is asked beside it. A close left is taken as
+            // done.
+            if (!fermeture) rt::vehicle::NoterOperationLaissee(handle, deadline);
+            if (pLaissee) *pLaissee = true;
             state = 0;
         }
         if (state == 1 && !horsDelai) {
@@ -473,10 +481,24 @@ T_COM_State AttendreRequeteDuPilote(int32_t handle, T_CMStats& stats, int* size,
     return AttendreOperation(handle, stats, size, delaiMs, fermeture, kRequeteSansBoucleMs);
 }
 
+// An operation left under way is waited for before the next request, with the wait of a read: the
+// technician sees it, and may leave it too (the request is then not made). Once the program is
+// ending it is waited for within the end's bound.
+bool AttendreOperationLaissee(int32_t handle, uint64_t echeance) {
+    const uint64_t maintenant = rt::NowMs();
+    if (echeance <= maintenant) return true;
+    T_CMStats stats;
+    bool laissee = false;
+    const bool fin = rt::win::Quitting();
+    AttendreOperation(handle, stats, nullptr, echeance - maintenant, fin, 0, &laissee);
+    return !laissee && !(fin && rt::NowMs() >= rt::vehicle::EcheanceFinProgramme());
+}
+
 // The library's own functions (downloads, codings) and the driver's direct queries wait with this
 // wait too.
 [[maybe_unused]] const bool g_AttenteDonnee = (rt::vehicle::SetAttenteOperation(&AttendreDepuisLaBibliotheque),
-                                               rt::vehicle::SetAttenteRequete(&AttendreRequeteDuPilote), true);
+                                               rt::vehicle::SetAttenteRequete(&AttendreRequeteDuPilote),
+                                               rt::vehicle::SetAttenteLaissee(&AttendreOperationLaissee), true);
 
 } // namespace
 

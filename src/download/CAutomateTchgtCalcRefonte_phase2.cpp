@@ -663,6 +663,9 @@ int CAutomateTchgtCalcRefonte_phase2::AfficherCorrections(const std::string& p_s
     rt::win::WaitFor l_Attente;
     l_Attente.label = "download corrections";
     l_Attente.done = [&w] { return w->m_bEntree; };
+    // F3 starts the download: a key pressed before the question showed, or just after, answers
+    // nothing.
+    l_Attente.guarded = true;
     m_iTouche = TchgtCommun::MontrerEtAttendre(*w, std::move(l_Attente));
     if (m_iTouche == kToucheAucune && w->m_bEntree) m_iTouche = kToucheEntree;
     w.reset();

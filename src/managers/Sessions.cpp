@@ -10,6 +10,7 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "vehicle/operation_wait.h"
 #include "win/modal_wait.h"
 #include "win/winuser.h"
 
@@ -113,6 +114,12 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
 
 int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int& p_bChange, int p_bForce) {
     p_bChange = p_bForce == 1 ? 1 : (calculo_courant_ != p_Calculo ? 1 : 0);
+    if (p_bChange == 0 && handle_calculo_ != 0 && rt::vehicle::OperationLaisseeSur(handle_calculo_)) {
+        // The technician left an operation that the ECU still runs: its session is closed, which
+        // ends it, and opened again for what comes.
+        Trace() << "EtablirSessionCalculo: operation laissee en cours, session fermee et rouverte\n";
+        p_bChange = 1;
+    }
     Trace().Format("EtablirSessionCalculo: calculo_courant_= %s\n", calculo_courant_.AccurateType.c_str());
     Trace().Format("EtablirSessionCalculo: calculo= %s\n", p_Calculo.AccurateType.c_str());
     if (p_bChange == 0) {

@@ -4,11 +4,13 @@
 
 #include "base/DebugPrintf.h"
 #include "com/ComDllHandler.h"
+#include "measure/TFenetreParamBase.h"
 #include "phrases/phrases.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -22,11 +24,23 @@ constexpr long kPhrasePleaseWait = 82504;
 TEvMainWindow* g_pShownOn = nullptr;
 std::shared_ptr<const bool> g_pShownOnLife;
 
-// The main window, when it has the keyboard (the key typed on it is the one its bar shows).
-TEvMainWindow* MainWindowWithTheKeys() {
-    HWND target = rt::win::KeyTarget();
-    return target ? dynamic_cast<TEvMainWindow*>(TWindow::FromHandle(target)) : nullptr;
+// The screen window that shows the wait of a work other than the main window, while it lives.
+TT2KWindow* g_pScreenShowing = nullptr;
+std::shared_ptr<const bool> g_pScreenShowingLife;
+
+// The screen window that has the keyboard (the key typed on it is the one its bar shows): the
+// window with the focus or the first of its parents that is one.
+TT2KWindow* ScreenWithTheKeys() {
+    for (HWND h = rt::win::KeyTarget(); h; h = ::GetParent(h))
+        if (auto* screen = dynamic_cast<TT2KWindow*>(TWindow::FromHandle(h))) return screen;
+    return nullptr;
 }
+
+// The texts of a read's wait.
+std::string ReadWaitHelp() {
+    return OurPhrase(998900, "Attente de la réponse du véhicule") + ". " + GetDicoPhrase(kPhrasePleaseWait) + ".";
+}
+std::string ReadWaitKey() { return OurPhrase(998901, "Interrompre la lecture"); }
 
 } // namespace
 
@@ -35,18 +49,33 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
         if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) g_pShownOn->EndVehicleWait();
         g_pShownOn = nullptr;
         g_pShownOnLife.reset();
+        if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) g_pScreenShowing->EndWorkWait();
+        g_pScreenShowing = nullptr;
+        g_pScreenShowingLife.reset();
         return;
     }
     if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) return;
+    if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) return;
     const bool write = rt::win::VehicleWriteUnderWay();
     // A write shows no key from its start; a read is said once it lasts.
     if (!write && p_llSinceMs < kReadShownAfterMs) return;
-    TEvMainWindow* main = MainWindowWithTheKeys();
+    TT2KWindow* screen = ScreenWithTheKeys();
     // A screen waiting for its key answers its keys itself.
-    if (!main || main->m_bWaitingForKey) return;
-    main->ShowVehicleWait(write);
-    g_pShownOn = main;
-    g_pShownOnLife = main->LifeToken();
+    if (!screen) return;
+    if (auto* main = dynamic_cast<TEvMainWindow*>(screen)) {
+        if (main->m_bWaitingForKey) return;
+        main->ShowVehicleWait(write);
+        g_pShownOn = main;
+        g_pShownOnLife = main->LifeToken();
+        return;
+    }
+    // Any other screen (a download's, a coding's, the preparation's ...) says the wait the same way.
+    // The live parameters act on their own keys while they read: they keep their bar.
+    if (rt::win::WaitsForItsKeys(screen->GetHandle()) || dynamic_cast<TFenetreParamBase*>(screen)) return;
+    DebugPrintf("VehicleWaitTurn %s sur un ecran\n", write ? "ecriture" : "lecture");
+    screen->ShowWorkWait(write ? std::string() : ReadWaitKey(), write ? screen->GetHelpText() : ReadWaitHelp());
+    g_pScreenShowing = screen;
+    g_pScreenShowingLife = screen->LifeToken();
 }
 
 void TEvMainWindow::ShowVehicleWait(bool p_bWrite) {
@@ -57,9 +86,8 @@ void TEvMainWindow::ShowVehicleWait(bool p_bWrite) {
     m_bVehicleWaitShown = true;
     resetKeys();
     if (!p_bWrite) {
-        setFTextKey(0, OurPhrase(998901, "Interrompre la lecture"), 1);
-        SetHelpText(OurPhrase(998900, "Attente de la réponse du véhicule") + ". " + GetDicoPhrase(kPhrasePleaseWait) +
-                    ".");
+        setFTextKey(0, ReadWaitKey(), 1);
+        SetHelpText(ReadWaitHelp());
     }
     refreshKeys();
     // The help zone takes its room from the main zone: the text and the list follow it.

@@ -270,7 +270,9 @@ TEST_F(RealModeResultsTest, TheInjectionEcusDownloadEndsAsTheDriverAnswered) {
         // No Internet link: the download is the one of the installation's download folder.
         AnswerBox(VK_F4);
         PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
-        SeeScreen("Corrections apportées", VK_F3);
+        SeeScreen("Corrections apportées", 0);
+        Display().Idle(rt::win::kKeyGuardMs); // the question takes no key at once
+        Press(VK_F3);
         SeeScreen("Coupez le contact", 0);
         Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
         if (c.downloaded) {

@@ -306,7 +306,9 @@ TEST_F(SessionEndTest, ADownload) {
                     SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
                     AnswerBox(VK_F4);                         // no Internet link: the installation's download folder
                     PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
-                    SeeScreen("Corrections apportées", VK_F3);
+                    SeeScreen("Corrections apportées", 0);
+                    Display().Idle(rt::win::kKeyGuardMs); // the question takes no key at once
+                    Press(VK_F3);
                     SeeScreen("Coupez le contact", 0);
                     Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
                     SeeScreen("Mettez le contact", 0);

@@ -14,8 +14,19 @@
 // the process when the request comes: a stop that comes while the vehicle works; the test puts
 // the program's handlers in place first), ecu=<pattern> (the rule serves only the ECU of that
 // family: the ECU whose handle the request names, or for a request that names none (the fault
-// queries, Donne_*), the last ECU a request named; its family is the one CalcOpen was given), and
-// text=<the rest of the line> (a result text). A request no rule serves ends at once, empty.
+// queries, Donne_*), the last ECU a request named; its family is the one CalcOpen was given),
+// delay=<ms> (the request runs that long: below), and text=<the rest of the line> (a result text).
+// A request no rule serves ends at once, empty.
+//
+// A line "delay <ms>" gives every request whose rule gives no delay of its own (and every request
+// no rule serves) that delay: a driver that takes that long an operation. The driver never sleeps:
+// the time it counts is the waits the program asks of rzvc_status, each taken as passed, so that
+// the program's pace is its clock (the tests' virtual one). With "delay <ms> real" it counts the
+// real time since the request instead, as a driver tried by hand on the real clock does. A request
+// that comes while another one on the same ECU (or, for one that names no ECU, another that named
+// none) is still under way (not ended, its delay not counted out, or one that never ends) is served
+// all the same, and logged "overlap <new handle> <handle under way>", except a close: CalcClose ends
+// what runs on that ECU, VehiculeClose what runs on the vehicle, and CloseSession everything.
 //
 // An ECU's identification zone (CalcExecFunc(<handle>,LECTUREZI), read as text) is a list of words
 // separated by blanks, each "$<tag>$<value>"; the tree's zone reading recognises the ECU when
@@ -45,6 +56,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -67,12 +79,17 @@ struct Rule {
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
     int signal = 0;
+    long delayMs = -1; // -1: the scenario's delay
 };
 
 struct Operation {
     Rule rule;
     int pollsLeft = 0;
+    long waitLeftMs = 0; // the delay still to count
+    long long endsAtMs = 0; // on the real clock: when it ends
     bool ended = false;
+    std::string op;
+    uint32_t ecu = 0; // the ECU handle the request named (0: none)
 };
 
 std::vector<Rule> g_rules;
@@ -84,6 +101,14 @@ constexpr size_t kKeptEnded = 256;
 // The family each ECU handle was opened with, and the last ECU a request named.
 std::map<uint32_t, std::string> g_ecuFamilies;
 std::string g_currentEcu;
+long g_delayMs = 0; // the scenario's "delay <ms>"
+bool g_realClock = false; // "delay <ms> real": the delays run on the real clock
+
+long long NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 std::string g_logFile;
 std::string g_scenarioFolder;
 uint32_t g_nextHandle = 0;
@@ -136,6 +161,11 @@ std::string Hex(const std::string& digits) {
 bool ParseRule(std::string line, Rule& rule) {
     line = Trim(line);
     if (line.empty() || line[0] == '#') return false;
+    if (line.rfind("delay ", 0) == 0) {
+        g_delayMs = std::atol(line.c_str() + 6);
+        g_realClock = line.find(" real") != std::string::npos;
+        return false;
+    }
     if (line.rfind("once ", 0) == 0) {
         rule.once = true;
         line = Trim(line.substr(5));
@@ -189,6 +219,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.result = Hex(value);
         else if (key == "signal")
             rule.signal = std::atoi(value.c_str());
+        else if (key == "delay")
+            rule.delayMs = std::atol(value.c_str());
         else if (key == "size") {
             rule.announced = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
             rule.announces = true;
@@ -217,6 +249,46 @@ Rule Match(const std::string& op, const std::vector<std::string>& args) {
     return none;
 }
 
+bool UnderWay(const Operation& o) {
+    return !o.ended && (o.rule.never || o.pollsLeft > 0 || o.waitLeftMs > 0 || (o.endsAtMs && NowMs() < o.endsAtMs));
+}
+
+void Ended(uint32_t handle, Operation& o) {
+    if (o.ended) return;
+    o.ended = true;
+    g_ended.push_back(handle);
+    if (g_ended.size() > kKeptEnded) {
+        g_operations.erase(g_ended.front());
+        g_ended.pop_front();
+    }
+}
+
+// A new request: a close ends what runs on what it closes; any other is logged when it comes
+// beside an operation still under way.
+void EndOrNoteOverlap(const std::string& op, uint32_t ecu, uint32_t handle) {
+    const bool close = op == "CalcClose" || op == "VehiculeClose" || op == "CloseSession" || op == "CloseSessionParam";
+    std::vector<uint32_t> ending;
+    for (auto& [h, o] : g_operations) {
+        if (!UnderWay(o)) continue;
+        if (!close) {
+            Log("overlap " + std::to_string(handle) + " " + std::to_string(h));
+            continue;
+        }
+        if (op == "CloseSession" || (op == "VehiculeClose" && IsVehicleOperation(o.op)) ||
+            (op == "CalcClose" && o.ecu == ecu && ecu != 0))
+            ending.push_back(h);
+    }
+    for (uint32_t h : ending) {
+        g_operations[h].rule.never = false;
+        g_operations[h].pollsLeft = 0;
+        g_operations[h].waitLeftMs = 0;
+        g_operations[h].endsAtMs = 0;
+        g_operations[h].rule.state = 0; // ended by the close, without its result
+        g_operations[h].rule.result.clear();
+        Ended(h, g_operations[h]);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -235,6 +307,7 @@ int32_t rzvc_open(const char* settings) {
     g_ended.clear();
     g_ecuFamilies.clear();
     g_currentEcu.clear();
+    g_delayMs = 0;
     g_nextHandle = 0;
     g_nextDirectHandle = kDirectHandles;
     std::ifstream in(scenario, std::ios::binary);
@@ -274,32 +347,34 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
     for (size_t i = 0; i < args.size(); ++i)
         line += (i ? "," : "") + args[i];
     Log(line + ") -> " + std::to_string(handle));
-    if (handle) g_operations[handle] = Operation{r, r.polls};
+    if (handle) {
+        const uint32_t ecu = NamesAnEcu(name) && !args.empty()
+                                 ? static_cast<uint32_t>(std::strtoul(args[0].c_str(), nullptr, 10))
+                                 : 0;
+        EndOrNoteOverlap(name, ecu, handle);
+        const long delay = r.delayMs >= 0 ? r.delayMs : g_delayMs;
+        g_operations[handle] =
+            Operation{r, r.polls, g_realClock ? 0 : delay, g_realClock ? NowMs() + delay : 0, false, name, ecu};
+    }
     if (r.signal > 0) std::raise(r.signal);
     return handle;
 }
 
-int32_t rzvc_status(uint32_t handle, uint32_t, int32_t* state, uint32_t errors[2], uint32_t* size) {
+int32_t rzvc_status(uint32_t handle, uint32_t wait, int32_t* state, uint32_t errors[2], uint32_t* size) {
     Log("status " + std::to_string(handle));
     auto it = g_operations.find(handle);
     if (it == g_operations.end()) return -1;
     Operation& o = it->second;
     errors[0] = errors[1] = 0;
     *size = 0;
-    if (o.rule.never || o.pollsLeft > 0) {
+    if (UnderWay(o)) {
         if (o.pollsLeft > 0) --o.pollsLeft;
+        o.waitLeftMs -= static_cast<long>(wait);
         *state = 1;
         return 0;
     }
-    if (!o.ended) {
-        // Its result may still be read; it is forgotten once many more have ended.
-        o.ended = true;
-        g_ended.push_back(handle);
-        if (g_ended.size() > kKeptEnded) {
-            g_operations.erase(g_ended.front());
-            g_ended.pop_front();
-        }
-    }
+    // Its result may still be read; it is forgotten once many more have ended.
+    Ended(handle, o);
     *state = o.rule.state;
     errors[0] = o.rule.general;
     errors[1] = o.rule.com;

@@ -62,6 +62,8 @@ protected:
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
             m_Screens.push_back(w->GetHeading() + "|" + w->GetMessage());
         });
+        // The corrections' question, which starts the download, takes no key at once.
+        if (text == "Corrections apportées") Display().Idle(rt::win::kKeyGuardMs);
         if (vk) Press(vk);
     }
     std::optional<FakeDriver> driver;

@@ -122,6 +122,8 @@ protected:
             auto* w = screen::TopWindowAs<TStandardTextWindow>();
             m_Vus.push_back(w->GetMessage());
         });
+        // The corrections' question, which starts the download, takes no key at once.
+        if (texte == "[120241]" || texte == "[120239]") Display().Idle(rt::win::kKeyGuardMs);
         Press(vk);
     }
     // Records the rows of the identity screen on top ("label=value"), then presses the key.

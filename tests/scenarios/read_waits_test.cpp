@@ -1,0 +1,257 @@
+// The reads of the vehicle under the program's own screens (a download's, a coding's), in real mode
+// on the fake driver taking its time: each read says that it waits for the vehicle and offers F1,
+// which leaves that read and nothing after it; the keys typed meanwhile answer no question that
+// leads to a write; and no operation runs beside one that was left.
+#include "real_mode.h"
+
+#include "forms/t2kwindow.h"
+#include "measure/TFenetreParam.h"
+#include "runtime/clock.h"
+#include "screens/TEvMainWindow.h"
+#include "win/winsys.h"
+#include "winlib/textwindow.h"
+
+#include <gtest/gtest.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+
+// The ECU of the download, as the results' test describes it: its flash zone, its software, not a
+// secure ECU, the ignition cut by the technician.
+const char* const kEcuToDownload =
+    "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
+    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
+    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
+    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
+    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
+    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
+    "Test_Tension_Plus_APC : answer=1\n"
+    "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
+
+// The identification of the injection ECU's live parameters.
+const std::string kIdentificationReads =
+    "CalcExecFunc(*,MPM_LECTURE,FOURNISSEUR*) : hex=" +
+    real_mode::Hex("FOURNISSEUR=Calorix\nREF_MATERIEL=9661234580\nREF_LOGICIEL=9663456780\nVERSION_LOGICIEL=NRC16") +
+    "\n";
+
+const char* const kDownloadCell = "Téléchargement du calculateur d'injection avec contrôle de sa version.";
+const char* const kQuestion = "Corrections apportées";
+
+class ReadWaitsTest : public real_mode::RealModeTest {
+protected:
+    // The screen the keys go to (the window with the focus or its first screen parent).
+    static TT2KWindow* ScreenWithTheKeys() {
+        for (HWND h = rt::win::KeyTarget(); h; h = ::GetParent(h))
+            if (auto* w = dynamic_cast<TT2KWindow*>(TWindow::FromHandle(h))) return w;
+        return nullptr;
+    }
+    // That screen says that it waits for the vehicle's answer and offers F1 alone, to leave the read.
+    static bool ReadWaitShown() {
+        TT2KWindow* w = ScreenWithTheKeys();
+        if (!w || w->GetHelpText() != "Attente de la réponse du véhicule. Veuillez patienter.") return false;
+        std::vector<std::string> keys;
+        for (int i = 0; i <= TT2KWindow::kEnterPosition; ++i)
+            if (std::string text = w->GetKeyText(i); !text.empty()) keys.push_back(text);
+        return keys == std::vector<std::string>{"F1 Interrompre la lecture"};
+    }
+    static TStandardTextWindow* TextScreenShowing(const std::string& text) {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos)
+                   ? w
+                   : nullptr;
+    }
+    int Count(const std::string& start) const {
+        int n = 0;
+        for (const std::string& l : DriverLog())
+            if (l.rfind(start, 0) == 0) ++n;
+        return n;
+    }
+    // The driver was never asked anything beside an operation still under way.
+    void ExpectNoOverlap(const std::string& what) const {
+        EXPECT_EQ(Count("overlap "), 0) << what << "\n" << DriverLogText();
+    }
+    // The rules the demo ships, which answer every road.
+    static std::string ShippedRules() {
+        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void ToTheDownload() {
+        ToComplementaryItem(14);
+        SeeAndPress(kDownloadCell, VK_RETURN);
+        AnswerBox(VK_F4); // no Internet link: the file of the installation's download folder
+    }
+    // From the welcome cell to the injection ECU's tree, whose first cell reads the ECU's zone.
+    void WalkToTheInjectionEcu() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ReadMenu();
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_RETURN);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    }
+    void Quit() {
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+};
+
+// A driver that takes two seconds an operation: F3 and Enter typed during the download's reads
+// (its flash zone, its software, whether it is secure) start no download and answer neither its
+// identification nor its question, which says what F3 does; each read says that it waits, with F1.
+TEST_F(ReadWaitsTest, KeysTypedDuringTheSlowDownloadsReadsStartNothing) {
+    Scenario(std::string("delay 2000\n") + kInjectionZone + kEcuToDownload);
+    ToTheDownload();
+    std::vector<std::string> waitsSeen;
+    for (const char* read : {"LECTUREZIFLASH", "ESTSECURITAIRE"}) {
+        Display().WaitFor(std::string("the read ") + read, [this, read] { return DriverAsked("CalcExecFunc", read); });
+        Display().WaitFor("its wait on the screen", [] { return ReadWaitShown(); });
+        Display().Do("seen", [&waitsSeen, read] { waitsSeen.push_back(read); });
+        Press(VK_F3);
+        Press(VK_RETURN);
+    }
+    bool identificationWaited = false, questionWaited = false, downloadStarted = true;
+    Display().WaitFor("the ECU's identification", [] { return screen::TopWindowAs<TFenetreParam>() != nullptr; });
+    Display().Idle(3000);
+    Display().Do("the identification still there",
+                 [&] { identificationWaited = screen::TopWindowAs<TFenetreParam>() != nullptr; });
+    Press(VK_RETURN);
+    Display().WaitFor("the question", [] { return TextScreenShowing(kQuestion) != nullptr; });
+    Display().Idle(3000);
+    Display().Do("the question still there", [&] {
+        questionWaited = TextScreenShowing(kQuestion) != nullptr;
+        downloadStarted = DriverAsked("CalcExecFunc", "COUPERCONTACT");
+    });
+    Press(VK_F3);
+    Display().WaitFor("the ignition step", [] { return TextScreenShowing("Coupez le contact") != nullptr; });
+    Quit();
+    EXPECT_EQ(waitsSeen, (std::vector<std::string>{"LECTUREZIFLASH", "ESTSECURITAIRE"}));
+    EXPECT_TRUE(identificationWaited) << "the identification waited for a key typed once it showed";
+    EXPECT_TRUE(questionWaited) << "the question waited for a key typed once it showed";
+    EXPECT_FALSE(downloadStarted) << "a key typed before the question started the download";
+}
+
+// The question that starts the download, on an instant driver: Enter pressed twice on the
+// identification (the second 20 or 250 ms after the first, the question being on the screen by
+// then) does not answer it; F3 pressed twice on it starts the download once.
+TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreenAfter) {
+    for (const uint64_t apart : {20u, 250u}) {
+        SCOPED_TRACE(apart);
+        Scenario(std::string(kInjectionZone) + kEcuToDownload);
+        ToTheDownload();
+        Display().WaitFor("the ECU's identification", [] { return screen::TopWindowAs<TFenetreParam>() != nullptr; });
+        Press(VK_RETURN);
+        Display().Idle(apart);
+        Press(VK_RETURN);
+        bool questionStayed = false, ignitionStayed = false;
+        Display().WaitFor("the question", [] { return TextScreenShowing(kQuestion) != nullptr; });
+        Display().Idle(2000);
+        Display().Do("the question still there",
+                     [&] { questionStayed = TextScreenShowing(kQuestion) != nullptr; });
+        Press(VK_F3);
+        Display().Idle(apart);
+        Press(VK_F3);
+        Display().WaitFor("the ignition step", [] { return TextScreenShowing("Coupez le contact") != nullptr; });
+        Display().Idle(2000);
+        Display().Do("the ignition step still there",
+                     [&] { ignitionStayed = TextScreenShowing("Coupez le contact") != nullptr; });
+        Quit();
+        EXPECT_TRUE(questionStayed) << "the second Enter answered the question";
+        EXPECT_TRUE(ignitionStayed) << "the second F3 left the ignition step";
+        int ignitionAsked = 0;
+        for (const std::string& l : DriverLog())
+            if (l.rfind("CalcExecFunc(", 0) == 0 && l.find(",COUPERCONTACT") != std::string::npos) ++ignitionAsked;
+        EXPECT_EQ(ignitionAsked, 1);
+        ResetForAnotherRun();
+    }
+}
+
+// Reads that never end under the program's own screens: the download's flash zone, and the body
+// computer's references for its automatic coding; the screen says that it waits with F1, and F1
+// leaves the read at once, the road going on.
+TEST_F(ReadWaitsTest, EveryReadUnderAScreenOfItsOwnShowsItsWaitAndF1LeavesIt) {
+    struct Case {
+        const char* read;
+        std::string rules;
+        std::function<void()> walk;
+    };
+    const Case cases[] = {
+        {"LECTUREZIFLASH", std::string(kInjectionZone) + "CalcExecFunc(*,LECTUREZIFLASH) : never\n" + kEcuToDownload,
+         [this] { ToTheDownload(); }},
+        {"IDENTIF_GC", "CalcExecFunc(*,IDENTIF_GC) : never\n" + ShippedRules(),
+         [this] {
+             ToComplementaryItem(8);
+             SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        Scenario(c.rules);
+        c.walk();
+        uint64_t pressedAt = 0, leftAt = 0;
+        Display().WaitFor("the read", [this, &c] { return DriverAsked("CalcExecFunc", c.read); });
+        Display().WaitFor("its wait on the screen", [] { return ReadWaitShown(); });
+        Display().Do("F1", [&] { pressedAt = rt::NowMs(); });
+        Press(VK_F1);
+        Display().WaitFor("the read left", [&] {
+            if (DebugOfRun().find("abandonnee : touche de sortie 112") == std::string::npos || ReadWaitShown())
+                return false;
+            leftAt = rt::NowMs();
+            return true;
+        });
+        Display().Idle(1000);
+        Quit();
+        EXPECT_LT(leftAt - pressedAt, 1000u) << "F1 leaves the read at once";
+        ResetForAnotherRun();
+    }
+}
+
+// F1 on a slow driver's read of the injection ECU's identification leaves that read alone: the
+// sessions' closes that follow are made and waited for, nothing is asked beside the read left,
+// nothing is read without a session, and every session opened is closed.
+TEST_F(ReadWaitsTest, F1OnASlowReadLeavesThatReadAlone) {
+    Scenario(std::string("delay 800\n") + kInjectionZone + kIdentificationReads +
+             "CalcExecFunc(*,SAUVETMOTEUR) : delay=2000 hex=01\n");
+    WalkToTheInjectionEcu();
+    Display().WaitFor("the engine's state read", [this] { return DriverAsked("CalcExecFunc", "SAUVETMOTEUR"); });
+    Display().WaitFor("its wait on the screen", [] { return ReadWaitShown() || Main()->IsVehicleWaitShown(); });
+    Press(VK_F1);
+    Display().WaitFor("the ECU's identification", [] { return screen::TopWindowAs<TFenetreParam>() != nullptr; });
+    Display().Idle(5000);
+    Quit();
+    const std::string debug = DebugOfRun();
+    ASSERT_NE(debug.find("touche de sortie 112"), std::string::npos) << "F1 left the read";
+    EXPECT_EQ(debug.find("touche de sortie 112"), debug.rfind("touche de sortie 112")) << "one wait left";
+    EXPECT_GT(Count("OpenSession("), 0);
+    EXPECT_EQ(debug.find("Erreur fermeture session"), std::string::npos) << debug;
+    ExpectNoOverlap("the read left");
+    EXPECT_EQ(Count("OpenSession("), Count("CloseSession(")) << DriverLogText();
+    EXPECT_EQ(Count("CalcOpen("), Count("CalcClose(")) << DriverLogText();
+    // Between a CloseSession and the next OpenSession, nothing is asked of the ECUs.
+    bool open = false, outside = false;
+    for (const std::string& l : DriverLog()) {
+        if (l.rfind("OpenSession(", 0) == 0) open = true;
+        if (l.rfind("CloseSession(", 0) == 0) open = false;
+        if (!open && (l.rfind("CalcExecFunc(", 0) == 0 || l.rfind("CalcGetInfo(", 0) == 0)) outside = true;
+    }
+    EXPECT_FALSE(outside) << DriverLogText();
+}
+
+} // namespace
