@@ -62,16 +62,7 @@ bool AwaitExtents(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& exten
         gdk_display_sync(X11Display());
         if (ReadExtents(window, extents)) return true;
         if (RealMs() >= deadline) return false;
-        bool fired = false;
-        const guint timer = g_timeout_add(
-            std::min<guint>(kLookAgainMs, static_cast<guint>(deadline - RealMs())),
-            [](gpointer f) -> gboolean {
-                *static_cast<bool*>(f) = true;
-                return G_SOURCE_REMOVE;
-            },
-            &fired);
-        g_main_context_iteration(nullptr, TRUE);
-        if (!fired) g_source_remove(timer);
+        IterateUntil(std::min<uint64_t>(deadline, RealMs() + kLookAgainMs));
     }
 }
 

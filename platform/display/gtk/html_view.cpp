@@ -12,11 +12,6 @@ namespace gtkdisplay {
 
 uint64_t RealMs() { return static_cast<uint64_t>(g_get_monotonic_time() / 1000); }
 
-namespace {
-// How many times a page that another load replaced is asked for again.
-constexpr int kAskAgain = 3;
-
-// One iteration of the main loop that returns by the deadline at the latest.
 void IterateUntil(uint64_t deadline) {
     uint64_t now = RealMs();
     if (now >= deadline) return;
@@ -31,6 +26,10 @@ void IterateUntil(uint64_t deadline) {
     g_main_context_iteration(nullptr, TRUE);
     if (!fired) g_source_remove(timer);
 }
+
+namespace {
+// How many times a page that another load replaced is asked for again.
+constexpr int kAskAgain = 3;
 } // namespace
 
 WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)

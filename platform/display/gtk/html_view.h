@@ -69,5 +69,8 @@ private:
 
 // Milliseconds of the real monotonic clock (the deadlines of the waits on the display server).
 uint64_t RealMs();
+// Runs one iteration of GTK's main loop, waiting at most until the deadline (on RealMs) and never
+// more than a second.
+void IterateUntil(uint64_t deadline);
 
 } // namespace gtkdisplay
