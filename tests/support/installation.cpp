@@ -38,6 +38,10 @@ TestInstallation::TestInstallation() {
     std::error_code ec;
     m_sFolderBefore = fs::current_path(ec).string();
     UseTestEngineFolder();
+    // What the program copies to the desktop (a finished preparation's page) stays in the
+    // installation, not on the desktop of whoever runs the tests.
+    if (const char* desktop = std::getenv("XDG_DESKTOP_DIR")) m_sDesktopBefore = desktop;
+    ::setenv("XDG_DESKTOP_DIR", (m_sRoot + "/Desktop").c_str(), 1);
     rt::SetInstallRoot(m_sRoot);
     rt::UseVirtualClock(true);
     rt::SetDisplayBackend(&m_Display);
@@ -58,6 +62,10 @@ TestInstallation::~TestInstallation() {
     rt::SetDisplayBackend(nullptr);
     rt::UseVirtualClock(false);
     rt::SetInstallRoot("");
+    if (m_sDesktopBefore)
+        ::setenv("XDG_DESKTOP_DIR", m_sDesktopBefore->c_str(), 1);
+    else
+        ::unsetenv("XDG_DESKTOP_DIR");
     rt::win::ResetWindowSystem();
     ResetPlatform();
     std::error_code ec;

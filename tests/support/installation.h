@@ -6,6 +6,7 @@
 #include "display/headless/headless_display.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 class TestInstallation {
@@ -31,6 +32,7 @@ public:
 private:
     std::string m_sRoot;
     std::string m_sFolderBefore; // the current folder at the start, made current again at the end
+    std::optional<std::string> m_sDesktopBefore; // XDG_DESKTOP_DIR at the start, given back at the end
     HeadlessDisplay m_Display;
 };
 
