@@ -33,8 +33,6 @@ namespace {
 
 // How often the supply screens test the +APC supply while nothing else happens.
 constexpr UINT kScrutationApcMs = 250;
-// The longest the library is asked to wait for the end of an information request at each poll.
-constexpr uint64_t kTrancheStatutMs = 100;
 
 const char* NomClasse(Forme f) {
     return f == Forme::Standard ? "CAutomateTchgtCalc" : "CAutomateTchgtCalcRefonte_phase2";
@@ -53,43 +51,21 @@ std::string HexMot(int32_t mot) {
     return s;
 }
 
-// Waits until an information request of the library has ended (handle 0): its state, statistics
-// and result size. The library is asked once a slice; one that answers before the end of its
-// slice is given the rest of it, so that the wait never spins.
-void AttendreInfoCalc(T_COM_State& p_iEtat, T_CMStats& p_Stats, int& p_iTaille) {
-    const int l_iTimeout = DelaiCom();
-    const uint64_t l_uFin = rt::NowMs() + static_cast<uint64_t>(l_iTimeout) * 1000;
-    for (;;) {
-        const uint64_t l_uAvant = rt::NowMs();
-        g_ComDllHandler.GetStatus(0, &p_iEtat, &p_Stats, &p_iTaille, kTrancheStatutMs);
-        if (p_iEtat != 1) return;
-        const uint64_t l_uMaintenant = rt::NowMs();
-        if (l_uMaintenant >= l_uFin) {
-            p_iEtat = 0;
-            if (p_Stats.general == 0) p_Stats.general = 1;
-            return;
-        }
-        if (l_uMaintenant - l_uAvant < kTrancheStatutMs)
-            rt::Pause(std::min(kTrancheStatutMs - (l_uMaintenant - l_uAvant), l_uFin - l_uMaintenant));
-    }
-}
-
-// One information item of the ECU, size + 1 zeroed bytes; none on a failure.
+// One information item of the ECU, size + 1 zeroed bytes; none on a failure. The read waits as
+// every read of the vehicle does: the screen says so after a moment and F1 leaves it (a failure).
 std::unique_ptr<uint8_t[]> LireInfoCalc(int32_t p_hCalc, T_COM_CalcInfo p_iItem, const char* p_sOperation,
                                         int& p_iTaille) {
     p_iTaille = 0;
-    g_ComDllHandler.CalcGetInfo(p_hCalc, p_iItem, nullptr, -1);
-    T_COM_State l_iEtat = 0;
+    const int32_t l_hInfo = g_ComDllHandler.CalcGetInfo(p_hCalc, p_iItem, nullptr, -1);
     T_CMStats l_Stats;
     int l_iTaille = 0;
-    AttendreInfoCalc(l_iEtat, l_Stats, l_iTaille);
-    if (l_Stats.general != 0) {
+    if (Attendre_Statut_Com(l_hInfo, l_Stats, &l_iTaille) == 0) {
         DebugPrintf("%s : Erreur de COM 1\n", p_sOperation);
         return nullptr;
     }
     if (l_iTaille < 0) l_iTaille = 0;
     auto l_pBuffer = std::make_unique<uint8_t[]>(static_cast<size_t>(l_iTaille) + 1);
-    if (!g_ComDllHandler.GetResult(0, l_pBuffer.get(), l_iTaille)) {
+    if (!g_ComDllHandler.GetResult(l_hInfo, l_pBuffer.get(), l_iTaille)) {
         DebugPrintf("%s : Erreur de COM 2\n", p_sOperation);
         return nullptr;
     }

@@ -22,12 +22,17 @@ namespace {
 
 const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
 
+// What the interface says of the ECU's protocol (its information item 5).
+const char* const kEcuInterfaceBuffer =
+    "00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000";
+
 // The ECU of the download, as the results' test describes it: its flash zone, its software, not a
 // secure ECU, the ignition cut by the technician.
-const char* const kEcuToDownload =
+const std::string kEcuToDownload =
     "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
     "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+    "CalcGetInfo(*,5) : hex=" +
+    std::string(kEcuInterfaceBuffer) + "\n"
     "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
     "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
     "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
@@ -159,7 +164,7 @@ TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreen
         Display().WaitFor("the ECU's identification", [] { return screen::TopWindowAs<TFenetreParam>() != nullptr; });
         Press(VK_RETURN);
         Display().Idle(apart);
-        Press(VK_RETURN);
+        PressNow(VK_RETURN);
         bool questionStayed = false, ignitionStayed = false;
         Display().WaitFor("the question", [] { return TextScreenShowing(kQuestion) != nullptr; });
         Display().Idle(2000);
@@ -167,7 +172,7 @@ TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreen
                      [&] { questionStayed = TextScreenShowing(kQuestion) != nullptr; });
         Press(VK_F3);
         Display().Idle(apart);
-        Press(VK_F3);
+        PressNow(VK_F3);
         Display().WaitFor("the ignition step", [] { return TextScreenShowing("Coupez le contact") != nullptr; });
         Display().Idle(2000);
         Display().Do("the ignition step still there",
@@ -183,19 +188,25 @@ TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreen
     }
 }
 
-// Reads that never end under the program's own screens: the download's flash zone, and the body
-// computer's references for its automatic coding; the screen says that it waits with F1, and F1
-// leaves the read at once, the road going on.
+// Reads that never end under the program's own screens: the download's flash zone and the ECU's
+// protocol (an information read of the ECU), and the body computer's references for its automatic
+// coding; the screen says that it waits with F1, and F1 leaves the read at once, the road going on.
 TEST_F(ReadWaitsTest, EveryReadUnderAScreenOfItsOwnShowsItsWaitAndF1LeavesIt) {
     struct Case {
+        const char* operation;
         const char* read;
         std::string rules;
         std::function<void()> walk;
     };
     const Case cases[] = {
-        {"LECTUREZIFLASH", std::string(kInjectionZone) + "CalcExecFunc(*,LECTUREZIFLASH) : never\n" + kEcuToDownload,
+        {"CalcExecFunc", "LECTUREZIFLASH",
+         std::string(kInjectionZone) + "CalcExecFunc(*,LECTUREZIFLASH) : never\n" + kEcuToDownload,
          [this] { ToTheDownload(); }},
-        {"IDENTIF_GC", "CalcExecFunc(*,IDENTIF_GC) : never\n" + ShippedRules(),
+        {"CalcGetInfo", "5",
+         std::string(kInjectionZone) + "once CalcGetInfo(*,5) : hex=" + kEcuInterfaceBuffer +
+             "\nCalcGetInfo(*,5) : never\n" + kEcuToDownload,
+         [this] { ToTheDownload(); }},
+        {"CalcExecFunc", "IDENTIF_GC", "CalcExecFunc(*,IDENTIF_GC) : never\n" + ShippedRules(),
          [this] {
              ToComplementaryItem(8);
              SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
@@ -206,7 +217,7 @@ TEST_F(ReadWaitsTest, EveryReadUnderAScreenOfItsOwnShowsItsWaitAndF1LeavesIt) {
         Scenario(c.rules);
         c.walk();
         uint64_t pressedAt = 0, leftAt = 0;
-        Display().WaitFor("the read", [this, &c] { return DriverAsked("CalcExecFunc", c.read); });
+        Display().WaitFor("the read", [this, &c] { return DriverAsked(c.operation, c.read); });
         Display().WaitFor("its wait on the screen", [] { return ReadWaitShown(); });
         Display().Do("F1", [&] { pressedAt = rt::NowMs(); });
         Press(VK_F1);
