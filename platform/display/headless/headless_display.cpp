@@ -300,7 +300,7 @@ bool HeadlessDisplay::Fail(const std::string& reason) {
     if (!m_Steps.empty() || m_bStepTaken) {
         const Place& where = m_Steps.empty() ? m_LastPlace : m_Steps.front().where;
         file = where.file_name();
-        line = static_cast<int>(where.line());
+        line = where.line_number();
         step = std::string("the step \"") + (m_Steps.empty() ? m_sLastStep : m_Steps.front().label) +
                "\" scripted at " + file + ":" + std::to_string(line) + "\n";
     }

@@ -23,7 +23,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -70,7 +69,16 @@ public:
     // --- The script ---
     // Each step takes the place in the test that scripts it (the caller's line by default; a
     // helper that scripts for a test passes the test's place on).
-    using Place = std::source_location;
+    // (The compiler's builtins rather than std::source_location, which the fuzzers' clang lacks.)
+    struct Place {
+        const char* file = "";
+        int line = 0;
+        static constexpr Place current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+            return Place{file, line};
+        }
+        const char* file_name() const { return file; }
+        int line_number() const { return line; }
+    };
     // A key pressed and released (its character, when it types one, made by TranslateMessage).
     void PressKey(UINT vk, Place where = Place::current());
     void KeyDown(UINT vk, Place where = Place::current());
