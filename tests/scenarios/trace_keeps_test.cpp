@@ -70,6 +70,17 @@ protected:
         Type("RAS");
         Press(VK_F1);
     }
+    // The diagnosis road walked to its end cell, whose list of memorised traces then shows.
+    void WalkToTheMemorisedTraces(Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ChooseInMenu(0, where);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
+        SeeAndPress("Branchez l'outil", VK_RETURN, where);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3, where);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
+    }
     // The print menu's detailed trace.
     void PrintTheDetailedTrace() {
         PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
@@ -164,14 +175,7 @@ TEST_F(TraceKeepsTest, TheTracePrintsInTheLanguageItRecords) {
 // The memorised traces of the end-of-trace cell: two memorised, then F6 on the first and F5 each
 // asked first; "no" deletes nothing, "yes" deletes the one said (its trace and its zip), then all.
 TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSays) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    WalkToTheMemorisedTraces();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
@@ -217,14 +221,7 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
 // A key typed in the same burst as F6 or F5 on the memorised traces, 20 or 250 ms after it, answers
 // no deletion question: the question stands a second later, and the memorised trace is kept.
 TEST_F(TraceKeepsTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    WalkToTheMemorisedTraces();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
     std::vector<std::string> seen;
