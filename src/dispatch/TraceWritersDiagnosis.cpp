@@ -157,6 +157,15 @@ void VOQ_Manager::traceLectureDef(IdCard* p_pCard) {
 }
 
 void VOQ_Manager::traceDisplayMenu(IdCard* p_pCard) {
+    std::string l_sTree;
+    if (g_sLastTracedTree != m_oMoteurSGML.Last_Tree_Name) {
+        l_sTree = m_oMoteurSGML.Last_Tree_Name;
+        g_sLastTracedTree = l_sTree;
+    }
+    WriteMenuBlock(p_pCard, l_sTree);
+}
+
+void VOQ_Manager::WriteMenuBlock(IdCard* p_pCard, const std::string& p_sTree) {
     assert(m_pTrace != nullptr && "m_pTrace != NULL");
     m_pTrace->TStore(1, 9, "DEBUT");
     m_pTrace->TStore(2, 1, "DEBUT");
@@ -168,10 +177,7 @@ void VOQ_Manager::traceDisplayMenu(IdCard* p_pCard) {
     }
     const auto* l_pAnswer = AnswerAs<StatusDisplayMenu>(p_pCard);
     const int l_iChoix = l_pAnswer ? l_pAnswer->item : 0;
-    if (g_sLastTracedTree != m_oMoteurSGML.Last_Tree_Name) {
-        m_pTrace->TStore(3, 1, m_oMoteurSGML.Last_Tree_Name);
-        g_sLastTracedTree = m_oMoteurSGML.Last_Tree_Name;
-    }
+    if (!p_sTree.empty()) m_pTrace->TStore(3, 1, p_sTree);
     m_pTrace->TStore(3, 2, l_iChoix);
     // An index outside the menu gives empty texts.
     const EltDisplay* l_pElt = nullptr;

@@ -64,9 +64,12 @@ bool HasComCard(const List_IdCard& p_oList) {
 }
 
 // A usual cell answered by a key the technician pressed (a keyless cell is answered at once with
-// none).
-bool IsUsualCellAnsweredByKey(const IdCard& p_oCard) {
-    if (!p_oCard.request || p_oCard.request->code != IdCard::_DISPLAYUSUALCELLS) return false;
+// none), or a menu of the engine's cell answered.
+bool IsCellAnsweredByKey(const IdCard& p_oCard, const TreeCell* p_pCell) {
+    if (!p_oCard.request) return false;
+    if (p_oCard.request->code == IdCard::_DISPLAYMENU)
+        return p_pCell && AnswerAs<StatusDisplayMenu>(p_oCard) != nullptr;
+    if (p_oCard.request->code != IdCard::_DISPLAYUSUALCELLS) return false;
     const auto* l_pAnswer = AnswerAs<StatusDisplayUsualCells>(p_oCard);
     return l_pAnswer && l_pAnswer->GetHitKey().code != Key::_UNDEFINED;
 }
@@ -172,7 +175,11 @@ void VOQ_Manager::WriteHeldUsualAnswer(int p_iAnswersTakenBefore) {
             }
         }
     }
-    if (l_bWrite && g_bSessionTraceStarted == 1 && !m_pTrace->TraceIsLoaded()) WriteUsualCellsBlock(l_pHeld.get());
+    if (!l_bWrite || g_bSessionTraceStarted != 1 || m_pTrace->TraceIsLoaded()) return;
+    if (l_pHeld->request->code == IdCard::_DISPLAYMENU)
+        WriteMenuBlock(l_pHeld.get(), m_sHeldTree);
+    else
+        WriteUsualCellsBlock(l_pHeld.get());
 }
 
 int VOQ_Manager::trace(List_IdCard* p_pList) {
@@ -195,9 +202,12 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
         bool l_bHeld = false;
         if (g_bSessionTraceStarted == 1) {
             if (TraceTakesCard(l_pCard)) {
-                if (IsUsualCellAnsweredByKey(*l_pCard)) {
+                if (IsCellAnsweredByKey(*l_pCard, m_oMoteurSGML.Current_Cell)) {
                     // What the key does is known once the engine took it: the block waits until
                     // then, and the cards after it with it, so that the trace keeps their order.
+                    // A menu notes its tree when another tree was traced last.
+                    m_sHeldTree =
+                        g_sLastTracedTree != m_oMoteurSGML.Last_Tree_Name ? m_oMoteurSGML.Last_Tree_Name : "";
                     g_sLastTracedTree = m_oMoteurSGML.Last_Tree_Name;
                     m_pHeldUsualAnswer = std::make_unique<IdCard>(*l_pCard);
                     l_bHeld = true;

@@ -130,10 +130,12 @@ public:
     void WriteCard(IdCard* p_pCard);
     // The usual cell's block without the tree it notes (traceDisplayUsualCells notes it first).
     void WriteUsualCellsBlock(IdCard* p_pCard);
-    // Once the engine took the held usual cell's key: its block is written when the key moved the
-    // road; a key after which the same cell stands is not kept, that cell being shown again and
-    // recorded with the key that leaves it. An answer the engine did not take yet is traced again
-    // by the next pass.
+    // The menu's block, noting the tree when one is named.
+    void WriteMenuBlock(IdCard* p_pCard, const std::string& p_sTree);
+    // Once the engine took the held usual cell's or menu's key: its block is written when the key
+    // moved the road; a key after which the same cell stands is not kept, that cell being shown
+    // again and recorded with the key that leaves it. An answer the engine did not take yet is
+    // traced again by the next pass.
     void WriteHeldUsualAnswer(int p_iAnswersTakenBefore);
 
     // The vehicle type and the identification the session's trace holds: the same ones met again
@@ -148,7 +150,8 @@ public:
     CTraceManager* m_pTrace = nullptr;
 
 private:
-    // The usual cell answered by a key that the trace pass holds back: a copy of its card, sharing
-    // the request.
+    // The usual cell or menu answered by a key that the trace pass holds back: a copy of its
+    // card, sharing the request, and for a menu the tree its block notes ("": none).
     std::unique_ptr<IdCard> m_pHeldUsualAnswer;
+    std::string m_sHeldTree;
 };

@@ -236,6 +236,7 @@ public:
     // Also counts the answer taken (m_iUsualAnswersTaken) and tells whether its key moved the road
     // (m_bUsualAnswerMoved): 0 when the same cell stands after it, to be shown again.
     int React_To_DisplayUsualCells(List_IdCard* p_pList);
+    // The same for a menu's answer.
     int React_To_DisplayMenu(List_IdCard* p_pList);
 
     int React_To_Saisie(List_IdCard* p_pList);
@@ -303,8 +304,9 @@ public:
     int React_To_Notification(List_IdCard* p_pList);
     int React_To_LanceMPMGraphiques(List_IdCard* p_pList);
 
-    // The usual cells' answers that the engine took (their cards removed), and whether the key of
-    // the last one moved the road: another cell, a tree entered, the start, the system diagnosis.
+    // The usual cells' and menus' answers that the engine took (their cards removed), and whether
+    // the key of the last one moved the road: another cell, a tree entered, the start, the system
+    // diagnosis.
     int m_iUsualAnswersTaken = 0;
     int m_bUsualAnswerMoved = 0;
     // The answer of the Internet access of an FIAT (variant 1) or MMC (variant 2) download: the

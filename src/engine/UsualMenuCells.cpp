@@ -358,8 +358,10 @@ int Action_React::React_To_DisplayMenu(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_DisplayMenu");
     const IdCard* card = p_pList->Get_Answered_Card(IdCard::_DISPLAYMENU);
     const StatusDisplayMenu* answer = card ? AnswerAs<StatusDisplayMenu>(*card) : nullptr;
+    const TreeCell* shown = Current_Cell;
+    int key = Key::_UNDEFINED;
     if (card) {
-        const int key = answer ? answer->GetHitKey().code : Key::_UNDEFINED;
+        key = answer ? answer->GetHitKey().code : Key::_UNDEFINED;
         const std::string unroll = answer ? answer->derouler_descriptif_synoptique : std::string();
         const std::string title = answer ? answer->textes_fonction : std::string();
         const int index = answer ? answer->item : -1;
@@ -439,5 +441,11 @@ int Action_React::React_To_DisplayMenu(List_IdCard* p_pList) {
         }
     }
     p_pList->Destroy_Given_Card(IdCard::_DISPLAYMENU, List_IdCard::_STATUS);
+    if (card && shown) {
+        // As for the usual cells: a key after which the same menu stands (F1 on the first menu, a
+        // tree that cannot be loaded) shows it again.
+        ++m_iUsualAnswersTaken;
+        m_bUsualAnswerMoved = key == Key::_RESTART || Current_Cell != shown ? 1 : 0;
+    }
     return 1;
 }

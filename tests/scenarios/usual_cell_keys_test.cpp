@@ -7,6 +7,7 @@
 // order, as on the tree's screens.
 #include "walk.h"
 
+#include "base/Key.h"
 #include "faults/CGlobalTestForm.h"
 #include "runtime/instance_lock.h"
 #include "tracelib/tracelib.h"
@@ -106,7 +107,7 @@ TEST_F(UsualCellKeysTest, EveryKeyActsAsTheRoadSaysAndTheTraceKeepsOnlyTheKeysTh
     // which it stood, are not there.
     const std::string all = Joined(trace);
     EXPECT_EQ(KeysAfterEach(trace, kQuestion),
-              (std::vector<std::string>{"Touche: Recommencer.", "Touche: Compléments.",
+              (std::vector<std::string>{"Touche: Services Internet.", "Touche: Compléments.",
                                         "Touche: Retour à l'écran précédent.", "Touche: Oui."}))
         << all;
     EXPECT_EQ(KeysAfterEach(trace, kF2Tree),
@@ -137,6 +138,48 @@ TEST_F(UsualCellKeysTest, F2WhoseTreeCannotBeLoadedShowsTheSameCellAgain) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(KeysAfterEach(trace, kQuestion), std::vector<std::string>{"Touche: Non."}) << Joined(trace);
+}
+
+// The same on a menu: F2 whose tree cannot be loaded leaves the complementary menu standing, and
+// the trace keeps that menu once, with the Enter that left it.
+TEST_F(UsualCellKeysTest, AKeyAfterWhichTheSameMenuStandsIsNotKept) {
+    std::string setup = inst.ReadFile("setup.ini");
+    const std::string key = "FILE_MENU_EMTREE_INTERNET=menu0006";
+    const size_t at = setup.find(key);
+    ASSERT_NE(at, std::string::npos);
+    setup.replace(at, key.size(), "FILE_MENU_EMTREE_INTERNET=menu0099");
+    inst.WriteFile("setup.ini", setup);
+
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress(kComplementary, VK_RETURN);
+    Display().WaitFor("the complementary menu", [] { return MenuShown(); });
+    Press(VK_F2);
+    Press(VK_F2);
+    ChooseInMenu(5);
+    // The item's first cell, then F1 back to the menu: the pass that traces the menu's Enter.
+    SeeAndPress("Identification du client et langue de la trace", VK_F1);
+    Display().WaitFor("the complementary menu again", [] { return MenuShown(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    // The menus' blocks of the trace, by the key that answered each (field 5): the complementary
+    // menu once, with Enter.
+    const std::string trace = inst.ReadFile("TRACES/TraceCourante.xml");
+    std::vector<std::string> menuKeys;
+    const std::string begin = "<r l=\"1\" c=\"9\">DEBUT</r>";
+    for (size_t at = trace.find(begin); at != std::string::npos; at = trace.find(begin, at + 1)) {
+        const size_t end = trace.find("<r l=\"1\" c=\"9\">FIN</r>", at);
+        const std::string block = trace.substr(at, end - at);
+        const std::string keyField = "<r l=\"3\" c=\"5\">";
+        const size_t field = block.find(keyField);
+        const size_t value = field + keyField.size();
+        menuKeys.push_back(field == std::string::npos ? "" : block.substr(value, block.find('<', value) - value));
+    }
+    EXPECT_EQ(menuKeys, std::vector<std::string>{std::to_string(Key::_VALID)}) << trace;
 }
 
 // K W Z on the global test's screen, once every family is read: the program ends in order, its
