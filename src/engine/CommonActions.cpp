@@ -48,6 +48,7 @@ int Action_Do::PushTitleCard(List_IdCard* p_pList, const ListString& p_Titles) {
     if (!Current_Cell) return -1;
     auto* request = new ParamTitleTree;
     request->title_lines = p_Titles;
+    m_ShownTitles = p_Titles;
     engine::AppendCard(p_pList, request, IdCard::SCREEN);
     return 1;
 }

@@ -193,6 +193,8 @@ int TreeManager::Do_Cell(List_IdCard* p_pList) {
     // its text in the language now in use.
     Current_Cell->RefreshText(Context, &Dico, Current_Cell->Type_Of_Cell == PrimitivCell::CteTypeRES ? 1 : 0);
     if (Tree::RetourArriere) return DoCellBack(p_pList);
+    Current_Cell->Shown_Titles = m_ShownTitles;
+    Current_Cell->Titles_Noted = 1;
     return DoCellForward(p_pList);
 }
 
@@ -282,7 +284,11 @@ int TreeManager::Launch(List_IdCard* p_pList) {
 
 int TreeManager::DoCellBack(List_IdCard* p_pList) {
     Tree::RetourArriere = 0;
-    PushTitleCard(p_pList, Current_Cell->Owner_Tree ? Current_Cell->Owner_Tree->Titles : ListString());
+    // Back on a cell: the titles it was shown under, else its tree's.
+    if (Current_Cell->Titles_Noted)
+        PushTitleCard(p_pList, ListString(Current_Cell->Shown_Titles));
+    else
+        PushTitleCard(p_pList, Current_Cell->Owner_Tree ? Current_Cell->Owner_Tree->Titles : ListString());
     if (!Current_Cell->Content) return -1;
     TCellContent& c = *Current_Cell->Content;
     Exec& e = c.ExecDatas;

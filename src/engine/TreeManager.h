@@ -85,6 +85,7 @@ public:
     // ------------------------------------------------------------ common cell actions
 
     // Appends a tree-title card with a copy of the lines: 1, -1 without current cell.
+    // Also notes the lines as the titles shown from now on (m_ShownTitles).
     int PushTitleCard(List_IdCard* p_pList, const ListString& p_Titles);
     // The type and the answer of the last question cell of the history: 1 found, 0 none.
     int GetPreviousAnswer(std::string& p_sType, std::string& p_sAnswer);
@@ -224,6 +225,8 @@ protected:
     // The session-trace request (code 20) of the trace file, with the VIN, mileage, serial number
     // and DAM flag of the context (empty and 0 without one); no end flag set.
     ParamTraceEvoluee* NewMemoTraceRequest() const;
+    // The title lines of the last title card pushed: those the screen shows.
+    ListString m_ShownTitles;
 };
 
 class Action_React : public virtual Action_Do, public virtual MContexte {

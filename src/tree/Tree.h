@@ -312,6 +312,10 @@ public:
     int32_t Return_Mark = 0;           // a result cell of a kind 1 tree stops its walk here
     int32_t Dispatch_Mark = 0;         // the request dispatcher's
     TreeCell* Previous_Cell = nullptr; // the cell the engine came from
+    // The screen's title lines when the walk last showed the cell going forward: a step back shows
+    // it under them again.
+    ListString Shown_Titles;
+    int32_t Titles_Noted = 0;
 
 private:
     bool m_bUnreadTold = false; // the box of a cell that cannot be read was shown

@@ -64,7 +64,7 @@ TEST_F(HeaderTitlesTest, TheRootMenuShowsItsTitle) {
 }
 
 // A fault chosen in the list names the fault's tree; back in the list, by a step back or at the
-// end of the fault's tree, the header names the list's tree again, not the fault left.
+// end of the fault's tree, the header is the list's again, not the fault left.
 TEST_F(HeaderTitlesTest, TheFaultsNameLeavesTheHeaderWithTheFault) {
     ListTheFaults();
     WalkToTheInjectionTree();
@@ -88,8 +88,34 @@ TEST_F(HeaderTitlesTest, TheFaultsNameLeavesTheHeaderWithTheFault) {
     EXPECT_EQ(first, "Défaut de signal. Défaut permanent.");
     EXPECT_EQ(second, "Défaut de circuit. Défaut permanent.");
     EXPECT_EQ(m_Headers[4], second) << "the fault's tree keeps its title";
-    EXPECT_EQ(m_Headers[2], "") << "the list's tree has no title of its own";
-    EXPECT_EQ(m_Headers[5], "");
+    EXPECT_EQ(m_Headers[0], "Diagnostic du véhicule de démonstration.");
+    EXPECT_EQ(m_Headers[2], m_Headers[0]) << "the list under the title it was shown with";
+    EXPECT_EQ(m_Headers[5], m_Headers[0]);
+}
+
+// A cell reached again by a step back is shown under the titles it had: by F1 from the next cell,
+// and back from the complementary menu (F5) and from the F2 tree.
+TEST_F(HeaderTitlesTest, AStepBackShowsTheCellUnderItsTitles) {
+    const std::string question = "Le voyant moteur est-il allumé";
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Display().WaitFor("a menu", [] { return MenuShown(); });
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    ReadHeaderAt(question);
+    Press(VK_F4);
+    SeeAndPress("Le voyant moteur ne signale aucun défaut", VK_F1);
+    ReadHeaderAt(question);
+    Press(VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_F1);
+    ReadHeaderAt(question);
+    Press(VK_F2);
+    SeeAndPress("Services Internet du constructeur pour le véhicule de démonstration.", VK_F1);
+    ReadHeaderAt(question);
+    Quit();
+    Check();
+    EXPECT_EQ(m_Headers, std::vector<std::string>(4, "Diagnostic du véhicule de démonstration."));
 }
 
 // F11 at the root menu: the welcome cell and the menu come back in the language chosen.
