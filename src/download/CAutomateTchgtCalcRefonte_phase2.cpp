@@ -518,7 +518,8 @@ int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_D
     w->affichageValid(1);
     w->affichageRestart(__FILE__, __LINE__, 1, 1);
     w->affichagePrev(1);
-    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, "new download attempt");
+    // Enter downloads again.
+    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, TchgtCommun::AttenteGardee("new download attempt"));
     w.reset();
     if (m_iTouche == kToucheF7 || m_iTouche == kToucheF1) {
         m_iResultat = RES_ABANDON;

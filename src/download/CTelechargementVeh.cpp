@@ -41,9 +41,16 @@ using TchgtCommun::kToucheF7;
 using TchgtCommun::Phrase;
 
 // Shows the window and waits for a key of its bar; the window is destroyed afterwards. Answers the
-// key (27 when the program quit or the window went first).
-int AttendreTouche(TStandardTextWindow& p_Fenetre, const char* p_sNom) {
+// key (27 when the program quit or the window went first). A screen whose key leads to a write
+// into the ECU takes no key pressed before it showed, nor just after (`p_bGardee`).
+int AttendreTouche(TStandardTextWindow& p_Fenetre, const char* p_sNom, bool p_bGardee = false) {
+    if (p_bGardee) return TchgtCommun::MontrerEtAttendre(p_Fenetre, TchgtCommun::AttenteGardee(p_sNom), {}, false);
     return TchgtCommun::MontrerEtAttendre(p_Fenetre, p_sNom, {}, false);
+}
+
+// The steps that write into the ECU: the download and the clearing of the faults.
+bool EtapeEcriture(int p_iEtat) {
+    return p_iEtat == CTelechargementVeh::TELECHARGEMENT || p_iEtat == CTelechargementVeh::EFFACEMENT_DEFAUTS;
 }
 
 // The leading hexadecimal digits (an optional 0x prefix accepted); none gives 0.
@@ -395,7 +402,10 @@ void CTelechargementVeh::ecranContact(int p_iMiseContact) {
     l_Fenetre.affichageValid(1);
     l_Fenetre.affichageRestart(__FILE__, __LINE__, 1, 1);
     l_Fenetre.ConfigureMessage(1, 1);
-    m_iTouche = AttendreTouche(l_Fenetre, p_iMiseContact ? "ignition on" : "ignition off");
+    // The ignition switched on before the faults' clearing: its key starts the clearing.
+    const bool l_bGardee = m_eEtat > 0 && m_eEtat < kNbEtats &&
+                           (EtapeEcriture(m_tabEtatSuivant[m_eEtat]) || EtapeEcriture(m_tabEtatAlternatif[m_eEtat]));
+    m_iTouche = AttendreTouche(l_Fenetre, p_iMiseContact ? "ignition on" : "ignition off", l_bGardee);
 }
 
 void CTelechargementVeh::ecranAttente(int p_iSecondes, const std::string& p_sMessage) {
@@ -440,7 +450,9 @@ bool CTelechargementVeh::confirmationDateSignature(int p_iJour, int p_iMois, int
     l_Fenetre.affichagePrev(1);
     l_Fenetre.affichageValid(1);
     l_Fenetre.ConfigureMessage(1, 1);
-    m_iTouche = AttendreTouche(l_Fenetre, "date and signature confirmation");
+    // Enter goes on to the download.
+    m_iTouche = AttendreTouche(l_Fenetre, "date and signature confirmation",
+                               EtapeEcriture(m_tabEtatSuivant[ECRAN_DATE_SIGNATURE]));
     return m_iTouche == kToucheF1;
 }
 

@@ -325,8 +325,10 @@ void CTelecodageAutoMMC::DisplayComparaison() {
     m_nTouche = kToucheAucune;
     if (l_bCree) {
         l_pFenetre->ShowWindow(SW_SHOW);
+        // Enter writes the coding.
         m_nTouche =
-            TchgtCommun::AttendreTouche(*l_pFenetre, "coding comparison", {kToucheF1, kToucheF7, kToucheEntree});
+            TchgtCommun::AttendreTouche(*l_pFenetre, TchgtCommun::AttenteGardee("coding comparison"),
+                                        [](int k) { return k == kToucheF1 || k == kToucheF7 || k == kToucheEntree; });
     }
     l_pFenetre.reset();
 

@@ -190,6 +190,13 @@ int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector
     return MontrerEtAttendre(p_Ecran, std::move(l_Attente), p_Touches, p_bFocus);
 }
 
+rt::win::WaitFor AttenteGardee(const char* p_sNom) {
+    rt::win::WaitFor l_Attente;
+    l_Attente.label = p_sNom;
+    l_Attente.guarded = true;
+    return l_Attente;
+}
+
 void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const std::function<void(int)>& p_Afficher) {
     if (!p_Ecran.GetHandle()) return;
     rt::win::WaitFor l_Attente;
@@ -475,7 +482,8 @@ bool confirmationDateSignature(const std::string& p_strTitre, const std::string&
     e.goToLine(1);
     e.concatFreeText(std::to_string(p_Donnees.signature));
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), e.getText(), Phrase(78759, '.'), true, true);
-    return MontrerEtAttendre(*w, "date and signature confirmation") == kToucheF1;
+    // Enter goes on to the ignition's cut and the download.
+    return MontrerEtAttendre(*w, AttenteGardee("date and signature confirmation")) == kToucheF1;
 }
 
 void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature,
@@ -537,7 +545,9 @@ int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitr
                  bool p_bPrecedent, bool p_bTantQueAbsent) {
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(p_lPhrase, '.'), "", p_bValider,
                    p_bPrecedent);
-    return p_bTantQueAbsent ? MontrerEtAttendreApc(*w, &ApcAbsent) : MontrerEtAttendre(*w, "+APC supply message");
+    if (p_bTantQueAbsent) return MontrerEtAttendreApc(*w, &ApcAbsent);
+    // Enter goes on to the ignition's cut and the download.
+    return MontrerEtAttendre(*w, AttenteGardee("+APC supply message"));
 }
 
 int DelaiCoupureContact() {

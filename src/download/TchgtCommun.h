@@ -50,6 +50,10 @@ int MontrerEtAttendre(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std
                       bool p_bFocus = true);
 int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches = {},
                       bool p_bFocus = true);
+// The wait of a question whose key leads to a write into the ECU (a download, a coding, the
+// ignition's cut): no key pressed before it showed, nor just after, answers it
+// (rt::win::WaitFor::guarded).
+rt::win::WaitFor AttenteGardee(const char* p_sNom);
 // Counts down on a shown screen: each second, while more than one second is left, one less is
 // given to `p_Afficher`; the wait ends the second after, or when the screen goes. The screen
 // stays the caller's.

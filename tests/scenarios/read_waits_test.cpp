@@ -5,6 +5,7 @@
 #include "real_mode.h"
 
 #include "forms/t2kwindow.h"
+#include "forms/teledialog.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
 #include "screens/TEvMainWindow.h"
@@ -12,6 +13,7 @@
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -78,6 +80,13 @@ protected:
             if (l.rfind(start, 0) == 0) ++n;
         return n;
     }
+    // How many times the driver was asked for that operation naming that function or item.
+    int Asked(const std::string& operation, const std::string& name) const {
+        int n = 0;
+        for (const std::string& l : DriverLog())
+            if (l.rfind(operation + "(", 0) == 0 && l.find("," + name) != std::string::npos) ++n;
+        return n;
+    }
     // The driver was never asked anything beside an operation still under way.
     void ExpectNoOverlap(const std::string& what) const {
         EXPECT_EQ(Count("overlap "), 0) << what << "\n" << DriverLogText();
@@ -110,6 +119,22 @@ protected:
         SeeAndPress("Contrôle terminé", VK_RETURN);
         SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
     }
+    // The writes asked of the driver: the ignition's cut and the downloads.
+    int Writes() const {
+        int n = 0;
+        for (const std::string& l : DriverLog())
+            if (l.rfind("CalcExecFunc(", 0) == 0 &&
+                (l.find(",COUPERCONTACT") != std::string::npos || l.find(",TELECH") != std::string::npos))
+                ++n;
+        return n;
+    }
+    // From the complementary menu to the download's question of its corrections, answered F3.
+    void ToTheDownloadsStart() {
+        ToTheDownload();
+        PressWhenOnTop<TFenetreParam>(VK_RETURN);
+        Display().WaitFor("the question", [] { return TextScreenShowing(kQuestion) != nullptr; });
+        Press(VK_F3);
+    }
     void Quit() {
         Display().Do("quit", [] { PostQuitMessage(0); });
         EXPECT_EQ(Run(), 0);
@@ -121,6 +146,8 @@ protected:
 // A driver that takes two seconds an operation: F3 and Enter typed during the download's reads
 // (its flash zone, its software, whether it is secure) start no download and answer neither its
 // identification nor its question, which says what F3 does; each read says that it waits, with F1.
+// Nor does F3 typed just after the Enter that leaves the identification, while the program looks
+// for the corrections: it comes before anyone could read the question.
 TEST_F(ReadWaitsTest, KeysTypedDuringTheSlowDownloadsReadsStartNothing) {
     Scenario(std::string("delay 2000\n") + kInjectionZone + kEcuToDownload);
     ToTheDownload();
@@ -138,6 +165,8 @@ TEST_F(ReadWaitsTest, KeysTypedDuringTheSlowDownloadsReadsStartNothing) {
     Display().Do("the identification still there",
                  [&] { identificationWaited = screen::TopWindowAs<TFenetreParam>() != nullptr; });
     Press(VK_RETURN);
+    Display().Idle(20);
+    PressNow(VK_F3);
     Display().WaitFor("the question", [] { return TextScreenShowing(kQuestion) != nullptr; });
     Display().Idle(3000);
     Display().Do("the question still there", [&] {
@@ -188,15 +217,91 @@ TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreen
     }
 }
 
-// Reads that never end under the program's own screens: the download's flash zone and the ECU's
-// protocol (an information read of the ECU), and the body computer's references for its automatic
-// coding; the screen says that it waits with F1, and F1 leaves the read at once, the road going on.
-TEST_F(ReadWaitsTest, EveryReadUnderAScreenOfItsOwnShowsItsWaitAndF1LeavesIt) {
+// The other questions of the download whose key leads to a write into the ECU (the ignition's cut,
+// the download): a new attempt after a failed download, the supply's check before it, and the
+// confirmation of the date and signature. Enter pressed twice on the screen before each (the
+// second 20 or 250 ms after the first, the question being on the screen by then) does not answer
+// it: the question stands and nothing more is written.
+TEST_F(ReadWaitsTest, ADoublePressAnswersNoOtherQuestionThatLeadsToTheDownload) {
+    const std::string failed = "CalcExecFunc(*,TELECH_ECU_VIERGE) : state=0 general=3 com=7\n";
+    struct Case {
+        const char* question;
+        std::string rules;
+        // From the download's start to the screen before the question, whose key comes next.
+        std::function<void()> toTheScreenBefore;
+    };
+    const Case cases[] = {
+        {"Vous pouvez faire une nouvelle tentative", kInjectionZone + failed + kEcuToDownload,
+         [this] {
+             Display().WaitFor("the ignition step", [] { return TextScreenShowing("Coupez le contact") != nullptr; });
+             Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
+             Display().WaitFor("the report", [] { return TextScreenShowing("Téléchargement échoué") != nullptr; });
+             // The ignition on again: the new attempt goes straight to the ignition's cut.
+             Display().Do("switch the ignition on", [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
+         }},
+        {"Vérifiez que le contact est mis",
+         kInjectionZone + std::string("CalcExecFunc(*,COUPERCONTACT) : hex=02\n") + failed + kEcuToDownload,
+         [this] {
+             Display().WaitFor("the report", [] { return TextScreenShowing("Téléchargement échoué") != nullptr; });
+             Press(VK_RETURN);
+             Display().WaitFor("the new attempt",
+                               [] { return TextScreenShowing("Vous pouvez faire une nouvelle tentative") != nullptr; });
+         }},
+        {"5 / 3 / 2007", kInjectionZone + std::string("CalcExecFunc(*,ESTSECURITAIRE) : hex=01\n") + kEcuToDownload,
+         [this] {
+             WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
+                 d.SetSaisie("5");
+                 d.AllerA(TDialogueTele::MOIS);
+                 d.SetSaisie("3");
+                 d.AllerA(TDialogueTele::ANNEE);
+                 d.SetSaisie("2007");
+                 d.AllerA(TDialogueTele::SIGNATURE);
+                 d.SetSaisie("42");
+             });
+         }},
+    };
+    for (const uint64_t apart : {20u, 250u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.question) + " " + std::to_string(apart));
+            Scenario(c.rules);
+            ToTheDownloadsStart();
+            c.toTheScreenBefore();
+            int writesBefore = -1, writesAfter = -1;
+            bool questionStayed = false;
+            Display().Do("the writes so far", [&] { writesBefore = Writes(); });
+            Press(VK_RETURN);
+            Display().Idle(apart);
+            PressNow(VK_RETURN);
+            Display().WaitFor("the question", [&c] { return TextScreenShowing(c.question) != nullptr; });
+            Display().Idle(2000);
+            Display().Do("the question still there", [&] {
+                questionStayed = TextScreenShowing(c.question) != nullptr;
+                writesAfter = Writes();
+            });
+            Quit();
+            EXPECT_TRUE(questionStayed) << "the second Enter answered the question";
+            EXPECT_EQ(writesAfter, writesBefore) << DriverLogText();
+            ResetForAnotherRun();
+        }
+    }
+}
+
+// Reads that never end on the roads that write into an ECU: the download's flash zone and the
+// ECU's protocol (an information read of the ECU), the coding's zone read before it codes, the body
+// computer's automatic coding (whether the ECU has its identification function, its name, its
+// references), from the complementary menu and from the root menu's remote services. The screen
+// says that it waits with F1, and F1 leaves the read at once, the road going on.
+TEST_F(ReadWaitsTest, EveryReadOfTheRoadsThatWriteShowsItsWaitAndF1LeavesIt) {
     struct Case {
         const char* operation;
         const char* read;
         std::string rules;
         std::function<void()> walk;
+        int nth = 1; // the read waited for is the road's nth of that name
+    };
+    const auto toTheBodyComputersCoding = [this] {
+        ToComplementaryItem(8);
+        SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
     };
     const Case cases[] = {
         {"CalcExecFunc", "LECTUREZIFLASH",
@@ -206,18 +311,48 @@ TEST_F(ReadWaitsTest, EveryReadUnderAScreenOfItsOwnShowsItsWaitAndF1LeavesIt) {
          std::string(kInjectionZone) + "once CalcGetInfo(*,5) : hex=" + kEcuInterfaceBuffer +
              "\nCalcGetInfo(*,5) : never\n" + kEcuToDownload,
          [this] { ToTheDownload(); }},
+        {"CalcExecFunc", "LECTUREZI",
+         std::string("once ") + kInjectionZone + "CalcExecFunc(*,LECTUREZI) : never\n" + ShippedRules(),
+         [this] {
+             // The actuator's test reads the zone first, then the coding reads it again.
+             ToComplementaryItem(4);
+             SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+             SeeAndPress("La pompe à carburant a-t-elle fonctionné", VK_F3);
+         },
+         2},
+        {"CalcGetInfo", "3", "CalcGetInfo(*,3) : never\n" + ShippedRules(), toTheBodyComputersCoding},
+        {"CalcGetInfo", "8", "CalcGetInfo(*,8) : never\n" + ShippedRules(), toTheBodyComputersCoding},
+        {"CalcExecFunc", "IDENTIF_GC", "CalcExecFunc(*,IDENTIF_GC) : never\n" + ShippedRules(),
+         toTheBodyComputersCoding},
         {"CalcExecFunc", "IDENTIF_GC", "CalcExecFunc(*,IDENTIF_GC) : never\n" + ShippedRules(),
          [this] {
-             ToComplementaryItem(8);
-             SeeAndPress("Télécodage automatique du boîtier de servitude", VK_RETURN);
+             SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+             Display().WaitFor("a menu", [] { return MenuShown(); });
+             Display().Do("choose the remote services", [] {
+                 for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+                     std::string text;
+                     Main()->m_pListBox->GetString(text, i);
+                     if (text == "Services à distance.") Main()->m_pListBox->SetSelIndex(i);
+                 }
+             });
+             Press(VK_RETURN);
+             SeeAndPress("Services à distance du constructeur.", VK_RETURN);
+             SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
+             SeeAndPress("Fin des services à distance.", VK_RETURN);
+             // The download: no ECU was chosen on this road.
+             Display().WaitFor("what the download did", [] {
+                 return TextScreenShowing("Aucun calculateur n'a été choisi sur ce parcours.") != nullptr;
+             });
+             Press(VK_RETURN);
+             SeeAndPress("Téléchargement du calculateur non effectué", VK_RETURN);
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.read);
+        SCOPED_TRACE(std::string(c.read) + " " + std::to_string(&c - cases));
         Scenario(c.rules);
         c.walk();
         uint64_t pressedAt = 0, leftAt = 0;
-        Display().WaitFor("the read", [this, &c] { return DriverAsked(c.operation, c.read); });
+        Display().WaitFor("the read", [this, &c] { return Asked(c.operation, c.read) >= c.nth; });
         Display().WaitFor("its wait on the screen", [] { return ReadWaitShown(); });
         Display().Do("F1", [&] { pressedAt = rt::NowMs(); });
         Press(VK_F1);

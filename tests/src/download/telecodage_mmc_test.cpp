@@ -5,13 +5,14 @@
 #include "base/CGestionSTC.h"
 #include "cards/Answers.h"
 #include "com/COM_Manager.h"
+#include "download_screen_test.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "remote/farlink.h"
-#include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
 #include "support/stop_signal.h"
+#include "win/winsys.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,58 @@ TEST_F(TelecodageMMCTest, AStopSignalOnTheComparisonCodesNothing) {
         signaux.Forget();
         Display().ClearScript();
     }
+}
+
+// Enter on the comparison writes the coding: one pressed 20 or 250 ms after the comparison showed
+// (the second key of a double press whose first brought it) answers nothing; the comparison stands
+// and nothing is coded.
+TEST_F(TelecodageMMCTest, AnEnterJustAfterTheComparisonShowedCodesNothing) {
+    StopSignalHandlers signaux;
+    for (const uint64_t ecart : {20u, 250u}) {
+        inst.WriteFile("DATA/KON/T5.KON", "[DUREE_ACCOMPAGNEMENT]\nVALEUR=60\n");
+        Start(LectureEcu(kEcu) + kCodageOk);
+        const std::string fichier = Preparer("T5.KON");
+        bool resteAffichee = false;
+        int codages = -1;
+        Display().WaitFor("the comparison", [] { return screen::TopWindowAs<TFenetreParam>() != nullptr; });
+        Display().Idle(ecart);
+        Display().Do("Enter at once", [] {
+            rt::win::PostKeyInput(VK_RETURN, rt::win::DefaultCharOfKey(VK_RETURN), true);
+            rt::win::PostKeyInput(VK_RETURN, 0, false);
+        });
+        Display().Idle(2000);
+        Display().Do("the comparison still there", [&] {
+            resteAffichee = screen::TopWindowAs<TFenetreParam>() != nullptr;
+            codages = Codages();
+            StopSignalHandlers::Send();
+        });
+        Executer(fichier);
+        EXPECT_TRUE(resteAffichee) << ecart;
+        EXPECT_EQ(codages, 0) << ecart;
+        EXPECT_EQ(Codages(), 0) << ecart;
+        EXPECT_EQ(Display().StepsLeft(), 0u) << ecart;
+        signaux.Forget();
+        Display().ClearScript();
+    }
+}
+
+// The ECU's values read under the coding's own screen, the ECU never answering: the screen says
+// that it waits for the vehicle with F1 alone, and F1 leaves the read; nothing is coded and the
+// failure is reported.
+TEST_F(TelecodageMMCTest, TheReadOfTheEcusValuesSaysItWaitsAndF1LeavesIt) {
+    AttentesDites attentes;
+    inst.WriteFile("DATA/KON/T6.KON", "[DUREE_ACCOMPAGNEMENT]\nVALEUR=60\n");
+    Start(std::string("CalcExecFunc(7,MPM_LECTURE) : never\n") + kCodageOk);
+    const std::string fichier = Preparer("T6.KON");
+    Display().WaitFor("the ECU's values read", [this] { return driver->Count("CalcExecFunc(7,MPM_LECTURE") > 0; });
+    Display().WaitFor("its wait on the screen", [] { return AttenteDeLectureDite(); });
+    Press(VK_F1);
+    Rapport();
+    Executer(fichier);
+    EXPECT_NE(inst.Debug().find("abandonnee : touche de sortie 112"), std::string::npos);
+    EXPECT_EQ(Codages(), 0);
+    EXPECT_EQ(m_sRapport, "[109739].");
+    EXPECT_EQ(Display().StepsLeft(), 0u);
 }
 
 TEST_F(TelecodageMMCTest, IdenticalValuesShowTitlesOnlyAndEnterStillCodes) {

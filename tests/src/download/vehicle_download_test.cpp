@@ -14,6 +14,7 @@
 #include "runtime/clock.h"
 #include "runtime/setup.h"
 #include "support/databases.h"
+#include "win/winsys.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -493,6 +494,122 @@ TEST_F(VehDownloadReelTest, ADownloadThatEndedUnderAStopIsReportedAsItEnded) {
         EXPECT_EQ(service.appels, std::vector<std::string>{nom + " ack 00000 I ''"}) << nom;
         EXPECT_EQ(Display().StepsLeft(), 0u) << nom;
         signaux.Forget();
+        Display().ClearScript();
+    }
+}
+
+// The screens of the vehicle downloads whose Enter leads to a write into the ECU: the confirmation
+// of the date and signature (the download) and, for FIAT, the ignition switched on again after it
+// (the faults' clearing). Enter pressed 20 or 250 ms after the key that brought the screen (for
+// the ignition, which follows a countdown that takes no key, after the screen showed) answers
+// nothing: the screen stands and nothing is written.
+TEST_F(VehDownloadReelTest, AnEnterJustAfterAScreenThatLeadsToAWriteShowedAnswersNothing) {
+    enum Ecran { CONFIRMATION, CONTACT_FIN };
+    struct Cas {
+        bool fiat;
+        Ecran ecran;
+    };
+    StopSignalHandlers signaux;
+    for (const uint64_t ecart : {20u, 250u}) {
+        for (const Cas& c : {Cas{true, CONFIRMATION}, Cas{false, CONFIRMATION}, Cas{true, CONTACT_FIN}}) {
+            const std::string nom = std::string(c.fiat ? "FIAT " : "MMC ") +
+                                    (c.ecran == CONFIRMATION ? "confirmation " : "ignition on again ") +
+                                    std::to_string(ecart);
+            Prep("[FIAT]\nETAT=2\nPRM=A.PRM\nBIN=A.BIN\nIDX=A.IDX\n[MMC]\nETAT=2\n");
+            Start();
+            const auto entree = [this] {
+                Display().Do("Enter at once", [] {
+                    rt::win::PostKeyInput(VK_RETURN, rt::win::DefaultCharOfKey(VK_RETURN), true);
+                    rt::win::PostKeyInput(VK_RETURN, 0, false);
+                });
+            };
+            Display().WaitFor("ignition on", Texte("[1784]."));
+            Press(VK_RETURN);
+            Display().WaitFor("identification", Fenetre<TFenetreParam>());
+            Press(VK_RETURN);
+            WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
+                d.SetSaisie("5");
+                d.AllerA(TDialogueTele::MOIS);
+                d.SetSaisie("3");
+                d.AllerA(TDialogueTele::ANNEE);
+                d.SetSaisie("2007");
+                d.AllerA(TDialogueTele::SIGNATURE);
+                d.SetSaisie("42");
+            });
+            size_t ecritures = 0, ecrituresApres = 0;
+            bool resteAffiche = false;
+            const auto compter = [this] {
+                size_t n = 0;
+                for (const std::string& l : driver->Lines())
+                    if (IsVehicleWrite(l)) ++n;
+                return n;
+            };
+            std::function<bool()> visible = Texte(" / ");
+            if (c.ecran == CONFIRMATION) {
+                Display().Do("the writes so far", [&] { ecritures = compter(); });
+                Press(VK_RETURN);
+                Display().Idle(ecart);
+                entree();
+            } else {
+                Press(VK_RETURN);
+                Display().WaitFor("confirmation", visible);
+                Press(VK_RETURN);
+                Display().WaitFor("ignition off", Texte("[2143]."));
+                Press(VK_RETURN);
+                visible = Texte("[1784].");
+                Display().WaitFor("ignition on again", visible);
+                Display().Do("the writes so far", [&] { ecritures = compter(); });
+                Display().Idle(ecart);
+                entree();
+            }
+            Display().WaitFor("the screen", visible);
+            Display().Idle(2000);
+            Display().Do("the screen still there", [&] {
+                resteAffiche = visible();
+                ecrituresApres = compter();
+                StopSignalHandlers::Send();
+            });
+            if (c.fiat) {
+                Fiat automate("Outil", "");
+                ExecuterReel(automate);
+            } else {
+                Mmc automate("Outil", "");
+                ExecuterReel(automate);
+            }
+            EXPECT_TRUE(resteAffiche) << nom << ": the second Enter answered the screen";
+            EXPECT_EQ(ecrituresApres, ecritures) << nom;
+            EXPECT_EQ(c.ecran == CONFIRMATION ? 0u : 1u, ecritures) << nom << ": the download ran before";
+            EXPECT_EQ(Display().StepsLeft(), 0u) << nom;
+            signaux.Forget();
+            Display().ClearScript();
+        }
+    }
+}
+
+// The reads of the vehicle downloads under their own screen, the ECU never answering (the flash
+// zone, the identity): the screen says that it waits for the vehicle with F1 alone, and F1 leaves
+// the read; nothing is written and the failure is reported.
+TEST_F(VehDownloadReelTest, EachReadSaysItWaitsAndF1LeavesIt) {
+    AttentesDites attentes;
+    for (const char* lecture : {"LECTUREZIFLASH", "LECTURE_INFOS_QRV"}) {
+        SCOPED_TRACE(lecture);
+        Prep("[FIAT]\nETAT=2\nPRM=A.PRM\nBIN=A.BIN\nIDX=A.IDX\n");
+        Start(std::string("CalcExecFunc(*,") + lecture + ") : never\n");
+        const size_t debut = inst.Debug().size();
+        Display().WaitFor("ignition on", Texte("[1784]."));
+        Press(VK_RETURN);
+        Display().WaitFor("the read",
+                          [this, lecture] { return driver->Count(std::string("CalcExecFunc(7,") + lecture) > 0; });
+        Display().WaitFor("its wait on the screen", [] { return AttenteDeLectureDite(); });
+        Press(VK_F1);
+        Rapport();
+        Fiat automate("Outil", "");
+        ExecuterReel(automate);
+        EXPECT_NE(inst.Debug().find("abandonnee : touche de sortie 112", debut), std::string::npos);
+        for (const std::string& l : driver->Lines())
+            EXPECT_FALSE(IsVehicleWrite(l)) << l;
+        EXPECT_EQ(rapport, "[133839].");
+        EXPECT_EQ(Display().StepsLeft(), 0u);
         Display().ClearScript();
     }
 }
