@@ -75,10 +75,11 @@ int DelaiCom();
 // name of the shipped trees has its class (a read or a write) in one table, `ClasseFonctionVehicule`
 // (ComDllHandler.cpp): the program's own functions by name, the measurement classes "u", "i", "r"
 // as the trees' reader names them ("VOLTAGE", "CURRENT", "RESISTANCE"), and a few families by the
-// beginning of their names (the readings "LECT...", the identifications "IDENTIF...", the measures'
-// reads "MESUREPARAMETRE...", the downloads "TELECH...", the codings "TELECODAGE...", the learnings
-// "APPRENTISSAGE..."). The trees are an open set: a name of no class may write into the vehicle,
-// and is held as a write.
+// beginning of their names (the readings "LECT...", the identifications "IDENTIF...", the engine
+// speeds "REGIME...", the measures' reads "MESUREPARAMETRE...", the downloads "TELECH...", the
+// codings "TELECODAGE..." and "CODAGE_...", the learnings "APPRENTISSAGE...", the actuator tests
+// "ACT_..."). The trees are an open set: a name of no class may write into the vehicle, and is held
+// as a write.
 enum class ClasseFonction { NonClassee, Lecture, Ecriture };
 ClasseFonction ClasseFonctionVehicule(const std::string& fonction);
 // True unless the named function is classified as a read.
