@@ -128,10 +128,12 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
     ChooseInMenu(3);
     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     std::vector<std::string> withFaults;
-    Display().WaitFor("every family read", [this, &withFaults] {
+    std::string screen;
+    Display().WaitFor("every family read", [this, &withFaults, &screen] {
         CGlobalTestForm* form = screen::TopWindowAs<CGlobalTestForm>();
         const std::string text = Display().ScreenText();
         if (!form || text.find("Entrée Valider", text.find("[CGlobalTestForm")) == std::string::npos) return false;
+        screen = text.substr(text.find("[CGlobalTestForm"));
         withFaults.clear();
         for (int i = 0; i < form->getNbFamilles(); ++i)
             if (const ResultatTestGlobal* family = form->getResFamille(i);
@@ -195,6 +197,19 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
     std::sort(traced.begin(), traced.end());
     traced.erase(std::unique(traced.begin(), traced.end()), traced.end());
     EXPECT_EQ(traced, reported) << Joined(lines) << page;
+
+    // The injection ECU, which does not match the vehicle's engine, and the tree, which gives no
+    // stop text: its line holds the ECU and its engine alone, on the screen and in the print, and
+    // no line of the screen, the print or the report ends with a stray full stop.
+    EXPECT_NE(screen.find("\n  NRC16 QV10\n"), std::string::npos) << screen;
+    EXPECT_EQ(Starting(lines, "    NRC16 QV10"), 1u) << Joined(lines);
+    std::istringstream shown(screen);
+    std::vector<std::string> all{faultreport::PlainText(page)};
+    for (std::string line; std::getline(shown, line);)
+        all.push_back(line);
+    all.insert(all.end(), lines.begin(), lines.end());
+    for (const std::string& line : all)
+        EXPECT_FALSE(line.size() >= 2 && line.compare(line.size() - 2, 2, " .") == 0) << line;
 }
 
 // With the rules the demo ships, the injection ECU's faults are listed and cleared on the diagnosis
