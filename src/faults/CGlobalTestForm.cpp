@@ -1,7 +1,6 @@
 #include "faults/CGlobalTestForm.h"
 
 #include "base/DebugPrintf.h"
-#include "base/HiddenKeys.h"
 #include "base/Key.h"
 #include "base/SetOfKeyWithTools.h"
 #include "cards/Answers.h"
@@ -128,7 +127,7 @@ CGlobalTestForm::~CGlobalTestForm() {
 
 bool CGlobalTestForm::Find(TEventInfo& info) { return FindWithMouse(info); }
 
-void CGlobalTestForm::OtherKeyDownEvent(UINT key, UINT, UINT) { HandHiddenSequenceKey(key); }
+void CGlobalTestForm::OtherKeyDownEvent(UINT key, UINT, UINT) { handHiddenKey(key); }
 
 StatusTestGlobal* CGlobalTestForm::answer() const { return dynamic_cast<StatusTestGlobal*>(getStatus()); }
 
@@ -159,9 +158,11 @@ int CGlobalTestForm::loadItems() {
     const int remembered = status ? status->item_choisi : -1;
     if (status) status->SetHitKey(Key(Key::_UNDEFINED));
     auto life = LifeToken();
+    beginReading();
     openSessionVCI();
     for (int i = 0; i < getNbFamilles() && *life; ++i) {
         updateItem(i);
+        passHeldKeys();
         PumpWaitingMessages();
         if (!*life) return 0;
         if (ResultatTestGlobal* family = getResFamille(i)) family->TraceSynthese();
@@ -169,12 +170,14 @@ int CGlobalTestForm::loadItems() {
             m_iStop = 1;
             if (status) status->SetHitKey(Key(Key::_PREV));
             closeSessionVCI();
+            endReading();
             return 0;
         }
     }
     if (!*life) return 0;
     closeSessionVCI();
     setActiveFamily(remembered);
+    endReading();
     return 1;
 }
 
