@@ -8,6 +8,9 @@
 // The message the main window receives for such a key (wParam: its virtual-key code).
 constexpr UINT WM_HIDDEN_SEQUENCE_KEY = 0x8000 + 0x2B1;
 
+// A letter or digit: a key of the hidden sequences.
+bool IsHiddenSequenceKey(UINT key);
+
 // Posts a letter or digit typed on a screen over the main window to the program's main window,
 // which takes it once the screen's own handling is over; nothing for another key, or without a
 // main window.

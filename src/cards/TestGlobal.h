@@ -36,6 +36,10 @@ public:
     std::string libelle;      // the expanded label
     std::string code_zi;      // printed between quotes after the zone
     std::string zi;           // the identification-zone reading of the family
+    // The same line as the phrases and texts it is made of (the trace's markup, "$PH$<n>"...),
+    // which the session trace keeps to print it in the trace's language; empty when the line
+    // holds no phrase.
+    std::string zi_phrases;
     std::string defaut_local;
     std::string complement; // kept with the result, never printed
     std::string defaut_distant;

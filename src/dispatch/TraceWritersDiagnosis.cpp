@@ -290,7 +290,8 @@ void VOQ_Manager::traceTestGlobal(IdCard* p_pCard) {
             m_pTrace->TStore(3, 10, l_pRes->image);
             m_pTrace->TStore(3, 14, l_pRes->libelle_brut);
             m_pTrace->TStore(3, 15, l_pRes->code_zi);
-            m_pTrace->TStore(3, 16, l_pRes->zi);
+            // The line as its phrases, which print in the trace's language; a line of none as shown.
+            m_pTrace->TStore(3, 16, l_pRes->zi_phrases.empty() ? l_pRes->zi : l_pRes->zi_phrases);
             m_pTrace->TStore(3, 17, l_pRes->defaut_local);
             m_pTrace->TStore(3, 18, l_pRes->complement);
         }

@@ -1,7 +1,6 @@
 #include "faults/CGlobalTestForm.h"
 
 #include "base/DebugPrintf.h"
-#include "base/HiddenKeys.h"
 #include "base/Key.h"
 #include "base/SetOfKeyWithTools.h"
 #include "cards/Answers.h"
@@ -37,6 +36,22 @@ namespace {
 
 // The title of the report of the global test, when the path followed names no test.
 constexpr const char* kGlobalTestTitle = "@P31610-THESAU@\\*";
+
+// True when a state text has a line to show.
+bool HasText(const ListString& text) {
+    for (int i = 0; i < text.GetItemsInContainer(); ++i)
+        if (text[i] && !text[i]->empty()) return true;
+    return false;
+}
+
+// The raw lines of a state text one after the other: the phrases the trace keeps of it.
+std::string Phrases(const ListString& text) {
+    std::string phrases;
+    const ListRawStrings& raws = text.GetRawStrings();
+    for (int i = 0; i < raws.GetItemsInContainer(); ++i)
+        if (raws[i]) phrases += *raws[i];
+    return phrases;
+}
 
 // Appends the lines of a state text to a family's second line ("\n" between them), and its raw
 // lines that exist to the raw second line.
@@ -112,7 +127,7 @@ CGlobalTestForm::~CGlobalTestForm() {
 
 bool CGlobalTestForm::Find(TEventInfo& info) { return FindWithMouse(info); }
 
-void CGlobalTestForm::OtherKeyDownEvent(UINT key, UINT, UINT) { HandHiddenSequenceKey(key); }
+void CGlobalTestForm::OtherKeyDownEvent(UINT key, UINT, UINT) { handHiddenKey(key); }
 
 StatusTestGlobal* CGlobalTestForm::answer() const { return dynamic_cast<StatusTestGlobal*>(getStatus()); }
 
@@ -143,9 +158,11 @@ int CGlobalTestForm::loadItems() {
     const int remembered = status ? status->item_choisi : -1;
     if (status) status->SetHitKey(Key(Key::_UNDEFINED));
     auto life = LifeToken();
+    beginReading();
     openSessionVCI();
     for (int i = 0; i < getNbFamilles() && *life; ++i) {
         updateItem(i);
+        passHeldKeys();
         PumpWaitingMessages();
         if (!*life) return 0;
         if (ResultatTestGlobal* family = getResFamille(i)) family->TraceSynthese();
@@ -153,12 +170,14 @@ int CGlobalTestForm::loadItems() {
             m_iStop = 1;
             if (status) status->SetHitKey(Key(Key::_PREV));
             closeSessionVCI();
+            endReading();
             return 0;
         }
     }
     if (!*life) return 0;
     closeSessionVCI();
     setActiveFamily(remembered);
+    endReading();
     return 1;
 }
 
@@ -226,6 +245,7 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
         pvn.endTraceElement(2);
         if (result) result->FamillesErreurZI.StringArray::Add(new std::string(family.famille));
         AppendStateText(family, m_Etat.erreur);
+        family.zi_phrases = Phrases(m_Etat.erreur);
         family.erreur_zi = 1;
         return 0;
     }
@@ -247,6 +267,7 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
     if (zi.ContainsC("NEW_VERSION") ||
         (vehicles.GetItemsInContainer() == 0 && descriptors.GetItemsInContainer() == 0)) {
         AppendStateText(family, m_Etat.nonreco);
+        family.zi_phrases = Phrases(m_Etat.nonreco);
         pvn.startTraceElement(2);
         pvn.startTraceElement(14, family.famille);
         CSentenceExpander expander;
@@ -280,23 +301,30 @@ int CGlobalTestForm::postLectureZi(Status* status, ResultatTestGlobal& family) {
         if (engines.GetItemsInContainer() > 0) engineText = engine.empty() ? joinedEngines : engine;
         family.zi = typeCom + " " + shownEcus + " " + engineText;
         family.code_zi = family.zi;
+        family.zi_phrases.clear();
         return 1;
     }
 
+    // The stop text ends with the items; a stop text the tree leaves empty leaves them alone,
+    // without the blank after the last one nor a full stop that would end nothing.
+    const bool stopText = HasText(m_Etat.arret);
+    const std::string items = joinedVehicles + shownEcus + joinedEngines;
     AppendStateText(family, m_Etat.arret);
     const int dot = StrBidi(family.zi).Find_last_bidi(".");
     if (LEXA_GlobalExternalData::gObj()->getBidi() == 0) {
         if (dot >= 0) family.zi.erase(static_cast<size_t>(dot));
-        family.zi += joinedVehicles + shownEcus + joinedEngines + ".";
-        family.code_zi += joinedVehicles + shownEcus + joinedEngines;
+        family.zi += items + (stopText ? "." : "");
+        family.code_zi += items;
     } else {
         if (dot >= 0) family.zi.erase(static_cast<size_t>(dot), 1);
         for (const std::string* part : {&joinedVehicles, &shownEcus, &joinedEngines})
             family.zi.insert(0, *part);
-        family.zi.insert(0, ".");
+        if (stopText) family.zi.insert(0, ".");
         for (const std::string* part : {&joinedVehicles, &shownEcus, &joinedEngines})
             family.code_zi.insert(0, *part);
     }
+    if (!stopText) family.zi = rt::Trim(family.zi);
+    family.zi_phrases = stopText ? Phrases(m_Etat.arret) + "$TL$" + items + "." : std::string();
     if (!joinedEcus.empty()) family.calculateur = rt::Trim(joinedEcus);
     return 1;
 }

@@ -37,8 +37,8 @@ public:
     // Enter is offered on the line of a family the technician may enter: a hidden family, listed
     // for its faults, has no diagnosis of its own.
     void setKeyValid() override;
-    // Letters and digits go to the main window: the simulated mode's quit sequence ends the
-    // program from this screen as from the tree's.
+    // Letters and digits go to the main window (handHiddenKey): the simulated mode's quit sequence
+    // ends the program from this screen as from the tree's.
     void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
     // Enter on a hidden family's line is not taken (0): the screen stays.
     int pushValid() override;

@@ -27,8 +27,13 @@ int CGlobalTestPvnForm::loadItems() {
         DebugPrintf("CGlobalTestPvnForm::loadItems => Véhicule non initialisé");
         return 0;
     }
-    return updateItems(getNbFamilles());
+    beginReading();
+    if (updateItems(getNbFamilles()) == 0) return 0;
+    endReading();
+    return 1;
 }
+
+void CGlobalTestPvnForm::OtherKeyDownEvent(UINT key, UINT, UINT) { handHiddenKey(key); }
 
 int CGlobalTestPvnForm::updateItem(int index) {
     ResultatTestGlobal* family = getResFamille(index);

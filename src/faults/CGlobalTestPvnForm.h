@@ -16,6 +16,9 @@ public:
     int loadItems() override;
     int postLectureZi(Status* answer, ResultatTestGlobal& family) override;
     int updateItem(int index) override;
+    // Letters and digits go to the main window (handHiddenKey): the simulated mode's quit sequence
+    // ends the program from this screen as from the tree's.
+    void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
 
 private:
     StatusTestGlobalPVN* answer() const;

@@ -3,6 +3,7 @@
 #include "base/CInet.h"
 #include "base/CProgBar.h"
 #include "base/DebugPrintf.h"
+#include "base/HiddenKeys.h"
 #include "base/Key.h"
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
@@ -27,6 +28,7 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/winuser.h"
 
 #include <cassert>
@@ -207,6 +209,7 @@ int CTestGlobalBase::updateItems(int count) {
     openSessionVCI();
     for (int i = 0; i < count && *life; ++i) {
         updateItem(i);
+        passHeldKeys();
         PumpWaitingMessages();
     }
     if (!*life) return 0;
@@ -351,6 +354,30 @@ int CTestGlobalBase::postLectureZi(Status*, ResultatTestGlobal&) { return 1; }
 int CTestGlobalBase::postLectureDefauts(Status*, ResultatTestGlobal&) { return 1; }
 
 // ---------------------------------------------------------------- keys
+
+LRESULT CTestGlobalBase::KeyWhileBusy(UINT key) {
+    if (!m_bReading || !IsHiddenSequenceKey(key)) return TT2KWindow::KeyWhileBusy(key);
+    m_HeldKeys.push_back(key);
+    return rt::win::KeyActedOnWhileBusy;
+}
+
+void CTestGlobalBase::handHiddenKey(UINT key) {
+    if (!m_bReading)
+        HandHiddenSequenceKey(key);
+    else if (IsHiddenSequenceKey(key))
+        m_HeldKeys.push_back(key);
+}
+
+void CTestGlobalBase::endReading() {
+    m_bReading = false;
+    passHeldKeys();
+}
+
+void CTestGlobalBase::passHeldKeys() {
+    for (UINT key : m_HeldKeys)
+        HandHiddenSequenceKey(key);
+    m_HeldKeys.clear();
+}
 
 void CTestGlobalBase::refreshDisplay() {
     initKeys();

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CalculoFlaws;
 class CGlobalTestList;
@@ -140,6 +141,20 @@ public:
 
 protected:
     void ChildRemoved(TWindow* child) override;
+    // A letter or digit typed while the families are read is kept (handHiddenKey); the other keys
+    // as on any screen.
+    LRESULT KeyWhileBusy(UINT key) override;
+    // A letter or digit typed on the screen goes to the main window's hidden sequences
+    // (base/HiddenKeys.h), so that the simulated mode's quit sequence ends the program from this
+    // screen as from the tree's. While the families are read it is kept, and handed with
+    // passHeldKeys between two reads: the program ends once the read under way has ended, never
+    // within it.
+    void handHiddenKey(UINT key);
+    // The reading of the families begins; its end hands the keys kept.
+    void beginReading() { m_bReading = true; }
+    void endReading();
+    // Hands the keys kept, in the order they were typed.
+    void passHeldKeys();
     // The scroll bar follows the list's lines: made once they are taller than their zone.
     void fitScrollBar();
     // Records an answered card in the session trace (and the simulated-mode load trace).
@@ -171,4 +186,6 @@ protected:
     int m_b16Voies = 0;
     std::string m_sTitle;
     std::string m_sSubtitle;
+    bool m_bReading = false;
+    std::vector<UINT> m_HeldKeys;
 };

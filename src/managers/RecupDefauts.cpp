@@ -480,7 +480,12 @@ StatusDoubleListe* CAutomate_TG::RecupererDefautsDeLaCOM(int p_hCalculo, const s
     Trace().Format("CAutomate_TG: %s / %s\n", p_sFamille.c_str(), p_sNomCalculo.c_str());
     std::vector<unsigned char> l_Trame;
     if (!LireTrame(p_hCalculo, 1, false, l_Trame)) return nullptr;
-    return InterpretationDatasTrame(p_eCodif, p_sFamille, l_Trame);
+    StatusDoubleListe* l_pReponse = InterpretationDatasTrame(p_eCodif, p_sFamille, l_Trame);
+    // A fault found is named by the ECU's identifier, by which the global test's screen looks its
+    // label up as the complete reading does; an identifier the ECU does not give stays 0.
+    CalculoFlaws& l_Liste = *l_pReponse->defauts[0];
+    if (l_Liste.GetItemsInContainer() > 0 && !EstAucunDefaut(*l_Liste[0])) RecupererECUID(p_hCalculo, l_Liste);
+    return l_pReponse;
 }
 
 StatusDoubleListe* CAutomate_TG::InterpretationDatasTrame(eTypeCodifDef p_eCodif, const std::string& p_sFamille,

@@ -118,17 +118,22 @@ TEST_F(RealModeMessagesTest, TheShippedRulesReadEveryFamilyOfTheGlobalTest) {
 }
 
 // With the rules the demo ships, the global test's list and its complete report (F11) tell one
-// story: each family the list says has faults has its section in the report, and no other.
+// story: each family the list says has faults has its section in the report, and no other; and
+// each fault, as the screen's reading and the report's were kept in the trace and as the report
+// shows it, has the same code, label, status and localisation, the status and the localisation
+// that the ECU gave, and a label the demo's data knows.
 TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
     Scenario(ShippedRules());
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(3);
     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     std::vector<std::string> withFaults;
-    Display().WaitFor("every family read", [this, &withFaults] {
+    std::string screen;
+    Display().WaitFor("every family read", [this, &withFaults, &screen] {
         CGlobalTestForm* form = screen::TopWindowAs<CGlobalTestForm>();
         const std::string text = Display().ScreenText();
         if (!form || text.find("Entrée Valider", text.find("[CGlobalTestForm")) == std::string::npos) return false;
+        screen = text.substr(text.find("[CGlobalTestForm"));
         withFaults.clear();
         for (int i = 0; i < form->getNbFamilles(); ++i)
             if (const ResultatTestGlobal* family = form->getResFamille(i);
@@ -144,7 +149,14 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
         page = rt::Utf8ToCp1252(inst.ReadFile(path));
     });
     Press(VK_F1);
-    Display().Do("quit", [] { PostQuitMessage(0); });
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
+    Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
+    std::vector<std::string> lines;
+    Display().Do("print the running trace and quit", [&lines] {
+        lines = PrintedRunningTrace();
+        PostQuitMessage(0);
+    });
     RunToTheEnd();
 
     std::vector<std::string> sections;
@@ -154,6 +166,50 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
     std::sort(sections.begin(), sections.end());
     EXPECT_EQ(sections, withFaults) << page;
     EXPECT_NE(std::find(sections.begin(), sections.end(), "BSI"), sections.end()) << page;
+
+    // The report's faults, "code | label | status | localisation".
+    std::vector<std::string> reported = faultreport::Rows(page);
+    std::sort(reported.begin(), reported.end());
+    reported.erase(std::unique(reported.begin(), reported.end()), reported.end());
+    EXPECT_EQ(reported.size(), 3u) << page;
+    for (const std::string& row : reported) {
+        EXPECT_EQ(row.find(" |  |"), std::string::npos) << row;
+        EXPECT_NE(row.back(), ' ') << row;
+        EXPECT_EQ(row.find("non répertorié"), std::string::npos) << row;
+        EXPECT_EQ(row.find("sans libellé"), std::string::npos) << row;
+    }
+    // The faults of both readings as the print holds them, in the same form: those the screen's
+    // reading found and those the report's found are the report's.
+    std::vector<std::string> traced;
+    const auto value = [](const std::string& line, const std::string& label) {
+        return line.rfind(label + " : ", 0) == 0 ? line.substr(label.size() + 3) : std::string();
+    };
+    std::string code, label, status;
+    for (const std::string& line : lines) {
+        if (line.rfind("Code défaut : ", 0) == 0) code = label = status = "";
+        if (const std::string v = value(line, "Code lu dans le calculateur"); !v.empty()) code = v;
+        if (const std::string v = value(line, "Libellé du défaut"); !v.empty()) label = v;
+        if (const std::string v = value(line, "Statut"); !v.empty()) status = v;
+        if (const std::string v = value(line, "Localisation"); !v.empty())
+            traced.push_back(code + " | " + label + " | " + status + " | " + v);
+    }
+    EXPECT_EQ(traced.size(), 5u) << Joined(lines);
+    std::sort(traced.begin(), traced.end());
+    traced.erase(std::unique(traced.begin(), traced.end()), traced.end());
+    EXPECT_EQ(traced, reported) << Joined(lines) << page;
+
+    // The injection ECU, which does not match the vehicle's engine, and the tree, which gives no
+    // stop text: its line holds the ECU and its engine alone, on the screen and in the print, and
+    // no line of the screen, the print or the report ends with a stray full stop.
+    EXPECT_NE(screen.find("\n  NRC16 QV10\n"), std::string::npos) << screen;
+    EXPECT_EQ(Starting(lines, "    NRC16 QV10"), 1u) << Joined(lines);
+    std::istringstream shown(screen);
+    std::vector<std::string> all{faultreport::PlainText(page)};
+    for (std::string line; std::getline(shown, line);)
+        all.push_back(line);
+    all.insert(all.end(), lines.begin(), lines.end());
+    for (const std::string& line : all)
+        EXPECT_FALSE(line.size() >= 2 && line.compare(line.size() - 2, 2, " .") == 0) << line;
 }
 
 // With the rules the demo ships, the injection ECU's faults are listed and cleared on the diagnosis

@@ -2,13 +2,17 @@
 // - a trace whose language is English, on roads that clear the faults, code an ECU and wait: its
 //   print holds no French line, a fault's label of two sentences whole, the live parameters and
 //   the battery's state of charge once;
-// - the serial number given by the desktop prints as the screen showed it.
+// - the serial number given by the desktop prints as the screen showed it;
+// - in real mode, a global test's lines that say an ECU does not match the vehicle or is not
+//   recognised print in the trace's language.
+#include "real_mode.h"
 #include "walk.h"
 
 #include "forms/selection.h"
 #include "winlib/remotewindows.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -152,6 +156,70 @@ TEST_F(TraceLinesTest, TheSerialNumberPrintsAsShown) {
     const std::string all = Joined(lines);
     EXPECT_EQ(Starting(lines, "Numéro de série = 0"), 1u) << all;
     EXPECT_EQ(Starting(lines, "0Numéro"), 0u) << all;
+}
+
+// The global test in real mode, through the fake driver on the demo's rules, but for the ABS ECU
+// whose zone is of a version the tree does not know; the global test's cell gives the states'
+// texts of a workshop's tree.
+class GlobalTestTraceLinesTest : public TraceLinesTest {
+protected:
+    void SetUp() override {
+        TraceLinesTest::SetUp();
+        real_mode::InstallTheFakeDriver(inst);
+        std::ifstream shipped(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
+        std::stringstream rules;
+        rules << "CalcExecFunc(*,LECTUREZI) : ecu=ABS text=$C$NEW_VERSION $PD$4541200080\n" << shipped.rdbuf();
+        inst.WriteFile("driver.scn", rules.str());
+        std::string tree = inst.ReadFile("DATA/MENU/00/menu0040.S");
+        const size_t end = tree.find("</testglobal>");
+        ASSERT_NE(end, std::string::npos);
+        std::string states = "<etat>\r\n";
+        for (const auto& [state, phrase] : {std::pair<const char*, int>{"arret", 960103}, {"nonreco", 123988}})
+            states += std::string("<") + state + ">\r\n<par>\r\n<phrase code=" + std::to_string(phrase) +
+                      ">\r\n</phrase>\r\n</par>\r\n</" + state + ">\r\n";
+        tree.insert(end, states + "</etat>\r\n");
+        inst.WriteFile("DATA/MENU/00/menu0040.S", tree);
+    }
+    void TearDown() override {
+        real_mode::ForgetTheDriver();
+        TraceLinesTest::TearDown();
+    }
+};
+
+// The global test's lines in a trace given English: the injection ECU that does not match the
+// vehicle's engine and the ABS ECU not recognised print in English, as do the matching families'
+// lines, the vehicle and its ECUs as read.
+TEST_F(GlobalTestTraceLinesTest, TheGlobalTestsLinesInAnEnglishTracePrintInEnglish) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    std::string screen;
+    Display().WaitFor("every family read", [this, &screen] {
+        const std::string text = Display().ScreenText();
+        const size_t form = text.find("[CGlobalTestForm");
+        if (form == std::string::npos || text.find("Entrée Valider", form) == std::string::npos) return false;
+        screen = text.substr(form);
+        return true;
+    });
+    Display().Do("the trace in English", [] { StoreHeading(TRH_LANGUE, "THESAUGB"); });
+    Press(VK_RETURN);
+    SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
+    SeeAndPress("Le test global est terminé.", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(7);
+    SeeAndPress("Imprimer la trace de la session", VK_RETURN);
+    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("La trace de la session est envoyée à l'impression.", VK_RETURN);
+
+    const std::vector<std::string> lines = QuitThenTheEnglishPrint();
+    // The screen in the interface's language.
+    EXPECT_NE(screen.find("Le calculateur ne correspond pas au véhiculeNRC16 QV10 ."), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Calculateur non reconnu"), std::string::npos) << screen;
+    // The print in the trace's.
+    const std::string all = Joined(lines);
+    EXPECT_EQ(Starting(lines, "    The ECU does not match the vehicle NRC16 QV10 ."), 1u) << all;
+    EXPECT_EQ(Starting(lines, "    ECU not recognised"), 1u) << all;
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 // with (F11, Enter on a question) shows the same cell again. The session trace keeps each key
 // after which the road moved, and none after which the same cell stood. F2 whose tree cannot be
 // loaded shows the same cell again. K W Z typed on the global test's screen ends the program in
-// order, as on the tree's screens.
+// order, as on the tree's screens: once its families are read, while they are read (once the read
+// under way has ended), and on the new-vehicle preparation's presence screen.
 #include "walk.h"
 
 #include "base/Key.h"
 #include "faults/CGlobalTestForm.h"
+#include "faults/CGlobalTestPvnForm.h"
 #include "runtime/instance_lock.h"
 #include "tracelib/tracelib.h"
+#include "win/modal_wait.h"
 #include "winlib/memotrace.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,28 @@ protected:
             keys.push_back(key);
         }
         return keys;
+    }
+    // From the welcome cell to the global test of the root menu.
+    void ToTheGlobalTest() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(3);
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    }
+    // K W Z typed; the program ends in order: its session trace ended, its lock released, the
+    // application gone.
+    void TypeKWZThenExpectTheEndInOrder() {
+        Press('K');
+        Press('W');
+        Press('Z');
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(IsTraceRunning(), 0);
+        ASSERT_TRUE(inst.Exists("TRACES/TraceCourante.xml"));
+        const std::string trace = inst.ReadFile("TRACES/TraceCourante.xml");
+        EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << trace;
+        rt::FileLock probe;
+        EXPECT_TRUE(probe.TryLock("rz2000.lock")) << "the lock is released";
+        EXPECT_EQ(g_pMirvanApp, nullptr);
     }
     static std::string Joined(const std::vector<std::string>& lines) {
         std::string text;
@@ -205,6 +230,33 @@ TEST_F(UsualCellKeysTest, KWZOnTheGlobalTestsScreenEndsTheProgramInOrder) {
     rt::FileLock probe;
     EXPECT_TRUE(probe.TryLock("rz2000.lock")) << "the lock is released";
     EXPECT_EQ(g_pMirvanApp, nullptr);
+}
+
+// K W Z typed while the global test reads its families, the first family's read under way: the
+// program ends in order, once that read has ended.
+TEST_F(UsualCellKeysTest, KWZWhileTheGlobalTestReadsEndsTheProgramInOrder) {
+    ToTheGlobalTest();
+    Display().WaitFor("the families being read", [] {
+        auto* form = screen::TopWindowAs<CGlobalTestForm>();
+        return form && form->getSelectionMode() == 0 && rt::win::IsBusy();
+    });
+    TypeKWZThenExpectTheEndInOrder();
+}
+
+// K W Z on the new-vehicle preparation's presence screen while it reads the families, the global
+// test's tree going from the vehicle's identification to that screen: the program ends in order,
+// once the read under way has ended.
+TEST_F(UsualCellKeysTest, KWZOnThePresenceScreenEndsTheProgramInOrder) {
+    std::string tree = inst.ReadFile("DATA/MENU/00/menu0040.S");
+    const std::string identification = "<act poslig=6 poscol=1 destl=3 destc=1>";
+    const size_t at = tree.find(identification);
+    ASSERT_NE(at, std::string::npos);
+    tree.replace(at, identification.size(), "<act poslig=6 poscol=1 destl=4 destc=1>");
+    inst.WriteFile("DATA/MENU/00/menu0040.S", tree);
+    ToTheGlobalTest();
+    Display().WaitFor("the presence screen reading",
+                      [] { return screen::TopWindowAs<CGlobalTestPvnForm>() && rt::win::IsBusy(); });
+    TypeKWZThenExpectTheEndInOrder();
 }
 
 } // namespace

@@ -253,7 +253,10 @@ TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
     request->resultats.Add(
         new ResultatTestGlobal("ABS", "ABSK", "Freinage", "@P1-THESAU", "ZC", "ZI", "DL", "C7", "DD", "abs.bmp", 0));
     request->resultats.Add(nullptr);
-    request->resultats.Add(new ResultatTestGlobal("INJ", "", "", "", "", "", "", "", "", "", 0));
+    // A line made of phrases is kept as its phrases, which print in the trace's language.
+    auto* injection = new ResultatTestGlobal("INJ", "", "", "", "", "Non conforme.", "", "", "", "", 0);
+    injection->zi_phrases = "$PH$960103";
+    request->resultats.Add(injection);
     auto* answer = new StatusTestGlobal;
     answer->SetHitKey(Key(Key::_NEXT));
     answer->item_choisi = 1;
@@ -266,8 +269,8 @@ TEST_F(DiagnosisWritersTest, GlobalTestWithWaitingCards) {
     std::vector<TraceRecord> expected =
         Block(8, 6,
               {R(3, 12, "ABS"), R(3, 10, "abs.bmp"), R(3, 14, "@P1-THESAU"), R(3, 15, "ZC"), R(3, 16, "ZI"),
-               R(3, 17, "DL"), R(3, 18, "C7"), R(3, 12, "INJ"), R(3, 10, ""), R(3, 14, ""), R(3, 15, ""), R(3, 16, ""),
-               R(3, 17, ""), R(3, 18, ""), R(3, 5, "3"), R(3, 2, "1"), R(3, 62, "0")},
+               R(3, 17, "DL"), R(3, 18, "C7"), R(3, 12, "INJ"), R(3, 10, ""), R(3, 14, ""), R(3, 15, ""),
+               R(3, 16, "$PH$960103"), R(3, 17, ""), R(3, 18, ""), R(3, 5, "3"), R(3, 2, "1"), R(3, 62, "0")},
               2, true);
     // Then the waiting identification card and two empty ones: three result slots.
     const std::vector<TraceRecord> records = Records();

@@ -259,6 +259,60 @@ TEST_F(GlobalTestScreenTest, NotMatchingStopTexts) {
     }
 }
 
+// A stop text the tree leaves empty: the items alone, without the blank after the last one nor a
+// full stop, in both reading directions.
+TEST_F(GlobalTestScreenTest, NotMatchingWithoutStopText) {
+    set.Add(gt::Family("INJ"));
+    const Answer answer = gt::Zi({"$C$9661", "$PV$X8ABCDEF", "$M$QV10"});
+    etat.arret = ListString();
+    for (const char* language : {"FR", "AR"}) {
+        SCOPED_TRACE(language);
+        LEXA_GlobalExternalData::gObj()->setLangue(language);
+        set[0]->zi.clear();
+        set[0]->code_zi.clear();
+        auto form = Form();
+        EXPECT_EQ(form->postLectureZi(answer().get(), *set[0]), 1);
+        EXPECT_EQ(set[0]->zi, std::string(language) == "FR" ? "X8ABCDEF 9661 QV10" : "QV10 9661 X8ABCDEF");
+        EXPECT_EQ(set[0]->zi_phrases, "");
+    }
+}
+
+// The line the session trace keeps: the state text's phrases, with the items of a stop text after
+// them as a text, in the order they are read whatever the reading direction; a line of no phrase
+// keeps none.
+TEST_F(GlobalTestScreenTest, TheLineAsItsPhrases) {
+    set.Add(gt::Family("INJ"));
+    etat = Etat();
+    for (const auto& [text, raw] : {std::pair<ListString*, const char*>{&etat.arret, "$PH$960103"},
+                                    {&etat.nonreco, "$PH$123988"},
+                                    {&etat.erreur, "$PH$960105"}}) {
+        text->StringArray::Add(new std::string("Texte."));
+        text->GetRawStrings().Add(raw);
+    }
+    const struct {
+        const char* name;
+        Answer answer;
+        const char* phrases;
+    } cases[] = {
+        {"not matching", gt::Zi({"$C$9661", "$PV$X8ABCDEF", "$M$QV10"}), "$PH$960103$TL$X8ABCDEF 9661 QV10 ."},
+        {"not recognised", gt::Zi({"$C$NEW_VERSION", "$PV$ZKABCDEF"}), "$PH$123988"},
+        {"read error", gt::Empty(Status::_MISFUNCTION), "$PH$960105"},
+        {"matching", gt::Zi({"$C$9661", "$PV$ZKABCDEF", "$M$QV10"}), ""},
+    };
+    for (const char* language : {"FR", "AR"}) {
+        LEXA_GlobalExternalData::gObj()->setLangue(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + " " + c.name);
+            set[0]->zi.clear();
+            set[0]->code_zi.clear();
+            set[0]->zi_phrases = "$PH$1";
+            auto form = Form();
+            form->postLectureZi(c.answer().get(), *set[0]);
+            EXPECT_EQ(set[0]->zi_phrases, c.phrases);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- diagnosis screen
 
 TEST_F(GlobalTestScreenTest, FaultEvaluation) {

@@ -320,6 +320,31 @@ TEST_F(RecupDefautsTest, GlobalTestAnswersTheFirstRelevantFault) {
     EXPECT_EQ((*r->defauts[0])[0]->GetIndex(), 1);
 }
 
+// The fault a global-test read found is named by the ECU's identifier, which the global test's
+// screen looks its label up by; the no-fault entry asks the ECU for none, and an ECU that gives
+// none leaves 0 without failing the read.
+TEST_F(RecupDefautsTest, GlobalTestNamesItsFaultByTheEcusIdentifier) {
+    struct Case {
+        const char* regles;
+        std::vector<std::string> codes;
+        int id;
+        int asked;
+    } cases[] = {
+        {"CalcExecFunc(*,LECTDEF) : hex=0100323141\n", {"21A"}, 0x1234, 1},
+        {"CalcExecFunc(*,LECTDEF) : hex=0000\n", {"00Z"}, 0, 0},
+        {"CalcExecFunc(*,LECTDEF) : hex=0100323141\nCalcGetInfo(*,7) : state=0\n", {"21A"}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Start(std::string("CalcGetInfo(*,11) : text=0\n") + c.regles + kId);
+        auto r = Lire(LECT_DEF_TG, "INJ");
+        ASSERT_TRUE(r) << c.regles;
+        EXPECT_EQ(Codes(*r), c.codes) << c.regles;
+        EXPECT_EQ(r->defauts[0]->GetIdCalculateur(), c.id) << c.regles;
+        EXPECT_EQ(driver->Count("CalcGetInfo(7,7,)"), c.asked) << c.regles;
+        driver.reset();
+    }
+}
+
 TEST_F(RecupDefautsTest, GlobalTestFramesThatEndTheRead) {
     struct Case {
         const char* regle;
