@@ -287,8 +287,9 @@ TEST_F(TraceRecordsTest, TheGearboxJournalReachesTheTrace) {
 
 // The gearbox's fault journal, its last row's context opened, left by F7 and F3 and printed in
 // detail from the list of memorised traces: the trace names a journal file of its own, kept beside
-// it, and the print holds the journal's events as its screen showed them, the values each froze,
-// the VIN and the mileage, and no phrase reference.
+// it, and the print holds the journal's events as its screen showed them (those of the faults the
+// cell documents, not every event of the file), the values each froze, the VIN and the mileage,
+// and no phrase reference.
 TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
@@ -338,6 +339,10 @@ TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
     EXPECT_TRUE(Has(lines, "kilométrage total : 56762 km")) << all;
     for (const char* km : {"apparition : 42000 km", "disparition : 44003 km", "apparition : 44022 km"})
         EXPECT_TRUE(Has(lines, km)) << km << "\n" << all;
+    // The four events the screen showed, of the ten the file holds: none of a fault the cell does
+    // not document.
+    EXPECT_EQ(Starting(lines, "état : "), 4u) << all;
+    EXPECT_EQ(Starting(lines, "Code défaut : 0MZ"), 0u) << all;
     // The last row as the screen showed it, a disappearance alone, with the values it froze.
     const auto last = std::find(lines.begin(), lines.end(), "disparition : 45311 km");
     ASSERT_NE(last, lines.end()) << all;
