@@ -158,12 +158,14 @@ int NewTrace() {
     LoadSetupPath("PathTraceMemorise=", "C:\\TESK2000\\", folder);
     if (!folder.empty()) rt::CreateDirectories(folder);
     const std::string path = rt::tracelib::RunningTracePath();
+    const std::vector<std::string> journals = rt::tracelib::JournalFiles(path);
     std::string content = kHeader;
     content += kClosing;
     if (!rt::WriteFileAtomic(path, content)) {
         DebugStream::acqFlux("tracelib") << "trace: cannot make " << path << "\n";
         return 0;
     }
+    rt::tracelib::RemoveUnnamedJournals(journals);
     RunningTrace& t = Running();
     t.file = rt::OpenFile(path, "r+b");
     if (!t.file) return 0;

@@ -30,7 +30,8 @@
 // The selector of a replayed record.
 enum E_TrElement { TR_CARTE = 1, TR_ELEMENT = 2, TR_PARAMETRE = 3 };
 
-// Starts a new running trace in place of the previous one. 1, or 0 when the file cannot be made.
+// Starts a new running trace in place of the previous one, whose journal files go with it unless
+// a memorised trace names them. 1, or 0 when the file cannot be made.
 int NewTrace();
 // Appends one record to the running trace: 1, or 0 with no trace open or when the file cannot
 // be written. The last argument is kept for the callers' sake and means nothing here.
@@ -90,7 +91,7 @@ void GetInfoVehicle(std::string& p_sType, std::string& p_sDam, std::string& p_sV
 // Non-zero when slot 0 to 10 holds a trace (slot 0: the copy of the running session's trace
 // attached to a request): its date and time, vehicle type, VIN, mileage.
 int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::string& p_sVin, std::string& p_sKm);
-// Empties the slot.
+// Empties the slot, with the journal files its trace alone names.
 void DeleteTrace(int p_iSlot);
 // Vehicle of a trace file (a Windows path): type, DAM number, VIN, mileage; non-zero when read.
 int GetTraceInfoVehicule(const std::string& p_sFile, std::string& p_sType, std::string& p_sDam, std::string& p_sVin,
@@ -148,6 +149,17 @@ bool ReadTraceFile(std::string_view winPath, TraceFile& out);
 std::string WriteTrace(const TraceFile& trace);
 // The Windows path of memorised slot n ("TraceS<n>.xml").
 std::string MemorisedTracePath(int slot);
+
+// The values of field `field` of the cards or elements of code `code` in a trace, in order (a
+// card or element opened inside another holds its own fields).
+std::vector<std::string> ItemFieldValues(const TraceFile& trace, int code, int field);
+// The fault-journal files a trace file (a Windows path) names: files of the traces' folder, a copy
+// of each journal read, which go with the trace. Empty when the file does not read.
+std::vector<std::string> JournalFiles(std::string_view winPath);
+// Removes from the traces' folder those of the journal files that no kept trace names any more:
+// the running trace, the memorised slots 0 to 10. None is removed while a kept trace does not read
+// whole.
+void RemoveUnnamedJournals(const std::vector<std::string>& names);
 // The folder of "PathTraceMemorise=", ending with a backslash when not empty.
 std::string TraceFolder();
 

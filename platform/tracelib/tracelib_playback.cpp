@@ -5,7 +5,9 @@
 #include "runtime/debug.h"
 #include "runtime/display.h"
 #include "runtime/paths.h"
+#include "runtime/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -102,24 +104,15 @@ constexpr int kVehicleField = 6;
 
 void AddChosenVehicle(const rt::tracelib::TraceFile& trace, std::map<int, std::string>& heading) {
     if (!Value(heading, TRH_TYPE).empty()) return;
-    std::vector<int> open;
     std::string vehicle;
-    for (const rt::tracelib::TraceRecord& r : trace.records) {
-        if (r.level == 2 && IsBracket(r.text, "DEBUT")) {
-            open.push_back(r.code);
-        } else if (r.level == 2 && IsBracket(r.text, "FIN")) {
-            for (size_t i = open.size(); i-- > 0;) {
-                if (open[i] != r.code) continue;
-                open.resize(i);
-                break;
-            }
-        } else if (r.level == 3 && r.code == kVehicleField && !open.empty() && open.back() == kVehicleChoiceCard &&
-                   !r.text.empty()) {
-            vehicle = r.text;
-        }
-    }
+    for (const std::string& v : rt::tracelib::ItemFieldValues(trace, kVehicleChoiceCard, kVehicleField))
+        if (!v.empty()) vehicle = v;
     if (!vehicle.empty()) heading[TRH_TYPE] = vehicle;
 }
+
+// The fault-journal reading element, and its field naming the copy of the journal read.
+constexpr int kJournalElement = 106;
+constexpr int kJournalFileField = 32;
 
 } // namespace
 
@@ -239,7 +232,10 @@ int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::st
 
 void DeleteTrace(int p_iSlot) {
     if (p_iSlot < 0 || p_iSlot > 10) return;
-    rt::RemoveFile(rt::tracelib::MemorisedTracePath(p_iSlot));
+    const std::string path = rt::tracelib::MemorisedTracePath(p_iSlot);
+    const std::vector<std::string> journals = rt::tracelib::JournalFiles(path);
+    rt::RemoveFile(path);
+    rt::tracelib::RemoveUnnamedJournals(journals);
 }
 
 int GetTraceInfoVehicule(const std::string& p_sFile, std::string& p_sType, std::string& p_sDam, std::string& p_sVin,
@@ -286,9 +282,12 @@ int CopyTrToMemo(int p_iSlot, const std::string& p_sVin, const std::string& p_sK
         if (!text->empty()) trace.heading[code] = *text;
     const std::string copy = rt::tracelib::WriteTrace(trace);
     if (!rt::WriteFileAtomic(rt::tracelib::TraceFolder() + "traceta.xml", copy)) return 0;
-    if (p_iMode == 0 && p_iSlot >= 1 && p_iSlot <= 10 &&
-        !rt::WriteFileAtomic(rt::tracelib::MemorisedTracePath(p_iSlot), copy))
-        return 0;
+    if (p_iMode == 0 && p_iSlot >= 1 && p_iSlot <= 10) {
+        const std::string slot = rt::tracelib::MemorisedTracePath(p_iSlot);
+        const std::vector<std::string> journals = rt::tracelib::JournalFiles(slot);
+        if (!rt::WriteFileAtomic(slot, copy)) return 0;
+        rt::tracelib::RemoveUnnamedJournals(journals);
+    }
     return 1;
 }
 
@@ -303,3 +302,61 @@ int SetTraceInfoVehicule(const std::string& p_sFile, const std::string& p_sDam, 
     trace.heading[TRH_KM] = p_sKm;
     return rt::WriteFileAtomic(p_sFile, rt::tracelib::WriteTrace(trace)) ? 1 : 0;
 }
+
+namespace rt::tracelib {
+
+std::vector<std::string> ItemFieldValues(const TraceFile& trace, int code, int field) {
+    std::vector<std::string> values;
+    std::vector<int> open;
+    for (const TraceRecord& r : trace.records) {
+        if (r.level == 2 && IsBracket(r.text, "DEBUT")) {
+            open.push_back(r.code);
+        } else if (r.level == 2 && IsBracket(r.text, "FIN")) {
+            for (size_t i = open.size(); i-- > 0;) {
+                if (open[i] != r.code) continue;
+                open.resize(i);
+                break;
+            }
+        } else if (r.level == 3 && r.code == field && !open.empty() && open.back() == code) {
+            values.push_back(r.text);
+        }
+    }
+    return values;
+}
+
+std::vector<std::string> JournalFiles(std::string_view winPath) {
+    TraceFile trace;
+    std::string content;
+    if (!rt::ReadWholeFile(winPath, content)) return {};
+    ParseTrace(content, trace);
+    std::vector<std::string> names;
+    for (const std::string& name : ItemFieldValues(trace, kJournalElement, kJournalFileField))
+        if (!name.empty()) names.push_back(name);
+    return names;
+}
+
+void RemoveUnnamedJournals(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::vector<std::string> kept;
+    std::vector<std::string> traces = {RunningTracePath()};
+    for (int slot = 0; slot <= 10; ++slot)
+        traces.push_back(MemorisedTracePath(slot));
+    for (const std::string& path : traces) {
+        std::string content;
+        if (!rt::ReadWholeFile(path, content)) continue;
+        TraceFile trace;
+        // What a damaged trace names past its damage is not known: it may be any of them.
+        if (!ParseTrace(content, trace)) return;
+        for (const std::string& name : ItemFieldValues(trace, kJournalElement, kJournalFileField))
+            kept.push_back(name);
+    }
+    for (const std::string& name : names) {
+        const bool named =
+            std::any_of(kept.begin(), kept.end(), [&name](const std::string& k) { return rt::EqualNoCase(k, name); });
+        // The name comes from a trace: it may only name a file of the traces' folder.
+        std::string path;
+        if (!named && rt::SafeAppend(path, TraceFolder(), name)) rt::RemoveFile(path);
+    }
+}
+
+} // namespace rt::tracelib

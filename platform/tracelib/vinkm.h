@@ -54,7 +54,8 @@ void SetVIN(const std::string& vin);
 void SetKM(const std::string& km);
 // Writes the running trace, stamped with the non-empty texts given, to "traceta.xml" of the
 // folder of "PathTraceMemorise="; mode 0 with a slot from 1 to 10 also stores it as that slot
-// ("TraceS<n>.xml"), mode 1 touches no slot and, for a slot from 1 to 10, writes that slot's
+// ("TraceS<n>.xml"; the journal files of the trace it replaces go with it unless a kept trace
+// names them), mode 1 touches no slot and, for a slot from 1 to 10, writes that slot's
 // trace in place of the running one. Non-zero when a trace was written; 0 when the running trace
 // is asked for while no session trace runs (IsTraceRunning).
 int CopyTrToMemo(int slot, const std::string& vin, const std::string& km, const std::string& dam, int mode);

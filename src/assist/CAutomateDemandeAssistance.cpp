@@ -855,7 +855,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
     window->Set_nb_item(11);
     for (int i = 0; i <= 10; ++i)
         if (TEvMemoTrace::GetTraceEnvoyer(i) == 0) window->SetNonMarquer(i);
-    Supprimer(FichierTrace(0));
+    DeleteTrace(0);
     const std::string lineZero = LigneTraceCourante();
     window->SetItem(0, lineZero, "", 0, 1, 0);
     auto fillLine = [&](int i, int mark) {

@@ -13,6 +13,7 @@
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "tracelib/tracelib.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 #include "winlib/userinfo.h"
@@ -188,7 +189,7 @@ void COska::doZip() {
 
     Supprimer(memo + "TraceTXT.TXT");
     Supprimer(memo + "TraceGB.TXT");
-    Supprimer(memo + "TraceS0.xml");
+    DeleteTrace(0);
 }
 
 void COska::getID() {
@@ -219,7 +220,7 @@ void COska::doFileTraceTXT() {
     ConvertTraceToText(0, [] {
         // The copy of the running trace becomes the trace of slot 0.
         const std::string memo = Dossier("PathTraceMemorise=", "");
-        Supprimer(memo + "TraceS0.xml");
+        DeleteTrace(0);
         if (ExisteFichierB(memo + "traceta.xml") == 1)
             std::rename(rt::RealPath(memo + "traceta.xml").c_str(), rt::RealPath(memo + "TraceS0.xml").c_str());
         Supprimer(memo + "traceta.xml");

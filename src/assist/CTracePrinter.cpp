@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -1304,16 +1305,29 @@ void CTracePrinter::PrintJDD() {
             const std::string l_sTemplate = Phrase(24901);
             AddLabelLine(109741, Mileage(l_oJournal.m_kmtotal, l_sTemplate));
             AddLabelLine(100139, Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053));
-            const size_t l_iCount = std::min<size_t>(l_oJournal.m_nbdefauts, l_oJournal.m_pDefauts.size());
+            // The events its screen showed, in its order, when the trace tells them; else every
+            // event of the file.
+            const size_t l_iTotal = std::min<size_t>(l_oJournal.m_nbdefauts, l_oJournal.m_pDefauts.size());
+            std::vector<const JDD_Defaut*> l_Events;
+            std::string l_sShown;
+            if (PlayText(kChampEvenementsJournal, l_sShown)) {
+                std::istringstream l_In(l_sShown);
+                for (size_t l_iIndex = 0; l_In >> l_iIndex;)
+                    if (l_iIndex < l_iTotal) l_Events.push_back(&l_oJournal.m_pDefauts[l_iIndex]);
+            } else {
+                for (size_t l_iIndex = 0; l_iIndex < l_iTotal; ++l_iIndex)
+                    l_Events.push_back(&l_oJournal.m_pDefauts[l_iIndex]);
+            }
+            const size_t l_iCount = l_Events.size();
             for (size_t l = 0; l < l_iCount;) {
-                const JDD_Defaut& l_oRecord = l_oJournal.m_pDefauts[l];
+                const JDD_Defaut& l_oRecord = *l_Events[l];
                 // A file holds no text of its faults: the code names the fault then.
                 if (l_oRecord.m_textes.empty())
                     AddLabelLine(2870, std::string(l_oRecord.m_codedef,
                                                    strnlen(l_oRecord.m_codedef, sizeof l_oRecord.m_codedef)));
                 else
                     AddLine(l_oRecord.m_textes + "\n");
-                const JDD_Defaut* l_pNext = l + 1 < l_iCount ? &l_oJournal.m_pDefauts[l + 1] : nullptr;
+                const JDD_Defaut* l_pNext = l + 1 < l_iCount ? l_Events[l + 1] : nullptr;
                 // An appearance followed by the disappearance of the same fault makes one block.
                 const bool l_bPair = l_oRecord.m_apparition != 0 && l_pNext &&
                                      rt::EqualNoCase(l_oRecord.m_codedef, l_pNext->m_codedef) &&

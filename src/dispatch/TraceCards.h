@@ -157,6 +157,10 @@ constexpr const char* kLectureTelleQueMontree = "2";
 // The layout of the journal file a journal element names (its field 32): the phase the reading
 // took, "1" the first layout and "0" the second. The file alone does not tell it.
 constexpr int kChampPhaseJournal = 186;
+// The events of that journal file its screen showed (the others are another ECU's, or faults the
+// cell does not document): the indexes of their records in the file, from 0, in the screen's
+// order, separated by blanks; empty when it showed none. An element without it prints them all.
+constexpr int kChampEvenementsJournal = 187;
 
 // A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
 // coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):

@@ -499,6 +499,12 @@ void VOQ_Manager::traceLireJDD(IdCard* p_pCard) {
         m_pTrace->TStore(3, 32, l_sCopie);
         if (!l_sCopie.empty()) {
             m_pTrace->TStore(3, kChampPhaseJournal, l_pAnswer->m_journal.m_iPhase != 0 ? "1" : "0");
+            // The cell that read it still stands: the engine shows the journal after its trace.
+            std::string l_sEvenements;
+            if (l_pAnswer->status_1 == Status::_NO_ERROR)
+                for (const auto& l_Evenement : m_oMoteurSGML.JournalEventsShown(l_pAnswer->m_journal))
+                    l_sEvenements += (l_sEvenements.empty() ? "" : " ") + std::to_string(l_Evenement.index);
+            m_pTrace->TStore(3, kChampEvenementsJournal, l_sEvenements);
             EnteteJournalTrace(l_pAnswer->m_journal);
         }
     }

@@ -126,13 +126,71 @@ std::string CellSentences(TreeCell* cell, const std::string& code) {
 }
 } // namespace
 
+std::vector<Action_React::JournalEventShown> Action_React::JournalEventsShown(const JDD_Data& p_Journal) {
+    const std::string currentFamily = Current_Calculo.Familly;
+    const std::string familyCode = FamilyCode(currentFamily);
+    const size_t n = std::min<size_t>(p_Journal.m_nbdefauts, p_Journal.m_pDefauts.size());
+    // A paired event passes its text on to the later events of its code.
+    std::vector<std::string> textes(n);
+    for (size_t i = 0; i < n; ++i)
+        textes[i] = p_Journal.m_pDefauts[i].m_textes;
+    std::vector<char> handled(n, 0);
+    const bool phase1 = p_Journal.m_iPhase != 0;
+    JournalTexts texts(ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne(), currentFamily);
+    std::vector<JournalEventShown> shown;
+
+    for (size_t i = 0; i < n; ++i) {
+        if (handled[i]) continue;
+        const JDD_Defaut& d = p_Journal.m_pDefauts[i];
+        if (phase1 && d.m_fam != familyCode) {
+            engine::DebugText("JDD P1 : defaut_com.m_fam != code_famille_courante");
+            continue;
+        }
+        handled[i] = 1;
+        std::string text = textes[i];
+        if (text.empty()) {
+            if (phase1)
+                text = CellSentences(Current_Cell, Field(d.m_codedef));
+            else if (!d.m_fam.empty())
+                text = texts.EventLine(d);
+        }
+        if (text.empty()) continue;
+        shown.push_back({i, text});
+        if (!phase1) continue;
+
+        const std::string code = Field(d.m_codedef);
+        if (d.m_apparition) {
+            bool paired = false;
+            for (size_t j = i + 1; j < n; ++j) {
+                if (handled[j]) continue;
+                const JDD_Defaut& e = p_Journal.m_pDefauts[j];
+                if (e.m_fam != familyCode) {
+                    handled[j] = 1;
+                } else if (rt::EqualNoCase(Field(e.m_codedef), code)) {
+                    if (paired) {
+                        textes[j] = text;
+                    } else if (!e.m_apparition) {
+                        handled[j] = 1;
+                        shown.push_back({j, text});
+                        paired = true;
+                    }
+                }
+            }
+        } else {
+            for (size_t j = i + 1; j < n; ++j) {
+                const JDD_Defaut& e = p_Journal.m_pDefauts[j];
+                if (e.m_fam != familyCode || (!handled[j] && rt::EqualNoCase(Field(e.m_codedef), code))) handled[j] = 1;
+            }
+        }
+    }
+    return shown;
+}
+
 int Action_React::React_To_LireJDD(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_LireJDD");
     IdCard* card = p_pList->Get_Answered_Card(IdCard::_LIRE_JDD);
     if (!card) return 1;
     auto* request = new ParamAfficherJDD;
-    const std::string currentFamily = Current_Calculo.Familly;
-    const std::string familyCode = FamilyCode(currentFamily);
 
     // Another answer class is a reading that did not run.
     StatusLireJDD* answer = AnswerAs<StatusLireJDD>(*card);
@@ -142,69 +200,16 @@ int Action_React::React_To_LireJDD(List_IdCard* p_pList) {
     if (request->com_problem) {
         engine::DebugText("Pb de COM");
     } else {
-        // The journal of the answer is worked on: a paired event takes its appearance's text.
-        JDD_Data& journal = answer->m_journal;
+        // The events the screen shows, each with its text, in their order.
+        const JDD_Data& journal = answer->m_journal;
         JDD_Data& shown = request->journal;
         shown.CopierEntete(journal);
-        const size_t n = std::min<size_t>(journal.m_nbdefauts, journal.m_pDefauts.size());
-        shown.m_pDefauts.assign(n, JDD_Defaut());
-        std::vector<char> handled(n, 0);
-        const bool phase1 = journal.m_iPhase != 0;
-        JournalTexts texts(ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne(), currentFamily);
-        size_t k = 0;
-        auto show = [&](const JDD_Defaut& event, const std::string& text) {
-            shown.m_pDefauts[k] = event;
-            shown.m_pDefauts[k].m_textes = text;
-            ++k;
-        };
-
-        for (size_t i = 0; i < n; ++i) {
-            if (handled[i]) continue;
-            const JDD_Defaut& d = journal.m_pDefauts[i];
-            if (phase1 && d.m_fam != familyCode) {
-                engine::DebugText("JDD P1 : defaut_com.m_fam != code_famille_courante");
-                continue;
-            }
-            handled[i] = 1;
-            std::string text = d.m_textes;
-            if (text.empty()) {
-                if (phase1)
-                    text = CellSentences(Current_Cell, Field(d.m_codedef));
-                else if (!d.m_fam.empty())
-                    text = texts.EventLine(d);
-            }
-            if (text.empty()) continue;
-            show(d, text);
-            if (!phase1) continue;
-
-            const std::string code = Field(d.m_codedef);
-            if (d.m_apparition) {
-                bool paired = false;
-                for (size_t j = i + 1; j < n; ++j) {
-                    if (handled[j]) continue;
-                    JDD_Defaut& e = journal.m_pDefauts[j];
-                    if (e.m_fam != familyCode) {
-                        handled[j] = 1;
-                    } else if (rt::EqualNoCase(Field(e.m_codedef), code)) {
-                        if (paired) {
-                            e.m_textes = text;
-                        } else if (!e.m_apparition) {
-                            handled[j] = 1;
-                            show(e, text);
-                            paired = true;
-                        }
-                    }
-                }
-            } else {
-                for (size_t j = i + 1; j < n; ++j) {
-                    const JDD_Defaut& e = journal.m_pDefauts[j];
-                    if (e.m_fam != familyCode || (!handled[j] && rt::EqualNoCase(Field(e.m_codedef), code)))
-                        handled[j] = 1;
-                }
-            }
+        for (const JournalEventShown& event : JournalEventsShown(journal)) {
+            shown.m_pDefauts.push_back(journal.m_pDefauts[event.index]);
+            shown.m_pDefauts.back().m_textes = event.text;
         }
-        shown.m_nbdefauts = static_cast<uint32_t>(k);
-        if (k == 0 && !phase1) {
+        shown.m_nbdefauts = static_cast<uint32_t>(shown.m_pDefauts.size());
+        if (shown.m_nbdefauts == 0 && journal.m_iPhase == 0) {
             engine::DebugText("0 défaut et phase 2");
             shown.m_iPhase = 1;
         }

@@ -22,10 +22,12 @@
 #include "base/VehicleTypes.h"
 
 #include <string>
+#include <vector>
 
 class CHtmlFile;
 class Contexte;
 class IdCard;
+class JDD_Data;
 class List_IdCard;
 class ListInformationZi;
 class ParamInternet;
@@ -345,6 +347,18 @@ public:
     // tree of its dynamic family and its label.
     void EnterChosenFamily(TestGlobal& p_Test, int p_iChosen, const ListString& p_Hidden, std::string& p_sTree,
                            std::string& p_sLabel);
+
+    // One event of a fault journal as its screen shows it: the index of its record in the journal
+    // read, and its text.
+    struct JournalEventShown {
+        size_t index = 0;
+        std::string text;
+    };
+    // The events of a journal read for the fault-reading cell that its screen shows, in the
+    // screen's order: in the first layout those of the current ECU's family whose code the cell
+    // documents, each appearance followed by its disappearance; in the second those whose family
+    // is known.
+    std::vector<JournalEventShown> JournalEventsShown(const JDD_Data& p_Journal);
 
 protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card

@@ -200,8 +200,10 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     std::string fichier;
     const int vci = PrendreSessionVCI();
     if (vci) {
+        // The driver writes the journal at the file's path on the disk.
+        const std::string disque = chemin.empty() ? std::string() : rt::RealPath(chemin);
         int32_t h =
-            g_ComDllHandler.CalcExecFunc(handle_calculo_, "JDD", chemin.data(), static_cast<int>(chemin.size()));
+            g_ComDllHandler.CalcExecFunc(handle_calculo_, "JDD", disque.data(), static_cast<int>(disque.size()));
         T_CMStats stats;
         int taille = 0;
         if (Attendre_Statut_Com(h, stats, &taille)) {

@@ -9,11 +9,14 @@
 #include "cards/TestGlobal.h"
 #include "cards/cLectureDefauts.h"
 #include "faults/CGlobalTestForm.h"
+#include "faults/CJddListPhase2.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
+#include "faults/TJDDWindow.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/text.h"
 #include "winlib/dialvariable.h"
+#include "winlib/menudialog.h"
 
 #include <algorithm>
 #include <fstream>
@@ -248,6 +251,44 @@ TEST_F(RealModeMessagesTest, TheShippedRulesWalkTheFaultsAndTheVehicleTests) {
     EXPECT_TRUE(DriverAsked("CalcExecFunc", "ACT_POMPE")) << DriverLogText();
     EXPECT_TRUE(DriverAsked("CalcExecFunc", "CODAGE_INJ")) << DriverLogText();
     EXPECT_TRUE(m_Boxes.empty()) << ::testing::PrintToString(m_Boxes);
+}
+
+// With the rules the demo ships, the gearbox keeps a fault journal of the second layout, which the
+// driver writes where the setup says: the fault list offers F5, the journal's expert screen lists
+// the gearbox's events, and the trace's print holds them, and not the events of an ECU the journal's
+// screen does not know.
+TEST_F(RealModeMessagesTest, TheShippedRulesGiveTheGearboxAJournalThatTheTraceKeeps) {
+    Scenario(ShippedRules());
+    inst.WriteFile("JDD_BVM.BIN", inst.ReadFile("EXE/JDD_BVM.BIN")); // beside the rules, as they ship
+    ToTheGearboxJournal();
+    std::string faults;
+    WhenOnTop<CLectureDefautsForm>([this, &faults](CLectureDefautsForm&) { faults = ScreenText(); });
+    Press(VK_F5);
+    for (int menu = 0; menu < 2; ++menu) { // the expert screen, sorted by mileage
+        PressWhenOnTop<TDlgMenuWindow>(VK_DOWN);
+        Press(VK_RETURN);
+    }
+    std::vector<std::string> rows, lines;
+    WhenOnTop<TJDDWindowPhase2>([&](TJDDWindowPhase2& window) {
+        for (int i = 0; window.GetList() && i < window.GetList()->GetCount(); ++i) {
+            std::string row;
+            window.GetList()->GetString(row, i);
+            rows.push_back(row.substr(0, row.find('\t')));
+        }
+        lines = PrintedRunningTrace();
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+
+    EXPECT_NE(faults.find("F5 Journal"), std::string::npos) << faults;
+    EXPECT_EQ(inst.ReadFile("C/TMP/JDD.BIN"), inst.ReadFile("EXE/JDD_BVM.BIN")) << DriverLogText();
+    EXPECT_EQ(rows, (std::vector<std::string>{"61020 km", "61544 km", "62310 km", "63012 km"}));
+    const std::string all = Joined(lines);
+    for (const char* line :
+         {"kilométrage total : 63480 km", "Code défaut : 0715", "apparition : 61020 km", "disparition : 61544 km",
+          "Code défaut : 0730", "apparition : 62310 km", "Code défaut : 0850", "apparition : 63012 km"})
+        EXPECT_EQ(Starting(lines, line), 1u) << line << "\n" << all;
+    EXPECT_EQ(Starting(lines, "Code défaut : 0100"), 0u) << all;
 }
 
 // F6 on a fault that the driver says has associated values, but gives none: the dialog says so

@@ -11,7 +11,8 @@
 // - the pump's question with its answer, the injection's coding with its result;
 // - the graph's recording, marked, in a session whose vehicle its road does not record again;
 // - the gearbox's fault journal, a road of its own that starts the session's trace: its events
-//   and the values they froze printed from the journal file the trace keeps;
+//   and the values they froze printed from the journal file the trace keeps, which goes with the
+//   last kept trace that names it;
 // - a session whose trace was given English, memorised at the root menu: it prints in English,
 //   and the next session's trace in French, with no DAM number nobody gave;
 // - the fault reading's screen, printed as it was shown, not as the parameters' screen again;
@@ -287,8 +288,9 @@ TEST_F(TraceRecordsTest, TheGearboxJournalReachesTheTrace) {
 
 // The gearbox's fault journal, its last row's context opened, left by F7 and F3 and printed in
 // detail from the list of memorised traces: the trace names a journal file of its own, kept beside
-// it, and the print holds the journal's events as its screen showed them, the values each froze,
-// the VIN and the mileage, and no phrase reference.
+// it, and the print holds the journal's events as its screen showed them (those of the faults the
+// cell documents, not every event of the file), the values each froze, the VIN and the mileage,
+// and no phrase reference.
 TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
@@ -338,6 +340,10 @@ TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
     EXPECT_TRUE(Has(lines, "kilométrage total : 56762 km")) << all;
     for (const char* km : {"apparition : 42000 km", "disparition : 44003 km", "apparition : 44022 km"})
         EXPECT_TRUE(Has(lines, km)) << km << "\n" << all;
+    // The four events the screen showed, of the ten the file holds: none of a fault the cell does
+    // not document.
+    EXPECT_EQ(Starting(lines, "état : "), 4u) << all;
+    EXPECT_EQ(Starting(lines, "Code défaut : 0MZ"), 0u) << all;
     // The last row as the screen showed it, a disappearance alone, with the values it froze.
     const auto last = std::find(lines.begin(), lines.end(), "disparition : 45311 km");
     ASSERT_NE(last, lines.end()) << all;
@@ -353,6 +359,66 @@ TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
                             [](const std::string& l) { return l.find("@P") != std::string::npos; }),
               0)
         << all;
+}
+
+// The journal's copy goes with the last kept trace that names it: memorised in two slots, it
+// stays when the next session begins and when one slot is deleted, and goes with the other; the
+// next session's copy goes when the session after it begins.
+TEST_F(TraceRecordsTest, AJournalsCopyGoesWithTheLastTraceThatNamesIt) {
+    std::vector<std::vector<std::string>> copies;
+    auto note = [this, &copies] {
+        Display().Do("the journal copies", [&copies] {
+            std::vector<std::string> names;
+            for (const std::string& name : rt::ListFolder("TRACES"))
+                if (name.rfind("JDD", 0) == 0) names.push_back(name);
+            copies.push_back(names);
+        });
+    };
+    // A session: the journal read, then the diagnosis left, which lists the memorised traces.
+    auto aSessionToTheMemorisedTraces = [this] {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(4);
+        SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+        PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+        PressWhenOnTop<TJDDWindow>(VK_F7);
+        AnswerBox(VK_F3);
+    };
+    auto run = [this] {
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        Display().Clear();
+        Display().SetBudget(10 * 60 * 1000, 200000);
+    };
+    aSessionToTheMemorisedTraces();
+    for (int slot = 1; slot <= 2; ++slot) {
+        PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+        Press(VK_F2);
+    }
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    run();
+    aSessionToTheMemorisedTraces(); // the next session
+    WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+    note();
+    for (int slot = 1; slot <= 2; ++slot) {
+        PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+        Press(VK_F6);
+        AnswerBox(VK_F3);
+        WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+        note();
+    }
+    Press(VK_F1);
+    run();
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4); // the session after it
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm&) {});
+    note();
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    run();
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(copies, (std::vector<Names>{{"JDD.BIN", "JDD_2.BIN"}, {"JDD.BIN", "JDD_2.BIN"}, {"JDD_2.BIN"}, {}}));
 }
 
 // The global test of the root menu: the detailed print lists, after the global test's screen,

@@ -15,7 +15,11 @@
 // the program's handlers in place first), ecu=<pattern> (the rule serves only the ECU of that
 // family: the ECU whose handle the request names, or for a request that names none (the fault
 // queries, Donne_*), the last ECU a request named; its family is the one CalcOpen was given),
-// delay=<ms> (the request runs that long: below), and text=<the rest of the line> (a result text).
+// delay=<ms> (the request runs that long: below), dump=<file> (when the request ends, the bytes of
+// that file, a relative name lying beside the scenario file, are written to the file its block of
+// bytes names, as an ECU interface dumps the fault journal at the path the program gives: the
+// file is made or replaced, never a folder; no path, or one that cannot be written, ends the
+// request in failure, state 0), and text=<the rest of the line> (a result text).
 // A request no rule serves ends at once, empty.
 //
 // A line "delay <ms>" gives every request whose rule gives no delay of its own (and every request
@@ -53,6 +57,7 @@
 #include <deque>
 #include <fnmatch.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -76,6 +81,7 @@ struct Rule {
     std::string when;
     std::string ecu; // the family pattern of the ECU it serves; empty: any
     std::string result;
+    std::string dump; // the file whose bytes the request writes where its block of bytes says
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
     int signal = 0;
@@ -90,6 +96,7 @@ struct Operation {
     bool ended = false;
     std::string op;
     uint32_t ecu = 0; // the ECU handle the request named (0: none)
+    std::string target; // the file its block of bytes names (dump=)
 };
 
 std::vector<Rule> g_rules;
@@ -217,6 +224,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.when = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "hex")
             rule.result = Hex(value);
+        else if (key == "dump")
+            rule.dump = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "signal")
             rule.signal = std::atoi(value.c_str());
         else if (key == "delay")
@@ -247,6 +256,17 @@ Rule Match(const std::string& op, const std::vector<std::string>& args) {
     Rule none;
     none.op = op;
     return none;
+}
+
+// Writes the rule's file where the request said (dump=): false when the request named no file, a
+// name holding a NUL, or the file could not be read or written. No folder is made.
+bool Dump(const Operation& o) {
+    if (o.target.empty() || o.target.find('\0') != std::string::npos) return false;
+    std::ifstream in(o.rule.dump, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(o.target, std::ios::binary | std::ios::trunc);
+    return out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 bool UnderWay(const Operation& o) {
@@ -354,7 +374,8 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
         EndOrNoteOverlap(name, ecu, handle);
         const long delay = r.delayMs >= 0 ? r.delayMs : g_delayMs;
         g_operations[handle] =
-            Operation{r, r.polls, g_realClock ? 0 : delay, g_realClock ? NowMs() + delay : 0, false, name, ecu};
+            Operation{r, r.polls, g_realClock ? 0 : delay, g_realClock ? NowMs() + delay : 0, false, name, ecu, {}};
+        if (data && size) g_operations[handle].target.assign(static_cast<const char*>(data), size);
     }
     if (r.signal > 0) std::raise(r.signal);
     return handle;
@@ -374,6 +395,7 @@ int32_t rzvc_status(uint32_t handle, uint32_t wait, int32_t* state, uint32_t err
         return 0;
     }
     // Its result may still be read; it is forgotten once many more have ended.
+    if (!o.ended && !o.rule.dump.empty() && !Dump(o)) o.rule.state = 0;
     Ended(handle, o);
     *state = o.rule.state;
     errors[0] = o.rule.general;

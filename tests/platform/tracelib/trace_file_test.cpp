@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -91,6 +92,54 @@ TEST_F(TraceFileTest, NewTraceReplacesTheRunningTraceAndMakesItsFolder) {
     const TraceFile file = Read();
     ASSERT_EQ(file.records.size(), 1u);
     EXPECT_EQ(file.records[0].text, "second");
+}
+
+// The journal files a trace names (copies of the journals read) go with the last kept trace that
+// names them: a memorised slot deleted or overwritten, or the running trace replaced by the next
+// session's, takes away those no other kept trace names, and never a file outside the traces'
+// folder, nor any while a kept trace is damaged.
+TEST_F(TraceFileTest, AJournalFileGoesWithTheLastTraceThatNamesIt) {
+    auto journal = [this](const std::string& name) {
+        inst.WriteFile("TRACES/" + name, "journal");
+        ASSERT_EQ(Store(2, 106, "DEBUT", -1), 1);
+        ASSERT_EQ(Store(3, 32, name.c_str(), -1), 1);
+        ASSERT_EQ(Store(2, 106, "FIN", -1), 1);
+    };
+    auto kept = [this](std::vector<std::string> names) {
+        for (const char* name : {"JDD.BIN", "JDD_2.BIN"})
+            EXPECT_EQ(inst.Exists(std::string("TRACES/") + name),
+                      std::find(names.begin(), names.end(), name) != names.end())
+                << name;
+    };
+    ASSERT_EQ(NewTrace(), 1);
+    journal("JDD.BIN");
+    ASSERT_EQ(CopyTrToMemo(1, "", "", "", 0), 1);
+    ASSERT_EQ(CopyTrToMemo(2, "", "", "", 0), 1);
+    EXPECT_EQ(rt::tracelib::JournalFiles(rt::tracelib::MemorisedTracePath(2)), std::vector<std::string>{"JDD.BIN"});
+    ASSERT_EQ(NewTrace(), 1); // the next session
+    kept({"JDD.BIN"});
+    journal("JDD_2.BIN");
+    ASSERT_EQ(CopyTrToMemo(1, "", "", "", 0), 1); // slot 2 still names the first
+    kept({"JDD.BIN", "JDD_2.BIN"});
+    DeleteTrace(2);
+    kept({"JDD_2.BIN"});
+    DeleteTrace(1); // the running trace names it
+    kept({"JDD_2.BIN"});
+    ASSERT_EQ(NewTrace(), 1);
+    kept({});
+
+    // Names that leave the folder, and a damaged kept trace.
+    inst.WriteFile("outside.bin", "journal");
+    journal("../outside.bin");
+    journal("JDD.BIN");
+    inst.WriteFile("TRACES/TraceS3.xml", "<trace><r l=\"3\" c=\"32\">JD");
+    ASSERT_EQ(NewTrace(), 1);
+    EXPECT_TRUE(inst.Exists("outside.bin"));
+    kept({"JDD.BIN"});
+    DeleteTrace(3);
+    journal("JDD_2.BIN");
+    ASSERT_EQ(NewTrace(), 1);
+    kept({"JDD.BIN"});
 }
 
 // The file a running trace leaves when it ends (at the return to the root menu, or at the end of

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ protected:
     void WriteTrace(const std::vector<Item>& items) {
         CTraceManager trace;
         trace.TNewTrace();
+        // A new trace takes away the journal files of the trace it replaces.
+        for (const auto& [name, bytes] : journals)
+            inst.WriteFile("TRACES/" + name, bytes);
         for (const Item& item : items) {
             trace.TStore(1, 9, "DEBUT");
             trace.TStore(2, item.code, "DEBUT");
@@ -129,6 +133,9 @@ protected:
         for (const Case& c : cases)
             EXPECT_EQ(Printed(c.items, c.detail), c.lines) << c.name;
     }
+
+    // The journal files beside each trace written, by name.
+    std::map<std::string, std::string> journals;
 };
 
 TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
@@ -236,9 +243,9 @@ std::string Journal(uint32_t total, const std::vector<Record>& records) {
 }
 
 TEST_F(ElementPrinterTest, TheFaultJournal) {
-    inst.WriteFile("TRACES/A.jdd", Journal(56762, {{0x1234, true, 100}, {0x1234, false, 250}, {0x5678, true, 300}}));
-    inst.WriteFile("TRACES/B.jdd", Journal(0xFFFFFFFF, {{0x1234, true, 100}, {0x1234, true, 0xFFFFFFFF}}));
-    inst.WriteFile("TRACES/C.jdd", Journal(10, {{0x1234, false, 90}, {0x1234, true, 100}, {0x5678, false, 120}}));
+    journals["A.jdd"] = Journal(56762, {{0x1234, true, 100}, {0x1234, false, 250}, {0x5678, true, 300}});
+    journals["B.jdd"] = Journal(0xFFFFFFFF, {{0x1234, true, 100}, {0x1234, true, 0xFFFFFFFF}});
+    journals["C.jdd"] = Journal(10, {{0x1234, false, 90}, {0x1234, true, 100}, {0x5678, false, 120}});
     inst.WriteFile("x.jdd", Journal(10, {{0x1234, true, 100}}));
     const std::vector<Case> cases = {
         {"appearance and disappearance pair, a fault still there",
@@ -257,6 +264,18 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
          {"p109741 : 10 km", "p100139 : p14053", "p2870 : 1234", "p109742 : ---", "p109743 : 90 km", "p29483 : p10069",
           "p2870 : 1234", "p109742 : 100 km", "p109743 : ---", "p29483 : p8921", "p2870 : 5678", "p109742 : ---",
           "p109743 : 120 km", "p29483 : p10069", ""}},
+        // The element tells the events the screen showed: only those print, in the screen's order.
+        {"the events shown, in their order",
+         {{106, {{32, "A.jdd"}, {187, "2 0 1"}}}},
+         0,
+         {"p109741 : 56762 km", "p100139 : p14053", "p2870 : 5678", "p109742 : 300 km", "p109743 : ---",
+          "p29483 : p8921", "p2870 : 1234", "p109742 : 100 km", "p109743 : 250 km", "p29483 : p10069", ""}},
+        {"an index beyond the file",
+         {{106, {{32, "A.jdd"}, {187, "2 9"}}}},
+         0,
+         {"p109741 : 56762 km", "p100139 : p14053", "p2870 : 5678", "p109742 : 300 km", "p109743 : ---",
+          "p29483 : p8921", ""}},
+        {"no event shown", {{106, {{32, "A.jdd"}, {187, ""}}}}, 0, {"p109741 : 56762 km", "p100139 : p14053", ""}},
         {"a name that leaves the traces' folder",
          {{106, {{32, "../x.jdd"}, {100, "Ra"}}}},
          1,
@@ -278,7 +297,7 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
 // event with the values it froze, as its context page shows them; an event that froze fewer than
 // the four values has none printed.
 TEST_F(ElementPrinterTest, TheFaultJournalsLayoutAndFrozenValues) {
-    inst.WriteFile("TRACES/P1.jdd", ReadAll(std::string(RZ_FIXTURES_DIR) + "/jdd/journal-phase1.bin"));
+    journals["P1.jdd"] = ReadAll(std::string(RZ_FIXTURES_DIR) + "/jdd/journal-phase1.bin");
     EXPECT_EQ(Printed({{106, {{32, "P1.jdd"}, {186, "1"}}}}, 0),
               (std::vector<std::string>{"p109741 : 56762 km", "p100139 : p14053", "p2870 : P01", "p109742 : 1000 km",
                                         "p109743 : ---", "p29483 : p8921", "P109745 : ", "    P4525 : 7 V",
@@ -777,7 +796,7 @@ std::vector<Item> WholeSession() {
 TEST_F(ElementPrinterTest, AWholeSessionPrintsAsItsGoldenText) {
     inst.WriteFile("DICO/THESAUFR.DBZ", ReadAll(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ"));
     inst.WriteFile("DICO/THESAUAR.DBZ", ReadAll(std::string(RZ_DEMO_DIR) + "/DICO/THESAUFR.DBZ"));
-    inst.WriteFile("TRACES/BSI.jdd", Journal(56762, {{0x1234, true, 100}, {0x1234, false, 250}, {0x5678, true, 300}}));
+    journals["BSI.jdd"] = Journal(56762, {{0x1234, true, 100}, {0x1234, false, 250}, {0x5678, true, 300}});
     struct Golden {
         const char* language;
         int rtl;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -148,23 +149,46 @@ ParamLectureDef* FaultRequest() {
 }
 
 // A journal read is copied beside the trace under a name of its own, each reading its own copy,
-// and the element names the copy and the layout the journal was read in.
+// and the element names the copy, the layout the journal was read in and the events its screen
+// shows: in the second layout those whose family is known, in the first none that the cell (here
+// none) does not document, and none of a reading that failed.
 TEST_F(DiagnosisWritersTest, AJournalReadIsKeptBesideTheTrace) {
     inst.WriteFile("SIMU/JDD.BIN", "journal");
     const struct {
         int phase;
+        int status;
+        std::vector<const char*> families;
         const char* copy;
-    } readings[] = {{1, "JDD.BIN"}, {0, "JDD_2.BIN"}};
+        const char* shown;
+    } readings[] = {
+        {1, 1, {"D6J", "D6J"}, "JDD.BIN", ""},
+        {0, 1, {"INJ", "", "ABS"}, "JDD_2.BIN", "0 2"},
+        {0, -1, {"INJ"}, "JDD_3.BIN", ""},
+    };
+    // The readings of one session.
+    EndTrace(0);
+    voq->m_pTrace->TNewTrace();
+    std::vector<TraceRecord> fields;
     for (const auto& r : readings) {
         auto* a = new StatusLireJDD;
         a->fichier = "SIMU\\JDD.BIN";
+        a->status_1 = a->status_2 = r.status;
         a->m_journal.m_iPhase = r.phase;
+        for (const char* family : r.families) {
+            JDD_Defaut event;
+            std::strcpy(event.m_codedef, "0100");
+            event.m_fam = family;
+            event.m_apparition = 1;
+            a->m_journal.m_pDefauts.push_back(event);
+        }
+        a->m_journal.m_nbdefauts = static_cast<uint32_t>(a->m_journal.m_pDefauts.size());
         auto card = Card(new ParamLireJDD, a, 3);
-        Write(card.get());
-        EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 32, r.copy), R(3, 186, std::to_string(r.phase))}));
+        voq->trace_param_returned(card.get());
+        fields.insert(fields.end(), {R(3, 32, r.copy), R(3, 186, std::to_string(r.phase)), R(3, 187, r.shown)});
     }
-    EXPECT_EQ(inst.ReadFile("TRACES/JDD.BIN"), "journal");
-    EXPECT_EQ(inst.ReadFile("TRACES/JDD_2.BIN"), "journal");
+    EXPECT_EQ(Fields(), fields);
+    for (const char* copy : {"JDD.BIN", "JDD_2.BIN", "JDD_3.BIN"})
+        EXPECT_EQ(inst.ReadFile(std::string("TRACES/") + copy), "journal") << copy;
 }
 
 TEST_F(DiagnosisWritersTest, FaultReadings) {

@@ -91,8 +91,8 @@ TEST_F(RunLireJDDTest, TheJournalIsFetchedAndReadInTheVehiclesLayout) {
     StatusLireJDD* a = Lire(liste);
     const std::string debug = inst.Debug();
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(driver->Requests(), std::vector<std::string>{"CalcExecFunc(2,JDD,jdd\\journal.bin)"})
-        << "the path without its end backslashes";
+    EXPECT_EQ(driver->Requests(), std::vector<std::string>{"CalcExecFunc(2,JDD," + inst.Root() + "/jdd/journal.bin)"})
+        << "the path without its end backslashes, on the disk";
     EXPECT_EQ(a->fichier, "jdd\\journal.bin");
     EXPECT_EQ(a->status_1, 1);
     EXPECT_EQ(a->status_2, 1);
@@ -104,6 +104,38 @@ TEST_F(RunLireJDDTest, TheJournalIsFetchedAndReadInTheVehiclesLayout) {
     EXPECT_EQ(Occurrences(debug, "FDB_JDD::getFamilleCodeDefaut(01)"), 1) << "one query for two faults of 01";
     EXPECT_EQ(m.jdd_lu_, 1);
     EXPECT_EQ(CCOMBoardSession::getInstance()->m_iNbOuvertureSession, 0);
+}
+
+// A driver that writes the journal where the program says (the tests' fake, as the demo's real
+// mode has it): the journal is read from where the setup says; a folder that is not there is not
+// made, and without a path nothing is written: the reading fails.
+TEST_F(RunLireJDDTest, TheJournalIsReadWhereTheDriverWroteIt) {
+    inst.WriteFile("ecu.bin", Fixture("journal-phase2.bin"));
+    const struct {
+        const char* setup;
+        bool folder;
+        int statut;
+    } cas[] = {
+        {"PathFichierJDD=\\jdd\\journal.bin\\\n", true, 1},
+        {"PathFichierJDD=\\jdd\\journal.bin\\\n", false, -1},
+        {"PathFichierJDD=\n", false, -1},
+    };
+    for (const auto& c : cas) {
+        std::filesystem::remove_all(inst.Root() + "/jdd");
+        if (c.folder) std::filesystem::create_directories(inst.Root() + "/jdd");
+        inst.WriteSetup(std::string(kDemoDatabaseSetup) + c.setup);
+        Start("CalcExecFunc(*,JDD) : dump=ecu.bin\n", "ZK");
+        List_IdCard liste;
+        StatusLireJDD* a = Lire(liste);
+        ASSERT_NE(a, nullptr) << c.setup;
+        EXPECT_EQ(a->status_1, c.statut) << c.setup << c.folder;
+        EXPECT_EQ(a->m_journal.m_pDefauts.size(), c.statut == 1 ? 4u : 0u) << c.setup << c.folder;
+        EXPECT_EQ(std::filesystem::exists(inst.Root() + "/jdd/journal.bin"), c.statut == 1) << c.setup << c.folder;
+        EXPECT_EQ(std::filesystem::exists(inst.Root() + "/jdd"), c.folder) << c.setup << c.folder;
+        manager.reset();
+        driver.reset();
+        CCOMBoardSession::freeInstance();
+    }
 }
 
 TEST_F(RunLireJDDTest, AJournalThatWasNotReadKeepsTheClearingRefused) {
