@@ -97,6 +97,10 @@ WaitEnd ModalWait(const WaitFor& wait) {
 
 uint64_t KeysDroppedUntil() { return detail::S().keysDroppedUntil; }
 
+void GuardKeysFromNow() {
+    detail::S().keysDroppedUntil = std::max(detail::S().keysDroppedUntil, rt::NowMs() + kKeyGuardMs);
+}
+
 bool Quitting() { return QuitPosted() || StopSignalPending(); }
 
 Busy::Busy() : m_previous(detail::S().busy) {

@@ -54,6 +54,9 @@ constexpr UINT kKeyGuardMs = 500;
 
 // The moment before which the keys pressed go nowhere while a guarded wait runs (0: none runs).
 uint64_t KeysDroppedUntil();
+// A question shown without a wait of its own (the main window's cells) whose key leads to a write:
+// the keys pressed before now, and within kKeyGuardMs from now, go nowhere.
+void GuardKeysFromNow();
 
 WaitEnd ModalWait(const WaitFor& wait);
 

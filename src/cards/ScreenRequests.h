@@ -64,6 +64,9 @@ public:
     void Print(std::ostream& os) const override;
 
     UsualDisplay display;
+    // An answer of the cell goes straight on to a write into the vehicle (a coding, a clearing, an
+    // actuator test...): the screen takes no key pressed before it showed the cell nor just after.
+    int32_t guarded = 0;
 };
 
 // Code 5: end of the program. Prints nothing.

@@ -89,6 +89,9 @@ public:
     // Appends a tree-title card with a copy of the lines: 1, -1 without current cell.
     // Also notes the lines as the titles shown from now on (m_ShownTitles).
     int PushTitleCard(List_IdCard* p_pList, const ListString& p_Titles);
+    // Whether an answer of the current cell leads straight to a cell of this tree whose content
+    // writes into the vehicle; the history and the cells are left as they are.
+    bool AnswerWrites();
     // The type and the answer of the last question cell of the history: 1 found, 0 none.
     int GetPreviousAnswer(std::string& p_sType, std::string& p_sAnswer);
     // 1 when the name is a menu tree already open further back in the history.

@@ -10,6 +10,7 @@
 #include "cards/TestAct.h"
 #include "cards/TestGlobal.h"
 #include "com/CCOMBoardSession.h"
+#include "com/ComDllHandler.h"
 #include "db/engine_db.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
@@ -71,6 +72,19 @@ void FillSheet(const TCellContent& c, TFormatSheet& sheet) {
     }
 }
 
+// Whether reaching a cell of this content writes into the vehicle at once: a clearing, a coding,
+// an actuator test on the ECU or an application function of a writing kind, an automatic coding, a
+// remote download.
+bool ContentWrites(const TCellContent& c) {
+    const Exec& e = c.ExecDatas;
+    if (e.EffDef || e.EnvTelecodage || e.IsTelecodageAuto || e.IsTchgtCalcDistance) return true;
+    if (e.ExecFuncAppli) return EstEcritureVehicule(e.ExecFuncAppli->param.text);
+    if (e.TestAct && e.TestAct->ecu_test && !rt::EqualNoCase(e.TestAct->calculo.Familly, "ETATSYMPTOME") &&
+        !rt::EqualNoCase(e.TestAct->param.text, "zavuzev"))
+        return EstEcritureVehicule(e.TestAct->param.text);
+    return false;
+}
+
 // The menu lock of a tree in the engine database; an unknown tree (or no database) is unlocked.
 int MenuLockOf(const std::string& tree) {
     if (tree.empty()) return 0;
@@ -120,6 +134,7 @@ int Action_Do::Usual_TreatFirst(List_IdCard* p_pList, int p_bWithKeys, int p_bKe
         }
         display.keys = keys;
         display.image_button = 0;
+        request->guarded = AnswerWrites() ? 1 : 0;
     }
     display.cell_type = type;
     std::string previousType, previousAnswer;
@@ -139,6 +154,21 @@ int Action_Do::Usual_TreatFirst(List_IdCard* p_pList, int p_bWithKeys, int p_bKe
     }
     engine::AppendCard(p_pList, request, IdCard::SCREEN);
     return 1;
+}
+
+bool Action_Do::AnswerWrites() {
+    if (!Current_Cell || !Current_Cell->Owner_Tree) return false;
+    for (TreeCell* next : Current_Cell->Owner_Tree->NextCellsOf(*Current_Cell, Context)) {
+        if (next->Content) {
+            if (ContentWrites(*next->Content)) return true;
+            continue;
+        }
+        TCellContent content;
+        if (next->ReadContentInto(content, Context, &Dico, next->Type_Of_Cell == PrimitivCell::CteTypeRES ? 1 : 0) &&
+            ContentWrites(content))
+            return true;
+    }
+    return false;
 }
 
 int Action_Do::Usual_TreatSecond() {

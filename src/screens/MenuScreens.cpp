@@ -21,6 +21,7 @@
 #include "screens/TEvDialHelpArb.h"
 #include "screens/TEvText.h"
 #include "tree/Tree.h"
+#include "win/modal_wait.h"
 #include "winlib/cdrom.h"
 
 #include <memory>
@@ -119,6 +120,8 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayUsualCells*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
+    // A cell whose answer writes into the vehicle takes no key typed before it is read.
+    if (request->guarded && request->display.keys.GetItemsInContainer() > 0) rt::win::GuardKeysFromNow();
     GivenParam::AddRef(request);
     analyseDisplayUsualCells(&request->display, 1);
     afficheLesTouches(&request->display.keys);

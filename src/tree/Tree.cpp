@@ -251,14 +251,20 @@ int DynamicPart::LoadContent(Contexte* p_pContexte, TDictionnaire** p_ppDico, in
     return 1;
 }
 
+int DynamicPart::ReadContentInto(TCellContent& p_rOut, Contexte* p_pContexte, TDictionnaire** p_ppDico,
+                                 int p_iIsRES) const {
+    if (!Cell_Text) return 0;
+    Textual_Methods reader;
+    reader.SetIndex(0);
+    reader.SetBlock(Cell_Text.get());
+    return reader.Load(&p_rOut, p_pContexte, p_ppDico, p_iIsRES) > 0 ? 1 : 0;
+}
+
 int DynamicPart::RefreshText(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES) {
     if (!Content) return 0;
     if (ContentDictionary == DictionaryInUse()) return 1;
     TCellContent fresh;
-    Textual_Methods reader;
-    reader.SetIndex(0);
-    reader.SetBlock(Cell_Text.get());
-    if (reader.Load(&fresh, p_pContexte, p_ppDico, p_iIsRES) <= 0) return 0;
+    if (!ReadContentInto(fresh, p_pContexte, p_ppDico, p_iIsRES)) return 0;
     Content->Texte = fresh.Texte;
     ContentDictionary = DictionaryInUse();
     return 1;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 class Boxe;
@@ -128,6 +129,10 @@ public:
     // The cell reached by stepping back (oneStep 1: the previous cell; 0: also past the cells the
     // engine passes through unseen); the current cell itself when it has no previous cell.
     TreeCell* FormerCell(TreeCell*& p_rpCell, Contexte* p_pContexte, int p_iOneStep);
+    // The cells of this tree that an answer of the cell leads to (both answers of a TEST cell, the
+    // destination of the others), as NextCell would find them, without moving nor marking
+    // anything; a cell that links to or calls another tree gives none.
+    std::vector<TreeCell*> NextCellsOf(const TreeCell& p_Cell, Contexte* p_pContexte) const;
 
     // The handlers of NextCell, by cell type.
     TreeCell* FollowDestination(TreeCell*& p_rpCell, Contexte* p_pContexte);
@@ -243,6 +248,8 @@ public:
     // again in the dictionary in use; the rest of the content, and what the engine noted in it,
     // stays. 1 when the text is current, 0 when it could not be read again (it stays as it was).
     int RefreshText(Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES);
+    // Reads the cell's content into `p_rOut`, the cell's own left as it is: 1 when read.
+    int ReadContentInto(TCellContent& p_rOut, Contexte* p_pContexte, TDictionnaire** p_ppDico, int p_iIsRES) const;
 
     std::unique_ptr<TCellContent> Content;
     uint32_t ContentDictionary = 0; // the dictionary in use when the content was read

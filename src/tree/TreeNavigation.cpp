@@ -253,6 +253,27 @@ TreeCell* Tree::NextCellReturn(TreeCell*& p_rpCell, Contexte* p_pContexte) {
     return FollowThrough(next, p_pContexte);
 }
 
+std::vector<TreeCell*> Tree::NextCellsOf(const TreeCell& p_Cell, Contexte* p_pContexte) const {
+    std::vector<TreeCell*> cells;
+    if (!p_Cell.Cell_Text) return cells;
+    const std::string& type = p_Cell.Type_Of_Cell;
+    const Tree* own = p_Cell.Owner_Tree ? p_Cell.Owner_Tree : this;
+    auto add = [&](CellPosition* destination) {
+        const std::unique_ptr<CellPosition> kept(destination);
+        Boxe* boxe = own->DestinationBoxe(kept.get());
+        TreeCell* next = boxe ? boxe->SelectCell(p_pContexte) : nullptr;
+        if (next && next->Type_Of_Cell != PrimitivCell::CteTypeLIEN && next->Type_Of_Cell != PrimitivCell::CteTypeSARBRE)
+            cells.push_back(next);
+    };
+    if (type == PrimitivCell::CteTypeTEST && !p_Cell.Empty_Cell) {
+        add(pStringTripperParams->GetDestinationOuiNon(OpeningLine(p_Cell), StringYES));
+        add(pStringTripperParams->GetDestinationOuiNon(OpeningLine(p_Cell), StringNO));
+    } else if (p_Cell.Empty_Cell || type == PrimitivCell::CteTypeFIRST || type == PrimitivCell::CteTypeACT) {
+        add(pStringTripperParams->GetDestination(OpeningLine(p_Cell)));
+    }
+    return cells;
+}
+
 TreeCell* Tree::FollowThrough(TreeCell* p_pCell, Contexte* p_pContexte) {
     TreeCell* cell = p_pCell;
     while (cell) {

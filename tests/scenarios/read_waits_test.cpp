@@ -217,6 +217,38 @@ TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreen
     }
 }
 
+// A question of the tree whose answer goes straight on to a write (F3 on the fuel pump's question
+// codes the injection ECU): F3 pressed as the question shows, or 20 or 250 ms after, codes
+// nothing and the question stands; F3 pressed once it could be read codes the ECU once. The
+// question before it, whose answers write nothing, takes F3 at once.
+TEST_F(ReadWaitsTest, ATreeQuestionThatLeadsToACodingTakesNoKeyOfItsFirstMoments) {
+    const char* const pump = "La pompe à carburant a-t-elle fonctionné";
+    for (const uint64_t apart : {0u, 20u, 250u}) {
+        SCOPED_TRACE(apart);
+        Scenario(ShippedRules());
+        ToComplementaryItem(4);
+        SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+        Display().WaitFor("the pump's question", [pump] { return UsualShown(pump); });
+        Display().Idle(apart);
+        PressNow(VK_F3);
+        int codedEarly = -1;
+        bool questionStayed = false;
+        Display().Idle(2000);
+        Display().Do("the question still there", [&] {
+            questionStayed = UsualShown(pump);
+            codedEarly = Asked("CalcExecFunc", "CODAGE_INJ");
+        });
+        SeeAndPress(pump, VK_F3);
+        Display().WaitFor("the coding asked", [this] { return Asked("CalcExecFunc", "CODAGE_INJ") > 0; });
+        Display().Idle(2000);
+        Quit();
+        EXPECT_TRUE(questionStayed) << "a key of the question's first moments answered it";
+        EXPECT_EQ(codedEarly, 0) << DriverLogText();
+        EXPECT_EQ(Asked("CalcExecFunc", "CODAGE_INJ"), 1) << DriverLogText();
+        ResetForAnotherRun();
+    }
+}
+
 // The other questions of the download whose key leads to a write into the ECU (the ignition's cut,
 // the download): a new attempt after a failed download, the supply's check before it, and the
 // confirmation of the date and signature. Enter pressed twice on the screen before each (the
