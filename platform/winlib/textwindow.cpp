@@ -139,10 +139,10 @@ void TStandardListWindow::PaintZonePrincipale(TDC& dc) {
 
 int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& heading,
                   const std::string& message, const std::string& help, eTouchesDispo layout,
-                  const std::string& picture, int) {
+                  const std::string& picture, int, bool guarded) {
     std::vector<std::string> lines;
     for (const std::string* t : {&heading, &message, &help})
         if (!t->empty()) lines.push_back(CSentenceExpander::Expand(*t));
     TT2KBoxWindow box(parent, title, subtitle, lines, picture);
-    return box.RunUntilKey(ShowKeyLayout(box, layout));
+    return box.RunUntilKey(ShowKeyLayout(box, layout), guarded);
 }

@@ -342,7 +342,8 @@ void TEvMainWindow::DisplayAccesInternet(IdCard* card) {
             expander.concatFreeText(erreur);
             expander.goToLine(1);
             expander.concatCodeAndSymbol(PHRASE_SUREQ_RENVOYER, '?', "THESAU");
-            const int key = MessageBoxT2K(this, title, subtitle, "", expander.getRawData(), "", 1, "", -1);
+            // F3 sends the record again: a key typed before the question showed answers nothing.
+            const int key = MessageBoxT2K(this, title, subtitle, "", expander.getRawData(), "", 1, "", -1, true);
             if (!*life) return;
             // The send is tried again on F3 only; the message loops ending give up as well.
             if (key != VK_F3 || rt::win::Quitting()) break;

@@ -19,6 +19,7 @@
 #include "support/databases.h"
 #include "support/stop_signal.h"
 #include "winlib/remotewindows.h"
+#include "win/winsys.h"
 #include "winlib/textwindow.h"
 
 #include <algorithm>
@@ -417,6 +418,30 @@ TEST_F(RemoteScreensTest, ARetrofitSendIsRetriedOnF3) {
     EXPECT_EQ(retrofit->ok, 0);
     EXPECT_EQ(retrofit->GetHitKey().code, Key::_VALID);
     EXPECT_EQ(std::count(StcSimu::Journal().begin(), StcSimu::Journal().end(), "Surequipement_IHM::Envoi_Enreg()"), 2);
+}
+
+// F3 sends the record again: one pressed as the question shows, or 20 or 250 ms after (the second
+// key of a double press), sends nothing; F4 then gives up.
+TEST_F(RemoteScreensTest, AnF3JustAfterTheRetrofitsQuestionShowedSendsNothing) {
+    for (const uint64_t apart : {0u, 20u, 250u}) {
+        SCOPED_TRACE(apart);
+        const auto sends = [] {
+            return std::count(StcSimu::Journal().begin(), StcSimu::Journal().end(), "Surequipement_IHM::Envoi_Enreg()");
+        };
+        const auto before = sends();
+        Stc("SUREQUIPEMENT=0\r\nSUREQUIPEMENT_ERREUR=MSE002\r\n");
+        Display().WaitFor("the question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Display().Idle(apart);
+        Display().Do("F3 at once", [] {
+            rt::win::PostKeyInput(VK_F3, rt::win::DefaultCharOfKey(VK_F3), true);
+            rt::win::PostKeyInput(VK_F3, 0, false);
+        });
+        Display().Idle(1000);
+        Press(VK_F4);
+        StatusInternet* retrofit = Access(Request(GivenParam::SUREQUIPEMENT));
+        EXPECT_EQ(retrofit->ok, 0);
+        EXPECT_EQ(sends() - before, 1);
+    }
 }
 
 TEST_F(RemoteScreensTest, RealModeNeverSucceedsButTheLocalVariants) {
