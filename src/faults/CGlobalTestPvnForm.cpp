@@ -27,10 +27,11 @@ int CGlobalTestPvnForm::loadItems() {
         DebugPrintf("CGlobalTestPvnForm::loadItems => Véhicule non initialisé");
         return 0;
     }
+    auto life = LifeToken();
     beginReading();
-    if (updateItems(getNbFamilles()) == 0) return 0;
-    endReading();
-    return 1;
+    const int read = updateItems(getNbFamilles());
+    if (*life) endReading();
+    return read;
 }
 
 void CGlobalTestPvnForm::OtherKeyDownEvent(UINT key, UINT, UINT) { handHiddenKey(key); }
