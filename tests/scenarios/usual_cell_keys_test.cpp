@@ -61,6 +61,15 @@ protected:
         ChooseInMenu(3);
         SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     }
+    // The setup names an F2 tree that the installation does not have.
+    void NameAnF2TreeTheInstallationLacks() {
+        std::string setup = inst.ReadFile("setup.ini");
+        const std::string key = "FILE_MENU_EMTREE_INTERNET=menu0006";
+        const size_t at = setup.find(key);
+        ASSERT_NE(at, std::string::npos);
+        setup.replace(at, key.size(), "FILE_MENU_EMTREE_INTERNET=menu0099");
+        inst.WriteFile("setup.ini", setup);
+    }
     // K W Z typed; the program ends in order: its session trace ended, its lock released, the
     // application gone.
     void TypeKWZThenExpectTheEndInOrder() {
@@ -143,12 +152,7 @@ TEST_F(UsualCellKeysTest, EveryKeyActsAsTheRoadSaysAndTheTraceKeepsOnlyTheKeysTh
 // A setup that names an F2 tree the installation does not have: F2 shows the same cell again, and
 // the trace keeps the question once, with the answer that left it.
 TEST_F(UsualCellKeysTest, F2WhoseTreeCannotBeLoadedShowsTheSameCellAgain) {
-    std::string setup = inst.ReadFile("setup.ini");
-    const std::string key = "FILE_MENU_EMTREE_INTERNET=menu0006";
-    const size_t at = setup.find(key);
-    ASSERT_NE(at, std::string::npos);
-    setup.replace(at, key.size(), "FILE_MENU_EMTREE_INTERNET=menu0099");
-    inst.WriteFile("setup.ini", setup);
+    NameAnF2TreeTheInstallationLacks();
 
     WalkToTheQuestion();
     SeeAndPress(kQuestion, VK_F2);
@@ -168,12 +172,7 @@ TEST_F(UsualCellKeysTest, F2WhoseTreeCannotBeLoadedShowsTheSameCellAgain) {
 // The same on a menu: F2 whose tree cannot be loaded leaves the complementary menu standing, and
 // the trace keeps that menu once, with the Enter that left it.
 TEST_F(UsualCellKeysTest, AKeyAfterWhichTheSameMenuStandsIsNotKept) {
-    std::string setup = inst.ReadFile("setup.ini");
-    const std::string key = "FILE_MENU_EMTREE_INTERNET=menu0006";
-    const size_t at = setup.find(key);
-    ASSERT_NE(at, std::string::npos);
-    setup.replace(at, key.size(), "FILE_MENU_EMTREE_INTERNET=menu0099");
-    inst.WriteFile("setup.ini", setup);
+    NameAnF2TreeTheInstallationLacks();
 
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(0);
@@ -218,18 +217,7 @@ TEST_F(UsualCellKeysTest, KWZOnTheGlobalTestsScreenEndsTheProgramInOrder) {
         const size_t form = screen.find("[CGlobalTestForm");
         return form != std::string::npos && screen.find("Entrée Valider", form) != std::string::npos;
     });
-    Press('K');
-    Press('W');
-    Press('Z');
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(IsTraceRunning(), 0);
-    ASSERT_TRUE(inst.Exists("TRACES/TraceCourante.xml"));
-    const std::string trace = inst.ReadFile("TRACES/TraceCourante.xml");
-    EXPECT_NE(trace.find("<end c=\"0\"/>"), std::string::npos) << trace;
-    rt::FileLock probe;
-    EXPECT_TRUE(probe.TryLock("rz2000.lock")) << "the lock is released";
-    EXPECT_EQ(g_pMirvanApp, nullptr);
+    TypeKWZThenExpectTheEndInOrder();
 }
 
 // K W Z typed while the global test reads its families, the first family's read under way: the
