@@ -103,22 +103,6 @@ protected:
         SeeAndPress(kDownloadCell, VK_RETURN);
         AnswerBox(VK_F4); // no Internet link: the file of the installation's download folder
     }
-    // From the welcome cell to the injection ECU's tree, whose first cell reads the ECU's zone.
-    void WalkToTheInjectionEcu() {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ReadMenu();
-        Press(VK_DOWN);
-        Press(VK_RETURN);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_RETURN);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-        PressWhenOnTop<TEvMemoTrace>(VK_F1);
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    }
     // The writes asked of the driver: the ignition's cut and the downloads.
     int Writes() const {
         int n = 0;

@@ -258,19 +258,7 @@ protected:
 
 TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDeadline) {
     const NeverEnding& c = GetParam();
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ReadMenu();
-    Press(VK_DOWN);
-    Press(VK_RETURN);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    WalkToTheInjectionEcu();
     Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
     Press(VK_F1);
     const std::string started = std::string(",") + c.function + ",";

@@ -52,23 +52,6 @@ protected:
                w->GetHelpText() == "Attente de la réponse du véhicule. Veuillez patienter." &&
                KeysShown() == std::vector<std::string>{"F1 Interrompre la lecture"};
     }
-
-    // From the welcome cell to the injection ECU's tree, whose first cell reads the ECU's zone.
-    void WalkToTheInjectionEcu() {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ReadMenu();
-        Press(VK_DOWN);
-        Press(VK_RETURN);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-        SeeAndPress("Branchez l'outil", VK_RETURN);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-        PressWhenOnTop<TEvMemoTrace>(VK_F1);
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    }
 };
 
 // A read that never ends, under a cell that shows no key (the ECU's zone) or under the cell of the

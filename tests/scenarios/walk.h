@@ -216,6 +216,24 @@ protected:
         ChooseInMenu(item, where);
     }
 
+    // From the welcome cell down the diagnosis road to the injection ECU's tree, whose first cell
+    // reads the ECU's zone.
+    void WalkToTheInjectionEcu(Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ReadMenu(where);
+        Press(VK_DOWN, where);
+        Press(VK_RETURN, where);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
+        SeeAndPress("Branchez l'outil", VK_RETURN, where);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3, where);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1, where);
+        SeeAndPress("Contrôle terminé", VK_RETURN, where);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN, where);
+    }
+
     // The trace's language chosen English on the complementary menu (its item 5), the customer's
     // form and the quality sheets left with F1: back on the menu.
     void TraceInEnglish() {

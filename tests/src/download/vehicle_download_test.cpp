@@ -81,6 +81,18 @@ std::string Ack() {
 
 class VehDownloadTest : public DownloadScreenTest {
 protected:
+    // The date 5 / 3 / 2007 and the signature 42, typed into the entry once it shows.
+    void SaisirDateSignature() {
+        WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
+            d.SetSaisie("5");
+            d.AllerA(TDialogueTele::MOIS);
+            d.SetSaisie("3");
+            d.AllerA(TDialogueTele::ANNEE);
+            d.SetSaisie("2007");
+            d.AllerA(TDialogueTele::SIGNATURE);
+            d.SetSaisie("42");
+        });
+    }
     void SetUp() override {
         inst.WriteSetup(std::string("ModeSIMU=1\nPathFichSimu=SIMU\\\nPathStcApiData=STC\\\nPATH_DICO=DICO\\\n") +
                         kDemoDatabaseSetup);
@@ -415,15 +427,7 @@ TEST_F(VehDownloadReelTest, AStopSignalOnAnyScreenWritesNothingMoreAndAcknowledg
             }
             Display().WaitFor(noms[e], visible);
             if (e == SAISIE) {
-                WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
-                    d.SetSaisie("5");
-                    d.AllerA(TDialogueTele::MOIS);
-                    d.SetSaisie("3");
-                    d.AllerA(TDialogueTele::ANNEE);
-                    d.SetSaisie("2007");
-                    d.AllerA(TDialogueTele::SIGNATURE);
-                    d.SetSaisie("42");
-                });
+                SaisirDateSignature();
             }
             Press(VK_RETURN);
         }
@@ -465,15 +469,7 @@ TEST_F(VehDownloadReelTest, ADownloadThatEndedUnderAStopIsReportedAsItEnded) {
         Press(VK_RETURN);
         Display().WaitFor("identification", Fenetre<TFenetreParam>());
         Press(VK_RETURN);
-        WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
-            d.SetSaisie("5");
-            d.AllerA(TDialogueTele::MOIS);
-            d.SetSaisie("3");
-            d.AllerA(TDialogueTele::ANNEE);
-            d.SetSaisie("2007");
-            d.AllerA(TDialogueTele::SIGNATURE);
-            d.SetSaisie("42");
-        });
+        SaisirDateSignature();
         Press(VK_RETURN);
         Display().WaitFor("confirmation", Texte(" / "));
         Press(VK_RETURN);
@@ -527,15 +523,7 @@ TEST_F(VehDownloadReelTest, AnEnterJustAfterAScreenThatLeadsToAWriteShowedAnswer
             Press(VK_RETURN);
             Display().WaitFor("identification", Fenetre<TFenetreParam>());
             Press(VK_RETURN);
-            WhenOnTop<TDialogueTele>([](TDialogueTele& d) {
-                d.SetSaisie("5");
-                d.AllerA(TDialogueTele::MOIS);
-                d.SetSaisie("3");
-                d.AllerA(TDialogueTele::ANNEE);
-                d.SetSaisie("2007");
-                d.AllerA(TDialogueTele::SIGNATURE);
-                d.SetSaisie("42");
-            });
+            SaisirDateSignature();
             size_t ecritures = 0, ecrituresApres = 0;
             bool resteAffiche = false;
             const auto compter = [this] {
