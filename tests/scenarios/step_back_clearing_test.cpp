@@ -6,7 +6,9 @@
 #include "real_mode.h"
 
 #include "faults/CLectureDefautsForm.h"
+#include "forms/t2kwindow.h"
 #include "measure/TFenetreParam.h"
+#include "screens/TEvMainWindow.h"
 #include "win/winsys.h"
 
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +134,50 @@ TEST_F(StepBackClearingTest, TheStepBackFromTheLastFaultClearsNothingWithoutAQue
             ResetForAnotherRun();
         }
     }
+}
+
+// A tree that clears with no question of its own before it: the step back carried on to the
+// clearing stops on the program's question, which names the clearing, offers F3 and F4 and takes
+// no key of its first moments; F3 read on it clears the faults once.
+TEST_F(StepBackClearingTest, ATreeWithoutItsQuestionGetsTheProgramsOwn) {
+    const std::string tree = "DATA/MENU/00/menu0003.S";
+    std::string text = inst.ReadFile(tree);
+    const std::string toQuestion = "<act poslig=3 poscol=1 destl=10 destc=1>";
+    const size_t at = text.find(toQuestion);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, toQuestion.size(), "<act poslig=3 poscol=1 destl=4 destc=1>");
+    inst.WriteFile(tree, text);
+    Mode(false);
+    ListTheFaults();
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    OpenEveryFault(4);
+    SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_F1);
+    Display().WaitFor("the question", [] { return UsualShown(kQuestion); });
+    std::vector<std::string> keys;
+    Display().Do("the keys", [&keys] {
+        for (int i = 0; Main() && i <= TT2KWindow::kEnterPosition; ++i)
+            if (std::string key = Main()->GetKeyText(i); !key.empty()) keys.push_back(key);
+    });
+    Display().Idle(20);
+    PressNow(VK_F3);
+    bool clearedEarly = true;
+    Display().Idle(2000);
+    Display().Do("nothing cleared yet", [&] { clearedEarly = Cleared(false) || !UsualShown(kQuestion); });
+    SeeAndPress(kQuestion, VK_F3);
+    SeeAndPress(kCleared, VK_RETURN);
+    Display().WaitFor("the battery's measure", [] { return UsualShown("État de charge"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_FALSE(clearedEarly) << "cleared with no question read";
+    EXPECT_EQ(keys, (std::vector<std::string>{"F1 Précédent", "F3 Oui", "F4 Non"})) << ::testing::PrintToString(keys);
+    const std::string trace = inst.ReadFile("TRACE.TXT");
+    size_t clearings = 0;
+    for (size_t from = trace.find("$PH$33300"); from != std::string::npos; from = trace.find("$PH$33300", from + 1))
+        ++clearings;
+    EXPECT_EQ(clearings, 1u) << trace;
 }
 
 } // namespace
