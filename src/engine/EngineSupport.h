@@ -10,6 +10,7 @@
 class CSentenceExpander;
 class Contexte;
 class ListString;
+class TCellContent;
 class TypeOfCalculo;
 class TypeOfCar;
 
@@ -30,6 +31,11 @@ std::string PhraseAndSymbol(long p_lNumber, char p_cSymbol);
 // interface's language, and as its raw form the phrases themselves, so that the session trace
 // prints the line in the trace's language.
 void AddPhraseLine(ListString& p_Lines, const CSentenceExpander& p_Text);
+
+// Whether reaching a cell of this content writes into the vehicle at once: a clearing, a coding,
+// an actuator test on the ECU or an application function of a writing kind, an automatic coding, a
+// remote download.
+bool ContentWrites(const TCellContent& p_Content);
 
 // The engine's texts in the debug stream.
 void DebugText(const std::string& p_sText);

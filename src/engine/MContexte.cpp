@@ -28,6 +28,7 @@ TreeCell* MContexte::MoveNext(const std::string& p_sAnswer) {
         return nullptr;
     }
     Current_Cell = next;
+    if (m_bCarryingBack) m_pCarriedTo = next;
     return next;
 }
 

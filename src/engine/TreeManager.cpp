@@ -19,6 +19,19 @@
 namespace {
 using Reaction = int (Action_React::*)(List_IdCard*);
 
+// Sets the engine's carrying flag for a pass and gives back the one before it.
+class CarryingBack {
+public:
+    CarryingBack(bool& p_rFlag, bool p_bValue) : m_rFlag(p_rFlag), m_bBefore(p_rFlag) { m_rFlag = p_bValue; }
+    ~CarryingBack() { m_rFlag = m_bBefore; }
+    CarryingBack(const CarryingBack&) = delete;
+    CarryingBack& operator=(const CarryingBack&) = delete;
+
+private:
+    bool& m_rFlag;
+    bool m_bBefore;
+};
+
 enum class RowKind {
     React,        // the reaction when a card of the code is answered
     ContexteItem, // code 11: the reaction chosen by the cell's context addition
@@ -203,6 +216,12 @@ int TreeManager::DoCellForward(List_IdCard* p_pList) {
     if (p_pList->Card_Without_Status_Inside(IdCard::ENGINE, 1) == 1) return 1;
     if (!Current_Cell->Content) return -1;
     TCellContent& c = *Current_Cell->Content;
+    // A walk back that carried on forward to this cell: a write that nobody asked for on this
+    // road is asked first; a cell passed unseen carries the walk on.
+    const bool carried = m_pCarriedTo && m_pCarriedTo == Current_Cell;
+    m_pCarriedTo = nullptr;
+    if (carried && engine::ContentWrites(c)) return AskBeforeWrite(p_pList);
+    const CarryingBack carrying(m_bCarryingBack, carried);
     Exec& e = c.ExecDatas;
     if (HasExecRecord(e)) {
         if (e.LectureZi) return Exec_Treat_LectureZiFirst(p_pList);
@@ -284,6 +303,8 @@ int TreeManager::Launch(List_IdCard* p_pList) {
 
 int TreeManager::DoCellBack(List_IdCard* p_pList) {
     Tree::RetourArriere = 0;
+    m_pCarriedTo = nullptr;
+    const CarryingBack carrying(m_bCarryingBack, true);
     // Back on a cell: the titles it was shown under, else its tree's.
     if (Current_Cell->Titles_Noted)
         PushTitleCard(p_pList, ListString(Current_Cell->Shown_Titles));

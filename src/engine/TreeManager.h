@@ -77,6 +77,14 @@ protected:
     TreeCell* MoveBack();
     // Writes a line and an empty line to TRACE.TXT.
     void TraceLine(const std::string& p_sLine);
+
+    // A walk back that the engine carries on forward, unseen (a fault list whose faults were all
+    // opened, a cell passed unseen): set while the back pass of a cell runs, and while the forward
+    // pass of the cell it carried on to runs; a move forward meanwhile notes the cell it reached.
+    bool m_bCarryingBack = false;
+    TreeCell* m_pCarriedTo = nullptr;
+    // The writing cell a carried walk stopped on: its question is shown, the write not yet made.
+    TreeCell* m_pWriteAsked = nullptr;
 };
 
 class Action_Do : public virtual MContexte {
@@ -92,6 +100,10 @@ public:
     // Whether an answer of the current cell leads straight to a cell of this tree whose content
     // writes into the vehicle; the history and the cells are left as they are.
     bool AnswerWrites();
+    // The question shown instead of the write when a walk back carried on to a cell whose content
+    // writes into the vehicle: F3 makes the write, F4 goes on without it, F1 steps back. 1, -1
+    // without current cell or content.
+    int AskBeforeWrite(List_IdCard* p_pList);
     // The type and the answer of the last question cell of the history: 1 found, 0 none.
     int GetPreviousAnswer(std::string& p_sType, std::string& p_sAnswer);
     // 1 when the name is a menu tree already open further back in the history.

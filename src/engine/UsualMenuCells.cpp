@@ -29,6 +29,9 @@
 
 namespace {
 constexpr const char* TRACE_TREE_ENTERED = "$TECH$$FCT$$FET$$TL$";
+// The engine's question before a write that a walk back carried on to.
+constexpr long PHRASE_CLEAR_FAULTS_QUESTION = 999420;
+constexpr long PHRASE_WRITE_QUESTION = 999421;
 
 ListString Joined(const ListString& a, const ListString& b) {
     ListString out = a;
@@ -72,19 +75,6 @@ void FillSheet(const TCellContent& c, TFormatSheet& sheet) {
     }
 }
 
-// Whether reaching a cell of this content writes into the vehicle at once: a clearing, a coding,
-// an actuator test on the ECU or an application function of a writing kind, an automatic coding, a
-// remote download.
-bool ContentWrites(const TCellContent& c) {
-    const Exec& e = c.ExecDatas;
-    if (e.EffDef || e.EnvTelecodage || e.IsTelecodageAuto || e.IsTchgtCalcDistance) return true;
-    if (e.ExecFuncAppli) return EstEcritureVehicule(e.ExecFuncAppli->param.text);
-    if (e.TestAct && e.TestAct->ecu_test && !rt::EqualNoCase(e.TestAct->calculo.Familly, "ETATSYMPTOME") &&
-        !rt::EqualNoCase(e.TestAct->param.text, "zavuzev"))
-        return EstEcritureVehicule(e.TestAct->param.text);
-    return false;
-}
-
 // The menu lock of a tree in the engine database; an unknown tree (or no database) is unlocked.
 int MenuLockOf(const std::string& tree) {
     if (tree.empty()) return 0;
@@ -105,6 +95,16 @@ std::string PteFunction(const Contexte& context) {
     return {};
 }
 } // namespace
+
+bool engine::ContentWrites(const TCellContent& c) {
+    const Exec& e = c.ExecDatas;
+    if (e.EffDef || e.EnvTelecodage || e.IsTelecodageAuto || e.IsTchgtCalcDistance) return true;
+    if (e.ExecFuncAppli) return EstEcritureVehicule(e.ExecFuncAppli->param.text);
+    if (e.TestAct && e.TestAct->ecu_test && !rt::EqualNoCase(e.TestAct->calculo.Familly, "ETATSYMPTOME") &&
+        !rt::EqualNoCase(e.TestAct->param.text, "zavuzev"))
+        return EstEcritureVehicule(e.TestAct->param.text);
+    return false;
+}
 
 // ---------------------------------------------------------------- builders
 
@@ -160,15 +160,44 @@ bool Action_Do::AnswerWrites() {
     if (!Current_Cell || !Current_Cell->Owner_Tree) return false;
     for (TreeCell* next : Current_Cell->Owner_Tree->NextCellsOf(*Current_Cell, Context)) {
         if (next->Content) {
-            if (ContentWrites(*next->Content)) return true;
+            if (engine::ContentWrites(*next->Content)) return true;
             continue;
         }
         TCellContent content;
         if (next->ReadContentInto(content, Context, &Dico, next->Type_Of_Cell == PrimitivCell::CteTypeRES ? 1 : 0) &&
-            ContentWrites(content))
+            engine::ContentWrites(content))
             return true;
     }
     return false;
+}
+
+int Action_Do::AskBeforeWrite(List_IdCard* p_pList) {
+    ENGINE_SCOPE("Action_Do::AskBeforeWrite");
+    if (!Current_Cell || !Current_Cell->Content) return -1;
+    const TCellContent& content = *Current_Cell->Content;
+    auto* request = new ParamDisplayUsualCells;
+    UsualDisplay& display = request->display;
+    SetOfKeyWithTools keys;
+    keys.Add(Key::_PREV);
+    keys.Add(Key::_YES);
+    keys.Add(Key::_NO);
+    display.keys = keys;
+    display.image_button = 0;
+    request->guarded = 1;
+    display.cell_type = PrimitivCell::CteTypeTEST;
+    ListString lines;
+    if (content.ExecDatas.EffDef) {
+        lines.Add(OurPhrase(PHRASE_CLEAR_FAULTS_QUESTION, "Effacer les défauts du calculateur ?"));
+    } else {
+        TFormatSheet sheet;
+        FillSheet(content, sheet);
+        lines = sheet.Lines;
+        lines.Add(OurPhrase(PHRASE_WRITE_QUESTION, "Lancer cette opération sur le véhicule ?"));
+    }
+    display.formatted_text.SetLines(lines);
+    m_pWriteAsked = Current_Cell;
+    engine::AppendCard(p_pList, request, IdCard::SCREEN);
+    return 1;
 }
 
 int Action_Do::Usual_TreatSecond() {
@@ -257,6 +286,23 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
         m_bUsualAnswerMoved = moved ? 1 : 0;
         return 1;
     };
+
+    // The question before a write that a walk back carried on to: F3 makes the write at the next
+    // step, F4 goes on past it; the other keys act as on the cell.
+    const bool writeAsked = Current_Cell && m_pWriteAsked == Current_Cell;
+    m_pWriteAsked = nullptr;
+    if (writeAsked && (key == Key::_YES || key == Key::_NO)) {
+        TraceLine(key == Key::_YES ? "$FCT$$FPT$$PH$61111$FES$10$PH$473" : "$FCT$$FPT$$PH$61111$FES$10$PH$14053");
+        p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);
+        if (key == Key::_NO && Current_Cell->Owner_Tree) {
+            // Past the write, the road is still the one carried on: a write after it is asked too.
+            m_bCarryingBack = true;
+            const bool moved = MoveNext("Not used") != nullptr;
+            m_bCarryingBack = false;
+            if (moved) MenuReturnCheck(p_pList, MenuLevelFlag());
+        }
+        return taken(true);
+    }
 
     if (key == Key::_PREV && content) {
         if (content->AjoutContexte.liste_type)
@@ -380,7 +426,9 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
     }
     p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);
     // A key after which the engine stands on the same cell (no cell in its way, a tree that
-    // cannot be loaded, a key the cell does nothing with) shows that cell again.
+    // cannot be loaded, a key the cell does nothing with) shows that cell again; a write's
+    // question is asked again, the write still not made.
+    if (writeAsked && Current_Cell == shown) m_pCarriedTo = Current_Cell;
     return taken(key == Key::_RESTART || Current_Cell != shown);
 }
 

@@ -20,6 +20,7 @@ TEST_F(BatteryVoltageWalkTest, TheMeasuredVoltageIsShownThenTested) {
     PressWhenOnTop<TFenetreParam>(VK_F1);
     // Every fault consulted, the tree clears them and measures the battery.
     ConsultEveryFault();
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });

@@ -155,6 +155,7 @@ TEST_F(FaultResultTest, OnTheHtmlReportEachFaultIsChosenInTurnThenTheFaultsAreCl
         SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
         SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
     }
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);

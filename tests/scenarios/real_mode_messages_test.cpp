@@ -234,6 +234,7 @@ TEST_F(RealModeMessagesTest, TheShippedRulesWalkTheFaultsAndTheVehicleTests) {
         SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
         SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
     }
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     Display().WaitFor("the faults cleared", [] { return UsualShown("Les défauts ont été effacés"); });
     Display().Do("quit", [] { PostQuitMessage(0); });
     RunToTheEnd();

@@ -174,6 +174,7 @@ TEST_F(RealModeResultsTest, TheInjectionEcusFaultsAreListedThenClearedAsTheDrive
             SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
             SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
         }
+        SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
         bool clearedShown = false;
         Display().WaitFor(c.told, [&clearedShown, &c] {
             if (UsualShown("Les défauts ont été effacés")) clearedShown = true;

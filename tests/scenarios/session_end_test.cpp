@@ -211,6 +211,7 @@ TEST_F(SessionEndTest, TheDiagnosisRoad) {
                         SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
                         SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
                     }
+                    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
                 },
                 "Les défauts ont été effacés", true, nullptr}); // its trace, ended on the way, has grown since
 }

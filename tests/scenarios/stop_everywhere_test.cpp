@@ -352,6 +352,7 @@ TEST_F(StopEverywhereTest, TheDiagnosisWithItsClearing) {
         road.push_back(Usual("Contrôlez le faisceau du capteur en défaut", VK_RETURN));
         road.push_back(Usual("Fin du contrôle du défaut", VK_RETURN));
     }
+    road.push_back(Usual("Effacer les défauts du calculateur ?", VK_F3));
     for (Step& moment : Meanwhile())
         road.push_back(moment); // the clearing
     road.push_back(Usual("Les défauts ont été effacés", VK_RETURN));

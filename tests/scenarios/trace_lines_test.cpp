@@ -90,6 +90,7 @@ TEST_F(TraceLinesTest, TheDiagnosisRoadInAnEnglishTracePrintsNoFrenchLineAndEach
     Display().WaitFor("six seconds of parameters", [&shown] { return GetTickCount() - shown >= 6000; });
     Press(VK_F1);
     ConsultEveryFault();
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     SeeAndPress("La tension de la batterie est correcte.", VK_RETURN);

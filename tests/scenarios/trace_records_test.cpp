@@ -253,6 +253,7 @@ TEST_F(TraceRecordsTest, TheMeasuredBatteryVoltageIsPrinted) {
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
     ConsultEveryFault();
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
     SeeAndPress("Valeur mesurée = 12.60 V", VK_RETURN);
     Display().WaitFor("the result", [] { return UsualShown("La tension de la batterie est correcte."); });

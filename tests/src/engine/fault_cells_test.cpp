@@ -339,6 +339,61 @@ TEST_F(FaultCellsTest, TheResultScreensKeysStepBackGoOnAndReadTheJournal) {
     EXPECT_EQ(Position(), "menu9940 3,1");
 }
 
+// Walking back onto the cell once every fault was opened carries the road on to the clearing,
+// which no key of that road named: the clearing is not sent, a question stands in its place, which
+// takes no key of its first moments; F3 clears, F4 goes on past the clearing (onto the next one,
+// asked in turn), F1 steps back.
+TEST_F(FaultCellsTest, AStepBackCarriedOnToAClearingAsksBeforeClearing) {
+    const struct {
+        int key;
+        const char* position; // after the answer
+        bool cleared;         // a clearing sent after the answer
+    } cases[] = {
+        {Key::_YES, "menu9940 3,1", true},
+        {Key::_NO, "menu9940 4,1", false},
+        {Key::_PREV, "menu9940 3,1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const size_t start = dispatcher.Log().size();
+        dispatcher.Cards().Flush();
+        ASSERT_EQ(dispatcher.Load("menu9940"), 1);
+        ReachReading([] { return FaultsRead(0); });
+        dispatcher.AnswerStatus(IdCard::_EFFDEF);
+        for (const char* code : {"21", "22"}) {
+            OnResultScreen(Key::_VALID, ItemOf(code));
+            dispatcher.RunScript(4);
+            ASSERT_EQ(Position(), "menu9941 1,1") << dispatcher.Log();
+            dispatcher.Press(Key::_PREV);
+            dispatcher.RunScript(6);
+        }
+        ASSERT_EQ(Position(), "menu9940 3,1") << dispatcher.Log();
+        EXPECT_EQ(dispatcher.Log().find("1->3 #9", start), std::string::npos) << dispatcher.Log().substr(start);
+        const IdCard* card = dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS);
+        ASSERT_NE(card, nullptr) << dispatcher.Log();
+        const auto* question = dynamic_cast<const ParamDisplayUsualCells*>(card->request);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->guarded, 1);
+        EXPECT_EQ(KeysOf(question->display.keys), "4,1,2"); // F1, F3, F4
+        ASSERT_EQ(question->display.formatted_text.Lines.GetItemsInContainer(), 1);
+        EXPECT_EQ(*question->display.formatted_text.Lines[0], "Effacer les défauts du calculateur ?");
+
+        const size_t before = dispatcher.Log().size();
+        dispatcher.Press(c.key);
+        dispatcher.RunScript(4);
+        const std::string after = dispatcher.Log().substr(before);
+        EXPECT_EQ(Position(), c.position) << after;
+        EXPECT_EQ(after.find("1->3 #9") != std::string::npos, c.cleared) << after;
+        if (c.key == Key::_NO) {
+            // The next clearing, reached on the same road, is asked in turn.
+            const auto* next =
+                dynamic_cast<const ParamDisplayUsualCells*>(dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS)->request);
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->guarded, 1);
+        }
+    }
+}
+
 TEST_F(FaultCellsTest, AClearingShowsItsLinesOrMovesByItsAnswerOnATestCell) {
     const struct {
         int line;

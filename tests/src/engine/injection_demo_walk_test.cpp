@@ -61,6 +61,7 @@ TEST_F(InjectionDemoWalkTest, TheInjectionEcuIsIdentifiedReadClearedAndMeasured)
     dispatcher.Press(Key::_UNDEFINED); // the identification's wait display
     dispatcher.Press(Key::_UNDEFINED); // the live parameters' wait display
     dispatcher.Press(Key::_UNDEFINED); // the faults' wait display
+    dispatcher.Press(Key::_YES);       // the question before the clearing
     dispatcher.Press(Key::_VALID);     // the clearing's result
     dispatcher.Press(Key::_UNDEFINED); // the voltage's wait display
     dispatcher.Press(Key::_VALID);     // the voltage shown

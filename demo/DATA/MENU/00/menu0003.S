@@ -43,7 +43,7 @@
 </lecturezi>
 </exec>
 </act>
-<act poslig=3 poscol=1 destl=4 destc=1>
+<act poslig=3 poscol=1 destl=10 destc=1>
 <exec>
 <lecturedef>
 <par>
@@ -93,6 +93,12 @@
 </lecturedef>
 </exec>
 </act>
+<test poslig=10 poscol=1 destouil=4 destouic=1 destnonl=9 destnonc=1>
+<par>
+<phrase code=960310>
+</phrase>
+</par>
+</test>
 <act poslig=4 poscol=1 destl=9 destc=1>
 <exec>
 <effacementdef>
