@@ -32,7 +32,7 @@ std::string Dictionary(const std::string& mileage) {
         124808, 125913, 127017, 127031, 127141, 127858, 130463, 131201, 133852, 133853, 133854, 133855, 133856,
         133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398, 137399, 139217, 139218, 139261, 139271,
         139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811, 998813, 998814, 998815, 998816,
-        998817, 998818, 998819, 109745, 109746, 4525,   109750, 45057,  4545,   36366,  83600,  43299,  83601,
+        998817, 998818, 998819, 91153,  109745, 109746, 4525,   109750, 45057,  4545,   36366,  83600,  43299,  83601,
         999300, 999301, 999302};
     std::string text;
     for (long n : kPlain)
@@ -199,13 +199,19 @@ TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
          {{100, {{12, "INJ"}, {19, "UNDEFINED"}, {20, "UNDEFINED"}}}},
          1,
          {"p83071 : INJ", ""}},
+        // The clearing and the actuator test's outcome in words, the command as its cell names it.
         {"103, 104 and 105 in every mode",
-         {{103, {{12, "BSI"}, {27, "OK"}, {100, "Ra"}}},
+         {{103, {{12, "BSI"}, {27, "1"}, {100, "Ra"}}},
           {104, {{12, "BSI"}, {19, "R1"}, {29, "Essuie-glace"}, {30, "OK"}}},
           {105, {{12, "BSI"}, {19, "R1"}, {31, "12.5"}}}},
          0,
-         {"p83071 : BSI", "p82531 : OK", "", "p83071 : BSI", "p3237 : R1", "p2869 : Essuie-glace", "p82531 : OK", "",
-          "p83071 : BSI", "p3237 : R1", "p16566 : 12.5", ""}},
+         {"p83071 : BSI", "p82531 : p90592", "", "p83071 : BSI", "p3237 : R1", "p2869 : Essuie-glace", "p82531 : OK",
+          "", "p83071 : BSI", "p3237 : R1", "p16566 : 12.5", ""}},
+        {"103 not cleared, 104 in markup",
+         {{103, {{12, "BSI"}, {27, "0"}}},
+          {104, {{12, "BSI"}, {29, "@TPompe à carburant."}, {30, "@P46485-THESAU"}}}},
+         0,
+         {"p83071 : BSI", "p82531 : p46485", "", "p83071 : BSI", "p2869 : Pompe à carburant.", "p82531 : p46485", ""}},
         // Each line holds its own item only.
         {"107", {{107, {{33, "BSI"}, {4, "@Tun#@Tdeux#@P473-THESAU"}}}}, 0, {"p2617 : BSI", "un", "deux", "p473", ""}},
         {"107 without its fields", {{107, {}}}, 0, {""}},
@@ -377,7 +383,8 @@ TEST_F(ElementPrinterTest, ScreenRecordsAndNotifications) {
          {{114, {{4, "@Tun#@P473-THESAU"}, {3, "@Tx"}, {5, "1"}}}},
          0,
          {"un", "p473", "p38942: p473.", ""}},
-        {"114 without field 4", {{114, {{3, "@Tx"}}}}, 0, {"p21128 : x", ""}},
+        // A message alone, as its screen showed it.
+        {"114 without field 4", {{114, {{3, "@Tx"}}}}, 0, {"x", ""}},
         {"124 with 112 and 113",
          {{124, {{111, "page.htm"}, {112, "@Tun"}, {113, "deux"}, {114, " aide"}}}},
          1,
@@ -391,14 +398,13 @@ TEST_F(ElementPrinterTest, ScreenRecordsAndNotifications) {
         {"113, 116 and 123 outside detail",
          {{113, {{8, "V"}, {12, "BSI"}}}, {116, {{66, "F"}}}, {123, {{110, "FR"}}}},
          0,
-         {"p105581.", "", "p114863.", "", "p48365.", ""}},
+         {"p105581.", "", "p48365.", ""}},
         {"113, 116 and 123 in detail",
          {{113, {{8, "V"}, {12, "BSI"}, {19, "R1"}}},
           {116, {{66, "F"}, {101, "42"}}},
           {123, {{-3, "1"}, {110, "PAYSFR#PAYSBE#PAYSBE"}}}},
          1,
-         {"p105581.", "p53956: V", "p83071: BSI", "p3237: R1", "", "p114863.", "p105955: F", "p109186 : 42", "",
-          "p48365.", "p40149: PAYSBE", ""}},
+         {"p105581.", "p53956: V", "p83071: BSI", "p3237: R1", "", "p48365.", "p40149: PAYSBE", ""}},
         // The countries offered, without an answer: none is printed as the chosen one.
         {"123 not answered", {{123, {{110, "PAYSFR#PAYSBE"}}}}, 1, {"p48365.", ""}},
     };
@@ -424,14 +430,27 @@ TEST_F(ElementPrinterTest, ScreenRecordsAndNotifications) {
 TEST_F(ElementPrinterTest, CodingAndDownload) {
     const std::vector<Field> launch = {{73, "1"}, {13, "BSI"}, {19, "R1"}, {47, "A"}, {100, "Ra"}};
     const std::vector<Case> cases = {
+        // An entry written before it told what showed: the question's answer, then the entry; the
+        // flag of the request (62) is no key.
         {"110 outside detail",
          {{110, {{3, "@T1234"}, {95, "VF1"}, {7, "D1"}, {65, "0"}, {62, "1"}}}},
          0,
-         {"p90836: 1234", "p112741: VF1", "p111382: p14053", "p38942: p9644", ""}},
+         {"p111382: p14053", "p90836: 1234", "p112741: VF1", ""}},
         {"110 in detail",
          {{110, {{3, "@T1234"}, {95, "VF1"}, {7, "D1"}, {65, "0"}, {62, "1"}}}},
          1,
-         {"p90836: 1234", "p112741: VF1", "p2870: D1", "p111382: p14053", "p38942: p9644", ""}},
+         {"p111382: p14053", "p90836: 1234", "p112741: VF1", "p2870: D1", ""}},
+        // What showed, as it showed: the question answered No (no entry followed), the entry alone
+        // (no question asked) with its key, the question answered Yes then the entry, the question
+        // left by F1.
+        {"110 as shown",
+         {{110, {{3, "@T1234"}, {95, "VF"}, {65, "0"}, {62, "1"}, {5, "7"}, {195, "1"}, {196, "0"}}},
+          {110, {{3, "@T1234"}, {95, "VF1"}, {65, "1"}, {62, "0"}, {5, "7"}, {195, "0"}, {196, "1"}}},
+          {110, {{3, "@T1234"}, {95, "VF2"}, {65, "1"}, {62, "1"}, {5, "8"}, {195, "1"}, {196, "1"}}},
+          {110, {{3, "@T1234"}, {95, "VF"}, {65, "1"}, {62, "1"}, {5, "4"}, {195, "1"}, {196, "0"}}}},
+         0,
+         {"p111382: p14053", "", "p90836: 1234", "p112741: VF1", "p38942: p91153.", "", "p111382: p473", "p90836: 1234",
+          "p112741: VF2", "p38942: Retour au début.", "", "p111382: p473", "p38942: p61112.", ""}},
         {"112 kind 3",
          {{112,
            {{64, "3"},
@@ -449,35 +468,36 @@ TEST_F(ElementPrinterTest, CodingAndDownload) {
             {75, "f"},
             {72, "1"}}}},
          1,
-         {"p111382:", "p999300: p109707", "p4551: p46485", "p57094: ok", "p53956: V", "p112741: VF1", "p83071: BSI",
+         {"p111382.", "p999300: p109707", "p4551: p46485", "p57094: ok", "p53956: V", "p112741: VF1", "p83071: BSI",
           "p3237: R1", "p105955: a", "p9387: b", "p10940: c", "p21924: d", "p109183: e", "p73727: f", ""}},
         {"112 kind 8",
          {{112, {{64, "8"}, {84, "x"}, {72, "1"}, {93, "@Tf1#@Tf2"}, {94, "1#0"}, {92, "F1.cal#F2.cal"}}}},
          1,
-         {"p111382:", "p999300: p113368\nx\n", "p53965: p106878", "f1:p62241.\nF1.cal\nf2:p53947.\n", ""}},
+         {"p111382.", "p999300: p113368\nx\n", "p53965: p106878", "f1:p62241.\nF1.cal\nf2:p53947.\n", ""}},
         {"112 kind 12",
          {{112, {{64, "12"}, {156, "s1"}, {157, "s2"}, {158, "c"}, {159, "k"}, {177, "i"}}}},
          1,
-         {"p111382:", "p999300: p53965 MMC", "p108946 SWIL1 : s1", "p108946 SWIL2 : s2", "p108946 CODE : c", ""}},
+         {"p111382.", "p999300: p53965 MMC", "p108946 SWIL1 : s1", "p108946 SWIL2 : s2", "p108946 CODE : c", ""}},
         {"112 kind 6",
          {{112, {{64, "6"}, {12, "TELE_BSI"}, {91, "a.cod#b.cod"}}}},
          1,
-         {"p111382:", "p999300: p113367 BSI.", "p83071: TELE_BSI", "p110765\na.cod\nb.cod\n", ""}},
-        {"112 without a kind", {{112, {{6, "V"}}}}, 1, {"p111382:", "p999300: p106944", ""}},
+         {"p111382.", "p999300: p113367 BSI.", "p83071: TELE_BSI", "p110765\na.cod\nb.cod\n", ""}},
+        {"112 without a kind", {{112, {{6, "V"}}}}, 1, {"p111382.", "p999300: p106944", ""}},
         // Every kind of access is told in words, the maker of the ECUs after them.
         {"112 kinds in words",
          {{112, {{64, "4"}}}, {112, {{64, "11"}}}, {112, {{64, "14"}}}, {112, {{64, "17"}}}},
          0,
-         {"p111382:", "p999300: p53965", "", "p111382:", "p999300: p999301", "", "p111382:", "p999300: p105581 MMC", "",
-          "p111382:", "p999300: p53965 FIAT", ""}},
-        // The download's function in words, a name of another kind as it stands.
+         {"p111382.", "p999300: p53965", "", "p111382.", "p999300: p999301", "", "p111382.", "p999300: p105581 MMC", "",
+          "p111382.", "p999300: p53965 FIAT", ""}},
+        // The download's function in words, a name of another kind as it stands: the driver's
+        // "TELECH_ECU_VIERGE" downloads an ECU blank or not, "VIERGE" asks for a blank one.
         {"117 functions in words",
          {{117, {{47, "TELECHARGEMENT"}}},
           {117, {{47, "TELECH_ECU_VIERGE"}}},
           {117, {{47, "TELECH_ECU_VIERGE_MMC"}}},
           {117, {{47, "VIERGE"}}}},
          1,
-         {"p57770.", "p999300: p53965", "", "p57770.", "p999300: p999301", "", "p57770.", "p999300: p999301 MMC", "",
+         {"p57770.", "p999300: p53965", "", "p57770.", "p999300: p53965", "", "p57770.", "p999300: p53965 MMC", "",
           "p57770.", "p999300: p999301", ""}},
         {"118 rows",
          {{118,
@@ -602,6 +622,9 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
                                         "p23755:L2\t\np16566:a2\t\np668:\t\np93661:c2\t\n", ""}));
     EXPECT_EQ(Printed({{20, {{118, ""}, {119, "a1"}, {120, "b1"}, {121, "c1"}}}}, 1),
               (std::vector<std::string>{"p127141 PVN", "p127141 PVN\t\t\t\n\n\n", ""}));
+    // A coding of a diagnosis road (no screen title, no items) is no preparation's.
+    EXPECT_EQ(Printed({{20, {{123, "@TCodage de l'injection."}, {124, "NRC16"}, {125, "Fin"}}}}, 0),
+              (std::vector<std::string>{"p127141 ", "p127141 \tNRC16\tCodage de l'injection.\t\nFin\n\n", ""}));
 }
 
 TEST_F(ElementPrinterTest, MMCInformationApplicationFunctionsAndThePVNGlobalTest) {
@@ -672,7 +695,7 @@ std::vector<Item> WholeSession() {
           {25, "1"},
           {117, "1"},
           items}},
-        {103, {{12, "BSI"}, {27, "OK"}, items}},
+        {103, {{12, "BSI"}, {27, "1"}, items}},
         {104, {{12, "BSI"}, {19, "9654321080"}, {29, "Essuie-vitre"}, {30, "OK"}, items}},
         {105, {{12, "BSI"}, {19, "9654321080"}, {31, "12.6 V"}, items}},
         {106, {{32, "BSI.jdd"}, items}},
