@@ -35,6 +35,8 @@ constexpr int kChampNumeroOPR = 184;
 constexpr int kChampCodeTesteur = 179;
 // A value that stands for "not known": no answer of anybody.
 constexpr const char* kNonDefini = "UNDEFINED";
+// The addressee a card's element records for the screen (IdCard::SCREEN).
+constexpr int kDestinataireEcran = 2;
 
 // Our words of a fault read from an ECU: the code as the ECU reported it, the fault's label, and
 // a fault of a remote ECU.
@@ -1234,8 +1236,19 @@ void CTracePrinter::PrintTestAct() {
     if (PlayText(29, l_sResult) && !l_sResult.empty() && l_sResult != kNonDefini)
         AddLabelLine(2869, Cell(l_oExpander, l_sResult));
     l_sResult.clear();
-    // The result: the technician's answer in words, or the number the test ended with.
-    if (PlayText(30, l_sResult) && !l_sResult.empty()) AddLabelLine(82531, Cell(l_oExpander, l_sResult));
+    // The result: the technician's answer in words; the ECU's answer to a test it ran (a card
+    // addressed to the vehicle, not to the screen), done (1) or refused (0), in words too.
+    char* l_pDestinataire = nullptr;
+    Play(TR_ELEMENT, 2, &l_pDestinataire);
+    const bool l_bVehicule = l_pDestinataire && *l_pDestinataire && ToInt(l_pDestinataire) != kDestinataireEcran;
+    delete[] l_pDestinataire;
+    if (PlayText(30, l_sResult) && !l_sResult.empty()) {
+        const bool l_bNombre = l_sResult.find_first_not_of("-0123456789") == std::string::npos;
+        if (l_bVehicule && l_bNombre)
+            AddLabelLine(82531, Phrase(ToInt(l_sResult) > 0 ? 90592 : 46485));
+        else
+            AddLabelLine(82531, Cell(l_oExpander, l_sResult));
+    }
     if (m_iDetail) PrintItemList();
     AddSeparator();
 }

@@ -391,13 +391,7 @@ void VOQ_Manager::traceTestAct(IdCard* p_pCard) {
         const std::string l_sMots = TraceCommandWords(l_pParam->test.texts, m_oMoteurSGML.Current_Cell);
         m_pTrace->TStore(3, 29, l_sMots.empty() ? l_pParam->test.param.text : l_sMots);
     }
-    if (p_pCard->answer && p_pCard->addressee != IdCard::SCREEN) {
-        // A test on the vehicle tells whether it ran, not a number.
-        const bool l_bReussi = AnswerAs<StatusStatus>(p_pCard) && p_pCard->answer->status_1 != Status::_MISFUNCTION;
-        m_pTrace->TStore(3, 30, l_bReussi ? "@P90592-THESAU" : "@P46485-THESAU");
-    } else if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) {
-        m_pTrace->TStore(3, 30, l_pAnswer->value);
-    }
+    if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) m_pTrace->TStore(3, 30, l_pAnswer->value);
     TraceCardEnd(5, 104);
 }
 

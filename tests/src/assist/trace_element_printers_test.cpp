@@ -212,6 +212,11 @@ TEST_F(ElementPrinterTest, ExchangesWithTheVehicle) {
           {104, {{12, "BSI"}, {29, "@TPompe à carburant."}, {30, "@P46485-THESAU"}}}},
          0,
          {"p83071 : BSI", "p82531 : p46485", "", "p83071 : BSI", "p2869 : Pompe à carburant.", "p82531 : p46485", ""}},
+        // The ECU's answer to a test on the vehicle, done or refused, in words; a screen's as it is.
+        {"104 answered by the vehicle or a screen",
+         {{104, {{-2, "3"}, {30, "1"}}}, {104, {{-2, "3"}, {30, "0"}}}, {104, {{-2, "2"}, {30, "4"}}}},
+         0,
+         {"p82531 : p90592", "", "p82531 : p46485", "", "p82531 : 4", ""}},
         // Each line holds its own item only.
         {"107", {{107, {{33, "BSI"}, {4, "@Tun#@Tdeux#@P473-THESAU"}}}}, 0, {"p2617 : BSI", "un", "deux", "p473", ""}},
         {"107 without its fields", {{107, {}}}, 0, {""}},

@@ -345,8 +345,8 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              a->status_1 = a->status_2 = -1;
              return Card(r, a, 3);
          },
-         // The test's cell names nothing: its function's name; failed, in words.
-         Block(5, 104, {R(3, 12, "CLIM"), R(3, 29, "ACT_VENT"), R(3, 30, "@P46485-THESAU")}, 3, true, -1, -1)},
+         // The test's cell names nothing: its function's name.
+         Block(5, 104, {R(3, 12, "CLIM"), R(3, 29, "ACT_VENT")}, 3, true, -1, -1)},
         {"actuator test named by its own lines",
          [] {
              auto* r = new ParamTestActionneurs;
@@ -354,24 +354,18 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              r->test.calculo.Familly = "INJ";
              r->test.param.text = "ACT_POMPE";
              AddLine(r->test.texts, "Pompe", "$PH$963806");
-             return Card(r, new StatusTestActionneurs, 3);
+             auto* a = new StatusTestActionneurs;
+             a->value = 1;
+             return Card(r, a, 3);
          },
-         Block(5, 104, {R(3, 12, "INJ"), R(3, 29, "@P963806-THESAU@T."), R(3, 30, "@P90592-THESAU")}, 3, true)},
+         Block(5, 104, {R(3, 12, "INJ"), R(3, 29, "@P963806-THESAU@T."), R(3, 30, "1")}, 3, true)},
         {"actuator test",
          [] {
              auto* a = new StatusTestActionneurs;
              a->value = 4;
              return Card(new ParamTestActionneurs, a, 3);
          },
-         // A test on the vehicle tells whether it ran, not its number.
-         Block(5, 104, {R(3, 30, "@P90592-THESAU")}, 3, true)},
-        {"actuator test of a screen",
-         [] {
-             auto* a = new StatusTestActionneurs;
-             a->value = 4;
-             return Card(new ParamTestActionneurs, a, IdCard::SCREEN);
-         },
-         Block(5, 104, {R(3, 30, "4")}, IdCard::SCREEN, true)},
+         Block(5, 104, {R(3, 30, "4")}, 3, true)},
         {"application function of type 2",
          [] {
              auto* r = new ParamExecFuncAppli;
