@@ -167,8 +167,9 @@ constexpr unsigned kFlagTitle = 32;
 // not to the previous screen as F1 does.
 constexpr long kPhraseRetourDebut = 999500;
 constexpr const char* kRetourDebut = "Retour au début";
-constexpr long kKeyPhrases[20] = {-1,    473,   14053, 9644, 61112, 90836, -1, 91153,  kPhraseRetourDebut, 90884,
-                                  51062, 92720, -1,    -1,   -1,    -1,    -1, 103111, 1747,  84165};
+constexpr long kKeyPhrases[20] = {-1,    473,   14053, 9644, 61112, 90836, -1, 91153, kPhraseRetourDebut,
+                                  90884, 51062, 92720, -1,   -1,    -1,    -1, -1,    103111,
+                                  1747,  84165};
 
 int ToInt(const std::string& p_sText) { return static_cast<int>(std::strtol(p_sText.c_str(), nullptr, 10)); }
 

@@ -5,8 +5,8 @@
 //   prints once, as it showed, and nothing prints that never showed (the VIN entry that the
 //   question spared, the connection screen that passed on the workshop PC, the download without
 //   network, the ECU's software read before the download), nor a placeholder of an ECU type;
-// - the vehicle's tests of the "more" menu and the injection ECU's clearing: the command and the
-//   coding as their cells name them, the results as succeeded or failed, in the print's
+// - the vehicle's tests of the complementary menu and the injection ECU's clearing: the command
+//   and the coding as their cells name them, the results as succeeded or failed, in the print's
 //   language; F7 prints as the way back to the start, not as F1's way back.
 #include "walk.h"
 
@@ -21,8 +21,8 @@
 #include "winlib/memotrace.h"
 
 #include <algorithm>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,9 +67,8 @@ protected:
         EXPECT_EQ(Display().StepsLeft(), 0u);
     }
     size_t Holding(const std::string& text) const {
-        return static_cast<size_t>(std::count_if(m_Lines.begin(), m_Lines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
-        }));
+        return static_cast<size_t>(std::count_if(
+            m_Lines.begin(), m_Lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
     // Each text present, in this order, each at the start of a line of its own.
     void ExpectInOrder(const std::vector<std::string>& texts) const {
@@ -136,20 +135,22 @@ TEST_P(PrintShownScreensTest, EachScreenPrintsOnceAsShownAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, PrintShownScreensTest,
-    ::testing::Values(
-        Road{"VersionCheckWithoutLink", &PrintShownScreensTest::VersionCheckWithoutLink,
-             {"Lecture de l'identification du calculateur d'injection", "Accès à distance: Non",
-              "Lancement du téléchargement.", "Résultat: Réussi", "Opération: Téléchargement du calculateur"},
-             // The entry the question spared, the service no network reached, the software read.
-             {"Numéro VIN", "Touche: Suite", "Aide: Saisissez", "Connexion:", "Informations du calculateur",
-              "Fournisseur: 01", "vierge"}},
-        // The entry with the key its bar offered, then the service and its message as shown; no
-        // question was asked, the connection screen passed on the workshop PC, the ECU named no
-        // type, and the messages show under no label.
-        Road{"BodyComputersCoding", &PrintShownScreensTest::BodyComputersCoding,
-             {"Numéro VIN: VF7ZKBERL00000001", "Touche: Valider.", "Accès à distance.",
-              "Opération: Télécodage automatique", "Connexion: Réussi", "Données QLM reçues."},
-             {"Accès à distance: Oui", "Touche: Suite", "Écran de branchement", "UNDEFINED", "Page :"}}),
+    ::testing::Values(Road{"VersionCheckWithoutLink",
+                           &PrintShownScreensTest::VersionCheckWithoutLink,
+                           {"Lecture de l'identification du calculateur d'injection", "Accès à distance: Non",
+                            "Lancement du téléchargement.", "Résultat: Réussi",
+                            "Opération: Téléchargement du calculateur"},
+                           // The entry the question spared, the service no network reached, the software read.
+                           {"Numéro VIN", "Touche: Suite", "Aide: Saisissez",
+                            "Connexion:", "Informations du calculateur", "Fournisseur: 01", "vierge"}},
+                      // The entry with the key its bar offered, then the service and its message as shown; no
+                      // question was asked, the connection screen passed on the workshop PC, the ECU named no
+                      // type, and the messages show under no label.
+                      Road{"BodyComputersCoding",
+                           &PrintShownScreensTest::BodyComputersCoding,
+                           {"Numéro VIN: VF7ZKBERL00000001", "Touche: Valider.", "Accès à distance.",
+                            "Opération: Télécodage automatique", "Connexion: Réussi", "Données QLM reçues."},
+                           {"Accès à distance: Oui", "Touche: Suite", "Écran de branchement", "UNDEFINED", "Page :"}}),
     [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 TEST_F(PrintWordsTest, TheVehiclesTestsPrintTheirCommandCodingAndResultInWords) {
