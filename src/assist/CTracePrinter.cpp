@@ -35,6 +35,8 @@ constexpr int kChampNumeroOPR = 184;
 constexpr int kChampCodeTesteur = 179;
 // A value that stands for "not known": no answer of anybody.
 constexpr const char* kNonDefini = "UNDEFINED";
+// The addressee a card's element records for the screen (IdCard::SCREEN).
+constexpr int kDestinataireEcran = 2;
 
 // Our words of a fault read from an ECU: the code as the ECU reported it, the fault's label, and
 // a fault of a remote ECU.
@@ -93,11 +95,14 @@ std::string OwnPhrase(long p_lPhrase, const char* p_pszLanguage, const char* p_p
     return l_sText.empty() ? std::string(p_pszFrench) : l_sText;
 }
 
-// A download function that a tree names, in words: a blank ECU's download or an ECU's download,
-// followed by the maker its name ends with; a name of another kind prints as it stands.
+// A download function that a tree names, in words: a blank ECU's download ("VIERGE", the one name
+// that asks the automatons for a blank ECU) or an ECU's download, followed by the maker its name
+// ends with; a name of another kind prints as it stands. The driver's function
+// "TELECH_ECU_VIERGE" downloads an ECU blank or not, and the automatons refuse a blank one under
+// it: it is an ECU's download.
 std::string DownloadFunctionWords(const std::string& p_sName, const char* p_pszLanguage) {
     std::string l_sWords;
-    if (p_sName == "VIERGE" || p_sName.rfind("TELECH_ECU_VIERGE", 0) == 0)
+    if (p_sName == "VIERGE")
         l_sWords = OwnPhrase(kPhraseCalculateurVierge, p_pszLanguage, kCalculateurVierge);
     else if (p_sName.rfind("TELECH", 0) == 0)
         l_sWords = OwnPhrase(53965, p_pszLanguage, p_sName.c_str());
@@ -158,8 +163,13 @@ constexpr unsigned kFlagSeparator = 16;
 constexpr unsigned kFlagTitle = 32;
 
 // The phrase of each key code that answered a card; -1: no key line.
-constexpr long kKeyPhrases[20] = {-1,    473,   14053, 9644, 61112, 90836, -1, 91153,  61112, 90884,
-                                  51062, 92720, -1,    -1,   -1,    -1,    -1, 103111, 1747,  84165};
+// The words of each key code a card's answer records (-1: no line). F7 goes back to the start,
+// not to the previous screen as F1 does.
+constexpr long kPhraseRetourDebut = 999500;
+constexpr const char* kRetourDebut = "Retour au début";
+constexpr long kKeyPhrases[20] = {-1,    473,   14053, 9644, 61112, 90836, -1, 91153, kPhraseRetourDebut,
+                                  90884, 51062, 92720, -1,   -1,    -1,    -1, -1,    103111,
+                                  1747,  84165};
 
 int ToInt(const std::string& p_sText) { return static_cast<int>(std::strtol(p_sText.c_str(), nullptr, 10)); }
 
@@ -673,7 +683,10 @@ void CTracePrinter::PrintKeyLine() {
     m_oExpander.clearText();
     m_oExpander.concatCodeAndSymbol(38942, ':', Dico());
     m_oExpander.concatFreeText(" ");
-    m_oExpander.concatCodeAndSymbol(kKeyPhrases[l_iKey], '.', Dico());
+    if (kKeyPhrases[l_iKey] == kPhraseRetourDebut)
+        m_oExpander.concatFreeText(OwnPhrase(kPhraseRetourDebut, m_pszLanguage, kRetourDebut) + ".");
+    else
+        m_oExpander.concatCodeAndSymbol(kKeyPhrases[l_iKey], '.', Dico());
     AddFromExpander();
 }
 
@@ -695,6 +708,9 @@ void CTracePrinter::PrintFieldLine(int p_iField, const std::function<void(const 
 }
 
 void CTracePrinter::PrintLabelValue(int p_iField, long p_lPhrase) {
+    // "UNDEFINED" is what an ECU type holds until an ECU names itself: no value to print.
+    std::string l_sValue;
+    if (PlayText(p_iField, l_sValue) && l_sValue == kNonDefini) return;
     PrintFieldLine(p_iField, [&](const std::string& p_sText) {
         std::string l_sOwn;
         if (p_lPhrase == kPhraseModeleCR) {
@@ -1202,16 +1218,38 @@ void CTracePrinter::PrintLectureZI() { PrintZoneLines({{83071, 12}, {3237, 19}, 
 
 void CTracePrinter::PrintLectureZiFlash() { PrintZoneLines({{83071, 12}, {82531, 26}}, true); }
 
-void CTracePrinter::PrintEffDef() { PrintZoneLines({{83071, 12}, {82531, 27}}, false); }
+void CTracePrinter::PrintEffDef() {
+    AddFieldLabelLine(83071, 12);
+    // Cleared or not, in words: the ECU's answer is no number to the technician.
+    const int l_iEfface = PlayFieldInt(27);
+    if (l_iEfface >= 0) AddLabelLine(82531, Phrase(l_iEfface > 0 ? 90592 : 46485));
+    if (m_iDetail) PrintItemList();
+    AddSeparator();
+}
 
 void CTracePrinter::PrintTestAct() {
-    static const std::pair<long, int> kLines[] = {{83071, 12}, {3237, 19}, {2869, 29}};
+    static const std::pair<long, int> kLines[] = {{83071, 12}, {3237, 19}};
     for (const auto& [l_lPhrase, l_iField] : kLines)
         AddFieldLabelLine(l_lPhrase, l_iField);
-    // The result: the technician's answer in words, or the number the test ended with.
+    // The command as its cell named it (a sentence of the trace), or its function's name.
     std::string l_sResult;
     CSentenceExpander l_oExpander;
-    if (PlayText(30, l_sResult) && !l_sResult.empty()) AddLabelLine(82531, Cell(l_oExpander, l_sResult));
+    if (PlayText(29, l_sResult) && !l_sResult.empty() && l_sResult != kNonDefini)
+        AddLabelLine(2869, Cell(l_oExpander, l_sResult));
+    l_sResult.clear();
+    // The result: the technician's answer in words; the ECU's answer to a test it ran (a card
+    // addressed to the vehicle, not to the screen), done (1) or refused (0), in words too.
+    char* l_pDestinataire = nullptr;
+    Play(TR_ELEMENT, 2, &l_pDestinataire);
+    const bool l_bVehicule = l_pDestinataire && *l_pDestinataire && ToInt(l_pDestinataire) != kDestinataireEcran;
+    delete[] l_pDestinataire;
+    if (PlayText(30, l_sResult) && !l_sResult.empty()) {
+        const bool l_bNombre = l_sResult.find_first_not_of("-0123456789") == std::string::npos;
+        if (l_bVehicule && l_bNombre)
+            AddLabelLine(82531, Phrase(ToInt(l_sResult) > 0 ? 90592 : 46485));
+        else
+            AddLabelLine(82531, Cell(l_oExpander, l_sResult));
+    }
     if (m_iDetail) PrintItemList();
     AddSeparator();
 }
@@ -1463,7 +1501,8 @@ void CTracePrinter::PrintIfcNotification() {
     PlayFieldList(4, l_Items);
     for (const std::string& l_sItem : l_Items)
         AddLine(ExpandShared(l_sItem));
-    if (l_Items.empty()) PrintLabelText(3, 21128);
+    // A message alone prints as the screen showed it, under no label.
+    if (l_Items.empty()) PrintFieldText();
     PrintKeyLine();
     AddSeparator();
 }
@@ -1475,13 +1514,8 @@ void CTracePrinter::PrintTelecodageConfig() {
 }
 
 void CTracePrinter::PrintCalcGetInfo() {
-    AddStarHeading(114863, "", '.');
-    if (m_iDetail == 1) {
-        PrintFileLines();
-        PrintLabelValue(101, 109186L);
-        PrintItemList();
-    }
-    AddSeparator();
+    // The ECU's software read before a download is no screen: the trace keeps it, the print
+    // shows it with the download that used it (the file's transfer, the launch).
 }
 
 void CTracePrinter::PrintChoixPays() {
@@ -1538,16 +1572,29 @@ void CTracePrinter::PrintHTMLFile() {
 // --- Coding and download ---
 
 void CTracePrinter::PrintSaisieCodesPR() {
-    PrintLabelText(3, 90836);
-    PrintLabelValue(95, 112741);
-    if (m_iDetail == 1) PrintLabelValue(7, 2870);
-    PrintLabelYesNo(65, 111382, 14053, 473);
-    PrintLabelYesNo(62, 38942, 61112, 9644);
+    // What the technician saw, in its order: the question whether the tool's Internet link is
+    // there, with its answer, then the VIN entry and the key that left it. An element that does
+    // not tell what showed prints both, the entry's key being unknown.
+    std::string l_sQuestion, l_sSaisie;
+    const bool l_bTold = PlayText(kChampSaisieVinMontree, l_sSaisie) && !l_sSaisie.empty();
+    PlayText(kChampQuestionConnexion, l_sQuestion);
+    if (!l_bTold || l_sQuestion == "1") PrintLabelYesNo(65, 111382, 14053, 473);
+    if (!l_bTold || l_sSaisie == "1") {
+        PrintLabelText(3, 90836);
+        PrintLabelValue(95, 112741);
+        if (m_iDetail == 1) PrintLabelValue(7, 2870);
+    }
+    // The key of the entry, or the one that left the question (F1, F7) when no entry followed.
+    const int l_iKey = PlayFieldInt(5);
+    if (l_sSaisie == "1" || l_iKey == Key::_PREV || l_iKey == Key::_RESTART) PrintKeyLine();
     AddSeparator();
 }
 
 void CTracePrinter::PrintAccesInternet() {
-    AddHeading(111382, ':');
+    // The download without network reaches no service and shows nothing: the download's launch
+    // that follows tells it.
+    if (PlayFieldInt(64) == 5) return;
+    AddHeading(111382, '.');
     PrintAccessKindLine(64, kPhraseOperation);
     PrintLabelYesNo(73, 4551, 46485, 90592);
     PrintLabelValue(74, 57094);
@@ -1906,9 +1953,13 @@ void CTracePrinter::PrintPVNDommages() {
 }
 
 void CTracePrinter::PrintPVNTelecodage() {
+    // A coding of the new-vehicle preparation records its screen's title and its items; one of a
+    // diagnosis road records neither, and is no preparation's.
+    std::string l_sTitre, l_sItems;
+    const bool l_bPVN = PlayText(122, l_sTitre) || PlayText(118, l_sItems, true);
     m_oExpander.clearText();
     m_oExpander.concatCodeAndSymbol(127141, ' ', Dico());
-    m_oExpander.concatFreeText("PVN");
+    if (l_bPVN) m_oExpander.concatFreeText("PVN");
     const std::string l_sHeading = m_oExpander.getText();
     AddLine(l_sHeading);
 

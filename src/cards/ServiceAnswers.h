@@ -32,6 +32,10 @@ public:
     // The VIN entered twice, the request's VIN when the vehicle is absent, "VF" after F1.
     std::string m_code_VIN;
     int m_bConnexionPresente = 1; // 0 when the user declared the vehicle absent
+    // What the technician saw: the question whether the tool's Internet link is there, and the
+    // VIN entry itself (not shown when the question was answered by F4, F1 or F7).
+    int question_montree = 0;
+    int saisie_montree = 0;
 };
 
 // Code 47: the configuration coding screen.
@@ -60,6 +64,8 @@ class StatusEcranBranchement
     : public CodedStatus<StatusEcranBranchement, StatusWithHitKey, IdCard::_ECRAN_BRANCHEMENT> {
 public:
     std::string vin; // the request's VIN, handed back with _VALID
+    // 0 when the screen passed without showing (on the workshop PC, nothing to plug in).
+    int montre = 1;
 };
 
 // Code 51: the remote-access screen. The arrays grow one element at a time, in the order the

@@ -11,6 +11,8 @@
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
+#include "tree/CellContent.h"
+#include "tree/Tree.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -392,4 +394,11 @@ int CTraceManager::StoreCard(CTraceVA* p_Card) {
         if (const std::string* l_pLine = l_Lignes[i]) TStore(3, 4, *l_pLine);
     TStore(2, 107, "FIN");
     return TStore(1, 25, "FIN");
+}
+
+std::string TraceCommandWords(const ListString& p_Own, const TreeCell* p_pCell) {
+    std::string l_sWords = TraceSentences(p_Own.GetRawStrings());
+    if (l_sWords.empty() && p_pCell && p_pCell->Content)
+        l_sWords = TraceSentences(p_pCell->Content->Texte.Lines.GetRawStrings());
+    return l_sWords;
 }

@@ -133,6 +133,7 @@ private:
 
 class CodeDefault;
 class Status;
+class TreeCell;
 class TypeOfCalculo;
 
 // A fault as the screens show it: its label, "1" when permanent, "0" when intermittent and empty
@@ -162,12 +163,22 @@ constexpr int kChampPhaseJournal = 186;
 // order, separated by blanks; empty when it showed none. An element without it prints them all.
 constexpr int kChampEvenementsJournal = 187;
 
+// What a VIN entry before a remote service showed: "1" in kChampQuestionConnexion when the question
+// whether the tool's Internet link is there was asked (its answer in field 65), "1" in
+// kChampSaisieVinMontree when the entry itself showed (its key in field 5). An element without
+// them was written when neither was told.
+constexpr int kChampQuestionConnexion = 195;
+constexpr int kChampSaisieVinMontree = 196;
+
 // A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
 // coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):
 // the trace prints it whole, in its own language. A line without raw items stays as it is. The
 // lines of a list are joined by a blank.
 std::string TraceSentences(const std::string& p_sRaw);
 std::string TraceSentences(const StringArray& p_RawLines);
+// What a command or a coding is called on its screen: the sentences of its own "<par" lines, else
+// those of the cell that runs it (what the screen shows meanwhile); empty when neither has any.
+std::string TraceCommandWords(const ListString& p_Own, const TreeCell* p_pCell);
 
 // What an ECU's identification zone names, as the trace records it: its system ("$C$") or its
 // engine ("$M$") when the zone gives one, else the ECU type's own when it is one; empty when

@@ -339,7 +339,9 @@ void VOQ_Manager::traceEffDef(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 4, 103);
     if (const auto* l_pParam = RequestAs<ParamEffDef>(p_pCard)) m_pTrace->TStore(3, 12, l_pParam->m_Calculo.Familly);
     if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) {
-        m_pTrace->TStore(3, 27, l_pAnswer->value);
+        // Cleared as the engine reads it: a failed answer never is, whatever its value.
+        const bool l_bEfface = l_pAnswer->status_1 != Status::_MISFUNCTION && l_pAnswer->value > 0;
+        m_pTrace->TStore(3, 27, TraceFlag(l_bEfface));
         m_pTrace->TStore(3, 28, TraceFlag(l_pAnswer->refused));
     }
     TraceCardEnd(4, 103);
@@ -385,7 +387,9 @@ void VOQ_Manager::traceTestAct(IdCard* p_pCard) {
     const auto* l_pParam = RequestAs<ParamTestActionneurs>(p_pCard);
     if (l_pParam && l_pParam->test.ecu_test) {
         m_pTrace->TStore(3, 12, l_pParam->test.calculo.Familly);
-        m_pTrace->TStore(3, 29, l_pParam->test.param.text);
+        // The command as its cell names it; its function's name when the cell names none.
+        const std::string l_sMots = TraceCommandWords(l_pParam->test.texts, m_oMoteurSGML.Current_Cell);
+        m_pTrace->TStore(3, 29, l_sMots.empty() ? l_pParam->test.param.text : l_sMots);
     }
     if (const auto* l_pAnswer = AnswerAs<StatusStatus>(p_pCard)) m_pTrace->TStore(3, 30, l_pAnswer->value);
     TraceCardEnd(5, 104);
@@ -479,6 +483,9 @@ void VOQ_Manager::traceSaisieCodesPR(IdCard* p_pCard) {
     if (const auto* l_pAnswer = AnswerAs<StatusSaisieCodesPR>(p_pCard)) {
         m_pTrace->TStore(3, 95, l_pAnswer->m_code_VIN);
         m_pTrace->TStore(3, 65, l_pAnswer->m_bConnexionPresente);
+        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+        m_pTrace->TStore(3, kChampQuestionConnexion, TraceFlag(l_pAnswer->question_montree != 0));
+        m_pTrace->TStore(3, kChampSaisieVinMontree, TraceFlag(l_pAnswer->saisie_montree != 0));
     }
     TraceCardEnd(29, 110);
 }
@@ -524,6 +531,9 @@ void VOQ_Manager::traceAfficherJDD(IdCard* p_pCard) {
 }
 
 void VOQ_Manager::traceEcranBranchement(IdCard* p_pCard) {
+    // A connection screen that went on without showing (nothing to plug in) is no screen of the
+    // session.
+    if (const auto* l_pAnswer = AnswerAs<StatusEcranBranchement>(p_pCard); l_pAnswer && !l_pAnswer->montre) return;
     TraceCardBegin(p_pCard, 30, 111);
     if (const auto* l_pParam = RequestAs<ParamEcranBranchement>(p_pCard)) {
         m_pTrace->TStore(3, 64, l_pParam->fonctionnalite);

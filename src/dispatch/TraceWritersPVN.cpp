@@ -331,7 +331,9 @@ void VOQ_Manager::traceLanceTelecodage(IdCard* p_pCard) {
                 l_oPVN.endTraceElement(E_TELECODAGE);
             }
         } else if (l_pParam) {
-            m_pTrace->TStore(3, 123, l_sValeur);
+            // The coding as its cell names it; its name when the cell names none.
+            const std::string l_sMots = TraceCommandWords(l_pParam->environnement.texts, m_oMoteurSGML.Current_Cell);
+            m_pTrace->TStore(3, 123, l_sMots.empty() ? l_sValeur : l_sMots);
             m_pTrace->TStore(3, 124, l_sCalculo);
         }
         if (p_pCard->answer->status_1 != 1) {

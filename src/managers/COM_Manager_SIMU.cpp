@@ -424,10 +424,14 @@ void COM_Manager_SIMU::runTestAct(List_IdCard* p_pListe) {
         return;
     const auto* l_pParam = dynamic_cast<const ParamTestActionneurs*>(l_pCard->request);
     // An actuator test acts on the vehicle; refused, it answers as real mode does.
-    if (!EcrireSimule(*this, l_pParam ? l_pParam->test.param.text : std::string()))
+    if (!EcrireSimule(*this, l_pParam ? l_pParam->test.param.text : std::string())) {
         l_pCard->answer = Refus<StatusListe>();
-    else
-        l_pCard->answer = std::make_unique<StatusTestActionneurs>();
+        return;
+    }
+    // The simulated ECU does the test it is asked, as an ECU answers it: 1, done.
+    auto l_pStatus = std::make_unique<StatusTestActionneurs>();
+    l_pStatus->value = 1;
+    l_pCard->answer = std::move(l_pStatus);
 }
 
 void COM_Manager_SIMU::runExecFuncAppli(List_IdCard* p_pListe) {

@@ -561,10 +561,11 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
     int key = 0;
     const int code = request->fonctionnalite;
     auto life = LifeToken();
-    auto repondre = [&](int k) {
+    auto repondre = [&](int k, bool montre = true) {
         auto answer = std::make_unique<StatusEcranBranchement>();
         answer->SetHitKey(Key(k));
         answer->vin = request->vin;
+        answer->montre = montre ? 1 : 0;
         card->answer = std::move(answer);
     };
 
@@ -581,7 +582,8 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
         }
     }
     if (ZORVANE_GlobalExternalData::gObj()->getDataServer()->getTarget() == 1) {
-        repondre(Key::_VALID);
+        // Nothing to plug in on the workshop PC: the screen goes on without showing.
+        repondre(Key::_VALID, false);
         DebugPrintf("TEvMainWindow::DisplayEcranBranchement => End (ePC)\n");
         return;
     }
@@ -706,6 +708,7 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
             texte.concatCode(PHRASE_CONNEXION_PRESENTE, "THESAU");
             const int k = MessageBoxT2K(this, title, subtitle, "", texte.getRawData(), "", 3, "", -1);
             if (!*life) return;
+            answer->question_montree = 1;
             switch (k) {
             case VK_F3:
                 answer->m_bConnexionPresente = 1;
@@ -735,6 +738,7 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
             const int k = Dble_Saisie_VIN::Display_Dble_Saisie_VIN(this, title, subtitle, vin, aide,
                                                                    code == GivenParam::SUREQUIPEMENT ? 1 : 0, 0);
             if (!*life) return;
+            if (k != T2K_NO_KEY) answer->saisie_montree = 1;
             if (k == 13 && !vin.empty()) {
                 answer->m_code_VIN = vin;
                 answer->SetHitKey(Key(Key::_VALID));

@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintCase{"Identification",
                   &PrintedTraceTest::Identification,
-                  {"|Mode: Préparation du véhicule neuf|Version: 0.1 démo|Date: ", "|Heure: 08:", "|Numéro OPR: 12000|",
+                  {"|Mode: Préparation du véhicule neuf|Version: 0.1|Date: ", "|Heure: 08:", "|Numéro OPR: 12000|",
                    "|Modèle du compte-rendu: COMPLET|"},
                   {"Calculateur:", "Véhicule: COMPLET", "Heure: 0.1", "Mode: 1"}},
         PrintCase{"Country", &PrintedTraceTest::Country, {"|Pays: Belgique|"}, {"Marque:", "PAYSFR"}},

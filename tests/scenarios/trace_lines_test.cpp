@@ -132,7 +132,9 @@ TEST_F(TraceLinesTest, ACodingInAnEnglishTracePrintsNoFrenchLine) {
     SeeAndPress("La trace de la session est envoyée à l'impression.", VK_RETURN);
 
     const std::string all = Joined(QuitThenTheEnglishPrint());
-    const size_t coding = all.find("Coding PVN\tNRC16");
+    // A coding of the vehicle's tests, no new-vehicle preparation's.
+    const size_t coding = all.find("Coding \tNRC16");
+    EXPECT_EQ(all.find("PVN"), std::string::npos) << all;
     ASSERT_NE(coding, std::string::npos) << all;
     EXPECT_NE(all.find("\nFinished.", coding), std::string::npos) << all;
 }

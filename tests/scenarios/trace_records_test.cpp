@@ -468,9 +468,11 @@ TEST_F(TraceRecordsTest, ThePumpsAnswerAndTheCodingsResultArePrinted) {
 
     const std::string all = Joined(lines);
     EXPECT_EQ(KeyAfter(lines, "La pompe à carburant a-t-elle fonctionné"), "Touche: Oui.") << all;
-    const size_t coding = Find(lines, "Télécodage PVN");
+    // The coding of the vehicle's tests, no new-vehicle preparation's.
+    const size_t coding = Find(lines, "Télécodage");
     ASSERT_NE(coding, std::string::npos) << all;
     EXPECT_NE(lines[coding + 1].find("Terminé"), std::string::npos) << all;
+    EXPECT_EQ(all.find("PVN"), std::string::npos) << all;
 }
 
 // The graph of the complementary menu, in the session of a vehicle already chosen: its road takes

@@ -345,7 +345,20 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              a->status_1 = a->status_2 = -1;
              return Card(r, a, 3);
          },
+         // The test's cell names nothing: its function's name.
          Block(5, 104, {R(3, 12, "CLIM"), R(3, 29, "ACT_VENT")}, 3, true, -1, -1)},
+        {"actuator test named by its own lines",
+         [] {
+             auto* r = new ParamTestActionneurs;
+             r->test.ecu_test = 1;
+             r->test.calculo.Familly = "INJ";
+             r->test.param.text = "ACT_POMPE";
+             AddLine(r->test.texts, "Pompe", "$PH$963806");
+             auto* a = new StatusTestActionneurs;
+             a->value = 1;
+             return Card(r, a, 3);
+         },
+         Block(5, 104, {R(3, 12, "INJ"), R(3, 29, "@P963806-THESAU@T."), R(3, 30, "1")}, 3, true)},
         {"actuator test",
          [] {
              auto* a = new StatusTestActionneurs;
@@ -473,6 +486,15 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              return Card(r, a, 3);
          },
          Block(4, 103, {R(3, 12, "ABS"), R(3, 27, "1"), R(3, 28, "1")}, 3, true)},
+        // A failed answer is no clearing, whatever its value.
+        {"fault clearing failed",
+         [] {
+             auto* a = new StatusStatus;
+             a->value = 1;
+             a->status_1 = Status::_MISFUNCTION;
+             return Card(new ParamEffDef, a, 3);
+         },
+         Block(4, 103, {R(3, 12, "ALL"), R(3, 27, "0"), R(3, 28, "0")}, 3, true, Status::_MISFUNCTION)},
         {"flash identification with an empty list",
          [] { return Card(new ParamLectureZiFlash, new StatusStrings, 3); },
          Block(2, 101, {R(3, 12, "ALL"), R(3, 26, "")}, 3, true)},
@@ -521,11 +543,14 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              auto* a = new StatusSaisieCodesPR;
              a->m_code_VIN = "VF1X";
              a->m_bConnexionPresente = 0;
+             a->question_montree = 1;
+             a->SetHitKey(Key(Key::_VALID));
              return Card(r, a);
          },
+         // The question showed, the entry did not.
          Block(29, 110,
                {R(3, 64, "4"), R(3, 50, "VF"), R(3, 7, "LCDV"), R(3, 3, "M"), R(3, 62, "1"), R(3, 95, "VF1X"),
-                R(3, 65, "0")},
+                R(3, 65, "0"), R(3, 5, "7"), R(3, 195, "1"), R(3, 196, "0")},
                2, true)},
         {"fault journal read, its file gone",
          [] {
@@ -557,6 +582,15 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              return Card(r, a);
          },
          Block(30, 111, {R(3, 64, "3"), R(3, 50, "VF"), R(3, 50, "VF1Y"), R(3, 5, "7")}, 2, true)},
+        // On the workshop PC the screen went on without showing: no screen of the session.
+        {"branching screen not shown",
+         [] {
+             auto* a = new StatusEcranBranchement;
+             a->SetHitKey(Key(Key::_VALID));
+             a->montre = 0;
+             return Card(new ParamEcranBranchement, a);
+         },
+         {}},
         {"coding configuration",
          [] {
              auto* a = new StatusTelecodageConfig;

@@ -143,7 +143,7 @@ TEST_F(DemoWalkTest, TheTechnicianWalksTheDemoTreesAndComesBackToTheRootMenu) {
         dispatcher.Push(key);
     dispatcher.RunScript(20);
     ASSERT_EQ(Position(), "menu0001 2,1") << dispatcher.Log();
-    EXPECT_EQ(TraceTxt().rfind("$FLP$*\r\n$FLP$*\r\n\r\n$FES$10$TL$0.1 démo\r\n$FES$20$TL$SN=TESK2000 COM simulé\r\n"
+    EXPECT_EQ(TraceTxt().rfind("$FLP$*\r\n$FLP$*\r\n\r\n$FES$10$TL$0.1\r\n$FES$20$TL$SN=TESK2000 COM simulé\r\n"
                                "$FES$10$TL$",
                                0),
               0u)

@@ -89,7 +89,7 @@ TEST_F(TraceCellsTest, ADebutCellWritesTheHeaderAndMovesOnInTheSameStep) {
     EXPECT_EQ(tick.result, 1);
     EXPECT_TRUE(tick.cards.empty()) << tick.Text();
     EXPECT_EQ(Position(), "menu9921 3,1");
-    EXPECT_EQ(TraceTxt(), "$FLP$*\r\n$FLP$*\r\n\r\n$FES$10$TL$0.1 démo\r\n$FES$20$TL$SN=TESK2000 COM simulé\r\n"
+    EXPECT_EQ(TraceTxt(), "$FLP$*\r\n$FLP$*\r\n\r\n$FES$10$TL$0.1\r\n$FES$20$TL$SN=TESK2000 COM simulé\r\n"
                           "$FES$10$TL$5/3/2026\r\n\r\n$FLP$*\r\n$FLP$*\r\n\r\n");
     // The next step shows the cell reached.
     EXPECT_NE(dispatcher.Tick().Text().find("#4 usual ACT"), std::string::npos);

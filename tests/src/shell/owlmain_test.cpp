@@ -80,7 +80,9 @@ TEST_F(OwlMainTest, AValidListRunsTheLoopAndShutsDownInOrder) {
     EXPECT_EQ(Run({"ppsVehArchi=A1,shtLangue=FR"}), 0);
     EXPECT_NE(during, nullptr);
     EXPECT_EQ(handler, &MirvanOutOfMemory);
-    EXPECT_NE(screen.find("0.1 démo"), std::string::npos) << "the frame is titled with the visible version";
+    EXPECT_NE(screen.find("[mirvanWindow \"0.1\"]"), std::string::npos)
+        << "the frame is titled with the visible version\n"
+        << screen;
     EXPECT_EQ(g_pMirvanApp, nullptr);
     EXPECT_EQ(std::get_new_handler(), nullptr);
     EXPECT_EQ(CFacadeModeRZ2000().WhichMode() & CModeRZ2000::MODE_PORTAIL, 0) << "the launch mode was freed";
