@@ -389,7 +389,7 @@ TEST_F(RunDiagnosticTest, CompleteReadOfTheDemoEcuTakesTheMenuLabels) {
     CSentenceExpander premier, second;
     premier.setTextFormat(2);
     premier.concatCode(970101, "THESAU");
-    premier.concatFreeText(",");
+    premier.concatFreeText(", ");
     premier.concatCode(970103, "THESAU");
     premier.concatFreeText(".");
     second.setTextFormat(2);
