@@ -55,9 +55,9 @@ TEST_F(EcuIdentificationTest, TheIdentificationOpensWithItsValues) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(read, opened);
-    EXPECT_EQ(rows, (std::vector<std::string>{"Fournisseur = Calorix", "Référence matérielle = 9661234580",
-                                              "Référence logicielle = 9663456780",
-                                              "Version du logiciel = NRC16C34 V2.1"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"Fournisseur = Calorix", "Référence matérielle = 9661234580",
+                                        "Référence logicielle = 9663456780", "Version du logiciel = NRC16C34 V2.1"}));
 }
 
 } // namespace

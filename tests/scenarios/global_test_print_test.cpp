@@ -182,8 +182,8 @@ TEST_F(GlobalTestPrintRealModeTest, TheTraceListsEachFamilyOnceAsShownAndNoIdent
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
 
-    const std::vector<Family> families = {{"INJ", "", 2}, {"ABS", "", 0}, {"BSI", "", 1}, {"AIRBAG", "", 0},
-                                          {"CLIM", "", 0}};
+    const std::vector<Family> families = {
+        {"INJ", "", 2}, {"ABS", "", 0}, {"BSI", "", 1}, {"AIRBAG", "", 0}, {"CLIM", "", 0}};
     const std::string all = Joined(detailed);
     ExpectEachFamilyOnce(Readings(detailed, "Injection diesel haute pression", "Diagnostic de l'injection"), families,
                          all);

@@ -233,8 +233,8 @@ TEST_F(RootGlobalTestTest, TheArrowsReachEveryFamilyTheTestReadWithItsLineOnTheS
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(read, (std::vector<std::string>{"Injection diesel haute pression", "Antiblocage des roues",
-                                              "Boîtier de servitude intelligent",
-                                              "Climatisation régulée d'habitacle", "Coussins gonflables"}));
+                                              "Boîtier de servitude intelligent", "Climatisation régulée d'habitacle",
+                                              "Coussins gonflables"}));
     EXPECT_EQ(withoutPicture, std::vector<std::string>{});
     std::sort(read.begin(), read.end());
     std::sort(reached.begin(), reached.end());

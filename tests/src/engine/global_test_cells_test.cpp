@@ -333,7 +333,8 @@ TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTh
     std::vector<std::string> families;
     for (int i = 0; i < request->resultats.GetItemsInContainer(); ++i)
         families.push_back(request->resultats[i]->famille + (request->resultats[i]->affiche ? "" : " hidden"));
-    EXPECT_EQ(families, (std::vector<std::string>{"INJ", "ABS", "BSI", "CLIM", "AIRBAG"})) << "every family read is listed";
+    EXPECT_EQ(families, (std::vector<std::string>{"INJ", "ABS", "BSI", "CLIM", "AIRBAG"}))
+        << "every family read is listed";
     EXPECT_EQ(KeysOf(request->keys), "4,8,21,32,7,12");
 
     Answer(Key::_VALID, 0, {"INJ : $C$INJ_V3 $PV$DEMO"});
