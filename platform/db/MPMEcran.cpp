@@ -90,7 +90,10 @@ int MPMEcran::RafraichirValeursReelles(ListeParametres& liste) {
 
 int MPMEcran::rafraichirValeurs(ListeParametres& liste) {
     if (!m_bSimule) return m_bPrepare ? RafraichirValeursReelles(liste) : 0;
-    if (!AttendrePeriodeMesure(m_uPeriode)) return 0;
+    // The first values come at once, as a vehicle's first answer does: the screen opens with them,
+    // never with "???" for a period (and on a screen whose values never change, a draw missed then
+    // would leave "???" for good). The next ones come a period apart.
+    if (m_uCycle > 0 && !AttendrePeriodeMesure(m_uPeriode)) return 0;
     const int n = liste.Taille();
     for (int i = 0; i < n; ++i) {
         static const std::vector<std::string> aucune;

@@ -1135,6 +1135,12 @@ void CTracePrinter::PrintIdentif() {
     Out() << "CTracePrinter::PrintIdentif()\n";
     if (!m_iDetail) return;
     std::string l_sText;
+    // An identification that read no system of the vehicle (a desktop's launch names the vehicle
+    // itself, or the read failed, which no screen tells) holds nothing the vehicle answered nor
+    // anything that was shown: its engine is the desktop's. It is not printed.
+    std::vector<std::string> l_Systemes;
+    PlayFieldList(53, l_Systemes);
+    if (!l_Systemes.empty() && l_Systemes.front() == "BSI_ERREUR") return;
     if (PlayText(20, l_sText)) AddLabelLine(3269, l_sText);
     PrintLabelValue(51, 54122);
     // The ECU families found are the vehicle's equipment, its options are listed as options. A

@@ -52,8 +52,9 @@ std::string LireTexte(const std::string& p_sMenu, const std::string& p_sXPath) {
     return _CGATHA32_XPathGetString(p_sMenu, p_sXPath);
 }
 
-// The sentence of a phrase block: its phrases separated by "," and ended by ".", each phrase
-// with its parameter in place of its star. False when the menu file is not found alone.
+// The sentence of a phrase block: its phrases separated by ", " (a comma alone would glue two
+// phrases into one word) and ended by ".", each phrase with its parameter in place of its star.
+// False when the menu file is not found alone.
 bool PhrasesDuBloc(const std::string& p_sMenu, const std::string& p_sBloc, CSentenceExpander& p_Phrase) {
     _CGATHA32_clearFiles();
     _CGATHA32_find(p_sMenu);
@@ -68,7 +69,7 @@ bool PhrasesDuBloc(const std::string& p_sMenu, const std::string& p_sBloc, CSent
         p_Phrase.concatCode(l_iCode, "THESAU");
         if (l_iNbParams != 0)
             p_Phrase.replaceStar(_CGATHA32_XPathGetString(p_sMenu, "/par/phrase[" + l_sK + "]/param/text()"));
-        p_Phrase.concatFreeText(k == l_iNb ? "." : ",");
+        p_Phrase.concatFreeText(k == l_iNb ? "." : ", ");
     }
     return true;
 }

@@ -250,6 +250,16 @@ int TraceKeyCode(const Status* p_pAnswer) {
     return 0;
 }
 
+namespace {
+// The family of a waiting zone or fault reading; empty for the other cards.
+const std::string& WaitingFamily(const CTraceZiDef& p_Card) {
+    static const std::string kNone;
+    if (p_Card.GetIsZi()) return static_cast<const CTraceZi&>(p_Card).GetFamily();
+    if (p_Card.GetIsDef()) return static_cast<const CTraceDef&>(p_Card).GetFamily();
+    return kNone;
+}
+} // namespace
+
 void CTraceManager::AddWaitingCard(IdCard* pFiche) {
     assert(pFiche != nullptr && "pFiche != NULL");
     if (!pFiche || !pFiche->request || !pFiche->answer) return;
@@ -268,6 +278,18 @@ void CTraceManager::AddWaitingCard(IdCard* pFiche) {
         return;
     }
     Out() << "CTraceManager::AddWaitingCard " << pFiche->request->code << "\n";
+    // A family read again before the screen is answered (its complete reading, F11) is kept as read
+    // last, in the place of its first reading: the print lists each family once, as it was shown.
+    const std::string& l_sFamille = WaitingFamily(*l_pCard);
+    for (int i = 0; !l_sFamille.empty() && i < m_WaitingCards.GetItemsInContainer(); ++i) {
+        CTraceZiDef* l_pAncienne = m_WaitingCards[i];
+        if (!l_pAncienne || l_pAncienne->GetIsZi() != l_pCard->GetIsZi() ||
+            l_pAncienne->GetIsDef() != l_pCard->GetIsDef() || WaitingFamily(*l_pAncienne) != l_sFamille)
+            continue;
+        m_WaitingCards[i] = l_pCard;
+        delete l_pAncienne;
+        return;
+    }
     AddCard(l_pCard);
 }
 

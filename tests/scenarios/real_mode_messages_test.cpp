@@ -122,8 +122,8 @@ TEST_F(RealModeMessagesTest, TheShippedRulesReadEveryFamilyOfTheGlobalTest) {
 
 // With the rules the demo ships, the global test's list and its complete report (F11) tell one
 // story: each family the list says has faults has its section in the report, and no other; and
-// each fault, as the screen's reading and the report's were kept in the trace and as the report
-// shows it, has the same code, label, status and localisation, the status and the localisation
+// each fault, as the trace kept it (the report's reading, which read the family again) and as the
+// report shows it, has the same code, label, status and localisation, the status and the localisation
 // that the ECU gave, and a label the demo's data knows.
 TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
     Scenario(ShippedRules());
@@ -196,7 +196,9 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGlobalTestsListAndReportAgree) {
         if (const std::string v = value(line, "Localisation"); !v.empty())
             traced.push_back(code + " | " + label + " | " + status + " | " + v);
     }
-    EXPECT_EQ(traced.size(), 5u) << Joined(lines);
+    // Read again by the report before the screen was answered, each family's reading is the
+    // report's, once.
+    EXPECT_EQ(traced.size(), 3u) << Joined(lines);
     std::sort(traced.begin(), traced.end());
     traced.erase(std::unique(traced.begin(), traced.end()), traced.end());
     EXPECT_EQ(traced, reported) << Joined(lines) << page;

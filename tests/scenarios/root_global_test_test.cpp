@@ -134,13 +134,14 @@ protected:
     }
 
     const std::vector<std::string> m_Labels = {"Injection diesel haute pression", "Antiblocage des roues",
-                                               "Boîtier de servitude intelligent", "Coussins gonflables"};
+                                               "Boîtier de servitude intelligent", "Climatisation régulée d'habitacle",
+                                               "Coussins gonflables"};
 };
 
 TEST_F(HiddenFamilyTest, AHiddenFamilyWithFaultsIsListedAsItIsPrintedAndOffersNoEnter) {
     HideTheAirbag(true);
     ReachTheChoice();
-    std::string atTheAirbag, atTheBsi, after;
+    std::string atTheAirbag, above, after;
     bool airbagChosen = false;
     Display().Do("the screen at the airbag", [&, this] {
         atTheAirbag = FormText();
@@ -152,9 +153,9 @@ TEST_F(HiddenFamilyTest, AHiddenFamilyWithFaultsIsListedAsItIsPrintedAndOffersNo
     Press(VK_RETURN); // not taken on the hidden family's line
     Display().Do("the screen after Enter", [&, this] { after = FormText(); });
     Press(VK_UP);
-    Display().Do("the screen at the BSI", [&, this] { atTheBsi = FormText(); });
+    Display().Do("the screen at the air conditioning", [&, this] { above = FormText(); });
     Press(VK_RETURN);
-    SeeAndPress("Diagnostic du boîtier de servitude intelligent.", VK_F1);
+    SeeAndPress("Diagnostic de la climatisation", VK_F1);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
@@ -167,7 +168,7 @@ TEST_F(HiddenFamilyTest, AHiddenFamilyWithFaultsIsListedAsItIsPrintedAndOffersNo
     EXPECT_NE(atTheAirbag.find(GetDicoPhrase(20197), airbag), std::string::npos) << atTheAirbag;
     EXPECT_EQ(atTheAirbag.find("Entrée Valider"), std::string::npos) << atTheAirbag;
     EXPECT_NE(after.find("Coussins gonflables"), std::string::npos) << "Enter kept the screen\n" << after;
-    EXPECT_NE(atTheBsi.find("Entrée Valider"), std::string::npos) << atTheBsi;
+    EXPECT_NE(above.find("Entrée Valider"), std::string::npos) << above;
     EXPECT_EQ(PrintedFamilies(m_Labels), m_Labels);
 }
 
@@ -183,7 +184,7 @@ TEST_F(HiddenFamilyTest, AHiddenFamilyWithoutFaultsIsNeitherListedNorPrinted) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(screen.find("Coussins gonflables"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Boîtier de servitude intelligent"), std::string::npos) << screen;
-    EXPECT_EQ(PrintedFamilies(m_Labels), std::vector<std::string>(m_Labels.begin(), m_Labels.begin() + 3));
+    EXPECT_EQ(PrintedFamilies(m_Labels), std::vector<std::string>(m_Labels.begin(), m_Labels.begin() + 4));
 }
 
 // Every family the test read is on the screen, and the arrows reach each one with its line in
@@ -232,7 +233,8 @@ TEST_F(RootGlobalTestTest, TheArrowsReachEveryFamilyTheTestReadWithItsLineOnTheS
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(read, (std::vector<std::string>{"Injection diesel haute pression", "Antiblocage des roues",
-                                              "Boîtier de servitude intelligent", "Coussins gonflables"}));
+                                              "Boîtier de servitude intelligent", "Climatisation régulée d'habitacle",
+                                              "Coussins gonflables"}));
     EXPECT_EQ(withoutPicture, std::vector<std::string>{});
     std::sort(read.begin(), read.end());
     std::sort(reached.begin(), reached.end());
@@ -260,11 +262,11 @@ TEST_F(RootGlobalTestTest, TheFamilyChosenStaysChosenAfterTheCompleteReport) {
     Display().WaitFor("the test on top again", [] { return screen::TopWindowAs<CGlobalTestForm>() != nullptr; });
     note();
     Press(VK_RETURN);
-    SeeAndPress("Diagnostic du boîtier de servitude intelligent.", VK_F1);
+    SeeAndPress("Diagnostic de la climatisation", VK_F1);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(chosen, (std::vector<std::string>{"BSI", "BSI"}));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"CLIM", "CLIM"}));
 }
 
 // The complete re-read and its report name the program and the road in their header, as the global

@@ -9,6 +9,7 @@
 
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "measure/TFenetreParam.h"
+#include "runtime/clock.h"
 #include "tracelib/tracelib.h"
 #include "winlib/memotrace.h"
 
@@ -23,6 +24,12 @@ constexpr const char* kFree = "Emplacement libre : F2 y mémorise la trace en co
 
 class TraceEndTest : public walk::DemoWalkTest {
 protected:
+    // The rows name the day the trace was memorised: the workshop's Monday, whatever day a test
+    // before this one in the same program set.
+    void SetUp() override {
+        walk::DemoWalkTest::SetUp();
+        rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
+    }
     // The rows of the memorised traces' list on top, as the list draws them.
     void ReadRows(std::vector<std::string>& rows) {
         WhenOnTop<TEvMemoTrace>([this, &rows](TEvMemoTrace& w) {

@@ -35,7 +35,7 @@ std::string Phrases(std::initializer_list<long> codes) {
     size_t i = 0;
     for (long c : codes) {
         e.concatCode(c, "THESAU");
-        e.concatFreeText(++i == codes.size() ? "." : ",");
+        e.concatFreeText(++i == codes.size() ? "." : ", ");
     }
     return e.getRawData();
 }

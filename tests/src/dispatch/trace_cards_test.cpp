@@ -37,13 +37,13 @@ std::unique_ptr<IdCard> FaultCard(const std::string& family, const std::string& 
     return Card(request, answer, IdCard::COMMUNICATION);
 }
 
-std::unique_ptr<IdCard> ZiCard() {
+std::unique_ptr<IdCard> ZiCard(const std::string& family = "INJ", const std::string& firstLine = "ZI 1") {
     auto* answer = new StatusListe;
     auto* calc = new TypeOfCalculo;
-    calc->Familly = "INJ";
+    calc->Familly = family;
     calc->AccurateType = "NRC16";
     calc->TypeMoteur = "Z9Z";
-    calc->Other_Descrs.Add(new std::string("ZI 1"));
+    calc->Other_Descrs.Add(new std::string(firstLine));
     calc->Other_Descrs.Add(nullptr);
     calc->Other_Descrs.Add(new std::string("ZI 2"));
     answer->calculos.Add(calc);
@@ -132,10 +132,23 @@ TEST_F(TraceCardsTest, MinusOneStoresOnlyTheWaitingCards) {
     // Fewer expected than stored: nothing added.
     EndTrace(0);
     voq->m_pTrace->TNewTrace();
-    voq->m_pTrace->AddWaitingCard(ZiCard().get());
-    voq->m_pTrace->AddWaitingCard(ZiCard().get());
+    voq->m_pTrace->AddWaitingCard(ZiCard("INJ").get());
+    voq->m_pTrace->AddWaitingCard(ZiCard("ABS").get());
     voq->m_pTrace->StoreWaitingCards(1);
     EXPECT_EQ(Records().size(), 26u);
+}
+
+// A family read again before the cards are stored (the global test's complete report) keeps one
+// reading, the one read last, in the place of the first: the trace lists each family once.
+TEST_F(TraceCardsTest, AFamilyReadAgainKeepsItsLastReadingInThePlaceOfTheFirst) {
+    voq->m_pTrace->AddWaitingCard(ZiCard("INJ", "first").get());
+    voq->m_pTrace->AddWaitingCard(ZiCard("ABS", "ABS").get());
+    voq->m_pTrace->AddWaitingCard(ZiCard("INJ", "again").get());
+    voq->m_pTrace->StoreWaitingCards(-1);
+    std::vector<std::string> read;
+    for (const TraceRecord& r : Records())
+        if (r.level == 3 && (r.code == 12 || r.code == 7)) read.push_back(r.text);
+    EXPECT_EQ(read, (std::vector<std::string>{"INJ", "again", "ZI 2", "ABS", "ABS", "ZI 2"}));
 }
 
 TEST_F(TraceCardsTest, TheEcuNameOfAFaultCard) {

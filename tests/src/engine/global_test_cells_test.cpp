@@ -333,7 +333,8 @@ TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTh
     std::vector<std::string> families;
     for (int i = 0; i < request->resultats.GetItemsInContainer(); ++i)
         families.push_back(request->resultats[i]->famille + (request->resultats[i]->affiche ? "" : " hidden"));
-    EXPECT_EQ(families, (std::vector<std::string>{"INJ", "ABS", "BSI", "AIRBAG"})) << "every family read is listed";
+    EXPECT_EQ(families, (std::vector<std::string>{"INJ", "ABS", "BSI", "CLIM", "AIRBAG"}))
+        << "every family read is listed";
     EXPECT_EQ(KeysOf(request->keys), "4,8,21,32,7,12");
 
     Answer(Key::_VALID, 0, {"INJ : $C$INJ_V3 $PV$DEMO"});
@@ -361,7 +362,7 @@ TEST_F(GlobalTestCellsTest, TheDemoGlobalTestEntersTheChosenFamilyThenPreparesTh
     dispatcher.RunScript(6);
     EXPECT_EQ(Position(), "menu0040 5,1") << dispatcher.Log();
     EXPECT_EQ(Lines(Engine().Context->GetTop()->GetPvn()),
-              (std::vector<std::string>{"PVN_INJ_V3", "PVN_ABS", "PVN_BSI", "PVN_AIRBAG", "PVN_CLIM"}));
+              (std::vector<std::string>{"PVN_INJ_V3", "PVN_ABS", "PVN_BSI", "PVN_CLIM", "PVN_AIRBAG"}));
 }
 
 // ---------------------------------------------------------------- evaluation

@@ -55,7 +55,7 @@ TEST_F(DemoSimulationTest, EveryVehicleAndFamilyIsAnswered) {
     for (const char* vehicule : kVehicules) {
         std::string familles, code;
         m.GetFamillesTestGlobal(vehicule, 0, 0, familles, code, 0);
-        EXPECT_EQ(familles, "INJ|ABS|BSI|AIRBAG|CLIM") << vehicule;
+        EXPECT_EQ(familles, "INJ|ABS|BSI|CLIM|AIRBAG") << vehicule;
         EXPECT_FALSE(code.empty()) << vehicule;
 
         List_IdCard id;

@@ -389,7 +389,7 @@ TEST_F(RunDiagnosticTest, CompleteReadOfTheDemoEcuTakesTheMenuLabels) {
     CSentenceExpander premier, second;
     premier.setTextFormat(2);
     premier.concatCode(970101, "THESAU");
-    premier.concatFreeText(",");
+    premier.concatFreeText(", ");
     premier.concatCode(970103, "THESAU");
     premier.concatFreeText(".");
     second.setTextFormat(2);
@@ -398,6 +398,14 @@ TEST_F(RunDiagnosticTest, CompleteReadOfTheDemoEcuTakesTheMenuLabels) {
     second.concatFreeText(".");
     EXPECT_EQ(l[0]->Getlibelle(), premier.getRawData());
     EXPECT_EQ(l[1]->Getlibelle(), second.getRawData());
+    // The tree tells each fault as the fault-label base does for that ECU (P0120 the intake air
+    // pressure sensor, P0115 the coolant temperature sensor), its phrases a comma and a blank apart.
+    EXPECT_EQ(CSentenceExpander::Expand(l[0]->Getlibelle()),
+              "Capteur de pression d'air d'admission : circuit ouvert, Remplacer le capteur.");
+    EXPECT_EQ(CSentenceExpander::Expand(l[1]->Getlibelle()),
+              "Sonde de température d'eau moteur : tension d'alimentation 12 V hors plage.");
+    for (const auto& [index, phrase] : {std::pair<int, long>{0, 950010}, {1, 950011}})
+        EXPECT_EQ(CSentenceExpander::Expand(l[index]->Getlibelle()).rfind(GetDicoPhrase(phrase), 0), 0u) << phrase;
     // Not in the menu: unlisted.
     EXPECT_EQ(l[2]->GetNonRepertorie(), 1);
 }

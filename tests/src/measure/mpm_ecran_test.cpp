@@ -42,11 +42,14 @@ TEST_F(MpmEcranTest, TheSimulatedScreenLoadsFromTheDatabaseAndItsValuesComeInTur
         const char* regime;
         const char* embrayage;
     } cycles[] = {{"780", "@P980007-THESAU"}, {"812", "@P980008-THESAU"}, {"780", "7"}};
+    // The first values at once, as a vehicle's first answer; then one period a cycle.
     uint64_t avant = rt::NowMs();
+    uint64_t attente = 0;
     for (auto c : cycles) {
         ASSERT_EQ(e.rafraichirValeurs(l), 1);
-        EXPECT_EQ(rt::NowMs() - avant, 250u) << "one period a cycle";
+        EXPECT_EQ(rt::NowMs() - avant, attente) << "one period a cycle after the first";
         avant = rt::NowMs();
+        attente = 250;
         EXPECT_EQ(l[0].m_strValeur, c.regime);
         EXPECT_EQ(l[1].m_strValeur, c.embrayage);
         EXPECT_EQ(l[2].m_strValeur, "???") << "no values";

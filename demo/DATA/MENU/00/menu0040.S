@@ -65,6 +65,8 @@
 </tgfamille>
 <tgfamille nomfamille=AIRBAG nomfic=menu0046>
 </tgfamille>
+<tgfamille nomfamille=CLIM nomfic=menu0047>
+</tgfamille>
 </testglobal>
 </exec>
 </act>
