@@ -1042,7 +1042,7 @@ void CTracePrinter::PrintAfficherJDD() {
                 if (l_iIndex < l_iTotal) l_Events.push_back(&l_oJournal.m_pDefauts[l_iIndex]);
             std::vector<std::string> l_Textes;
             PlayFieldList(kChampTextesJournal, l_Textes);
-            PrintJDDEvenements(l_oJournal, l_Events, l_Textes);
+            PrintJDDEvenements(l_oJournal, l_Events, l_Textes, true);
         }
     }
     PrintKeyLine();
@@ -1308,7 +1308,8 @@ void CTracePrinter::PrintLectureDef() {
     AddSeparator();
 }
 
-bool CTracePrinter::LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath) {
+bool CTracePrinter::LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath, bool& p_bDisposition) {
+    p_bDisposition = false;
     std::string l_sName;
     if (!PlayText(32, l_sName) || l_sName.empty()) return false;
     if (DebugStream::IsActive()) Out() << "l_Data : " << l_sName << "\n";
@@ -1321,7 +1322,8 @@ bool CTracePrinter::LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath)
     std::fclose(l_pFile);
     // The layout the reading took, when the trace tells it; else the vehicle's.
     std::string l_sPhase;
-    if (PlayText(kChampPhaseJournal, l_sPhase) && !l_sPhase.empty())
+    p_bDisposition = PlayText(kChampPhaseJournal, l_sPhase) && !l_sPhase.empty();
+    if (p_bDisposition)
         LireFichierJDDPhase(p_sPath.c_str(), &p_oJournal, ToInt(l_sPhase));
     else
         LireFichierJDD(p_sPath.c_str(), &p_oJournal, m_sVehicle);
@@ -1334,7 +1336,8 @@ void CTracePrinter::PrintJDD() {
     m_sJournalImprime.clear();
     JDD_Data l_oJournal;
     std::string l_sPath;
-    if (LireJournalTrace(l_oJournal, l_sPath)) {
+    bool l_bDisposition = false;
+    if (LireJournalTrace(l_oJournal, l_sPath, l_bDisposition)) {
         const std::string l_sTemplate = Phrase(24901);
         AddLabelLine(109741, Mileage(l_oJournal.m_kmtotal, l_sTemplate));
         AddLabelLine(100139, Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053));
@@ -1358,7 +1361,7 @@ void CTracePrinter::PrintJDD() {
             }
             std::vector<std::string> l_Textes;
             PlayFieldList(kChampTextesJournal, l_Textes);
-            PrintJDDEvenements(l_oJournal, l_Events, l_Textes);
+            PrintJDDEvenements(l_oJournal, l_Events, l_Textes, l_bDisposition);
         }
     }
     if (m_iDetail) PrintItemList();
@@ -1366,9 +1369,10 @@ void CTracePrinter::PrintJDD() {
 }
 
 void CTracePrinter::PrintJDDEvenements(const JDD_Data& p_oJournal, const std::vector<const JDD_Defaut*>& p_Events,
-                                       const std::vector<std::string>& p_Textes) {
+                                       const std::vector<std::string>& p_Textes, bool p_bDisposition) {
     const size_t l_iCount = p_Events.size();
-    if (p_oJournal.m_iPhase == 0) {
+    const bool l_bPremiere = p_oJournal.m_iPhase != 0;
+    if (p_bDisposition && !l_bPremiere) {
         for (size_t l = 0; l < l_iCount; ++l)
             PrintJDDEvenementPhase2(*p_Events[l], ItemAt(p_Textes, static_cast<std::ptrdiff_t>(l)));
         return;
@@ -1405,6 +1409,7 @@ void CTracePrinter::PrintJDDEvenements(const JDD_Data& p_oJournal, const std::ve
         AddLabelLine(109742, l_Row.apparition ? Mileage(l_Row.apparition->m_kmapparition, l_sTemplate) : "---");
         AddLabelLine(109743, l_Row.disparition ? Mileage(l_Row.disparition->m_kmapparition, l_sTemplate) : "---");
         AddLabelLine(29483, Phrase(l_Row.disparition ? 10069 : 8921));
+        if (!l_bPremiere) continue; // an element that does not tell the layout, read as the second
         // As the context page counts them: the rows of the same code.
         const auto l_iOccurrences = std::count_if(l_Rows.begin(), l_Rows.end(),
                                                   [&](const Row& p_Other) { return rt::Equal(p_Other.code, l_Row.code); });

@@ -176,13 +176,14 @@ private:
     void PrintZoneLines(const std::vector<std::pair<long, int>>& p_Lines, bool p_bDetailOnly);
     // The values a journal event of the first layout froze, under the moment it tells.
     void PrintJDDContexte(const JDD_Defaut& p_oRecord);
-    // The journal file a journal element names (its field 32), read in the layout it tells: false
-    // when it names none or the file does not open.
-    bool LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath);
+    // The journal file a journal element names (its field 32), read in the layout it tells (then
+    // `p_bDisposition`), else in the vehicle's: false when it names none or the file does not open.
+    bool LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath, bool& p_bDisposition);
     // The events given of a journal, in that order, each with the text its screen gave it (empty
-    // when not known), as its screen showed them.
+    // when not known), as its screen showed them. A journal whose layout the trace did not tell
+    // prints as the traces of that time printed it: its rows, without their values.
     void PrintJDDEvenements(const JDD_Data& p_oJournal, const std::vector<const JDD_Defaut*>& p_Events,
-                            const std::vector<std::string>& p_Textes);
+                            const std::vector<std::string>& p_Textes, bool p_bDisposition);
     // A second-layout event: its code as its screen wrote it, its label, the event, and the page of
     // its context, row for row.
     void PrintJDDEvenementPhase2(const JDD_Defaut& p_oRecord, const std::string& p_sTexte);

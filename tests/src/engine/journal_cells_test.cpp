@@ -164,12 +164,12 @@ TEST_F(JournalCellsTest, PhaseTwoLinesCarryMileageEventFamilyAndFaultText) {
     EXPECT_EQ(request->journal.m_iPhase, 0);
     const std::vector<std::string> shown = Shown(request->journal);
     const std::vector<std::string> expected = {
-        "0100 1200 +|1200 km\tApparition-Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
-        "0100 1500 -|1500 km\tDisparition-Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
-        "0115 1600 +|1600 km\tApparition-Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce code.",
-        "0115 1700 +|1700 km\tApparition-Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce code.",
-        "C100 1800 +|1800 km\tApparition-Antiblocage des roues\n\tLibellé du défaut non disponible",
-        "0200 1900 -|1900 km\tDisparition-INJ\n\tLibellé du défaut non disponible",
+        "0100 1200 +|1200 km\tApparition - Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
+        "0100 1500 -|1500 km\tDisparition - Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
+        "0115 1600 +|1600 km\tApparition - Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce code.",
+        "0115 1700 +|1700 km\tApparition - Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce code.",
+        "C100 1800 +|1800 km\tApparition - Antiblocage des roues\n\tLibellé du défaut non disponible",
+        "0200 1900 -|1900 km\tDisparition - INJ\n\tLibellé du défaut non disponible",
     };
     EXPECT_EQ(shown, expected);
     const std::string debug = inst.Debug();
