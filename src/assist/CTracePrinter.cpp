@@ -1026,8 +1026,7 @@ void CTracePrinter::PrintAfficherJDD() {
     const std::string l_sImprime = l_sMode + '\n' + l_sTri + '\n' + (l_bOrdre ? l_sOrdre : std::string("-"));
     if (l_sImprime != m_sJournalImprime) {
         m_sJournalImprime = l_sImprime;
-        for (const auto& [l_iField, l_lPhrase] :
-             {std::pair<int, long>{174, 90261}, std::pair<int, long>{175, 646}}) {
+        for (const auto& [l_iField, l_lPhrase] : {std::pair<int, long>{174, 90261}, std::pair<int, long>{175, 646}}) {
             std::string l_sText;
             if (PlayText(l_iField, l_sText) && l_sText != StatusAfficherJDD::LIBELLE_AUCUN)
                 PrintLabelText(l_iField, l_lPhrase);
@@ -1394,8 +1393,8 @@ void CTracePrinter::PrintJDDEvenements(const JDD_Data& p_oJournal, const std::ve
                              rt::EqualNoCase(l_oRecord.m_codedef, l_pNext->m_codedef) && l_pNext->m_apparition == 0;
         const JDD_Defaut* l_pApparition = l_oRecord.m_apparition != 0 ? &l_oRecord : nullptr;
         const JDD_Defaut* l_pDisparition = l_bPair ? l_pNext : l_pApparition ? nullptr : &l_oRecord;
-        std::string l_sTexte = !l_oRecord.m_textes.empty() ? l_oRecord.m_textes
-                                                           : ItemAt(p_Textes, static_cast<std::ptrdiff_t>(l));
+        std::string l_sTexte =
+            !l_oRecord.m_textes.empty() ? l_oRecord.m_textes : ItemAt(p_Textes, static_cast<std::ptrdiff_t>(l));
         l_Rows.push_back({l_pApparition, l_pDisparition,
                           std::string(l_oRecord.m_codedef, strnlen(l_oRecord.m_codedef, sizeof l_oRecord.m_codedef)),
                           std::move(l_sTexte)});
@@ -1411,8 +1410,8 @@ void CTracePrinter::PrintJDDEvenements(const JDD_Data& p_oJournal, const std::ve
         AddLabelLine(29483, Phrase(l_Row.disparition ? 10069 : 8921));
         if (!l_bPremiere) continue; // an element that does not tell the layout, read as the second
         // As the context page counts them: the rows of the same code.
-        const auto l_iOccurrences = std::count_if(l_Rows.begin(), l_Rows.end(),
-                                                  [&](const Row& p_Other) { return rt::Equal(p_Other.code, l_Row.code); });
+        const auto l_iOccurrences = std::count_if(
+            l_Rows.begin(), l_Rows.end(), [&](const Row& p_Other) { return rt::Equal(p_Other.code, l_Row.code); });
         AddLabelLine(109749, std::to_string(l_iOccurrences));
         for (const JDD_Defaut* l_pEvent : {l_Row.apparition, l_Row.disparition})
             if (l_pEvent) PrintJDDContexte(*l_pEvent);

@@ -154,8 +154,7 @@ std::string Type14(uint8_t b, int sousIndex) {
         return Levier((b >> 2) & 0x0F);
     case 3: {
         if (b & 0x40) return ComposePhrases(62886, 111783);
-        return Compose(Developper(Marque(126999)),
-                       Developper("@P123085-THESAU@\\*@\\*" + Developper(Marque(105980))));
+        return Compose(Developper(Marque(126999)), Developper("@P123085-THESAU@\\*@\\*" + Developper(Marque(105980))));
     }
     default:
         return {};
@@ -244,7 +243,8 @@ void EtatVehicule(std::vector<LigneContexteJDD>& t, size_t ligne, uint8_t b) {
 void Champs(std::vector<LigneContexteJDD>& t, size_t ligne, const JDD_VarAss& va, const std::vector<long>& titres,
             const std::vector<int>& rangs) {
     for (size_t i = 0; i < titres.size(); ++i)
-        t[ligne + i] = {Developper(Marque(titres[i])), FormaterVAPhase2(va, static_cast<int>(i), Dictionnaire()), "", "", rangs[i]};
+        t[ligne + i] = {Developper(Marque(titres[i])), FormaterVAPhase2(va, static_cast<int>(i), Dictionnaire()), "",
+                        "", rangs[i]};
 }
 
 size_t NbLignes(uint8_t type) {
@@ -327,7 +327,8 @@ std::vector<LigneContexteJDD> LignesContexteJDDPhase2(const JDD_Defaut& defaut, 
             break;
         case 17: {
             const uint8_t b = Octet(va);
-            l = {Developper(Marque(141449)), FormaterVAPhase2(va, 0, Dictionnaire()), b == 253 || b == 254 ? "" : "A", "", 14};
+            l = {Developper(Marque(141449)), FormaterVAPhase2(va, 0, Dictionnaire()), b == 253 || b == 254 ? "" : "A",
+                 "", 14};
             break;
         }
         default:

@@ -239,11 +239,11 @@ TEST_F(JddPhase2WindowTest, NoHeadingIsCutByItsCell) {
     AutomateJDDPhase2& a = automate;
     auto w = std::make_unique<TJDDWindowPhase2>(
         nullptr, "Journal", "Phase 2", "Kilométrage total", "Journal plein", "", "", "Valeurs du défaut", "12345",
-        "Non", 3, a.m_tabTextes.data(), a.m_tabKm.data(), a.m_tabEtats.data(), "Tri par famille",
-        "Nombre d'événements", a.m_nbEvenements, a.m_tabNbApparitions.data(), a.m_tabNbDisparitions.data(),
-        a.m_tabKmMin.data(), a.m_tabKmMax.data(), a.m_tabAppAssoc.data(), a.m_tabDispAssoc.data(), "Kilométrage",
-        "Nombre", "Kilométrage minimum", "Kilométrage maximum", "À l'apparition", "À la disparition",
-        a.m_tabApparition.data(), a.m_tabVisibleSimplifie1.data());
+        "Non", 3, a.m_tabTextes.data(), a.m_tabKm.data(), a.m_tabEtats.data(), "Tri par famille", "Nombre d'événements",
+        a.m_nbEvenements, a.m_tabNbApparitions.data(), a.m_tabNbDisparitions.data(), a.m_tabKmMin.data(),
+        a.m_tabKmMax.data(), a.m_tabAppAssoc.data(), a.m_tabDispAssoc.data(), "Kilométrage", "Nombre",
+        "Kilométrage minimum", "Kilométrage maximum", "À l'apparition", "À la disparition", a.m_tabApparition.data(),
+        a.m_tabVisibleSimplifie1.data());
     w->Create();
     w->ShowWindow(SW_SHOW);
     w->UpdateWindow();
