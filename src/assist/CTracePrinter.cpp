@@ -1,8 +1,10 @@
 #include "assist/CTracePrinter.h"
 
 #include "assist/TEvSaisieIdClient.h"
+#include "cards/JDD_Contextes.h"
 #include "cards/JDD_Data.h"
 #include "cards/ServiceAnswers.h"
+#include "com/Transcodage.h"
 #include "db/engine_db.h"
 #include "dispatch/CTraceManager.h"
 #include "dispatch/TraceCards.h"
@@ -343,6 +345,8 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     }
     m_LastFaultLines.clear();
     m_LastWaitLines.clear();
+    m_sJournalEcran.clear();
+    m_sJournalImprime.clear();
     if (p_pszLanguage) {
         delete[] m_pszLanguage;
         const size_t l_iSize = std::strlen(p_pszLanguage) + 1;
@@ -1029,11 +1033,32 @@ void CTracePrinter::PrintAffLectDef() {
 }
 
 void CTracePrinter::PrintAfficherJDD() {
-    // The journal's display mode and sort, in words; none chosen prints no line.
-    for (const auto& [l_iField, l_lPhrase] : {std::pair<int, long>{174, 90261}, std::pair<int, long>{175, 646}}) {
-        std::string l_sText;
-        if (PlayText(l_iField, l_sText) && l_sText != StatusAfficherJDD::LIBELLE_AUCUN)
-            PrintLabelText(l_iField, l_lPhrase);
+    std::string l_sMode, l_sTri, l_sOrdre;
+    PlayText(174, l_sMode);
+    PlayText(175, l_sTri);
+    const bool l_bOrdre = PlayText(kChampOrdreJournal, l_sOrdre);
+    // The journal's display mode and sort, in words, and the events in the order its screen listed
+    // them: once, not again at each key on the same list; none chosen prints no line.
+    const std::string l_sImprime = l_sMode + '\n' + l_sTri + '\n' + (l_bOrdre ? l_sOrdre : std::string("-"));
+    if (l_sImprime != m_sJournalImprime) {
+        m_sJournalImprime = l_sImprime;
+        for (const auto& [l_iField, l_lPhrase] : {std::pair<int, long>{174, 90261}, std::pair<int, long>{175, 646}}) {
+            std::string l_sText;
+            if (PlayText(l_iField, l_sText) && l_sText != StatusAfficherJDD::LIBELLE_AUCUN)
+                PrintLabelText(l_iField, l_lPhrase);
+        }
+        JDD_Data l_oJournal;
+        if (l_bOrdre && !m_sJournalEcran.empty()) {
+            LireFichierJDDPhase(m_sJournalEcran.c_str(), &l_oJournal, 0);
+            const size_t l_iTotal = std::min<size_t>(l_oJournal.m_nbdefauts, l_oJournal.m_pDefauts.size());
+            std::vector<const JDD_Defaut*> l_Events;
+            std::istringstream l_In(l_sOrdre);
+            for (size_t l_iIndex = 0; l_In >> l_iIndex;)
+                if (l_iIndex < l_iTotal) l_Events.push_back(&l_oJournal.m_pDefauts[l_iIndex]);
+            std::vector<std::string> l_Textes;
+            PlayFieldList(kChampTextesJournal, l_Textes);
+            PrintJDDEvenements(l_oJournal, l_Events, l_Textes, true);
+        }
     }
     PrintKeyLine();
     if (m_iDetail) PrintItemList();
@@ -1326,29 +1351,44 @@ void CTracePrinter::PrintLectureDef() {
     AddSeparator();
 }
 
+bool CTracePrinter::LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath, bool& p_bDisposition) {
+    p_bDisposition = false;
+    std::string l_sName;
+    if (!PlayText(32, l_sName) || l_sName.empty()) return false;
+    if (DebugStream::IsActive()) Out() << "l_Data : " << l_sName << "\n";
+    // The name comes from the trace: it may only name a file of the traces' folder.
+    const bool l_bSafe = rt::SafeAppend(p_sPath, GetTracePath(), l_sName);
+    if (DebugStream::IsActive()) Out() << "l_File : " << p_sPath << "\n";
+    std::FILE* l_pFile = l_bSafe ? rt::OpenFile(p_sPath, "rb") : nullptr;
+    if (!l_pFile) return false;
+    Out() << "Fichier ouvert !!!\n";
+    std::fclose(l_pFile);
+    // The layout the reading took, when the trace tells it; else the vehicle's.
+    std::string l_sPhase;
+    p_bDisposition = PlayText(kChampPhaseJournal, l_sPhase) && !l_sPhase.empty();
+    if (p_bDisposition)
+        LireFichierJDDPhase(p_sPath.c_str(), &p_oJournal, ToInt(l_sPhase));
+    else
+        LireFichierJDD(p_sPath.c_str(), &p_oJournal, m_sVehicle);
+    return true;
+}
+
 void CTracePrinter::PrintJDD() {
     Out() << "CTracePrinter::PrintJDD\n";
-    std::string l_sName;
-    if (PlayText(32, l_sName) && !l_sName.empty()) {
-        if (DebugStream::IsActive()) Out() << "l_Data : " << l_sName << "\n";
-        // The name comes from the trace: it may only name a file of the traces' folder.
-        std::string l_sPath;
-        const bool l_bSafe = rt::SafeAppend(l_sPath, GetTracePath(), l_sName);
-        if (DebugStream::IsActive()) Out() << "l_File : " << l_sPath << "\n";
-        std::FILE* l_pFile = l_bSafe ? rt::OpenFile(l_sPath, "rb") : nullptr;
-        if (l_pFile) {
-            Out() << "Fichier ouvert !!!\n";
-            std::fclose(l_pFile);
-            JDD_Data l_oJournal;
-            // The layout the reading took, when the trace tells it; else the vehicle's.
-            std::string l_sPhase;
-            if (PlayText(kChampPhaseJournal, l_sPhase) && !l_sPhase.empty())
-                LireFichierJDDPhase(l_sPath.c_str(), &l_oJournal, ToInt(l_sPhase));
-            else
-                LireFichierJDD(l_sPath.c_str(), &l_oJournal, m_sVehicle);
-            const std::string l_sTemplate = Phrase(24901);
-            AddLabelLine(109741, Mileage(l_oJournal.m_kmtotal, l_sTemplate));
-            AddLabelLine(100139, Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053));
+    m_sJournalEcran.clear();
+    m_sJournalImprime.clear();
+    JDD_Data l_oJournal;
+    std::string l_sPath;
+    bool l_bDisposition = false;
+    if (LireJournalTrace(l_oJournal, l_sPath, l_bDisposition)) {
+        const std::string l_sTemplate = Phrase(24901);
+        AddLabelLine(109741, Mileage(l_oJournal.m_kmtotal, l_sTemplate));
+        AddLabelLine(100139, Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053));
+        std::string l_sALEcran;
+        if (l_oJournal.m_iPhase == 0 && PlayText(kChampJournalALEcran, l_sALEcran) && l_sALEcran == "1") {
+            // Its screen's card lists the events, in the order the technician chose.
+            m_sJournalEcran = l_sPath;
+        } else {
             // The events its screen showed, in its order, when the trace tells them; else every
             // event of the file.
             const size_t l_iTotal = std::min<size_t>(l_oJournal.m_nbdefauts, l_oJournal.m_pDefauts.size());
@@ -1362,35 +1402,94 @@ void CTracePrinter::PrintJDD() {
                 for (size_t l_iIndex = 0; l_iIndex < l_iTotal; ++l_iIndex)
                     l_Events.push_back(&l_oJournal.m_pDefauts[l_iIndex]);
             }
-            const size_t l_iCount = l_Events.size();
-            for (size_t l = 0; l < l_iCount;) {
-                const JDD_Defaut& l_oRecord = *l_Events[l];
-                // A file holds no text of its faults: the code names the fault then.
-                if (l_oRecord.m_textes.empty())
-                    AddLabelLine(2870, std::string(l_oRecord.m_codedef,
-                                                   strnlen(l_oRecord.m_codedef, sizeof l_oRecord.m_codedef)));
-                else
-                    AddLine(l_oRecord.m_textes + "\n");
-                const JDD_Defaut* l_pNext = l + 1 < l_iCount ? l_Events[l + 1] : nullptr;
-                // An appearance followed by the disappearance of the same fault makes one block.
-                const bool l_bPair = l_oRecord.m_apparition != 0 && l_pNext &&
-                                     rt::EqualNoCase(l_oRecord.m_codedef, l_pNext->m_codedef) &&
-                                     l_pNext->m_apparition == 0;
-                // As the journal's screen shows the block: a disappearance alone has no
-                // appearance mileage, and a fault that disappeared is intermittent.
-                const JDD_Defaut* l_pApparition = l_oRecord.m_apparition != 0 ? &l_oRecord : nullptr;
-                const JDD_Defaut* l_pDisparition = l_bPair ? l_pNext : l_pApparition ? nullptr : &l_oRecord;
-                AddLabelLine(109742, l_pApparition ? Mileage(l_pApparition->m_kmapparition, l_sTemplate) : "---");
-                AddLabelLine(109743, l_pDisparition ? Mileage(l_pDisparition->m_kmapparition, l_sTemplate) : "---");
-                AddLabelLine(29483, Phrase(l_pDisparition ? 10069 : 8921));
-                for (const JDD_Defaut* l_pEvent : {l_pApparition, l_pDisparition})
-                    if (l_pEvent && l_oJournal.m_iPhase != 0) PrintJDDContexte(*l_pEvent);
-                l += l_bPair ? 2 : 1;
-            }
+            std::vector<std::string> l_Textes;
+            PlayFieldList(kChampTextesJournal, l_Textes);
+            PrintJDDEvenements(l_oJournal, l_Events, l_Textes, l_bDisposition);
         }
     }
     if (m_iDetail) PrintItemList();
     AddSeparator();
+}
+
+void CTracePrinter::PrintJDDEvenements(const JDD_Data& p_oJournal, const std::vector<const JDD_Defaut*>& p_Events,
+                                       const std::vector<std::string>& p_Textes, bool p_bDisposition) {
+    const size_t l_iCount = p_Events.size();
+    const bool l_bPremiere = p_oJournal.m_iPhase != 0;
+    if (p_bDisposition && !l_bPremiere) {
+        for (size_t l = 0; l < l_iCount; ++l)
+            PrintJDDEvenementPhase2(*p_Events[l], ItemAt(p_Textes, static_cast<std::ptrdiff_t>(l)));
+        return;
+    }
+    // The rows of the first layout's screen: an appearance followed by the disappearance of the
+    // same fault makes one row; a disappearance alone has no appearance mileage, and a fault that
+    // disappeared is intermittent.
+    struct Row {
+        const JDD_Defaut* apparition;
+        const JDD_Defaut* disparition;
+        std::string code;
+        std::string texte;
+    };
+    std::vector<Row> l_Rows;
+    for (size_t l = 0; l < l_iCount;) {
+        const JDD_Defaut& l_oRecord = *p_Events[l];
+        const JDD_Defaut* l_pNext = l + 1 < l_iCount ? p_Events[l + 1] : nullptr;
+        const bool l_bPair = l_oRecord.m_apparition != 0 && l_pNext &&
+                             rt::EqualNoCase(l_oRecord.m_codedef, l_pNext->m_codedef) && l_pNext->m_apparition == 0;
+        const JDD_Defaut* l_pApparition = l_oRecord.m_apparition != 0 ? &l_oRecord : nullptr;
+        const JDD_Defaut* l_pDisparition = l_bPair ? l_pNext : l_pApparition ? nullptr : &l_oRecord;
+        std::string l_sTexte =
+            !l_oRecord.m_textes.empty() ? l_oRecord.m_textes : ItemAt(p_Textes, static_cast<std::ptrdiff_t>(l));
+        l_Rows.push_back({l_pApparition, l_pDisparition,
+                          std::string(l_oRecord.m_codedef, strnlen(l_oRecord.m_codedef, sizeof l_oRecord.m_codedef)),
+                          std::move(l_sTexte)});
+        l += l_bPair ? 2 : 1;
+    }
+    const std::string l_sTemplate = Phrase(24901);
+    for (const Row& l_Row : l_Rows) {
+        AddLabelLine(2870, l_Row.code);
+        if (!l_Row.texte.empty())
+            AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"), l_Row.texte));
+        AddLabelLine(109742, l_Row.apparition ? Mileage(l_Row.apparition->m_kmapparition, l_sTemplate) : "---");
+        AddLabelLine(109743, l_Row.disparition ? Mileage(l_Row.disparition->m_kmapparition, l_sTemplate) : "---");
+        AddLabelLine(29483, Phrase(l_Row.disparition ? 10069 : 8921));
+        if (!l_bPremiere) continue; // an element that does not tell the layout, read as the second
+        // As the context page counts them: the rows of the same code.
+        const auto l_iOccurrences = std::count_if(
+            l_Rows.begin(), l_Rows.end(), [&](const Row& p_Other) { return rt::Equal(p_Other.code, l_Row.code); });
+        AddLabelLine(109749, std::to_string(l_iOccurrences));
+        for (const JDD_Defaut* l_pEvent : {l_Row.apparition, l_Row.disparition})
+            if (l_pEvent) PrintJDDContexte(*l_pEvent);
+    }
+}
+
+void CTracePrinter::PrintJDDEvenementPhase2(const JDD_Defaut& p_oRecord, const std::string& p_sTexte) {
+    auto l_Capitalised = [this](long p_lPhrase) {
+        std::string l_sText = Phrase(p_lPhrase);
+        strip_etoiles_and_capitalize(l_sText);
+        return l_sText;
+    };
+    // The code as its screen and its context page write it: a fault of the OBD kind with its letter.
+    std::string l_sCode(p_oRecord.m_codedef, strnlen(p_oRecord.m_codedef, sizeof p_oRecord.m_codedef));
+    if (p_oRecord.m_typedefaut == 1) {
+        std::string l_sLettres, l_sBrut;
+        TranscodageOBD().Transcoder(l_sCode, l_sLettres, l_sBrut);
+        if (!l_sLettres.empty()) l_sCode = l_sLettres;
+    }
+    AddLabelLine(2870, l_sCode);
+    // The fault's label ends the event's text on its screen.
+    const size_t l_iTab = p_sTexte.rfind('\t');
+    const std::string l_sLibelle = l_iTab == std::string::npos ? p_sTexte : p_sTexte.substr(l_iTab + 1);
+    if (!l_sLibelle.empty())
+        AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"), l_sLibelle));
+    AddLine(Pair(l_Capitalised(122415), l_Capitalised(p_oRecord.m_apparition == 1 ? 122402 : 122403)));
+    for (const LigneContexteJDD& l_Ligne : LignesAffichees(LignesContexteJDDPhase2(p_oRecord, Language()))) {
+        std::string l_sValeur = l_Ligne.valeur;
+        std::string l_sUnite = l_Ligne.unite;
+        l_sUnite.erase(0, l_sUnite.find_first_not_of(' '));
+        l_sUnite.erase(l_sUnite.find_last_not_of(' ') + 1);
+        if (!l_sUnite.empty()) JoindreUnite(l_sValeur, l_sUnite, m_iRTLMode != 0);
+        AddLine(Indented(Pair(l_Ligne.titre, l_sValeur)));
+    }
 }
 
 void CTracePrinter::PrintJDDContexte(const JDD_Defaut& p_oRecord) {

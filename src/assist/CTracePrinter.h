@@ -13,6 +13,7 @@
 
 class TWindow;
 struct JDD_Defaut;
+class JDD_Data;
 
 class CTracePrinter {
 public:
@@ -135,6 +136,11 @@ public:
     // The lines of the last usual screen that no key answered (shown while the vehicle was read),
     // when the card just printed was that screen.
     std::vector<std::string> m_LastWaitLines;
+    // The journal file of the last journal element, when its screen's card prints its events (a
+    // second-layout journal), else empty; and what that card printed last (mode, sort and order of
+    // the events), which it does not print again while it stays the same.
+    std::string m_sJournalEcran;
+    std::string m_sJournalImprime;
 
 private:
     // The interface's dictionary while the trace prints in another one ("THESAUFR"), else empty.
@@ -170,6 +176,17 @@ private:
     void PrintZoneLines(const std::vector<std::pair<long, int>>& p_Lines, bool p_bDetailOnly);
     // The values a journal event of the first layout froze, under the moment it tells.
     void PrintJDDContexte(const JDD_Defaut& p_oRecord);
+    // The journal file a journal element names (its field 32), read in the layout it tells (then
+    // `p_bDisposition`), else in the vehicle's: false when it names none or the file does not open.
+    bool LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath, bool& p_bDisposition);
+    // The events given of a journal, in that order, each with the text its screen gave it (empty
+    // when not known), as its screen showed them. A journal whose layout the trace did not tell
+    // prints as the traces of that time printed it: its rows, without their values.
+    void PrintJDDEvenements(const JDD_Data& p_oJournal, const std::vector<const JDD_Defaut*>& p_Events,
+                            const std::vector<std::string>& p_Textes, bool p_bDisposition);
+    // A second-layout event: its code as its screen wrote it, its label, the event, and the page of
+    // its context, row for row.
+    void PrintJDDEvenementPhase2(const JDD_Defaut& p_oRecord, const std::string& p_sTexte);
     void PrintDownloadLaunch();
     void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines, bool p_bKey);
     void PrintPVNReport(const std::string& p_sHeading);

@@ -32,6 +32,9 @@ struct JDD_Defaut {
     std::array<JDD_VarAss, kMaxVarAss> m_tVarAss;
     char m_code_UCE[3];   // two-character ECU code, NUL-terminated; empty in the first layout
     uint8_t m_typedefaut; // fault-type byte of the second layout; 0 in the first
+    // The event's place among the records of the journal file it was read from, from 0; -1 when
+    // not known. The journal's screens reorder their copy of the events: the place still names it.
+    int32_t m_iRang = -1;
 };
 
 class JDD_Data {

@@ -162,6 +162,17 @@ constexpr int kChampPhaseJournal = 186;
 // cell does not document): the indexes of their records in the file, from 0, in the screen's
 // order, separated by blanks; empty when it showed none. An element without it prints them all.
 constexpr int kChampEvenementsJournal = 187;
+// The text each event that field names had on the journal's screen, one item an event, in the
+// same order (a journal element), or in the order of kChampOrdreJournal (a journal screen's card).
+constexpr int kChampTextesJournal = 188;
+// "1" on the element of a second-layout journal: its screen lists the events in the order its
+// technician chose, which the journal screen's card (type 8) records with them; the element
+// prints the journal's head alone.
+constexpr int kChampJournalALEcran = 189;
+// On the journal screen's card (type 8) of a second-layout journal whose events its screen listed:
+// the indexes, in the file its element names, of the events in the order the screen listed them,
+// separated by blanks.
+constexpr int kChampOrdreJournal = 190;
 
 // What a VIN entry before a remote service showed: "1" in kChampQuestionConnexion when the question
 // whether the tool's Internet link is there was asked (its answer in field 65), "1" in

@@ -30,6 +30,7 @@
 #include "tree/Exec.h"
 #include "tree/Tree.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string>
@@ -508,10 +509,17 @@ void VOQ_Manager::traceLireJDD(IdCard* p_pCard) {
             m_pTrace->TStore(3, kChampPhaseJournal, l_pAnswer->m_journal.m_iPhase != 0 ? "1" : "0");
             // The cell that read it still stands: the engine shows the journal after its trace.
             std::string l_sEvenements;
+            std::vector<std::string> l_Textes;
             if (l_pAnswer->status_1 == Status::_NO_ERROR)
-                for (const auto& l_Evenement : m_oMoteurSGML.JournalEventsShown(l_pAnswer->m_journal))
+                for (const auto& l_Evenement : m_oMoteurSGML.JournalEventsShown(l_pAnswer->m_journal)) {
                     l_sEvenements += (l_sEvenements.empty() ? "" : " ") + std::to_string(l_Evenement.index);
+                    l_Textes.push_back(l_Evenement.text);
+                }
             m_pTrace->TStore(3, kChampEvenementsJournal, l_sEvenements);
+            for (const std::string& l_sTexte : l_Textes)
+                m_pTrace->TStore(3, kChampTextesJournal, l_sTexte);
+            // A second-layout journal's screen sorts its events: its card tells them in its order.
+            if (l_pAnswer->m_journal.m_iPhase == 0) m_pTrace->TStore(3, kChampJournalALEcran, "1");
             EnteteJournalTrace(l_pAnswer->m_journal);
         }
     }
@@ -526,6 +534,22 @@ void VOQ_Manager::traceAfficherJDD(IdCard* p_pCard) {
         m_pTrace->TStore(3, 55, l_pAnswer->retour);
         m_pTrace->TStore(3, 174, l_pAnswer->libelle1);
         m_pTrace->TStore(3, 175, l_pAnswer->libelle2);
+        // The events of a second-layout journal in the order its screen listed them, once it listed
+        // them (a sort chosen), with their texts.
+        const auto* l_pParam = RequestAs<ParamAfficherJDD>(p_pCard);
+        if (l_pParam && l_pParam->journal.m_iPhase == 0 && l_pAnswer->libelle2 != StatusAfficherJDD::LIBELLE_AUCUN &&
+            !l_pAnswer->libelle2.empty()) {
+            const JDD_Data& l_Journal = l_pParam->journal;
+            const size_t l_iNombre = std::min<size_t>(l_Journal.m_nbdefauts, l_Journal.m_pDefauts.size());
+            std::string l_sOrdre;
+            for (size_t i = 0; i < l_iNombre; ++i) {
+                const JDD_Defaut& l_Evenement = l_Journal.m_pDefauts[i];
+                if (l_Evenement.m_iRang < 0) continue;
+                l_sOrdre += (l_sOrdre.empty() ? "" : " ") + std::to_string(l_Evenement.m_iRang);
+                m_pTrace->TStore(3, kChampTextesJournal, l_Evenement.m_textes);
+            }
+            m_pTrace->TStore(3, kChampOrdreJournal, l_sOrdre);
+        }
     }
     TraceCardEnd(12, 8);
 }

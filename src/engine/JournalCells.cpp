@@ -19,6 +19,7 @@
 #include "phrases/phrases.h"
 #include "runtime/text.h"
 #include "tree/CellContent.h"
+#include "tree/Contexte.h"
 #include "tree/Tree.h"
 
 #include <cstring>
@@ -66,7 +67,7 @@ public:
         line.concatFreeText(std::to_string(d.m_kmapparition) + " km\t");
         line.setTextFormat(2);
         line.concatCode(d.m_apparition ? PHRASE_APPEARANCE : PHRASE_DISAPPEARANCE, "THESAU");
-        line.concatFreeText("-");
+        line.concatFreeText(" - ");
         line.concatFreeText(Label(d.m_fam) + "\n\t");
         const std::string text = Expanded(Markup(d));
         if (!text.empty())
@@ -126,6 +127,24 @@ std::string CellSentences(TreeCell* cell, const std::string& code) {
 }
 } // namespace
 
+std::string Action_React::VehicleInternalName() const {
+    // As the vehicle's identification gave it, else as the road set it, else the name of the type
+    // the road took (a road that identifies nothing, as the gearbox's journal).
+    std::string name = ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne();
+    if (!name.empty() || !Context) return name;
+    name = Context->GetNomInterne();
+    if (!name.empty()) return name;
+    int32_t sockets16 = 0;
+    const std::string type = Context->GetTypeCommercial(sockets16);
+    if (type.empty()) return name;
+    BdD_IntName base;
+    if (base.open("")) {
+        base.getNomInterneViaDAM(type, Context->GetSerialNumber(), name);
+        base.close();
+    }
+    return name;
+}
+
 std::vector<Action_React::JournalEventShown> Action_React::JournalEventsShown(const JDD_Data& p_Journal) {
     const std::string currentFamily = Current_Calculo.Familly;
     const std::string familyCode = FamilyCode(currentFamily);
@@ -136,7 +155,7 @@ std::vector<Action_React::JournalEventShown> Action_React::JournalEventsShown(co
         textes[i] = p_Journal.m_pDefauts[i].m_textes;
     std::vector<char> handled(n, 0);
     const bool phase1 = p_Journal.m_iPhase != 0;
-    JournalTexts texts(ZORVANE_GlobalExternalData::gObj()->getContext()->GetNomInterne(), currentFamily);
+    JournalTexts texts(VehicleInternalName(), currentFamily);
     std::vector<JournalEventShown> shown;
 
     for (size_t i = 0; i < n; ++i) {
@@ -207,6 +226,7 @@ int Action_React::React_To_LireJDD(List_IdCard* p_pList) {
         for (const JournalEventShown& event : JournalEventsShown(journal)) {
             shown.m_pDefauts.push_back(journal.m_pDefauts[event.index]);
             shown.m_pDefauts.back().m_textes = event.text;
+            shown.m_pDefauts.back().m_iRang = static_cast<int32_t>(event.index);
         }
         shown.m_nbdefauts = static_cast<uint32_t>(shown.m_pDefauts.size());
         if (shown.m_nbdefauts == 0 && journal.m_iPhase == 0) {

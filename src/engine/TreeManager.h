@@ -374,6 +374,8 @@ public:
     // documents, each appearance followed by its disappearance; in the second those whose family
     // is known.
     std::vector<JournalEventShown> JournalEventsShown(const JDD_Data& p_Journal);
+    // The internal name of the vehicle in hand, which names the texts of its journals' events.
+    std::string VehicleInternalName() const;
 
 protected:
     // The restart request of a screen: "$PH$61112" to TRACE.TXT and the session-trace card

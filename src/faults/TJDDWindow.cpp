@@ -351,9 +351,12 @@ TJDDWindowPhase2::TJDDWindowPhase2(TWindow* parent, const std::string& title, co
                 m_rAppDroite[i] = Row(mid - h - 25, mid - 60, p.top, i);
                 m_rDispDroite[i] = Row(p.left, mid - h - 25, p.top, i);
             } else {
-                const int half = (mid + end) / 2;
+                // The two value columns share what the labels leave, wide enough for their headings'
+                // longest word.
+                const int start = mid - 30;
+                const int half = (start + end) / 2;
                 m_rLibDroite[i] = Row(p.left, mid + 50, p.top, i);
-                m_rAppDroite[i] = Row(mid, half, p.top, i);
+                m_rAppDroite[i] = Row(start, half, p.top, i);
                 m_rDispDroite[i] = Row(half, end, p.top, i);
             }
         }
@@ -454,8 +457,11 @@ void TJDDWindowPhase2::PaintZonePrincipale(TDC& dc) {
     dc.SelectObject(FontManager::GetNormal(1));
     DrawLabel(dc, m_sL[4], m_rLibDroite[0]);
     dc.SelectObject(FontManager::GetNormal(0));
-    DrawLabel(dc, m_sL[2], m_rAppDroite[2]);
-    DrawLabel(dc, m_sL[3], m_rDispDroite[2]);
+    // The columns' headings take the two rows above the values, on two lines when one is too short.
+    for (const auto& [heading, column] : {std::pair{&m_sL[2], m_rAppDroite}, std::pair{&m_sL[3], m_rDispDroite}}) {
+        const TRect cell(column[1].left, column[1].top, column[2].right, column[2].bottom);
+        DrawLabel(dc, *heading, cell, false);
+    }
     for (int i = 0; i < 4; ++i)
         DrawLabel(dc, m_sL[7 + i], m_rLibDroite[3 + i]);
     UpdateValeursDefaut(dc);

@@ -13,6 +13,7 @@
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "faults/TJDDWindow.h"
+#include "measure/TFenetreBis.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/text.h"
 #include "winlib/dialvariable.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -33,6 +35,19 @@ protected:
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
         ChooseInMenu(4);
         SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    }
+    // The lines without the blanks that indent them.
+    static std::vector<std::string> Unindented(std::vector<std::string> lines) {
+        for (std::string& line : lines)
+            line.erase(0, line.find_first_not_of(' '));
+        return lines;
+    }
+    // From a journal list of the second layout back to the fault list: the list, the sort and the
+    // mode each left by F1.
+    void LeaveTheJournal() {
+        PressWhenOnTop<TJDDWindowPhase2>(VK_F1);
+        PressWhenOnTop<TDlgMenuWindow>(VK_F1);
+        PressWhenOnTop<TDlgMenuWindow>(VK_F1);
     }
     void RunToTheEnd() {
         EXPECT_EQ(Run(), 0);
@@ -258,8 +273,8 @@ TEST_F(RealModeMessagesTest, TheShippedRulesWalkTheFaultsAndTheVehicleTests) {
 
 // With the rules the demo ships, the gearbox keeps a fault journal of the second layout, which the
 // driver writes where the setup says: the fault list offers F5, the journal's expert screen lists
-// the gearbox's events, and the trace's print holds them, and not the events of an ECU the journal's
-// screen does not know.
+// the gearbox's events, and the trace's print holds them once the screen is left, and not the events
+// of an ECU the journal's screen does not know.
 TEST_F(RealModeMessagesTest, TheShippedRulesGiveTheGearboxAJournalThatTheTraceKeeps) {
     Scenario(ShippedRules());
     inst.WriteFile("JDD_BVM.BIN", inst.ReadFile("EXE/JDD_BVM.BIN")); // beside the rules, as they ship
@@ -278,8 +293,9 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGiveTheGearboxAJournalThatTheTraceKe
             window.GetList()->GetString(row, i);
             rows.push_back(row.substr(0, row.find('\t')));
         }
-        lines = PrintedRunningTrace();
     });
+    LeaveTheJournal();
+    WhenOnTop<CLectureDefautsForm>([&lines](CLectureDefautsForm&) { lines = Unindented(PrintedRunningTrace()); });
     Display().Do("quit", [] { PostQuitMessage(0); });
     RunToTheEnd();
 
@@ -288,10 +304,105 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGiveTheGearboxAJournalThatTheTraceKe
     EXPECT_EQ(rows, (std::vector<std::string>{"61020 km", "61544 km", "62310 km", "63012 km"}));
     const std::string all = Joined(lines);
     for (const char* line :
-         {"kilométrage total : 63480 km", "Code défaut : 0715", "apparition : 61020 km", "disparition : 61544 km",
-          "Code défaut : 0730", "apparition : 62310 km", "Code défaut : 0850", "apparition : 63012 km"})
+         {"kilométrage total : 63480 km", "Code défaut : P0730", "Code défaut : P0850", "Kilométrage : 61020 km",
+          "Kilométrage : 61544 km", "Kilométrage : 62310 km", "Kilométrage : 63012 km"})
         EXPECT_EQ(Starting(lines, line), 1u) << line << "\n" << all;
+    EXPECT_EQ(Starting(lines, "Code défaut : P0715"), 2u) << all;
     EXPECT_EQ(Starting(lines, "Code défaut : 0100"), 0u) << all;
+    EXPECT_EQ(Starting(lines, "Code défaut : P0100"), 0u) << all;
+}
+
+// The journal of the second layout as the technician sorts it: the print lists its events once, in
+// the order the screen listed them (by family: from the highest mileage down), each with the code,
+// the label and the event the screen gave it and the values of its context page, row for row; the
+// mode and the sort once, however many keys the list took.
+TEST_F(RealModeMessagesTest, TheGearboxJournalPrintsEachEventsContextInTheScreensOrder) {
+    Scenario(ShippedRules());
+    inst.WriteFile("JDD_BVM.BIN", inst.ReadFile("EXE/JDD_BVM.BIN"));
+    ToTheGearboxJournal();
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    PressWhenOnTop<TDlgMenuWindow>(VK_DOWN); // the expert screen
+    Press(VK_RETURN);
+    PressWhenOnTop<TDlgMenuWindow>(VK_RETURN); // sorted by family
+    std::vector<std::string> rows;
+    WhenOnTop<TJDDWindowPhase2>([&](TJDDWindowPhase2& window) {
+        for (int i = 0; window.GetList() && i < window.GetList()->GetCount(); ++i) {
+            std::string row;
+            window.GetList()->GetString(row, i);
+            rows.push_back(row);
+        }
+    });
+    // The context pages of the first two events, each left by Enter.
+    std::vector<std::vector<std::string>> pages;
+    for (int event = 0; event < 2; ++event) {
+        if (event > 0) PressWhenOnTop<TJDDWindowPhase2>(VK_DOWN);
+        PressWhenOnTop<TJDDWindowPhase2>(VK_RETURN);
+        WhenOnTop<TFenetreBis>([&pages](TFenetreBis& page) {
+            std::vector<std::string> values;
+            for (const TParamIHM& row : page.getEcranParam().getParams()) {
+                std::string value = row.m_strValeur;
+                std::string unit = row.m_strUnite;
+                unit.erase(0, unit.find_first_not_of(' '));
+                if (!unit.empty()) value += " " + unit;
+                values.push_back(row.m_strLibelle + " : " + value);
+            }
+            pages.push_back(values);
+        });
+        Press(VK_RETURN);
+    }
+    LeaveTheJournal();
+    std::vector<std::string> lines;
+    WhenOnTop<CLectureDefautsForm>([&lines](CLectureDefautsForm&) { lines = Unindented(PrintedRunningTrace()); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    RunToTheEnd();
+
+    const std::string all = Joined(lines);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const auto& [row, km, label] : {std::tuple{0, "63012 km", "Contacteur de position du levier"},
+                                         std::tuple{1, "62310 km", "Électrovanne de séquence"},
+                                         std::tuple{2, "61544 km", "Capteur de vitesse de sortie"},
+                                         std::tuple{3, "61020 km", "Capteur de vitesse de sortie"}}) {
+        EXPECT_EQ(rows[static_cast<size_t>(row)].rfind(km, 0), 0u) << rows[static_cast<size_t>(row)];
+        EXPECT_NE(rows[static_cast<size_t>(row)].find(label), std::string::npos) << rows[static_cast<size_t>(row)];
+        EXPECT_NE(rows[static_cast<size_t>(row)].find(" - "), std::string::npos) << rows[static_cast<size_t>(row)];
+    }
+    // Each event once, in the screen's order, with its code, label, event and context.
+    const std::vector<std::string> blocks[] = {
+        {"Code défaut : P0850", "Libellé du défaut : Contacteur de position du levier", "Événement : Apparition",
+         "Kilométrage : 63012 km"},
+        {"Code défaut : P0730", "Libellé du défaut : Électrovanne de séquence", "Événement : Apparition",
+         "Kilométrage : 62310 km"},
+        {"Code défaut : P0715", "Libellé du défaut : Capteur de vitesse de sortie", "Événement : Disparition",
+         "Kilométrage : 61544 km"},
+        {"Code défaut : P0715", "Libellé du défaut : Capteur de vitesse de sortie", "Événement : Apparition",
+         "Kilométrage : 61020 km"},
+    };
+    size_t at = 0;
+    for (const auto& block : blocks)
+        for (const std::string& line : block) {
+            const auto found = std::find(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.end(), line);
+            ASSERT_NE(found, lines.end()) << line << "\n" << all;
+            at = static_cast<size_t>(found - lines.begin()) + 1;
+        }
+    // The context pages shown, row for row, under their events.
+    ASSERT_EQ(pages.size(), 2u);
+    for (size_t page = 0; page < pages.size(); ++page) {
+        const auto head = std::find(lines.begin(), lines.end(), blocks[page][3]);
+        ASSERT_NE(head, lines.end()) << all;
+        EXPECT_GE(pages[page].size(), 5u);
+        for (size_t row = 0; row < pages[page].size(); ++row)
+            EXPECT_EQ(head + static_cast<std::ptrdiff_t>(row) < lines.end() ? *(head + static_cast<std::ptrdiff_t>(row))
+                                                                            : std::string(),
+                      pages[page][row])
+                << all;
+    }
+    for (const char* line : {"Tension batterie : 14.50 V", "Température d'eau : 92.00 °C", "Clé absente"})
+        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+    EXPECT_EQ(Starting(lines, "Mode: Affichage expert"), 1u) << all;
+    EXPECT_EQ(Starting(lines, "Fichier du journal: Tri par famille"), 1u) << all;
+    for (const char* code : {"Code défaut : 0715", "Code défaut : 0730", "Code défaut : 0850"})
+        EXPECT_EQ(Starting(lines, code), 0u) << code << "\n" << all;
+    EXPECT_EQ(all.find("Libellé du défaut non disponible"), std::string::npos) << all;
 }
 
 // F6 on a fault that the driver says has associated values, but gives none: the dialog says so

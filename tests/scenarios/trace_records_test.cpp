@@ -350,11 +350,17 @@ TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
     ASSERT_NE(last, lines.end()) << all;
     ASSERT_GT(last - lines.begin(), 0);
     EXPECT_EQ(*(last - 1), "apparition : ---") << all;
-    const std::vector<std::string> frozen(last + 1, std::min(last + 7, lines.end()));
+    const std::vector<std::string> frozen(last + 1, std::min(last + 8, lines.end()));
     for (const char* value :
          {"état : Défaut fugitif", "À la disparition :", "    Tension batterie : 14 V",
           "    État de la clé : Moteur tournant", "    Température extérieure : ---", "    Température d'eau : 92 °C"})
         EXPECT_TRUE(Has(frozen, std::string(value))) << value << "\n" << Joined(frozen);
+    // Each row with the label and the count of the rows of its fault that the screen gave it.
+    const auto journal = std::find(lines.begin(), lines.end(), "kilométrage total : 56762 km");
+    const std::vector<std::string> rows(journal, lines.end());
+    EXPECT_EQ(Starting(rows, "Libellé du défaut : "), 4u) << all;
+    EXPECT_TRUE(Has(rows, "Libellé du défaut : Capteur de température d'huile.")) << all;
+    EXPECT_EQ(Starting(rows, "nombre d'occurrences : 1"), 4u) << all;
     // No phrase reference reaches the print.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("@P") != std::string::npos; }),

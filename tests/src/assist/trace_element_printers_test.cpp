@@ -32,7 +32,7 @@ std::string Dictionary(const std::string& mileage) {
         131201, 133852, 133853, 133854, 133855, 133856, 133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398,
         137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811,
         998813, 998814, 998815, 998816, 998817, 998818, 998819, 91153,  109745, 109746, 4525,   109750, 45057,  4545,
-        36366,  83600,  43299,  83601,  999300, 999301, 999302};
+        36366,  83600,  43299,  83601,  999300, 999301, 999302, 109749, 122415, 122402, 122403, 54122};
     std::string text;
     for (long n : kPlain)
         text += std::to_string(n) + "\tp" + std::to_string(n) + "\n";
@@ -309,9 +309,50 @@ TEST_F(ElementPrinterTest, TheFaultJournalsLayoutAndFrozenValues) {
     journals["P1.jdd"] = ReadAll(std::string(RZ_FIXTURES_DIR) + "/jdd/journal-phase1.bin");
     EXPECT_EQ(Printed({{106, {{32, "P1.jdd"}, {186, "1"}}}}, 0),
               (std::vector<std::string>{"p109741 : 56762 km", "p100139 : p14053", "p2870 : P01", "p109742 : 1000 km",
-                                        "p109743 : ---", "p29483 : p8921", "P109745 : ", "    P4525 : 7 V",
-                                        "    P109750 : p36366", "    P45057 : 70000 °C", "    P4545 : 12.500000 °C",
-                                        "p2870 : C12", "p109742 : ---", "p109743 : ---", "p29483 : p10069", ""}));
+                                        "p109743 : ---", "p29483 : p8921", "p109749 : 1",
+                                        "P109745 : ", "    P4525 : 7 V", "    P109750 : p36366",
+                                        "    P45057 : 70000 °C", "    P4545 : 12.500000 °C", "p2870 : C12",
+                                        "p109742 : ---", "p109743 : ---", "p29483 : p10069", "p109749 : 1", ""}));
+}
+
+// A second-layout journal whose screen listed its events: the reading's element prints the
+// journal's head, the screen's card the mode, the sort and each event in the order the screen
+// listed them, with its label and its context page; the same card again (a key on the same list)
+// prints its key alone, and another sort lists them again.
+TEST_F(ElementPrinterTest, ASecondLayoutJournalPrintsWithItsScreensOrder) {
+    journals["P2.jdd"] = ReadAll(std::string(RZ_FIXTURES_DIR) + "/jdd/journal-phase2.bin");
+    const Item element = {106, {{32, "P2.jdd"}, {186, "0"}, {187, "0 1"}, {189, "1"}}};
+    const Item listed = {
+        8, {{174, "@P473-THESAU"}, {175, "@P14053-THESAU"}, {190, "1 0"}, {188, "x\tDeux#y\tUn"}, {5, "10"}}};
+    Item again = listed;
+    again.fields.back() = {5, "4"};
+    Item resorted = again;
+    resorted.fields[1] = {175, "@P473-THESAU"};
+    resorted.fields[2] = {190, "0 1"};
+    resorted.fields[3] = {188, "y\tUn#x\tDeux"};
+    const std::vector<std::string> lines = Printed({element, listed, again, resorted}, 0);
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    std::vector<std::string> codes, labels;
+    for (const std::string& l : lines) {
+        if (l.rfind("p2870 : ", 0) == 0) codes.push_back(l.substr(8));
+        if (l.rfind("p998811 : ", 0) == 0) labels.push_back(l.substr(10));
+    }
+    ASSERT_EQ(codes.size(), 4u) << all;
+    EXPECT_NE(codes[0], codes[1]) << all;
+    EXPECT_EQ(codes[0], codes[3]) << all;
+    EXPECT_EQ(codes[1], codes[2]) << all;
+    EXPECT_EQ(labels, (std::vector<std::string>{"Deux", "Un", "Un", "Deux"})) << all;
+    // The head once, before the events; each event's mileage heads its context page.
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "p100139 : p473"), 1) << all;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("    P54122 : ", 0) == 0; }),
+              4)
+        << all;
+    // The mode and the sort of each list once.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("p90261") == 0; }), 2)
+        << all;
 }
 
 // The journal's display: the mode and the sort chosen print in words; the "none chosen" a new

@@ -185,10 +185,55 @@ TEST_F(DiagnosisWritersTest, AJournalReadIsKeptBesideTheTrace) {
         auto card = Card(new ParamLireJDD, a, 3);
         voq->trace_param_returned(card.get());
         fields.insert(fields.end(), {R(3, 32, r.copy), R(3, 186, std::to_string(r.phase)), R(3, 187, r.shown)});
+        // The text each event shown had on its screen, one item an event.
+        for (size_t shown = 0; shown < std::string(r.shown).size(); shown += 2)
+            fields.push_back(R(3, 188, "*"));
+        // A second-layout journal's screen lists the events: its card tells them.
+        if (r.phase == 0) fields.push_back(R(3, 189, "1"));
     }
-    EXPECT_EQ(Fields(), fields);
+    std::vector<TraceRecord> written = Fields();
+    for (TraceRecord& f : written)
+        if (f.code == 188 && !f.text.empty()) f.text = "*";
+    EXPECT_EQ(written, fields);
     for (const char* copy : {"JDD.BIN", "JDD_2.BIN", "JDD_3.BIN"})
         EXPECT_EQ(inst.ReadFile(std::string("TRACES/") + copy), "journal") << copy;
+}
+
+// The journal screen's card of a second-layout journal tells, once its screen listed the events
+// (a sort chosen), their places in the file in the order it listed them, with their texts; before
+// that, and for a first-layout journal, neither.
+TEST_F(DiagnosisWritersTest, AJournalsScreenTellsItsEventsInItsOrder) {
+    const struct {
+        int phase;
+        const char* sort;
+        std::vector<TraceRecord> added;
+    } cases[] = {
+        {0, "@P121660-THESAU", {R(3, 188, "texte 2"), R(3, 188, "texte 0"), R(3, 190, "2 0")}},
+        {0, StatusAfficherJDD::LIBELLE_AUCUN, {}},
+        {1, "@P121660-THESAU", {}},
+    };
+    for (const auto& c : cases) {
+        auto* request = new ParamAfficherJDD;
+        request->journal.m_iPhase = c.phase;
+        for (int place : {2, 0}) {
+            JDD_Defaut event;
+            event.m_iRang = place;
+            event.m_textes = "texte " + std::to_string(place);
+            request->journal.m_pDefauts.push_back(event);
+        }
+        request->journal.m_nbdefauts = 2;
+        auto* answer = new StatusAfficherJDD;
+        answer->libelle1 = "@P140765-THESAU";
+        answer->libelle2 = c.sort;
+        answer->item = 1;
+        answer->SetHitKey(Key(Key::_PREV));
+        auto card = Card(request, answer);
+        Write(card.get());
+        std::vector<TraceRecord> fields = {R(3, 2, "1"), R(3, 5, "4"), R(3, 55, "-1"), R(3, 174, "@P140765-THESAU"),
+                                           R(3, 175, c.sort)};
+        fields.insert(fields.end(), c.added.begin(), c.added.end());
+        EXPECT_EQ(Fields(), fields) << c.phase << " " << c.sort;
+    }
 }
 
 TEST_F(DiagnosisWritersTest, FaultReadings) {

@@ -121,16 +121,17 @@ protected:
 };
 
 TEST_F(JournalCellsTest, PhaseOneShowsTheCurrentFamilysEventsPairedWithTheCellsText) {
-    const ParamAfficherJDD* request = React(Journal(1, {
-                                                           {"ABC", "02", 1, 90}, // another family
-                                                           {"P01", "01", 1, 100},
-                                                           {"ABD", "02", 1, 120}, // passed by the pairing
-                                                           {"p01", "01", 0, 150},
-                                                           {"P02", "01", 0, 200}, // a disappearance first
-                                                           {"P01", "01", 1, 300},
-                                                           {"P02", "01", 1, 310}, // left out after it
-                                                           {"ZZZ", "01", 1, 400}, // no text in the cell
-                                                       }),
+    const ParamAfficherJDD* request = React(Journal(1,
+                                                    {
+                                                        {"ABC", "02", 1, 90}, // another family
+                                                        {"P01", "01", 1, 100},
+                                                        {"ABD", "02", 1, 120}, // passed by the pairing
+                                                        {"p01", "01", 0, 150},
+                                                        {"P02", "01", 0, 200}, // a disappearance first
+                                                        {"P01", "01", 1, 300},
+                                                        {"P02", "01", 1, 310}, // left out after it
+                                                        {"ZZZ", "01", 1, 400}, // no text in the cell
+                                                    }),
                                             1);
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->com_problem, 0);
@@ -153,23 +154,25 @@ TEST_F(JournalCellsTest, PhaseTwoLinesCarryMileageEventFamilyAndFaultText) {
     const ParamAfficherJDD* request =
         React(Journal(0, {
                              {"0100", "INJ", 1, 1200, "05"},
-                             {"0100", "", 1, 1300, "05"},     // no family code: left out
-                             {"0100", "INJ", 0, 1500, "05"},  // the same fault: no second query
+                             {"0100", "", 1, 1300, "05"},           // no family code: left out
+                             {"0100", "INJ", 0, 1500, "05"},        // the same fault: no second query
                              {"0115", "INJ", 1, 1600, "05", "", 1}, // several phrases, code kind 1
                              {"0115", "INJ", 1, 1700, "05", "", 0}, // cached with the first's markup
-                             {"C100", "ABS", 1, 1800, "81"},  // no phrase
-                             {"0200", "XYZ", 0, 1900, "05"},  // unknown family and fault
+                             {"C100", "ABS", 1, 1800, "81"},        // no phrase
+                             {"0200", "XYZ", 0, 1900, "05"},        // unknown family and fault
                          }));
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->journal.m_iPhase, 0);
     const std::vector<std::string> shown = Shown(request->journal);
     const std::vector<std::string> expected = {
-        "0100 1200 +|1200 km\tApparition-Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
-        "0100 1500 -|1500 km\tDisparition-Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
-        "0115 1600 +|1600 km\tApparition-Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce code.",
-        "0115 1700 +|1700 km\tApparition-Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce code.",
-        "C100 1800 +|1800 km\tApparition-Antiblocage des roues\n\tLibellé du défaut non disponible",
-        "0200 1900 -|1900 km\tDisparition-INJ\n\tLibellé du défaut non disponible",
+        "0100 1200 +|1200 km\tApparition - Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
+        "0100 1500 -|1500 km\tDisparition - Injection diesel haute pression\n\tDébitmètre d'air : circuit ouvert",
+        "0115 1600 +|1600 km\tApparition - Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce "
+        "code.",
+        "0115 1700 +|1700 km\tApparition - Injection diesel haute pression\n\tPlusieurs défauts possibles pour ce "
+        "code.",
+        "C100 1800 +|1800 km\tApparition - Antiblocage des roues\n\tLibellé du défaut non disponible",
+        "0200 1900 -|1900 km\tDisparition - INJ\n\tLibellé du défaut non disponible",
     };
     EXPECT_EQ(shown, expected);
     const std::string debug = inst.Debug();

@@ -7,6 +7,7 @@
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "runtime/canvas.h"
 #include "runtime/paths.h"
 #include "screens/AutomateJDDPhase2.h"
 #include "support/screen.h"
@@ -230,6 +231,38 @@ TEST_F(JddPhase2WindowTest, ValuesFollowTheChosenEventAndTheExportTakesTheTexts)
     EXPECT_LT(d, t);
     w.reset();
     EXPECT_TRUE(rt::FileExists(file));
+}
+
+// The panel's headings and labels are the demo's phrases, none cut by its cell: the appearance
+// and disappearance columns' headings whole, on two lines where one does not hold them.
+TEST_F(JddPhase2WindowTest, NoHeadingIsCutByItsCell) {
+    AutomateJDDPhase2& a = automate;
+    auto w = std::make_unique<TJDDWindowPhase2>(
+        nullptr, "Journal", "Phase 2", "Kilométrage total", "Journal plein", "", "", "Valeurs du défaut", "12345",
+        "Non", 3, a.m_tabTextes.data(), a.m_tabKm.data(), a.m_tabEtats.data(), "Tri par famille", "Nombre d'événements",
+        a.m_nbEvenements, a.m_tabNbApparitions.data(), a.m_tabNbDisparitions.data(), a.m_tabKmMin.data(),
+        a.m_tabKmMax.data(), a.m_tabAppAssoc.data(), a.m_tabDispAssoc.data(), "Kilométrage", "Nombre",
+        "Kilométrage minimum", "Kilométrage maximum", "À l'apparition", "À la disparition", a.m_tabApparition.data(),
+        a.m_tabVisibleSimplifie1.data());
+    w->Create();
+    w->ShowWindow(SW_SHOW);
+    w->UpdateWindow();
+    std::string drawn;
+    for (const Item& item : Display().WindowItems(w->GetHandle())) {
+        if (item.kind != Item::Text) continue;
+        rt::CanvasFont font;
+        font.height = item.fontHeight;
+        font.bold = item.bold;
+        int width = 0, height = 0;
+        rt::FixedTextMetrics(item.text, font, width, height);
+        EXPECT_EQ(item.rect.right - item.rect.left, width) << "cut: " << item.text;
+        drawn += item.text + "|";
+    }
+    for (const char* heading : {"|À l'apparition|", "|À la disparition|"}) {
+        const bool whole = drawn.find(heading) != std::string::npos;
+        const std::string two = std::string(heading).substr(1, std::string(heading).find(' ') - 1);
+        EXPECT_TRUE(whole || drawn.find("|" + two + "|") != std::string::npos) << heading << "\n" << drawn;
+    }
 }
 
 TEST_F(JddPhase2WindowTest, WithoutRowsEveryValueIsDashed) {
