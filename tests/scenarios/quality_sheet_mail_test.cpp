@@ -652,8 +652,9 @@ TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     Display().WaitFor("the sheet sent", [] { return SentShown(); });
     EXPECT_EQ(LeaveAndQuit(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    ASSERT_EQ(server.Mails().size(), 1u);
-    const SmtpSink::Mail& mail = server.Mails()[0];
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const SmtpSink::Mail& mail = mails[0];
     EXPECT_EQ(mail.from, "<atelier@example.com>");
     std::smatch from;
     ASSERT_TRUE(std::regex_search(mail.data, from,
