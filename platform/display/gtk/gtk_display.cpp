@@ -46,8 +46,9 @@ constexpr int kPendingRunsAtPeek = 64;
 // (fluxbox) holds the start no longer than this.
 constexpr uint64_t kFrameRequestWaitMs = 150;
 // Real time the start gives the window manager to show the window (the frame is measured then),
-// and then to give it the size that fits with its frame.
-constexpr uint64_t kFrameShownWaitMs = 500;
+// and then to give it the size that fits with its frame: both come at once from a window manager
+// that does them, and one that does not holds the start no longer than this.
+constexpr uint64_t kFrameShownWaitMs = 1000;
 // Real time a move of the shown window gives the window manager to carry it out, before the frame's
 // corner is looked at.
 constexpr uint64_t kFrameMoveWaitMs = 300;
