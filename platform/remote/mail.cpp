@@ -707,9 +707,13 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
                          kMailSenderSetting);
         break;
     case MailFailure::BadSender: {
-        text = OurPhrase(999541, "L'adresse de l'expéditeur * n'est pas valide : corrigez-la par * dans setup.ini",
-                         recipient);
-        if (const size_t at = text.find('*'); at != std::string::npos) text.replace(at, 1, kMailSenderSetting);
+        // The address refused, then the setting that gives it (an address may hold a star).
+        text = GetDicoPhrase(999541);
+        if (text.empty()) text = "L'adresse de l'expéditeur * n'est pas valide : corrigez-la par * dans setup.ini";
+        const size_t first = text.find('*');
+        const size_t second = first == std::string::npos ? std::string::npos : text.find('*', first + 1);
+        if (second != std::string::npos) text.replace(second, 1, kMailSenderSetting);
+        if (first != std::string::npos) text.replace(first, 1, recipient);
         break;
     }
     case MailFailure::NoTransport:

@@ -111,6 +111,8 @@ TEST_F(MailTest, TheSenderIsOneAddressOrNothingGoes) {
         {"atelier@garage.test", "a@b.test>, c@d.test", 2,
          "L'adresse de l'expéditeur a@b.test>, c@d.test n'est pas valide : corrigez-la par ExpediteurMail= dans "
          "setup.ini"},
+        {"atelier@garage.test", "a*b", 2,
+         "L'adresse de l'expéditeur a*b n'est pas valide : corrigez-la par ExpediteurMail= dans setup.ini"},
         {"atelier@garage.test", "Atelier Nord <nord@garage.test> x", 2,
          "L'adresse de l'expéditeur Atelier Nord <nord@garage.test> x n'est pas valide : corrigez-la par "
          "ExpediteurMail= dans setup.ini"},
