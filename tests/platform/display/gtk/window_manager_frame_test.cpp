@@ -278,6 +278,8 @@ TEST(GtkWindowManagerFrame, AFrameToldByNothingIsMeasuredOnceTheWindowShows) {
     RunFrameCase({"640x480x24", "placed", "300,200", "0,0", Manager::Kind::Reparents});
     RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::Reparents});
     RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::Reparents});
+    // A place at the screen's edge moves in by the frame: 1024 - 800 - 2, 768 - 600 - 29.
+    RunFrameCase({"1024x768x24", "placed", "900,700", "222,139", Manager::Kind::Reparents});
 }
 
 } // namespace
