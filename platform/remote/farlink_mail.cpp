@@ -213,7 +213,7 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
         return fin(eErreurSansServeur);
     case 2:
         return fin(failure == MailFailure::NoSender || failure == MailFailure::BadSender ? eErreurExpediteur
-                                                                                          : eErreurAdresseInvalide);
+                                                                                         : eErreurAdresseInvalide);
     case 4:
         return fin(eErreurEnvoiArrete);
     default:

@@ -784,8 +784,7 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     std::string login = account.login, password = account.password;
     const std::string address = LoginOf(url, login, password);
     std::string from;
-    if (const MailFailure what = Sender(account, login, from); what != MailFailure::None)
-        return fail(2, what, from);
+    if (const MailFailure what = Sender(account, login, from); what != MailFailure::None) return fail(2, what, from);
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return fail(3, MailFailure::NoTransport);

@@ -27,8 +27,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <regex>
 #include <netinet/in.h>
+#include <regex>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -657,8 +657,8 @@ TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     const SmtpSink::Mail& mail = mails[0];
     EXPECT_EQ(mail.from, "<atelier@example.com>");
     std::smatch from;
-    ASSERT_TRUE(std::regex_search(mail.data, from,
-                                  std::regex(R"(\nFrom: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?= <atelier@example\.com>\r?\n)")))
+    ASSERT_TRUE(std::regex_search(
+        mail.data, from, std::regex(R"(\nFrom: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?= <atelier@example\.com>\r?\n)")))
         << mail.data;
     EXPECT_EQ(Base64Decode(from.str(1)), rt::Cp1252ToUtf8("Atelier Müller"));
     SetMailTrustedCertificates("");

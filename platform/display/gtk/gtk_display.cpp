@@ -196,8 +196,7 @@ void GtkDisplay::Impl::MoveFrameTo(int x, int y) {
     // Where the window manager put it, once it did.
     int atX = beforeX, atY = beforeY;
     const uint64_t deadline = RealMs() + kFrameMoveWaitMs;
-    while (window && !lost && RealMs() < deadline && FrameCorner(window, atX, atY) && atX == beforeX &&
-           atY == beforeY)
+    while (window && !lost && RealMs() < deadline && FrameCorner(window, atX, atY) && atX == beforeX && atY == beforeY)
         IterateUntil(std::min<uint64_t>(deadline, RealMs() + 10));
     if (window && !lost && (atX != beforeX || atY != beforeY) && (atX != x || atY != y))
         gtk_window_move(GTK_WINDOW(window), x + (x - atX), y + (y - atY));

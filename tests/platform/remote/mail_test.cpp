@@ -107,7 +107,8 @@ TEST_F(MailTest, TheSenderIsOneAddressOrNothingGoes) {
         {"atelier@garage.test", "", 0, "<atelier@garage.test>"},
         {"demo", "Atelier Nord <nord@garage.test>", 0, "<nord@garage.test>"},
         {"", "", 2, "Aucune adresse d'expéditeur n'est configurée : indiquez-la par ExpediteurMail= dans setup.ini"},
-        {"demo", "", 2, "Aucune adresse d'expéditeur n'est configurée : indiquez-la par ExpediteurMail= dans setup.ini"},
+        {"demo", "", 2,
+         "Aucune adresse d'expéditeur n'est configurée : indiquez-la par ExpediteurMail= dans setup.ini"},
         {"atelier@garage.test", "a@b.test>, c@d.test", 2,
          "L'adresse de l'expéditeur a@b.test>, c@d.test n'est pas valide : corrigez-la par ExpediteurMail= dans "
          "setup.ini"},

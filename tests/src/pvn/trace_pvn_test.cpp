@@ -208,7 +208,8 @@ TEST_F(TracePVNTest, CopiesThePageToTheDesktop) {
 // "~/Bureau"), and no "~/Desktop" is made beside it.
 TEST_F(TracePVNTest, CopiesThePageToTheDesktopOfTheUsersDirsFile) {
     inst.WriteFile("CR/EXPORT/page_dcu_export.htm", "<html>page</html>");
-    inst.WriteFile("home/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    inst.WriteFile("home/.config/user-dirs.dirs",
+                   "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
     const char* homeBefore = std::getenv("HOME");
     const std::string home = homeBefore ? homeBefore : "";
     const char* configBefore = std::getenv("XDG_CONFIG_HOME");

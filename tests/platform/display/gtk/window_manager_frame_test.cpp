@@ -210,8 +210,7 @@ const char* Named(Manager::Kind kind) {
 
 // One case: an X server and the window manager of its own, the program's side in a process.
 void RunFrameCase(const FrameCase& c) {
-    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") +
-                 Named(c.manager));
+    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") + Named(c.manager));
     XvfbServer server;
     std::string error;
     ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, c.screen)) << error;
