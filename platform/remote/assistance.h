@@ -144,4 +144,6 @@ enum eErreurEnvoiAssistance : uint32_t {
     eErreurEnvoiArrete = 1004,      // the program's end stopped the send before the server took it
     eErreurNonConfirme = 1005,      // the request went whole, the server never confirmed it: it
                                     // may hold it, and a new send may deliver it twice
+    eErreurExpediteur = 1006,       // no sender's address that is one plain address (the setup's
+                                    // workshop address, else the account's login)
 };

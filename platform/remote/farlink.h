@@ -371,12 +371,13 @@ public:
     // twice). The send runs under a screen that says so, whose F1 and
     // F7 stop it. Answers the key: 13, the F1 or F7 that stopped the send, or 27 when the
     // program's end stopped it (the sheets then stay to be sent, and nothing is told). The sender
-    // is the setup key "ExpediteurFicheQualite=", else the account's login; without an address the
-    // send fails before anything goes. `envoyees`, when given, receives the number of sheets sent.
+    // is the setup key of kMailSenderSetting (remote/mail.h), else the account's login; without an
+    // address the send fails before anything goes. `envoyees`, when given, receives the number of sheets sent.
     static int Send_Email_FicheQualite(int mode, int& resultat, const std::string& title, const std::string& subtitle,
                                        int* envoyees = nullptr);
 
-    // Sends an assistance request of that kind through the account of tele.ini: To the platform's
+    // Sends an assistance request of that kind through the account of tele.ini, from the sender
+    // the quality sheets go from (eErreurExpediteur without one): To the platform's
     // address, Cc its second address, the fields in a plain-text body, the zip of the
     // attachments. `error` is 0 when the server accepted the mail, the transfer's code when it
     // failed, or one of eErreurEnvoiAssistance when the mail could not leave; `why` (when given)

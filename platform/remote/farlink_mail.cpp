@@ -180,11 +180,14 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
             message.cc.push_back(mail.getMailComplDestinataire());
     }
     if (message.to.empty()) return stop(eErreurSansDestinataire, MailFailure::NoRecipient);
+    // The request goes from the workshop's address of the setup, as the quality sheets do.
     const MailAccount account = LoadMailAccount();
     if (account.server.empty()) return stop(eErreurSansServeur, MailFailure::NoServer);
     for (const auto* list : {&message.to, &message.cc})
         for (const std::string& address : *list)
             if (!IsPlainAddress(address)) return stop(eErreurAdresseInvalide, MailFailure::BadRecipient, address);
+    if (const MailFailure sender = MailSenderFailure(account); sender != MailFailure::None)
+        return stop(eErreurExpediteur, sender, account.from);
     MailAttachment zip;
     zip.name = BaseName(mail.getFichierZip());
     zip.type = "application/zip";
@@ -209,7 +212,8 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
     case 1:
         return fin(eErreurSansServeur);
     case 2:
-        return fin(eErreurAdresseInvalide);
+        return fin(failure == MailFailure::NoSender || failure == MailFailure::BadSender ? eErreurExpediteur
+                                                                                         : eErreurAdresseInvalide);
     case 4:
         return fin(eErreurEnvoiArrete);
     default:
@@ -279,8 +283,7 @@ int UtilInternet::Send_Email_FicheQualite(int, int& resultat, const std::string&
     MailFailure failure = MailFailure::None;
     // The sheets go from the workshop's address of the setup, else from the account's login when
     // that is an address; without one nothing goes (SendMail says so).
-    MailAccount account = LoadMailAccount();
-    LoadSetupVar("ExpediteurFicheQualite=", "", account.from);
+    const MailAccount account = LoadMailAccount();
     EcranEnvoi ecran(title, subtitle, &stop);
     const int rc = SendMail(account, message, error, nullptr, &failure, &stop);
     if (failure == MailFailure::Unconfirmed) {

@@ -169,6 +169,28 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
+// RFC 2047 encoded words of whole UTF-8 characters, the first on a line that already holds
+// `lead` characters, each of the others on a line of its own after the folding space.
+std::vector<std::string> EncodedWords(const std::string& utf8, size_t lead) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const size_t room = EncodedWordBytes(words.empty() ? lead : 1);
+        size_t end = i;
+        while (end < utf8.size()) {
+            const size_t next = end + Utf8Length(static_cast<unsigned char>(utf8[end]));
+            if (next - i > room) break;
+            end = next;
+        }
+        // A word takes one character at least, however little room it has.
+        if (end == i) end = i + Utf8Length(static_cast<unsigned char>(utf8[i]));
+        end = std::min(end, utf8.size());
+        words.push_back("=?UTF-8?B?" + Base64(utf8.substr(i, end - i)) + "?=");
+        i = end;
+    }
+    return words;
+}
+
 // A header text: plain when it is ASCII and folds at its spaces, otherwise RFC 2047 encoded
 // words of whole UTF-8 characters, one a line.
 std::string HeaderLine(const std::string& name, const std::string& cp1252) {
@@ -181,24 +203,59 @@ std::string HeaderLine(const std::string& name, const std::string& cp1252) {
         if (word > kFoldWidth - name.size() - 3) plain = false;
     }
     if (plain) return Fold(name, utf8);
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        // The first word follows "Name: ", the others the folding space.
-        const size_t room = EncodedWordBytes(words.empty() ? name.size() + 2 : 1);
-        size_t end = i;
-        while (end < utf8.size()) {
-            const size_t next = end + Utf8Length(static_cast<unsigned char>(utf8[end]));
-            if (next - i > room) break;
-            end = next;
-        }
-        words.push_back("=?UTF-8?B?" + Base64(utf8.substr(i, std::min(end, utf8.size()) - i)) + "?=");
-        i = end;
-    }
+    // The first word follows "Name: ".
+    const std::vector<std::string> words = EncodedWords(utf8, name.size() + 2);
     std::string out = name + ":";
     for (size_t w = 0; w < words.size(); ++w)
         out += (w == 0 ? " " : "\r\n ") + words[w];
     return out;
+}
+
+// The "From:" line of a sender "a@b" or "Name <a@b>" (the name may be quoted), in ASCII: a name
+// of plain words as it is, one with marks of the address syntax quoted, one with letters outside
+// ASCII in encoded words, folded before the address when the line would be too long.
+std::string FromLine(const std::string& from) {
+    const size_t open = from.find('<');
+    if (open == std::string::npos) return "From: " + from;
+    const std::string address = from.substr(open);
+    std::string name = from.substr(0, open);
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        std::string unquoted;
+        for (size_t i = 1; i + 1 < name.size(); ++i) {
+            if (name[i] == '\\' && i + 2 < name.size()) ++i;
+            unquoted += name[i];
+        }
+        name = unquoted;
+    }
+    if (name.empty()) return "From: " + address;
+    const std::string utf8 = rt::Cp1252ToUtf8(name);
+    bool ascii = utf8.find("=?") == std::string::npos;
+    bool special = false;
+    for (unsigned char c : utf8) {
+        if (c >= 0x80 || c < 0x20 || c == 0x7F) ascii = false;
+        if (std::strchr("()<>[]:;@\\,.\"", c)) special = true;
+    }
+    std::string out = "From: ";
+    if (ascii && !special) {
+        out += utf8;
+    } else if (ascii) {
+        out += '"';
+        for (char c : utf8) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    } else {
+        const std::vector<std::string> words = EncodedWords(utf8, out.size());
+        for (size_t w = 0; w < words.size(); ++w)
+            out += (w == 0 ? "" : "\r\n ") + words[w];
+    }
+    const size_t lineStart = out.rfind("\r\n");
+    const size_t lineLength = out.size() - (lineStart == std::string::npos ? 0 : lineStart + 2);
+    const size_t width = ascii ? kFoldWidth : kEncodedLineWidth;
+    return out + (lineLength + 1 + address.size() > width ? "\r\n " : " ") + address;
 }
 
 // An address list, folded between its addresses.
@@ -566,7 +623,46 @@ TransferEnd RunTransfer(CURL* c, Dialogue& dialogue, CURLcode& result, MailStop*
     return TransferEnd::Quit;
 }
 
+// The server's address without the account it may carry; that account becomes `login` and
+// `password` when the account gives no login of its own.
+std::string LoginOf(const std::string& url, std::string& login, std::string& password) {
+    const size_t at = AccountEnd(url);
+    if (at == std::string::npos) return url;
+    const size_t start = url.find("://") + 3;
+    const std::string inUrl = url.substr(start, at - start);
+    if (login.empty()) {
+        const size_t colon = inUrl.find(':');
+        login = PercentDecoded(inUrl.substr(0, colon));
+        password = colon == std::string::npos ? std::string() : PercentDecoded(inUrl.substr(colon + 1));
+    }
+    return Shown(url);
+}
+
+// The sender of a mail: the address of the setup (plain or with a name), else the account's
+// login when that is an address. Otherwise what is missing, `from` holding the address refused.
+MailFailure Sender(const MailAccount& account, const std::string& login, std::string& from) {
+    from = OneLine(account.from);
+    from.erase(0, from.find_first_not_of(" \t"));
+    from.erase(from.find_last_not_of(" \t") + 1);
+    if (from.empty()) {
+        // A login that is no address (a plain user name) gives no sender.
+        if (!IsPlainAddress(login)) return MailFailure::NoSender;
+        from = login;
+        return MailFailure::None;
+    }
+    const std::string envelope = Envelope(from);
+    if (envelope.back() != '>' || !IsPlainAddress(envelope.substr(1, envelope.size() - 2)))
+        return MailFailure::BadSender;
+    return MailFailure::None;
+}
+
 } // namespace
+
+MailFailure MailSenderFailure(const MailAccount& account) {
+    std::string login = account.login, password = account.password, from;
+    LoginOf(ServerUrl(account.server), login, password);
+    return Sender(account, login, from);
+}
 
 void SetMailTrustedCertificates(const std::string& pemFile) { g_trusted = pemFile; }
 
@@ -578,6 +674,7 @@ MailAccount LoadMailAccount() {
     account.server = rt::ProfileString(kSection, "SERVEUR_SMTP", "", file);
     account.login = rt::ProfileString(kSection, "COMPTE_MAIL", "", file);
     account.password = rt::ProfileString(kSection, "COMPTE_MAIL_PASSWORD", "", file);
+    LoadSetupVar(kMailSenderSetting, "", account.from);
     return account;
 }
 
@@ -606,11 +703,19 @@ std::string MailFailureText(MailFailure failure, const std::string& server, cons
         text = OurPhrase(998302, "L'adresse du destinataire * n'est pas valide", recipient);
         break;
     case MailFailure::NoSender:
-        text = OurPhrase(999214, "Aucune adresse d'expéditeur n'est configurée");
+        text = OurPhrase(999540, "Aucune adresse d'expéditeur n'est configurée : indiquez-la par * dans setup.ini",
+                         kMailSenderSetting);
         break;
-    case MailFailure::BadSender:
-        text = OurPhrase(999215, "L'adresse de l'expéditeur * n'est pas valide", recipient);
+    case MailFailure::BadSender: {
+        // The address refused, then the setting that gives it (an address may hold a star).
+        text = GetDicoPhrase(999541);
+        if (text.empty()) text = "L'adresse de l'expéditeur * n'est pas valide : corrigez-la par * dans setup.ini";
+        const size_t first = text.find('*');
+        const size_t second = first == std::string::npos ? std::string::npos : text.find('*', first + 1);
+        if (second != std::string::npos) text.replace(second, 1, kMailSenderSetting);
+        if (first != std::string::npos) text.replace(first, 1, recipient);
         break;
+    }
     case MailFailure::NoTransport:
         text = OurPhrase(998303, "La messagerie n'a pas pu démarrer");
         break;
@@ -677,21 +782,9 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     // An account written in the server's address goes to the server as the account, out of the
     // address: its login may hold a raw "@" that the address cannot carry.
     std::string login = account.login, password = account.password;
-    std::string address = url;
-    if (const size_t at = AccountEnd(url); at != std::string::npos) {
-        const size_t start = url.find("://") + 3;
-        const std::string inUrl = url.substr(start, at - start);
-        address = Shown(url);
-        if (login.empty()) {
-            const size_t colon = inUrl.find(':');
-            login = PercentDecoded(inUrl.substr(0, colon));
-            password = colon == std::string::npos ? std::string() : PercentDecoded(inUrl.substr(colon + 1));
-        }
-    }
-    const std::string from = OneLine(account.from.empty() ? login : account.from);
-    if (from.empty()) return fail(2, MailFailure::NoSender);
-    if (const std::string envelope = Envelope(from); !IsPlainAddress(envelope.substr(1, envelope.size() - 2)))
-        return fail(2, MailFailure::BadSender, from);
+    const std::string address = LoginOf(url, login, password);
+    std::string from;
+    if (const MailFailure what = Sender(account, login, from); what != MailFailure::None) return fail(2, what, from);
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return fail(3, MailFailure::NoTransport);
@@ -725,7 +818,7 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
 
     const std::time_t now = rt::WallTime();
     std::unique_ptr<curl_slist, ListFree> headers;
-    std::vector<std::string> lines = {"From: " + from, AddressLine("To", message.to)};
+    std::vector<std::string> lines = {FromLine(from), AddressLine("To", message.to)};
     if (!message.cc.empty()) lines.push_back(AddressLine("Cc", message.cc));
     lines.push_back(HeaderLine("Subject", message.subject));
     lines.push_back("Date: " + HeaderDate(now));

@@ -2,8 +2,9 @@
 // The e-mail sender of the remote-services library: one message, with attachments, to an SMTP
 // server over TLS (required: "smtps://" from the start, otherwise STARTTLS, and the server's
 // certificate checked). The server and the account are those of tele.ini (section
-// "TELEC_AUTO_FOURNISSEUR": "SERVEUR_SMTP", "COMPTE_MAIL", "COMPTE_MAIL_PASSWORD").
-// The password never reaches the debug stream.
+// "TELEC_AUTO_FOURNISSEUR": "SERVEUR_SMTP", "COMPTE_MAIL", "COMPTE_MAIL_PASSWORD"); every mail
+// (quality sheets, assistance requests) goes from the workshop's address of the setup
+// (kMailSenderSetting). The password never reaches the debug stream.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@ struct MailAccount {
     std::string server;
     std::string login;
     std::string password;
-    // The sender's address ("a@b" or "Name <a@b>"); the login when empty. A message goes only
-    // from one plain address: a server refuses an empty sender, or takes it for a bounce.
+    // The sender's address ("a@b" or "Name <a@b>", the name in Windows-1252, quoted or not); the
+    // login when empty, if the login is an address. A message goes only from one plain address: a
+    // server refuses an empty sender, or takes it for a bounce.
     std::string from;
 };
+
+// The setup key of the workshop's address that every mail goes from.
+inline constexpr const char* kMailSenderSetting = "ExpediteurMail=";
 
 struct MailAttachment {
     std::string name;    // the file name shown to the reader
@@ -32,7 +37,7 @@ struct MailMessage {
     std::vector<MailAttachment> attachments;
 };
 
-// The account of tele.ini (in the folder of "PathPreservedFiles=").
+// The account of tele.ini (in the folder of "PathPreservedFiles="), with the sender of the setup.
 MailAccount LoadMailAccount();
 
 // What stopped a mail.
@@ -41,8 +46,9 @@ enum class MailFailure {
     NoServer,              // no server in the account
     NoRecipient,           // no recipient
     BadRecipient,          // a recipient that is not one plain address
-    NoSender,              // no sender's address (none given and the login is none)
-    BadSender,             // a sender's address that is not one plain address
+    NoSender,              // no sender's address (none given and the login is none); its text
+                           // names the setting to fill
+    BadSender,             // a sender's address given that is not one plain address
     NoTransport,           // the transfer could not start
     Unreachable,           // no answer from the server (unknown name, refused, timed out)
     Silent,                // the server answered, then fell silent at a step of the dialogue
@@ -69,8 +75,9 @@ struct MailStop {
 // does answer takes the mail.
 inline constexpr uint64_t kMailSilenceMs = 30000;
 
-// Sends the message with a "Date:" and a "Message-ID:" of its own, every header line folded under
-// 78 characters where it can be: 0 when the server accepted it, otherwise a non-zero code with
+// Sends the message with a "Date:" and a "Message-ID:" of its own, every header line in ASCII (a
+// text or a sender's name outside it in RFC 2047 encoded words) and folded under 78 characters
+// where it can be: 0 when the server accepted it, otherwise a non-zero code with
 // `error` saying why in the technician's language (with the server's own reply when it gave one):
 // 1 no server, 2 no recipient or one that is not a single plain address, or no sender's address
 // that is one (nothing is sent), 3 no
@@ -91,6 +98,9 @@ std::string MailFailureText(MailFailure failure, const std::string& server = "",
                             const std::string& reply = "", const std::string& step = "");
 // Whether the text is one plain address ("a@b", no name, no list, no line break).
 bool IsPlainAddress(const std::string& address);
+// What stops the account's mails for want of a sender (NoSender, BadSender), None when they have
+// one: checked by SendMail before anything goes.
+MailFailure MailSenderFailure(const MailAccount& account);
 
 // Tests: the certificates trusted in place of the system's (a PEM file); empty puts them back.
 void SetMailTrustedCertificates(const std::string& pemFile);

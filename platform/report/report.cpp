@@ -3,6 +3,7 @@
 #include "runtime/debug.h"
 #include "runtime/open_file.h"
 #include "runtime/paths.h"
+#include "runtime/user_dirs.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -475,12 +476,6 @@ void Remove(int32_t id) {
     }
 }
 
-std::string DesktopFolder() {
-    if (const char* xdg = std::getenv("XDG_DESKTOP_DIR"); xdg && *xdg) return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/Desktop";
-}
-
 void CopyHtml2Desktop(const char* path) {
     if (!path) return;
     std::string page;
@@ -489,7 +484,7 @@ void CopyHtml2Desktop(const char* path) {
     const size_t cut = name.find_last_of("\\/");
     if (cut != std::string::npos) name.erase(0, cut + 1);
     if (!rt::IsSafeName(name)) return;
-    const std::string folder = DesktopFolder();
+    const std::string folder = rt::UserDesktopFolder();
     ::mkdir(folder.c_str(), 0755);
     const std::string target = folder + "/" + name;
     const std::string temp = target + ".part";

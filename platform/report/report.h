@@ -33,7 +33,7 @@ struct EntryPoints {
     // Copies the text of element id into the 1024-byte buffer, NUL-terminated (at most 1023
     // bytes): its first occurrence inside INFOS_PVN, else its first in document order.
     void (*getInfosPVN)(int32_t id, char* buffer);
-    // Copies the page at the path to the desktop folder ($XDG_DESKTOP_DIR, else ~/Desktop).
+    // Copies the page at the path to the user's desktop folder (rt::UserDesktopFolder).
     void (*copyHtml2Desktop)(const char* path);
     // Ours: 1 when the last finish wrote its file, 0 when it failed.
     int (*lastFinishWritten)();

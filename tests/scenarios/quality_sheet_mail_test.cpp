@@ -11,6 +11,7 @@
 #include "assist/TEvSaisieIdClient.h"
 #include "remote/mail.h"
 #include "runtime/clock.h"
+#include "runtime/text.h"
 #include "support/smtp_sink.h"
 #include "support/stop_signal.h"
 #include "win/winsys.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <netinet/in.h>
+#include <regex>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -88,6 +90,14 @@ protected:
         Press(VK_RETURN); // sent
     }
     // The account's server: the test's loopback port.
+    // The workshop's address of the setup, in place of the demo's.
+    void SenderInSetup(const std::string& sender) {
+        std::string setup = inst.ReadFile("setup.ini");
+        const std::string key = "ExpediteurMail=atelier@example.com";
+        ASSERT_NE(setup.find(key), std::string::npos);
+        setup.replace(setup.find(key), key.size(), "ExpediteurMail=" + sender);
+        inst.WriteFile("setup.ini", setup);
+    }
     void ServerAt(int port) {
         std::string account = inst.ReadFile("PRESERVE/tele.ini");
         const std::string key = "SERVEUR_SMTP=";
@@ -629,20 +639,28 @@ INSTANTIATE_TEST_SUITE_P(Screens, QualitySheetBurstTest,
                                            BurstCase{Setting::FormAfterF1AtRcpt, 20},
                                            BurstCase{Setting::FormAfterF1AtRcpt, 250}));
 
-// The sheet goes from the workshop's address of the setup ("ExpediteurFicheQualite="), in the
-// envelope and in the header. Without an address (and an account whose login is none), nothing
-// goes: the technician reads why, and the sheet stays to be sent.
+// The sheet goes from the workshop's address of the setup ("ExpediteurMail="), in the envelope
+// and in the header: its name, written in the setup in Windows-1252, in encoded words that read
+// back as the name. Without an address (and an account whose login is none), nothing goes: the
+// technician reads why and which setting to fill, and the sheet stays to be sent.
 TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     SmtpSink server(inst.Root());
     SetMailTrustedCertificates(server.CertificateFile());
     ServerAt(server.Port());
+    SenderInSetup("Atelier Müller <atelier@example.com>");
     WriteAndSend();
     Display().WaitFor("the sheet sent", [] { return SentShown(); });
     EXPECT_EQ(LeaveAndQuit(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    ASSERT_EQ(server.Mails().size(), 1u);
-    EXPECT_EQ(server.Mails()[0].from, "<atelier@example.com>");
-    EXPECT_NE(server.Mails()[0].data.find("From: atelier@example.com"), std::string::npos) << server.Mails()[0].data;
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const SmtpSink::Mail& mail = mails[0];
+    EXPECT_EQ(mail.from, "<atelier@example.com>");
+    std::smatch from;
+    ASSERT_TRUE(std::regex_search(
+        mail.data, from, std::regex(R"(\nFrom: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?= <atelier@example\.com>\r?\n)")))
+        << mail.data;
+    EXPECT_EQ(Base64Decode(from.str(1)), rt::Cp1252ToUtf8("Atelier Müller"));
     SetMailTrustedCertificates("");
 }
 
@@ -650,12 +668,9 @@ TEST_F(QualitySheetMailTest, WithoutASendersAddressNothingGoesAndTheTechnicianRe
     SmtpSink server(inst.Root());
     SetMailTrustedCertificates(server.CertificateFile());
     ServerAt(server.Port());
-    std::string setup = inst.ReadFile("setup.ini");
-    const std::string key = "ExpediteurFicheQualite=atelier@example.com";
-    ASSERT_NE(setup.find(key), std::string::npos);
-    setup.replace(setup.find(key), key.size(), "ExpediteurFicheQualite=");
-    inst.WriteFile("setup.ini", setup);
-    SendTheSheet("La fiche qualité n'a pas été envoyée. Aucune adresse d'expéditeur n'est configurée.|");
+    SenderInSetup("");
+    SendTheSheet("La fiche qualité n'a pas été envoyée. Aucune adresse d'expéditeur n'est configurée : indiquez-la "
+                 "par ExpediteurMail= dans setup.ini.|");
     EXPECT_EQ(server.Connections(), 0) << "nothing was sent without a sender";
     SetMailTrustedCertificates("");
 }

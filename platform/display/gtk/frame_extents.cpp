@@ -66,9 +66,39 @@ bool AwaitExtents(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& exten
     }
 }
 
-} // namespace
+Window XidOf(GtkWidget* window) {
+    GdkWindow* w = window ? gtk_widget_get_window(window) : nullptr;
+    return w && GDK_IS_X11_WINDOW(w) ? gdk_x11_window_get_xid(w) : None;
+}
 
-bool WindowManagerTellsFrameExtents() { return Supports("_NET_FRAME_EXTENTS"); }
+// The child of the root that holds the window: the frame a reparenting window manager put it in,
+// else the window itself.
+Window TopWindow(Display* x, Window w) {
+    for (;;) {
+        Window root = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x, w, &root, &parent, &children, &count)) return None;
+        if (children) XFree(children);
+        if (parent == root || parent == None) return w;
+        w = parent;
+    }
+}
+
+// The outer rectangle of a child of the root (its border included), on the screen.
+bool OuterRect(Display* x, Window w, int& left, int& top, int& right, int& bottom) {
+    Window root = None;
+    int gx = 0, gy = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(x, w, &root, &gx, &gy, &width, &height, &border, &depth)) return false;
+    left = gx;
+    top = gy;
+    right = gx + static_cast<int>(width + 2 * border);
+    bottom = gy + static_cast<int>(height + 2 * border);
+    return true;
+}
+
+} // namespace
 
 bool RequestFrameExtents(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& extents) {
     GdkDisplay* display = X11Display();
@@ -89,9 +119,72 @@ bool RequestFrameExtents(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents
     return AwaitExtents(window, timeoutMs, extents);
 }
 
-bool WaitForFrameExtents(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& extents) {
-    if (!window || !WindowManagerTellsFrameExtents()) return false;
-    return AwaitExtents(window, timeoutMs, extents);
+bool MeasureShownFrame(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& extents) {
+    GdkDisplay* display = X11Display();
+    const Window xid = XidOf(window);
+    if (!display || xid == None) return false;
+    Display* x = GDK_DISPLAY_XDISPLAY(display);
+    // The window manager shows the window once it has framed it.
+    const uint64_t deadline = RealMs() + timeoutMs;
+    for (;;) {
+        gdk_display_sync(display);
+        XWindowAttributes a{};
+        gdk_x11_display_error_trap_push(display);
+        const bool viewable = XGetWindowAttributes(x, xid, &a) && a.map_state == IsViewable;
+        gdk_x11_display_error_trap_pop_ignored(display);
+        if (viewable) break;
+        if (RealMs() >= deadline) return false;
+        IterateUntil(std::min<uint64_t>(deadline, RealMs() + kLookAgainMs));
+    }
+    if (ReadExtents(window, extents)) return true;
+    // Nothing told: the window that holds it is the frame.
+    gdk_x11_display_error_trap_push(display);
+    XWindowAttributes a{};
+    int cx = 0, cy = 0;
+    Window child = None;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const Window frame = TopWindow(x, xid);
+    const bool measured = frame != None && XGetWindowAttributes(x, xid, &a) &&
+                          XTranslateCoordinates(x, xid, DefaultRootWindow(x), 0, 0, &cx, &cy, &child) &&
+                          OuterRect(x, frame, left, top, right, bottom);
+    const bool trapped = gdk_x11_display_error_trap_pop(display) != 0;
+    if (!measured || trapped) return false;
+    auto side = [](int n) { return std::clamp(n, 0, 4096); };
+    extents = frame == xid ? rt::FrameExtents{}
+                           : rt::FrameExtents{side(cx - left), side(right - (cx + a.width)), side(cy - top),
+                                              side(bottom - (cy + a.height))};
+    return true;
+}
+
+bool FrameCorner(GtkWidget* window, int& x, int& y) {
+    GdkDisplay* display = X11Display();
+    const Window xid = XidOf(window);
+    if (!display || xid == None) return false;
+    Display* server = GDK_DISPLAY_XDISPLAY(display);
+    gdk_display_sync(display);
+    gdk_x11_display_error_trap_push(display);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const Window frame = TopWindow(server, xid);
+    bool ok = frame != None && OuterRect(server, frame, left, top, right, bottom);
+    if (ok && frame == xid) {
+        // A window manager that frames without reparenting tells its frame on the window.
+        rt::FrameExtents extents;
+        if (ReadExtents(window, extents)) {
+            left -= extents.left;
+            top -= extents.top;
+        }
+    }
+    ok = gdk_x11_display_error_trap_pop(display) == 0 && ok;
+    if (ok) {
+        x = left;
+        y = top;
+    }
+    return ok;
+}
+
+void AskPlaceAsGiven(GtkWidget* window) {
+    GdkGeometry geometry{};
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_USER_POS);
 }
 
 } // namespace gtkdisplay

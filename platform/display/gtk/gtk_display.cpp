@@ -41,8 +41,17 @@ constexpr uint32_t kMenuTextColor = 0x00202020;
 constexpr uint32_t kMenuBorderColor = 0x00808080;
 // The most the GTK main loop runs at one peek of the queue.
 constexpr int kPendingRunsAtPeek = 64;
-// Real time the start gives the window manager to tell the frame it puts around the window.
-constexpr uint64_t kFrameExtentsWaitMs = 2000;
+// Real time the start gives a window manager that says it answers to tell the frame it will put
+// around the window before it shows: one that answers does so at once, and one that never does
+// (fluxbox) holds the start no longer than this.
+constexpr uint64_t kFrameRequestWaitMs = 150;
+// Real time the start gives the window manager to show the window (the frame is measured then),
+// and then to give it the size that fits with its frame: both come at once from a window manager
+// that does them, and one that does not holds the start no longer than this.
+constexpr uint64_t kFrameShownWaitMs = 1000;
+// Real time a move of the shown window gives the window manager to carry it out, before the frame's
+// corner is looked at.
+constexpr uint64_t kFrameMoveWaitMs = 300;
 
 // What a window's painting left: its client area, kept between paints.
 struct Backing {
@@ -137,6 +146,11 @@ struct GtkDisplay::Impl {
     int desktopX = 0;
     int desktopY = 0;
 
+    // Moves the shown window so that its frame's outer corner lies at (x, y). A window manager
+    // that takes the place asked for as the inside of its frame (twm: the frame's border and
+    // title bar then stand above and left of it) is asked once more, by what it missed.
+    void MoveFrameTo(int x, int y);
+
     // --- Showing the platform's windows ---
     void Sync();
     void FitFrame(const std::vector<HWND>& order);
@@ -171,6 +185,22 @@ struct GtkDisplay::Impl {
     static gboolean OnConfigure(GtkWidget*, GdkEvent*, gpointer self);
     static void OnSize(GtkWidget*, GdkRectangle* allocation, gpointer self);
 };
+
+void GtkDisplay::Impl::MoveFrameTo(int x, int y) {
+    int beforeX = 0, beforeY = 0;
+    const bool known = FrameCorner(window, beforeX, beforeY);
+    // Already there: asking again would move it under a window manager of the other reading.
+    if (known && beforeX == x && beforeY == y) return;
+    gtk_window_move(GTK_WINDOW(window), x, y);
+    if (!known) return;
+    // Where the window manager put it, once it did.
+    int atX = beforeX, atY = beforeY;
+    const uint64_t deadline = RealMs() + kFrameMoveWaitMs;
+    while (window && !lost && RealMs() < deadline && FrameCorner(window, atX, atY) && atX == beforeX && atY == beforeY)
+        IterateUntil(std::min<uint64_t>(deadline, RealMs() + 10));
+    if (window && !lost && (atX != beforeX || atY != beforeY) && (atX != x || atY != y))
+        gtk_window_move(GTK_WINDOW(window), x + (x - atX), y + (y - atY));
+}
 
 void GtkDisplay::Impl::Sync() {
     if (!window) return;
@@ -511,10 +541,11 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     gtk_window_set_title(GTK_WINDOW(d.window), kProgramTitle);
     // The window manager's frame, asked before the window shows: the window and its frame, title
     // bar included, fit the room from the start.
-    const bool frameKnown = RequestFrameExtents(d.window, kFrameExtentsWaitMs, desktop.frame);
+    const bool frameKnown = RequestFrameExtents(d.window, kFrameRequestWaitMs, desktop.frame);
     d.FitOpenSize(desktop.frame);
     gtk_window_set_default_size(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
     gtk_window_move(GTK_WINDOW(d.window), desktop.left, desktop.top);
+    AskPlaceAsGiven(d.window);
     d.overlay = gtk_overlay_new();
     d.area = gtk_drawing_area_new();
     gtk_widget_add_events(d.area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
@@ -534,7 +565,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     desktop.move = [&d](int x, int y) {
         d.desktopX = x;
         d.desktopY = y;
-        if (d.window && !d.lost) gtk_window_move(GTK_WINDOW(d.window), x, y);
+        if (d.window && !d.lost) d.MoveFrameTo(x, y);
     };
     desktop.position = [&d](int& x, int& y) {
         if (d.window && !d.lost) gtk_window_get_position(GTK_WINDOW(d.window), &d.desktopX, &d.desktopY);
@@ -543,28 +574,19 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
         return true;
     };
     gtk_widget_show_all(d.window);
-    // A window manager that tells its frame only once the window shows: the window shrinks to fit.
-    if (!frameKnown && WaitForFrameExtents(d.window, kFrameExtentsWaitMs, desktop.frame) &&
+    // A window manager that tells its frame only once the window shows, or never tells it (twm):
+    // the frame is measured then, and the window shrinks to fit.
+    if (!frameKnown && MeasureShownFrame(d.window, kFrameShownWaitMs, desktop.frame) &&
         desktop.frame != rt::FrameExtents{}) {
         d.FitOpenSize(desktop.frame);
         gtk_window_resize(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
-        gtk_window_move(GTK_WINDOW(d.window), desktop.left, desktop.top);
+        d.MoveFrameTo(desktop.left, desktop.top);
         // The program's frame takes the screen's size when it is made: the new size first.
-        const uint64_t deadline = RealMs() + kFrameExtentsWaitMs;
+        const uint64_t deadline = RealMs() + kFrameShownWaitMs;
         while (d.area && RealMs() < deadline &&
                (gtk_widget_get_allocated_width(d.area) != d.openWidth ||
-                gtk_widget_get_allocated_height(d.area) != d.openHeight)) {
-            bool fired = false;
-            const guint timer = g_timeout_add(
-                10,
-                [](gpointer f) -> gboolean {
-                    *static_cast<bool*>(f) = true;
-                    return G_SOURCE_REMOVE;
-                },
-                &fired);
-            g_main_context_iteration(nullptr, TRUE);
-            if (!fired) g_source_remove(timer);
-        }
+                gtk_widget_get_allocated_height(d.area) != d.openHeight))
+            IterateUntil(std::min<uint64_t>(deadline, RealMs() + 10));
     }
     rt::SetDesktopWindow(std::move(desktop));
     rt::win::SetScreenSize(d.openWidth, d.openHeight);

@@ -210,6 +210,65 @@ TEST_F(MailServerTest, TheServerTakesTheMailOverTlsDatedIdentifiedAndFolded) {
     EXPECT_EQ(ids.size(), 3u) << "each mail has its own identifier";
 }
 
+// A header as its reader shows it: encoded words decoded (the space between two of them left
+// out, as RFC 2047 says), the folding undone.
+std::string Decoded(const std::string& header) {
+    static const std::regex kWord(R"(=\?UTF-8\?B\?([A-Za-z0-9+/=]*)\?=)");
+    std::string out;
+    std::string rest = header;
+    std::smatch word;
+    bool lastWasWord = false;
+    while (std::regex_search(rest, word, kWord)) {
+        const std::string between = word.prefix();
+        if (!(lastWasWord && between.find_first_not_of(" \t") == std::string::npos)) out += between;
+        out += Base64Decode(word.str(1));
+        rest = word.suffix();
+        lastWasWord = true;
+    }
+    return out + rest;
+}
+
+// The workshop's address with its name, as the setup holds it (Windows-1252): the "From:" header
+// is ASCII whatever the name holds, within the line lengths, and reads back as the name.
+TEST_F(MailServerTest, TheSendersNameGoesInAsciiAndReadsBackWhole) {
+    const std::string longName = "Établissements Müller-Lévêque, réparation et entretien de véhicules à Besançon";
+    struct Case {
+        std::string from; // the setting, in Windows-1252
+        std::string read; // the header as its reader shows it, in UTF-8
+    } cases[] = {
+        {"Atelier Müller <atelier@garage.test>", "Atelier Müller <atelier@garage.test>"},
+        {"\"Garage Müller & Fils\" <atelier@garage.test>", "Garage Müller & Fils <atelier@garage.test>"},
+        {"Atelier Nord, Lyon <atelier@garage.test>", "\"Atelier Nord, Lyon\" <atelier@garage.test>"},
+        {"Atelier Nord <atelier@garage.test>", "Atelier Nord <atelier@garage.test>"},
+        {longName + " <atelier@garage.test>", longName + " <atelier@garage.test>"},
+        {"atelier@garage.test", "atelier@garage.test"},
+    };
+    for (Case& c : cases) {
+        MailAccount account = Account();
+        account.from = c.from;
+        std::string error;
+        ASSERT_EQ(SendMail(account, Message(), error), 0) << rt::Cp1252ToUtf8(error);
+        c.read = rt::Cp1252ToUtf8(c.read);
+    }
+    const auto mails = Mails();
+    ASSERT_EQ(mails.size(), std::size(cases));
+    for (size_t i = 0; i < mails.size(); ++i) {
+        SCOPED_TRACE(rt::Cp1252ToUtf8(cases[i].from));
+        EXPECT_NE(mails[i].envelope.find("\nfrom: atelier@garage.test\n"), std::string::npos) << mails[i].envelope;
+        const std::string from = mails[i].Header("From");
+        bool inFrom = false;
+        for (const std::string& line : mails[i].headerLines) {
+            for (unsigned char c : line)
+                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "a byte outside ASCII in: " << line;
+            inFrom = line.rfind("From:", 0) == 0 || (inFrom && line[0] == ' ');
+            if (inFrom) {
+                EXPECT_LE(line.size(), line.find("=?") == std::string::npos ? 78u : 76u) << line;
+            }
+        }
+        EXPECT_EQ(Decoded(from.substr(1)), cases[i].read) << from;
+    }
+}
+
 TEST_F(MailServerTest, EachFailureIsToldAsTheTechnicianReadsIt) {
     struct Case {
         const char* what;

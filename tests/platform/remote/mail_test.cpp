@@ -94,8 +94,8 @@ TEST_F(MailTest, FailuresAreToldAndNothingGoesOutInClear) {
 }
 
 // A message goes only from one plain address: the sender given (plain or with a name), else the
-// login. Without one, or with one that is no address, nothing reaches the server and the
-// technician reads why.
+// login when it is an address. Without one, or with one given that is no address, nothing reaches
+// the server and the technician reads why, and which setting gives the sender.
 TEST_F(MailTest, TheSenderIsOneAddressOrNothingGoes) {
     SetMailTrustedCertificates(sink.CertificateFile());
     struct Case {
@@ -106,9 +106,17 @@ TEST_F(MailTest, TheSenderIsOneAddressOrNothingGoes) {
     } cases[] = {
         {"atelier@garage.test", "", 0, "<atelier@garage.test>"},
         {"demo", "Atelier Nord <nord@garage.test>", 0, "<nord@garage.test>"},
-        {"", "", 2, "Aucune adresse d'expéditeur n'est configurée"},
-        {"demo", "", 2, "L'adresse de l'expéditeur demo n'est pas valide"},
-        {"atelier@garage.test", "a@b.test>, c@d.test", 2, "L'adresse de l'expéditeur a@b.test>, c@d.test n'est pas valide"},
+        {"", "", 2, "Aucune adresse d'expéditeur n'est configurée : indiquez-la par ExpediteurMail= dans setup.ini"},
+        {"demo", "", 2,
+         "Aucune adresse d'expéditeur n'est configurée : indiquez-la par ExpediteurMail= dans setup.ini"},
+        {"atelier@garage.test", "a@b.test>, c@d.test", 2,
+         "L'adresse de l'expéditeur a@b.test>, c@d.test n'est pas valide : corrigez-la par ExpediteurMail= dans "
+         "setup.ini"},
+        {"atelier@garage.test", "a*b", 2,
+         "L'adresse de l'expéditeur a*b n'est pas valide : corrigez-la par ExpediteurMail= dans setup.ini"},
+        {"atelier@garage.test", "Atelier Nord <nord@garage.test> x", 2,
+         "L'adresse de l'expéditeur Atelier Nord <nord@garage.test> x n'est pas valide : corrigez-la par "
+         "ExpediteurMail= dans setup.ini"},
     };
     size_t sent = 0;
     for (const Case& c : cases) {

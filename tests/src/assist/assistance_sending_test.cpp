@@ -140,6 +140,15 @@ protected:
                        "[TELEC_AUTO_FOURNISSEUR]\r\nSERVEUR_SMTP=" + server +
                            "\r\nCOMPTE_MAIL=atelier@garage.test\r\nCOMPTE_MAIL_PASSWORD=" + kPassword + "\n");
     }
+    // The workshop's address of the setup, in place of the demo's.
+    void SenderInSetup(const std::string& sender) {
+        std::string setup = inst.ReadFile("setup.ini");
+        const size_t at = setup.find("\nExpediteurMail=");
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = setup.find('\n', at + 1);
+        setup.replace(at + 1, end - at - 1, "ExpediteurMail=" + sender);
+        inst.WriteFile("setup.ini", setup);
+    }
     void SetPointOfSale(const std::string& country, const std::string& language) {
         inst.WriteFile("DATA/NAME/INFOPDV.INI",
                        "[INFOPDV]\r\nCodeClient=PDV042\r\nRaisonSociale=Garage Martin\r\nPays=" + country +
@@ -211,7 +220,7 @@ TEST_F(AssistanceSendingTest, TheRequestGoesToThePlatformOfTheCountryWithItsFiel
     ASSERT_EQ(raw.size(), 1u);
     EXPECT_TRUE(raw[0].overTls);
     EXPECT_EQ(raw[0].auth, std::string("\0atelier@garage.test\0", 21) + kPassword);
-    EXPECT_EQ(raw[0].from, "<atelier@garage.test>");
+    EXPECT_EQ(raw[0].from, "<atelier@example.com>") << "the workshop's address of the setup";
     EXPECT_EQ(raw[0].to, (std::vector<std::string>{"<assistance@demo.invalid>", "<copie.assistance@demo.invalid>"}));
     const Received mail = Parse(raw[0]);
     EXPECT_NE(mail.headers.find("\nTo: assistance@demo.invalid\n"), std::string::npos) << mail.headers;
@@ -277,6 +286,36 @@ TEST_F(AssistanceSendingTest, WhatStopsAMailIsToldWithItsCode) {
     EXPECT_EQ(sink.AuthCommands(), 0) << "no account given outside TLS";
     EXPECT_TRUE(sink.Mails().empty());
     EXPECT_EQ(inst.Debug().find(kPassword), std::string::npos);
+}
+
+// The request goes from the one sender of the setup, which the quality sheets go from too. A
+// workshop whose account's login is no address and whose setup gives none: nothing reaches the
+// server, and the result names the setting that gives the sender; once set, the request goes.
+TEST_F(AssistanceSendingTest, TheRequestGoesFromTheSetupsSenderAndWithoutOneTheResultNamesTheSetting) {
+    inst.WriteFile("PRESERVE/tele.ini", "[TELEC_AUTO_FOURNISSEUR]\r\nSERVEUR_SMTP=127.0.0.1:" +
+                                            std::to_string(sink.Port()) + "\r\nCOMPTE_MAIL=atelier\r\n");
+    SenderInSetup("");
+    {
+        CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+        EXPECT_EQ(Send(automaton, 4), static_cast<uint32_t>(eErreurExpediteur));
+        std::string shown;
+        WhenOnTop<TStandardTextWindow>([&](TStandardTextWindow& w) { shown = w.GetMessage(); });
+        Press(VK_F7);
+        EXPECT_EQ(automaton.showResultatEnvoi(), 15);
+        EXPECT_EQ(shown, "L'envoi de la demande d'assistance a échoué.\nCode d'erreur:1006\n"
+                         "Aucune adresse d'expéditeur n'est configurée : indiquez-la par ExpediteurMail= dans "
+                         "setup.ini.\n\nEntrée : envoyer à nouveau la demande.");
+        EXPECT_EQ(sink.Connections(), 0) << "nothing reached the server without a sender";
+    }
+    SenderInSetup("Atelier Müller <atelier@garage.test>");
+    CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+    EXPECT_EQ(Send(automaton, 4), 0u);
+    const auto raw = sink.Mails();
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_EQ(raw[0].from, "<atelier@garage.test>");
+    const std::string header = Parse(raw[0]).headers;
+    EXPECT_NE(header.find("\nFrom: =?UTF-8?B?"), std::string::npos) << header;
+    EXPECT_NE(header.find("?= <atelier@garage.test>\n"), std::string::npos) << header;
 }
 
 // A stop signal while the request goes to a server that takes the connection and says nothing:

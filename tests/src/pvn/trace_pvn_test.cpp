@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -201,6 +202,33 @@ TEST_F(TracePVNTest, CopiesThePageToTheDesktop) {
     pvn.cancelTrace();
     unsetenv("XDG_DESKTOP_DIR");
     EXPECT_EQ(inst.ReadFile("Bureau/page_dcu_export.htm"), "<html>page</html>");
+}
+
+// A session that exports no desktop folder: the user's dirs file names it (a French desktop's
+// "~/Bureau"), and no "~/Desktop" is made beside it.
+TEST_F(TracePVNTest, CopiesThePageToTheDesktopOfTheUsersDirsFile) {
+    inst.WriteFile("CR/EXPORT/page_dcu_export.htm", "<html>page</html>");
+    inst.WriteFile("home/.config/user-dirs.dirs",
+                   "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    const char* homeBefore = std::getenv("HOME");
+    const std::string home = homeBefore ? homeBefore : "";
+    const char* configBefore = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = configBefore ? configBefore : "";
+    setenv("HOME", (inst.Root() + "/home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DESKTOP_DIR");
+    CFacadePVN pvn;
+    pvn.setModePVN(3);
+    pvn.openTrace();
+    pvn.copyHtml2Desktop("CR\\EXPORT\\page_dcu_export.htm");
+    pvn.cancelTrace();
+    if (homeBefore)
+        setenv("HOME", home.c_str(), 1);
+    else
+        unsetenv("HOME");
+    if (configBefore) setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(inst.ReadFile("home/Bureau/page_dcu_export.htm"), "<html>page</html>");
+    EXPECT_FALSE(inst.Exists("home/Desktop"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <map>
 #include <poll.h>
 #include <set>
 
@@ -18,8 +19,7 @@ XErrorHandler g_previousHandler = nullptr;
 
 } // namespace
 
-FrameWindowManager::FrameWindowManager(Extents extents, bool answersRequests)
-    : m_Extents(extents), m_bAnswersRequests(answersRequests) {}
+FrameWindowManager::FrameWindowManager(Extents extents, Kind kind) : m_Extents(extents), m_Kind(kind) {}
 
 FrameWindowManager::~FrameWindowManager() { Stop(); }
 
@@ -33,6 +33,12 @@ bool FrameWindowManager::Start(const std::string& display, std::string& error) {
     g_previousHandler = XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(x);
     XSelectInput(x, root, SubstructureRedirectMask | SubstructureNotifyMask);
+    if (m_Kind == Kind::Reparents) {
+        // No word of EWMH.
+        XSync(x, False);
+        m_Thread = std::thread([this] { Run(); });
+        return true;
+    }
     // The window that says a window manager runs, and what it supports.
     m_uCheckWindow = XCreateSimpleWindow(x, root, -10, -10, 1, 1, 0, 0, 0);
     const Window check = m_uCheckWindow;
@@ -47,7 +53,7 @@ bool FrameWindowManager::Start(const std::string& display, std::string& error) {
     Atom supported[] = {XInternAtom(x, "_NET_SUPPORTED", False), checkAtom, XInternAtom(x, "_NET_FRAME_EXTENTS", False),
                         XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False)};
     XChangeProperty(x, root, supported[0], XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(supported),
-                    m_bAnswersRequests ? 4 : 3);
+                    m_Kind == Kind::TellsOnceMapped ? 3 : 4);
     XSync(x, False);
     m_Thread = std::thread([this] { Run(); });
     return true;
@@ -65,29 +71,54 @@ void FrameWindowManager::Stop() {
 
 void FrameWindowManager::Run() {
     Display* x = Server(m_pServer);
+    const Window root = DefaultRootWindow(x);
     const Atom extentsAtom = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
     const Atom requestAtom = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
     const long extents[4] = {m_Extents.left, m_Extents.right, m_Extents.top, m_Extents.bottom};
+    const bool reparents = m_Kind == Kind::Reparents;
     auto tell = [&](Window w) {
+        if (reparents) return;
         XChangeProperty(x, w, extentsAtom, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(extents), 4);
     };
     // The windows already placed with their frame.
     std::set<Window> placed;
+    // The frame window of each window put in one.
+    std::map<Window, Window> frames;
+    auto frameOf = [&](Window w) {
+        const auto it = frames.find(w);
+        return it == frames.end() ? Window(None) : it->second;
+    };
     while (!m_bStop) {
         while (XPending(x)) {
             XEvent e;
             XNextEvent(x, &e);
             switch (e.type) {
             case ClientMessage:
-                if (m_bAnswersRequests && e.xclient.message_type == requestAtom) tell(e.xclient.window);
+                if (m_Kind == Kind::TellsOnRequest && e.xclient.message_type == requestAtom) tell(e.xclient.window);
                 break;
             case ConfigureRequest: {
-                // A place asked for is the frame's corner.
                 const XConfigureRequestEvent& r = e.xconfigurerequest;
+                if (const Window frame = frameOf(r.window); frame != None) {
+                    // The window's size makes the frame's; a place asked for is the window's own.
+                    XWindowAttributes a{};
+                    if (!XGetWindowAttributes(x, r.window, &a)) break;
+                    const int width = (r.value_mask & CWWidth) ? r.width : a.width;
+                    const int height = (r.value_mask & CWHeight) ? r.height : a.height;
+                    XResizeWindow(x, r.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+                    XWindowChanges changes{};
+                    changes.x = r.x - m_Extents.left;
+                    changes.y = r.y - m_Extents.top;
+                    changes.width = width + m_Extents.left + m_Extents.right;
+                    changes.height = height + m_Extents.top + m_Extents.bottom;
+                    XConfigureWindow(x, frame, (r.value_mask & (CWX | CWY)) | CWWidth | CWHeight, &changes);
+                    break;
+                }
+                // A place asked for is the frame's corner (a window not framed yet lies where it
+                // asks, for its frame to be put there when it shows).
                 XWindowChanges changes{};
-                changes.x = r.x + m_Extents.left;
-                changes.y = r.y + m_Extents.top;
+                changes.x = r.x + (reparents ? 0 : m_Extents.left);
+                changes.y = r.y + (reparents ? 0 : m_Extents.top);
                 changes.width = r.width;
                 changes.height = r.height;
                 changes.border_width = r.border_width;
@@ -99,6 +130,23 @@ void FrameWindowManager::Run() {
             }
             case MapRequest: {
                 const Window w = e.xmaprequest.window;
+                if (reparents) {
+                    if (frameOf(w) == None) {
+                        // The frame's corner where the window lies when it asks to show.
+                        XWindowAttributes a{};
+                        if (!XGetWindowAttributes(x, w, &a)) break;
+                        const Window frame = XCreateSimpleWindow(
+                            x, root, a.x, a.y, static_cast<unsigned>(a.width + m_Extents.left + m_Extents.right),
+                            static_cast<unsigned>(a.height + m_Extents.top + m_Extents.bottom), 0, 0, 0);
+                        XSelectInput(x, frame, SubstructureRedirectMask | SubstructureNotifyMask);
+                        XAddToSaveSet(x, w);
+                        XReparentWindow(x, w, frame, m_Extents.left, m_Extents.top);
+                        frames[w] = frame;
+                        XMapWindow(x, frame);
+                    }
+                    XMapWindow(x, w);
+                    break;
+                }
                 tell(w);
                 if (!placed.count(w)) {
                     XWindowAttributes a{};
@@ -108,9 +156,15 @@ void FrameWindowManager::Run() {
                 XMapWindow(x, w);
                 break;
             }
-            case DestroyNotify:
-                placed.erase(e.xdestroywindow.window);
+            case DestroyNotify: {
+                const Window w = e.xdestroywindow.window;
+                placed.erase(w);
+                if (const Window frame = frameOf(w); frame != None) {
+                    XDestroyWindow(x, frame);
+                    frames.erase(w);
+                }
                 break;
+            }
             default:
                 break;
             }

@@ -1,11 +1,20 @@
 #pragma once
 // A window manager of the test's own on an X server: it draws no frame, but keeps the room of one
 // (a title bar, borders) around each top-level window, as a window manager that frames its windows
-// does: it tells the frame's extents on the window (_NET_FRAME_EXTENTS), before the window shows
-// when asked (_NET_REQUEST_FRAME_EXTENTS) or only once it maps, and places a window asked to lie
-// at (x, y) with its frame's corner there (the window itself at x + left, y + top). It runs on a
-// connection and a thread of its own until stopped.
+// does. It runs on a connection and a thread of its own until stopped. Of its kinds:
+//  - TellsOnRequest: it tells the frame's extents on the window (_NET_FRAME_EXTENTS), before the
+//    window shows when asked (_NET_REQUEST_FRAME_EXTENTS), and places a window asked to lie at
+//    (x, y) with its frame's corner there (the window itself at x + left, y + top);
+//  - TellsOnceMapped: the same, but it tells the extents only once a window maps, and does not
+//    say it answers requests;
+//  - NeverAnswers: as TellsOnceMapped, but it says that it answers requests and never does
+//    (fluxbox);
+//  - Reparents: as twm: it tells nothing (no EWMH at all), puts each window into a frame window of
+//    its own, places the frame's corner where the window asked to show (as it lies at its
+//    mapping), and takes a later move as the place of the window itself, its frame then above and
+//    left of it.
 #include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -19,8 +28,11 @@ public:
         int top = 0;
         int bottom = 0;
     };
+    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents };
+    FrameWindowManager(Extents extents, Kind kind);
     // `answersRequests`: false for a window manager that tells the extents only once a window maps.
-    FrameWindowManager(Extents extents, bool answersRequests);
+    FrameWindowManager(Extents extents, bool answersRequests)
+        : FrameWindowManager(extents, answersRequests ? Kind::TellsOnRequest : Kind::TellsOnceMapped) {}
     ~FrameWindowManager();
     FrameWindowManager(const FrameWindowManager&) = delete;
     FrameWindowManager& operator=(const FrameWindowManager&) = delete;
@@ -34,7 +46,7 @@ private:
     void Run();
 
     Extents m_Extents;
-    bool m_bAnswersRequests;
+    Kind m_Kind;
     void* m_pServer = nullptr;
     unsigned long m_uCheckWindow = 0;
     std::atomic<bool> m_bStop{false};

@@ -2,8 +2,12 @@
 // around the window, on a 640x480 and an 800x600 screen, placed (with and without a place kept) and
 // maximised: the whole frame of the window manager, title bar included, lies on the screen, the
 // program's frame (and so its key bar at the bottom) lies whole in the window, and the place kept is
-// the frame's corner, where the next run puts it again. Each case has an X server of its own with
-// the test's window manager, and runs the program's side in a process of its own.
+// the frame's corner, where the next run puts it again. So under a window manager that tells its
+// frame before the window shows, one that tells it only once the window shows, one that says it
+// answers and never does (the start waits no more than a short bound), and one that tells nothing
+// and puts the window in a frame window of its own (the frame measured once the window shows).
+// Each case has an X server of its own with the test's window manager, and runs the program's side
+// in a process of its own.
 #include "display/gtk/gtk_display.h"
 #include "frame_window_manager.h"
 #include "gtk_test.h"
@@ -16,6 +20,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +36,7 @@ using gtk_test::kWaitMs;
 const char* const kFrameKind = "RZ_GTK_FRAME_KIND";   // "placed" or "maximised"
 const char* const kFrameSaved = "RZ_GTK_FRAME_SAVED"; // "X,Y" kept in SVGDATA.INI before the run; empty: none
 const char* const kFrameAt = "RZ_GTK_FRAME_AT";       // "X,Y" where the frame's corner must land
+const char* const kFrameOpenWithin = "RZ_GTK_FRAME_OPEN_WITHIN"; // the most the display's opening may take (ms)
 
 // The program's window on the server, and the frame the window manager keeps around it.
 struct OnServer {
@@ -76,6 +82,29 @@ bool ReadOnServer(unsigned long window, OnServer& s) {
             ok = true;
         }
         if (data) XFree(data);
+        if (!ok) {
+            // Nothing told: the window the window manager put it in is its frame.
+            Window w = window;
+            for (;;) {
+                Window root = 0, parent = 0;
+                Window* children = nullptr;
+                unsigned n = 0;
+                if (!XQueryTree(x, w, &root, &parent, &children, &n)) break;
+                if (children) XFree(children);
+                if (parent == root) break;
+                w = parent;
+            }
+            Window root = 0;
+            int fx = 0, fy = 0;
+            unsigned fw = 0, fh = 0, border = 0, depth = 0;
+            if (w != window && XGetGeometry(x, w, &root, &fx, &fy, &fw, &fh, &border, &depth)) {
+                s.left = s.x - fx;
+                s.top = s.y - fy;
+                s.right = fx + static_cast<long>(fw + 2 * border) - (s.x + s.width);
+                s.bottom = fy + static_cast<long>(fh + 2 * border) - (s.y + s.height);
+                ok = true;
+            }
+        }
     }
     XCloseDisplay(x);
     return ok;
@@ -103,8 +132,14 @@ TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
                        "[Window]\r\nX=" + std::to_string(savedX) + "\r\nY=" + std::to_string(savedY) + "\r\n");
 
     std::string error;
+    const auto openedFrom = std::chrono::steady_clock::now();
     std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
+    const auto openMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - openedFrom).count();
     ASSERT_TRUE(display) << error;
+    if (const char* within = std::getenv(kFrameOpenWithin)) {
+        EXPECT_LE(openMs, std::atol(within)) << "the start waited for an answer that does not come";
+    }
     rt::SetDisplayBackend(display.get());
     OnServer s;
     {
@@ -148,32 +183,49 @@ TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
     display.reset();
 }
 
+using Manager = gtk_test::FrameWindowManager;
+
 struct FrameCase {
     const char* screen; // the X server's screen
     const char* kind;
     const char* saved; // the place kept before the run, "" for none
     const char* at;    // where the frame's corner must land
-    bool answersRequests;
+    Manager::Kind manager;
+    int openWithinMs = 0; // the most the display's opening may take, 0: not looked at
 };
+
+const char* Named(Manager::Kind kind) {
+    switch (kind) {
+    case Manager::Kind::TellsOnRequest:
+        return "";
+    case Manager::Kind::TellsOnceMapped:
+        return ", extents told once the window maps";
+    case Manager::Kind::NeverAnswers:
+        return ", requests for the extents never answered";
+    case Manager::Kind::Reparents:
+        return ", a frame window of its own and nothing told";
+    }
+    return "";
+}
 
 // One case: an X server and the window manager of its own, the program's side in a process.
 void RunFrameCase(const FrameCase& c) {
-    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") +
-                 (c.answersRequests ? "" : ", extents told once the window maps"));
+    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") + Named(c.manager));
     XvfbServer server;
     std::string error;
     ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, c.screen)) << error;
     // Borders of a pixel, a title bar of 24 and a handle of 5 below.
-    gtk_test::FrameWindowManager manager({1, 1, 24, 5}, c.answersRequests);
+    Manager manager({1, 1, 24, 5}, c.manager);
     ASSERT_TRUE(manager.Start(server.Display(), error)) << error;
     const std::vector<std::pair<const char*, std::string>> given = {
         {gtk_test::kGivenDisplayVariable, server.Display()},
         {kFrameKind, c.kind},
         {kFrameSaved, c.saved},
         {kFrameAt, c.at},
+        {kFrameOpenWithin, c.openWithinMs > 0 ? std::to_string(c.openWithinMs) : ""},
     };
     for (const auto& [name, value] : given)
-        ::setenv(name, value.c_str(), 1);
+        if (!value.empty() || std::string(name) == kFrameSaved) ::setenv(name, value.c_str(), 1);
     const int child =
         rt::StartProcess({"/proc/self/exe", "--gtest_filter=WindowManagerFrameProgram.TheWholeFrameShows"});
     for (const auto& [name, value] : given)
@@ -185,27 +237,48 @@ void RunFrameCase(const FrameCase& c) {
 }
 
 TEST(GtkWindowManagerFrame, On640x480TheWholeFrameShows) {
-    RunFrameCase({"640x480x24", "placed", "", "0,0", true});
-    RunFrameCase({"640x480x24", "placed", "300,200", "0,0", true});
-    RunFrameCase({"640x480x24", "maximised", "", "0,0", true});
+    RunFrameCase({"640x480x24", "placed", "", "0,0", Manager::Kind::TellsOnRequest});
+    RunFrameCase({"640x480x24", "placed", "300,200", "0,0", Manager::Kind::TellsOnRequest});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::TellsOnRequest});
 }
 
 TEST(GtkWindowManagerFrame, On800x600TheWholeFrameShows) {
-    RunFrameCase({"800x600x24", "placed", "", "0,0", true});
-    RunFrameCase({"800x600x24", "placed", "120,80", "0,0", true});
-    RunFrameCase({"800x600x24", "maximised", "", "0,0", true});
+    RunFrameCase({"800x600x24", "placed", "", "0,0", Manager::Kind::TellsOnRequest});
+    RunFrameCase({"800x600x24", "placed", "120,80", "0,0", Manager::Kind::TellsOnRequest});
+    RunFrameCase({"800x600x24", "maximised", "", "0,0", Manager::Kind::TellsOnRequest});
 }
 
 // On a larger screen the frame lands where it was kept, and is kept there again.
 TEST(GtkWindowManagerFrame, TheFrameLandsWhereItWasKept) {
-    RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", true});
-    RunFrameCase({"1024x768x24", "placed", "", "50,50", true});
+    RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::TellsOnRequest});
+    RunFrameCase({"1024x768x24", "placed", "", "50,50", Manager::Kind::TellsOnRequest});
 }
 
 // A window manager that tells the frame only once the window maps: the window shrinks then.
 TEST(GtkWindowManagerFrame, ExtentsToldOnceTheWindowMapsShrinkTheWindow) {
-    RunFrameCase({"800x600x24", "placed", "", "0,0", false});
-    RunFrameCase({"640x480x24", "maximised", "", "0,0", false});
+    RunFrameCase({"800x600x24", "placed", "", "0,0", Manager::Kind::TellsOnceMapped});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::TellsOnceMapped});
+}
+
+// A window manager that says it tells the frame before the window shows and never does (fluxbox):
+// the start waits for its answer no longer than a short bound, and the frame told once the window
+// shows fits it.
+TEST(GtkWindowManagerFrame, AWindowManagerThatNeverAnswersHoldsNoStart) {
+    RunFrameCase({"800x600x24", "placed", "", "0,0", Manager::Kind::NeverAnswers, 1200});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::NeverAnswers, 1200});
+}
+
+// A window manager that tells nothing of its frame and puts the window in a frame window of its
+// own (twm): the frame is measured once the window shows, and the whole of it lies on the screen,
+// with a place kept or at the edge, where the window is moved to its frame's corner however the
+// window manager reads a move.
+TEST(GtkWindowManagerFrame, AFrameToldByNothingIsMeasuredOnceTheWindowShows) {
+    RunFrameCase({"640x480x24", "placed", "", "0,0", Manager::Kind::Reparents});
+    RunFrameCase({"640x480x24", "placed", "300,200", "0,0", Manager::Kind::Reparents});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::Reparents});
+    RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::Reparents});
+    // A place at the screen's edge moves in by the frame: 1024 - 800 - 2, 768 - 600 - 29.
+    RunFrameCase({"1024x768x24", "placed", "900,700", "222,139", Manager::Kind::Reparents});
 }
 
 } // namespace
