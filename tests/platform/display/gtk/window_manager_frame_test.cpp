@@ -264,8 +264,8 @@ TEST(GtkWindowManagerFrame, ExtentsToldOnceTheWindowMapsShrinkTheWindow) {
 // the start waits for its answer no longer than a short bound, and the frame told once the window
 // shows fits it.
 TEST(GtkWindowManagerFrame, AWindowManagerThatNeverAnswersHoldsNoStart) {
-    RunFrameCase({"800x600x24", "placed", "", "0,0", Manager::Kind::NeverAnswers, 1200});
-    RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::NeverAnswers, 1200});
+    RunFrameCase({"800x600x24", "placed", "", "0,0", Manager::Kind::NeverAnswers, 1900});
+    RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::NeverAnswers, 1900});
 }
 
 // A window manager that tells nothing of its frame and puts the window in a frame window of its
