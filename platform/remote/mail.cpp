@@ -675,6 +675,7 @@ MailAccount LoadMailAccount() {
     account.login = rt::ProfileString(kSection, "COMPTE_MAIL", "", file);
     account.password = rt::ProfileString(kSection, "COMPTE_MAIL_PASSWORD", "", file);
     LoadSetupVar(kMailSenderSetting, "", account.from);
+    if (account.from.empty()) LoadSetupVar(kMailSenderSettingBefore, "", account.from);
     return account;
 }
 

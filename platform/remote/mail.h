@@ -22,6 +22,9 @@ struct MailAccount {
 
 // The setup key of the workshop's address that every mail goes from.
 inline constexpr const char* kMailSenderSetting = "ExpediteurMail=";
+// The key an earlier version read for the quality sheets alone: a setup that still gives it, and
+// not the one above, sends from it.
+inline constexpr const char* kMailSenderSettingBefore = "ExpediteurFicheQualite=";
 
 struct MailAttachment {
     std::string name;    // the file name shown to the reader

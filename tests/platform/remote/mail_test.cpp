@@ -30,6 +30,24 @@ protected:
     SmtpSink sink{inst.Root()};
 };
 
+// The sender comes from the setup; a setup written for an earlier version, which gave it under the
+// quality sheets' own key, keeps its sender.
+TEST_F(MailTest, TheSenderIsTheSetupsOneKeyOrTheEarlierOne) {
+    const struct {
+        const char* setup;
+        const char* from;
+    } cases[] = {
+        {"ExpediteurMail=Atelier Nord <nord@garage.test>\n", "Atelier Nord <nord@garage.test>"},
+        {"ExpediteurFicheQualite=sud@garage.test\n", "sud@garage.test"},
+        {"ExpediteurMail=nord@garage.test\nExpediteurFicheQualite=sud@garage.test\n", "nord@garage.test"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        inst.WriteSetup(std::string("PathPreservedFiles=PRESERVE\\\n") + c.setup);
+        EXPECT_EQ(LoadMailAccount().from, c.from) << c.setup;
+    }
+}
+
 TEST_F(MailTest, AMailGoesOverTlsWithTheAccountAndItsAttachment) {
     SetMailTrustedCertificates(sink.CertificateFile());
     std::string error;
