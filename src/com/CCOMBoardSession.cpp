@@ -144,6 +144,15 @@ int CCOMBoardSession::EtablirSessionVCI(const char* p_sFichier, int p_iLigne, in
 int CCOMBoardSession::FermerSessionVCI() {
     DebugPrintf("CCOMBoardSession::FermerSessionVCI\n");
     int result = 1;
+    if (m_iNbOuvertureSession == 1 && m_fFermetureContenu && !m_bContenuEnFermeture) {
+        // A handle of the library lives in the interface session it was opened in: the vehicle and
+        // ECU sessions are closed first, and opened again with the next interface session. The
+        // closes are waited for with the messages running: what they run finds the session as it
+        // was (a reference taken meanwhile keeps it open).
+        m_bContenuEnFermeture = true;
+        m_fFermetureContenu();
+        m_bContenuEnFermeture = false;
+    }
     if (m_iNbOuvertureSession == 1) {
         if (FermerSessionComm()) {
             m_iNbOuvertureSession = 0;

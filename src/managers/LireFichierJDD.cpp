@@ -200,6 +200,9 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     std::string fichier;
     const int vci = PrendreSessionVCI();
     if (vci) {
+        // The journal is the one of the ECU of the session open before (opened again when the
+        // interface session closed since).
+        RouvrirSessionsFermees();
         // The driver writes the journal at the file's path on the disk.
         const std::string disque = chemin.empty() ? std::string() : rt::RealPath(chemin);
         int32_t h =
