@@ -339,6 +339,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     int size = 0;
     bool horsDelai = false;
     uint64_t demande = 0; // when the driver was last asked
+    bool finie = false;   // the driver said the operation ended
     // Asks the driver, which waits for the end until `fin` at most (one pace at most): true while
     // the operation goes on.
     auto interroger = [&](uint64_t fin) {
@@ -346,6 +347,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         const auto attente =
             static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > demande ? fin - demande : 0));
         g_ComDllHandler.GetStatus(handle, &state, &stats, &size, attente);
+        if (state != 1 && !finie) {
+            finie = true;
+            rt::vehicle::NoterDureeOperation(rt::NowMs() - debut);
+        }
         if (state == 1 && rt::NowMs() >= deadline) horsDelai = true;
         return state == 1 && !horsDelai;
     };
@@ -546,6 +551,33 @@ void AnnoncerEcritureInachevee() {
 }
 
 void FinAnnonceEcriture() { FermeDialogue2(); }
+
+namespace {
+bool g_bFermeturesAnnoncees = false;
+} // namespace
+
+bool AnnoncerFermeturesFin(int p_iNbFermetures) {
+    if (p_iNbFermetures <= 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
+    const uint64_t besoin =
+        static_cast<uint64_t>(p_iNbFermetures) * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs);
+    if (!rt::vehicle::ProlongerFinProgramme(besoin)) return false;
+    const uint64_t echeance = rt::vehicle::EcheanceFinProgramme();
+    const uint64_t maintenant = rt::NowMs();
+    const uint64_t resteS = ((echeance > maintenant ? echeance - maintenant : 0) + 999) / 1000;
+    Trace().Format("Fin du programme : %d fermetures attendues, au plus %llu s\n", p_iNbFermetures,
+                   static_cast<unsigned long long>(resteS));
+    Annoncer(OurPhrase(999440,
+                       "Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus * s.",
+                       std::to_string(resteS)));
+    g_bFermeturesAnnoncees = true;
+    return true;
+}
+
+void FinAnnonceFermetures() {
+    if (!g_bFermeturesAnnoncees) return;
+    g_bFermeturesAnnoncees = false;
+    FermeDialogue2();
+}
 
 void SetVueAttenteVehicule(VueAttenteVehicule p_pVue) { g_pVueAttente = p_pVue; }
 

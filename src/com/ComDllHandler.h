@@ -108,6 +108,13 @@ int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
 void AnnoncerEcritureAttendue();
 void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
+// Once the program is ending, before it closes the sessions left open (p_iNbFermetures requests,
+// the interface's own close and opening among them): when they need longer, at the driver's pace,
+// than what is left of the end's one bound, the bound holds them (rt::vehicle::ProlongerFinProgramme)
+// and a box over the screens says what the end waits for, with that bound; true when it did.
+// FinAnnonceFermetures takes the box away once the closes are done.
+bool AnnoncerFermeturesFin(int p_iNbFermetures);
+void FinAnnonceFermetures();
 // The program's exit status when a write to the vehicle was left unfinished at its end (the
 // orderly end is 0, a refused start 1, an end cut by its own bound 128 + the signal).
 constexpr int kStatutEcritureInachevee = 3;

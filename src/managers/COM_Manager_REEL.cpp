@@ -44,6 +44,8 @@ void COM_Manager_REEL::FermerSessionsVehicule() {
                                            "fermees avant elle\n";
     // What the vehicle said of itself (its families, its diagnosis code) stays true once its
     // session is closed: it is kept for that vehicle, which is not asked again for it.
+    // The end of the program waits for these closes and the interface's that follows.
+    AnnoncerFermeturesFin((handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) + 1);
     const TypeOfCar l_Vehicule = vehicule_courant_;
     const TypeOfCalculo l_Calculo = calculo_courant_;
     const int l_b16Voies = b16voies_courant_;
@@ -86,6 +88,10 @@ COM_Manager_REEL::~COM_Manager_REEL() {
     // It is opened only when what is left of the end's bound holds its opening and its close, so
     // that the end leaves no interface session that it opened and could not close.
     const bool sessions = handle_calculo_ != 0 || handle_vehicule_ != 0;
+    // A slow driver's closes are waited for, the screen saying so.
+    if (sessions)
+        AnnoncerFermeturesFin((handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) +
+                              (board_session_->isSessionOuverte() ? 1 : 2));
     const bool ouvrir = sessions && (board_session_->isSessionOuverte() || rt::vehicle::OuvertureSessionPermise());
     const int prise = ouvrir ? board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0) : 0;
     NomInterne.clear();
@@ -94,6 +100,7 @@ COM_Manager_REEL::~COM_Manager_REEL() {
     // A session that a menu kept open is closed too (each call drops one reference).
     while (board_session_->isSessionOuverte())
         if (!board_session_->FermerSessionVCI()) break;
+    FinAnnonceFermetures();
     board_session_->SetFermetureContenu({});
     board_session_ = nullptr;
     CCOMBoardSession::freeInstance();

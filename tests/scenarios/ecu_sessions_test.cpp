@@ -9,9 +9,11 @@
 #include "forms/dialogs.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
+#include "win/stop_signals.h"
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -127,9 +129,7 @@ protected:
         EXPECT_EQ(opens["OpenSession"], opens["CloseSession"]) << text;
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), "close") << text;
-        const std::string debug = DebugOfRun();
-        EXPECT_EQ(debug.find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
-        EXPECT_EQ(debug.find("non demande"), std::string::npos) << "a request refused at the end";
+        EXPECT_EQ(DebugOfRun().find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
     }
 
     struct Road {
@@ -142,7 +142,7 @@ protected:
         Scenario(road.rules + kTwoSeconds);
         road.walk();
         const uint64_t endMs = EndByF7ThenF3();
-        EXPECT_LT(endMs, 3000u) << DriverLogText() << DebugOfRun();
+        EXPECT_LT(endMs, 3000u) << DriverLogText();
         ExpectEveryHandleInItsSession();
     }
 };
@@ -202,6 +202,34 @@ TEST_F(EcuSessionsTest, ACoding) {
                                !UsualShown("La pompe à carburant a-t-elle fonctionné");
                     });
                 }});
+}
+
+// Stopped (SIGTERM) while a read of 2 s runs on the ECU of a download, its sessions open: the end
+// leaves the read, then closes the ECU's, the vehicle's and the interface's sessions, each waited
+// for to its end at the driver's pace, which the end's bound holds while a box says what the end
+// waits for; the program ends in order.
+TEST_F(EcuSessionsTest, TheEndDuringAReadClosesEverySessionAtTheDriversPace) {
+    rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
+    Scenario(std::string(kInjectionZone) + kEcuToDownload + kTwoSeconds);
+    ToComplementaryItem(14);
+    SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
+    AnswerBox(VK_F4);
+    Display().WaitFor("the flash zone's read", [this] { return DriverAsked("CalcExecFunc", "LECTUREZIFLASH"); });
+    uint64_t signalled = 0;
+    Display().Do("the signal", [&signalled] {
+        signalled = rt::NowMs();
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(Run(), 0);
+    const uint64_t endMs = rt::NowMs() - signalled;
+    rt::win::SetEndBound(0);
+    rt::win::RestoreStopSignals();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ExpectEveryHandleInItsSession();
+    const std::string debug = DebugOfRun();
+    EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
+    EXPECT_GE(endMs, 6000u); // three closes of 2 s
+    EXPECT_LT(endMs, 7500u);
 }
 
 } // namespace

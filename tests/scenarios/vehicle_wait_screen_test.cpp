@@ -65,7 +65,9 @@ TEST_F(VehicleWaitScreenTest, AReadThatNeverEndsSaysItWaitsAndF1LeavesIt) {
         const char* cell; // the cell's text during the read
         const char* then; // what the road shows once the read is left
     } cases[] = {
-        {"the ECU's zone", "CalcExecFunc(*,LECTUREZI) : never\n",
+        // The zone's read that never ends is the first one: the next ECU session (the ECU's session
+        // ends with the interface session's) reads it again, and it answers.
+        {"the ECU's zone", std::string("once CalcExecFunc(*,LECTUREZI) : never\n") + kInjectionZone,
          "Lecture de l'identification du calculateur d'injection", "Le calculateur d'injection ne répond pas."},
         {"the engine's type for the identification",
          std::string(kInjectionZone) + "CalcExecFunc(*,SAUVETMOTEUR) : never\n",
