@@ -482,8 +482,18 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
 // A direct query waits half a second with the windows drawn before the message loop turns.
 constexpr uint64_t kRequeteSansBoucleMs = 500;
 
+uint64_t g_echeanceFermetures = 0; // the bound the closes share under FermeturesGroupees; 0 none
+
+// What is left of the closes' shared bound, when they share one, within that delay.
+uint64_t BorneFermetures(uint64_t delaiMs) {
+    if (!g_echeanceFermetures) return delaiMs;
+    const uint64_t maintenant = rt::NowMs();
+    return std::min(delaiMs, g_echeanceFermetures > maintenant ? g_echeanceFermetures - maintenant : 0);
+}
+
 T_COM_State AttendreRequeteDuPilote(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
-    return AttendreOperation(handle, stats, size, delaiMs, fermeture, kRequeteSansBoucleMs);
+    return AttendreOperation(handle, stats, size, fermeture ? BorneFermetures(delaiMs) : delaiMs, fermeture,
+                             kRequeteSansBoucleMs);
 }
 
 // An operation left under way is waited for before the next request, with the wait of a read: the
@@ -585,8 +595,18 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     return AttendreOperation(handle, stats, resultSize, DelaiComMs(), false);
 }
 
+FermeturesGroupees::FermeturesGroupees() : m_precedente(g_echeanceFermetures) {
+    const uint64_t echeance = rt::NowMs() + rt::vehicle::kDelaiRequeteMs;
+    g_echeanceFermetures = m_precedente ? std::min(m_precedente, echeance) : echeance;
+}
+
+FermeturesGroupees::~FermeturesGroupees() { g_echeanceFermetures = m_precedente; }
+
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats) {
-    return AttendreOperation(handle, stats, nullptr, DelaiComMs(), true);
+    // A close writes nothing: a driver that does not answer it within a session query's bound is
+    // left, as the interface session's own close is; closes made together share that bound.
+    return AttendreOperation(handle, stats, nullptr,
+                             BorneFermetures(std::min<uint64_t>(DelaiComMs(), rt::vehicle::kDelaiRequeteMs)), true);
 }
 
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,

@@ -97,10 +97,24 @@ bool LecturePermise(const char* fonction);
 // for, up to its deadline, the screen saying so with that bound (and, when the deadline passes,
 // that the write did not end: on the screen, on the standard error and in the debug trace).
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
-// Waits for the close of a session as Attendre_Statut_Com, and also once the program is ending:
-// then within the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
+// Waits for the close of a session as Attendre_Statut_Com, but no longer than a session query of
+// the interface (rt::vehicle::kDelaiRequeteMs), and also once the program is ending: then within
+// the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
 // session query of the end shares, after which the close is left, with a line in the debug trace.
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
+// While one lives, the closes waited for with Attendre_Fermeture_Com share one bound, a session
+// query's (from its making): a driver that leaves the first unanswered does not hold each of the
+// others as long.
+class FermeturesGroupees {
+public:
+    FermeturesGroupees();
+    ~FermeturesGroupees();
+    FermeturesGroupees(const FermeturesGroupees&) = delete;
+    FermeturesGroupees& operator=(const FermeturesGroupees&) = delete;
+
+private:
+    uint64_t m_precedente;
+};
 // The end of the program waits for the write to the vehicle under way: a box over the screens says
 // so, with the write's bound (what is left of it); FinAnnonceEcriture takes it away once the write
 // ended. When the write did not end by its deadline, AnnoncerEcritureInachevee says so on the

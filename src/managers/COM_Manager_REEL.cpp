@@ -50,6 +50,8 @@ void COM_Manager_REEL::FermerSessionsVehicule() {
     const TypeOfCalculo l_Calculo = calculo_courant_;
     const int l_b16Voies = b16voies_courant_;
     const bool l_bCalculo = handle_calculo_ != 0;
+    const int32_t l_iEtatJdd = etat_jdd_;
+    const int32_t l_bJddLu = jdd_lu_;
     const std::string l_sFamilles = familles_testglobal_;
     const std::string l_sCode = code_diag_;
     EtablirSessionVehicule(TypeOfCar(), 0, 1);
@@ -62,6 +64,8 @@ void COM_Manager_REEL::FermerSessionsVehicule() {
         vehicule_ferme_ = l_Vehicule;
         calculo_ferme_ = l_Calculo;
         b16voies_ferme_ = l_b16Voies;
+        etat_jdd_ferme_ = l_iEtatJdd;
+        jdd_lu_ferme_ = l_bJddLu;
     }
 }
 

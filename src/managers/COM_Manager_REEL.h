@@ -188,6 +188,8 @@ public:
     TypeOfCar vehicule_ferme_;
     TypeOfCalculo calculo_ferme_;
     int b16voies_ferme_ = 0;
+    int32_t etat_jdd_ferme_ = 2; // etat_jdd_ and jdd_lu_ of that ECU's session
+    int32_t jdd_lu_ferme_ = 0;
     int b16voies_courant_ = 0;
     int32_t etat_jdd_ = 2; // 2 not asked yet, 0 the ECU keeps a fault journal, 1 it does not
     int32_t jdd_lu_ = 0;   // 1 once the fault journal of the current ECU session was read

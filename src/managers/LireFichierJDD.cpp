@@ -229,8 +229,9 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     int lu = 0;
     if (!fichier.empty()) lu = LireFichierJDD(fichier.c_str(), &reponse->m_journal, NomInterne);
     reponse->status_1 = reponse->status_2 = lu == 1 ? Status::_NO_ERROR : Status::_MISFUNCTION;
-    LibererSessionVCI(vci);
-    // Only a journal really read unlocks the clearing of the ECU's faults.
+    // Only a journal really read unlocks the clearing of the ECU's faults: the ECU's session keeps it,
+    // also once it closed with the interface session and opened again.
     if (lu == 1) jdd_lu_ = 1;
+    LibererSessionVCI(vci);
     Repondre(carte, std::move(reponse));
 }

@@ -72,7 +72,8 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
     if (p_bFermeture != 1 && !(vehicule_courant_ != p_Vehicule) && opened_vehicule_ == NomInterne) return 1;
 
     vehicule_courant_ = p_Vehicule;
-    calculo_ferme_ = TypeOfCalculo();
+    // The ECU closed with the interface session is opened again only in the same vehicle's session.
+    if (p_bFermeture == 1 || vehicule_ferme_ != p_Vehicule) calculo_ferme_ = TypeOfCalculo();
     T_CMStats stats;
     if (handle_calculo_ != 0) {
         int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
@@ -137,8 +138,11 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         return 1;
     }
 
-    etat_jdd_ = 2;
-    jdd_lu_ = 0;
+    // The ECU whose session closed with the interface session, opened again as it was: the same ECU
+    // for the engine (not a new one), its journal's state kept.
+    const bool l_bRouverte = handle_calculo_ == 0 && !calculo_ferme_.Familly.empty() && !(calculo_ferme_ != p_Calculo);
+    etat_jdd_ = l_bRouverte ? etat_jdd_ferme_ : 2;
+    jdd_lu_ = l_bRouverte ? jdd_lu_ferme_ : 0;
     calculo_ferme_ = TypeOfCalculo();
     T_CMStats stats;
     if (handle_calculo_ != 0) {
@@ -202,6 +206,10 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         Trace().Format("Nom calc avant: '%s'\n", calculo_courant_.AccurateType.c_str());
         calculo_courant_.AccurateType = nomLu;
         Trace().Format("Nom calc apres: '%s'\n", calculo_courant_.AccurateType.c_str());
+    }
+    if (l_bRouverte) {
+        Trace() << "EtablirSessionCalculo: session rouverte sur le meme calculateur\n";
+        p_bChange = 0;
     }
     return 1;
 }

@@ -65,9 +65,7 @@ TEST_F(VehicleWaitScreenTest, AReadThatNeverEndsSaysItWaitsAndF1LeavesIt) {
         const char* cell; // the cell's text during the read
         const char* then; // what the road shows once the read is left
     } cases[] = {
-        // The zone's read that never ends is the first one: the next ECU session (the ECU's session
-        // ends with the interface session's) reads it again, and it answers.
-        {"the ECU's zone", std::string("once CalcExecFunc(*,LECTUREZI) : never\n") + kInjectionZone,
+        {"the ECU's zone", "CalcExecFunc(*,LECTUREZI) : never\n",
          "Lecture de l'identification du calculateur d'injection", "Le calculateur d'injection ne répond pas."},
         {"the engine's type for the identification",
          std::string(kInjectionZone) + "CalcExecFunc(*,SAUVETMOTEUR) : never\n",
@@ -132,6 +130,7 @@ TEST_F(VehicleWaitScreenTest, TheClearingSaysItClearsAndOffersNoKey) {
     Press(VK_RETURN);
     SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
     SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     std::vector<std::string> keysAtStart, keysLater;
     std::string screen;
     bool stillClearing = false;
