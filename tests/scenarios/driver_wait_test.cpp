@@ -156,7 +156,7 @@ TEST_P(DriverWaitTest, TheEndComesInOrderWhateverTheDriverLeavesUnanswered) {
     const uint64_t virtualMs = rt::NowMs() - endAsked;
     const auto realMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - endAskedReal).count();
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText() << DebugOfRun();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_EQ(g_pMirvanApp, nullptr);
     // After a signal, the whole end within 3 s. After F3, a query asked while the diagnosis is
