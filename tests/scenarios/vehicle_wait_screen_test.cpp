@@ -130,7 +130,6 @@ TEST_F(VehicleWaitScreenTest, TheClearingSaysItClearsAndOffersNoKey) {
     Press(VK_RETURN);
     SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
     SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
-    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     std::vector<std::string> keysAtStart, keysLater;
     std::string screen;
     bool stillClearing = false;
