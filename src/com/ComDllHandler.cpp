@@ -482,18 +482,24 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
 // A direct query waits half a second with the windows drawn before the message loop turns.
 constexpr uint64_t kRequeteSansBoucleMs = 500;
 
-uint64_t g_echeanceFermetures = 0; // the bound the closes share under FermeturesGroupees; 0 none
+int g_iFermeturesGroupees = 0;         // FermeturesGroupees alive
+bool g_bFermetureSansReponse = false;  // one of their closes was left unanswered at its bound
 
-// What is left of the closes' shared bound, when they share one, within that delay.
-uint64_t BorneFermetures(uint64_t delaiMs) {
-    if (!g_echeanceFermetures) return delaiMs;
-    const uint64_t maintenant = rt::NowMs();
-    return std::min(delaiMs, g_echeanceFermetures > maintenant ? g_echeanceFermetures - maintenant : 0);
+// A close made with others once one of them was left unanswered: asked once, not waited for.
+uint64_t BorneFermetures(uint64_t delaiMs) { return g_iFermeturesGroupees && g_bFermetureSansReponse ? 0 : delaiMs; }
+
+// Waits for a close (or an opening of the interface session), noting when it was left at its bound.
+T_COM_State AttendreFermeture(int32_t handle, T_CMStats& stats, int* size, uint64_t delaiMs, uint64_t sansBoucleMs) {
+    const uint64_t borne = BorneFermetures(delaiMs);
+    const uint64_t debut = rt::NowMs();
+    const T_COM_State etat = AttendreOperation(handle, stats, size, borne, true, sansBoucleMs);
+    if (g_iFermeturesGroupees && etat == 0 && rt::NowMs() - debut >= borne) g_bFermetureSansReponse = true;
+    return etat;
 }
 
 T_COM_State AttendreRequeteDuPilote(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
-    return AttendreOperation(handle, stats, size, fermeture ? BorneFermetures(delaiMs) : delaiMs, fermeture,
-                             kRequeteSansBoucleMs);
+    if (fermeture) return AttendreFermeture(handle, stats, size, delaiMs, kRequeteSansBoucleMs);
+    return AttendreOperation(handle, stats, size, delaiMs, false, kRequeteSansBoucleMs);
 }
 
 // An operation left under way is waited for before the next request, with the wait of a read: the
@@ -595,18 +601,19 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     return AttendreOperation(handle, stats, resultSize, DelaiComMs(), false);
 }
 
-FermeturesGroupees::FermeturesGroupees() : m_precedente(g_echeanceFermetures) {
-    const uint64_t echeance = rt::NowMs() + rt::vehicle::kDelaiRequeteMs;
-    g_echeanceFermetures = m_precedente ? std::min(m_precedente, echeance) : echeance;
+FermeturesGroupees::FermeturesGroupees() {
+    if (g_iFermeturesGroupees++ == 0) g_bFermetureSansReponse = false;
 }
 
-FermeturesGroupees::~FermeturesGroupees() { g_echeanceFermetures = m_precedente; }
+FermeturesGroupees::~FermeturesGroupees() {
+    if (--g_iFermeturesGroupees == 0) g_bFermetureSansReponse = false;
+}
 
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats) {
     // A close writes nothing: a driver that does not answer it within a session query's bound is
-    // left, as the interface session's own close is; closes made together share that bound.
-    return AttendreOperation(handle, stats, nullptr,
-                             BorneFermetures(std::min<uint64_t>(DelaiComMs(), rt::vehicle::kDelaiRequeteMs)), true);
+    // left, as the interface session's own close is (and one made with others after one of them was
+    // left is not waited for).
+    return AttendreFermeture(handle, stats, nullptr, std::min<uint64_t>(DelaiComMs(), rt::vehicle::kDelaiRequeteMs), 0);
 }
 
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,

@@ -102,18 +102,15 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
 // the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
 // session query of the end shares, after which the close is left, with a line in the debug trace.
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
-// While one lives, the closes waited for with Attendre_Fermeture_Com share one bound, a session
-// query's (from its making): a driver that leaves the first unanswered does not hold each of the
-// others as long.
+// While one lives, the closes made together (a session's content and the session): once the driver
+// left one of them unanswered at its bound, the others are still asked, each once, but not waited
+// for, so that a driver that answers no close does not hold each of them as long.
 class FermeturesGroupees {
 public:
     FermeturesGroupees();
     ~FermeturesGroupees();
     FermeturesGroupees(const FermeturesGroupees&) = delete;
     FermeturesGroupees& operator=(const FermeturesGroupees&) = delete;
-
-private:
-    uint64_t m_precedente;
 };
 // The end of the program waits for the write to the vehicle under way: a box over the screens says
 // so, with the write's bound (what is left of it); FinAnnonceEcriture takes it away once the write
