@@ -482,8 +482,8 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
 // A direct query waits half a second with the windows drawn before the message loop turns.
 constexpr uint64_t kRequeteSansBoucleMs = 500;
 
-int g_iFermeturesGroupees = 0;         // FermeturesGroupees alive
-bool g_bFermetureSansReponse = false;  // one of their closes was left unanswered at its bound
+int g_iFermeturesGroupees = 0;        // FermeturesGroupees alive
+bool g_bFermetureSansReponse = false; // one of their closes was left unanswered at its bound
 
 // A close made with others once one of them was left unanswered: asked once, not waited for.
 uint64_t BorneFermetures(uint64_t delaiMs) { return g_iFermeturesGroupees && g_bFermetureSansReponse ? 0 : delaiMs; }

@@ -72,8 +72,9 @@ void COM_Manager_REEL::FermerSessionsVehicule() {
 int COM_Manager_REEL::RouvrirSessionsFermees() {
     if (handle_calculo_ != 0) return 1;
     if (calculo_ferme_.Familly.empty()) return 0;
-    DebugStream::acqFlux("COM_Manager").Format("Sessions rouvertes pour le calculateur '%s' / '%s'\n",
-                                               calculo_ferme_.Familly.c_str(), calculo_ferme_.AccurateType.c_str());
+    DebugStream::acqFlux("COM_Manager")
+        .Format("Sessions rouvertes pour le calculateur '%s' / '%s'\n", calculo_ferme_.Familly.c_str(),
+                calculo_ferme_.AccurateType.c_str());
     const TypeOfCar l_Vehicule = vehicule_ferme_;
     const TypeOfCalculo l_Calculo = calculo_ferme_;
     const int l_b16Voies = b16voies_ferme_;

@@ -113,13 +113,15 @@ protected:
                        starts(line, "VehiculeClose")) {
                 const auto it = vehicles.find(firstArg(line));
                 EXPECT_TRUE(it != vehicles.end() && it->second == session && session != 0)
-                    << "a vehicle handle outside its session: " << line << "\n" << text;
+                    << "a vehicle handle outside its session: " << line << "\n"
+                    << text;
                 if (starts(line, "CalcOpen")) ecus[handleOf(line)] = session;
                 if (starts(line, "VehiculeClose") && it != vehicles.end()) vehicles.erase(it);
             } else if (starts(line, "CalcExecFunc") || starts(line, "CalcGetInfo") || starts(line, "CalcClose")) {
                 const auto it = ecus.find(firstArg(line));
                 EXPECT_TRUE(it != ecus.end() && it->second == session && session != 0)
-                    << "an ECU handle outside its session: " << line << "\n" << text;
+                    << "an ECU handle outside its session: " << line << "\n"
+                    << text;
                 if (starts(line, "CalcClose") && it != ecus.end()) ecus.erase(it);
             }
         }

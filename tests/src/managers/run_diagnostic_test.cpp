@@ -156,11 +156,16 @@ TEST_F(RunDiagnosticTest, TwoParameterReadingsOnOneEcu) {
     }
     // Each reading in its own interface session, the ECU's opened again in the second as the same
     // ECU: its zone is not read again.
-    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)",     "CalcOpen(1,INJ,NRC16)",
-                                      "CalcExecFunc(2,LECTUREZI)", "CalcExecFunc(2,P1,$M$ABC)",
-                                      "CalcClose(2)",              "VehiculeClose(1)",
-                                      "VehiculeOpen(ZK,,5,4)",     "CalcOpen(7,INJ,NRC16)",
-                                      "CalcExecFunc(8,P1,$M$ABC)", "CalcClose(8)",
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)",
+                                      "CalcOpen(1,INJ,NRC16)",
+                                      "CalcExecFunc(2,LECTUREZI)",
+                                      "CalcExecFunc(2,P1,$M$ABC)",
+                                      "CalcClose(2)",
+                                      "VehiculeClose(1)",
+                                      "VehiculeOpen(ZK,,5,4)",
+                                      "CalcOpen(7,INJ,NRC16)",
+                                      "CalcExecFunc(8,P1,$M$ABC)",
+                                      "CalcClose(8)",
                                       "VehiculeClose(7)"};
     EXPECT_EQ(driver->Requests(), expected);
 }
