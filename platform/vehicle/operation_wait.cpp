@@ -20,6 +20,7 @@ uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
 bool g_cloture = false;
 uint64_t g_dureeOuvertureMs = 0; // the driver's last opening of the interface session
 uint64_t g_dureeFermetureMs = 0; // and its last close
+uint64_t g_dureeOperationMs = 0; // the last operation the driver saw to its end
 bool g_releve = false;
 AttenteLaissee g_attenteLaissee = nullptr;
 
@@ -77,6 +78,22 @@ void OublierFinProgramme() {
     g_echeanceFin = 0;
     g_dureeOuvertureMs = 0;
     g_dureeFermetureMs = 0;
+    g_dureeOperationMs = 0;
+}
+
+void NoterDureeOperation(uint64_t dureeMs) { g_dureeOperationMs = dureeMs; }
+
+uint64_t DureeOperationMs() { return g_dureeOperationMs; }
+
+bool ProlongerFinProgramme(uint64_t besoinMs) {
+    const uint64_t echeance = EcheanceFinProgramme();
+    if (echeance == rt::kNoDeadline) return false;
+    const uint64_t voulue = rt::NowMs() + std::min<uint64_t>(besoinMs, kAttenteFermeturesFinMaxMs);
+    if (voulue <= echeance) return false;
+    Trace().Format("Fin du programme : borne prolongee de %llu ms pour les fermetures\n",
+                   static_cast<unsigned long long>(voulue - echeance));
+    g_echeanceFin = voulue;
+    return true;
 }
 
 void NoterDureeSession(const char* op, uint64_t dureeMs) {

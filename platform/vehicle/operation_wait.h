@@ -35,6 +35,19 @@ uint64_t EcheanceFinProgramme();
 // Forgets the end's bound and the session queries' durations (the driver is unloaded).
 void OublierFinProgramme();
 
+// The closes that the end finds to do may take longer than the one bound when the driver is slow:
+// the bound is then drawn out to hold them at the driver's pace, never beyond this long from the
+// moment it is drawn out, which keeps the whole end well inside its own bound.
+constexpr uint32_t kAttenteFermeturesFinMaxMs = 7000;
+
+// How long the driver took for its last operation that it saw to its end (0 before any), noted by
+// the wait: the pace at which the end counts the closes it has to make.
+void NoterDureeOperation(uint64_t dureeMs);
+uint64_t DureeOperationMs();
+// Once the program is ending (and no write is under way), draws the end's one bound out so that it
+// holds `besoinMs` more from now (at most kAttenteFermeturesFinMaxMs): true when it was drawn out.
+bool ProlongerFinProgramme(uint64_t besoinMs);
+
 // How long the driver took, the last time, to open and to close the interface session (0 before
 // it answered one), noted by the direct query once it ended.
 void NoterDureeSession(const char* op, uint64_t dureeMs);

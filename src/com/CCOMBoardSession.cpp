@@ -9,6 +9,7 @@
 #include "framework/window.h"
 #include "phrases/phrases.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,18 @@ int CCOMBoardSession::EtablirSessionVCI(const char* p_sFichier, int p_iLigne, in
 int CCOMBoardSession::FermerSessionVCI() {
     DebugPrintf("CCOMBoardSession::FermerSessionVCI\n");
     int result = 1;
+    // The closes of what the session holds and its own share one bound.
+    std::optional<FermeturesGroupees> l_Groupe;
+    if (m_iNbOuvertureSession == 1) l_Groupe.emplace();
+    if (m_iNbOuvertureSession == 1 && m_fFermetureContenu && !m_bContenuEnFermeture) {
+        // A handle of the library lives in the interface session it was opened in: the vehicle and
+        // ECU sessions are closed first, and opened again with the next interface session. The
+        // closes are waited for with the messages running: what they run finds the session as it
+        // was (a reference taken meanwhile keeps it open).
+        m_bContenuEnFermeture = true;
+        m_fFermetureContenu();
+        m_bContenuEnFermeture = false;
+    }
     if (m_iNbOuvertureSession == 1) {
         if (FermerSessionComm()) {
             m_iNbOuvertureSession = 0;

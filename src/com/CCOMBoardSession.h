@@ -4,6 +4,7 @@
 // opening opens the session, the release of the last reference closes it; the main window is told
 // of both (window message 0x806). It also tests the interface board.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CCOMBoardSession {
@@ -31,6 +32,10 @@ public:
     int ChangerEtatSessionVCI(int p_iEtat);
     // 1 when a session is open.
     int isSessionOuverte() const { return m_iNbOuvertureSession != 0 ? 1 : 0; }
+    // What the interface session holds is closed inside it: the holder of the vehicle and ECU
+    // sessions (the real manager) gives what closes them, called on the release of the last
+    // reference before the session itself closes. Empty: nothing to close.
+    void SetFermetureContenu(std::function<void()> p_fFermeture) { m_fFermetureContenu = std::move(p_fFermeture); }
 
     // 1 when the interface board answered; with the platform flag 1 the board's texts are also
     // stored as the launch mode's interface information.
@@ -58,4 +63,6 @@ private:
     static void NotifyMainWindow(int p_bOuverte);
 
     static CCOMBoardSession* m_pInstance;
+    std::function<void()> m_fFermetureContenu;
+    bool m_bContenuEnFermeture = false;
 };

@@ -339,6 +339,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     int size = 0;
     bool horsDelai = false;
     uint64_t demande = 0; // when the driver was last asked
+    bool finie = false;   // the driver said the operation ended
     // Asks the driver, which waits for the end until `fin` at most (one pace at most): true while
     // the operation goes on.
     auto interroger = [&](uint64_t fin) {
@@ -346,6 +347,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         const auto attente =
             static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > demande ? fin - demande : 0));
         g_ComDllHandler.GetStatus(handle, &state, &stats, &size, attente);
+        if (state != 1 && !finie) {
+            finie = true;
+            rt::vehicle::NoterDureeOperation(rt::NowMs() - debut);
+        }
         if (state == 1 && rt::NowMs() >= deadline) horsDelai = true;
         return state == 1 && !horsDelai;
     };
@@ -477,8 +482,24 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
 // A direct query waits half a second with the windows drawn before the message loop turns.
 constexpr uint64_t kRequeteSansBoucleMs = 500;
 
+int g_iFermeturesGroupees = 0;        // FermeturesGroupees alive
+bool g_bFermetureSansReponse = false; // one of their closes was left unanswered at its bound
+
+// A close made with others once one of them was left unanswered: asked once, not waited for.
+uint64_t BorneFermetures(uint64_t delaiMs) { return g_iFermeturesGroupees && g_bFermetureSansReponse ? 0 : delaiMs; }
+
+// Waits for a close (or an opening of the interface session), noting when it was left at its bound.
+T_COM_State AttendreFermeture(int32_t handle, T_CMStats& stats, int* size, uint64_t delaiMs, uint64_t sansBoucleMs) {
+    const uint64_t borne = BorneFermetures(delaiMs);
+    const uint64_t debut = rt::NowMs();
+    const T_COM_State etat = AttendreOperation(handle, stats, size, borne, true, sansBoucleMs);
+    if (g_iFermeturesGroupees && etat == 0 && rt::NowMs() - debut >= borne) g_bFermetureSansReponse = true;
+    return etat;
+}
+
 T_COM_State AttendreRequeteDuPilote(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {
-    return AttendreOperation(handle, stats, size, delaiMs, fermeture, kRequeteSansBoucleMs);
+    if (fermeture) return AttendreFermeture(handle, stats, size, delaiMs, kRequeteSansBoucleMs);
+    return AttendreOperation(handle, stats, size, delaiMs, false, kRequeteSansBoucleMs);
 }
 
 // An operation left under way is waited for before the next request, with the wait of a read: the
@@ -547,14 +568,52 @@ void AnnoncerEcritureInachevee() {
 
 void FinAnnonceEcriture() { FermeDialogue2(); }
 
+namespace {
+bool g_bFermeturesAnnoncees = false;
+} // namespace
+
+bool AnnoncerFermeturesFin(int p_iNbFermetures) {
+    if (p_iNbFermetures <= 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
+    const uint64_t besoin =
+        static_cast<uint64_t>(p_iNbFermetures) * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs);
+    if (!rt::vehicle::ProlongerFinProgramme(besoin)) return false;
+    const uint64_t echeance = rt::vehicle::EcheanceFinProgramme();
+    const uint64_t maintenant = rt::NowMs();
+    const uint64_t resteS = ((echeance > maintenant ? echeance - maintenant : 0) + 999) / 1000;
+    Trace().Format("Fin du programme : %d fermetures attendues, au plus %llu s\n", p_iNbFermetures,
+                   static_cast<unsigned long long>(resteS));
+    Annoncer(OurPhrase(999440,
+                       "Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus * s.",
+                       std::to_string(resteS)));
+    g_bFermeturesAnnoncees = true;
+    return true;
+}
+
+void FinAnnonceFermetures() {
+    if (!g_bFermeturesAnnoncees) return;
+    g_bFermeturesAnnoncees = false;
+    FermeDialogue2();
+}
+
 void SetVueAttenteVehicule(VueAttenteVehicule p_pVue) { g_pVueAttente = p_pVue; }
 
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     return AttendreOperation(handle, stats, resultSize, DelaiComMs(), false);
 }
 
+FermeturesGroupees::FermeturesGroupees() {
+    if (g_iFermeturesGroupees++ == 0) g_bFermetureSansReponse = false;
+}
+
+FermeturesGroupees::~FermeturesGroupees() {
+    if (--g_iFermeturesGroupees == 0) g_bFermetureSansReponse = false;
+}
+
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats) {
-    return AttendreOperation(handle, stats, nullptr, DelaiComMs(), true);
+    // A close writes nothing: a driver that does not answer it within a session query's bound is
+    // left, as the interface session's own close is (and one made with others after one of them was
+    // left is not waited for).
+    return AttendreFermeture(handle, stats, nullptr, std::min<uint64_t>(DelaiComMs(), rt::vehicle::kDelaiRequeteMs), 0);
 }
 
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,

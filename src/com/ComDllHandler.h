@@ -97,10 +97,21 @@ bool LecturePermise(const char* fonction);
 // for, up to its deadline, the screen saying so with that bound (and, when the deadline passes,
 // that the write did not end: on the screen, on the standard error and in the debug trace).
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
-// Waits for the close of a session as Attendre_Statut_Com, and also once the program is ending:
-// then within the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
+// Waits for the close of a session as Attendre_Statut_Com, but no longer than a session query of
+// the interface (rt::vehicle::kDelaiRequeteMs), and also once the program is ending: then within
+// the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
 // session query of the end shares, after which the close is left, with a line in the debug trace.
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
+// While one lives, the closes made together (a session's content and the session): once the driver
+// left one of them unanswered at its bound, the others are still asked, each once, but not waited
+// for, so that a driver that answers no close does not hold each of them as long.
+class FermeturesGroupees {
+public:
+    FermeturesGroupees();
+    ~FermeturesGroupees();
+    FermeturesGroupees(const FermeturesGroupees&) = delete;
+    FermeturesGroupees& operator=(const FermeturesGroupees&) = delete;
+};
 // The end of the program waits for the write to the vehicle under way: a box over the screens says
 // so, with the write's bound (what is left of it); FinAnnonceEcriture takes it away once the write
 // ended. When the write did not end by its deadline, AnnoncerEcritureInachevee says so on the
@@ -108,6 +119,13 @@ int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
 void AnnoncerEcritureAttendue();
 void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
+// Once the program is ending, before it closes the sessions left open (p_iNbFermetures requests,
+// the interface's own close and opening among them): when they need longer, at the driver's pace,
+// than what is left of the end's one bound, the bound holds them (rt::vehicle::ProlongerFinProgramme)
+// and a box over the screens says what the end waits for, with that bound; true when it did.
+// FinAnnonceFermetures takes the box away once the closes are done.
+bool AnnoncerFermeturesFin(int p_iNbFermetures);
+void FinAnnonceFermetures();
 // The program's exit status when a write to the vehicle was left unfinished at its end (the
 // orderly end is 0, a refused start 1, an end cut by its own bound 128 + the signal).
 constexpr int kStatutEcritureInachevee = 3;

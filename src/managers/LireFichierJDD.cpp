@@ -200,6 +200,9 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     std::string fichier;
     const int vci = PrendreSessionVCI();
     if (vci) {
+        // The journal is the one of the ECU of the session open before (opened again when the
+        // interface session closed since).
+        RouvrirSessionsFermees();
         // The driver writes the journal at the file's path on the disk.
         const std::string disque = chemin.empty() ? std::string() : rt::RealPath(chemin);
         int32_t h =
@@ -226,8 +229,9 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     int lu = 0;
     if (!fichier.empty()) lu = LireFichierJDD(fichier.c_str(), &reponse->m_journal, NomInterne);
     reponse->status_1 = reponse->status_2 = lu == 1 ? Status::_NO_ERROR : Status::_MISFUNCTION;
-    LibererSessionVCI(vci);
-    // Only a journal really read unlocks the clearing of the ECU's faults.
+    // Only a journal really read unlocks the clearing of the ECU's faults: the ECU's session keeps it,
+    // also once it closed with the interface session and opened again.
     if (lu == 1) jdd_lu_ = 1;
+    LibererSessionVCI(vci);
     Repondre(carte, std::move(reponse));
 }

@@ -391,7 +391,8 @@ void COM_Manager_REEL::runLectPar(List_IdCard* p_pListe) {
             if (l_pFloat && l_pFloat->status_1 == Status::_NO_ERROR) {
                 l_pFloat->calculos.reset(l_pCalculos.release());
                 l_pFloat->calculo_name = calculo_courant_.AccurateType;
-                l_pFloat->SetHitKey(Key(Key::_VALID));
+                // F7 that left the live parameters still goes back to the start.
+                if (l_pFloat->GetHitKey().code != Key::_RESTART) l_pFloat->SetHitKey(Key(Key::_VALID));
             }
         }
     });

@@ -38,6 +38,7 @@ template <class T> std::unique_ptr<T> Echec() {
 struct Execution {
     std::unique_ptr<Status> reponse;
     std::unique_ptr<SetOfCalculo> ensemble; // read on a newly opened ECU
+    std::string nom;                        // the ECU's name in its session (closed by the end)
 };
 
 Execution ExecuterFonction(COM_Manager_REEL& m, const TypeOfCar& vehicule, int b16Voies, const TypeOfCalculo& calculo,
@@ -55,6 +56,7 @@ Execution ExecuterFonction(COM_Manager_REEL& m, const TypeOfCar& vehicule, int b
         if (ecriture.Permise())
             e.reponse.reset(Execute_Fonction_Com(m.handle_calculo_, calculo.Familly, fonction.c_str(), typeRetour,
                                                  parametre.data(), static_cast<int>(parametre.size())));
+        e.nom = m.calculo_courant_.AccurateType;
     }
     m.LibererSessionVCI(vci);
     return e;
@@ -72,7 +74,7 @@ void COM_Manager_REEL::runTestAct(List_IdCard* p_pListe) {
                                        param->moteur, IdCard::_TESTACT);
         if (auto* s = dynamic_cast<StatusTestActionneurs*>(e.reponse.get()); s && e.ensemble) {
             s->calculos = OwnedCopy<SetOfCalculo>(e.ensemble.release());
-            s->calculo_name = calculo_courant_.AccurateType;
+            s->calculo_name = e.nom;
         }
         reponse = std::move(e.reponse);
     }
@@ -90,7 +92,7 @@ void COM_Manager_REEL::runExecFuncAppli(List_IdCard* p_pListe) {
                                        param->moteur, IdCard::_EXEC_FUNC_APPLI);
         if (auto* s = dynamic_cast<StatusExecFuncAppli*>(e.reponse.get()); s && e.ensemble) {
             s->calculos = OwnedCopy<SetOfCalculo>(e.ensemble.release());
-            s->calculo_name = calculo_courant_.AccurateType;
+            s->calculo_name = e.nom;
             s->hit_key = Key(Key::_VALID);
         }
         reponse = std::move(e.reponse);

@@ -72,6 +72,8 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
     if (p_bFermeture != 1 && !(vehicule_courant_ != p_Vehicule) && opened_vehicule_ == NomInterne) return 1;
 
     vehicule_courant_ = p_Vehicule;
+    // The ECU closed with the interface session is opened again only in the same vehicle's session.
+    if (p_bFermeture == 1 || vehicule_ferme_ != p_Vehicule) calculo_ferme_ = TypeOfCalculo();
     T_CMStats stats;
     if (handle_calculo_ != 0) {
         int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
@@ -89,14 +91,20 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
             opened_vehicule_.clear();
         }
     }
-    familles_testglobal_.clear();
-    code_diag_.clear();
+    // What the vehicle said of itself is kept only across a session closed with the interface's and
+    // opened again for that same vehicle.
+    if (p_bFermeture == 1 || vehicule_familles_.NameOf.empty() || vehicule_familles_ != vehicule_courant_) {
+        familles_testglobal_.clear();
+        code_diag_.clear();
+    }
+    vehicule_familles_ = TypeOfCar();
     if (vehicule_courant_.NameOf.empty()) return 1;
     if (NomInterne.empty()) NomInterne = vehicule_courant_.NameOf;
 
     std::string serie = std::to_string(static_cast<uint32_t>(vehicule_courant_.SerialNumber));
     Trace().Format("Etablir session véhicule '%s' / '%s'\n", NomInterne.c_str(), serie.c_str());
     opened_vehicule_ = NomInterne;
+    b16voies_courant_ = p_b16Voies;
     handle_vehicule_ = g_ComDllHandler.VehiculeOpen(opened_vehicule_.c_str(), "", serie.c_str(), p_b16Voies ? 1 : 4);
     if (Attendre_Statut_Com(handle_vehicule_, stats, nullptr)) {
         Trace().Format("VehiculeOpen OK => 0x%d\n", handle_vehicule_);
@@ -130,8 +138,12 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         return 1;
     }
 
-    etat_jdd_ = 2;
-    jdd_lu_ = 0;
+    // The ECU whose session closed with the interface session, opened again as it was: the same ECU
+    // for the engine (not a new one), its journal's state kept.
+    const bool l_bRouverte = handle_calculo_ == 0 && !calculo_ferme_.Familly.empty() && !(calculo_ferme_ != p_Calculo);
+    etat_jdd_ = l_bRouverte ? etat_jdd_ferme_ : 2;
+    jdd_lu_ = l_bRouverte ? jdd_lu_ferme_ : 0;
+    calculo_ferme_ = TypeOfCalculo();
     T_CMStats stats;
     if (handle_calculo_ != 0) {
         Trace() << "EtablirSessionCalculo: CalcClose\n";
@@ -194,6 +206,10 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         Trace().Format("Nom calc avant: '%s'\n", calculo_courant_.AccurateType.c_str());
         calculo_courant_.AccurateType = nomLu;
         Trace().Format("Nom calc apres: '%s'\n", calculo_courant_.AccurateType.c_str());
+    }
+    if (l_bRouverte) {
+        Trace() << "EtablirSessionCalculo: session rouverte sur le meme calculateur\n";
+        p_bChange = 0;
     }
     return 1;
 }
@@ -258,12 +274,21 @@ void COM_Manager_REEL::GetFamillesTestGlobal(const std::string& p_sNomVehicule, 
         code_diag_.clear();
         familles_testglobal_.clear();
     }
+    TypeOfCar vehicule(p_iNumeroSerie, p_sNomVehicule);
+    // Both already read of that vehicle, in a session closed since: nothing is asked again, and no
+    // session is opened for nothing.
+    if (handle_vehicule_ == 0 && !familles_testglobal_.empty() && !code_diag_.empty() &&
+        !(vehicule_familles_ != vehicule)) {
+        Trace() << " familles et code de diagnostic deja lus\n";
+        p_sFamilles = familles_testglobal_ == "VIDE" ? std::string() : familles_testglobal_;
+        p_sCodeDiag = code_diag_ == "VIDE" || code_diag_ == "ERREUR" ? p_sFamilles : code_diag_;
+        return;
+    }
     if (!board_session_->EtablirSessionVCI(__FILE__, __LINE__, 1)) {
         Trace() << "Echec ouverture session\n";
         p_sFamilles = p_sCodeDiag = "ERREUR";
         return;
     }
-    TypeOfCar vehicule(p_iNumeroSerie, p_sNomVehicule);
     if (!EtablirSessionVehicule(vehicule, p_b16Voies, 0)) {
         Trace() << " erreur ouverture session véhicule\n";
         p_sFamilles = p_sCodeDiag = "ERREUR";

@@ -31,6 +31,8 @@ protected:
         ContexteMpm::SetModeCommunicationSimulee(0);
         CGestionMPM::freeInstance();
         COM_Manager_Factory::freeInstance();
+        // The tests after this one meet the date they all start from, not the one set here.
+        rt::SetVirtualWallTime(1767600000); // 5 January 2026, 08:00:00
         demo_program::DemoProgramTest::TearDown();
     }
     std::vector<std::string> Scripts() {

@@ -226,10 +226,10 @@ TEST_F(SessionEndTest, TheGearboxJournal) {
                 "Le calculateur de boîte de vitesses ne répond pas", true, nullptr});
 }
 
-// A driver that takes 2 s for every operation, the program stopped (SIGTERM) with an ECU session
-// left open while the interface session is closed: the end would have to open the interface
-// session again to close it, which its one bound of 2 s cannot hold with its close; it opens
-// nothing, so that every interface session opened is closed, and ends in order within its bound.
+// A driver that takes 2 s for every operation, the program stopped (SIGTERM) once the gearbox
+// journal's road has given its interface session back: its ECU session was closed inside that
+// interface session, so that the end has nothing to open again nor to close; every session opened
+// is closed, and the end comes in order within its bound.
 TEST_F(SessionEndTest, TheEndOfADriverOfTwoSecondsAnOperationOpensNothingItCannotClose) {
     std::string rules;
     for (const char* op : {"OpenSession", "CloseSession", "VehiculeOpen", "VehiculeClose", "CalcOpen", "CalcClose",
@@ -253,17 +253,20 @@ TEST_F(SessionEndTest, TheEndOfADriverOfTwoSecondsAnOperationOpensNothingItCanno
     const std::vector<std::string> log = DriverLog();
     int opened = 0;
     int closed = 0;
-    bool ecuLeft = false;
+    int ecusOpened = 0;
+    int ecusClosed = 0;
     for (const std::string& line : log) {
         if (line.rfind("OpenSession(", 0) == 0) ++opened;
         if (line.rfind("CloseSession(", 0) == 0) ++closed;
-        if (line.rfind("CalcOpen(", 0) == 0) ecuLeft = true;
+        if (line.rfind("CalcOpen(", 0) == 0) ++ecusOpened;
+        if (line.rfind("CalcClose(", 0) == 0) ++ecusClosed;
     }
     const std::string text = DriverLogText();
-    EXPECT_TRUE(ecuLeft) << "an ECU session was opened\n" << text;
+    EXPECT_GT(ecusOpened, 0) << "an ECU session was opened\n" << text;
+    EXPECT_EQ(ecusOpened, ecusClosed) << "every ECU session opened is closed\n" << text;
     EXPECT_GT(opened, 0) << text;
     EXPECT_EQ(opened, closed) << "every interface session opened is closed\n" << text;
-    EXPECT_NE(inst.Debug().find("OpenSession non demande : fin du programme"), std::string::npos);
+    EXPECT_EQ(inst.Debug().find("laissee sans reponse"), std::string::npos) << "no close left unanswered";
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "close") << text;
 }

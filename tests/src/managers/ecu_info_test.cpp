@@ -324,7 +324,9 @@ TEST_F(EcuInfoTest, UnknownKindOpensTheSessionsAndFails) {
     ASSERT_TRUE(card->answer);
     EXPECT_EQ(card->answer->status_1, Status::_MISFUNCTION);
     EXPECT_EQ(card->answer->status_2, Status::_MISFUNCTION);
-    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)"};
+    // Both closed inside the interface session, before it closes.
+    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcClose(2)",
+                                     "VehiculeClose(1)"};
     EXPECT_EQ(driver->Requests(), attendu);
     EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
 }

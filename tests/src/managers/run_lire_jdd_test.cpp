@@ -91,7 +91,8 @@ TEST_F(RunLireJDDTest, TheJournalIsFetchedAndReadInTheVehiclesLayout) {
     StatusLireJDD* a = Lire(liste);
     const std::string debug = inst.Debug();
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(driver->Requests(), std::vector<std::string>{"CalcExecFunc(2,JDD," + inst.Root() + "/jdd/journal.bin)"})
+    EXPECT_EQ(driver->Requests(), (std::vector<std::string>{"CalcExecFunc(2,JDD," + inst.Root() + "/jdd/journal.bin)",
+                                                            "CalcClose(2)", "VehiculeClose(1)"}))
         << "the path without its end backslashes, on the disk";
     EXPECT_EQ(a->fichier, "jdd\\journal.bin");
     EXPECT_EQ(a->status_1, 1);

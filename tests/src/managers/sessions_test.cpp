@@ -217,4 +217,47 @@ TEST_F(SessionsTest, TheIgnitionIsAwaitedWithTheTechnician) {
     }
 }
 
+// The last reference on the interface session given back: the ECU's and the vehicle's sessions are
+// closed inside it, before it closes, and nothing of them is used in the next one. What the vehicle
+// said of itself (its families, its diagnosis code) is kept for it; the ECU of the session closed
+// so is opened again, in the next interface session, for a request that works on it.
+TEST_F(SessionsTest, TheSessionsCloseWithTheInterfaceSessionAndOpenAgainInTheNext) {
+    COM_Manager_REEL& m = Start("FamilyGetList : text=INJ\nVehGetInfo(*,1) : text=D42\n");
+    CCOMBoardSession* vci = CCOMBoardSession::getInstance();
+    int changed = 0;
+    std::string families, code;
+    ASSERT_EQ(vci->EtablirSessionVCI(__FILE__, __LINE__, 0), 1);
+    m.GetFamillesTestGlobal("ZK", 5, 0, families, code, 0);
+    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
+    ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "NRC16"), changed, 0), 1);
+    ASSERT_EQ(vci->FermerSessionVCI(), 1);
+    EXPECT_EQ(m.handle_calculo_, 0);
+    EXPECT_EQ(m.handle_vehicule_, 0);
+    std::vector<std::string> lines;
+    for (const std::string& l : driver->Lines())
+        if (l.find(" -> ") != std::string::npos) lines.push_back(l.substr(0, l.find('(')));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"CalcClose", "VehiculeClose", "CloseSession"}));
+
+    // Asked again of the same vehicle: nothing is asked, no session opened for it.
+    driver->ClearLog();
+    families = code = "?";
+    m.GetFamillesTestGlobal("ZK", 5, 0, families, code, 0);
+    EXPECT_EQ(families, "INJ");
+    EXPECT_EQ(code, "D42");
+    EXPECT_TRUE(driver->Lines().empty());
+
+    // The ECU's information read in the next interface session opens its sessions again there.
+    ASSERT_EQ(vci->EtablirSessionVCI(__FILE__, __LINE__, 0), 1);
+    EXPECT_EQ(m.RouvrirSessionsFermees(), 1);
+    const std::vector<std::string> reopened = driver->Requests();
+    ASSERT_EQ(reopened.size(), 2u);
+    EXPECT_EQ(reopened[0], "VehiculeOpen(ZK,,5,4)");
+    EXPECT_EQ(reopened[1], "CalcOpen(" + std::to_string(m.handle_vehicule_) + ",INJ,NRC16)");
+    EXPECT_NE(m.handle_calculo_, 0);
+    ASSERT_EQ(vci->FermerSessionVCI(), 1);
+    EXPECT_EQ(m.handle_calculo_, 0);
+}
+
 } // namespace

@@ -1,0 +1,237 @@
+// The sessions that the roads open on the vehicle interface, on a driver that takes 2 s an
+// operation: a vehicle's or an ECU's handle is used only inside the interface session it was
+// opened in (opened again in the next one), each is closed inside it, as many closes as opens of
+// each kind, and the end, asked on the road's last screen, comes within 3 s with nothing left
+// unanswered.
+#include "real_mode.h"
+
+#include "faults/CGlobalTestForm.h"
+#include "forms/dialogs.h"
+#include "measure/TFenetreParam.h"
+#include "runtime/clock.h"
+#include "win/stop_signals.h"
+#include "win/winsys.h"
+#include "winlib/textwindow.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+
+// The injection ECU's download after the check of its version, as the download's tests give it.
+const char* const kEcuToDownload =
+    "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
+    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
+    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
+    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
+    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
+    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
+    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
+    "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
+
+// Every operation takes 2 s, counted on the program's clock.
+const char* const kTwoSeconds = "delay 2000\n";
+
+class EcuSessionsTest : public real_mode::RealModeTest {
+protected:
+    static std::string ShippedRules() {
+        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static TStandardTextWindow* TextScreenShowing(const std::string& text) {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos)
+                   ? w
+                   : nullptr;
+    }
+    void SeeScreen(const std::string& text, UINT key) {
+        Display().WaitFor("a screen with " + text, [text] { return TextScreenShowing(text) != nullptr; });
+        if (key) Press(key);
+    }
+
+    // F7 then F3 on the road's last screen, the session trace left unkept: how long the end took
+    // from F3, on the program's clock.
+    uint64_t EndByF7ThenF3() {
+        Press(VK_F7);
+        Display().WaitFor("the end's question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        uint64_t asked = 0;
+        Display().Do("the end asked", [&asked] { asked = rt::NowMs(); });
+        Press(VK_F3);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        return rt::NowMs() - asked;
+    }
+
+    // The driver's log read in order: every vehicle and ECU handle named is one opened in the
+    // interface session open at that moment and not closed yet, every session is closed inside the
+    // one it was opened in, as many closes as opens of each kind, and the driver is closed last.
+    void ExpectEveryHandleInItsSession() const {
+        const std::vector<std::string> log = DriverLog();
+        const std::string text = DriverLogText();
+        auto handleOf = [](const std::string& line) { return line.substr(line.rfind(" -> ") + 4); };
+        auto firstArg = [](const std::string& line) {
+            const size_t open = line.find('(');
+            return line.substr(open + 1, line.find_first_of(",)", open) - open - 1);
+        };
+        auto starts = [](const std::string& line, const char* op) { return line.rfind(std::string(op) + "(", 0) == 0; };
+        int session = 0; // the interface session open, numbered from 1; 0 none
+        int sessions = 0;
+        std::map<std::string, int> vehicles, ecus; // handle open -> the interface session it was opened in
+        std::map<std::string, int> opens, closes;
+        for (const std::string& line : log) {
+            if (line.find(" -> ") == std::string::npos) continue;
+            const size_t paren = line.find('(');
+            ++opens[line.substr(0, paren)];
+            if (starts(line, "OpenSession")) {
+                EXPECT_EQ(session, 0) << "an interface session opened inside another: " << line << "\n" << text;
+                session = ++sessions;
+            } else if (starts(line, "CloseSession")) {
+                EXPECT_NE(session, 0) << "an interface session closed that was not open\n" << text;
+                for (const auto& [h, s] : vehicles)
+                    EXPECT_NE(s, session) << "vehicle " << h << " left open by its interface session\n" << text;
+                for (const auto& [h, s] : ecus)
+                    EXPECT_NE(s, session) << "ECU " << h << " left open by its interface session\n" << text;
+                session = 0;
+            } else if (starts(line, "VehiculeOpen")) {
+                vehicles[handleOf(line)] = session;
+            } else if (starts(line, "CalcOpen") || starts(line, "FamilyGetList") || starts(line, "VehGetInfo") ||
+                       starts(line, "VehiculeClose")) {
+                const auto it = vehicles.find(firstArg(line));
+                EXPECT_TRUE(it != vehicles.end() && it->second == session && session != 0)
+                    << "a vehicle handle outside its session: " << line << "\n"
+                    << text;
+                if (starts(line, "CalcOpen")) ecus[handleOf(line)] = session;
+                if (starts(line, "VehiculeClose") && it != vehicles.end()) vehicles.erase(it);
+            } else if (starts(line, "CalcExecFunc") || starts(line, "CalcGetInfo") || starts(line, "CalcClose")) {
+                const auto it = ecus.find(firstArg(line));
+                EXPECT_TRUE(it != ecus.end() && it->second == session && session != 0)
+                    << "an ECU handle outside its session: " << line << "\n"
+                    << text;
+                if (starts(line, "CalcClose") && it != ecus.end()) ecus.erase(it);
+            }
+        }
+        EXPECT_GT(opens["CalcOpen"], 0) << text;
+        EXPECT_EQ(opens["CalcOpen"], opens["CalcClose"]) << text;
+        EXPECT_EQ(opens["VehiculeOpen"], opens["VehiculeClose"]) << text;
+        EXPECT_EQ(opens["OpenSession"], opens["CloseSession"]) << text;
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "close") << text;
+        EXPECT_EQ(DebugOfRun().find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
+    }
+
+    struct Road {
+        const char* name;
+        std::string rules;
+        std::function<void()> walk; // to the road's last screen, where the end is asked
+    };
+    void WalkAndEnd(const Road& road) {
+        SCOPED_TRACE(road.name);
+        Scenario(road.rules + kTwoSeconds);
+        road.walk();
+        const uint64_t endMs = EndByF7ThenF3();
+        EXPECT_LT(endMs, 3000u) << DriverLogText();
+        ExpectEveryHandleInItsSession();
+    }
+};
+
+// The global test: the vehicle's families, then each family's zone and faults; the end is asked on
+// its screen once its reads are done.
+TEST_F(EcuSessionsTest, TheGlobalTest) {
+    WalkAndEnd({"the global test", std::string("FamilyGetList : text=INJ\n") + kInjectionZone, [this] {
+                    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+                    ChooseInMenu(3);
+                    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+                    Display().WaitFor("the global test's reads done", [this] {
+                        return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
+                               Display().ScreenText().find("100%") != std::string::npos &&
+                               rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
+                    });
+                }});
+}
+
+// The injection ECU's download after the check of its version (complementary menu), to its end.
+TEST_F(EcuSessionsTest, ADownload) {
+    WalkAndEnd({"a download", std::string(kInjectionZone) + kEcuToDownload, [this] {
+                    ToComplementaryItem(14);
+                    SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
+                    AnswerBox(VK_F4);                         // the installation's download folder
+                    PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
+                    SeeScreen("Corrections apportées", 0);
+                    Display().Idle(rt::win::kKeyGuardMs);
+                    Press(VK_F3);
+                    SeeScreen("Coupez le contact", 0);
+                    Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
+                    SeeScreen("Mettez le contact", 0);
+                    Display().Do("switch the ignition on",
+                                 [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
+                    SeeScreen("Coupez le contact", VK_RETURN);
+                    SeeScreen("00:01", 0);
+                    SeeScreen("Remettez le contact", VK_RETURN);
+                    PressWhenOnTop<TFenetreParam>(VK_RETURN); // the identification before and after
+                    SeeScreen("Téléchargement réussi", VK_RETURN);
+                    Display().WaitFor("the download's end",
+                                      [] { return UsualShown("Le calculateur d'injection est téléchargé"); });
+                }});
+}
+
+// The injection ECU's coding once the fuel pump ran (complementary menu), on the demo's rules.
+TEST_F(EcuSessionsTest, ACoding) {
+    WalkAndEnd({"a coding", ShippedRules(), [this] {
+                    ToComplementaryItem(4);
+                    SeeAndPress("Identification et tests du véhicule", VK_RETURN);
+                    const char* const pump = "La pompe à carburant a-t-elle fonctionné";
+                    Display().WaitFor("the pump's question", [pump] { return UsualShown(pump); });
+                    Display().Idle(rt::win::kKeyGuardMs);
+                    SeeAndPress(pump, VK_F3);
+                    Display().WaitFor("the coding asked", [this] { return DriverAsked("CalcExecFunc", "CODAGE_INJ"); });
+                    Display().WaitFor("the screen after the coding", [] {
+                        return Main() && Main()->m_bWaitingForKey && Main()->m_iPendingKind == 1 &&
+                               !UsualShown("La pompe à carburant a-t-elle fonctionné");
+                    });
+                }});
+}
+
+// Stopped (SIGTERM) while a read of 2 s runs on the ECU of a download, its sessions open: the end
+// leaves the read, then closes the ECU's, the vehicle's and the interface's sessions, each waited
+// for to its end at the driver's pace, which the end's bound holds while a box says what the end
+// waits for; the program ends in order.
+TEST_F(EcuSessionsTest, TheEndDuringAReadClosesEverySessionAtTheDriversPace) {
+    rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
+    Scenario(std::string(kInjectionZone) + kEcuToDownload + kTwoSeconds);
+    ToComplementaryItem(14);
+    SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
+    AnswerBox(VK_F4);
+    Display().WaitFor("the flash zone's read", [this] { return DriverAsked("CalcExecFunc", "LECTUREZIFLASH"); });
+    uint64_t signalled = 0;
+    Display().Do("the signal", [&signalled] {
+        signalled = rt::NowMs();
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(Run(), 0);
+    const uint64_t endMs = rt::NowMs() - signalled;
+    rt::win::SetEndBound(0);
+    rt::win::RestoreStopSignals();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ExpectEveryHandleInItsSession();
+    const std::string debug = DebugOfRun();
+    EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
+    EXPECT_GE(endMs, 6000u); // three closes of 2 s
+    EXPECT_LT(endMs, 7500u);
+}
+
+} // namespace
