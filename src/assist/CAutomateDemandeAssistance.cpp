@@ -862,6 +862,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                                                          std::string& dam, Tab_InfoFichAssistance& list,
                                                          int& lineZeroSelected) {
     auto* window = new TEvMemoTrace(m_pMainWindow, m_sTitle, m_sSubTitle, kindNonZero);
+    window->SetTraceEnCours(IsTraceRunning());
     auto life = window->LifeToken();
     MontreSablier();
     window->Set_nb_item(11);
