@@ -646,7 +646,8 @@ TEST_F(PvnPreparationTest, TheNextSessionsOfTheRunKeepNoneOfThePreparationsVin) 
     ASSERT_EQ(journals.size(), 1u);
     EXPECT_NE(ZipContent(zip, journals[0]), "");
     const std::string text = ZipContent(zip, "TraceTXT.TXT");
-    EXPECT_NE(text.find("Véhicule : DEMO BERLINE\r\nVIN : VF7DEMO0000000001\r\n"), std::string::npos) << text;
+    // The text is UTF-8 ("é" is C3 A9).
+    EXPECT_NE(text.find("V\xC3\xA9hicule : DEMO BERLINE\r\nVIN : VF7DEMO0000000001\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("VF7ZKBERL00000001"), std::string::npos) << text;
 }
 
