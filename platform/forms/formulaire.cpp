@@ -406,7 +406,8 @@ void TEvFormulaire::PrintFormulaire() {
     set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
     set.Add(m_sNomFormulaire, &FontManager::GetPrinterBig());
     // Each line under its label as the form shows it.
-    for (int i = 0; i < m_nb_champs; ++i) set.Add(GetLibelleAffiche(i) + " : " + m_valeurs_champs[i], nullptr);
+    for (int i = 0; i < m_nb_champs; ++i)
+        set.Add(GetLibelleAffiche(i) + " : " + m_valeurs_champs[i], nullptr);
     Print(this, set, GetTitle(), GetSubtitle());
 }
 

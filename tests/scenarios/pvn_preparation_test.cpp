@@ -25,9 +25,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <zip.h>
 #include <string>
 #include <vector>
+#include <zip.h>
 
 namespace {
 

@@ -83,9 +83,8 @@ TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
     Type("12000");
     Press(VK_RETURN);
     Press(VK_RETURN);
-    Display().WaitFor("the report page", [] {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    });
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
     Press(VK_RETURN);
     PressWhenOnTop<TEvMemoCRPVN>(VK_F8); // the newest report, selected
     PressWhenOnTop<TEvMemoCRPVN>(VK_F9); // both

@@ -253,8 +253,9 @@ TEST_F(ScreenDispatchTest, VehicleTypeChoiceInPortalModeTakesTheLastEqualLabel) 
     PressWhenOnTop<TChoixVehiculeWindow>(VK_DOWN);
     Press(VK_RETURN);
     Dispatch();
-    EXPECT_EQ(box, std::vector<std::string>{
-                       "Le véhicule « AUTRE » donné par le lanceur n'est pas connu de l'outil : choisissez le véhicule."});
+    EXPECT_EQ(box,
+              std::vector<std::string>{
+                  "Le véhicule « AUTRE » donné par le lanceur n'est pas connu de l'outil : choisissez le véhicule."});
     EXPECT_EQ(AnswerAs<StatusContexteItems>(card)->items.GetSelectedIndex(), 1);
     EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVehiculeType(), "DEMO BERLINE");
     EXPECT_NE(inst.Debug().find("Vehicule non trouve"), std::string::npos);
