@@ -405,7 +405,9 @@ void TEvFormulaire::PrintFormulaire() {
     CSetPrintElement set(&FontManager::GetPrinterNormal());
     set.SetHeader(CPrintElement(make_date_time(), nullptr, 2));
     set.Add(m_sNomFormulaire, &FontManager::GetPrinterBig());
-    for (int i = 0; i < m_nb_champs; ++i) set.Add(m_noms_champs[i] + " : " + m_valeurs_champs[i], nullptr);
+    // Each line under its label as the form shows it.
+    for (int i = 0; i < m_nb_champs; ++i)
+        set.Add(GetLibelleAffiche(i) + " : " + m_valeurs_champs[i], nullptr);
     Print(this, set, GetTitle(), GetSubtitle());
 }
 

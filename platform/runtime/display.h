@@ -15,6 +15,10 @@ namespace rt {
 // How far a key moves the page of an HTML view.
 enum class HtmlScroll { LineUp, LineDown, LineLeft, LineRight, PageUp, PageDown };
 
+// Where the page asked of an HTML view last stands: a page still loading is not yet what the view
+// shows, and a page that failed to load shows nothing.
+enum class HtmlLoad { Loading, Loaded, Failed };
+
 // The HTML view of a window (the main zone of an HTML screen).
 class HtmlView {
 public:
@@ -24,7 +28,9 @@ public:
     virtual bool Open(const std::string& winPath) = 0;
     virtual void Reload() = 0;
     virtual void RunScript(const std::string& script, const std::string& language) = 0;
+    // Prints what the view shows (the caller waits for a page still loading first).
     virtual bool Print() = 0;
+    virtual HtmlLoad LoadState() const { return HtmlLoad::Loaded; }
     // Moves the loaded page as the arrows and Page Up/Down do; nothing without a page.
     virtual void Scroll(HtmlScroll step) = 0;
     // Where the view lies in its window's client area.

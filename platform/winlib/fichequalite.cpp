@@ -276,12 +276,13 @@ void TEvMemoFicheQualite::ClearItem(int index) {
 
 TEvSaisieFicheQualite::TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle,
                                              int& numero, const std::string& vehicule, const std::string& chassis,
-                                             const std::string& texte)
+                                             const std::string& texte, const std::string& calculateur)
     : TEvFormulaire(parent, OurPhrase(999206, "Fiche qualité"), title, subtitle, 0), m_rNumero(numero),
       m_Fiche(numero, vehicule, texte, ""), m_sChassis(chassis) {
     if (!m_Fiche.Existe()) {
         m_Fiche.SetVehicule(vehicule);
         m_Fiche.SetVIN(texte);
+        m_Fiche.SetCalculateur(calculateur);
     }
 }
 

@@ -105,8 +105,10 @@ public:
 // The texts are those of the interface's language.
 class TEvSaisieFicheQualite : public TEvFormulaire {
 public:
+    // A new sheet starts with the vehicle, the VIN (`texte`) and the ECU (`calculateur`) given.
     TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle, int& numero,
-                          const std::string& vehicule, const std::string& chassis, const std::string& texte);
+                          const std::string& vehicule, const std::string& chassis, const std::string& texte,
+                          const std::string& calculateur = "");
 
     // `guarded`: the form is shown again after a send stopped or failed and its Enter sends at
     // once: it takes no key pressed before it shows nor in its first moments.

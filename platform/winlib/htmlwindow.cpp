@@ -2,12 +2,20 @@
 
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
+#include "phrases/phrases.h"
+#include "win/modal_wait.h"
+#include "winlib/textwindow.h"
 #include "winlib/zone.h"
 
 using winlib::Color;
 
 namespace {
 constexpr UINT kTakeFocusBack = WM_USER + 0x7A0;
+// How long a print waits for its page to load, and how often it looks.
+constexpr UINT kPageLoadMs = 15000;
+constexpr UINT kPageLoadLookMs = 50;
+// Our box when the page to print never loaded.
+constexpr long kPhrasePageNonChargee = 999460;
 } // namespace
 
 CHtmlWindow::CHtmlWindow(TWindow* parent, const std::string& title, const std::string& leftSubtitle,
@@ -67,7 +75,31 @@ void CHtmlWindow::executeScript(const std::string& script, const std::string& la
     if (m_pView) m_pView->RunScript(script, language);
 }
 
-int CHtmlWindow::printHTMLFile() { return m_pView && !m_sFile.empty() && m_pView->Print() ? 1 : 0; }
+// A print is the page shown: a page still loading is waited for (a while at most), and a page
+// that never loaded is not printed, which the technician is told.
+int CHtmlWindow::printHTMLFile() {
+    if (!m_pView || m_sFile.empty()) return 0;
+    const auto loading = [this] { return m_pView && m_pView->LoadState() == rt::HtmlLoad::Loading; };
+    if (loading()) {
+        auto life = LifeToken();
+        rt::win::WaitFor wait;
+        wait.label = "the page to print";
+        wait.alive = life;
+        wait.busy = true;
+        wait.deadlineMs = kPageLoadMs;
+        wait.tickMs = kPageLoadLookMs;
+        wait.tick = loading;
+        wait.done = [&] { return !loading(); };
+        if (rt::win::ModalWait(wait) == rt::win::WaitEnd::Quit || !*life) return 0;
+    }
+    if (!m_pView || m_pView->LoadState() != rt::HtmlLoad::Loaded) {
+        MessageBoxT2K(this, "", "", "",
+                      OurPhrase(kPhrasePageNonChargee, "La page n'a pas pu être chargée : elle n'est pas imprimée."),
+                      "", 4, "", 0);
+        return 0;
+    }
+    return m_pView->Print() ? 1 : 0;
+}
 
 void CHtmlWindow::ScrollPage(rt::HtmlScroll step) {
     if (m_pView && !m_sFile.empty()) m_pView->Scroll(step);

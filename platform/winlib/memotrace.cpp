@@ -14,6 +14,8 @@ std::set<int>& Sent() {
 namespace {
 // Our label of a slot that holds no trace: the list shows that it is free and what F2 does there.
 constexpr long kPhraseEmplacementLibre = 998663;
+// ... and when no session trace runs, that it is free.
+constexpr long kPhraseEmplacementLibreSansTrace = 999461;
 } // namespace
 
 TEvMemoTrace::TEvMemoTrace(TWindow* parent, const std::string& title, const std::string& subtitle, int pourEnvoi)
@@ -33,6 +35,21 @@ void TEvMemoTrace::SetNonMarquer() {
         TT2KSelectionMemoWindow::SetNonMarquer(i);
 }
 
+void TEvMemoTrace::SetTraceEnCours(bool running) {
+    m_bTraceEnCours = running;
+    if (running) {
+        std::string libre = GetDicoPhrase(kPhraseEmplacementLibre);
+        if (libre.empty()) libre = "Emplacement libre : F2 y mémorise la trace en cours";
+        SetLibelleParDefaut(libre);
+    } else {
+        SetLibelleParDefaut(OurPhrase(kPhraseEmplacementLibreSansTrace, "Emplacement libre"));
+    }
+    if (GetHandle()) {
+        Invalidate(true);
+        setTouches();
+    }
+}
+
 void TEvMemoTrace::SetupWindow() {
     TT2KSelectionMemoWindow::SetupWindow();
     setTouches();
@@ -44,7 +61,7 @@ void TEvMemoTrace::setTouches() {
     affichageValid(1);
     affichagePrev(1);
     // Store, delete all, delete and print: labels of the bar, in the language in use.
-    setFKey(1, 14, empty && s != 0 ? 1 : 0);
+    setFKey(1, 14, m_bTraceEnCours && empty && s != 0 ? 1 : 0);
     setFKey(4, 26, 1);
     setFKey(5, 25, !empty && s != 0 ? 1 : 0);
     setFKey(7, kLabelPrint, !empty ? 1 : 0);

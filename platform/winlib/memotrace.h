@@ -16,9 +16,13 @@ public:
     using TT2KSelectionMemoWindow::SetNonMarquer;
     // Removes every mark.
     void SetNonMarquer();
-    // Shows the keys that the selected line allows: F2 (memorise) on an empty memorisation line,
-    // F6 (delete) and F8 (print) on a memorised trace, F5 (delete all) always, Valid and Prev.
+    // Shows the keys that the selected line allows: F2 (memorise) on an empty memorisation line
+    // while a session trace runs, F6 (delete) and F8 (print) on a memorised trace, F5 (delete all)
+    // always, Valid and Prev.
     void setTouches();
+    // Whether a session trace runs (the default): without one, a free slot offers nothing to
+    // memorise, and says only that it is free.
+    void SetTraceEnCours(bool running);
 
     void SetupWindow() override;
     void FlecheHauteDownEvent(int repeat) override;
@@ -26,4 +30,5 @@ public:
 
 private:
     int m_iPourEnvoi;
+    bool m_bTraceEnCours = true;
 };

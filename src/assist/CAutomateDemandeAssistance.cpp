@@ -98,6 +98,15 @@ bool AuMoinsUneTraceMemorisee() {
     return false;
 }
 
+// A trace goes with the copies of the fault journals it names, kept beside it in the traces' folder.
+void AjouterJournauxDeLaTrace(const std::string& trace) {
+    for (const std::string& name : rt::tracelib::JournalFiles(trace)) {
+        std::string journal;
+        if (rt::SafeAppend(journal, rt::tracelib::TraceFolder(), name) && ExisteFichierB(journal) == 1)
+            CGATHA32_add(journal);
+    }
+}
+
 // The first line of the memorised traces: the running session's trace, or that none runs.
 std::string LigneTraceCourante() { return IsTraceRunning() ? GetDicoPhrase(111791) : AucuneTraceEnCours(); }
 
@@ -365,8 +374,10 @@ int CAutomateDemandeAssistance::ZipPiecesJointes(int kind, const Tab_InfoFichAss
         if (LangueInterface() != "GB") generated.push_back(folder + "TraceGB.TXT");
     }
     CGATHA32_clearFiles();
-    for (int i = 0; i < list.GetItemsInContainer(); ++i)
+    for (int i = 0; i < list.GetItemsInContainer(); ++i) {
         CGATHA32_add(list.getFullName(i));
+        if (list.getTypeFichier(i) == eTraceMemorisee) AjouterJournauxDeLaTrace(list.getFullName(i));
+    }
     // A text that was not produced this time is not sent.
     for (const std::string& file : generated)
         if (ExisteFichierB(file) == 1) CGATHA32_add(file);
@@ -834,6 +845,7 @@ void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, co
         if (LangueInterface() != "GB" && ExisteFichierB(folder + "TraceGB.TXT") == 1)
             CGATHA32_add(folder + "TraceGB.TXT");
         CGATHA32_add(FichierTrace(slot));
+        AjouterJournauxDeLaTrace(FichierTrace(slot));
         if (CGATHA32_zipFile(FichierZip(slot))) {
             CGATHA32_clearFiles();
             CGATHA32_add(FichierZip(slot));
@@ -850,6 +862,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                                                          std::string& dam, Tab_InfoFichAssistance& list,
                                                          int& lineZeroSelected) {
     auto* window = new TEvMemoTrace(m_pMainWindow, m_sTitle, m_sSubTitle, kindNonZero);
+    window->SetTraceEnCours(IsTraceRunning());
     auto life = window->LifeToken();
     MontreSablier();
     window->Set_nb_item(11);

@@ -10,6 +10,7 @@
 #include "runtime/setup.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
+#include "winlib/textwindow.h"
 
 #include <cstdlib>
 #include <vector>
@@ -60,6 +61,16 @@ std::string ConfirmationHelp() {
     const size_t star = text.find('*');
     if (star != std::string::npos) text.replace(star, 1, KeyLabelText(kLabelEnterKey));
     return text;
+}
+
+// The refusal of a form confirmed with a line empty, naming the line by its label (without the
+// mark of a line to fill and the blanks around it).
+std::string PhraseLigneARemplir(std::string label) {
+    while (!label.empty() && (label.back() == ' ' || label.back() == '*' || label.back() == ':'))
+        label.pop_back();
+    while (!label.empty() && label.front() == ' ')
+        label.erase(0, 1);
+    return OurPhrase(999219, "Le formulaire n'est pas validé : la ligne « * » est à remplir", label) + ".";
 }
 
 std::string Masque(char letter, size_t count) { return std::string(count, letter); }
@@ -258,11 +269,14 @@ void TEvSaisieIdPVN::ValidEvent() {
     // A last line just changed needs a second Enter to end the form: the help says so.
     if (!s_bConfirmation && line == m_nb_champs - 1 && GetLigneCourante() == line && IsComplete())
         SetHelpText(ConfirmationHelp());
-    // Confirmed while a line is still empty: the form cannot be completed, and the cursor goes to
-    // the first line that lacks its value, so that the preparer sees which one.
+    // Confirmed while a line is still empty: the form cannot be completed. The preparer is told
+    // which line is to be filled, and the cursor goes to it.
     if (s_bConfirmation && m_pListe)
         for (int i = 0; i < m_nb_champs; ++i)
             if (m_valeurs_champs[i].empty()) {
+                auto life = LifeToken();
+                MessageBoxT2K(this, "", "", "", PhraseLigneARemplir(GetLibelleAffiche(i)), "", 4, "", -1);
+                if (!*life) return;
                 m_pListe->SetCurrent(i);
                 CreerSaisie();
                 CreerAide();

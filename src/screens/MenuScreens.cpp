@@ -20,6 +20,7 @@
 #include "runtime/text.h"
 #include "screens/TEvDialHelpArb.h"
 #include "screens/TEvText.h"
+#include "tree/Contexte.h"
 #include "tree/Tree.h"
 #include "win/modal_wait.h"
 #include "winlib/cdrom.h"
@@ -51,6 +52,33 @@ bool RootMenuReached() {
     const TreeCell* cell = voq->m_oMoteurSGML.Current_Cell;
     return cell && rt::EqualNoCase(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI) && cell->Owner_Tree &&
            rt::EqualNoCase(cell->Owner_Tree->Name, "MENU0000");
+}
+
+// The root menu: where every session starts.
+bool AtTheRootMenu() {
+    VOQ_Manager* voq = ApplicationLink::ProgramDispatcher();
+    const TreeCell* cell = voq ? voq->m_oMoteurSGML.Current_Cell : nullptr;
+    return cell && rt::EqualNoCase(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI) && cell->Owner_Tree &&
+           rt::EqualNoCase(cell->Owner_Tree->Name, "MENU0000");
+}
+
+// A session starts on no identified vehicle: the VIN, mileage and ECU that the last one read are
+// not the next one's, which reads its own (the vehicle type, the desktop's, is chosen anew).
+void ForgetTheSessionsVehicle() {
+    if (VOQ_Manager* voq = ApplicationLink::ProgramDispatcher(); voq && voq->m_oMoteurSGML.Context) {
+        Contexte& context = *voq->m_oMoteurSGML.Context;
+        context.SetVIN("");
+        context.SetKM("");
+        context.SetSilhouette("");
+    }
+    CContext* forms = Zorvane().getContext();
+    forms->SetVIN("");
+    forms->SetKM("");
+    forms->SetSilhouette("");
+    forms->SetNomInterne("");
+    forms->SetCalculatorFamilly("");
+    forms->SetCalculatorType("");
+    forms->SetMotorType("");
 }
 
 } // namespace
@@ -93,6 +121,7 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
         trace->TEndTrace(0);
         SetExit(0);
     }
+    if (AtTheRootMenu()) ForgetTheSessionsVehicle();
     GivenParam::AddRef(request);
     MenuDisplay& menu = request->menu;
     afficheDisplayMenu(&menu, 1);

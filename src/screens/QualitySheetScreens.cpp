@@ -147,8 +147,10 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
         }
         case 2: {
             CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
+            // A new sheet names the ECU the session works on, when it works on one.
             TEvSaisieFicheQualite form(this, title, subtitle, numero, context->GetVehiculeSession(),
-                                       std::to_string(context->GetNumChassis()), texte);
+                                       std::to_string(context->GetNumChassis()), texte,
+                                       context->GetCalculatorFamilly());
             const bool guarded = garde();
             revenu = false;
             key = form.Execute(guarded);

@@ -52,6 +52,9 @@ std::string LauncherValue(const char* label) {
     return info.getValue(label);
 }
 
+// Our box when the launcher's vehicle is none of the tool's.
+constexpr long kPhraseVehiculeLanceurInconnu = 999462;
+
 std::string Phrase(long number) {
     std::string text = GetDicoPhrase(number);
     strip_etoiles_and_capitalize(text);
@@ -318,6 +321,9 @@ bool ScreenDispatch::DisplayChoixTypeVehicule(IdCard* card) {
     std::string title, subtitle;
     m_rWindow.GetScreenTitles(title, subtitle);
     int selected = -1;
+    // A vehicle of the launcher that no label names is not taken for another one: the technician is
+    // told, and chooses it as on a tool started alone; leaving the choice chooses no vehicle.
+    bool unknownVehicle = false;
     if (IsPortal()) {
         DebugPrintf("Choix vehicule avec CInfoBurDiag\n");
         const std::string vehicle = LauncherValue("ppsVehArchi=");
@@ -326,7 +332,20 @@ bool ScreenDispatch::DisplayChoixTypeVehicule(IdCard* card) {
                 selected = static_cast<int>(i);
                 DebugPrintf("Veh Found at indice = %d\n", selected);
             }
-    } else {
+        if (selected == -1) {
+            DebugPrintf("Vehicule non trouve !!!!!!!!!!!!!!!!!!!\n");
+            unknownVehicle = true;
+            auto life = W().LifeToken();
+            MessageBoxT2K(&W(), title, subtitle, "",
+                          OurPhrase(kPhraseVehiculeLanceurInconnu,
+                                    "Le véhicule « * » donné par le lanceur n'est pas connu de l'outil : choisissez le "
+                                    "véhicule.",
+                                    vehicle),
+                          "", 4, "", -1);
+            if (!*life) return true;
+        }
+    }
+    if (!IsPortal() || unknownVehicle) {
         auto life = W().LifeToken();
         auto* window = new TChoixVehiculeWindow(&W(), title, subtitle);
         auto windowAlive = window->LifeToken();
@@ -340,6 +359,13 @@ bool ScreenDispatch::DisplayChoixTypeVehicule(IdCard* card) {
             selected = window->getSelIndex();
             delete window;
         }
+    }
+    if (selected == -1 && unknownVehicle) {
+        // No vehicle: no item selected, no vehicle type, no socket.
+        ZORVANE_GlobalExternalData::gObj()->getContext()->SetVehiculeType("");
+        card->answer = std::move(answer);
+        m_rWindow.WaitingForKey() = 0;
+        return true;
     }
     if (selected == -1) {
         DebugPrintf("Vehicule non trouve !!!!!!!!!!!!!!!!!!!\n");

@@ -5,6 +5,8 @@
 // preparation lands its report in the reports' folder with what was typed and measured.
 #include "walk.h"
 
+#include "faults/CLectureDefautsForm.h"
+#include "faults/TJDDWindow.h"
 #include "forms/dialogs.h"
 #include "phrases/phrases.h"
 #include "pvn/EvBatHyd.h"
@@ -15,6 +17,7 @@
 #include "runtime/paths.h"
 #include "runtime/profile.h"
 #include "tracelib/tracelib.h"
+#include "winlib/fichequalite.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
@@ -24,8 +27,33 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include <zip.h>
 
 namespace {
+
+// The content of one file of a zip, empty when the zip does not hold it.
+std::string ZipContent(const std::string& bytes, const std::string& name) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        if (source) zip_source_free(source);
+        return {};
+    }
+    std::string content;
+    zip_stat_t stat;
+    if (zip_stat(archive, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* file = zip_fopen(archive, name.c_str(), 0)) {
+            content.resize(stat.size);
+            if (zip_fread(file, content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) content.clear();
+            zip_fclose(file);
+        }
+    }
+    zip_discard(archive);
+    return content;
+}
 
 constexpr const char* kPreparation = "Préparation du véhicule neuf";
 
@@ -547,6 +575,80 @@ TEST_F(PvnPreparationTest, ARefusedDamageCodeIsTold) {
     EXPECT_NE(report.find("<CodeDommage>DMG03</CodeDommage>"), std::string::npos) << report;
     EXPECT_EQ(report.find("DMG03X"), std::string::npos);
     EXPECT_EQ(report.find("DMG 03"), std::string::npos);
+}
+
+// Each session its own vehicle: after a preparation that identified the vehicle, the next sessions
+// of the run, which identify nothing, show none of its VIN: the quality sheet starts without a VIN,
+// the gearbox journal's session heads its trace with the desktop's vehicle, and the zip of that
+// trace names the vehicle and holds the journal's copy that the trace names.
+TEST_F(PvnPreparationTest, TheNextSessionsOfTheRunKeepNoneOfThePreparationsVin) {
+    Display().SetBudget(20 * 60 * 1000, 400000);
+    ListTheFaults();
+    ToTheDamageForm();
+    Press(VK_F3);
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    // The gearbox journal, from the root menu that comes back on the preparation's item; back on
+    // the root menu, the end of its session memorises its trace in slot 1, with its zip.
+    Display().WaitFor("the root menu", [] { return MenuShown(); });
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    std::string journalVin = "?";
+    WhenOnTop<TJDDWindow>([&](TJDDWindow&) {
+        rt::tracelib::TraceFile trace;
+        if (rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace)) journalVin = trace.heading[TRH_VIN];
+    });
+    Press(VK_F1);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F1);
+    SeeAndPress("Identification du calculateur de boîte de vitesses", VK_F1);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_F1);
+    SeeAndPress("Type = DEMO BERLINE", VK_F1);
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F2);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    // The quality sheet, through the complementary menu; F7 on the sheet ends the run.
+    Display().WaitFor("the root menu again", [] { return MenuShown(); });
+    for (int i = 0; i < 4; ++i)
+        Press(VK_UP);
+    Press(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
+    PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
+    Display().WaitFor("the sheet's introduction", [] {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
+    });
+    Press(VK_RETURN);
+    std::string sheetVin = "?";
+    WhenOnTop<TEvSaisieFicheQualite>(
+        [&](TEvSaisieFicheQualite& form) { sheetVin = form.GetValeur(3); }); // the VIN line
+    Press(VK_F7);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    EXPECT_EQ(sheetVin, "");
+    EXPECT_EQ(journalVin, "VF7DEMO0000000001") << "the desktop's vehicle, not the preparation's";
+    std::string zip;
+    ASSERT_TRUE(rt::ReadWholeFile("TRACES\\traces1.zip", zip));
+    const std::vector<std::string> journals = rt::tracelib::JournalFiles("TRACES\\traces1.xml");
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_NE(ZipContent(zip, journals[0]), "");
+    const std::string text = ZipContent(zip, "TraceTXT.TXT");
+    // The text is UTF-8 ("é" is C3 A9).
+    EXPECT_NE(text.find("V\xC3\xA9hicule : DEMO BERLINE\r\nVIN : VF7DEMO0000000001\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("VF7ZKBERL00000001"), std::string::npos) << text;
 }
 
 } // namespace

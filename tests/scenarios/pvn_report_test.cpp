@@ -1,7 +1,8 @@
 // A new-vehicle preparation report on the whole program, from the demo's complementary menu: the
 // preparer confirms the identification, the finished report is shown and kept, and the stored
 // reports list it first. The report's page moves with the arrows and Page Up/Down, which do not
-// end its screen.
+// end its screen. The form prints what it shows and names the line it still lacks, and the stored
+// reports print whole.
 #include "demo_program.h"
 
 #include "pvn/TEvIdPVN.h"
@@ -65,6 +66,47 @@ TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
     for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
         stored += name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 ? 1 : 0;
     EXPECT_EQ(stored, 2);
+}
+
+// The form's F8 prints each line under the label the form shows; Enter on the last line left empty
+// says which line is to be filled; the stored reports' F8 and F9 print each report's page once it
+// has loaded, not a blank page.
+TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
+    ToComplementaryItem(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdPVN>(VK_F8);
+    Type("VF7DEMO0000000002");
+    for (int i = 0; i < 4; ++i)
+        Press(VK_RETURN);
+    Press(VK_RETURN); // the OPR number left empty
+    AnswerBox(VK_RETURN);
+    Type("12000");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F8); // the newest report, selected
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F9); // both
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::vector<std::string> form = PrintedJob(0, 1);
+    EXPECT_EQ(Starting(form, "Numéro VIN :"), 1u) << Joined(form);
+    EXPECT_EQ(Starting(form, "@P"), 0u) << Joined(form);
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("la ligne « Numéro OPR » est à remplir"), std::string::npos) << m_Boxes[0];
+
+    std::vector<std::string> printed;
+    for (const auto& e : Display().HtmlEvents())
+        if (e.what == "print") printed.push_back(e.page);
+    ASSERT_EQ(printed.size(), 3u);
+    const std::vector<std::string> vins = {"VF7DEMO0000000002", "VF7DEMO0000000002", "VF7DEMO0000000001"};
+    for (size_t i = 0; i < printed.size(); ++i)
+        EXPECT_NE(printed[i].find(vins[i]), std::string::npos) << "print " << i << ":\n" << printed[i];
 }
 
 TEST_F(PvnReportTest, TheArrowsAndThePageKeysMoveTheReportPage) {

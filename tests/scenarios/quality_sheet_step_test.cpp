@@ -5,6 +5,7 @@
 #include "demo_program.h"
 
 #include "assist/TEvSaisieIdClient.h"
+#include "faults/CLectureDefautsForm.h"
 #include "winlib/fichequalite.h"
 #include "winlib/languewindow.h"
 #include "winlib/textwindow.h"
@@ -86,6 +87,29 @@ TEST_F(QualitySheetStepTest, TheEntryStepWritesASheetAndTheNextStepListsIt) {
     EXPECT_FALSE(inst.ReadFile("DATA/FICHES/fiche1.xml").empty());
     const std::string debug = inst.Debug();
     EXPECT_EQ(debug.find("sans guillemets"), std::string::npos) << "the demo's trees are read as written";
+}
+
+// On the gearbox's road, once its ECU is identified, a new sheet opened from the complementary
+// menu names that ECU; the technician keeps or changes it.
+TEST_F(QualitySheetStepTest, ANewSheetOnTheGearboxsRoadNamesItsEcu) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F1); // back on the ECU's identification
+    SeeAndPress("Identification du calculateur de boîte de vitesses", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(5);
+    SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+    PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
+    PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
+    Display().WaitFor("the sheet's introduction", [] { return IntroductionShown(); });
+    Press(VK_RETURN);
+    std::string ecu = "?";
+    WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { ecu = form.GetValeur(1); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(ecu, "BVM");
 }
 
 } // namespace

@@ -14,11 +14,13 @@
 #include "support/screen.h"
 #include "tree/Contexte.h"
 #include "win/winsys.h"
+#include "winlib/choixvehicule.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,34 @@ TEST_F(VehicleChoiceTest, TheDesktopsVehicleAndSerialNumberGoOnTheContextAndInto
     EXPECT_NE(header, std::string::npos) << trace;
     EXPECT_NE(entered, std::string::npos) << trace;
     EXPECT_LT(header, entered);
+}
+
+// A vehicle code of the desktop that the tool does not know is told, and the technician chooses the
+// vehicle: the one chosen, not the first of the list, goes on the context and into the trace.
+TEST_F(VehicleChoiceTest, AnUnknownVehicleOfTheDesktopIsToldAndChosen) {
+    m_sVehicleCode = "Z9";
+    EnterOnCard(IdCard::_DISPLAYUSUALCELLS, "the welcome screen");
+    EnterOnCard(IdCard::_DISPLAYMENU, "the root menu, on its vehicle-type item");
+    AnswerBox(VK_RETURN);
+    std::vector<std::string> labels;
+    WhenOnTop<TChoixVehiculeWindow>([&](TChoixVehiculeWindow& w) { labels = w.getVehList(); });
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    std::string type;
+    int32_t socket = -1;
+    Display().WaitFor("a vehicle type on the context", [&] {
+        type = g_pMirvanApp->m_pVoqManager->m_oMoteurSGML.Context->GetTypeCommercial(socket);
+        return !type.empty();
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_EQ(m_Boxes[0],
+              "Le véhicule « Z9 » donné par le lanceur n'est pas connu de l'outil : choisissez le véhicule.|");
+    ASSERT_GT(labels.size(), 1u);
+    EXPECT_EQ(type, labels[1]);
+    EXPECT_NE(inst.ReadFile("TRACE.TXT").find("$PH$53956$FES$10$TL$" + labels[1]), std::string::npos);
 }
 
 } // namespace

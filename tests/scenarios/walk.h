@@ -105,13 +105,15 @@ protected:
     }
 
     // Runs the program with the desktop's label list (with "noTrace" before it when asked, and the
-    // vehicle's serial number when one is given).
+    // vehicle's serial number and code when given).
     int Run() {
         std::string program = "rz2000";
         std::string noTrace = "noTrace";
         std::string list = LauncherList();
         const size_t dam = list.find("ppsDAM=");
         if (!m_sSerialNumber.empty() && dam != std::string::npos) list.insert(dam + 7, m_sSerialNumber);
+        if (const size_t code = list.find("ppsVehArchi="); !m_sVehicleCode.empty() && code != std::string::npos)
+            list.replace(code + 12, list.find(',', code) - code - 12, m_sVehicleCode);
         std::vector<char*> argv = {program.data()};
         if (m_bNoTrace) argv.push_back(noTrace.data());
         argv.push_back(list.data());
@@ -364,6 +366,7 @@ protected:
 
     bool m_bNoTrace = false;     // "noTrace" before the label list
     std::string m_sSerialNumber; // the desktop's serial number of the vehicle, when given
+    std::string m_sVehicleCode;  // the desktop's vehicle code, in place of the demo's, when given
     std::vector<std::vector<std::string>> m_Menus;
     std::vector<std::string> m_Seen;
     std::vector<std::string> m_Boxes;

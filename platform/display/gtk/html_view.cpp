@@ -174,8 +174,14 @@ void OperationFailed(WebKitPrintOperation*, GError* error, gpointer state) {
 constexpr uint64_t kPrintMs = 60000;
 } // namespace
 
+rt::HtmlLoad WebHtmlView::LoadState() const {
+    if (m_bLoading) return rt::HtmlLoad::Loading;
+    return m_bLoaded ? rt::HtmlLoad::Loaded : rt::HtmlLoad::Failed;
+}
+
 bool WebHtmlView::Print() {
-    if (!webkit_web_view_get_uri(m_pView)) return false;
+    // A page still on its way would print what the view showed before it (a blank page).
+    if (!webkit_web_view_get_uri(m_pView) || m_bLoading) return false;
     // The page becomes a new PDF of the print folder, as every print does, then goes to the
     // printer that the setup names.
     const std::string winPath = NewPdfPath();

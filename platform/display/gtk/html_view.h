@@ -34,6 +34,7 @@ public:
     void Reload() override;
     void RunScript(const std::string& script, const std::string& language) override;
     bool Print() override;
+    rt::HtmlLoad LoadState() const override;
     void Scroll(rt::HtmlScroll step) override;
     void Place(const rt::CanvasRect& area) override;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 struct HeadlessDisplay::Surface {
@@ -144,40 +145,49 @@ private:
     rt::CanvasRect m_Clip;
 };
 
-// The HTML view records what was asked of it; a page opens when its file exists.
+// The HTML view records what was asked of it; a page opens when its file exists, and loads the
+// next time the program waits (HeadlessDisplay::FinishLoads).
 class RecordingHtmlView : public rt::HtmlView {
 public:
-    RecordingHtmlView(HWND host, std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> log)
-        : m_Host(host), m_Log(std::move(log)) {}
+    using PageLoad = HeadlessDisplay::PageLoad;
+    RecordingHtmlView(HWND host, std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> log,
+                      std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> loads)
+        : m_Host(host), m_Log(std::move(log)), m_Loads(std::move(loads)) {}
 
     bool Open(const std::string& winPath) override {
         bool ok = winPath == "about:blank" || rt::FileExists(winPath);
         Record(ok ? "open" : "open failed", winPath);
-        m_bPage = ok;
-        return ok;
+        if (!ok) return false;
+        m_pPage = std::make_shared<PageLoad>();
+        m_pPage->host = m_Host;
+        m_pPage->path = winPath;
+        if (auto loads = m_Loads.lock()) loads->push_back(m_pPage);
+        return true;
     }
     void Reload() override { Record("reload", ""); }
     void RunScript(const std::string& script, const std::string& language) override {
         Record("script", language + ": " + script);
     }
     bool Print() override {
-        Record("print", "");
+        Record("print", "", m_pPage && m_pPage->state == rt::HtmlLoad::Loaded ? m_pPage->text : std::string());
         return true;
     }
+    rt::HtmlLoad LoadState() const override { return m_pPage ? m_pPage->state : rt::HtmlLoad::Failed; }
     // As WebKit, a view without a page has nothing to move.
     void Scroll(rt::HtmlScroll step) override {
         static const char* const names[] = {"line up", "line down", "line left", "line right", "page up", "page down"};
-        if (m_bPage) Record("scroll", names[static_cast<int>(step)]);
+        if (m_pPage && m_pPage->state == rt::HtmlLoad::Loaded) Record("scroll", names[static_cast<int>(step)]);
     }
     void Place(const rt::CanvasRect&) override {}
 
 private:
-    void Record(const std::string& what, const std::string& text) {
-        if (auto log = m_Log.lock()) log->push_back(HeadlessDisplay::HtmlEvent{m_Host, what, text});
+    void Record(const std::string& what, const std::string& text, const std::string& page = {}) {
+        if (auto log = m_Log.lock()) log->push_back(HeadlessDisplay::HtmlEvent{m_Host, what, text, page});
     }
     HWND m_Host;
     std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> m_Log;
-    bool m_bPage = false;
+    std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Loads;
+    std::shared_ptr<PageLoad> m_pPage;
 };
 
 } // namespace
@@ -401,8 +411,36 @@ bool HeadlessDisplay::TakePendingInput() {
     return true;
 }
 
+bool HeadlessDisplay::FinishLoads() {
+    std::vector<std::weak_ptr<PageLoad>> loads;
+    loads.swap(*m_Loads);
+    bool any = false;
+    for (const auto& weak : loads) {
+        auto page = weak.lock();
+        if (!page || page->state != rt::HtmlLoad::Loading) continue;
+        // A page whose file went away before it loaded shows nothing.
+        std::string text;
+        bool read = page->path == "about:blank";
+        if (!read) {
+            std::ifstream in(rt::RealPath(page->path), std::ios::binary);
+            std::ostringstream whole;
+            whole << in.rdbuf();
+            read = in.is_open();
+            text = whole.str();
+        }
+        page->state = read ? rt::HtmlLoad::Loaded : rt::HtmlLoad::Failed;
+        page->text = read ? text : std::string();
+        if (page->host && ::IsWindow(page->host)) ::PostMessageA(page->host, WM_NULL, 0, 0);
+        any = true;
+    }
+    return any;
+}
+
 bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
     if (m_bFailed) return false;
+    // The pages asked for load while the program waits, before the script goes on: a program that
+    // waits for its page meets no key of the script meanwhile.
+    if (FinishLoads()) return true;
     m_uPeeksWithoutWait = 0;
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();
@@ -481,7 +519,7 @@ std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateBitmapCanvas(int, int) {
 }
 
 std::unique_ptr<rt::HtmlView> HeadlessDisplay::CreateHtmlView(HWND host) {
-    return std::make_unique<RecordingHtmlView>(host, m_Html);
+    return std::make_unique<RecordingHtmlView>(host, m_Html, m_Loads);
 }
 
 int HeadlessDisplay::PrintDocument(const rt::PrintJob& job) {

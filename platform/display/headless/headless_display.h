@@ -36,10 +36,20 @@ public:
         int answer;
     };
     // What an HTML view did: "open" (the path), "reload", "script" (the script), "print",
-    // "scroll" (the step: "line up", "page down" ...).
+    // "scroll" (the step: "line up", "page down" ...). A print keeps the page it printed: the text
+    // of the page loaded, empty (a blank page) when none had loaded yet.
     struct HtmlEvent {
         HWND host;
         std::string what;
+        std::string text;
+        std::string page = {};
+    };
+    // A page an HTML view was asked to open: it loads as WebKit's do, while the program waits (the
+    // next time the program waits for input), from what its file then holds.
+    struct PageLoad {
+        HWND host = nullptr;
+        std::string path;
+        rt::HtmlLoad state = rt::HtmlLoad::Loading;
         std::string text;
     };
     // One drawing operation kept for a window or a bitmap.
@@ -185,5 +195,10 @@ private:
     mutable std::map<uintptr_t, std::shared_ptr<Surface>> m_Surfaces;
     // Shared with the views, which may outlive the display.
     std::shared_ptr<std::vector<HtmlEvent>> m_Html = std::make_shared<std::vector<HtmlEvent>>();
+    // The pages asked for and not yet loaded.
+    std::shared_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Loads =
+        std::make_shared<std::vector<std::weak_ptr<PageLoad>>>();
+    // Loads the pages asked for; true when one loaded or failed (its view's window is told).
+    bool FinishLoads();
     std::vector<rt::PrintJob> m_Prints;
 };

@@ -1,6 +1,7 @@
 // The window library: message boxes, text screens, HTML screens, selection lists.
 #include "forms/dialogs.h"
 #include "forms/selection.h"
+#include "runtime/paths.h"
 #include "support/screen.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
@@ -90,6 +91,31 @@ TEST_F(WinlibTest, HtmlWindowRecordsThePagesAndScripts) {
     RunFor(10);
     EXPECT_EQ(Display().WindowTexts(w.GetHandle()),
               (std::vector<std::string>{"Aide", "droite", "gauche", "F1 pour revenir", "Entrée Valider"}));
+}
+
+// A print waits for the page asked for to load, and prints that page; a page whose file went away
+// before it loaded is not printed, and the technician is told.
+TEST_F(WinlibTest, HtmlWindowPrintsThePageOnceItHasLoaded) {
+    inst.WriteFile("HTML/page.htm", "<html>Rapport</html>");
+    inst.WriteFile("HTML/parti.htm", "<html>Parti</html>");
+    CHtmlWindow w(&main, "Compte-rendu", "", "", "");
+    w.Create();
+    w.createHTMLControl();
+    w.showWindow(1);
+    ASSERT_EQ(w.openFile("HTML\\page.htm"), 1);
+    EXPECT_EQ(w.printHTMLFile(), 1);
+    ASSERT_EQ(w.openFile("HTML\\parti.htm"), 1);
+    ASSERT_TRUE(rt::RemoveFile("HTML\\parti.htm"));
+    std::string shown;
+    Display().WaitFor("the box", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    Display().Do("read", [&] { shown = ScreenText(); });
+    Press(VK_RETURN);
+    EXPECT_EQ(w.printHTMLFile(), 0);
+    std::vector<std::string> printed;
+    for (auto& e : Display().HtmlEvents())
+        if (e.what == "print") printed.push_back(e.page);
+    EXPECT_EQ(printed, std::vector<std::string>{"<html>Rapport</html>"});
+    EXPECT_NE(shown.find("La page n'a pas pu être chargée : elle n'est pas imprimée."), std::string::npos) << shown;
 }
 
 // The view never has the keyboard: the window moves the page for the arrows and Page Up/Down,

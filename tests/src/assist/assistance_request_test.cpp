@@ -15,6 +15,7 @@
 #include "winlib/textwindow.h"
 #include "winlib/userinfo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -382,25 +383,29 @@ TEST_F(AssistanceTest, F2MemorisesTheTraceWithItsTextsAndZipAndTheDeleteKeysClea
 }
 
 TEST_F(AssistanceTest, AFailedMemorisationKeepsTheSlotsFormerZip) {
-    // No running trace: the copy fails.
+    // No running trace: nothing to memorise. The free slots say only that they are free, and F2 is
+    // not offered: pressed all the same, it copies nothing.
     inst.WriteFile(Memo("traces3.zip"), "former zip");
     CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
     Tab_InfoFichAssistance list;
     std::string lineZero;
+    std::vector<std::string> texts;
+    bool f2Offered = true;
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { lineZero = w.GetItem(0); });
     Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_DOWN);
+    WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) {
+        texts = Display().WindowTexts(w.GetHandle());
+        f2Offered = w.IsKeyVisible(1) != 0;
+    });
     Press(VK_F2);
-    // It says so.
-    std::vector<std::string> box;
-    WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& b) { box = b.Lines(); });
-    Press(VK_RETURN);
     Press(VK_F1);
     std::string damText = dam;
     EXPECT_EQ(automaton.showDisplayMemorisationTrace(0, 1, vin, km, damText, list), 15);
     EXPECT_EQ(lineZero, "Aucune trace de session en cours");
-    EXPECT_EQ(box, std::vector<std::string>{"Aucune trace de session en cours"});
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Emplacement libre"), 10) << ::testing::PrintToString(texts);
+    EXPECT_FALSE(f2Offered);
     EXPECT_EQ(inst.ReadFile(Memo("traces3.zip")), "former zip");
     EXPECT_FALSE(Has("TraceS3.xml"));
 }

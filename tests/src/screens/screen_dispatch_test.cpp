@@ -242,13 +242,31 @@ TEST_F(ScreenDispatchTest, VehicleTypeChoiceInPortalModeTakesTheLastEqualLabel) 
     EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVehiculeType(), "DEMO BREAK");
     EXPECT_EQ(main->m_bWaitingForKey, 0);
 
-    // Not found: the first one.
+    // Not found: a box says so, and the technician chooses the vehicle; leaving the choice chooses
+    // none, never another vehicle in its place.
     StoreLauncherList("ppsVehArchi=AUTRE");
     cards.Flush();
     card = ContexteCard({"DEMO BREAK", "DEMO BERLINE"});
+    std::vector<std::string> box;
+    WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& b) { box = b.Lines(); });
+    Press(VK_RETURN);
+    PressWhenOnTop<TChoixVehiculeWindow>(VK_DOWN);
+    Press(VK_RETURN);
     Dispatch();
-    EXPECT_EQ(AnswerAs<StatusContexteItems>(card)->items.GetSelectedIndex(), 0);
+    EXPECT_EQ(box,
+              std::vector<std::string>{
+                  "Le véhicule « AUTRE » donné par le lanceur n'est pas connu de l'outil : choisissez le véhicule."});
+    EXPECT_EQ(AnswerAs<StatusContexteItems>(card)->items.GetSelectedIndex(), 1);
+    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVehiculeType(), "DEMO BERLINE");
     EXPECT_NE(inst.Debug().find("Vehicule non trouve"), std::string::npos);
+    cards.Flush();
+    card = ContexteCard({"DEMO BREAK", "DEMO BERLINE"});
+    PressWhenOnTop<TT2KBoxWindow>(VK_RETURN);
+    PressWhenOnTop<TChoixVehiculeWindow>(VK_F1);
+    Dispatch();
+    ASSERT_NE(AnswerAs<StatusContexteItems>(card), nullptr);
+    EXPECT_EQ(AnswerAs<StatusContexteItems>(card)->items.GetSelectedIndex(), -1);
+    EXPECT_EQ(ZORVANE_GlobalExternalData::gObj()->getContext()->GetVehiculeType(), "");
 
     // Nothing to choose from.
     cards.Flush();

@@ -1,5 +1,6 @@
 // The page of an HTML window moves in WebKit with the keys a person presses on the window: the
-// arrows by a line, Page Up and Page Down by a page less a line.
+// arrows by a line, Page Up and Page Down by a page less a line. A page printed as soon as it is
+// opened is printed once it has loaded, not as the blank view it replaces.
 #include "display/gtk/gtk_display.h"
 #include "gtk_test.h"
 #include "runtime/clock.h"
@@ -7,7 +8,9 @@
 #include "support/screen.h"
 #include "winlib/htmlwindow.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -77,6 +80,35 @@ TEST_F(HtmlKeysTest, TheArrowsAndThePageKeysMoveThePage) {
     EXPECT_TRUE(ScrolledTo(*page, 40));
     EXPECT_EQ(page->getKey(), 27) << "the moving keys are none of the screen's keys";
     delete page;
+}
+
+TEST_F(HtmlKeysTest, APagePrintedAsItOpensIsPrintedWhole) {
+    inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport de preparation</h1><p>VF7DEMO0000000002</p>"
+                                        "</body></html>\n");
+    // Printed to the printer of the setup: a fake lp first on the PATH keeps the PDF it is given.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    inst.WriteFile("bin/lp", "#!/bin/sh\ncp \"$3\" '" + inst.Root() + "/printed.pdf'\n");
+    std::filesystem::permissions(inst.Root() + "/bin/lp", std::filesystem::perms::owner_all);
+    ::setenv("PATH", (inst.Root() + "/bin:" + path).c_str(), 1);
+    inst.WriteSetup("IMPRIMANTE=Atelier\n");
+    auto* page = new CHtmlWindow(nullptr, "Compte-rendu", "", "", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
+    EXPECT_EQ(page->printHTMLFile(), 1);
+    ::setenv("PATH", path.c_str(), 1);
+    delete page;
+    std::string text;
+    const std::string line = "pdftotext '" + inst.Root() + "/printed.pdf' - 2>/dev/null";
+    if (std::FILE* p = ::popen(line.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
+            text.append(buffer, n);
+        ::pclose(p);
+    }
+    EXPECT_NE(text.find("VF7DEMO0000000002"), std::string::npos) << text;
 }
 
 } // namespace
