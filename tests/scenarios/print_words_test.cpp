@@ -177,6 +177,7 @@ TEST_F(PrintWordsTest, TheClearingAndTheWayBackToTheStartPrintInWords) {
         SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
         SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
     }
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_F7);
     AnswerBox(VK_F3);
     PrintWhen(
