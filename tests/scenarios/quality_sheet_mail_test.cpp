@@ -570,6 +570,38 @@ TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTh
     SetMailTrustedCertificates("");
 }
 
+// The sheet went, and the screen says so. F1 then Enter typed 20 ms apart: F1 brings the form back,
+// filled, whose Enter would send the sheet again, and the Enter answers nothing. Enter pressed once
+// the form was read asks first, naming the sheet that went; F4 stays on the form. The server holds
+// the sheet once.
+TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the sheet sent", [] { return SentShown(); });
+    PressNow(VK_F1);
+    Display().Idle(20);
+    PressNow(VK_RETURN);
+    Display().Idle(1000);
+    bool formBack = false;
+    Display().Do("what stands", [&] { formBack = FormShown(); });
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
+    AnswerBox(VK_F4);
+    bool formAgain = false;
+    Display().Do("what stands after", [&] { formAgain = FormShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(formBack);
+    EXPECT_TRUE(formAgain);
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"La fiche qualité n° 1 a déjà été envoyée : l'envoyer à nouveau ?|"});
+    EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
+    EXPECT_EQ(server.Mails().size(), 1u);
+    const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+    EXPECT_NE(sheet.find("envoyee=\"1\""), std::string::npos) << "still sent: " << sheet;
+    SetMailTrustedCertificates("");
+}
+
 // A second key typed 20 or 250 ms after the one that brought a screen whose key sends: the question
 // whether to send again a sheet the server may hold, the form back after a refusal box (its Enter
 // sends at once), the form back after F1 stopped a send (the server silent at RCPT). The key answers
