@@ -353,14 +353,15 @@ std::string TEvSaisieFicheQualite::LigneVideRequise() const {
     return texte.find_first_not_of(" \t") == std::string::npos ? Libelle(TEXTE) : std::string();
 }
 
-int TEvSaisieFicheQualite::Execute() {
+int TEvSaisieFicheQualite::Execute(bool guarded) {
     auto life = LifeToken();
     InitChamps();
     if (!Create() || !*life) return T2K_NO_KEY;
-    // The guard counts from the form's drawing, which follows.
-    std::optional<rt::win::ScreenGuard> guard(std::in_place, GetHandle());
     // Read before Enter stores the sheet again, unsent.
     const bool envoyee = m_Fiche.Existe() && m_Fiche.GetEnvoyee();
+    // When its Enter sends at once, the guard counts from the form's drawing, which follows.
+    std::optional<rt::win::ScreenGuard> guard;
+    if (guarded && !envoyee) guard.emplace(GetHandle());
     ShowWindow(SW_SHOW);
     UpdateWindow();
     CreerSaisie();

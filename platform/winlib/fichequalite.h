@@ -111,10 +111,10 @@ public:
     TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle, int& numero,
                           const std::string& vehicule, const std::string& chassis, const std::string& texte);
 
-    // Its Enter sends the sheet: the form takes no key pressed before it was drawn nor in its first
-    // moments. A sheet that went already is asked about first (F3 sends it again, F4 stays on the
-    // form).
-    int Execute();
+    // Its Enter sends the sheet. A sheet that went already is asked about first (F3 sends it
+    // again, F4 stays on the form); otherwise, unless the caller asks a question before the send
+    // (`guarded` false), the form takes no key pressed before it was drawn nor in its first moments.
+    int Execute(bool guarded = true);
 
     void InitChamps() override;
     void SetupWindow() override;

@@ -144,7 +144,8 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
             CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
             TEvSaisieFicheQualite form(this, title, subtitle, numero, context->GetVehiculeSession(),
                                        std::to_string(context->GetNumChassis()), texte);
-            key = form.Execute();
+            // A sheet the server may hold is asked about before it goes again.
+            key = form.Execute(!EnvoiNonConfirme());
             if (key == VK_F1)
                 state = saisie ? 1 : 0;
             else if (key == VK_F2)

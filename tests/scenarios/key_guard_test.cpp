@@ -74,7 +74,11 @@ TEST_P(RecordingsBurstTest, ABurstDeletesNoRecording) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, RecordingsBurstTest,
                          ::testing::Values(BurstCase{VK_F6, 0}, BurstCase{VK_F6, 20}, BurstCase{VK_F6, 250},
-                                           BurstCase{VK_F5, 0}, BurstCase{VK_F5, 20}, BurstCase{VK_F5, 250}));
+                                           BurstCase{VK_F5, 0}, BurstCase{VK_F5, 20}, BurstCase{VK_F5, 250}),
+                         [](const ::testing::TestParamInfo<BurstCase>& info) {
+                             return std::string(info.param.key == VK_F6 ? "F6" : "F5") + "ThenF3After" +
+                                    std::to_string(info.param.gap) + "ms";
+                         });
 
 class RecordingsTest : public RecordingsBurstTest {};
 

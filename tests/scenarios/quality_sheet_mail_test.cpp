@@ -571,9 +571,9 @@ TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTh
 }
 
 // The sheet went, and the screen says so. F1 then Enter typed 20 ms apart: F1 brings the form back,
-// filled, whose Enter would send the sheet again, and the Enter answers nothing. Enter pressed once
-// the form was read asks first, naming the sheet that went; F4 stays on the form. The server holds
-// the sheet once.
+// filled, and its Enter asks first whether to send again the sheet that went, naming it; the
+// question takes no key of the burst (F3, its yes, 20 ms later). A second later the question stands; F4, read, stays on the
+// form. The server holds the sheet once, and the sheet is still the one sent.
 TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
     SmtpSink server(inst.Root());
     SetMailTrustedCertificates(server.CertificateFile());
@@ -583,16 +583,14 @@ TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
     PressNow(VK_F1);
     Display().Idle(20);
     PressNow(VK_RETURN);
+    Display().Idle(20);
+    PressNow(VK_F3); // the question's yes, in the same burst
     Display().Idle(1000);
-    bool formBack = false;
-    Display().Do("what stands", [&] { formBack = FormShown(); });
-    PressWhenOnTop<TEvSaisieFicheQualite>(VK_RETURN);
     AnswerBox(VK_F4);
     bool formAgain = false;
     Display().Do("what stands after", [&] { formAgain = FormShown(); });
     EXPECT_EQ(LeaveAndQuit(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_TRUE(formBack);
     EXPECT_TRUE(formAgain);
     EXPECT_EQ(m_Boxes, std::vector<std::string>{"La fiche qualité n° 1 a déjà été envoyée : l'envoyer à nouveau ?|"});
     EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
