@@ -1,10 +1,15 @@
-// Keys typed in one burst on the demo's lists whose keys delete: the question that comes first
-// takes no key pressed before it was drawn nor in its first half second, so a burst deletes
-// nothing, and a key pressed once the question was read deletes what the question names.
+// Keys typed in one burst on the demo's lists whose keys delete (the graph recordings, the new-vehicle
+// reports): the question that comes first takes no key pressed before it was drawn nor in its first
+// half second, so a burst deletes nothing, and a key pressed once the question was read deletes what
+// the question names.
 #include "demo_program.h"
 
 #include "forms/dialogs.h"
 #include "measure/TEvMemoMPM.h"
+#include "pvn/TEvMemoCRPVN.h"
+#include "pvn/TEvIdPVN.h"
+#include "runtime/paths.h"
+#include "winlib/htmlwindow.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -111,6 +116,64 @@ TEST_F(RecordingsTest, F3ReadAfterF6DeletesTheRecordingTheQuestionNames) {
     for (const std::string& name : gone)
         EXPECT_EQ(stem(name), stem(gone.front())) << name;
     EXPECT_EQ(after.size() + gone.size(), before.size());
+}
+
+class PvnReportsTest : public demo_program::DemoProgramTest {
+protected:
+    // The new-vehicle reports stored.
+    static int Reports() {
+        int stored = 0;
+        for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
+            stored += name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 ? 1 : 0;
+        return stored;
+    }
+};
+
+// The list of the new-vehicle reports: F6 then F3 typed 20 ms apart deletes nothing, the question
+// standing a second later and naming the chosen report by its line; F3 pressed once it was read
+// deletes that report.
+TEST_F(PvnReportsTest, ABurstDeletesNoReportAndF3ReadDeletesTheOneNamed) {
+    // A report made, then the list of the stored ones.
+    ToComplementaryItem(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
+    Type("VF7DEMO0000000002");
+    for (int i = 0; i < 4; ++i)
+        Press(VK_RETURN);
+    Type("12000");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    Display().WaitFor("the report page", [] {
+        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+    });
+    Press(VK_RETURN);
+    std::string chosen;
+    int before = -1, afterBurst = -1, afterRead = -1;
+    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN& list) {
+        chosen = list.GetItem(list.GetSelIndex());
+        before = Reports();
+    });
+    PressNow(VK_F6);
+    Display().Idle(20);
+    PressNow(VK_F3);
+    Display().Idle(1000);
+    AnswerBox(VK_F4); // the question stood: read, no
+    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN&) { afterBurst = Reports(); });
+    Press(VK_F6);
+    AnswerBox(VK_F3); // read: yes
+    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN&) { afterRead = Reports(); });
+    Press(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_FALSE(chosen.empty());
+    ASSERT_EQ(m_Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes[0].rfind("Supprimer l'enregistrement sélectionné ?", 0), 0u) << m_Boxes[0];
+    EXPECT_NE(m_Boxes[0].find(chosen), std::string::npos) << m_Boxes[0];
+    EXPECT_GE(before, 1);
+    EXPECT_EQ(afterBurst, before) << "nothing deleted by the burst";
+    EXPECT_EQ(afterRead, before - 1);
 }
 
 } // namespace
