@@ -157,7 +157,7 @@ std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {
 void OuvreDialogue1(const char* caption, const char* text) {
     TWindow* parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
     auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", std::vector<std::string>{Text(text)}, "");
-    box->RunUntilKey(ShowKeyLayout(*box, 2));
+    box->RunUntilKey(ShowKeyLayout(*box, 2), TT2KWindow::BoxKeys::LeadOn);
 }
 
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture,
@@ -170,21 +170,29 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
     return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
 }
 
-bool AskBeforeActing(const std::string& question, TWindow* parent) {
-    auto box = std::make_unique<TT2KBoxWindow>(parent, "", "", std::vector<std::string>{question}, "danger.bmp");
+bool AskBeforeActing(const std::string& question, TWindow* parent, const std::string& what) {
+    std::vector<std::string> lines{question};
+    if (!what.empty()) lines.push_back(what);
+    auto box = std::make_unique<TT2KBoxWindow>(parent, "", "", std::move(lines), "danger.bmp");
     const std::vector<int> keys = ShowKeyLayout(*box, 3);
-    return box->RunUntilKey(keys, true) == VK_F3;
+    return box->RunUntilKey(keys) == VK_F3;
+}
+
+TT2KWindow::BoxKeys BoxKeysOf(const std::vector<int>& keys) {
+    return keys == std::vector<int>{T2K_KEY_ENTER} ? TT2KWindow::BoxKeys::LeadOn : TT2KWindow::BoxKeys::Guarded;
 }
 
 namespace {
 
 TWindow* MainWindow() { return ZORVANE_GlobalExternalData::gObj()->getMainWindow(); }
 
-// A box over the main window; answers the key that ended it.
+// A box over the main window; answers the key that ended it. A box that Enter alone closes only
+// tells something; one that asks is guarded.
 int RunBox(const std::string& caption, std::vector<std::string> lines, const std::string& picture,
            eTouchesDispo layout) {
     auto box = std::make_unique<TT2KBoxWindow>(MainWindow(), caption, "", std::move(lines), picture);
-    return box->RunUntilKey(ShowKeyLayout(*box, layout));
+    const std::vector<int> keys = ShowKeyLayout(*box, layout);
+    return box->RunUntilKey(keys, BoxKeysOf(keys));
 }
 
 // The entry of OuvreSaisieDigit: digits typed in, Backspace, Enter and F1.
@@ -242,7 +250,7 @@ std::string OuvreSaisieDigit(const char* initial, int maxDigits, long titlePhras
     auto entry = std::make_unique<SaisieDigitWindow>(MainWindow(), GetDicoPhrase(titlePhrase), start, max);
     entry->affichagePrev(1);
     entry->affichageValid(1);
-    const int key = entry->RunUntilKey({VK_F1, T2K_KEY_ENTER});
+    const int key = entry->RunUntilKey({VK_F1, T2K_KEY_ENTER}, TT2KWindow::BoxKeys::LeadOn);
     return key == T2K_KEY_ENTER ? entry->Value() : start;
 }
 
@@ -307,7 +315,7 @@ int ShowSystemBox(HWND owner, const std::string& text, const std::string& captio
             keys.push_back(static_cast<int>(VK_F1) + c.position);
         }
     }
-    int key = box->RunUntilKey(keys);
+    int key = box->RunUntilKey(keys, BoxKeysOf(keys));
     if (*life) delete box;
     for (const Choice& c : choices)
         if (key == (c.position < 0 ? T2K_KEY_ENTER : static_cast<int>(VK_F1) + c.position)) return c.answer;

@@ -64,7 +64,7 @@ int DoDlgChooseLanguage(const std::string& title, const char* const* entries, in
     for (int i = 0; i < count; ++i)
         list->AddString(entries[i] ? entries[i] : "");
     list->SetSelIndex(std::clamp(selected, 0, count - 1));
-    const int key = list->RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)});
+    const int key = list->RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)}, TT2KWindow::BoxKeys::LeadOn);
     if (!*life) return -1;
     const int chosen = key == T2K_KEY_ENTER ? list->GetSelIndex() : -1;
     delete list;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -617,7 +618,7 @@ void TT2KWindow::PaintKeyBar(TDC& dc) {
     dc.RestoreObjects();
 }
 
-int TT2KWindow::RunUntilKey(const std::vector<int>& keys, bool guarded) {
+int TT2KWindow::RunUntilKey(const std::vector<int>& keys, BoxKeys what) {
     auto life = LifeToken();
     // The window that has the keys gets them back once the box is gone.
     const HWND focus = ::GetFocus();
@@ -629,7 +630,9 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys, bool guarded) {
     {
         rt::win::WaitFor how;
         how.label = "modal " + GetClassName();
-        how.guarded = guarded;
+        // The guard counts from the box's drawing, which follows.
+        std::optional<rt::win::ScreenGuard> guard;
+        if (what == BoxKeys::Guarded) guard.emplace(GetHandle());
         rt::win::ModalScope modal(GetHandle());
         ShowWindow(SW_SHOW);
         UpdateWindow();

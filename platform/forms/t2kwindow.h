@@ -162,11 +162,14 @@ public:
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
 
+    // What the keys of a box do. A box is guarded unless it says that its keys only lead back or
+    // on (a box that tells something and Enter closes, a choice, an entry): it takes no key pressed
+    // before it was drawn nor within rt::win::kKeyGuardMs after (rt::win::ScreenGuard).
+    enum class BoxKeys { Guarded, LeadOn };
     // Shows the window modally over its parent (disabled meanwhile) and waits for one of the
     // keys; answers it, or 27 when the message loops end first (rt::win::Quitting() tells the
-    // program's end). A guarded box (a question that leads to a write, a send or a deletion) takes
-    // no key pressed before it was shown nor in its first moments (rt::win::WaitFor::guarded).
-    int RunUntilKey(const std::vector<int>& keys, bool guarded = false);
+    // program's end).
+    int RunUntilKey(const std::vector<int>& keys, BoxKeys what = BoxKeys::Guarded);
 
     // Waits, on the window system's one wait, until the shown window reports a key that `ends`
     // takes (it sees every key reported); answers that key, or 27 when the program quits, the

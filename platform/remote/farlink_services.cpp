@@ -102,7 +102,7 @@ int MontrerEchecMajDist(TWindow* parent, const std::string& title, const std::st
     box->affichagePrev(1);
     box->affichageValid(1);
     box->affichageRestart(__FILE__, __LINE__, 1, 0);
-    return box->RunUntilKey({13, VK_F1, VK_F7});
+    return box->RunUntilKey({13, VK_F1, VK_F7}, TT2KWindow::BoxKeys::LeadOn);
 }
 
 // In real mode the maker's servers cannot be reached: an exchange that needs them fails, and its
@@ -118,7 +118,7 @@ int MontrerServiceInjoignable(const EntetesService& entetes) {
     box->affichagePrev(1);
     box->affichageValid(1);
     box->affichageRestart(__FILE__, __LINE__, 1, 0);
-    return box->RunUntilKey({13, VK_F1, VK_F7});
+    return box->RunUntilKey({13, VK_F1, VK_F7}, TT2KWindow::BoxKeys::LeadOn);
 }
 
 // The answer of one exchange with the servers: simulated, or the failure of real mode, told.
@@ -414,7 +414,7 @@ int UtilInternet::DisplayEcransConfigInternet(int kind, const std::string& title
     box->affichagePrev(1);
     box->affichageValid(1);
     box->affichageRestart(__FILE__, __LINE__, 1, 0);
-    return box->RunUntilKey({13, VK_F1, VK_F7});
+    return box->RunUntilKey({13, VK_F1, VK_F7}, TT2KWindow::BoxKeys::LeadOn);
 }
 
 int UtilInternet::DoMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,

@@ -40,20 +40,6 @@ private:
     UINT_PTR m_id;
 };
 
-// While a guarded wait runs: the keys received before its guard is over go nowhere.
-class KeyGuard {
-public:
-    explicit KeyGuard(bool on) : m_previous(detail::S().keysDroppedUntil) {
-        if (on) detail::S().keysDroppedUntil = std::max(m_previous, rt::NowMs() + kKeyGuardMs);
-    }
-    ~KeyGuard() { detail::S().keysDroppedUntil = m_previous; }
-    KeyGuard(const KeyGuard&) = delete;
-    KeyGuard& operator=(const KeyGuard&) = delete;
-
-private:
-    uint64_t m_previous;
-};
-
 } // namespace
 
 WaitEnd ModalWait(const WaitFor& wait) {
@@ -75,7 +61,8 @@ WaitEnd ModalWait(const WaitFor& wait) {
         technician.emplace(false);
         if (wait.window) keysOf.emplace(wait.window);
     }
-    KeyGuard guard(wait.guarded && !wait.busy);
+    std::optional<ScreenGuard> guard;
+    if (wait.guarded && !wait.busy && !Guarded(wait.window)) guard.emplace(wait.window);
     std::optional<ModalScope> modal;
     if (wait.modal && wait.window) modal.emplace(wait.window);
     OwnTimer deadline(wait.deadlineMs);
@@ -95,11 +82,102 @@ WaitEnd ModalWait(const WaitFor& wait) {
     return WaitEnd::Quit;
 }
 
-uint64_t KeysDroppedUntil() { return detail::S().keysDroppedUntil; }
+namespace {
 
-void GuardKeysFromNow() {
-    detail::S().keysDroppedUntil = std::max(detail::S().keysDroppedUntil, rt::NowMs() + kKeyGuardMs);
+// The guards that hold the keys of `target`: those of a window it lies in, and those of no window.
+bool Holds(const detail::KeyGuardRec& guard, HWND target) {
+    return !guard.window || (target && detail::IsWithin(target, guard.window));
 }
+
+// True when the window of the guard, and every window inside it, is shown and drawn.
+bool WhollyDrawn(const detail::KeyGuardRec& guard) {
+    if (guard.window) {
+        auto r = detail::FindRec(guard.window);
+        if (!r || !detail::IsVisibleRec(*r)) return false;
+    }
+    for (HWND hwnd : VisibleWindowsInOrder()) {
+        if (guard.window && !detail::IsWithin(hwnd, guard.window)) continue;
+        if (auto r = detail::FindRec(hwnd); r && r->invalid) return false;
+    }
+    return true;
+}
+
+// The last guards ended that a key typed late can still meet.
+constexpr size_t kGuardsKept = 16;
+
+std::vector<detail::KeyGuardRec>::iterator EndGuard(std::vector<detail::KeyGuardRec>::iterator it) {
+    auto& s = detail::S();
+    it->endedAt = rt::NowMs();
+    if (it->drawn) {
+        s.guardsEnded.push_back(*it);
+        if (s.guardsEnded.size() > kGuardsKept) s.guardsEnded.pop_front();
+    }
+    return s.keyGuards.erase(it);
+}
+
+} // namespace
+
+ScreenGuard::ScreenGuard(HWND window) : m_id(detail::S().nextGuard++) {
+    detail::KeyGuardRec guard;
+    guard.id = m_id;
+    guard.window = window;
+    // A screen already drawn counts from now.
+    if (WhollyDrawn(guard)) {
+        guard.drawn = true;
+        guard.drawnAt = rt::NowMs();
+    }
+    detail::S().keyGuards.push_back(guard);
+}
+
+ScreenGuard::~ScreenGuard() {
+    auto& guards = detail::S().keyGuards;
+    auto it = std::find_if(guards.begin(), guards.end(), [this](const auto& g) { return g.id == m_id; });
+    if (it != guards.end()) EndGuard(it);
+}
+
+bool Guarded(HWND window) {
+    const auto& guards = detail::S().keyGuards;
+    return std::any_of(guards.begin(), guards.end(), [window](const auto& g) { return !g.window || g.window == window; });
+}
+
+uint64_t KeysDroppedUntil() {
+    const HWND target = KeyTarget();
+    const uint64_t now = rt::NowMs();
+    uint64_t until = 0;
+    for (const auto& g : detail::S().keyGuards)
+        if (Holds(g, target)) until = std::max(until, (g.drawn ? g.drawnAt : now) + kKeyGuardMs);
+    return until;
+}
+
+namespace detail {
+
+void NoteWindowPainted() {
+    for (auto& g : S().keyGuards) {
+        if (g.drawn || !WhollyDrawn(g)) continue;
+        g.drawn = true;
+        g.drawnAt = rt::NowMs();
+    }
+}
+
+void EndGuardsOf(HWND hwnd) {
+    auto& guards = S().keyGuards;
+    for (auto it = guards.begin(); it != guards.end();)
+        it = it->window == hwnd ? EndGuard(it) : std::next(it);
+}
+
+bool KeyGuarded(const Input& in) {
+    if (!in.down) return false;
+    const HWND target = KeyTarget();
+    for (const auto& g : S().keyGuards)
+        if (Holds(g, target) && (in.repeat || !g.drawn || in.at < g.drawnAt + kKeyGuardMs)) return true;
+    // Typed on a guarded screen, within its guard, and taken only once it went: the next screen
+    // is not what it was typed at.
+    for (const auto& g : S().guardsEnded)
+        if (in.at >= g.drawnAt && in.at < std::min<uint64_t>(g.drawnAt + kKeyGuardMs, g.endedAt)) return true;
+    return false;
+}
+
+} // namespace detail
 
 bool Quitting() { return QuitPosted() || StopSignalPending(); }
 

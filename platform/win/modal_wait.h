@@ -42,21 +42,39 @@ struct WaitFor {
     // keys typed meanwhile fall under the rule of a busy program (below).
     bool busy = false;
     // The wait answers a question or a box whose key leads to a write, a send or a deletion (or a
-    // screen shown again whose Enter sends at once): no key pressed before the wait began answers
-    // it, nor one pressed within kKeyGuardMs after (see below).
+    // screen shown again whose Enter sends at once): `window` is guarded while the wait runs (a
+    // ScreenGuard, below), unless a guard of its own already holds it.
     bool guarded = false;
 };
 
-// A guarded wait drops every key pressed before it began, and those pressed within this long
-// after it began (on the platform clock), each with its release: keys typed in one burst answer
-// nothing that nobody could read.
+// A screen whose key deletes, sends or writes takes no key pressed before it was drawn, nor one
+// pressed within kKeyGuardMs after: keys typed in one burst answer nothing that nobody could read.
 constexpr UINT kKeyGuardMs = 500;
 
-// The moment before which the keys pressed go nowhere while a guarded wait runs (0: none runs).
+// The guard of such a screen, held by the screen for as long as it is shown (a box for its wait, a
+// cell of the main window until it is replaced). It counts from the moment the window, and every
+// window inside it, is wholly drawn once the guard began; it ends with this object or with the
+// window. While it lives, a key pressed for the window (or for a window inside it) before that
+// moment or within kKeyGuardMs after goes nowhere, with its release, and so does every repeat of a
+// key held down. A key pressed on the screen within its guard answers no later screen either, but
+// the keys pressed after the screen went are the next screen's. No window: every key.
+class ScreenGuard {
+public:
+    explicit ScreenGuard(HWND window);
+    ~ScreenGuard();
+    ScreenGuard(const ScreenGuard&) = delete;
+    ScreenGuard& operator=(const ScreenGuard&) = delete;
+
+private:
+    uint64_t m_id;
+};
+
+// True while a guard holds that window (or every window).
+bool Guarded(HWND window);
+// The moment before which a key pressed for the window that has the keys goes nowhere, by the
+// guards that hold it: the end of the guard once its screen is drawn, or kKeyGuardMs from now while
+// it is not drawn yet (0: no guard holds it).
 uint64_t KeysDroppedUntil();
-// A question shown without a wait of its own (the main window's cells) whose key leads to a write:
-// the keys pressed before now, and within kKeyGuardMs from now, go nowhere.
-void GuardKeysFromNow();
 
 WaitEnd ModalWait(const WaitFor& wait);
 

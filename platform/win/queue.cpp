@@ -138,8 +138,8 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             OfferWhileBusy(in);
             continue;
         }
-        // A guarded question takes no key pressed before it was there, nor in its first moments.
-        if (in.down && in.at < s.keysDroppedUntil) {
+        // A guarded screen takes no key pressed before it was drawn, nor in its first moments.
+        if (in.down && KeyGuarded(in)) {
             if (!remove) break;
             s.input.pop_front();
             if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
@@ -256,7 +256,43 @@ void CountMessage() {
 
 namespace rt::win {
 
-void PostKeyInput(UINT vk, unsigned char ch, bool down) { S().input.push_back(Input{vk, ch, down, rt::NowMs()}); }
+void PostKeyInput(UINT vk, unsigned char ch, bool down) { PostKeyInput(vk, ch, down, rt::NowMs()); }
+
+void PostKeyInput(UINT vk, unsigned char ch, bool down, uint64_t pressedAt) {
+    State& s = S();
+    Input in{vk, ch, down, std::min(pressedAt, rt::NowMs())};
+    // A key held down presses again and again without a release between (the keyboard's
+    // auto-repeat); a press kept from a release that never came does not count past kRepeatMs.
+    auto held = std::find_if(s.keysHeld.begin(), s.keysHeld.end(), [vk](const HeldKey& k) { return k.vk == vk; });
+    if (down) {
+        if (held != s.keysHeld.end()) {
+            in.repeat = in.at - held->lastPress <= kRepeatMs;
+            held->lastPress = in.at;
+        } else {
+            s.keysHeld.push_back(HeldKey{vk, in.at});
+        }
+    } else if (held != s.keysHeld.end()) {
+        s.keysHeld.erase(held);
+    }
+    s.input.push_back(in);
+}
+
+uint64_t EventClock::PlatformTime(uint32_t serverMs, uint64_t now) {
+    auto lagBy = [&](uint64_t offset) { return static_cast<int32_t>(static_cast<uint32_t>(now - offset) - serverMs); };
+    if (!m_bKnown) {
+        m_bKnown = true;
+        // The same clock as ours, when the event would have come less than a minute ago by it.
+        const int32_t sameClockLag = lagBy(0);
+        m_uOffset = sameClockLag >= 0 && sameClockLag < 60000 ? 0 : now - serverMs;
+    }
+    int32_t lag = lagBy(m_uOffset);
+    if (lag < 0) {
+        // An event from after now by the offset known: the offset was too large.
+        m_uOffset = now - serverMs;
+        lag = 0;
+    }
+    return now - std::min<uint64_t>(static_cast<uint64_t>(lag), now);
+}
 
 bool InputPending() { return !S().input.empty(); }
 
@@ -455,7 +491,10 @@ LRESULT DispatchMessageA(const MSG* msg) {
                          : DefWindowProcA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     }
     // A window that does not paint what it was asked would be asked again and again.
-    if (msg->message == WM_PAINT && FindRec(msg->hwnd)) ValidateAll(*r);
+    if (msg->message == WM_PAINT && FindRec(msg->hwnd)) {
+        ValidateAll(*r);
+        NoteWindowPainted();
+    }
     return result;
 }
 

@@ -59,7 +59,26 @@ struct Input {
     UINT vk = 0;
     unsigned char ch = 0;
     bool down = true;
-    uint64_t at = 0; // when the window system received it, on the platform clock
+    uint64_t at = 0; // when it was pressed (or released), on the platform clock
+    bool repeat = false; // a press of a key held down (the keyboard's auto-repeat)
+};
+
+// A key held down, and when it was last pressed or repeated. A press that follows the last one
+// of a key still held by no more than kRepeatMs is its repeat (a keyboard repeats after half a
+// second or so, then many times a second).
+struct HeldKey {
+    UINT vk = 0;
+    uint64_t lastPress = 0;
+};
+constexpr uint64_t kRepeatMs = 1000;
+
+// The guard of a screen whose key deletes, sends or writes (modal_wait.h, ScreenGuard).
+struct KeyGuardRec {
+    uint64_t id = 0;
+    HWND window = nullptr; // none: every key
+    bool drawn = false;
+    uint64_t drawnAt = 0; // when the screen was wholly drawn
+    uint64_t endedAt = 0; // when the screen went (an ended guard)
 };
 
 // A frame of the call stack of the window system: a message being sent or dispatched, or a
@@ -107,8 +126,12 @@ struct State {
     // The windows waited on for the technician's keys (the waits that are not busy), outermost first.
     std::vector<HWND> keyWaits;
     std::vector<UINT> droppedPresses;
-    // A guarded wait runs: the keys received before this moment go nowhere (modal_wait.h).
-    uint64_t keysDroppedUntil = 0;
+    // The guards of the screens shown now, and the last ones that ended (modal_wait.h).
+    std::vector<KeyGuardRec> keyGuards;
+    std::deque<KeyGuardRec> guardsEnded;
+    uint64_t nextGuard = 1;
+    // The keys held down (pressed and not yet released), to tell a repeat from a press.
+    std::vector<HeldKey> keysHeld;
 };
 
 State& S();
@@ -129,6 +152,12 @@ private:
 // waiting in the queue under the rule of a busy program (the releases of presses that reached a
 // window stay for it).
 void TakeInputTypedWhileBusy();
+
+// The guards: a window was painted (a guard whose screen is now wholly drawn starts counting), a
+// window goes away (its guards end), and whether a key pressed falls under a guard.
+void NoteWindowPainted();
+void EndGuardsOf(HWND hwnd);
+bool KeyGuarded(const Input& in);
 
 std::shared_ptr<WindowRecord> FindRec(HWND hwnd);
 bool IsChildStyle(const WindowRecord& r);

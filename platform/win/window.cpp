@@ -343,6 +343,7 @@ BOOL DestroyWindow(HWND hwnd) {
         DestroyWindow(c->hwnd);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     RemoveTimersOf(hwnd);
+    EndGuardsOf(hwnd);
     auto& q = S().posted;
     q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }), q.end());
     S().windows.erase(reinterpret_cast<uintptr_t>(hwnd));
@@ -462,6 +463,7 @@ BOOL UpdateWindow(HWND hwnd) {
     if (r->invalid && IsVisibleRec(*r)) {
         SendMessageA(hwnd, WM_PAINT, 0, 0);
         if (auto again = FindRec(hwnd)) ValidateAll(*again);
+        NoteWindowPainted();
     }
     return TRUE;
 }

@@ -49,7 +49,23 @@ bool TakeUpdate(HWND hwnd, RECT& rect, bool& erase);
 
 // Input from the display backend. The key goes to the window that has the focus when it is
 // taken from the queue; `ch` is the character TranslateMessage makes of the key-down (0: none).
+// The key was pressed now, or at `pressedAt` on the platform clock (the display's stamp of the
+// event: a key typed while the program did not look is judged by when it was typed). A press of
+// a key already held down is its repeat.
 void PostKeyInput(UINT vk, unsigned char ch, bool down);
+void PostKeyInput(UINT vk, unsigned char ch, bool down, uint64_t pressedAt);
+// Turns the times a display server stamps on its input events (milliseconds on a clock of its own,
+// 32 bits that wrap) into the platform clock: a server on the platform's clock is taken as it is;
+// otherwise the least delay seen between an event and its reception sets the offset.
+class EventClock {
+public:
+    uint64_t PlatformTime(uint32_t serverMs, uint64_t now);
+
+private:
+    bool m_bKnown = false;
+    uint64_t m_uOffset = 0; // platform minus server, modulo 2^64
+};
+
 // True while keys of the display wait in the queue for a loop to take them.
 bool InputPending();
 // The character a key gives when typed alone ('\r' for Enter, 'a' for A, 0 for F1 ...).

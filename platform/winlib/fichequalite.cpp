@@ -272,6 +272,10 @@ void TEvMemoFicheQualite::ClearItem(int index) {
     if (index >= 0 && index < Get_nb_item()) SetItem(index, "", "", 0, 0, 0);
 }
 
+std::string QuestionRenvoiFiche(int numero) {
+    return OurPhrase(999400, "La fiche qualité n° * a déjà été envoyée : l'envoyer à nouveau ?", std::to_string(numero));
+}
+
 // --- TEvSaisieFicheQualite ---
 
 TEvSaisieFicheQualite::TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle,
@@ -354,6 +358,11 @@ int TEvSaisieFicheQualite::Execute(bool guarded) {
     auto life = LifeToken();
     InitChamps();
     if (!Create() || !*life) return T2K_NO_KEY;
+    // Read before Enter stores the sheet again, unsent.
+    const bool envoyee = m_Fiche.Existe() && m_Fiche.GetEnvoyee();
+    // When its Enter sends at once, the guard counts from the form's drawing, which follows.
+    std::optional<rt::win::ScreenGuard> guard;
+    if (guarded && !envoyee) guard.emplace(GetHandle());
     ShowWindow(SW_SHOW);
     UpdateWindow();
     CreerSaisie();
@@ -362,9 +371,8 @@ int TEvSaisieFicheQualite::Execute(bool guarded) {
     how.label = "form " + GetClassName();
     // The form may go away while the box that says the sheet was not written is shown.
     how.done = [life] { return !*life; };
-    how.guarded = guarded;
     const int key = WaitKey(
-        [this, life](int k) {
+        [this, life, envoyee](int k) {
             if (k == T2K_KEY_ENTER || k == VK_F2) {
                 ValidationChamp(GetLigneCourante());
                 if (const std::string vide = LigneVideRequise(); !vide.empty()) {
@@ -374,6 +382,12 @@ int TEvSaisieFicheQualite::Execute(bool guarded) {
                                       ".",
                                   GetNomFormulaire(), MB_OK);
                     return false;
+                }
+                if (k == T2K_KEY_ENTER && envoyee) {
+                    const bool encore = AskBeforeActing(QuestionRenvoiFiche(m_Fiche.GetNumero()), this);
+                    if (!*life) return true;
+                    SetFocus();
+                    if (!encore) return false;
                 }
                 if (Memoriser()) return true;
                 ShowSystemBox(GetHandle(), OurPhrase(999212, "La fiche qualité n'a pas pu être enregistrée") + ".",

@@ -79,6 +79,9 @@ private:
     bool m_bNonConfirmee = false;
 };
 
+// The question before a sheet that went already goes again (F3 sends it, F4 does not).
+std::string QuestionRenvoiFiche(int numero);
+
 // The list of the stored sheets: one line per number, the sent ones marked. F2 sends, F5 and F6
 // erase (all, the selected one), F8 prints, Enter opens.
 class TEvMemoFicheQualite : public TT2KSelectionMemoWindow {
@@ -110,9 +113,10 @@ public:
                           const std::string& vehicule, const std::string& chassis, const std::string& texte,
                           const std::string& calculateur = "");
 
-    // `guarded`: the form is shown again after a send stopped or failed and its Enter sends at
-    // once: it takes no key pressed before it shows nor in its first moments.
-    int Execute(bool guarded = false);
+    // Its Enter sends the sheet. A sheet that went already is asked about first (F3 sends it
+    // again, F4 stays on the form); otherwise, unless the caller asks a question before the send
+    // (`guarded` false), the form takes no key pressed before it was drawn nor in its first moments.
+    int Execute(bool guarded = true);
 
     void InitChamps() override;
     void SetupWindow() override;

@@ -144,5 +144,6 @@ int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& 
     for (const std::string* t : {&heading, &message, &help})
         if (!t->empty()) lines.push_back(CSentenceExpander::Expand(*t));
     TT2KBoxWindow box(parent, title, subtitle, lines, picture);
-    return box.RunUntilKey(ShowKeyLayout(box, layout), guarded);
+    const std::vector<int> keys = ShowKeyLayout(box, layout);
+    return box.RunUntilKey(keys, guarded ? TT2KWindow::BoxKeys::Guarded : BoxKeysOf(keys));
 }

@@ -37,6 +37,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -80,10 +81,18 @@ std::string AucuneTraceEnCours() {
 constexpr long kPhraseSupprimerTrace = 998960;
 constexpr long kPhraseSupprimerToutesTraces = 998961;
 
-// Asks the question (the danger picture) over the list; true when the technician said yes.
-bool ConfirmerSuppression(long phrase, const char* french) {
+// Asks the question (the danger picture) over the list, naming what it deletes; true when the
+// technician said yes.
+bool ConfirmerSuppression(long phrase, const char* french, const std::string& what = "") {
     const std::string question = OurPhrase(phrase, french);
-    return AskBeforeActing(question, nullptr);
+    return AskBeforeActing(question, nullptr, what);
+}
+
+// A memorised trace as its deletion names it: its date and its vehicle.
+std::string TraceNommee(int slot) {
+    std::string date, type, vin, km;
+    if (!GetInfoMemo(slot, date, type, vin, km)) return "";
+    return type.empty() ? date : date + " - " + type;
 }
 
 // Memorised slot `slot` (1 to 10) holds a trace.
@@ -289,6 +298,9 @@ void CAutomateDemandeAssistance::ShowMessageScreen(const std::string& title, con
         delete window;
         return;
     }
+    // A screen whose Enter sends counts its guard from its drawing, which follows.
+    std::optional<rt::win::ScreenGuard> guard;
+    if (keys.guarded) guard.emplace(window->GetHandle());
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();
     window->SetFocus();
@@ -462,7 +474,8 @@ int CAutomateDemandeAssistance::showResultatEnvoi() {
         text = Texte([](CSentenceExpander& e) { e.concatCodeAndSymbol(125079, '.'); });
         m_iAnswer = 1;
     }
-    ShowMessageScreen("", "", text, {.line = __LINE__, .prev = false, .valid = true});
+    // Its Enter sends the request again after a failure: it takes no key typed before it was drawn.
+    ShowMessageScreen("", "", text, {.line = __LINE__, .prev = false, .valid = true, .guarded = failed});
     // A request the server did not take stays as it was typed, ready to go again.
     return failed && m_iKey == kEnter ? 13 : 15;
 }
@@ -943,7 +956,8 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 window->setTouches();
             } else if (k == kF6 && s != 0 && TraceMemorisee(s)) {
                 const bool oui =
-                    ConfirmerSuppression(kPhraseSupprimerTrace, "Supprimer la trace mémorisée sélectionnée ?");
+                    ConfirmerSuppression(kPhraseSupprimerTrace, "Supprimer la trace mémorisée sélectionnée ?",
+                                         TraceNommee(s));
                 if (!*life) return true;
                 window->SetFocus();
                 if (!oui) return false;

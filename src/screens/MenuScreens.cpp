@@ -105,6 +105,7 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayMenu*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
+    m_oCellGuard.reset();
     if (RootMenuReached()) {
         // The session ends here, whether a cell ended its trace or not: what its trace holds that
         // the technician was not offered to keep is offered before the trace ends, since the next
@@ -149,8 +150,7 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayUsualCells*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
-    // A cell whose answer writes into the vehicle takes no key typed before it is read.
-    if (request->guarded && request->display.keys.GetItemsInContainer() > 0) rt::win::GuardKeysFromNow();
+    m_oCellGuard.reset();
     GivenParam::AddRef(request);
     analyseDisplayUsualCells(&request->display, 1);
     afficheLesTouches(&request->display.keys);
@@ -169,6 +169,9 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     m_pUsualRequest = request;
     ShowHeader();
     Invalidate(true);
+    // A cell whose answer writes into the vehicle takes no key pressed before it is drawn, which
+    // follows, nor in its first moments.
+    if (request->guarded && request->display.keys.GetItemsInContainer() > 0) m_oCellGuard.emplace(GetHandle());
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
 }
 
@@ -377,6 +380,7 @@ int TEvMainWindow::activeSaisie(int slot) {
 void TEvMainWindow::AnswerPending(std::unique_ptr<StatusWithHitKey> answer) {
     if (!m_pPendingCard) return;
     m_pPendingCard->answer = std::move(answer);
+    m_oCellGuard.reset();
     m_bWaitingForKey = 0;
     m_iPendingKind = 0;
 }

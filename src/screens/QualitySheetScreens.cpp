@@ -14,6 +14,7 @@
 #include "winlib/fichequalite.h"
 #include "winlib/textwindow.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -112,17 +113,11 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
     const int retour = saisie ? 2 : 0;
     int state = saisie ? 1 : 0;
     int envoyees = 0;
-    // The form or the list shown again after a send stopped or failed: when its keys send at once
-    // (no question comes first), it takes no key typed before it showed nor in its first moments.
-    bool revenu = false;
-    auto garde = [&revenu] { return revenu && !EnvoiNonConfirme(); };
     while (state != 5 && *life) {
         switch (state) {
         case 0: {
             std::string t, s;
             GetScreenTitles(t, s);
-            m_bGardeListeFiches = garde();
-            revenu = false;
             key = DisplayMemorisationFicheQualite(t, s, &numero);
             if (key == T2K_KEY_ENTER)
                 state = 2;
@@ -151,9 +146,8 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
             TEvSaisieFicheQualite form(this, title, subtitle, numero, context->GetVehiculeSession(),
                                        std::to_string(context->GetNumChassis()), texte,
                                        context->GetCalculatorFamilly());
-            const bool guarded = garde();
-            revenu = false;
-            key = form.Execute(guarded);
+            // A sheet the server may hold is asked about before it goes again.
+            key = form.Execute(!EnvoiNonConfirme());
             if (key == VK_F1)
                 state = saisie ? 1 : 0;
             else if (key == VK_F2)
@@ -172,7 +166,6 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
                 key = DemanderRenvoiNonConfirme(*this, title, subtitle);
                 if (key == VK_F1) {
                     state = retour;
-                    revenu = true;
                     break;
                 }
                 if (key != T2K_KEY_ENTER) {
@@ -189,7 +182,6 @@ int TEvMainWindow::DisplayFicheQualite(int saisie, const std::string& texte) {
                 state = 5;
             else
                 state = result == 1 ? 4 : retour;
-            revenu = state == retour;
             break;
         }
         case 4:
@@ -236,8 +228,6 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
         if (rt::FileExists(InfoFicheQualite::Fichier(i + 1))) Remplir(i);
     CacheSablier();
     int key = T2K_NO_KEY;
-    const bool guarded = m_bGardeListeFiches;
-    m_bGardeListeFiches = false;
     if (screenloop::ShowScreen(*window)) {
         window->SetSelIndex(0);
         // The chosen line is given back after every message, whatever the key.
@@ -245,7 +235,8 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
         how.label = "screen " + window->GetClassName();
         how.window = window->GetHandle();
         how.alive = windowLife;
-        how.guarded = guarded;
+        // Its F2 sends at once.
+        how.guarded = true;
         how.before = SequencesToMainWindow(*this, window->GetHandle());
         how.done = [&] {
             const int selected = window->GetSelIndex();
@@ -263,6 +254,13 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
                 }
             } else if (k == VK_F2) {
                 if (!window->EntreeActiveVide()) {
+                    // A sheet that went already goes again only when the technician says so.
+                    if (window->GetFicheQualiteEnvoyer(selected)) {
+                        const bool encore = AskBeforeActing(QuestionRenvoiFiche(selected + 1), window.get());
+                        if (!*windowLife) return false;
+                        window->SetFocus();
+                        if (!encore) return false;
+                    }
                     window->SetMarquer(selected);
                     key = k;
                     return true;
@@ -291,8 +289,12 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
             } else if (k == VK_F6) {
                 // The chosen sheet, after a question that names it.
                 if (selected < 0 || !rt::FileExists(InfoFicheQualite::Fichier(selected + 1))) return false;
+                // The sheet named by its number and by its line of the list.
+                std::string ligne = window->GetItem(selected);
+                std::replace(ligne.begin(), ligne.end(), '\n', ' ');
                 const bool oui = AskBeforeActing(
-                    OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(selected + 1)), window.get());
+                    OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(selected + 1)), window.get(),
+                    ligne);
                 if (!*windowLife) return false;
                 if (oui) {
                     Debug() << "RAZ SELECTIVE" << std::endl;

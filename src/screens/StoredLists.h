@@ -45,6 +45,9 @@ void ShowListWithout(List& list, std::vector<std::string>& files, int selected, 
     list.SetFocus();
 }
 
+// The questions are boxes whose key deletes: each takes no key pressed before it was drawn nor in
+// its first moments (OuvreDialogue7).
+
 // F5 of a stored list: after the question (the danger picture) is confirmed with the list still
 // there, `deleteFile` deletes every file and the list shows itself emptied. False when the main
 // window went away during the question (the screen returns at once).
@@ -61,13 +64,17 @@ bool DeleteAllStored(List& list, const std::vector<std::string>& files, const st
     return true;
 }
 
-// F6 of a stored list: the same question, then the file at `selected` deleted and the list shown
-// without it (ShowListWithout). False when the main window went away during the question.
+// F6 of a stored list: the same question, naming the file at `selected` by its line of the list
+// (under `details` when given), then the file deleted and the list shown without it
+// (ShowListWithout). False when the main window went away during the question.
 template <class List, class Delete>
 bool DeleteOneStored(List& list, std::vector<std::string>& files, int selected, bool renew,
                      const std::string& question, const char* details, const std::shared_ptr<const bool>& life,
                      const std::shared_ptr<const bool>& listLife, Delete deleteFile) {
-    const int yes = OuvreDialogue7("", question.c_str(), details, "danger.bmp", nullptr);
+    std::string named = details ? details : "";
+    const std::string& line = list.GetItem(selected);
+    if (!line.empty()) named += (named.empty() ? "" : "\n") + line;
+    const int yes = OuvreDialogue7("", question.c_str(), named.c_str(), "danger.bmp", nullptr);
     if (!*life) return false;
     if (!yes || !*listLife) return true;
     deleteFile(files[static_cast<size_t>(selected)]);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -354,9 +355,9 @@ public:
     CDlgTele* m_pIhmTelePvn = nullptr;
 
 private:
-    // The next list of the stored quality sheets is shown again after a send that did not end, and
-    // its F2 sends at once: it takes no key typed before it showed nor in its first moments.
-    bool m_bGardeListeFiches = false;
+    // The cell shown whose answer writes: no key pressed before it was drawn nor in its first
+    // moments answers it. The guard ends when the cell is answered or replaced.
+    std::optional<rt::win::ScreenGuard> m_oCellGuard;
     // 1 from the moment a tick starts a dispatcher cycle until the cycle returns.
     static int s_bRunInProgress;
     // The last key typed into the ZAVUZEV wait window (27: none).

@@ -580,6 +580,36 @@ TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTh
     SetMailTrustedCertificates("");
 }
 
+// The sheet went, and the screen says so. F1 then Enter typed 20 ms apart: F1 brings the form back,
+// filled, and its Enter asks first whether to send again the sheet that went, naming it; the
+// question takes no key of the burst (F3, its yes, 20 ms later). A second later the question stands; F4, read, stays on the
+// form. The server holds the sheet once, and the sheet is still the one sent.
+TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the sheet sent", [] { return SentShown(); });
+    PressNow(VK_F1);
+    Display().Idle(20);
+    PressNow(VK_RETURN);
+    Display().Idle(20);
+    PressNow(VK_F3); // the question's yes, in the same burst
+    Display().Idle(1000);
+    AnswerBox(VK_F4);
+    bool formAgain = false;
+    Display().Do("what stands after", [&] { formAgain = FormShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(formAgain);
+    EXPECT_EQ(m_Boxes, std::vector<std::string>{"La fiche qualité n° 1 a déjà été envoyée : l'envoyer à nouveau ?|"});
+    EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
+    EXPECT_EQ(server.Mails().size(), 1u);
+    const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+    EXPECT_NE(sheet.find("envoyee=\"1\""), std::string::npos) << "still sent: " << sheet;
+    SetMailTrustedCertificates("");
+}
+
 // A second key typed 20 or 250 ms after the one that brought a screen whose key sends: the question
 // whether to send again a sheet the server may hold, the form back after a refusal box (its Enter
 // sends at once), the form back after F1 stopped a send (the server silent at RCPT). The key answers

@@ -214,7 +214,9 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
                          "F6 yes: TRACES\\traces2.xml TRACES\\traces2.zip",
                          "F5 no: TRACES\\traces2.xml TRACES\\traces2.zip", "F5 yes:"}));
     ASSERT_EQ(m_Boxes.size(), 4u);
-    EXPECT_EQ(m_Boxes[0], "Supprimer la trace mémorisée sélectionnée ?|");
+    // The question names the trace it deletes: its date and its vehicle.
+    EXPECT_EQ(m_Boxes[0].rfind("Supprimer la trace mémorisée sélectionnée ?|", 0), 0u) << m_Boxes[0];
+    EXPECT_NE(m_Boxes[0].find(" - DEMO BERLINE|"), std::string::npos) << m_Boxes[0];
     EXPECT_EQ(m_Boxes[2], "Supprimer toutes les traces mémorisées ?|");
 }
 

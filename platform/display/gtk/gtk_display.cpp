@@ -434,7 +434,10 @@ gboolean GtkDisplay::Impl::OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
     UINT vk = VirtualKeyOf(*event);
     if (!vk) return TRUE;
     bool down = event->type == GDK_KEY_PRESS;
-    rt::win::PostKeyInput(vk, down ? TypedCharOf(*event) : 0, down);
+    // The key counts from when it was typed, which the X server stamped, not from when the
+    // program took it: a screen drawn meanwhile is not what it was typed at.
+    static rt::win::EventClock clock;
+    rt::win::PostKeyInput(vk, down ? TypedCharOf(*event) : 0, down, clock.PlatformTime(event->time, rt::NowMs()));
     return TRUE;
 }
 

@@ -6,7 +6,9 @@
 #include "runtime/fileutil.h"
 #include "runtime/setup.h"
 #include "support/screen.h"
+#include "win/winsys.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -77,6 +79,55 @@ TEST_F(FormsTest, SystemBoxesAreBoxesOfTheLibraryAnsweredByKeys) {
         EXPECT_NE(shown.find(c.keyText), std::string::npos) << shown;
         EXPECT_TRUE(main.IsWindowEnabled());
         EXPECT_EQ(screen::TopWindowAs<TT2KBoxWindow>(), nullptr);
+    }
+}
+
+// Every box of the library whose key acts (a yes, an OK, a retry) is guarded: that key pressed 0, 20
+// or 250 ms after the box was drawn answers nothing, and the key read after the guard answers. The
+// boxes whose keys only lead on (a box that Enter alone closes) take the key typed with the one
+// before.
+TEST_F(FormsTest, EveryBoxWhoseKeyActsTakesNoKeyOfItsFirstMoments) {
+    struct Case {
+        const char* name;
+        std::function<int()> open;
+        UINT act;    // typed in the burst
+        UINT after;  // pressed once the box was read
+        int answer;  // what the box answers
+    };
+    auto box = [this](UINT type) {
+        return [this, type] { return ShowSystemBox(main.GetHandle(), "Supprimer ?", "", type); };
+    };
+    const Case cases[] = {
+        {"OuvreDialogue7", [this] { return OuvreDialogue7("", "Supprimer ?", nullptr, nullptr, &main); }, VK_F3,
+         VK_F4, 0},
+        {"AskBeforeActing", [this] { return AskBeforeActing("Supprimer ?", &main, "fiche 1") ? 1 : 0; }, VK_F3, VK_F4,
+         0},
+        {"OuvreDialogue4", [] { return OuvreDialogue4("", "Envoyer ?", "", "", ""); }, VK_F3, VK_F4, 0},
+        {"MB_YESNO", box(MB_YESNO), VK_F3, VK_F4, IDNO},
+        {"MB_OKCANCEL", box(MB_OKCANCEL), VK_RETURN, VK_F1, IDCANCEL},
+        {"MB_RETRYCANCEL", box(MB_RETRYCANCEL), VK_F3, VK_F1, IDCANCEL},
+        {"MB_ABORTRETRYIGNORE", box(MB_ABORTRETRYIGNORE), VK_F3, VK_F4, IDIGNORE},
+        // Those that lead on take the key at once.
+        {"MB_OK", box(MB_OK), VK_RETURN, 0, IDOK},
+        {"OuvreDialogue4 O", [] { return OuvreDialogue4("", "Fait.", "", "", "O"); }, VK_RETURN, 0, 1},
+    };
+    for (const Case& c : cases) {
+        for (const uint64_t gap : {0u, 20u, 250u}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(gap) + " ms");
+            Display().WaitFor("the box drawn", [] {
+                auto* top = screen::TopWindowAs<TT2KBoxWindow>();
+                return top && !::GetUpdateRect(top->GetHandle(), nullptr, FALSE);
+            });
+            if (gap) Display().Idle(gap);
+            Display().Do("the burst", [&c] {
+                rt::win::PostKeyInput(c.act, rt::win::DefaultCharOfKey(c.act), true);
+                rt::win::PostKeyInput(c.act, 0, false);
+            });
+            if (c.after) Press(c.after);
+            EXPECT_EQ(c.open(), c.answer);
+            EXPECT_EQ(screen::TopWindowAs<TT2KBoxWindow>(), nullptr);
+            Display().ClearScript();
+        }
     }
 }
 

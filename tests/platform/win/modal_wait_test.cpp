@@ -5,6 +5,7 @@
 #include "win/winsys.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -324,3 +325,127 @@ TEST_F(BusyKeysTest, AGuardedWaitTakesNoKeyOfItsFirstMoments) {
 }
 
 } // namespace
+
+namespace {
+
+// A screen held by a guard, and keys pressed at given moments (on the platform clock, from the
+// moment the guard began), taken once they are all pressed: the first key the screen takes.
+struct GuardCase {
+    const char* name;
+    uint64_t drawnAt;                          // when the screen is drawn (shown) after the guard began
+    std::vector<std::pair<uint64_t, UINT>> keys; // pressed at, key (released 1 ms later unless held)
+    bool held;                                 // the keys are one key held down: presses without releases
+    UINT taken;                                // the key the screen takes (0: none)
+};
+
+class ScreenGuardTest : public BusyKeysTest {};
+
+} // namespace
+
+// A guarded screen takes no key pressed before it was drawn nor within kKeyGuardMs after, counted
+// from its drawing however late it comes after the guard began, whenever the key is taken; nor a
+// repeat of a key held down; the first key pressed once the guard is over is its.
+TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
+    const UINT guard = rt::win::kKeyGuardMs;
+    const GuardCase cases[] = {
+        {"at once", 0, {{0, VK_F3}, {guard, VK_F4}}, false, VK_F4},
+        {"20 ms after", 0, {{20, VK_F3}, {guard + 20, VK_F4}}, false, VK_F4},
+        {"250 ms after", 0, {{250, VK_F3}, {guard, VK_F4}}, false, VK_F4},
+        {"just before its end", 0, {{guard - 1, VK_F3}, {guard, VK_F4}}, false, VK_F4},
+        // Drawn 800 ms after the guard began: a key half a second after the beginning is still early.
+        {"drawn late", 800, {{guard + 100, VK_F3}, {800 + 250, VK_F5}, {800 + guard, VK_F4}}, false, VK_F4},
+        {"before the drawing", 800, {{100, VK_F3}, {800 + guard, VK_F4}}, false, VK_F4},
+        // Held from before the drawing: its repeats after the guard answer nothing either.
+        {"held", 0, {{0, VK_F3}, {guard + 30, VK_F3}, {guard + 60, VK_F3}, {guard + 90, VK_F3}}, true, 0},
+    };
+    for (const GuardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::win::ResetWindowSystem();
+        g_keysSeen.clear();
+        HWND screen = MakeScreen();
+        ShowWindow(screen, SW_HIDE);
+        const uint64_t start = rt::NowMs();
+        rt::win::ScreenGuard held(screen);
+        // The screen is drawn when the test says: until then it is hidden.
+        inst.Display().Do("the drawing", [&] {
+            rt::AdvanceClock(start + c.drawnAt - rt::NowMs());
+            ShowWindow(screen, SW_SHOW);
+            SetFocus(screen);
+            UpdateWindow(screen);
+        });
+        // Every key is pressed before any is taken: the program looked elsewhere meanwhile.
+        inst.Display().Do("the keys", [&] {
+            uint64_t last = 0;
+            for (const auto& key : c.keys)
+                last = std::max(last, key.first);
+            rt::AdvanceClock(start + last + 2 - std::min(rt::NowMs(), start + last + 2));
+            for (const auto& [at, vk] : c.keys) {
+                rt::win::PostKeyInput(vk, 0, true, start + at);
+                if (!c.held) rt::win::PostKeyInput(vk, 0, false, start + at + 1);
+            }
+        });
+        WaitOn(screen, 3000);
+        const std::vector<std::pair<HWND, WPARAM>> expected =
+            c.taken ? std::vector<std::pair<HWND, WPARAM>>{{screen, c.taken}} : std::vector<std::pair<HWND, WPARAM>>{};
+        EXPECT_EQ(g_keysSeen, expected);
+        inst.Display().ClearScript();
+        DestroyWindow(screen);
+    }
+}
+
+// The guard ends with its screen: the next screen takes the keys pressed after it went, even within
+// what would have been the guard, but not a key pressed on the guarded screen and taken late.
+TEST_F(ScreenGuardTest, TheGuardEndsWithItsScreen) {
+    for (const bool byItsEnd : {true, false}) {
+        SCOPED_TRACE(byItsEnd ? "the guard's end (a cell replaced)" : "the window destroyed (a box)");
+        rt::win::ResetWindowSystem();
+        g_keysSeen.clear();
+        HWND question = MakeScreen();
+        UpdateWindow(question);
+        const uint64_t start = rt::NowMs();
+        auto guard = std::make_unique<rt::win::ScreenGuard>(question);
+        HWND next = nullptr;
+        inst.Display().Do("the question replaced", [&] {
+            rt::AdvanceClock(100);
+            rt::win::PostKeyInput(VK_F3, 0, true, start + 20); // typed at the question, taken late
+            rt::win::PostKeyInput(VK_F3, 0, false, start + 21);
+            if (byItsEnd) guard.reset();
+            else DestroyWindow(question);
+            next = MakeScreen();
+            UpdateWindow(next);
+            rt::AdvanceClock(50);
+            rt::win::PostKeyInput(VK_RETURN, '\r', true); // typed at the next screen
+            rt::win::PostKeyInput(VK_RETURN, 0, false);
+        });
+        rt::win::WaitFor user;
+        user.label = "the technician";
+        user.deadlineMs = 3000;
+        user.done = [] { return !g_keysSeen.empty(); };
+        rt::win::ModalWait(user);
+        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{next, VK_RETURN}}));
+        EXPECT_EQ(rt::win::KeysDroppedUntil(), 0u);
+        inst.Display().ClearScript();
+        guard.reset();
+        if (::IsWindow(question)) DestroyWindow(question);
+        DestroyWindow(next);
+    }
+}
+
+// The display server's stamps: a server on the platform's clock is taken as it is; another clock
+// is set by the least delay seen, across the wrap of its 32 bits.
+TEST(EventClockTest, TurnsTheServersStampsIntoThePlatformClock) {
+    {
+        rt::win::EventClock same;
+        EXPECT_EQ(same.PlatformTime(static_cast<uint32_t>(100000 - 300), 100000), 100000u - 300u);
+        EXPECT_EQ(same.PlatformTime(static_cast<uint32_t>(100500 - 20), 100500), 100500u - 20u);
+    }
+    {
+        rt::win::EventClock other;
+        const uint64_t offset = 7000000000ULL; // its clock started long after ours, wrapped
+        auto server = [&](uint64_t platform) { return static_cast<uint32_t>(platform - offset); };
+        // The first event came 400 ms late: it counts as on time until a quicker one comes.
+        EXPECT_EQ(other.PlatformTime(server(10000000000ULL - 400), 10000000000ULL), 10000000000ULL);
+        EXPECT_EQ(other.PlatformTime(server(10000001000ULL), 10000001005ULL), 10000001005ULL);
+        EXPECT_EQ(other.PlatformTime(server(10000002000ULL - 300), 10000002000ULL), 10000002000ULL - 300 + 5);
+    }
+}

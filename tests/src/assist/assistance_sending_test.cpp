@@ -19,6 +19,7 @@
 #include "tracelib/saisie_pdv.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
+#include "win/winsys.h"
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +396,38 @@ TEST_F(AssistanceSendingTest, ARequestTheServerNeverConfirmedIsToldAsMaybeHeldAn
     const auto mails = Mails();
     ASSERT_EQ(mails.size(), 2u);
     EXPECT_EQ(mails[1].body, mails[0].body);
+}
+
+// That screen's Enter sends the request again: it takes no key pressed as it shows nor in the half
+// second after. Enter typed 0, 20 or 250 ms after it was drawn sends nothing: a second later the
+// screen stands, and F7 leaves it with the server holding the request once.
+TEST_F(AssistanceSendingTest, AnEnterTypedAsTheResendScreenShowsSendsNothingAgain) {
+    sink.SayNothing(SmtpSink::Silence::AfterTheData);
+    for (const uint64_t gap : {0u, 20u, 250u}) {
+        SCOPED_TRACE(gap);
+        const size_t before = sink.Mails().size();
+        std::string v = "VF1ABC", k = "12";
+        TypeTheRequestUpToItsSending();
+        Display().WaitFor("the request at the server", [this, before] { return sink.Mails().size() > before; });
+        Display().Do("the server's silence", [] { rt::AdvanceClock(kMailSilenceMs); });
+        WhenTheResultShows([](TStandardTextWindow&) {});
+        if (gap) Display().Idle(gap);
+        Display().Do("Enter with the screen", [] {
+            rt::win::PostKeyInput(VK_RETURN, '\r', true);
+            rt::win::PostKeyInput(VK_RETURN, 0, false);
+        });
+        Display().Idle(1000);
+        bool standing = false;
+        WhenTheResultShows([&standing](TStandardTextWindow& w) {
+            standing = w.GetMessage().find("qui peut alors arriver deux fois") != std::string::npos;
+        });
+        Press(VK_F7);
+        CAutomateDemandeAssistance automaton("Titre", "Sous-titre", "", 0, nullptr);
+        automaton.execute(3, v, k, 0, 1);
+        EXPECT_TRUE(standing);
+        EXPECT_EQ(sink.Mails().size(), before + 1) << "sent once";
+        Display().ClearScript();
+    }
 }
 
 TEST_F(AssistanceSendingTest, TypedTextsGoOnlyIntoTheBody) {

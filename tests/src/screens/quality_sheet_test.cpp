@@ -8,6 +8,7 @@
 #include "remote/mail.h"
 #include "runtime/profile.h"
 #include "support/smtp_sink.h"
+#include "win/modal_wait.h"
 #include "winlib/fichequalite.h"
 #include "winlib/textwindow.h"
 
@@ -232,6 +233,7 @@ TEST_F(QualitySheetTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {
             });
         };
         Display().WaitFor("the list", [] { return screen::TopWindowAs<TEvMemoFicheQualite>() != nullptr; });
+        Display().Idle(rt::win::kKeyGuardMs); // the list, whose F2 sends, is read first
         pressNow(c.key);
         Display().Idle(c.gapMs);
         pressNow(VK_F3);

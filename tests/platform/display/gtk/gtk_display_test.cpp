@@ -375,10 +375,11 @@ TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
     InputWindow window;
     ASSERT_TRUE(window.Create());
     ASSERT_TRUE(display->Present(kWaitMs));
-    // The keys reach the box once it waits for them: F1 is not one of its keys, F4 answers no.
+    // The keys typed ahead reach a box that only tells something once it waits for them: F1 is
+    // not one of its keys, Enter closes it. (A box that asks takes no key typed before it showed.)
     ASSERT_TRUE(Focus());
-    ASSERT_TRUE(input.Keys({"F1", "F4"}));
-    EXPECT_EQ(MessageBoxA(window.GetHandle(), "Continuer ?", "Question", MB_YESNO), IDNO);
+    ASSERT_TRUE(input.Keys({"F1", "Return"}));
+    EXPECT_EQ(MessageBoxA(window.GetHandle(), "Le calculateur est prêt.", "Information", MB_OK), IDOK);
     EXPECT_TRUE(window.IsWindowEnabled());
     EXPECT_EQ(GetActiveWindow(), window.GetHandle());
 }

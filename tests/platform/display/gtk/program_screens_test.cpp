@@ -30,6 +30,7 @@
 #include "support/installation.h"
 #include "support/screen.h"
 #include "support/smtp_sink.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/fichequalite.h"
 #include "winlib/htmlwindow.h"
@@ -67,9 +68,12 @@ public:
     void When(const std::string& label, std::function<bool()> until, std::function<void()> then = {}) {
         m_Steps.push_back(Step{label, std::move(until), std::move(then)});
     }
+    // Keys and text meet a screen whose key acts as a person who reads it first: once its guard
+    // is over.
+    static bool Readable() { return rt::win::KeysDroppedUntil() <= rt::NowMs(); }
     void Key(UINT vk) {
         When(
-            "key " + std::to_string(vk), [] { return true; },
+            "key " + std::to_string(vk), [] { return Readable(); },
             [vk] {
                 rt::win::PostKeyInput(vk, rt::win::DefaultCharOfKey(vk), true);
                 rt::win::PostKeyInput(vk, 0, false);
@@ -77,7 +81,7 @@ public:
     }
     void Text(const std::string& text) {
         When(
-            "text " + text, [] { return true; },
+            "text " + text, [] { return Readable(); },
             [text] {
                 for (char c : text) {
                     auto ch = static_cast<unsigned char>(c);
