@@ -44,22 +44,20 @@ bool HelpOffered() { return Zorvane().getDataServer()->getTarget() == 0; }
 // The usual cell's history entry and the menu's: phrase 90884.
 std::string HistoryText() { return GetDicoPhrase(90884); }
 
-// The session trace ends when the technician is back on the root menu.
-bool RootMenuReached() {
-    VOQ_Manager* voq = ApplicationLink::ProgramDispatcher();
-    if (!ApplicationLink::ProgramMainWindow() || !voq) return false;
-    if (!g_bSessionTraceStarted || !voq->m_pTrace) return false;
-    const TreeCell* cell = voq->m_oMoteurSGML.Current_Cell;
-    return cell && rt::EqualNoCase(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI) && cell->Owner_Tree &&
-           rt::EqualNoCase(cell->Owner_Tree->Name, "MENU0000");
-}
-
 // The root menu: where every session starts.
 bool AtTheRootMenu() {
     VOQ_Manager* voq = ApplicationLink::ProgramDispatcher();
     const TreeCell* cell = voq ? voq->m_oMoteurSGML.Current_Cell : nullptr;
     return cell && rt::EqualNoCase(cell->Type_Of_Cell, PrimitivCell::CteTypeMULTI) && cell->Owner_Tree &&
            rt::EqualNoCase(cell->Owner_Tree->Name, "MENU0000");
+}
+
+// The session trace ends when the technician is back on the root menu.
+bool RootMenuReached() {
+    VOQ_Manager* voq = ApplicationLink::ProgramDispatcher();
+    if (!ApplicationLink::ProgramMainWindow() || !voq) return false;
+    if (!g_bSessionTraceStarted || !voq->m_pTrace) return false;
+    return AtTheRootMenu();
 }
 
 // A session starts on no identified vehicle: the VIN, mileage and ECU that the last one read are
