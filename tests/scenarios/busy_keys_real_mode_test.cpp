@@ -41,12 +41,6 @@ std::string IdentificationReads() {
 
 class BusyKeysRealModeTest : public real_mode::RealModeTest {
 protected:
-    static TStandardTextWindow* TextScreenShowing(const std::string& text) {
-        auto* w = screen::TopWindowAs<TStandardTextWindow>();
-        return w && (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos)
-                   ? w
-                   : nullptr;
-    }
     // The engine parameters' window on top.
     static TFenetreParam* EngineParameters() {
         auto* w = screen::TopWindowAs<TFenetreParam>();

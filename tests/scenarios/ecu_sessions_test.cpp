@@ -27,41 +27,11 @@ namespace {
 
 const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
 
-// The injection ECU's download after the check of its version, as the download's tests give it.
-const char* const kEcuToDownload =
-    "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
-    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
-    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
-    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
-    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
-    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
-    "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
-
 // Every operation takes 2 s, counted on the program's clock.
 const char* const kTwoSeconds = "delay 2000\n";
 
 class EcuSessionsTest : public real_mode::RealModeTest {
 protected:
-    static std::string ShippedRules() {
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static TStandardTextWindow* TextScreenShowing(const std::string& text) {
-        auto* w = screen::TopWindowAs<TStandardTextWindow>();
-        return w && (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos)
-                   ? w
-                   : nullptr;
-    }
-    void SeeScreen(const std::string& text, UINT key) {
-        Display().WaitFor("a screen with " + text, [text] { return TextScreenShowing(text) != nullptr; });
-        if (key) Press(key);
-    }
-
     // F7 then F3 on the road's last screen, the session trace left unkept: how long the end took
     // from F3, on the program's clock.
     uint64_t EndByF7ThenF3() {
@@ -166,24 +136,8 @@ TEST_F(EcuSessionsTest, TheGlobalTest) {
 
 // The injection ECU's download after the check of its version (complementary menu), to its end.
 TEST_F(EcuSessionsTest, ADownload) {
-    WalkAndEnd({"a download", std::string(kInjectionZone) + kEcuToDownload, [this] {
-                    ToComplementaryItem(14);
-                    SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
-                    AnswerBox(VK_F4);                         // the installation's download folder
-                    PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
-                    SeeScreen("Corrections apportées", 0);
-                    Display().Idle(rt::win::kKeyGuardMs);
-                    Press(VK_F3);
-                    SeeScreen("Coupez le contact", 0);
-                    Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
-                    SeeScreen("Mettez le contact", 0);
-                    Display().Do("switch the ignition on",
-                                 [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
-                    SeeScreen("Coupez le contact", VK_RETURN);
-                    SeeScreen("00:01", 0);
-                    SeeScreen("Remettez le contact", VK_RETURN);
-                    PressWhenOnTop<TFenetreParam>(VK_RETURN); // the identification before and after
-                    SeeScreen("Téléchargement réussi", VK_RETURN);
+    WalkAndEnd({"a download", std::string(kInjectionZone) + kVersionCheckedDownload, [this] {
+                    WalkTheVersionCheckedDownload();
                     Display().WaitFor("the download's end",
                                       [] { return UsualShown("Le calculateur d'injection est téléchargé"); });
                 }});
@@ -212,7 +166,7 @@ TEST_F(EcuSessionsTest, ACoding) {
 // waits for; the program ends in order.
 TEST_F(EcuSessionsTest, TheEndDuringAReadClosesEverySessionAtTheDriversPace) {
     rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
-    Scenario(std::string(kInjectionZone) + kEcuToDownload + kTwoSeconds);
+    Scenario(std::string(kInjectionZone) + kVersionCheckedDownload + kTwoSeconds);
     ToComplementaryItem(14);
     SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
     AnswerBox(VK_F4);

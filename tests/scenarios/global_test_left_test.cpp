@@ -17,12 +17,6 @@ namespace {
 
 class GlobalTestLeftTest : public real_mode::RealModeTest {
 protected:
-    static std::string ShippedRules() {
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // The driver's last request is the anti-lock brakes' zone reading, still under way.
     bool ReadingTheBrakes() const {
         std::string last;

@@ -156,14 +156,6 @@ TEST_F(GlobalTestPrintTest, EveryFamilyReadIsShownAndTheTraceListsEachOnceAsShow
 class GlobalTestPrintRealModeTest : public real_mode::RealModeTest {
     template <class Test> friend void ReadEveryFamily(Test&, std::string&);
     template <class Test> friend void OpenTheReportThenChooseTheInjection(Test&, std::string&);
-
-protected:
-    static std::string ShippedRules() {
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 // The injection's faults as its complete report gave them (the screen's reading keeps one), the

@@ -68,12 +68,6 @@ protected:
             if (std::string text = w->GetKeyText(i); !text.empty()) keys.push_back(text);
         return keys == std::vector<std::string>{"F1 Interrompre la lecture"};
     }
-    static TStandardTextWindow* TextScreenShowing(const std::string& text) {
-        auto* w = screen::TopWindowAs<TStandardTextWindow>();
-        return w && (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos)
-                   ? w
-                   : nullptr;
-    }
     int Count(const std::string& start) const {
         int n = 0;
         for (const std::string& l : DriverLog())
@@ -92,12 +86,6 @@ protected:
         EXPECT_EQ(Count("overlap "), 0) << what << "\n" << DriverLogText();
     }
     // The rules the demo ships, which answer every road.
-    static std::string ShippedRules() {
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     void ToTheDownload() {
         ToComplementaryItem(14);
         SeeAndPress(kDownloadCell, VK_RETURN);

@@ -6,9 +6,11 @@
 #include "demo_program.h"
 
 #include "vehicle/DllComDynamique.h"
+#include "winlib/textwindow.h"
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,63 @@ protected:
 
     // The driver's rules for the run (read when the program opens the driver).
     void Scenario(const std::string& rules) { inst.WriteFile("driver.scn", rules); }
+    // The rules the demo ships for its real mode.
+    static std::string ShippedRules() {
+        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The text screen on top when its heading or message holds the text.
+    static TStandardTextWindow* TextScreenShowing(const std::string& text) {
+        auto* w = screen::TopWindowAs<TStandardTextWindow>();
+        return w && (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos)
+                   ? w
+                   : nullptr;
+    }
+    // Waits for a text screen whose heading or message holds the text, then presses the key (none:
+    // the screen closes by itself).
+    void SeeScreen(const std::string& text, UINT key) {
+        Display().WaitFor("a screen with " + text, [text] { return TextScreenShowing(text) != nullptr; });
+        if (key) Press(key);
+    }
+
+    // The injection ECU of the download with the check of its version, as the driver describes it:
+    // software 1A2B0304 edition 0011, 0012 once downloaded, not a secure one, asking for the
+    // ignition to be cut (the +APC supply goes while the file "apc_off" lies beside the rules).
+    static constexpr const char* kVersionCheckedDownload =
+        "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
+        "CalcGetInfo(*,4) : text=DIAGONCAN\n"
+        "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+        "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
+        "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
+        "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
+        "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
+        "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
+        "Test_Tension_Plus_APC : when=apc_off answer=0\n"
+        "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
+
+    // That download (complementary menu), from the installation's download folder, the ignition cut
+    // and switched on again as asked, up to its report, answered.
+    void WalkTheVersionCheckedDownload() {
+        ToComplementaryItem(14);
+        SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
+        AnswerBox(VK_F4);                         // no Internet link: the installation's download folder
+        PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
+        SeeScreen("Corrections apportées", 0);
+        Display().Idle(rt::win::kKeyGuardMs); // the question takes no key at once
+        Press(VK_F3);
+        SeeScreen("Coupez le contact", 0);
+        Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
+        SeeScreen("Mettez le contact", 0);
+        Display().Do("switch the ignition on", [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
+        SeeScreen("Coupez le contact", VK_RETURN);
+        SeeScreen("00:01", 0);
+        SeeScreen("Remettez le contact", VK_RETURN);
+        PressWhenOnTop<TFenetreParam>(VK_RETURN); // the identification before and after
+        SeeScreen("Téléchargement réussi", VK_RETURN);
+    }
 
     // The calls the driver received, one a line.
     std::vector<std::string> DriverLog() const {

@@ -54,12 +54,6 @@ protected:
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
         EXPECT_EQ(Display().StepsLeft(), 0u);
     }
-    static std::string ShippedRules() {
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 };
 
 // The gearbox journal's zone reading, the driver answering the zone of an injection ECU: the

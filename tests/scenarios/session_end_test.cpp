@@ -62,17 +62,6 @@ protected:
         real_mode::RealModeTest::TearDown();
     }
 
-    // Waits for a text screen whose heading or message holds the text, then presses the key (none:
-    // the screen closes by itself).
-    void SeeScreen(const std::string& text, UINT key) {
-        Display().WaitFor("a screen with " + text, [text] {
-            auto* w = screen::TopWindowAs<TStandardTextWindow>();
-            return w &&
-                   (w->GetMessage().find(text) != std::string::npos || w->GetHeading().find(text) != std::string::npos);
-        });
-        if (key) Press(key);
-    }
-
     struct Road {
         const char* name;
         std::string rules;
@@ -293,38 +282,9 @@ TEST_F(SessionEndTest, TheGlobalTest) {
 // The injection ECU's download after the check of its version (complementary menu), from the
 // installation's download folder, to its end.
 TEST_F(SessionEndTest, ADownload) {
-    const std::string ecu =
-        "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
-        "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-        "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-        "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-        "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
-        "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
-        "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
-        "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
-        "Test_Tension_Plus_APC : when=apc_off answer=0\n"
-        "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
-    EndEachWay({"a download", std::string(kInjectionZone) + ecu,
-                [this] {
-                    ToComplementaryItem(14);
-                    SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
-                    AnswerBox(VK_F4);                         // no Internet link: the installation's download folder
-                    PressWhenOnTop<TFenetreParam>(VK_RETURN); // the ECU's identification
-                    SeeScreen("Corrections apportées", 0);
-                    Display().Idle(rt::win::kKeyGuardMs); // the question takes no key at once
-                    Press(VK_F3);
-                    SeeScreen("Coupez le contact", 0);
-                    Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
-                    SeeScreen("Mettez le contact", 0);
-                    Display().Do("switch the ignition on",
-                                 [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
-                    SeeScreen("Coupez le contact", VK_RETURN);
-                    SeeScreen("00:01", 0);
-                    SeeScreen("Remettez le contact", VK_RETURN);
-                    PressWhenOnTop<TFenetreParam>(VK_RETURN); // the identification before and after
-                    SeeScreen("Téléchargement réussi", VK_RETURN);
-                },
-                "Le calculateur d'injection est téléchargé", true, nullptr});
+    EndEachWay({"a download", std::string(kInjectionZone) + kVersionCheckedDownload,
+                [this] { WalkTheVersionCheckedDownload(); }, "Le calculateur d'injection est téléchargé", true,
+                nullptr});
 }
 
 } // namespace

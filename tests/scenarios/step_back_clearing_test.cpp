@@ -25,12 +25,6 @@ const char* const kCleared = "Les défauts ont été effacés";
 
 class StepBackClearingTest : public real_mode::RealModeTest {
 protected:
-    static std::string ShippedRules() {
-        std::ifstream in(std::string(RZ_DEMO_DIR) + "/EXE/driver.scn", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // The demo in simulated mode, or in real mode with the tests' driver.
     void Mode(bool real) {
         std::string setup = inst.ReadFile("setup.ini");

@@ -16,6 +16,7 @@
 #include "support/screen.h"
 #include "support/smtp_sink.h"
 #include "support/stop_signal.h"
+#include "support/zip_content.h"
 #include "tracelib/saisie_pdv.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
@@ -23,7 +24,6 @@
 #include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <chrono>
 #include <csignal>
@@ -47,30 +47,6 @@ std::vector<std::string> ZipNames(const std::string& bytes) {
         names.push_back(bytes.substr(at + 46, length));
     }
     return names;
-}
-
-// The content of one file of a zip, empty when the zip does not hold it.
-std::string ZipContent(const std::string& bytes, const std::string& name) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!archive) {
-        if (source) zip_source_free(source);
-        return {};
-    }
-    std::string content;
-    zip_stat_t stat;
-    if (zip_stat(archive, name.c_str(), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
-        if (zip_file_t* file = zip_fopen(archive, name.c_str(), 0)) {
-            content.resize(stat.size);
-            if (zip_fread(file, content.data(), stat.size) != static_cast<zip_int64_t>(stat.size)) content.clear();
-            zip_fclose(file);
-        }
-    }
-    zip_discard(archive);
-    return content;
 }
 
 // Quoted-printable text back as the program's Windows-1252 text.
