@@ -137,6 +137,7 @@ bool InfoFicheQualite::Lire() {
     xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root || xmlStrcmp(root->name, X("fichequalite")) != 0) return false;
     m_bEnvoyee = Attribut(root, "envoyee");
+    m_bModifiee = Attribut(root, "modifiee");
     m_bMarquee = Attribut(root, "marquee");
     m_bNonConfirmee = Attribut(root, "nonconfirmee");
     for (xmlNode* n = root->children; n; n = n->next) {
@@ -180,6 +181,7 @@ bool InfoFicheQualite::Contenu(std::string& text) const {
     xmlDocSetRootElement(doc.get(), root);
     xmlNewProp(root, X("numero"), X(std::to_string(m_iNumero).c_str()));
     xmlNewProp(root, X("envoyee"), X(m_bEnvoyee ? "1" : "0"));
+    xmlNewProp(root, X("modifiee"), X(m_bModifiee ? "1" : "0"));
     xmlNewProp(root, X("marquee"), X(m_bMarquee ? "1" : "0"));
     xmlNewProp(root, X("nonconfirmee"), X(m_bNonConfirmee ? "1" : "0"));
     const std::pair<const char*, const std::string*> fields[] = {
@@ -206,6 +208,17 @@ std::string InfoFicheQualite::TexteEnregistrable(const std::string& text) {
             c = '?';
     }
     return out;
+}
+
+bool InfoFicheQualite::MemesTextes(const InfoFicheQualite& other) const {
+    const std::pair<const std::string*, const std::string*> texts[] = {{&m_sAuteur, &other.m_sAuteur},
+                                                                       {&m_sCalculateur, &other.m_sCalculateur},
+                                                                       {&m_sVehicule, &other.m_sVehicule},
+                                                                       {&m_sVIN, &other.m_sVIN},
+                                                                       {&m_sTexte, &other.m_sTexte}};
+    for (const auto& [mine, theirs] : texts)
+        if (TexteEnregistrable(*mine) != TexteEnregistrable(*theirs)) return false;
+    return true;
 }
 
 std::string InfoFicheQualite::Texte() const {
@@ -276,6 +289,12 @@ std::string QuestionRenvoiFiche(int numero) {
     return OurPhrase(999400, "La fiche qualité n° * a déjà été envoyée : l'envoyer à nouveau ?", std::to_string(numero));
 }
 
+std::string EtatEnvoiFiche(const InfoFicheQualite& fiche) {
+    if (fiche.GetEnvoyee()) return OurPhrase(998990, "Envoyée");
+    if (fiche.GetModifiee()) return OurPhrase(998991, "Modifiée après envoi");
+    return "";
+}
+
 // --- TEvSaisieFicheQualite ---
 
 TEvSaisieFicheQualite::TEvSaisieFicheQualite(TWindow* parent, const std::string& title, const std::string& subtitle,
@@ -300,6 +319,8 @@ void TEvSaisieFicheQualite::InitChamps() {
     m_sEntete = m_Fiche.Existe()
                     ? TitreFiche(m_Fiche.GetNumero()) + " " + OurPhrase(999210, "du *", m_Fiche.GetDate())
                     : OurPhrase(999207, "Nouvelle fiche qualité");
+    if (const std::string etat = m_Fiche.Existe() ? EtatEnvoiFiche(m_Fiche) : ""; !etat.empty())
+        m_sEntete += " - " + etat;
 }
 
 void TEvSaisieFicheQualite::SetupWindow() {
@@ -335,8 +356,11 @@ bool TEvSaisieFicheQualite::Memoriser() {
     const int count = std::max(InfoFicheQualite::NbMemorisations(), InfoFicheQualite::PlusGrandNumeroEnregistre());
     if (nouvelle && count >= kMaxFiches) return false;
     if (nouvelle) fiche.SetNumero(count + 1);
-    // A changed sheet goes out again.
-    fiche.SetEnvoyee(false);
+    // A sheet stored as it went keeps its mark; one changed since is a text still to be sent.
+    if (!nouvelle && !fiche.MemesTextes(m_Fiche)) {
+        if (fiche.GetEnvoyee() || fiche.GetModifiee()) fiche.SetModifiee(true);
+        fiche.SetEnvoyee(false);
+    }
     if (!(nouvelle ? fiche.Creer() : fiche.Ecrire())) {
         DebugStream::acqFlux("Kelwin") << "TEvSaisieFicheQualite: " << InfoFicheQualite::Fichier(fiche.GetNumero())
                                        << " not written" << std::endl;
@@ -358,7 +382,7 @@ int TEvSaisieFicheQualite::Execute(bool guarded) {
     auto life = LifeToken();
     InitChamps();
     if (!Create() || !*life) return T2K_NO_KEY;
-    // Read before Enter stores the sheet again, unsent.
+    // Whether the sheet went, read before Enter stores it (changed, it is then no longer sent).
     const bool envoyee = m_Fiche.Existe() && m_Fiche.GetEnvoyee();
     // When its Enter sends at once, the guard counts from the form's drawing, which follows.
     std::optional<rt::win::ScreenGuard> guard;

@@ -1,9 +1,10 @@
 #pragma once
 // Quality sheets of the window library. A sheet is an XML file of ours, "fiche" + n + ".xml"
 // (n from 1) in the folder of the setup path "PathFichQualite=": its date, vehicle, VIN, ECU,
-// author, text, whether it was sent, whether it is marked to be sent, and whether a send of it went
-// to a server that never confirmed it. "NbMemorisations" of section "FicheQualite" of
-// "fichqual.ini" (program folder) counts the numbers given so far.
+// author, text, whether it was sent, whether it was changed after it was sent, whether it is
+// marked to be sent, and whether a send of it went to a server that never confirmed it.
+// "NbMemorisations" of section "FicheQualite" of "fichqual.ini" (program folder) counts the
+// numbers given so far.
 #include "forms/formulaire.h"
 #include "forms/selection.h"
 
@@ -42,6 +43,8 @@ public:
     const std::string& GetFiche_etablie_par() const { return m_sAuteur; }
     const std::string& GetTexte() const { return m_sTexte; }
     bool GetEnvoyee() const { return m_bEnvoyee; }
+    // The sheet went, then its text was changed: the text stored has not gone yet.
+    bool GetModifiee() const { return m_bModifiee; }
     bool GetMarquee() const { return m_bMarquee; }
     // A send of the sheet went whole to the server, which never confirmed it: the server may hold
     // it, and a new send may make it arrive twice.
@@ -54,13 +57,22 @@ public:
     void SetCalculateur(const std::string& v) { m_sCalculateur = v; }
     void SetFiche_etablie_par(const std::string& v) { m_sAuteur = v; }
     void SetTexte(const std::string& v) { m_sTexte = v; }
-    void SetEnvoyee(bool on) { m_bEnvoyee = on; }
+    // A sheet sent goes with its text as it stands: nothing changed is left unsent.
+    void SetEnvoyee(bool on) {
+        m_bEnvoyee = on;
+        if (on) m_bModifiee = false;
+    }
+    void SetModifiee(bool on) { m_bModifiee = on; }
     void SetMarquee(bool on) { m_bMarquee = on; }
     void SetNonConfirmee(bool on) { m_bNonConfirmee = on; }
 
     // A text as the file keeps it: control characters become blanks, the bytes that
     // Windows-1252 leaves undefined "?".
     static std::string TexteEnregistrable(const std::string& text);
+
+    // Whether the texts a technician writes (author, ECU, vehicle, VIN, description) are those of
+    // `other`, as the file keeps them.
+    bool MemesTextes(const InfoFicheQualite& other) const;
 
     // The sheet as plain text lines (the mail body and the print).
     std::string Texte() const;
@@ -75,12 +87,17 @@ private:
     bool m_bLue = false;
     std::string m_sDate, m_sVehicule, m_sVIN, m_sCalculateur, m_sAuteur, m_sTexte;
     bool m_bEnvoyee = false;
+    bool m_bModifiee = false;
     bool m_bMarquee = false;
     bool m_bNonConfirmee = false;
 };
 
 // The question before a sheet that went already goes again (F3 sends it, F4 does not).
 std::string QuestionRenvoiFiche(int numero);
+
+// What the list's line and the form's heading say of a sheet's sending: "Envoyée", "Modifiée
+// après envoi" (its text changed since, not yet sent), or "" for a sheet that never went.
+std::string EtatEnvoiFiche(const InfoFicheQualite& fiche);
 
 // The list of the stored sheets: one line per number, the sent ones marked. F2 sends, F5 and F6
 // erase (all, the selected one), F8 prints, Enter opens.
@@ -101,8 +118,9 @@ public:
 };
 
 // The sheet form: author, ECU, vehicle, VIN and text; the date is the day's. Enter stores the
-// sheet and answers 13, F2 stores it and answers 113, F1 answers 112 and F7 118 without storing;
-// F8 prints. A sheet without text is not stored: a box says which line is empty, and the form
+// sheet and answers 13, F2 stores it and answers 113 (a sheet that went keeps that mark when
+// nothing was changed; changed, it is stored as a text still to be sent), F1 answers 112 and F7
+// 118 without storing; F8 prints. A sheet without text is not stored: a box says which line is empty, and the form
 // stays. A sheet number of -1 is a new sheet: it gets the number after the
 // larger of NbMemorisations and the highest sheet on the disc, which is left in the number given.
 // The texts are those of the interface's language.

@@ -220,8 +220,10 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
             window->ClearItem(i);
             return;
         }
+        // The line opens on what became of the sheet: sent, or changed since it went.
         const InfoFicheQualite fiche(i + 1, "", "", "");
-        window->SetItem(i, fiche.GetDate() + "\n" + fiche.GetVIN() + " " + fiche.GetCalculateur(),
+        window->SetItem(i, EtatEnvoiFiche(fiche),
+                        fiche.GetDate() + "\n" + fiche.GetVIN() + " " + fiche.GetCalculateur(),
                         fiche.GetVehicule() + "\n" + fiche.GetFiche_etablie_par(), 0, 0, fiche.GetEnvoyee() ? 2 : 0);
     };
     for (int i = 0; i < count; ++i)

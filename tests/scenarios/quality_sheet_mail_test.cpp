@@ -610,6 +610,42 @@ TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
     SetMailTrustedCertificates("");
 }
 
+// The sheet went, and the screen says so. F1 then F2 typed 20 ms apart: F1 brings the sent sheet's
+// form back, and its F2 stores it unchanged, so the step's list of stored sheets follows with the
+// sheet still sent. Enter there opens it, F2 on the form stores it again, unchanged: it is still
+// the sheet sent, its file says so, and nothing more went.
+TEST_F(QualitySheetMailTest, F1ThenF2OnTheSentScreenKeepTheSheetSent) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    WriteAndSend();
+    Display().WaitFor("the sheet sent", [] { return SentShown(); });
+    PressNow(VK_F1);
+    Display().Idle(20);
+    PressNow(VK_F2);
+    std::vector<std::string> said;
+    auto look = [this, &said] {
+        Display().WaitFor("the stored sheets", [] { return screen::TopWindowAs<TEvMemoFicheQualite>() != nullptr; });
+        Display().Do("the list and the sheet's file", [this, &said] {
+            const std::string sheet = inst.ReadFile("DATA/FICHES/fiche1.xml");
+            said.push_back(screen::TopWindowAs<TEvMemoFicheQualite>()->GetLabel(0) + " " +
+                           (sheet.find("envoyee=\"1\"") != std::string::npos ? "sent" : "unsent"));
+        });
+    };
+    look();
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvSaisieFicheQualite>(VK_F2);
+    look();
+    Press(VK_F1);
+    SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(said, (std::vector<std::string>{"Envoyée sent", "Envoyée sent"}));
+    EXPECT_EQ(server.Connections(), 1) << "nothing more was sent";
+    SetMailTrustedCertificates("");
+}
+
 // A second key typed 20 or 250 ms after the one that brought a screen whose key sends: the question
 // whether to send again a sheet the server may hold, the form back after a refusal box (its Enter
 // sends at once), the form back after F1 stopped a send (the server silent at RCPT). The key answers

@@ -337,4 +337,76 @@ TEST_F(QualitySheetTest, ANewSheetNeverReplacesAStoredOne) {
     EXPECT_FALSE(taken.Creer());
 }
 
+// A sheet that went, opened from the list and stored again with F2: unchanged, it is still the
+// sheet sent, and the list's F2 asks before it goes again; changed, it is stored as a text not yet
+// sent, the list and the form say so, and the list's F2 sends it without a question, after which
+// it is the sheet sent.
+TEST_F(QualitySheetTest, StoringASentSheetKeepsItsMarkUnlessItsTextChanged) {
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "unchanged");
+        InfoFicheQualite sent(1, "Orla", "VF11", "");
+        sent.SetDate("02/03/2026");
+        sent.SetTexte("Calage");
+        sent.SetEnvoyee(true);
+        ASSERT_TRUE(sent.Ecrire());
+        InfoFicheQualite::SetNbMemorisations(1);
+        IdCard* card = SheetCard("acces");
+        std::vector<std::string> said;
+        auto sayList = [&] {
+            WhenOnTop<TEvMemoFicheQualite>([&](TEvMemoFicheQualite& list) { said.push_back(list.GetLabel(0)); });
+        };
+        auto sayForm = [&] {
+            WhenOnTop<TEvSaisieFicheQualite>([&](TEvSaisieFicheQualite& form) { said.push_back(form.GetEntete()); });
+        };
+        sayList();
+        Press(VK_RETURN);
+        sayForm();
+        if (changed) {
+            Keys({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN});
+            Type(" au ralenti");
+        }
+        Press(VK_F2);
+        sayList();
+        std::string storedText;
+        bool storedSent = changed, storedChanged = !changed; // until read
+        Display().Do("the sheet stored", [&] {
+            const InfoFicheQualite stored(1, "", "", "");
+            storedText = stored.GetTexte();
+            storedSent = stored.GetEnvoyee();
+            storedChanged = stored.GetModifiee();
+        });
+        Press(VK_RETURN);
+        sayForm();
+        Press(VK_F1);
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F2);
+        if (changed) {
+            PressOnTheConfirmation(VK_RETURN);
+            sayList();
+        } else {
+            WhenOnTop<TT2KBoxWindow>([&](TT2KBoxWindow& box) { said.push_back(box.Lines().at(0)); });
+            Press(VK_F4);
+        }
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+        Dispatch();
+        EXPECT_EQ(AnswerKey(card), Key::_PREV);
+        EXPECT_EQ(storedText, changed ? "Calage au ralenti" : "Calage");
+        EXPECT_EQ(storedSent, !changed);
+        EXPECT_EQ(storedChanged, changed);
+        const std::string heading = "Fiche qualité n° 1 du 02/03/2026 - ";
+        if (changed)
+            EXPECT_EQ(said, (std::vector<std::string>{"Envoyée", heading + "Envoyée", "Modifiée après envoi",
+                                                      heading + "Modifiée après envoi", "Envoyée"}));
+        else
+            EXPECT_EQ(said, (std::vector<std::string>{"Envoyée", heading + "Envoyée", "Envoyée", heading + "Envoyée",
+                                                      "La fiche qualité n° 1 a déjà été envoyée : l'envoyer à "
+                                                      "nouveau ?"}));
+        const InfoFicheQualite after(1, "", "", "");
+        EXPECT_TRUE(after.GetEnvoyee());
+        EXPECT_FALSE(after.GetModifiee());
+        EXPECT_EQ(sink.Mails().size(), changed ? 1u : 0u);
+        dispatcher.cards.Flush(List_IdCard::Delete);
+        std::filesystem::remove(inst.Root() + "/SHEETS/fiche1.xml");
+    }
+}
+
 } // namespace
