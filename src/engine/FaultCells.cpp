@@ -29,6 +29,7 @@
 #include "tree/Tree.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 constexpr long PHRASE_COMMUNICATION_ERROR = 46484;
@@ -186,7 +187,10 @@ int Action_Do::Exec_TreatDefSecond(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_Do::Exec_TreatDefSecond");
     cLectureDefauts* reading = ReadingOf(Current_Cell);
     if (!reading) return -1;
-    if (reading->TousDefautsTraites()) {
+    // Back from a fault's tree with every fault opened, the road carries on past the list; a step
+    // back from the road past it (the clearing's question) comes to the list and stays there.
+    const bool fromPastTheList = std::exchange(m_bBackWithinTree, false);
+    if (reading->TousDefautsTraites() && !fromPastTheList) {
         Current_Cell->Menu_Cell = 0;
         engine::DebugText("--> Aller à la cellule suivante");
         const int openFlag = MenuLevelFlag();

@@ -28,6 +28,7 @@ TreeCell* MContexte::MoveNext(const std::string& p_sAnswer) {
         return nullptr;
     }
     Current_Cell = next;
+    m_bBackWithinTree = false;
     if (m_bCarryingBack) m_pCarriedTo = next;
     return next;
 }
@@ -48,6 +49,8 @@ TreeCell* MContexte::MoveBack() {
         engine::DebugText("CellulePrecedente");
         return nullptr;
     }
+    // The tree left may be unloaded by the step: only its address is compared.
+    m_bBackWithinTree = previous->Owner_Tree == tree;
     Current_Cell = previous;
     return previous;
 }

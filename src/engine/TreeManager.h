@@ -83,6 +83,9 @@ protected:
     // pass of the cell it carried on to runs; a move forward meanwhile notes the cell it reached.
     bool m_bCarryingBack = false;
     TreeCell* m_pCarriedTo = nullptr;
+    // The last step back reached its cell from a later cell of the same tree (the road past it),
+    // not out of a tree that cell loaded; a move forward clears it.
+    bool m_bBackWithinTree = false;
     // The writing cell a carried walk stopped on: its question is shown, the write not yet made.
     TreeCell* m_pWriteAsked = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "real_mode.h"
 
 #include "faults/CLectureDefautsForm.h"
+#include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/t2kwindow.h"
 #include "measure/TFenetreParam.h"
 #include "screens/TEvMainWindow.h"
@@ -172,6 +173,61 @@ TEST_F(StepBackClearingTest, ATreeWithoutItsQuestionGetsTheProgramsOwn) {
     for (size_t from = trace.find("$PH$33300"); from != std::string::npos; from = trace.find("$PH$33300", from + 1))
         ++clearings;
     EXPECT_EQ(clearings, 1u) << trace;
+}
+
+// Every fault opened to its end, the road goes on to the clearing's question; F1 on it steps back
+// to the faults (the fault list, or the HTML report of the complete reading) and stays there, the
+// faults not cleared; F1 there goes on back, past the live parameters, to the ECU's identification.
+TEST_F(StepBackClearingTest, F1OnTheClearingsQuestionStaysOnTheFaults) {
+    for (const bool report : {true, false}) {
+        SCOPED_TRACE(report ? "the HTML report" : "the fault list");
+        Mode(false);
+        if (!report) ListTheFaults();
+        std::filesystem::remove(inst.Root() + "/TRACE.TXT");
+        WalkToTheInjectionTree();
+        PressWhenOnTop<TFenetreParam>(VK_F1);
+        for (int fault = 0; fault < 4; ++fault) {
+            if (report) {
+                if (fault > 0) PressWhenOnTop<CLectureDefautsHtmlForm>(VK_DOWN);
+                PressWhenOnTop<CLectureDefautsHtmlForm>(VK_RETURN);
+            } else {
+                WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+                Press(VK_RETURN);
+            }
+            SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+            SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+        }
+        SeeAndPress(kQuestion, VK_F1);
+        auto faultsShown = [report] {
+            return report ? screen::TopWindowAs<CLectureDefautsHtmlForm>() != nullptr
+                          : screen::TopWindowAs<CLectureDefautsForm>() != nullptr;
+        };
+        Display().WaitFor("the faults", faultsShown);
+        bool stayed = false;
+        bool cleared = true;
+        Display().Idle(2000);
+        Display().Do("what stands", [&] {
+            stayed = faultsShown() && !UsualShown(kQuestion);
+            cleared = Cleared(false);
+        });
+        if (report)
+            PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F1);
+        else
+            PressWhenOnTop<CLectureDefautsForm>(VK_F1);
+        Display().WaitFor("the ECU's identification", [this] {
+            return Display().ScreenText().find("Lecture de l'identification du calculateur d'injection") !=
+                   std::string::npos;
+        });
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_TRUE(stayed) << "F1 on the question is back on the faults, and stays there";
+        EXPECT_FALSE(cleared);
+        m_Identification.clear();
+        m_Seen.clear();
+        ResetForAnotherRun();
+    }
 }
 
 } // namespace
