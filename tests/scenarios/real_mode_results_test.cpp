@@ -82,12 +82,14 @@ TEST_F(RealModeResultsTest, TheRemoteDownloadSaysItsServiceCannotBeReachedAndF1L
     // The zone reading is not answered: the cell says so and the technician goes on.
     SeeAndPress("Le calculateur d'airbag ne répond pas", VK_RETURN);
     EnterTheVinTwice(kVin);
+    AnswerBox(VK_F3); // the download named
     AnswerBox(VK_F1);
     SeeAndPress("Le calculateur d'airbag ne répond pas", VK_F1);
     SeeThenQuit("Téléchargement du calculateur FIAT depuis le service distant.");
     RunToTheEnd();
-    ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_EQ(m_Boxes[0], "Le service à distance du constructeur ne peut pas être joint.|"
+    ASSERT_EQ(m_Boxes.size(), 2u);
+    EXPECT_EQ(m_Boxes[0], std::string("Télécharger le calculateur du véhicule ") + kVin + " ?|");
+    EXPECT_EQ(m_Boxes[1], "Le service à distance du constructeur ne peut pas être joint.|"
                           "L'opération demandée n'a pas été faite.|"
                           "F1 : revenir à l'étape précédente ; F7 : revenir au début du diagnostic.|");
     // The VIN was asked for once.

@@ -109,6 +109,7 @@ TEST_F(RemoteDownloadTest, TheServicesTreeDownloadsTheEcuThenCodesItAndReportsTh
     // The download: the VIN typed twice, the connection screen passing on the workshop PC, the
     // download served by the simulated manager: the YES branch.
     EnterTheVinTwice(kVin);
+    AnswerBox(VK_F3); // the download named
     SeeAndPress("Téléchargement du calculateur réussi", VK_RETURN);
 
     // The coding: the VIN entered before is in the field; the coding answered by the simulated
@@ -165,6 +166,7 @@ TEST_F(RemoteDownloadTest, TheDownloadTakesNoIncompleteVin) {
     });
     Type(std::string(kVin).substr(2));
     Press(VK_RETURN);
+    AnswerBox(VK_F3); // the download named
     SeeAndPress("Téléchargement du calculateur réussi", VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
 
@@ -176,6 +178,59 @@ TEST_F(RemoteDownloadTest, TheDownloadTakesNoIncompleteVin) {
     EXPECT_FALSE(Asked("CTeledistribution::execute(VF)")) << ::testing::PrintToString(StcSimu::Journal());
     EXPECT_EQ(Count(inst.Debug(), "TEvMainWindow::DisplaySaisieCodesPR => End"), 1u);
 }
+
+// The VIN typed twice, the second entry's Enter leads to the question that names the download,
+// which takes no key typed with that Enter (F3 20 ms later): a second on, the question stands and
+// nothing was written into the ECU. Read, F3 downloads; F4 leaves the download unwritten; F1 is
+// back on the VIN entry.
+class RemoteDownloadQuestionTest : public RemoteDownloadTest, public ::testing::WithParamInterface<UINT> {};
+
+TEST_P(RemoteDownloadQuestionTest, TheDownloadIsNamedBeforeItIsWritten) {
+    const std::string question = std::string("Télécharger le calculateur du véhicule ") + kVin + " ?";
+    const std::string write = "COM_Manager_SIMU: écriture TELECH_CALC";
+    const UINT answer = GetParam();
+    WalkToTheRemoteServices();
+    SeeAndPress("Fin des services à distance.", VK_RETURN);
+    const std::string field = "VIN [VF" + std::string(15, '_') + "]";
+    Display().WaitFor("the VIN entry", [this, field] { return Showing(field); });
+    Type(std::string(kVin).substr(2));
+    Press(VK_RETURN);
+    Display().WaitFor("the second VIN entry", [this] { return Showing("Saisissez le VIN une seconde fois."); });
+    Type(std::string(kVin).substr(2));
+    PressNow(VK_RETURN);
+    Display().Idle(20);
+    PressNow(VK_F3);
+    Display().Idle(1000);
+    std::vector<std::string> asked;
+    bool written = true;
+    Display().Do("what stands", [&] {
+        if (auto* box = screen::TopWindowAs<TT2KBoxWindow>()) asked = box->Lines();
+        written = inst.Debug().find(write) != std::string::npos;
+    });
+    std::vector<std::string> keys;
+    Display().Do("the question's keys", [&keys] {
+        auto* box = screen::TopWindowAs<TT2KBoxWindow>();
+        for (int i = 0; box && i <= TT2KWindow::kEnterPosition; ++i)
+            if (std::string key = box->GetKeyText(i); !key.empty()) keys.push_back(key);
+    });
+    Press(answer);
+    if (answer == VK_F3) SeeAndPress("Téléchargement du calculateur réussi", VK_RETURN);
+    if (answer == VK_F1)
+        Display().WaitFor("the VIN entry again",
+                          [this] { return Showing("VIN [") && !Showing("Saisissez le VIN une seconde fois."); });
+    if (answer == VK_F4) Display().Idle(1000);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_FALSE(written) << "written before the question was answered";
+    EXPECT_EQ(keys, (std::vector<std::string>{"F1 Précédent", "F3 Oui", "F4 Non"})) << ::testing::PrintToString(keys);
+    EXPECT_EQ(inst.Debug().find(write) != std::string::npos, answer == VK_F3);
+    EXPECT_EQ(Asked(std::string("CTeledistribution::execute(") + kVin + ")"), answer == VK_F3)
+        << ::testing::PrintToString(StcSimu::Journal());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteDownloadQuestionTest, ::testing::Values(VK_F3, VK_F4, VK_F1));
 
 TEST_F(RemoteDownloadTest, TheComplementaryMenuReachesTheBodyComputersCoding) {
     ToComplementaryItem(8);
