@@ -48,21 +48,10 @@ constexpr long PHRASE_PATIENTER = 82504;
 constexpr long PHRASE_CONNEXION_PRESENTE = 111390;
 constexpr long PHRASE_TELECHARGER_CALCULATEUR = 998992;
 
-// The remote services whose answer goes on to a download into the vehicle's ECU.
-bool MeneAuTelechargement(int code) {
-    switch (code) {
-    case GivenParam::TCHGT_CALC_DISTANCE:
-    case GivenParam::TCHGT_CALC_DISTANCE_REFONTE:
-    case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_SS_NET:
-    case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC:
-    case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_MMC_SS_NET:
-    case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT:
-    case GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT_SS_NET:
-        return true;
-    default:
-        return false;
-    }
-}
+// The remote service whose VIN entry goes on, through screens that take no key (the connection
+// on the workshop PC, the Internet access), to a download into the vehicle's ECU; the other
+// downloads ask before they write, further on.
+bool MeneAuTelechargement(int code) { return code == GivenParam::TCHGT_CALC_DISTANCE; }
 
 // The key pressed in a library's screens, as the answer gives it. The program ending is no key of
 // the technician: the answer then carries none.
@@ -712,27 +701,6 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
                           code == GivenParam::TELECODAGE_AUTO_MMC ||
                           code == GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT;
     auto life = LifeToken();
-    // The key that leads on to a download leads first to the question that names it: F3
-    // downloads, F4 leaves the download (a step back), F1 is back on the screen before.
-    enum class Suite { Telecharger, Revenir, Renoncer, Fin };
-    auto nommerTelechargement = [&](const std::string& pourVin) {
-        if (!MeneAuTelechargement(code)) return Suite::Telecharger;
-        const int k = MessageBoxT2K(
-            this, title, subtitle, "",
-            OurPhrase(PHRASE_TELECHARGER_CALCULATEUR, "Télécharger le calculateur du véhicule * ?", pourVin), "", 3, "",
-            -1);
-        if (!*life || rt::win::Quitting()) return Suite::Fin;
-        if (k == VK_F3) return Suite::Telecharger;
-        if (k == VK_F1) return Suite::Revenir;
-        return k == VK_F4 ? Suite::Renoncer : Suite::Fin;
-    };
-    // The download left: the answer steps back; the program's end: no key, nothing is run.
-    auto sansTelechargement = [&](Suite suite, const std::string& pourVin) {
-        if (suite == Suite::Renoncer) {
-            answer->m_code_VIN = pourVin;
-            answer->SetHitKey(Key(Key::_PREV));
-        }
-    };
     bool fini = false;
     while (!fini) {
         if (mode == Mode::Question) {
@@ -752,21 +720,12 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
                 answer->m_bConnexionPresente = 1;
                 mode = Mode::Saisie;
                 break;
-            case VK_F4: {
-                // Without the connection, a download goes on from here.
-                const Suite suite = nommerTelechargement(vin);
-                if (!*life) return;
-                if (suite == Suite::Revenir) break;
-                fini = true;
-                if (suite != Suite::Telecharger) {
-                    sansTelechargement(suite, vin);
-                    break;
-                }
+            case VK_F4:
                 answer->m_bConnexionPresente = 0;
                 answer->m_code_VIN = vin;
                 answer->SetHitKey(Key(Key::_VALID));
+                fini = true;
                 break;
-            }
             case VK_F1:
                 answer->m_bConnexionPresente = 1;
                 answer->m_code_VIN = "VF";
@@ -787,16 +746,23 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
             if (!*life) return;
             if (k != T2K_NO_KEY) answer->saisie_montree = 1;
             if (k == 13 && !vin.empty()) {
-                const Suite suite = nommerTelechargement(vin);
-                if (!*life) return;
-                if (suite == Suite::Revenir) continue;
-                fini = true;
-                if (suite != Suite::Telecharger) {
-                    sansTelechargement(suite, vin);
-                    continue;
+                // The download is named before anything goes on to it: F3 downloads, F4 leaves
+                // it (a step back), F1 is back on the VIN entry; the program's end runs nothing.
+                int q = VK_F3;
+                if (MeneAuTelechargement(code)) {
+                    q = MessageBoxT2K(
+                        this, title, subtitle, "",
+                        OurPhrase(PHRASE_TELECHARGER_CALCULATEUR, "Télécharger le calculateur du véhicule * ?", vin),
+                        "", 3, "", -1);
+                    if (!*life) return;
+                    if (rt::win::Quitting()) q = T2K_NO_KEY;
+                    if (q == VK_F1) continue;
                 }
-                answer->m_code_VIN = vin;
-                answer->SetHitKey(Key(Key::_VALID));
+                fini = true;
+                if (q == VK_F3 || q == VK_F4) {
+                    answer->m_code_VIN = vin;
+                    answer->SetHitKey(Key(q == VK_F3 ? Key::_VALID : Key::_PREV));
+                }
             } else if (k == VK_F1) {
                 if (code == GivenParam::GESTION_COMP) {
                     mode = Mode::Question;
