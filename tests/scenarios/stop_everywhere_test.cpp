@@ -473,7 +473,8 @@ TEST_F(StopEverywhereTest, TheRemoteServices) {
                              Usual("Écran d'information et suréquipement passés.", VK_RETURN),
                              Usual("Fin des services à distance.", VK_RETURN)},
                             VinTwice("VF"),
-                            Meanwhile(), // the download
+                            {Box(VK_F3)}, // the download named
+                            Meanwhile(),  // the download
                             {Usual("Téléchargement du calculateur réussi", VK_RETURN)},
                             VinTwice(kVin),
                             Meanwhile(), // the coding
