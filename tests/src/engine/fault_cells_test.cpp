@@ -342,7 +342,7 @@ TEST_F(FaultCellsTest, TheResultScreensKeysStepBackGoOnAndReadTheJournal) {
 // Walking back onto the cell once every fault was opened carries the road on to the clearing,
 // which no key of that road named: the clearing is not sent, a question stands in its place, which
 // takes no key of its first moments; F3 clears, F4 goes on past the clearing (onto the next one,
-// asked in turn), F1 steps back.
+// asked in turn), F1 steps back to the fault list, which is shown and stays.
 TEST_F(FaultCellsTest, AStepBackCarriedOnToAClearingAsksBeforeClearing) {
     const struct {
         int key;
@@ -351,7 +351,7 @@ TEST_F(FaultCellsTest, AStepBackCarriedOnToAClearingAsksBeforeClearing) {
     } cases[] = {
         {Key::_YES, "menu9940 3,1", true},
         {Key::_NO, "menu9940 4,1", false},
-        {Key::_PREV, "menu9940 3,1", false},
+        {Key::_PREV, "menu9940 2,1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -390,6 +390,10 @@ TEST_F(FaultCellsTest, AStepBackCarriedOnToAClearingAsksBeforeClearing) {
                 dynamic_cast<const ParamDisplayUsualCells*>(dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS)->request);
             ASSERT_NE(next, nullptr);
             EXPECT_EQ(next->guarded, 1);
+        }
+        if (c.key == Key::_PREV) {
+            EXPECT_NE(dispatcher.Pending(IdCard::_AFFLECTUREDEF), nullptr) << after;
+            EXPECT_EQ(dispatcher.Pending(IdCard::_DISPLAYUSUALCELLS), nullptr) << after;
         }
     }
 }
