@@ -247,6 +247,17 @@ protected:
         return w && w->GetMessage().find("n'a pas été confirmé") != std::string::npos;
     }
     static bool FormShown() { return screen::TopWindowAs<TEvSaisieFicheQualite>() != nullptr; }
+    // The sheet written and sent through `server`; on the screen that says it went, F1 then `key`
+    // typed 20 ms apart.
+    void SentThenF1And(SmtpSink& server, UINT key) {
+        SetMailTrustedCertificates(server.CertificateFile());
+        ServerAt(server.Port());
+        WriteAndSend();
+        Display().WaitFor("the sheet sent", [] { return SentShown(); });
+        PressNow(VK_F1);
+        Display().Idle(20);
+        PressNow(key);
+    }
     // Leaves the sheet's screen from the question or the form (F7), then the program.
     int LeaveAndQuit() {
         Press(VK_F7);
@@ -586,13 +597,7 @@ TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTh
 // form. The server holds the sheet once, and the sheet is still the one sent.
 TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
     SmtpSink server(inst.Root());
-    SetMailTrustedCertificates(server.CertificateFile());
-    ServerAt(server.Port());
-    WriteAndSend();
-    Display().WaitFor("the sheet sent", [] { return SentShown(); });
-    PressNow(VK_F1);
-    Display().Idle(20);
-    PressNow(VK_RETURN);
+    SentThenF1And(server, VK_RETURN);
     Display().Idle(20);
     PressNow(VK_F3); // the question's yes, in the same burst
     Display().Idle(1000);
@@ -616,13 +621,7 @@ TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
 // the sheet sent, its file says so, and nothing more went.
 TEST_F(QualitySheetMailTest, F1ThenF2OnTheSentScreenKeepTheSheetSent) {
     SmtpSink server(inst.Root());
-    SetMailTrustedCertificates(server.CertificateFile());
-    ServerAt(server.Port());
-    WriteAndSend();
-    Display().WaitFor("the sheet sent", [] { return SentShown(); });
-    PressNow(VK_F1);
-    Display().Idle(20);
-    PressNow(VK_F2);
+    SentThenF1And(server, VK_F2);
     std::vector<std::string> said;
     auto look = [this, &said] {
         Display().WaitFor("the stored sheets", [] { return screen::TopWindowAs<TEvMemoFicheQualite>() != nullptr; });
