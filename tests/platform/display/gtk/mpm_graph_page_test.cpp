@@ -188,4 +188,56 @@ TEST_F(MpmGraphPageTest, TheGraphsFitANarrowerPageAndTheEndTimeStaysOnIt) {
     delete page;
 }
 
+// Zoomed between two samples, each curve still runs from the window's left edge to its right edge:
+// where it crosses an edge, between a sample outside and one inside (or two outside), it takes the
+// value on the straight line between them, as the whole recording draws it.
+TEST_F(MpmGraphPageTest, AZoomedCurveRunsToBothEdgesOfTheWindow) {
+    CGestionMPM* m = CGestionMPM::getInstance();
+    m->InitAttibuts("ZK", "DEMO", "VF7DEMO0000000001", "INJ", "NRC16");
+    m->setInfoDivers("20240202", "0942", "01.00");
+    TParamIHM regime;
+    regime.m_strIdentifiant = "REGIME";
+    regime.m_strCodeLibelle = "@P980002-THESAU";
+    ASSERT_EQ(m->InitializeLog({regime}), 1);
+    m->m_bEnregistrement = 1;
+    // A sample every 1.5 s, from 0 to 9000 ms: 0, 150, 300 ... 600.
+    for (int i = 0; i <= 6; ++i)
+        m->StoreMpmData(0, 0, std::to_string(100 * i), 1000 + 1500 * i);
+    std::string file;
+    ASSERT_EQ(m->BuildRestitutionHtmlFile(file), 1) << inst.Debug();
+
+    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
+    ASSERT_TRUE(page->Create());
+    page->createHTMLControl();
+    page->showWindow(1);
+    ASSERT_EQ(page->openFile(file), 1);
+    // Each window: where the curve starts and ends, in the frame's width from its left edge (0 to
+    // 1), and the values there.
+    const struct {
+        int debut, fin;
+        const char* expected;
+    } cases[] = {
+        {2250, 6750, "0 1 150 450"}, // the samples inside at 3000 and 6000 ms
+        {3500, 4000, "0 1 233 267"}, // no sample inside: the line between 3000 and 4500 ms
+        {0, 9000, "0 1 0 600"},      // the whole recording, its first and last samples
+        {6000, 9000, "0 1 400 600"}, // samples on both edges
+    };
+    for (const auto& c : cases) {
+        const std::string read =
+            "(function(){ var c = gContext; c.debut = " + std::to_string(c.debut) +
+            "; c.fin = " + std::to_string(c.fin) +
+            "; Dessiner(c);"
+            " var cadre = document.querySelector('#mpm-graphe rect');"
+            " var x0 = Number(cadre.getAttribute('x')), w = Number(cadre.getAttribute('width'));"
+            " var y0 = Number(cadre.getAttribute('y')), h = Number(cadre.getAttribute('height'));"
+            " var pts = document.querySelector('#mpm-graphe polyline').getAttribute('points').split(' ');"
+            " var bord = function (p) { return Math.round((Number(p.split(',')[0]) - x0) / w * 100) / 100; };"
+            " var valeur = function (p) { return Math.round((y0 + h - Number(p.split(',')[1])) / h * 600); };"
+            " var a = pts[0], b = pts[pts.length - 1];"
+            " return bord(a) + ' ' + bord(b) + ' ' + valeur(a) + ' ' + valeur(b); })()";
+        EXPECT_EQ(Eval(*page, read), c.expected) << c.debut << "-" << c.fin;
+    }
+    delete page;
+}
+
 } // namespace
