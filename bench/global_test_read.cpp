@@ -3,8 +3,9 @@
 // manager is given the cards the global test's form gives it (the interface session taken, then
 // for each family of the vehicle its identification zone, then its faults, then the session given
 // back), one pass over the demo's five families an iteration. The figures: the families read a
-// second, and the driver's operations a second (every request the driver received, its log's
-// lines). With a driver of 5 ms an operation, the wait for each end keeps close to that pace.
+// second, the driver's operations a second (every request the driver received, its log's
+// lines) and the bytes its log grows by a second. With a driver of 5 ms an operation, the wait for
+// each end keeps close to that pace.
 #include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleRequests.h"
@@ -150,6 +151,9 @@ void BM_GlobalTestFamilyRead(benchmark::State& state) {
     state.counters["families"] = benchmark::Counter(static_cast<double>(families), benchmark::Counter::kIsRate);
     state.counters["operations"] =
         benchmark::Counter(static_cast<double>(installation.Requests()), benchmark::Counter::kIsRate);
+    // How fast the driver's log grows at that pace.
+    state.counters["log_bytes"] =
+        benchmark::Counter(static_cast<double>(fs::file_size(installation.Log())), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GlobalTestFamilyRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
