@@ -199,12 +199,7 @@ TEST_F(RealModeResultsTest, TheBatterysMeasureIsShownAndTestedWithTheShippedRule
     Scenario(ShippedRules());
     WalkToTheInjectionTree();
     PressWhenOnTop<TFenetreParam>(VK_F1);
-    for (int fault = 0; fault < 2; ++fault) {
-        WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
-        Press(VK_RETURN);
-        SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
-        SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
-    }
+    ConsultEveryFault(2); // the injection ECU's two faults of the shipped rules
     SeeAndPress("Effacer les défauts du calculateur ?", VK_F4);
     const std::string failed = GetDicoPhrase(37431);
     bool measureFailed = false;
