@@ -138,6 +138,26 @@ function ValeurA(voie, t) {
   return v;
 }
 
+// The points of a channel's line between the times debut and fin: the samples with a value inside
+// them and, where the line goes on beyond an edge of the window, the point where it crosses that
+// edge (between the last sample before it and the first one after it), so that a zoomed line
+// runs from edge to edge as it does on the whole recording.
+function TraceDansLaFenetre(voie, debut, fin) {
+  var avant = null, apres = null, dedans = [];
+  voie.points.forEach(function (p) {
+    if (!isFinite(p.v)) return;
+    if (p.t < debut) { if (avant === null || p.t >= avant.t) avant = p; }
+    else if (p.t > fin) { if (apres === null || p.t < apres.t) apres = p; }
+    else dedans.push(p);
+  });
+  dedans.sort(function (a, b) { return a.t - b.t; });
+  var Sur = function (a, b, t) { return { t: t, v: a.v + (b.v - a.v) * (t - a.t) / (b.t - a.t) }; };
+  var premier = dedans.length ? dedans[0] : apres, dernier = dedans.length ? dedans[dedans.length - 1] : avant;
+  if (avant && premier && premier.t > debut) dedans.unshift(Sur(avant, premier, debut));
+  if (apres && dernier && dernier.t < fin) dedans.push(Sur(dernier, apres, fin));
+  return dedans;
+}
+
 function TexteValeur(voie, v) {
   if (!isFinite(v)) return "";
   for (var i = voie.intervalles.length - 1; i >= 0; i--)
@@ -180,8 +200,7 @@ function Dessiner(ctx) {
     Texte(g, gauche, bas + 14, "graduation", String(Math.round(ctx.debut)));
     Texte(g, droite, bas + 14, "graduation", String(Math.round(ctx.fin)), "end");
     var pts = [];
-    voie.points.forEach(function (p) {
-      if (!isFinite(p.v) || p.t < ctx.debut || p.t > ctx.fin) return;
+    TraceDansLaFenetre(voie, ctx.debut, ctx.fin).forEach(function (p) {
       pts.push(X(p.t).toFixed(1) + "," + Y(Math.max(e.bas, Math.min(e.haut, p.v))).toFixed(1));
     });
     var courbe = document.createElementNS(SVG, "polyline");

@@ -41,10 +41,11 @@ DebugStream& Trace() { return DebugStream::acqFlux("Veholink"); }
 T_COM_State AttendreSimplement(int32_t handle, T_CMStats& stats, int* size, uint64_t fin, const char* quoi) {
     T_COM_State etat = 1;
     int taille = 0;
+    const uint64_t debut = rt::NowMs();
     for (;;) {
         const uint64_t avant = rt::NowMs();
-        const uint32_t attente =
-            static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > avant ? fin - avant : 0));
+        const uint32_t pas = PasAttente(avant - debut);
+        const uint32_t attente = static_cast<uint32_t>(std::min<uint64_t>(pas, fin > avant ? fin - avant : 0));
         DllComDynamique::GetStatus(handle, &etat, &stats, &taille, attente);
         if (etat != 1) break;
         const uint64_t maintenant = rt::NowMs();
@@ -53,8 +54,7 @@ T_COM_State AttendreSimplement(int32_t handle, T_CMStats& stats, int* size, uint
             etat = 0;
             break;
         }
-        if (maintenant - avant < kPasAttenteMs)
-            rt::Pause(std::min<uint64_t>(kPasAttenteMs - (maintenant - avant), fin - maintenant));
+        if (maintenant - avant < pas) rt::Pause(std::min<uint64_t>(pas - (maintenant - avant), fin - maintenant));
     }
     if (size) *size = taille;
     return etat;

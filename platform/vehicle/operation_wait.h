@@ -14,10 +14,17 @@ namespace rt::vehicle {
 // negative value counts as 0). The setting is read here only.
 int DelaiOperationS();
 
-// The driver is asked to wait this long at most for the end of an operation; it answers as soon
+// The driver is asked to wait one pace at most for the end of an operation; it answers as soon
 // as the operation ends, so that its pace is the wait's pace. A driver that answers "still
-// running" earlier is asked again only once this long has passed since the last ask.
+// running" earlier is asked again only once the pace has passed since the last ask. The pace is the
+// operation's age so far, at least kPasMinMs and at most kPasAttenteMs: an operation of a few
+// milliseconds is seen ended a few milliseconds after its end, a long one is asked ten times a
+// second.
 constexpr uint32_t kPasAttenteMs = 100;
+constexpr uint32_t kPasMinMs = 10;
+constexpr uint32_t PasAttente(uint64_t ageMs) {
+    return ageMs < kPasMinMs ? kPasMinMs : ageMs > kPasAttenteMs ? kPasAttenteMs : static_cast<uint32_t>(ageMs);
+}
 
 // Once the program is ending, what it still waits for (the closes of the sessions and the
 // interface's queries they need) shares one bound: all of it is over this long after the first

@@ -288,7 +288,7 @@ bool LecturePermise(const char* fonction) {
 
 namespace {
 
-using rt::vehicle::kPasAttenteMs;
+using rt::vehicle::PasAttente;
 
 // At most this many messages are run between two asks of the driver, so that a window that posts
 // again and again never keeps the driver from being asked.
@@ -339,13 +339,14 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     int size = 0;
     bool horsDelai = false;
     uint64_t demande = 0; // when the driver was last asked
+    uint32_t pas = 0;     // the pace of that ask
     bool finie = false;   // the driver said the operation ended
     // Asks the driver, which waits for the end until `fin` at most (one pace at most): true while
     // the operation goes on.
     auto interroger = [&](uint64_t fin) {
         demande = rt::NowMs();
-        const auto attente =
-            static_cast<uint32_t>(std::min<uint64_t>(kPasAttenteMs, fin > demande ? fin - demande : 0));
+        pas = PasAttente(demande - debut);
+        const auto attente = static_cast<uint32_t>(std::min<uint64_t>(pas, fin > demande ? fin - demande : 0));
         g_ComDllHandler.GetStatus(handle, &state, &stats, &size, attente);
         if (state != 1 && !finie) {
             finie = true;
@@ -358,7 +359,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // it, so that a driver that does not wait is never asked without a pause.
     auto resteDuPas = [&](uint64_t fin) -> uint64_t {
         const uint64_t maintenant = rt::NowMs();
-        const uint64_t reste = maintenant - demande < kPasAttenteMs ? kPasAttenteMs - (maintenant - demande) : 0;
+        const uint64_t reste = maintenant - demande < pas ? pas - (maintenant - demande) : 0;
         return std::min(reste, fin > maintenant ? fin - maintenant : 0);
     };
     // Asks again, a pace after the last ask, until the operation ends or `fin` has come; the

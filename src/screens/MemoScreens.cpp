@@ -21,7 +21,17 @@ namespace {
 constexpr long kPhraseEntete = 82512;
 constexpr long kPhraseConfirmeEffacement = 82509;
 
+// Our line of the list when no screen is stored: the list says it is empty, as the other lists
+// of stored things do.
+constexpr long kPhraseAucunEcran = 999480;
+
 void FillMemoList(CMenuMemoTEPForm& form, const TEvVisuBufferTEP& slots) {
+    bool stored = false;
+    for (int i = 1; i <= TEvVisuBufferTEP::kNbBuffers; ++i)
+        stored = stored || !slots.EstLibre(i);
+    // Nothing stored: the header and one empty line that says so, which takes no key.
+    form.Set_nb_item(stored ? TEvVisuBufferTEP::kNbBuffers + 1 : 2);
+    form.SetLibelleParDefaut(stored ? std::string() : OurPhrase(kPhraseAucunEcran, "Aucun écran mémorisé"));
     form.SetItem(0, GetDicoPhrase(kPhraseEntete), "", 0, 1, 0);
     for (int i = 1; i <= TEvVisuBufferTEP::kNbBuffers; ++i) {
         if (slots.EstLibre(i)) continue;
@@ -78,7 +88,6 @@ void TEvMainWindow::DisplayMemoTEP(IdCard* card) {
     auto* form = new CMenuMemoTEPForm(this, title, subtitle, &request->keys);
     auto formAlive = form->LifeToken();
     auto life = LifeToken();
-    form->Set_nb_item(6);
     FillMemoList(*form, slots);
     NouveauWinOverMainWin(form);
     form->Create();

@@ -193,6 +193,32 @@ TEST_F(RealModeResultsTest, TheInjectionEcusFaultsAreListedThenClearedAsTheDrive
     }
 }
 
+// The diagnosis road in real mode with the rules the demo ships, past the injection ECU's faults
+// (each treated, then left uncleared) to the battery's measure: the voltage the ECU reads is shown,
+// then tested, and the road goes on to the verdict, as in simulated mode.
+TEST_F(RealModeResultsTest, TheBatterysMeasureIsShownAndTestedWithTheShippedRules) {
+    ListTheFaults();
+    Scenario(ShippedRules());
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    ConsultEveryFault(2); // the injection ECU's two faults of the shipped rules
+    SeeAndPress("Effacer les défauts du calculateur ?", VK_F4);
+    const std::string failed = GetDicoPhrase(37431);
+    bool measureFailed = false;
+    Display().WaitFor("the battery's measure read", [&] {
+        measureFailed = measureFailed || UsualShown(failed);
+        return UsualShown("État de charge") && (UsualShown("12.60 V") || UsualShown(failed));
+    });
+    Display().Do("the measure", [&] { measureFailed = UsualShown(failed); });
+    Press(VK_RETURN);
+    SeeThenQuit("La tension de la batterie est correcte");
+    RunToTheEnd();
+    EXPECT_FALSE(measureFailed) << DriverLogText();
+    ASSERT_FALSE(m_Seen.empty());
+    EXPECT_EQ(m_Seen.back(), "La tension de la batterie est correcte");
+    EXPECT_TRUE(DriverAsked("CalcExecFunc", "VOLTAGE")) << DriverLogText();
+}
+
 // The injection ECU's report in real mode, whose labels come with the faults read (the label
 // base's, not the cell's sentences): the fault chosen with Enter prints under its label, and the
 // report's lines print as the report showed them, not blank.

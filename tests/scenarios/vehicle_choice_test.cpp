@@ -87,7 +87,11 @@ TEST_F(VehicleChoiceTest, AnUnknownVehicleOfTheDesktopIsToldAndChosen) {
     EnterOnCard(IdCard::_DISPLAYMENU, "the root menu, on its vehicle-type item");
     AnswerBox(VK_RETURN);
     std::vector<std::string> labels;
-    WhenOnTop<TChoixVehiculeWindow>([&](TChoixVehiculeWindow& w) { labels = w.getVehList(); });
+    std::string shown;
+    WhenOnTop<TChoixVehiculeWindow>([&](TChoixVehiculeWindow& w) {
+        labels = w.getVehList();
+        shown = ScreenText();
+    });
     Press(VK_DOWN);
     Press(VK_RETURN);
     std::string type;
@@ -102,6 +106,9 @@ TEST_F(VehicleChoiceTest, AnUnknownVehicleOfTheDesktopIsToldAndChosen) {
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0],
               "Le véhicule « Z9 » donné par le lanceur n'est pas connu de l'outil : choisissez le véhicule.|");
+    // The list's help line says what to do there.
+    EXPECT_NE(shown.find("Sélectionnez le type puis validez"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Saisir"), std::string::npos) << shown;
     ASSERT_GT(labels.size(), 1u);
     EXPECT_EQ(type, labels[1]);
     EXPECT_NE(inst.ReadFile("TRACE.TXT").find("$PH$53956$FES$10$TL$" + labels[1]), std::string::npos);

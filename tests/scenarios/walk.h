@@ -253,9 +253,10 @@ protected:
         SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
         Display().WaitFor("the complementary menu", [] { return MenuShown(); });
     }
-    // The injection's four faults of the fault list, each consulted to its tree's end.
-    void ConsultEveryFault() {
-        for (int fault = 0; fault < 4; ++fault) {
+    // The injection's faults of the fault list (the simulation's four, or as many as a driver's
+    // rules give), each consulted to its tree's end.
+    void ConsultEveryFault(int faults = 4) {
+        for (int fault = 0; fault < faults; ++fault) {
             WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
             Press(VK_RETURN);
             SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);

@@ -85,8 +85,9 @@ TEST_F(ComDllHandlerTest, AnOperationThatNeverEndsFailsAtTheDeadline) {
     uint64_t waited = rt::NowMs() - start;
     EXPECT_GE(waited, 3000u);
     EXPECT_LT(waited, 3200u);
-    // The wait went by slices on the clock, not by spinning on the library.
-    EXPECT_LE(driver.Count("status "), 31);
+    // The wait went by slices on the clock, not by spinning on the library: asked at 0, 10, 20, 40,
+    // 80 and 160 ms, then every 100 ms, and at the deadline.
+    EXPECT_LE(driver.Count("status "), 35);
     EXPECT_EQ(driver.Count("result "), 0);
 }
 
@@ -274,8 +275,9 @@ TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
         uint64_t atLeastMs, atMostMs;
     } cases[] = {
         {"an operation", false, [slow] { return slow; }, 0, 1, 0, 0},
-        {"a close", true, [] { return g_ComDllHandler.CalcClose(1); }, 2, 4, 300, 300},
-        {"a close never ended", true, [] { return g_ComDllHandler.CalcClose(2); }, 0, 18, 1700, 1700},
+        // Asked at 0, 10, 20 and 40 ms (the pace grows with the close's age up to 100 ms).
+        {"a close", true, [] { return g_ComDllHandler.CalcClose(1); }, 2, 4, 40, 40},
+        {"a close never ended", true, [] { return g_ComDllHandler.CalcClose(2); }, 0, 24, 1960, 1960},
         {"a close after the bound", true, [] { return g_ComDllHandler.CalcClose(3); }, 0, 2, 0, 0},
         {"a new operation", false, [] { return g_ComDllHandler.CalcExecFunc(5, "SLOW", nullptr, 0); }, 0, 0, 0, 0},
     };

@@ -155,8 +155,9 @@ TEST_F(TchgtTest, AnInformationRequestThatNeverEndsFailsAtTheDeadlineWithoutSpin
     const uint64_t waited = rt::NowMs() - start;
     EXPECT_GE(waited, 2000u);
     EXPECT_LT(waited, 2200u);
-    // The library was asked once a slice, not in a loop as fast as it answers.
-    EXPECT_LE(driver->Count("status "), 21);
+    // The library was asked once a slice, not in a loop as fast as it answers: at 0, 10, 20, 40, 80
+    // and 160 ms, then every 100 ms, and at the deadline.
+    EXPECT_LE(driver->Count("status "), 25);
     EXPECT_EQ(driver->Count("result "), 0);
 }
 

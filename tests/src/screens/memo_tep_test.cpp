@@ -35,12 +35,15 @@ protected:
     static StatusMemoTEP* MemoAnswer(IdCard* card) { return AnswerAs<StatusMemoTEP>(card); }
 };
 
-TEST_F(MemoTEPTest, WithoutStoredScreensOnlyTheHeaderShowsAndF1Leaves) {
+TEST_F(MemoTEPTest, WithoutStoredScreensTheListSaysItIsEmptyAndF1Leaves) {
     IdCard* card = MemoCard();
     std::vector<std::string> items;
+    std::string shown;
     WhenOnTop<CMenuMemoTEPForm>([&](CMenuMemoTEPForm& form) {
         for (int i = 0; i < form.Get_nb_item(); ++i)
             items.push_back(form.GetItem(i));
+        shown = ScreenText();
+        EXPECT_TRUE(form.EntreeActiveVide()) << "the line that says so is no stored screen";
         EXPECT_EQ(form.GetSelIndex(), 1);
         EXPECT_EQ(form.IsKeyVisible(5), 0);
         EXPECT_EQ(form.IsValidVisible(), 0);
@@ -52,7 +55,8 @@ TEST_F(MemoTEPTest, WithoutStoredScreensOnlyTheHeaderShowsAndF1Leaves) {
     WhenOnTop<CMenuMemoTEPForm>([](CMenuMemoTEPForm& form) { EXPECT_EQ(form.GetSelIndex(), 1) << "Up stays"; });
     Press(VK_F1);
     main->DisplayMemoTEP(card);
-    EXPECT_EQ(items, (std::vector<std::string>{"Écrans mémorisés", "", "", "", "", ""}));
+    EXPECT_EQ(items, (std::vector<std::string>{"Écrans mémorisés", ""}));
+    EXPECT_NE(shown.find("Aucun écran mémorisé"), std::string::npos) << shown;
     ASSERT_NE(MemoAnswer(card), nullptr);
     EXPECT_EQ(MemoAnswer(card)->hit_key.code, Key::_PREV);
     EXPECT_EQ(Display().PrintJobs().size(), 0u);
@@ -70,6 +74,9 @@ TEST_F(MemoTEPTest, AStoredScreenIsViewedPrintedAndErased) {
     slots.SaveGeneralData(1);
     // Not a parameter screen: the screen library's viewer shows it.
     WritePrivateProfileStringA("Buffers", "Buffer2", "ECRAN", TEvVisuBufferTEP::FichierEtats().c_str());
+    // Another stored screen, which the list keeps once the first one is erased.
+    slots.SaveGeneralData(3);
+    WritePrivateProfileStringA("Buffers", "Buffer4", "ECRAN", TEvVisuBufferTEP::FichierEtats().c_str());
 
     IdCard* card = MemoCard();
     std::string line;

@@ -42,6 +42,26 @@ protected:
         EXPECT_TRUE(display->EvaluateScript(page.GetHandle(), script, value, kWaitMs)) << script;
         return value;
     }
+    // The page of the file, shown in a window of its own (deleted by the caller).
+    static CHtmlWindow* OpenPage(const std::string& file) {
+        auto* page = new CHtmlWindow(nullptr, "", "", "", "");
+        EXPECT_TRUE(page->Create());
+        page->createHTMLControl();
+        page->showWindow(1);
+        EXPECT_EQ(page->openFile(file), 1) << file;
+        return page;
+    }
+    // The recording manager, ready for a recording of the demo vehicle's injection ECU on that day,
+    // with the engine speed's channel.
+    static CGestionMPM* Recording(const char* date, TParamIHM& regime) {
+        CGestionMPM* m = CGestionMPM::getInstance();
+        m->InitAttibuts("ZK", "DEMO", "VF7DEMO0000000001", "INJ", "NRC16");
+        m->setInfoDivers(date, "0942", "01.00");
+        regime.m_strIdentifiant = "REGIME";
+        regime.m_strCodeLibelle = "@P980002-THESAU";
+        regime.m_strCodeUnite = "@P980003-THESAU";
+        return m;
+    }
     std::unique_ptr<GtkDisplay> display;
 };
 
@@ -64,11 +84,7 @@ TEST_F(MpmGraphPageTest, TheTenFunctionsRunAndZoomAndCursorsChangeTheContext) {
     std::string file;
     ASSERT_EQ(m->BuildRestitutionHtmlFile(file), 1) << inst.Debug();
 
-    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
-    ASSERT_TRUE(page->Create());
-    page->createHTMLControl();
-    page->showWindow(1);
-    ASSERT_EQ(page->openFile(file), 1);
+    auto* page = OpenPage(file);
     EXPECT_EQ(Eval(*page, "String(typeof gContext) + ' ' + gContext.voies.length + ' ' + gContext.debut + ' ' + "
                           "gContext.fin"),
               "object 2 0 1900");
@@ -109,11 +125,7 @@ TEST_F(MpmGraphPageTest, TheLivePageShowsEachValuePushedAndDrawsItsCurve) {
     std::string file;
     ASSERT_EQ(m->BuildAcquisitionHtmlFile(file), 1) << inst.Debug();
 
-    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
-    ASSERT_TRUE(page->Create());
-    page->createHTMLControl();
-    page->showWindow(1);
-    ASSERT_EQ(page->openFile(file), 1);
+    auto* page = OpenPage(file);
     const std::vector<std::pair<std::string, std::string>> cycles = {
         {"780", "Ouvert"}, {"812", "Fermé"}, {"", "<b>x</b>"}, {"1450", "Ouvert"}, {"2230,5", "Fermé"}};
     for (const auto& [speed, state] : cycles) {
@@ -137,13 +149,8 @@ TEST_F(MpmGraphPageTest, TheLivePageShowsEachValuePushedAndDrawsItsCurve) {
 // curve, its frame and the end time of the recording stay inside the page, and the page prints.
 // A recording that a stop cut says so at its head.
 TEST_F(MpmGraphPageTest, TheGraphsFitANarrowerPageAndTheEndTimeStaysOnIt) {
-    CGestionMPM* m = CGestionMPM::getInstance();
-    m->InitAttibuts("ZK", "DEMO", "VF7DEMO0000000001", "INJ", "NRC16");
-    m->setInfoDivers("20240201", "0942", "01.00");
     TParamIHM regime;
-    regime.m_strIdentifiant = "REGIME";
-    regime.m_strCodeLibelle = "@P980002-THESAU";
-    regime.m_strCodeUnite = "@P980003-THESAU";
+    CGestionMPM* m = Recording("20240201", regime);
     ASSERT_EQ(m->InitializeLog({regime}), 1);
     m->m_bEnregistrement = 1;
     for (int i = 0; i < 20; ++i)
@@ -156,11 +163,7 @@ TEST_F(MpmGraphPageTest, TheGraphsFitANarrowerPageAndTheEndTimeStaysOnIt) {
     std::string file;
     m->RestoreRestitutionHtmlFile(file);
 
-    auto* page = new CHtmlWindow(nullptr, "", "", "", "");
-    ASSERT_TRUE(page->Create());
-    page->createHTMLControl();
-    page->showWindow(1);
-    ASSERT_EQ(page->openFile(file), 1);
+    auto* page = OpenPage(file);
     EXPECT_NE(Eval(*page, "document.getElementById('mpm-entete').textContent").find("Enregistrement interrompu"),
               std::string::npos);
     // Printed to the printer of the setup: a fake lp first on the PATH keeps the PDF it is given.
@@ -185,6 +188,50 @@ TEST_F(MpmGraphPageTest, TheGraphsFitANarrowerPageAndTheEndTimeStaysOnIt) {
         " return (r.length ? 'outside: ' + r.join(', ') : 'inside') + ' ' + texts[texts.length - 1].textContent; })()";
     EXPECT_EQ(Eval(*page, inside), "inside 1900");
 
+    delete page;
+}
+
+// Zoomed between two samples, each curve still runs from the window's left edge to its right edge:
+// where it crosses an edge, between a sample outside and one inside (or two outside), it takes the
+// value on the straight line between them, as the whole recording draws it.
+TEST_F(MpmGraphPageTest, AZoomedCurveRunsToBothEdgesOfTheWindow) {
+    TParamIHM regime;
+    CGestionMPM* m = Recording("20240202", regime);
+    ASSERT_EQ(m->InitializeLog({regime}), 1);
+    m->m_bEnregistrement = 1;
+    // A sample every 1.5 s, from 0 to 9000 ms: 0, 150, 300 ... 600.
+    for (int i = 0; i <= 6; ++i)
+        m->StoreMpmData(0, 0, std::to_string(100 * i), 1000 + 1500 * i);
+    std::string file;
+    ASSERT_EQ(m->BuildRestitutionHtmlFile(file), 1) << inst.Debug();
+
+    auto* page = OpenPage(file);
+    // Each window: where the curve starts and ends, in the frame's width from its left edge (0 to
+    // 1), and the values there.
+    const struct {
+        int debut, fin;
+        const char* expected;
+    } cases[] = {
+        {2250, 6750, "0 1 150 450"}, // the samples inside at 3000 and 6000 ms
+        {3500, 4000, "0 1 233 267"}, // no sample inside: the line between 3000 and 4500 ms
+        {0, 9000, "0 1 0 600"},      // the whole recording, its first and last samples
+        {6000, 9000, "0 1 400 600"}, // samples on both edges
+    };
+    for (const auto& c : cases) {
+        const std::string read =
+            "(function(){ var c = gContext; c.debut = " + std::to_string(c.debut) +
+            "; c.fin = " + std::to_string(c.fin) +
+            "; Dessiner(c);"
+            " var cadre = document.querySelector('#mpm-graphe rect');"
+            " var x0 = Number(cadre.getAttribute('x')), w = Number(cadre.getAttribute('width'));"
+            " var y0 = Number(cadre.getAttribute('y')), h = Number(cadre.getAttribute('height'));"
+            " var pts = document.querySelector('#mpm-graphe polyline').getAttribute('points').split(' ');"
+            " var bord = function (p) { return Math.round((Number(p.split(',')[0]) - x0) / w * 100) / 100; };"
+            " var valeur = function (p) { return Math.round((y0 + h - Number(p.split(',')[1])) / h * 600); };"
+            " var a = pts[0], b = pts[pts.length - 1];"
+            " return bord(a) + ' ' + bord(b) + ' ' + valeur(a) + ' ' + valeur(b); })()";
+        EXPECT_EQ(Eval(*page, read), c.expected) << c.debut << "-" << c.fin;
+    }
     delete page;
 }
 
