@@ -35,6 +35,8 @@ constexpr long kPhraseNonRepare = 998661;
 constexpr int kChampNumeroOPR = 184;
 // The battery tester's test code ("T CODE"), read from the tester or typed by hand.
 constexpr int kChampCodeTesteur = 179;
+// The number of screens of a battery test recorded after the test's own record.
+constexpr int kChampEcransTest = 191;
 // A value that stands for "not known": no answer of anybody.
 constexpr const char* kNonDefini = "UNDEFINED";
 // The addressee a card's element records for the screen (IdCard::SCREEN).
@@ -1962,9 +1964,12 @@ void CTracePrinter::PrintBatteryLines() {
     PrintLabelValue(kChampCodeTesteur, 140627);
 }
 
+// A battery test whose screens were recorded after it prints its name alone: its screens print
+// what they showed, under their own words. A trace of an earlier version prints the values the
+// test recorded.
 void CTracePrinter::PrintTestBatterie() {
     AddMarkupHeading("@P139282-THESAU");
-    if (m_iDetail == 1) {
+    if (m_iDetail == 1 && PlayFieldInt(kChampEcransTest) <= 0) {
         PrintLabelChoice(137, 52190, ChargeStatePhrase);
         PrintLabelValue(138, 135946);
         PrintLabelValue(kChampCodeTesteur, 140627);
@@ -1974,6 +1979,14 @@ void CTracePrinter::PrintTestBatterie() {
 }
 
 void CTracePrinter::PrintPVNTestBatterie() {
+    // Its screens recorded after it, the test prints its name and the vehicle's age that the OPR
+    // number gave (the report's page shows it under the same words).
+    if (PlayFieldInt(kChampEcransTest) > 0) {
+        AddMarkupHeading("@P139282-THESAU");
+        if (m_iDetail == 1) PrintLabelValue(139, 83714);
+        AddSeparator();
+        return;
+    }
     AddMarkupHeading("@P48365-THESAU@T : @P139282-THESAU");
     if (m_iDetail == 1) {
         PrintLabelValues({{139, 83714}, {140, 135913}, {141, 135913}});
@@ -2031,10 +2044,9 @@ void CTracePrinter::PrintPVNReprise() { PrintPVNElement("@P48365-THESAU@T : @P13
 void CTracePrinter::PrintPVNReport(const std::string& p_sHeading) {
     AddMarkupHeading(p_sHeading);
     if (m_iDetail == 1) {
+        // The report's page; its XML file, which no screen shows, is left out.
         const std::string l_sHtml = ExpandShared("@P108946-THESAU@\\*@THTML");
-        const std::string l_sXml = ExpandShared("@P108946-THESAU@\\*@TXML");
         PrintNamedValue(154, l_sHtml);
-        PrintNamedValue(155, l_sXml);
         PrintKeyLine();
     }
     AddSeparator();

@@ -16,13 +16,16 @@
 #include "forms/pvn_coding.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EcransTest.h"
 #include "runtime/text.h"
 #include "tree/Contexte.h"
 #include "winlib/version.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,9 @@ enum {
 
 // The session-trace field of the OPR number typed on the identification form.
 constexpr int kChampNumeroOPR = 184;
+
+// The session-trace field of a battery test that counts the screens recorded after it.
+constexpr int kChampEcransTest = 191;
 
 // The coding result that says the maintenance indicator was reset.
 constexpr const char* kResultatRAZ = "@P103031-THESAU";
@@ -117,6 +123,24 @@ bool Confirme(const IdCard* p_pCard) {
     if (!l_pAnswer) return true;
     const int l_iKey = l_pAnswer->GetHitKey().code;
     return l_iKey != Key::_PREV && l_iKey != Key::_RESTART;
+}
+
+// The screens the battery test showed, after its own record, each as a usual cell is recorded:
+// its lines and the key that left it.
+void TraceEcransTest(CTraceManager& p_rTrace, const std::vector<pvnecrans::Ecran>& p_Ecrans) {
+    for (const pvnecrans::Ecran& l_Ecran : p_Ecrans) {
+        p_rTrace.TStore(1, 10, "DEBUT");
+        p_rTrace.TStore(2, 2, "DEBUT");
+        p_rTrace.TStore(3, 63, "0");
+        // Each line as it stood, a literal of the usual cells' lines ('$' parts them).
+        for (std::string l_sLigne : l_Ecran.lignes) {
+            std::replace(l_sLigne.begin(), l_sLigne.end(), '$', ' ');
+            p_rTrace.TStore(3, 4, "$TL$" + l_sLigne);
+        }
+        if (l_Ecran.touche != 0) p_rTrace.TStore(3, 5, l_Ecran.touche);
+        p_rTrace.TStore(2, 2, "FIN");
+        p_rTrace.TStore(1, 10, "FIN");
+    }
 }
 
 } // namespace
@@ -365,6 +389,13 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
     CFacadePVN l_oPVN;
     const auto* l_pAnswer = AnswerAs<StatusTestBatterie>(p_pCard);
     char l_sTension[64];
+    // The record ends with the count of the screens the test showed, which follow it.
+    const std::vector<pvnecrans::Ecran> l_Ecrans = pvnecrans::Prendre();
+    const auto l_Fin = [&](int p_iKind, int p_iElement) {
+        if (!l_Ecrans.empty()) m_pTrace->TStore(3, kChampEcransTest, static_cast<int>(l_Ecrans.size()));
+        TraceCardEnd(p_iKind, p_iElement);
+        TraceEcransTest(*m_pTrace, l_Ecrans);
+    };
     if (l_oPVN.getModePVN() == 0) {
         TraceCardBegin(p_pCard, 48, 127);
         // A new-vehicle answer carries no battery reading; the battery-charge report's carries the
@@ -378,7 +409,7 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
             if (!l_pAnswer->code_mesure.empty()) m_pTrace->TStore(3, 179, l_pAnswer->code_mesure);
         }
         m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
-        TraceCardEnd(48, 127);
+        l_Fin(48, 127);
         return;
     }
     TraceCardBegin(p_pCard, 49, 128);
@@ -386,7 +417,7 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
     // the report's record holds the earlier pass's values, which this screen did not show.
     if (!Confirme(p_pCard)) {
         m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
-        TraceCardEnd(49, 128);
+        l_Fin(49, 128);
         l_oPVN.setCREtatChargeBatterie();
         return;
     }
@@ -405,7 +436,7 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
     if (l_Batterie.iBRslt != -1) m_pTrace->TStore(3, 178, l_Batterie.iBRslt);
     if (!l_Batterie.sCodeMesure.empty()) m_pTrace->TStore(3, 179, l_Batterie.sCodeMesure);
     m_pTrace->TStore(3, 5, TraceKeyCode(p_pCard->answer.get()));
-    TraceCardEnd(49, 128);
+    l_Fin(49, 128);
     l_oPVN.setCREtatChargeBatterie();
 }
 

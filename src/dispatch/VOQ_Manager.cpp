@@ -221,6 +221,12 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
                 m_pTrace->TEndTrace(0);
                 g_bSessionTraceStarted = 0;
             }
+        } else if (l_pCard->request && (l_pCard->request->code == IdCard::_LANCE_PVN ||
+                                        l_pCard->request->code == IdCard::_TESTER_BATTERIE)) {
+            // A new-vehicle report opened before any vehicle type (from the welcome cell's
+            // complementary menu) is written by the same writers, though no session trace runs
+            // to take their records.
+            if (TraceTakesCard(l_pCard)) WriteCard(l_pCard);
         }
         l_pCard->traced = 1;
         if (l_bHeld) break;

@@ -29,6 +29,17 @@ void CFacadePVN::cancelTrace() {
     Gestion()->cancelTrace();
 }
 
+void CFacadePVN::nouvelleSession() {
+    Trace("nouvelleSession");
+    // Within a session the OPR number stays for a walk back to the identification form; a new
+    // session's vehicle is another one. The preparer's identity is kept in infopvn.ini.
+    CGestionPVN* l_pGestion = Gestion();
+    l_pGestion->cancelTrace();
+    l_pGestion->setInfoVehiculeEx2("", "", "");
+    l_pGestion->setInfoDivers("", "", "");
+    l_pGestion->setVehicleInternalName("");
+}
+
 void CFacadePVN::startTraceElement(int p_iId) {
     Trace("startTraceElement");
     Gestion()->startTraceElement(p_iId);

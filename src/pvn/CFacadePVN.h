@@ -18,6 +18,9 @@ public:
     void openTrace();
     void finishTrace();
     void cancelTrace();
+    // A new session starts: the report left in progress is dropped, and nothing typed or read for
+    // the earlier session's vehicle (its OPR number, date and internal name among them) reaches it.
+    void nouvelleSession();
 
     // Elements by id (the index of their tag in g_tabTagsCRPVN); silent while the mode is 0.
     void startTraceElement(int p_iId);

@@ -1,6 +1,7 @@
 #include "pvn/EvAutPVN.h"
 
 #include "phrases/phrases.h"
+#include "pvn/EcransTest.h"
 #include "runtime/debug.h"
 #include "vehicle/TesteurMidtronic.h"
 #include "win/modal_wait.h"
@@ -98,7 +99,9 @@ int CEvAutomatePVN::DisplayWindowEx(const std::string& text, const std::string& 
     }
     if (enter) window->affichageValid(1);
     window->ConfigureMessage(messageFlags & 1 ? 1 : 0, messageFlags & 2 ? 1 : 0);
-    return MontreEtAttend(window);
+    const int key = MontreEtAttend(window);
+    pvnecrans::NoterTexte(text + "\n" + second, key);
+    return key;
 }
 
 int CEvAutomatePVN::DisplayWindowList(const std::vector<std::string>& labels, const std::vector<std::string>& values) {
@@ -106,7 +109,9 @@ int CEvAutomatePVN::DisplayWindowList(const std::vector<std::string>& labels, co
     window->affichageValid(1);
     window->affichageRestart(__FILE__, __LINE__, 1, 1);
     window->ConfigureMessage(1, 0);
-    return MontreEtAttend(window);
+    const int key = MontreEtAttend(window);
+    pvnecrans::NoterListe(labels, values, key);
+    return key;
 }
 
 std::string CEvAutomatePVN::BuildTempoMessage(unsigned int seconds) {
@@ -159,6 +164,8 @@ int CEvAutomatePVN::DisplayPause(unsigned int seconds) {
     rt::win::ModalWait(how);
     Flux() << "CEvAutomatePVN::DisplayPause " << seconds << " => " << key << "\n";
     Ferme(window, life);
+    // A pause that ran out was left by no key.
+    pvnecrans::NoterTexte(text, key == T2K_KEY_ENTER ? T2K_NO_KEY : key);
     return key;
 }
 
@@ -236,5 +243,7 @@ int CEvAutomatePVN::DisplayWindowSpecific(const std::string& text, const std::st
     testeur.reset();
     ::KillTimer(nullptr, timer);
     Ferme(window, life);
+    // The wait ends on the tester's result or on a key (F4 stops it).
+    pvnecrans::NoterTexte(text + "\n" + second, key);
     return result;
 }

@@ -4,6 +4,7 @@
 #include "phrases/phrases.h"
 #include "pvn/AutPVNContact.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EcransTest.h"
 #include "pvn/EvMidMan.h"
 #include "pvn/ctracsv.h"
 #include "runtime/debug.h"
@@ -82,6 +83,7 @@ CEvTestMidtronicsAuto::~CEvTestMidtronicsAuto() = default;
 
 int CEvTestMidtronicsAuto::Execute() {
     Flux() << "CEvTestMidtronicsAuto::Execute\n";
+    pvnecrans::Commencer();
     return RunSteps([this]() -> int {
         switch (m_eEtat) {
         case eMidAuto_CouperContact:

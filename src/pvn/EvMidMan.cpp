@@ -2,6 +2,7 @@
 
 #include "forms/t2kwindow.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EcransTest.h"
 #include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
 #include "pvn/EvTestBat.h"
@@ -103,7 +104,9 @@ void CEvTestMidtronicsManuel::UpdatePrevStep(int& key) {
 
 int CEvTestMidtronicsManuel::DisplayEtatMidtronics() {
     CEvTestMidtronicsBatterie form(m_pParent, m_sTitre, m_sSSTitre);
-    return form.Execute();
+    const int key = form.Execute();
+    pvnecrans::NoterFormulaire(form, key);
+    return key;
 }
 
 int CEvTestMidtronicsManuel::DisplayEtatHydrometre() {
@@ -118,6 +121,7 @@ int CEvTestMidtronicsManuel::DisplayEtatHydrometre() {
     }
     CEvTestHydromedrieBatterie form(m_pParent, m_sTitre, m_sSSTitre);
     const int key = form.Execute();
+    pvnecrans::NoterFormulaire(form, key);
     pvn.getInfoBatterie(batterie);
     m_bFinApresHydrometre = batterie.iHydrometrie == 4 ? 0 : 1;
     return key;

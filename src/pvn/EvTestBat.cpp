@@ -2,6 +2,7 @@
 
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
+#include "pvn/EcransTest.h"
 #include "pvn/EvVBat.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
@@ -71,6 +72,7 @@ void CEvTestBatterie::UpdatePrevStep(int& key) {
 int CEvTestBatterie::DisplayMessureBatterie() {
     CEvSaisieTentionBatterie form(m_pParent, m_sTitre, m_sSSTitre);
     const int key = form.Execute();
+    pvnecrans::NoterFormulaire(form, key);
     m_fTentionBatterie = form.m_fTension;
     Flux() << "m_fTentionBatterie = " << static_cast<int>(m_fTentionBatterie) << "\n";
     return key;

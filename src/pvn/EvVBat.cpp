@@ -73,6 +73,7 @@ int CEvSaisieTentionBatterie::ValidationChamp(int) {
     std::string text = m_pSaisie->GetText();
     if (text.size() > kLongueurTexte) text.resize(kLongueurTexte);
     if (text.empty()) return 0;
+    const std::string typed = text;
     bool separateur = false;
     for (char& c : text) {
         if (c >= '0' && c <= '9') continue;
@@ -87,7 +88,10 @@ int CEvSaisieTentionBatterie::ValidationChamp(int) {
     // A lone point reads as nothing: 0.
     const auto result = std::from_chars(text.data(), text.data() + text.size(), tension);
     m_fTension = result.ec == std::errc() ? tension : 0.0f;
-    return m_fTension != 0.0f ? 1 : 0;
+    if (m_fTension == 0.0f) return 0;
+    // The line holds the voltage as it was typed.
+    m_valeurs_champs[0] = typed;
+    return 1;
 }
 
 void CEvSaisieTentionBatterie::ValidEvent() { m_bSaisieValide = ValidationChamp(0) ? 1 : 0; }

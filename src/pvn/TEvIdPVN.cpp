@@ -142,7 +142,13 @@ void TEvSaisieIdPVN::DebutLignes(int count) {
 }
 
 void TEvSaisieIdPVN::AjouteVehiculeVIN(const std::string& help, const std::string& vehicule, const std::string& vin) {
-    AddChamp(Libelle(45043, "", ' '), help, vehicule.empty() ? m_sTypeVehicule : vehicule, Masque('*', 50));
+    static_assert(static_cast<int>(ePVN_Vehicule) == static_cast<int>(eDCU_Vehicule),
+                  "the vehicle is the first line of both layouts");
+    const std::string& type = vehicule.empty() ? m_sTypeVehicule : vehicule;
+    AddChamp(Libelle(45043, "", ' '), help, type, Masque('*', 50));
+    // No vehicle type chosen (a report opened before any vehicle): the preparer types it, as the
+    // form asks for every line.
+    if (type.empty()) m_pLectureSeule[ePVN_Vehicule] = 0;
     if (!m_sVIN.empty()) {
         AddChamp(Libelle(112741, "", 0), help, vin.empty() ? m_sVIN : vin, Masque('*', 17));
     } else {
@@ -226,6 +232,40 @@ void TEvSaisieIdPVN::CreerSaisie() {
     entryform::PlaceEntry(*this, m_pSaisie, entry);
 }
 
+std::string TEvSaisieIdPVN::ValeurSaisie(int line, const std::string& text) const {
+    std::string value = text;
+    if (value.size() > static_cast<size_t>(kLongueurSaisie)) value.resize(kLongueurSaisie);
+    if (m_bDCU && line == eDCU_Kilometrage) value = CFacadePVN().getKmMilesData(value);
+    RemplacerCaractere(value, '&', '+');
+    RemplacerCaractere(value, '<', '_');
+    return value;
+}
+
+// The text typed on the current line and not yet kept (neither Enter nor a move kept it); empty
+// when there is none.
+std::string TEvSaisieIdPVN::SaisieEnCours() const {
+    const int line = GetLigneCourante();
+    if (!m_pSaisie || line < 0 || line >= m_nb_champs || IsLectureSeule(line)) return {};
+    const std::string text = m_pSaisie->GetText();
+    return text == m_sSaisie ? std::string() : text;
+}
+
+// The print holds each line as the form shows it, the current line as typed: a value typed and
+// not yet confirmed prints as Enter would keep it.
+void TEvSaisieIdPVN::PrintFormulaire() {
+    const int line = GetLigneCourante();
+    const std::string typed = SaisieEnCours();
+    if (typed.empty()) {
+        TEvFormulaire::PrintFormulaire();
+        return;
+    }
+    std::string kept = ValeurSaisie(line, typed);
+    m_valeurs_champs[line].swap(kept);
+    auto life = LifeToken();
+    TEvFormulaire::PrintFormulaire();
+    if (*life) m_valeurs_champs[line].swap(kept);
+}
+
 void TEvSaisieIdPVN::RemplacerCaractere(std::string& text, char from, char to) {
     for (char& c : text)
         if (c == from) c = to;
@@ -239,17 +279,8 @@ int TEvSaisieIdPVN::ValidationChamp(int line) {
         if (IsLectureSeule(line)) {
             result = 1;
         } else if (!text.empty()) {
-            std::string& value = m_valeurs_champs[line];
-            if (m_bDCU && line == eDCU_Kilometrage) {
-                m_sKm = text;
-                CFacadePVN pvn;
-                value = pvn.getKmMilesData(m_sKm);
-            } else {
-                value = text;
-            }
-
-            RemplacerCaractere(value, '&', '+');
-            RemplacerCaractere(value, '<', '_');
+            if (m_bDCU && line == eDCU_Kilometrage) m_sKm = text;
+            m_valeurs_champs[line] = ValeurSaisie(line, text);
             if (m_pListe) m_pListe->ValidationChamp(line);
             m_champs_modifies[line] = 1;
             result = 1;
@@ -316,10 +347,7 @@ void TEvSaisieIdPVN::OtherKeyDownEvent(UINT key, UINT, UINT) {
 // What was typed in the box stays with its line when the cursor leaves it, as Enter would keep
 // it; an emptied box leaves the line as it was.
 void TEvSaisieIdPVN::GardeSaisie() {
-    if (!m_pSaisie) return;
-    const int line = GetLigneCourante();
-    if (line < 0 || line >= m_nb_champs || IsLectureSeule(line)) return;
-    if (m_pSaisie->GetText() != m_sSaisie) ValidationChamp(line);
+    if (!SaisieEnCours().empty()) ValidationChamp(GetLigneCourante());
 }
 
 void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {

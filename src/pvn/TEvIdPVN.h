@@ -28,6 +28,7 @@ public:
     int ValidationChamp(int line) override;
     void SauvegarderChamps() override;
     void CreerSaisie() override;
+    void PrintFormulaire() override;
 
     void ToucheFonctionEvent(int key) override;
     void ValidEvent() override;
@@ -62,6 +63,9 @@ private:
     std::string FichierInfoPVN() const;
     // The same file, its folder made when missing: for writing.
     std::string FichierInfoPVNEcrit() const;
+    // The value line `line` takes from the text typed in its box, as Enter keeps it.
+    std::string ValeurSaisie(int line, const std::string& text) const;
+    std::string SaisieEnCours() const;
     // Keeps what was typed on the current line before the cursor moves.
     void GardeSaisie();
     // The project vehicles have no OPR number and no age.

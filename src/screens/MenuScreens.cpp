@@ -15,6 +15,7 @@
 #include "forms/globaldata.h"
 #include "framework/application.h"
 #include "phrases/phrases.h"
+#include "pvn/CFacadePVN.h"
 #include "runtime/fileutil.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
@@ -77,6 +78,7 @@ void ForgetTheSessionsVehicle() {
     forms->SetCalculatorFamilly("");
     forms->SetCalculatorType("");
     forms->SetMotorType("");
+    CFacadePVN().nouvelleSession();
 }
 
 } // namespace

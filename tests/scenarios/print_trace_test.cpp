@@ -189,8 +189,12 @@ TEST_F(PrintedSessionTraceTest, ThePreparationsPrintHoldsTheTypedTesterCodeAndTh
     const std::vector<std::string> lines = PrintedLines();
     const std::string all = Joined(lines);
     EXPECT_EQ(Count(lines, "Mode: Préparation du véhicule neuf"), 1u) << all;
-    EXPECT_EQ(Count(lines, "Code du test du testeur: ABCDEFG-1234567"), 1u) << all;
-    EXPECT_EQ(Count(lines, "État de charge: Batterie en bon état"), 1u) << all;
+    // The tester's code and its verdict, once, as the tester's form showed them.
+    std::vector<std::string> shown;
+    for (const std::string& line : lines)
+        shown.push_back(Trimmed(line));
+    EXPECT_EQ(Count(shown, "Code du test du testeur : ABCDEFG-1234567"), 1u) << all;
+    EXPECT_EQ(Count(shown, "Batterie en bon état"), 1u) << all;
     EXPECT_EQ(Count(lines, "Configuration du véhicule : Saisie des dommages"), 1u) << all;
     EXPECT_EQ(Count(lines, "Code dommage : AB12"), 1u) << all;
     EXPECT_EQ(LinesWithoutTheirValue(lines, kHeadings), std::vector<std::string>{}) << all;

@@ -8,6 +8,7 @@
 #include "faults/CLectureDefautsForm.h"
 #include "faults/TJDDWindow.h"
 #include "forms/dialogs.h"
+#include "forms/selection.h"
 #include "phrases/phrases.h"
 #include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
@@ -625,6 +626,104 @@ TEST_F(PvnPreparationTest, TheNextSessionsOfTheRunKeepNoneOfThePreparationsVin) 
     // The text is UTF-8 ("é" is C3 A9).
     EXPECT_NE(text.find("V\xC3\xA9hicule : DEMO BERLINE\r\nVIN : VF7DEMO0000000001\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("VF7ZKBERL00000001"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// After a preparation whose OPR number was typed, the next session of the run opens the report
+// form of the complementary menu without that number and without the prepared vehicle's VIN.
+TEST_F(PvnPreparationTest, TheNextSessionsReportFormStartsWithoutTheOprNumber) {
+    Display().SetBudget(20 * 60 * 1000, 400000);
+    ToTheDamageForm();
+    Press(VK_F3);
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    // The root menu comes back on the preparation's item; the type choice is its first.
+    Display().WaitFor("the root menu", [] { return MenuShown(); });
+    Press(VK_UP);
+    Press(VK_UP);
+    Press(VK_RETURN);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    ReadTheForm();
+    Press(VK_F1);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    ASSERT_EQ(m_Lines.size(), 6u);
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_NumeroOPR], "") << "the earlier session's OPR number";
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_VIN], "") << "the earlier session's VIN";
+    EXPECT_EQ(m_Lines[TEvSaisieIdPVN::ePVN_NomPreparateur], "DUPONT") << "the preparer is kept between sessions";
+}
+
+// The preparation's trace, printed at its end: the battery test's screens (the ignition, the
+// tester's instructions and wait, the forms typed by hand), each once with its key, under the words
+// they showed; nothing under a label no screen had.
+TEST_F(PvnPreparationTest, ThePreparationsPrintHoldsTheBatteryTestsScreens) {
+    ToTheDamageForm();
+    Type("RAYURE1");
+    Press(VK_RETURN);
+    Press(VK_F3);
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F8);
+    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed print
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    ReadMenu();
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    const std::vector<std::string> lines = PrintedJob(0, 1);
+    const std::string all = Joined(lines);
+    // Each screen once, in the order shown, followed by the key that left it.
+    const std::vector<std::string> screens = {"Coupez le contact.",
+                                              "La position du contact ne peut pas être détectée",
+                                              "Branchez le testeur de batterie",
+                                              "Lancez le test sur le testeur de batterie",
+                                              "Le résultat du testeur n'a pas été reçu",
+                                              "Résultat du testeur de batterie",
+                                              "Hydromètre de la batterie",
+                                              "Allumez les feux de croisement",
+                                              "Éteignez les feux",
+                                              "Tension de la batterie (V) : 12,6",
+                                              "Mettez le contact pour la suite de la préparation",
+                                              "Remettez le contact.",
+                                              "La position du contact ne peut pas être détectée"};
+    size_t at = 0;
+    for (const std::string& screen : screens) {
+        while (at < lines.size() && lines[at].rfind(screen, 0) != 0)
+            ++at;
+        ASSERT_LT(at, lines.size()) << screen << " missing or out of order:\n" << all;
+        ++at;
+    }
+    for (const char* once : {"Coupez le contact.", "Branchez le testeur de batterie", "Remettez le contact.",
+                             "Tension de la batterie (V) : 12,6"})
+        EXPECT_EQ(Starting(lines, once), 1u) << once << "\n" << all;
+    EXPECT_EQ(Starting(lines, "La position du contact ne peut pas être détectée"), 2u) << all;
+    // The keys that left the ignition's prompts.
+    for (const char* prompt : {"Coupez le contact.", "Remettez le contact."}) {
+        const auto it = std::find(lines.begin(), lines.end(), prompt);
+        ASSERT_NE(it, lines.end()) << prompt;
+        ASSERT_NE(it + 1, lines.end());
+        EXPECT_EQ(*(it + 1), "Touche: Valider.") << prompt << "\n" << all;
+    }
+    for (const char* unseen : {"Configuration du véhicule : Test de la batterie", "Code du test du testeur",
+                               "Valeur du pèse-acide", "État de charge", "Fichier XML"})
+        EXPECT_EQ(all.find(unseen), std::string::npos) << unseen << "\n" << all;
 }
 
 } // namespace

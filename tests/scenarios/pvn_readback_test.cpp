@@ -127,33 +127,33 @@ TEST_F(PvnReadBackTest, ThePrintedTraceReadsBackWhatWasTypedAndMeasuredAndNothin
              // the preparer's block under its own heading, with the OPR number typed
              "|Configuration du véhicule : Identification|",
              "|Numéro VIN: VF7ZKBERL00000001|Numéro OPR: 18000|Nom: MARTIN|Prénom: Paul|",
-             // the battery: the age from the OPR number, the tester's verdict in words and the
-             // code of its test
-             "|Configuration du véhicule : Test de la batterie|Âge du véhicule en jours: 300|"
-             "État de charge: Batterie en bon état|Code du test du testeur: A1B2C3D-4E5F6G7|Touche: ",
-             // the report: the XML that stays, no page that was only shown
-             "|Fichier XML : ",
+             // the battery: the age from the OPR number, then the tester's verdict and the code of
+             // its test on the screen that showed them, under its words
+             "|Test de la batterie|Âge du véhicule en jours: 300|",
+             "|Résultat du test de la batterie |État de la batterie : Batterie en bon état "
+             "|Code du test : A1B2C3D-4E5F6G7 |Touche: Valider.|",
+             // the report's end: its key, and no file that no screen named
+             "|Configuration du véhicule : Arrêt|Touche: Valider.|",
              // F5 named as its key bar names it
              "|Touche: Compléments.|",
          })
         EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
     for (const char* absent : {
              "Identification du calculateur", // no ECU in the preparer's block
-             "Tension de la batterie",         // no voltage was measured
-             "Valeur du pèse-acide",           // no hydrometer was read
-             "État de charge: 2",              // a code, not a verdict
-             "Télécopie",                      // the workshop's file holds no such text
-             "Saisie : |",                     // nobody typed a DAM
-             "Interlocuteur : |",              // nobody typed a contact
-             "Fichier HTML",                   // the page was deleted once shown
-             "Arbre",                          // a file is not a tree
-             "Touche: Aide.",                  // F5 is not the help key
+             "Tension de la batterie",        // no voltage was measured
+             "Valeur du pèse-acide",          // no hydrometer was read
+             "État de charge: 2",             // a code, not a verdict
+             "Télécopie",                     // the workshop's file holds no such text
+             "Saisie : |",                    // nobody typed a DAM
+             "Interlocuteur : |",             // nobody typed a contact
+             "Fichier HTML",                  // the page was deleted once shown
+             "Fichier XML",                   // no screen named the report's file
+             "État de charge",                // no screen had that label
+             "Code du test du testeur",       // the tester's screen says "Code du test"
+             "Arbre",                         // a file is not a tree
+             "Touche: Aide.",                 // F5 is not the help key
          })
         EXPECT_EQ(printed.find(absent), std::string::npos) << absent << "\n" << printed;
-    // The XML named is the report kept.
-    std::smatch xml;
-    ASSERT_TRUE(std::regex_search(printed, xml, std::regex("\\|Fichier XML : ([^|]*)\\|"))) << printed;
-    EXPECT_TRUE(rt::FileExists(xml[1].str())) << xml[1].str();
 }
 
 // The battery-charge report made after the preparation, from the complementary menu: its file

@@ -109,6 +109,81 @@ TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
         EXPECT_NE(printed[i].find(vins[i]), std::string::npos) << "print " << i << ":\n" << printed[i];
 }
 
+// A line typed and not yet confirmed prints as typed: the OPR number typed, F8 before Enter, then
+// F8 again once Enter kept it.
+TEST_F(PvnReportTest, TheFormPrintsALineTypedAndNotYetConfirmed) {
+    ToComplementaryItem(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
+    Type("VF7DEMO0000000002");
+    for (int i = 0; i < 4; ++i)
+        Press(VK_RETURN);
+    Type("18000");
+    Press(VK_F8);
+    Press(VK_RETURN);
+    Press(VK_F8);
+    Press(VK_RETURN);
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    for (size_t job = 0; job < 2; ++job) {
+        const std::vector<std::string> form = PrintedJob(job, 2);
+        std::vector<std::string> opr;
+        for (const std::string& line : form)
+            if (line.rfind("Numéro OPR", 0) == 0) opr.push_back(line);
+        EXPECT_EQ(opr, std::vector<std::string>{"Numéro OPR* : 18000"}) << "print " << job << ":\n" << Joined(form);
+        EXPECT_EQ(Starting(form, "Numéro VIN : VF7DEMO0000000002"), 1u) << Joined(form);
+    }
+}
+
+// The report opened from the complementary menu before any vehicle type was chosen: the form asks
+// for the type, and its line takes it.
+TEST_F(PvnReportTest, TheFormTakesTheTypeWhenNoneWasChosen) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    ChooseInMenu(9);
+    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    int line = -1, readOnly = -1;
+    WhenOnTop<TEvSaisieIdPVN>([&](TEvSaisieIdPVN& form) {
+        line = form.GetLigneCourante();
+        readOnly = form.IsLectureSeule(TEvSaisieIdPVN::ePVN_Vehicule);
+    });
+    Type("DEMO BERLINE");
+    Press(VK_RETURN);
+    Type("VF7DEMO0000000002");
+    for (int i = 0; i < 4; ++i)
+        Press(VK_RETURN);
+    Type("12000");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Press(VK_RETURN);
+    std::vector<std::string> reports;
+    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN& list) {
+        for (int i = 0; i < list.Get_nb_item(); ++i)
+            reports.push_back(list.GetItem(i));
+    });
+    Press(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    EXPECT_EQ(line, TEvSaisieIdPVN::ePVN_Vehicule) << "the form starts on the type it lacks";
+    EXPECT_EQ(readOnly, 0) << "the type is typed";
+    EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_NE(reports[0].find("DEMO BERLINE - VF7DEMO0000000002"), std::string::npos)
+        << ::testing::PrintToString(reports) << ::testing::PrintToString(rt::ListFolder("CR\\PVN\\"));
+}
+
 TEST_F(PvnReportTest, TheArrowsAndThePageKeysMoveTheReportPage) {
     ToTheReportPage();
     size_t before = 0;

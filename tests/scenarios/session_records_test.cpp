@@ -334,27 +334,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "|Ville : Valmont-sur-Lys|Contact : Paul Renaud|E-mail : atelier@garage-tilleuls.example|",
                    "|Téléphone : 03 00 00 12 34|Fax : 03 00 00 12 35|Pays : FR|Langue : FR|"},
                   {"Adresse : Garage", "Ville : Paul", "Télécopie", "Saisie : \n|"}},
-        // Measured by hand: the hydrometer that cannot decide (its light colour), the voltage typed,
-        // which rated the battery; the age from the OPR number 12000 (days since 8 November 1976)
-        // on 5 January 2026.
+        // Measured by hand: the hydrometer that cannot decide (its light colour), the voltage typed;
+        // the age from the OPR number 12000 (days since 8 November 1976) on 5 January 2026. Each
+        // value under the words of the screen that took it, none under a label no screen had.
         PrintCase{"Battery",
                   &PrintedTraceTest::Battery,
-                  {"|Âge du véhicule en jours: 5955|Valeur du pèse-acide: Couleur claire ou jaune|"
-                   "État de charge: Batterie en bon état|Tension de la batterie: 12.600000|"},
-                  {"Date de la batterie", "Résultat du testeur"}},
-        // The tester's result "Batterie en bon état": a good charge state, nothing measured by
-        // hand, so no hydrometer and no voltage; then the customer's form, whose answers head the
-        // print in words under their own labels, without the names and the warranty date nobody
-        // typed.
+                  {"|Test de la batterie|Âge du véhicule en jours: 5955|",
+                   "|Hydromètre de la batterie |Quelle couleur montre l'hydromètre ? |Couleur claire ou jaune "
+                   "|Touche: Valider.|",
+                   "|Mesurez la tension de la batterie avec un voltmètre |Tension de la batterie (V) : 12,6 "
+                   "|Touche: Valider.|"},
+                  {"Date de la batterie", "Code du test", "Valeur du pèse-acide", "État de charge",
+                   "Configuration du véhicule : Test de la batterie", "12.600000"}},
+        // The tester's result "Batterie en bon état", on the screen that showed it: nothing measured
+        // by hand, so no hydrometer and no voltage; then the customer's form, whose answers head
+        // the print in words under their own labels, without the names and the warranty date
+        // nobody typed.
         PrintCase{"Customer",
                   &PrintedTraceTest::Customer,
-                  {"|Âge du véhicule en jours: 5955|État de charge: Batterie en bon état|",
+                  {"|Test de la batterie|Âge du véhicule en jours: 5955|",
+                   "|Résultat du test de la batterie |État de la batterie : Batterie en bon état "
+                   "|Code du test : A1B2C3D-4E5F6G7 |Touche: Valider.|",
                    "Client|Intervention de sécurité : Non|Véhicule en panne : Non|Constatation : Bruit moteur|"
                    "Cause diagnostiquée : Capteur regime|Remède apporté : Remplacement du capteur|"
                    "Résultat : Réparé|Remarque : RAS|"},
-                  {"Date de la batterie", "Résultat du testeur", "Cause diagnostiquée : Bruit moteur",
-                   "Remède : Capteur regime", "Valeur du pèse-acide", "Tension de la batterie", "Interlocuteur",
-                   "Début de garantie", "31121900", "Intervention de sécurité : 0"}}),
+                  {"Date de la batterie", "Résultat du testeur", "État de charge", "Code du test du testeur",
+                   "Cause diagnostiquée : Bruit moteur", "Remède : Capteur regime", "Valeur du pèse-acide",
+                   "Tension de la batterie", "Interlocuteur", "Début de garantie", "31121900",
+                   "Intervention de sécurité : 0"}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
 
 // The faults printed from their list (F8): the date, then the vehicle chosen on the road, its VIN

@@ -302,14 +302,20 @@ TEST_F(TraceKeepsTest, TheBatteryReportsStateAndTesterCodeArePrinted) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    const std::vector<std::string> lines = PrintedLines();
+    std::vector<std::string> lines;
+    for (const std::string& line : PrintedLines())
+        lines.push_back(Trimmed(line));
     const std::string all = Joined(lines);
     const auto test = std::find(lines.begin(), lines.end(), "Test de la batterie");
     ASSERT_NE(test, lines.end()) << all;
-    const std::vector<std::string> after(test + 1, std::min(test + 4, lines.end()));
-    EXPECT_EQ(after, (std::vector<std::string>{"État de charge: Batterie en bon état",
-                                               "Code du test du testeur: ABCDEFG-1234567", "Touche: Valider."}))
+    // The tester's form as it was left, under its own words.
+    const auto form = std::find(test, lines.end(), "Résultat du testeur de batterie");
+    ASSERT_NE(form, lines.end()) << all;
+    const std::vector<std::string> after(form + 1, std::min(form + 4, lines.end()));
+    EXPECT_EQ(after, (std::vector<std::string>{"Code du test du testeur : ABCDEFG-1234567", "Batterie en bon état",
+                                               "Touche: Valider."}))
         << all;
+    EXPECT_EQ(all.find("État de charge"), std::string::npos) << "no screen had that label\n" << all;
 }
 
 // The preparation stepped back from the damage form with F1: the battery test's first screen and
@@ -339,14 +345,16 @@ TEST_F(TraceKeepsTest, ThePreparationSteppedBackPrintsOnlyWhatWasShown) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    const std::vector<std::string> lines = PrintedLines();
+    std::vector<std::string> lines;
+    for (const std::string& line : PrintedLines())
+        lines.push_back(Trimmed(line));
     const std::string all = Joined(lines);
     auto count = [&lines](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
     EXPECT_EQ(count("Mode: Préparation du véhicule neuf"), 1) << all;
-    EXPECT_EQ(count("Code du test du testeur: ABCDEFG-1234567"), 1) << all;
-    EXPECT_EQ(count("État de charge: Batterie en bon état"), 1) << all;
-    // The battery test stepped back through: its heading, then its key and nothing else.
-    const std::string heading = "Configuration du véhicule : Test de la batterie";
+    EXPECT_EQ(count("Code du test du testeur : ABCDEFG-1234567"), 1) << all;
+    EXPECT_EQ(count("Batterie en bon état"), 1) << all;
+    // The battery test stepped back through: its heading, then its one screen, left with F1.
+    const std::string heading = "Test de la batterie";
     std::vector<std::vector<std::string>> blocks;
     for (auto at = std::find(lines.begin(), lines.end(), heading); at != lines.end();
          at = std::find(at + 1, lines.end(), heading)) {
@@ -357,6 +365,11 @@ TEST_F(TraceKeepsTest, ThePreparationSteppedBackPrintsOnlyWhatWasShown) {
     }
     ASSERT_EQ(blocks.size(), 2u) << all;
     EXPECT_EQ(blocks[1], std::vector<std::string>{}) << all;
+    const auto second = std::find(std::find(lines.begin(), lines.end(), heading) + 1, lines.end(), heading);
+    ASSERT_GT(lines.end() - second, 4) << all;
+    EXPECT_EQ(std::vector<std::string>(second + 2, second + 4),
+              (std::vector<std::string>{"Coupez le contact.", "Touche: Retour à l'écran précédent."}))
+        << all;
 }
 
 } // namespace

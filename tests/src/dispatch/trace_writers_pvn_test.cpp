@@ -10,6 +10,7 @@
 #include "cards/VehicleRequests.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "pvn/EcransTest.h"
 #include "support/databases.h"
 #include "trace_writers.h"
 #include "tree/Contexte.h"
@@ -323,6 +324,38 @@ TEST_F(PVNWritersTest, BatteryOutsideAndInsideAReport) {
     card = PVNCard("test_batterie");
     Write(card.get());
     EXPECT_EQ(Records(), Block(49, 128, {R(3, 139, "300"), R(3, 137, "2"), R(3, 5, "3")}, 2, true));
+}
+
+// The screens the battery test showed follow its record, each as a usual cell with its lines and
+// the key that left it (none for a wait that ended on its own); the record counts them.
+TEST_F(PVNWritersTest, TheBatteryTestsScreensFollowItsRecord) {
+    pvn->mode = 1;
+    pvn->setModePVN(1);
+    pvnecrans::Commencer();
+    pvnecrans::NoterTexte("Coupez le contact.\n", 13);
+    pvnecrans::NoterTexte("Lancez le test.\n\nLe résultat est attendu.", 115);
+    pvnecrans::NoterListe({"Résultat", "\n", "Code du test"}, {"", "", "ABC"}, 13);
+    auto card = PVNCard("test_batterie");
+    Write(card.get());
+    std::vector<TraceRecord> expected = Block(49, 128, {R(3, 5, "3"), R(3, 191, "3")}, 2, true);
+    const auto screen = [](const std::vector<std::string>& lines, const char* key) {
+        std::vector<TraceRecord> out = {R(1, 10, "DEBUT"), R(2, 2, "DEBUT"), R(3, 63, "0")};
+        for (const std::string& line : lines)
+            out.push_back(R(3, 4, "$TL$" + line));
+        if (key) out.push_back(R(3, 5, key));
+        out.push_back(R(2, 2, "FIN"));
+        out.push_back(R(1, 10, "FIN"));
+        return out;
+    };
+    for (const auto& block :
+         {screen({"Coupez le contact."}, "7"), screen({"Lancez le test.", "Le résultat est attendu."}, nullptr),
+          screen({"Résultat", "Code du test : ABC"}, "7")})
+        expected.insert(expected.end(), block.begin(), block.end());
+    EXPECT_EQ(Records(), expected);
+    // Taken once: the next test starts on its own screens.
+    card = PVNCard("test_batterie");
+    Write(card.get());
+    EXPECT_EQ(Records(), Block(49, 128, {R(3, 5, "3")}, 2, true));
 }
 
 TEST_F(PVNWritersTest, NewVehicleGlobalTest) {
