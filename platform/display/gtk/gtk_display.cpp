@@ -341,12 +341,12 @@ void GtkDisplay::Impl::PaintMenuCells(cairo_t* cr, const std::vector<rt::win::Me
             cairo_fill(cr);
             continue;
         }
-        if (cell.open) {
+        if (cell.open || cell.hot) {
             SetSourceColor(cr, kMenuOpenColor);
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
             cairo_fill(cr);
         }
-        uint32_t color = cell.open ? 0x00FFFFFF : kMenuTextColor;
+        uint32_t color = cell.open || cell.hot ? 0x00FFFFFF : kMenuTextColor;
         DrawText(cr, r.left + 8, r.top + (r.bottom - r.top - font.height) / 2 - 1, rt::win::MenuTextShown(cell.text),
                  font, color);
     }
