@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,9 +137,6 @@ constexpr size_t kFoldWidth = 78;
 constexpr size_t kEncodedLineWidth = 76;
 constexpr size_t kEncodedWordFrame = 12;
 
-// The bytes an encoded word may carry on a line that already holds `lead` characters.
-size_t EncodedWordBytes(size_t lead) { return (kEncodedLineWidth - lead - kEncodedWordFrame) / 4 * 3; }
-
 // Folds "Name: value" at the spaces of the value, before `kFoldWidth` characters where the words
 // allow it; continuation lines start with the space they were folded at.
 std::string Fold(const std::string& name, const std::string& value) {
@@ -169,30 +168,116 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
-// RFC 2047 encoded words of whole UTF-8 characters, the first on a line that already holds
-// `lead` characters, each of the others on a line of its own after the folding space.
-std::vector<std::string> EncodedWords(const std::string& utf8, size_t lead) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < utf8.size()) {
-        const size_t room = EncodedWordBytes(words.empty() ? lead : 1);
-        size_t end = i;
-        while (end < utf8.size()) {
-            const size_t next = end + Utf8Length(static_cast<unsigned char>(utf8[end]));
-            if (next - i > room) break;
-            end = next;
-        }
-        // A word takes one character at least, however little room it has.
-        if (end == i) end = i + Utf8Length(static_cast<unsigned char>(utf8[i]));
-        end = std::min(end, utf8.size());
-        words.push_back("=?UTF-8?B?" + Base64(utf8.substr(i, end - i)) + "?=");
-        i = end;
+// The most bytes an encoded word of `room` characters carries.
+size_t EncodedWordBytes(size_t room) { return room < kEncodedWordFrame + 4 ? 0 : (room - kEncodedWordFrame) / 4 * 3; }
+
+std::string EncodedWord(const std::string& utf8) { return "=?UTF-8?B?" + Base64(utf8) + "?="; }
+
+// A header line being written item by item (words, encoded words), each after a space, on lines
+// of at most `kEncodedLineWidth` characters where the items allow it; a continuation line starts
+// with the space it was folded at.
+class HeaderText {
+public:
+    // `start`: the line so far; `spaceFirst`: whether the first item takes a space before it.
+    HeaderText(std::string start, bool spaceFirst)
+        : m_Out(std::move(start)), m_Line(m_Out.size()), m_bSpace(spaceFirst) {}
+    // The characters left on this line for the next item.
+    size_t Room() const { return kEncodedLineWidth - std::min(kEncodedLineWidth, m_Line + (m_bSpace ? 1 : 0)); }
+    // Whether a fold would give the next item more room.
+    bool CanFold() const { return m_bSpace && m_Line > 0; }
+    void Fold() {
+        m_Out += "\r\n";
+        m_Line = 0;
     }
-    return words;
+    void Put(const std::string& item) {
+        if (m_bSpace) m_Out += ' ';
+        m_Out += item;
+        m_Line += item.size() + (m_bSpace ? 1 : 0);
+        m_bSpace = true;
+    }
+    // Puts an item, on the next line when it does not fit on this one.
+    void PutFolding(const std::string& item) {
+        if (item.size() > Room() && CanFold()) Fold();
+        Put(item);
+    }
+    // Words in encoded words. Each holds whole words where they fit, with the space after its
+    // last word when a word follows (the space between two encoded words is no text of the
+    // header); a word longer than a line's encoded word is cut between its characters.
+    void PutEncoded(std::vector<std::string> words) {
+        size_t i = 0;
+        while (i < words.size()) {
+            size_t end = i;
+            auto take = [&] {
+                size_t bytes = 0;
+                end = i;
+                while (end < words.size()) {
+                    const size_t more = bytes + words[end].size() + (end + 1 < words.size() ? 1 : 0);
+                    if (more > EncodedWordBytes(Room())) break;
+                    bytes = more;
+                    ++end;
+                }
+            };
+            take();
+            if (end == i && CanFold()) {
+                Fold();
+                take();
+            }
+            if (end == i) {
+                // One word longer than a line holds: its first characters that fit, one at least.
+                const std::string& word = words[i];
+                const size_t most = EncodedWordBytes(Room());
+                size_t cut = 0;
+                while (cut < word.size()) {
+                    const size_t next = cut + Utf8Length(static_cast<unsigned char>(word[cut]));
+                    if (next > most && cut > 0) break;
+                    cut = std::min(next, word.size());
+                }
+                Put(EncodedWord(word.substr(0, cut)));
+                words[i].erase(0, cut);
+                if (words[i].empty()) ++i;
+                continue;
+            }
+            std::string chunk;
+            for (size_t k = i; k < end; ++k)
+                chunk += words[k] + (k + 1 < words.size() ? " " : "");
+            Put(EncodedWord(chunk));
+            i = end;
+        }
+    }
+    const std::string& Text() const { return m_Out; }
+
+private:
+    std::string m_Out;
+    size_t m_Line;
+    bool m_bSpace;
+};
+
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(' ', start);
+        words.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return words;
+        start = end + 1;
+    }
+}
+
+// Whether a word of a text goes in an encoded word: letters outside ASCII, control characters,
+// what would read as an encoded word, and in a name (`phrase`) the marks of the address syntax
+// or nothing (a second space).
+bool NeedsEncoding(const std::string& word, bool phrase) {
+    if (word.find("=?") != std::string::npos || word.size() > kEncodedLineWidth - 2) return true;
+    if (phrase && word.empty()) return true;
+    for (unsigned char c : word) {
+        if (c >= 0x80 || c < 0x20 || c == 0x7F) return true;
+        if (phrase && std::strchr("()<>[]:;@\\,.\"", c)) return true;
+    }
+    return false;
 }
 
 // A header text: plain when it is ASCII and folds at its spaces, otherwise RFC 2047 encoded
-// words of whole UTF-8 characters, one a line.
+// words of whole words, folded at the spaces.
 std::string HeaderLine(const std::string& name, const std::string& cp1252) {
     const std::string utf8 = OneLine(rt::Cp1252ToUtf8(cp1252));
     bool plain = utf8.find("=?") == std::string::npos;
@@ -203,17 +288,16 @@ std::string HeaderLine(const std::string& name, const std::string& cp1252) {
         if (word > kFoldWidth - name.size() - 3) plain = false;
     }
     if (plain) return Fold(name, utf8);
-    // The first word follows "Name: ".
-    const std::vector<std::string> words = EncodedWords(utf8, name.size() + 2);
-    std::string out = name + ":";
-    for (size_t w = 0; w < words.size(); ++w)
-        out += (w == 0 ? " " : "\r\n ") + words[w];
-    return out;
+    HeaderText text(name + ":", true);
+    text.PutEncoded(WordsOf(utf8));
+    return text.Text();
 }
 
 // The "From:" line of a sender "a@b" or "Name <a@b>" (the name may be quoted), in ASCII: a name
 // of plain words as it is, one with marks of the address syntax quoted, one with letters outside
-// ASCII in encoded words, folded before the address when the line would be too long.
+// ASCII in encoded words, folded before the address when the line would be too long. In such a
+// name the words that can stay plain do: a reader of names may keep the space between two encoded
+// words that it should leave out, so they stand between the encoded ones where the name has them.
 std::string FromLine(const std::string& from) {
     const size_t open = from.find('<');
     if (open == std::string::npos) return "From: " + from;
@@ -237,25 +321,33 @@ std::string FromLine(const std::string& from) {
         if (c >= 0x80 || c < 0x20 || c == 0x7F) ascii = false;
         if (std::strchr("()<>[]:;@\\,.\"", c)) special = true;
     }
-    std::string out = "From: ";
-    if (ascii && !special) {
-        out += utf8;
-    } else if (ascii) {
-        out += '"';
-        for (char c : utf8) {
-            if (c == '"' || c == '\\') out += '\\';
-            out += c;
+    if (ascii) {
+        std::string out = "From: ";
+        if (!special) {
+            out += utf8;
+        } else {
+            out += '"';
+            for (char c : utf8) {
+                if (c == '"' || c == '\\') out += '\\';
+                out += c;
+            }
+            out += '"';
         }
-        out += '"';
-    } else {
-        const std::vector<std::string> words = EncodedWords(utf8, out.size());
-        for (size_t w = 0; w < words.size(); ++w)
-            out += (w == 0 ? "" : "\r\n ") + words[w];
+        return out + (out.size() + 1 + address.size() > kFoldWidth ? "\r\n " : " ") + address;
     }
-    const size_t lineStart = out.rfind("\r\n");
-    const size_t lineLength = out.size() - (lineStart == std::string::npos ? 0 : lineStart + 2);
-    const size_t width = ascii ? kFoldWidth : kEncodedLineWidth;
-    return out + (lineLength + 1 + address.size() > width ? "\r\n " : " ") + address;
+    HeaderText text("From: ", false);
+    std::vector<std::string> run;
+    for (const std::string& word : WordsOf(OneLine(utf8))) {
+        if (NeedsEncoding(word, true)) {
+            run.push_back(word);
+            continue;
+        }
+        if (!run.empty()) text.PutEncoded(std::exchange(run, {}));
+        text.PutFolding(word);
+    }
+    if (!run.empty()) text.PutEncoded(run);
+    text.PutFolding(address);
+    return text.Text();
 }
 
 // An address list, folded between its addresses.

@@ -4,7 +4,9 @@
 #include "runtime/text.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +26,50 @@ SetupCache& Cache() {
 
 bool g_foldersLoaded = false;
 
+// Whether the bytes are UTF-8 throughout (shortest forms, no surrogates, nothing past U+10FFFF).
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t more = 0;
+        unsigned least = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + more >= s.size()) return false;
+        unsigned code = c & (0x3F >> more);
+        for (size_t k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// The setup as the program's texts hold it (Windows-1252): a file written in UTF-8 (as the editors
+// of Linux write it, a byte-order mark first or not) is converted, any other is taken as it is.
+std::string AsProgramText(std::string content) {
+    if (!IsUtf8(content)) return content;
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
+    return rt::Utf8ToCp1252(content);
+}
+
 void EnsureLoaded() {
     SetupCache& c = Cache();
     const std::string root = rt::InstallRoot();
@@ -41,6 +87,7 @@ void EnsureLoaded() {
     c.mtime = st.st_mtim;
     std::string content;
     if (!exists || !rt::ReadWholeFile(rt::kSetupFileName, content)) return;
+    content = AsProgramText(std::move(content));
     size_t pos = 0;
     while (pos < content.size()) {
         size_t end = content.find('\n', pos);

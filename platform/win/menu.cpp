@@ -72,10 +72,190 @@ bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && 
 
 void Changed() { ++S().menuSerial; }
 
+// The letter marked by '&' in a menu text, in capitals (0 without one).
+UINT MarkedLetter(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i + 1]);
+        return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    }
+    return 0;
+}
+
+bool Selectable(const MenuItemRec& item) { return (item.flags & MF_SEPARATOR) == 0; }
+
+// The next item that can be chosen from `from` on (backwards when `step` is -1), round the list;
+// -1 when there is none.
+int NextSelectable(const MenuRec& menu, int from, int step) {
+    const int n = static_cast<int>(menu.items.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = ((from + step * k) % n + n) % n;
+        if (Selectable(menu.items[static_cast<size_t>(i)])) return i;
+    }
+    return -1;
+}
+
+// The top-level window the keys go to, when it shows a menu bar and takes input.
+HWND BarWindow() {
+    HWND w = rt::win::KeyTarget();
+    while (w && (GetWindowLongA(w, GWL_STYLE) & static_cast<LONG>(WS_CHILD)))
+        w = GetParent(w);
+    auto r = w ? FindRec(w) : nullptr;
+    return r && r->menu && FindMenu(r->menu) && IsWindowEnabled(w) ? w : nullptr;
+}
+
+// Opens the list of a popup from the last open list (or from the bar), the keyboard on its first item.
+void OpenPopup(HWND owner, HMENU popup, int pos) {
+    State& s = S();
+    s.menuOwner = owner;
+    s.menuChain.emplace_back(popup, pos);
+    MenuRec* m = FindMenu(popup);
+    s.menuHot = m ? NextSelectable(*m, 0, 1) : -1;
+    Changed();
+    PostMessageA(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), static_cast<LPARAM>(pos));
+}
+
+// Carries out an item of a menu: a popup opens its list, a command closes the lists and goes to
+// the bar's window.
+void Choose(HWND owner, const MenuItemRec& item, int pos) {
+    if (item.popup) {
+        OpenPopup(owner, item.popup, pos);
+        return;
+    }
+    rt::win::CloseMenus();
+    PostMessageA(owner, WM_COMMAND, item.id, 0);
+}
+
+// Opens the bar's title at that position, or the next one that can be chosen in that direction.
+void OpenTitle(HWND bar, int pos, int step) {
+    auto r = FindRec(bar);
+    MenuRec* m = r ? FindMenu(r->menu) : nullptr;
+    rt::win::CloseMenus();
+    if (!m) return;
+    const int at = NextSelectable(*m, pos, step);
+    if (at >= 0) Choose(bar, m->items[static_cast<size_t>(at)], at);
+}
+
+// The bar's title that holds the open lists.
+int OpenTitlePosition() { return S().menuChain.empty() ? -1 : S().menuChain.front().second; }
+
+// A key pressed while the lists are open.
+void KeyInLists(UINT vk) {
+    State& s = S();
+    const HWND owner = s.menuOwner;
+    MenuRec* m = FindMenu(s.menuChain.back().first);
+    if (!m) {
+        rt::win::CloseMenus();
+        return;
+    }
+    const int n = static_cast<int>(m->items.size());
+    const bool hotValid = s.menuHot >= 0 && s.menuHot < n;
+    switch (vk) {
+    case VK_ESCAPE:
+    case VK_F10:
+        rt::win::CloseMenus();
+        return;
+    case VK_DOWN:
+    case VK_UP: {
+        const int step = vk == VK_DOWN ? 1 : -1;
+        const int at = NextSelectable(*m, hotValid ? s.menuHot + step : (step > 0 ? 0 : n - 1), step);
+        if (at != s.menuHot) {
+            s.menuHot = at;
+            Changed();
+        }
+        return;
+    }
+    case VK_RIGHT:
+        if (hotValid && m->items[static_cast<size_t>(s.menuHot)].popup) {
+            Choose(owner, m->items[static_cast<size_t>(s.menuHot)], s.menuHot);
+            return;
+        }
+        OpenTitle(owner, OpenTitlePosition() + 1, 1);
+        return;
+    case VK_LEFT:
+        if (s.menuChain.size() > 1) {
+            s.menuHot = s.menuChain.back().second;
+            s.menuChain.pop_back();
+            Changed();
+            return;
+        }
+        OpenTitle(owner, OpenTitlePosition() - 1, -1);
+        return;
+    case VK_RETURN:
+        if (hotValid) Choose(owner, m->items[static_cast<size_t>(s.menuHot)], s.menuHot);
+        return;
+    default:
+        for (int i = 0; i < n; ++i) {
+            const MenuItemRec& item = m->items[static_cast<size_t>(i)];
+            if (Selectable(item) && MarkedLetter(item.text) == vk) {
+                Choose(owner, item, i);
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 
 namespace rt::win::detail {
 bool MenusOpen() { return !S().menuChain.empty(); }
+
+bool MenuKey(UINT vk, bool down, bool act) {
+    State& s = S();
+    auto& held = s.menuKeysDown;
+    const bool wasDown = std::find(held.begin(), held.end(), vk) != held.end();
+    if (!down) {
+        if (!wasDown) return false;
+        if (!act) return true;
+        held.erase(std::find(held.begin(), held.end(), vk));
+        // Alt alone: the bar's first list, or the lists closed.
+        if (vk == VK_MENU && s.menuAltAlone) {
+            s.menuAltAlone = false;
+            if (!s.menuChain.empty())
+                CloseMenus();
+            else if (HWND bar = BarWindow())
+                OpenTitle(bar, 0, 1);
+        }
+        return true;
+    }
+    if (!s.menuChain.empty() && !IsWindow(s.menuOwner)) {
+        if (!act) return true;
+        CloseMenus();
+    }
+    const bool open = !s.menuChain.empty();
+    const bool altHeld = std::find(held.begin(), held.end(), VK_MENU) != held.end();
+    const HWND bar = open ? s.menuOwner : BarWindow();
+    // Alt belongs to the menus alone: no window takes it.
+    if (!open && vk != VK_MENU && (!bar || (!altHeld && vk != VK_F10))) return false;
+    if (!act) return true;
+    if (!wasDown) held.push_back(vk);
+    if (vk == VK_MENU) {
+        s.menuAltAlone = !wasDown || s.menuAltAlone;
+        return true;
+    }
+    s.menuAltAlone = false;
+    if (open) {
+        KeyInLists(vk);
+        return true;
+    }
+    if (vk == VK_F10) {
+        OpenTitle(bar, 0, 1);
+        return true;
+    }
+    // Alt with the marked letter of a title.
+    auto r = FindRec(bar);
+    MenuRec* m = r ? FindMenu(r->menu) : nullptr;
+    for (size_t i = 0; m && i < m->items.size(); ++i)
+        if (Selectable(m->items[i]) && MarkedLetter(m->items[i].text) == vk) {
+            OpenTitle(bar, static_cast<int>(i), 1);
+            break;
+        }
+    return true;
+}
 } // namespace rt::win::detail
 
 HMENU CreateMenu() { return NewMenu(); }
@@ -222,6 +402,9 @@ std::vector<MenuList> OpenMenuLists() {
         if (level > 0) lists.back().cells[static_cast<size_t>(pos)].open = true;
         lists.push_back(std::move(list));
     }
+    if (!lists.empty() && lists.size() == s.menuChain.size() && s.menuHot >= 0 &&
+        s.menuHot < static_cast<int>(lists.back().cells.size()))
+        lists.back().cells[static_cast<size_t>(s.menuHot)].hot = true;
     return lists;
 }
 
@@ -230,6 +413,7 @@ void CloseMenus() {
     if (s.menuChain.empty() && !s.menuOwner) return;
     s.menuChain.clear();
     s.menuOwner = nullptr;
+    s.menuHot = -1;
     Changed();
 }
 
@@ -248,6 +432,7 @@ bool MenuClick(int x, int y) {
             if (c.popup) {
                 s.menuChain.resize(level + 1);
                 s.menuChain.emplace_back(c.popup, static_cast<int>(i));
+                s.menuHot = -1;
                 Changed();
                 PostMessageA(s.menuOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(c.popup), static_cast<LPARAM>(i));
             } else {

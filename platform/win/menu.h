@@ -41,6 +41,7 @@ struct MenuCell {
     HMENU popup = nullptr;
     bool separator = false;
     bool open = false; // a popup whose list is open
+    bool hot = false;  // the item the keyboard points at
 };
 struct MenuList {
     RECT rect{};

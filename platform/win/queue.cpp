@@ -20,23 +20,40 @@ void RemoveTimersOf(HWND hwnd) {
 
 std::string MessageName(UINT msg) {
     switch (msg) {
-    case WM_CREATE: return "WM_CREATE";
-    case WM_DESTROY: return "WM_DESTROY";
-    case WM_SIZE: return "WM_SIZE";
-    case WM_ACTIVATE: return "WM_ACTIVATE";
-    case WM_SETFOCUS: return "WM_SETFOCUS";
-    case WM_KILLFOCUS: return "WM_KILLFOCUS";
-    case WM_PAINT: return "WM_PAINT";
-    case WM_CLOSE: return "WM_CLOSE";
-    case WM_ERASEBKGND: return "WM_ERASEBKGND";
-    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
-    case WM_KEYDOWN: return "WM_KEYDOWN";
-    case WM_KEYUP: return "WM_KEYUP";
-    case WM_CHAR: return "WM_CHAR";
-    case WM_COMMAND: return "WM_COMMAND";
-    case WM_TIMER: return "WM_TIMER";
-    case WM_VSCROLL: return "WM_VSCROLL";
-    default: break;
+    case WM_CREATE:
+        return "WM_CREATE";
+    case WM_DESTROY:
+        return "WM_DESTROY";
+    case WM_SIZE:
+        return "WM_SIZE";
+    case WM_ACTIVATE:
+        return "WM_ACTIVATE";
+    case WM_SETFOCUS:
+        return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+        return "WM_KILLFOCUS";
+    case WM_PAINT:
+        return "WM_PAINT";
+    case WM_CLOSE:
+        return "WM_CLOSE";
+    case WM_ERASEBKGND:
+        return "WM_ERASEBKGND";
+    case WM_SHOWWINDOW:
+        return "WM_SHOWWINDOW";
+    case WM_KEYDOWN:
+        return "WM_KEYDOWN";
+    case WM_KEYUP:
+        return "WM_KEYUP";
+    case WM_CHAR:
+        return "WM_CHAR";
+    case WM_COMMAND:
+        return "WM_COMMAND";
+    case WM_TIMER:
+        return "WM_TIMER";
+    case WM_VSCROLL:
+        return "WM_VSCROLL";
+    default:
+        break;
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", msg);
@@ -145,13 +162,14 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
             continue;
         }
-        // Escape closes the open lists of a menu bar; the window never sees that key.
-        if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
+        // The keys of the menus (Escape closing the open lists among them): the window never
+        // sees them.
+        if (MenuKey(in.vk, in.down, false)) {
             if (!remove) break;
             s.input.pop_front();
-            s.menuEatsEscapeUp = in.down;
-            if (in.down) rt::win::CloseMenus();
-            continue;
+            MenuKey(in.vk, in.down, true);
+            // What the menus posted (a command, a list's opening) comes before the next key.
+            return Take(out, filter, low, high, remove, beforeTimer);
         }
         HWND target = rt::win::KeyTarget();
         if (!target) {
@@ -300,12 +318,18 @@ unsigned char DefaultCharOfKey(UINT vk) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 'a');
     if (vk >= '0' && vk <= '9') return static_cast<unsigned char>(vk);
     switch (vk) {
-    case VK_RETURN: return '\r';
-    case VK_SPACE: return ' ';
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 27;
-    default: return 0;
+    case VK_RETURN:
+        return '\r';
+    case VK_SPACE:
+        return ' ';
+    case VK_BACK:
+        return '\b';
+    case VK_TAB:
+        return '\t';
+    case VK_ESCAPE:
+        return 27;
+    default:
+        return 0;
     }
 }
 
@@ -314,18 +338,25 @@ UINT KeyOfChar(unsigned char ch) {
     if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
     switch (ch) {
     case '\r':
-    case '\n': return VK_RETURN;
-    case ' ': return VK_SPACE;
-    case '\b': return VK_BACK;
-    case '\t': return VK_TAB;
-    case 27: return VK_ESCAPE;
-    default: return VK_OEM_8;
+    case '\n':
+        return VK_RETURN;
+    case ' ':
+        return VK_SPACE;
+    case '\b':
+        return VK_BACK;
+    case '\t':
+        return VK_TAB;
+    case 27:
+        return VK_ESCAPE;
+    default:
+        return VK_OEM_8;
     }
 }
 
 uint64_t NextTimerDue() {
     uint64_t next = kNoDeadline;
-    for (auto& t : S().timers) next = std::min(next, t.due);
+    for (auto& t : S().timers)
+        next = std::min(next, t.due);
     return next;
 }
 
@@ -351,7 +382,8 @@ std::string DescribeWindows() {
     std::ostringstream o;
     o << "windows (bottom to top):\n";
     std::vector<std::shared_ptr<WindowRecord>> all;
-    for (auto& [id, r] : S().windows) all.push_back(r);
+    for (auto& [id, r] : S().windows)
+        all.push_back(r);
     std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a->z < b->z; });
     auto tree = [&](auto& self, HWND hwnd, int depth) -> void {
         o << std::string(2 + 2 * depth, ' ') << DescribeWindow(hwnd) << "\n";
@@ -428,9 +460,14 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg) msg = &local;
     for (;;) {
         switch (Take(msg, hwnd, filterMin, filterMax, true)) {
-        case Taken::Message: CountMessage(); return TRUE;
-        case Taken::Quit: return FALSE;
-        case Taken::Nothing: Wait(); break;
+        case Taken::Message:
+            CountMessage();
+            return TRUE;
+        case Taken::Quit:
+            return FALSE;
+        case Taken::Nothing:
+            Wait();
+            break;
         }
     }
 }
@@ -505,9 +542,14 @@ void PostQuitMessage(int exitCode) {
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
-    default: return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_PAINT:
+        ValidateRect(hwnd, nullptr);
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -534,7 +576,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapseMs, TIMERPROC proc) {
     UINT_PTR id = idEvent;
     if (!hwnd || !id) {
         // A thread timer, or a window timer asked without an identifier: one of our own.
-        do id = s.nextTimerId++;
+        do
+            id = s.nextTimerId++;
         while (id == 0 || existing(id));
     }
     s.timers.push_back(Timer{hwnd, id, interval, due, proc, ++s.timerSerial});

@@ -59,7 +59,7 @@ struct Input {
     UINT vk = 0;
     unsigned char ch = 0;
     bool down = true;
-    uint64_t at = 0; // when it was pressed (or released), on the platform clock
+    uint64_t at = 0;     // when it was pressed (or released), on the platform clock
     bool repeat = false; // a press of a key held down (the keyboard's auto-repeat)
 };
 
@@ -113,7 +113,11 @@ struct State {
     HWND menuOwner = nullptr;
     std::vector<std::pair<HMENU, int>> menuChain;
     uint64_t menuSerial = 0;
-    bool menuEatsEscapeUp = false;
+    // The item the keyboard points at in the last open list (-1: none), the keys whose press the
+    // menus took (they take the release too), and an Alt pressed with no other key since.
+    int menuHot = -1;
+    std::vector<UINT> menuKeysDown;
+    bool menuAltAlone = false;
     // The windows of the modal waits in progress, outermost first.
     std::vector<HWND> modal;
     // The keys typed now fall under the rule of a busy program (modal_wait.h).
@@ -174,6 +178,13 @@ void RemoveTimersOf(HWND hwnd);
 bool ModalAllows(HWND hwnd);
 // True while popup lists of a menu bar are open.
 bool MenusOpen();
+// A key for the menus: F10, or Alt pressed and released alone, opens the first list of the bar of
+// the window the keys go to, Alt with a letter the title of that letter ('&'); while a list is
+// open, Up and Down choose its item, Right and Left open and close lists or go to the next and
+// previous titles, Enter or an item's letter carries out the item, Escape or F10 closes the
+// lists, and every other key goes nowhere. True when the menus take the key; `act` false only
+// asks.
+bool MenuKey(UINT vk, bool down, bool act);
 
 class FrameGuard {
 public:

@@ -10,6 +10,7 @@
 #include "runtime/debug.h"
 #include "runtime/desktop.h"
 #include "runtime/display.h"
+#include "runtime/paths.h"
 #include "runtime/process.h"
 #include "runtime/profile.h"
 #include "runtime/setup.h"
@@ -26,6 +27,7 @@
 #include <new>
 
 #include <string>
+#include <vector>
 
 namespace {
 constexpr const char* kSection = "Window";
@@ -364,7 +366,15 @@ void mirvanWindow::CmFileExecute() {
     char fileName[1024] = {};
     fileData.FileName = fileName;
     fileData.MaxPath = sizeof fileName;
-    if (TFileOpenDialog(this, fileData, "Execute...", Path_File::PATH_NAME).Execute() == IDOK) {
+    // A folder with no file to choose would close the list at once: the developer is told why.
+    const std::string folder = Path_File::PATH_NAME.empty() ? "." : Path_File::PATH_NAME;
+    const std::vector<std::string> names = rt::ListFolder(folder);
+    if (std::none_of(names.begin(), names.end(),
+                     [&](const std::string& n) { return !rt::DirectoryExists(Path_File::PATH_NAME + n); })) {
+        MessageBoxA(GetHandle(),
+                    ("Aucun fichier à exécuter dans le dossier " + folder + " (PATH_NAME= du setup).").c_str(),
+                    "Execute...", MB_OK);
+    } else if (TFileOpenDialog(this, fileData, "Execute...", Path_File::PATH_NAME).Execute() == IDOK) {
         const auto result = reinterpret_cast<uintptr_t>(
             ShellExecuteA(nullptr, nullptr, fileName, nullptr, Path_File::PATH_NAME.c_str(), SW_SHOW));
         if (result < 32) rt::win::TellShellExecuteFailure(static_cast<unsigned>(result));

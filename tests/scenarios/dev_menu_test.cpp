@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -50,6 +51,28 @@ TEST_F(DevMenuScenarioTest, TheHiddenSequenceGivesTheMenuThatOpensTheCodingHelp)
     EXPECT_FALSE(page.empty()) << "the converted help was on show";
     EXPECT_TRUE(removed);
     EXPECT_FALSE(inst.Exists("DATA/AIDETLCD/DEMO/INJ/AIDE_TELECODAGE_tmp.htm")) << "the page is removed afterwards";
+}
+
+// The developer menu from the keyboard: F10 opens its first list on "Execute...", Enter carries it
+// out; with no file in the folder it lists, the developer is told why nothing opens.
+TEST_F(DevMenuScenarioTest, TheKeyboardReachesExecuteWhichSaysWhyItHasNothingToRun) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Type("BRUNT");
+    Display().WaitFor("the developer menu", [] { return Frame() && Frame()->GetMenu() != nullptr; });
+    Display().Do("the folder of Execute emptied", [this] {
+        std::filesystem::rename(inst.Root() + "/DATA/NAME", inst.Root() + "/DATA/NAME.kept");
+        std::filesystem::create_directories(inst.Root() + "/DATA/NAME");
+    });
+    Press(VK_F10);
+    Press(VK_RETURN);
+    Display().WaitFor("the box", [this] { return !Display().MessageBoxes().empty(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ASSERT_EQ(Display().MessageBoxes().size(), 1u);
+    EXPECT_EQ(Display().MessageBoxes()[0].text,
+              "Aucun fichier à exécuter dans le dossier DATA\\NAME\\ (PATH_NAME= du setup).");
 }
 
 // The menu bar takes its height from the frame's client area: the frame stays on the screen and

@@ -35,6 +35,7 @@ constexpr uint32_t kDesktopColor = 0x00403830;
 constexpr uint32_t kFrameColor = 0x00A09890;
 constexpr uint32_t kCaptionColor = 0x00844800;
 constexpr const char* kProgramTitle = "RZ2000";
+constexpr const char* kProgramName = "rz2000";
 constexpr uint32_t kMenuColor = 0x00E8E4E0;
 constexpr uint32_t kMenuOpenColor = 0x00C08040;
 constexpr uint32_t kMenuTextColor = 0x00202020;
@@ -95,6 +96,14 @@ RECT VisibleRect(HWND hwnd) {
     return r;
 }
 
+// The title the window manager and the taskbars show: the program's name, with the caption of
+// the program's frame (its version) after it.
+std::string WindowTitle(const std::string& caption) {
+    const std::string name = kProgramTitle;
+    if (caption.empty() || caption.compare(0, name.size(), name) == 0) return caption.empty() ? name : caption;
+    return name + " - " + caption;
+}
+
 std::string CaptionOf(HWND hwnd) {
     char buffer[512];
     GetWindowTextA(hwnd, buffer, sizeof buffer);
@@ -146,6 +155,8 @@ struct GtkDisplay::Impl {
     int desktopX = 0;
     int desktopY = 0;
 
+    // The window manager's frame around the window, as last told or measured.
+    rt::FrameExtents frame;
     // Moves the shown window so that its frame's outer corner lies at (x, y). A window manager
     // that takes the place asked for as the inside of its frame (twm: the frame's border and
     // title bar then stand above and left of it) is asked once more, by what it missed.
@@ -187,19 +198,26 @@ struct GtkDisplay::Impl {
 };
 
 void GtkDisplay::Impl::MoveFrameTo(int x, int y) {
-    int beforeX = 0, beforeY = 0;
-    const bool known = FrameCorner(window, beforeX, beforeY);
+    int atX = 0, atY = 0;
+    const bool known = FrameCorner(window, atX, atY);
     // Already there: asking again would move it under a window manager of the other reading.
-    if (known && beforeX == x && beforeY == y) return;
+    if (known && atX == x && atY == y) return;
     gtk_window_move(GTK_WINDOW(window), x, y);
     if (!known) return;
-    // Where the window manager put it, once it did.
-    int atX = beforeX, atY = beforeY;
+    // Where a window manager that reads the place as the window's own puts the frame's corner.
+    const int insideX = x - frame.left;
+    const int insideY = y - frame.top;
+    // The window manager may first tell other places, such as the one it gives the window as it
+    // shows it: only the place asked for, or the one of the other reading, is its answer.
     const uint64_t deadline = RealMs() + kFrameMoveWaitMs;
-    while (window && !lost && RealMs() < deadline && FrameCorner(window, atX, atY) && atX == beforeX && atY == beforeY)
+    for (;;) {
+        const bool read = window && !lost && FrameCorner(window, atX, atY);
+        if (!read || (atX == x && atY == y)) return;
+        if (atX == insideX && atY == insideY) break;
+        if (RealMs() >= deadline) return;
         IterateUntil(std::min<uint64_t>(deadline, RealMs() + 10));
-    if (window && !lost && (atX != beforeX || atY != beforeY) && (atX != x || atY != y))
-        gtk_window_move(GTK_WINDOW(window), x + (x - atX), y + (y - atY));
+    }
+    gtk_window_move(GTK_WINDOW(window), x + frame.left, y + frame.top);
 }
 
 void GtkDisplay::Impl::Sync() {
@@ -231,7 +249,7 @@ void GtkDisplay::Impl::Sync() {
         AskDraw();
     }
     FitFrame(order);
-    if (frameTitle.empty()) frameTitle = kProgramTitle;
+    frameTitle = WindowTitle(frameTitle);
     if (frameTitle != title) {
         title = frameTitle;
         gtk_window_set_title(GTK_WINDOW(window), rt::Cp1252ToUtf8(title).c_str());
@@ -323,12 +341,12 @@ void GtkDisplay::Impl::PaintMenuCells(cairo_t* cr, const std::vector<rt::win::Me
             cairo_fill(cr);
             continue;
         }
-        if (cell.open) {
+        if (cell.open || cell.hot) {
             SetSourceColor(cr, kMenuOpenColor);
             cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
             cairo_fill(cr);
         }
-        uint32_t color = cell.open ? 0x00FFFFFF : kMenuTextColor;
+        uint32_t color = cell.open || cell.hot ? 0x00FFFFFF : kMenuTextColor;
         DrawText(cr, r.left + 8, r.top + (r.bottom - r.top - font.height) / 2 - 1, rt::win::MenuTextShown(cell.text),
                  font, color);
     }
@@ -511,12 +529,17 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     // Xwayland with its compositor) is reported to the program, which then ends in order, while
     // GDK ends the process at once when a Wayland compositor goes away.
     // (Once: GDK keeps the text it is given, and never frees the one before.)
-    static const bool kBackendsChosen = (gdk_set_allowed_backends("x11,*"), true);
+    // The name the desktop knows the program by (WM_CLASS, the application's name), whatever the
+    // name of the executable (GLib takes the application's name once).
+    static const bool kBackendsChosen =
+        (gdk_set_allowed_backends("x11,*"), g_set_prgname(kProgramName), g_set_application_name(kProgramTitle), true);
     (void)kBackendsChosen;
     if (!gtk_init_check(nullptr, nullptr)) {
         error = "no display can be opened (DISPLAY or WAYLAND_DISPLAY names none that answers)";
         return nullptr;
     }
+    // (After GTK's start, which sets its own from the executable's name.)
+    gdk_set_program_class(kProgramTitle);
     std::unique_ptr<GtkDisplay> display(new GtkDisplay());
     Impl& d = *display->m_pImpl;
     g_pOpen = &d;
@@ -545,6 +568,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     // The window manager's frame, asked before the window shows: the window and its frame, title
     // bar included, fit the room from the start.
     const bool frameKnown = RequestFrameExtents(d.window, kFrameRequestWaitMs, desktop.frame);
+    d.frame = desktop.frame;
     d.FitOpenSize(desktop.frame);
     gtk_window_set_default_size(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
     gtk_window_move(GTK_WINDOW(d.window), desktop.left, desktop.top);
@@ -581,6 +605,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     // the frame is measured then, and the window shrinks to fit.
     if (!frameKnown && MeasureShownFrame(d.window, kFrameShownWaitMs, desktop.frame) &&
         desktop.frame != rt::FrameExtents{}) {
+        d.frame = desktop.frame;
         d.FitOpenSize(desktop.frame);
         gtk_window_resize(GTK_WINDOW(d.window), d.openWidth, d.openHeight);
         d.MoveFrameTo(desktop.left, desktop.top);

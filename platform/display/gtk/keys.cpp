@@ -67,6 +67,9 @@ UINT NamedKey(guint keyval) {
     case GDK_KEY_Control_L:
     case GDK_KEY_Control_R:
         return VK_CONTROL;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R:
+        return VK_MENU;
     default:
         return 0;
     }

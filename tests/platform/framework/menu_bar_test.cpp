@@ -153,6 +153,79 @@ TEST_F(MenuBarTest, EscapeOrAClickElsewhereClosesTheListsAndNothingElseHappens) 
     EXPECT_EQ(client->keys, (std::vector<UINT>{VK_ESCAPE})) << "only the Escape pressed with no list open";
 }
 
+// The keyboard reaches the menus as a mouse does: F10, or Alt alone, opens the first list, Alt
+// with a title's letter that title's; Up and Down choose an item (past the separators), Right and
+// Left open and close lists or go to the next and previous titles, Enter or an item's letter
+// carries it out. The keys the menus take go no further.
+TEST_F(MenuBarTest, TheKeyboardOpensTheListsAndCarriesOutAnItem) {
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys; // pressed and released in turn; VK_MENU held over the key after it
+        std::vector<UINT> commands;
+        std::vector<UINT> clientKeys;
+    } cases[] = {
+        {"F10, Enter", {VK_F10, VK_RETURN}, {11}, {}},
+        {"F10, Down past the separator, Right, Enter", {VK_F10, VK_DOWN, VK_RIGHT, VK_RETURN}, {21}, {}},
+        {"F10, Up round the list, Right, Left, Up past the separator, Enter",
+         {VK_F10, VK_UP, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN},
+         {11},
+         {}},
+        {"F10, Right to the next title, Enter", {VK_F10, VK_RIGHT, VK_RETURN}, {31}, {}},
+        {"F10, Left round the bar, Enter", {VK_F10, VK_LEFT, VK_RETURN}, {31}, {}},
+        {"F10, an item's letter", {VK_F10, 'O'}, {11}, {}},
+        {"Alt alone, Enter", {VK_MENU, VK_RETURN}, {11}, {}},
+        {"Alt with a title's letter, Enter", {VK_MENU, 'A', VK_RETURN}, {31}, {}},
+        {"F10, Escape, a key for the window", {VK_F10, 'X', VK_ESCAPE, 'X'}, {}, {'X'}},
+        {"F10 twice, a key for the window", {VK_F10, VK_F10, 'X'}, {}, {'X'}},
+    };
+    ASSERT_TRUE(frame->AssignMenu(kResource));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys[i] == VK_MENU && i + 1 < c.keys.size() && c.keys[i + 1] >= 'A' && c.keys[i + 1] <= 'Z') {
+                Display().KeyDown(VK_MENU);
+                Display().PressKey(c.keys[++i]);
+                Display().KeyUp(VK_MENU);
+            } else {
+                Display().PressKey(c.keys[i]);
+            }
+        }
+        // The command and the keys that go on are messages of their own: once they came.
+        Display().WaitFor(std::string("the end of ") + c.what, [&] {
+            return frame->commands.size() >= c.commands.size() && client->keys.size() >= c.clientKeys.size();
+        });
+        Display().Do("the case's end", [&, what = c.what] {
+            EXPECT_EQ(frame->commands, c.commands) << what;
+            EXPECT_EQ(client->keys, c.clientKeys) << what;
+            EXPECT_TRUE(rt::win::OpenMenuLists().empty()) << what;
+            frame->commands.clear();
+            client->keys.clear();
+        });
+    }
+    Quit();
+}
+
+// The item the keyboard points at is told to the display, which shows it as an open title.
+TEST_F(MenuBarTest, TheItemTheKeyboardPointsAtIsMarked) {
+    ASSERT_TRUE(frame->AssignMenu(kResource));
+    std::vector<std::vector<bool>> hot;
+    auto look = [&] {
+        const auto lists = rt::win::OpenMenuLists();
+        std::vector<bool> marks;
+        if (!lists.empty())
+            for (const auto& cell : lists.back().cells)
+                marks.push_back(cell.hot);
+        hot.push_back(marks);
+    };
+    Display().PressKey(VK_F10);
+    Display().Do("first", look);
+    Display().PressKey(VK_DOWN);
+    Display().Do("second", look);
+    Display().PressKey(VK_ESCAPE);
+    Quit();
+    EXPECT_EQ(hot, (std::vector<std::vector<bool>>{{true, false, false}, {false, false, true}}));
+}
+
 TEST_F(MenuBarTest, WithoutAMenuThereIsNoBandAndTheClicksReachTheClient) {
     ASSERT_TRUE(frame->AssignMenu(kResource));
     RECT band = rt::win::MenuBarRect(frame->GetHandle());

@@ -4,6 +4,7 @@
 // and dated) and what the technician is told of each failure.
 #include "remote/mail.h"
 #include "runtime/clock.h"
+#include "runtime/setup.h"
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/smtp_sink.h"
@@ -266,6 +267,61 @@ TEST_F(MailServerTest, TheSendersNameGoesInAsciiAndReadsBackWhole) {
             }
         }
         EXPECT_EQ(Decoded(from.substr(1)), cases[i].read) << from;
+    }
+}
+
+// What a standard reader (Python's email package, its default policy) reads of each mail the
+// server took: the sender's name and the subject, one line each, in UTF-8.
+std::vector<std::pair<std::string, std::string>> ReadByPython(const std::string& folder) {
+    const std::string script =
+        "import email, email.policy, glob, sys\n"
+        "files = sorted(glob.glob(sys.argv[1] + '/mail-*.txt'), key=lambda f: int(f.split('-')[-1][:-4]))\n"
+        "for f in files:\n"
+        "    data = open(f, 'rb').read()\n"
+        "    m = email.message_from_bytes(data[data.index(b'\\n\\n') + 2:], policy=email.policy.default)\n"
+        "    sys.stdout.buffer.write((m['From'].addresses[0].display_name + '\\n' + str(m['Subject']) + "
+        "'\\n').encode())\n";
+    std::ofstream(folder + "/read.py") << script;
+    std::string output;
+    EXPECT_TRUE(RunCommand("python3 '" + folder + "/read.py' '" + folder + "'", output)) << output;
+    std::vector<std::pair<std::string, std::string>> read;
+    std::istringstream lines(output);
+    std::string name, subject;
+    while (std::getline(lines, name) && std::getline(lines, subject))
+        read.emplace_back(name, subject);
+    return read;
+}
+
+// The workshop's name as a Linux editor saves it in setup.ini (UTF-8), and long names and subjects
+// whose encoded words hold whole words: a standard reader reads them back as they were written.
+TEST_F(MailServerTest, ASetupInUtf8AndLongTextsReadBackWholeByAStandardReader) {
+    struct Case {
+        std::string name;    // in UTF-8, as setup.ini holds it
+        std::string subject; // in UTF-8
+    } cases[] = {
+        {"Garage M\xC3\xBCller", "Fiche qualit\xC3\xA9"},
+        {"Garage M\xC3\xBCller r\xC3\xA9paration et entretien des v\xC3\xA9hicules de collection \xC3\xA0 "
+         "Besan\xC3\xA7on",
+         "Fiche qualit\xC3\xA9 : r\xC3\xA9paration du v\xC3\xA9hicule de d\xC3\xA9monstration, ralenti instable et "
+         "\xC3\xA0-coups \xC3\xA0 l'acc\xC3\xA9l\xC3\xA9ration du moteur apr\xC3\xA8s la r\xC3\xA9paration"},
+        {"\xC3\x89tablissements M\xC3\xBCller-L\xC3\xA9v\xC3\xAAque, atelier de r\xC3\xA9paration", "R\xC3\xA9"
+                                                                                                    "paration"},
+    };
+    for (const Case& c : cases) {
+        inst.WriteSetup("PathPreservedFiles=PRESERVE\\\nExpediteurMail=" + c.name + " <atelier@garage.test>\n");
+        rt::ReloadSetup();
+        MailAccount account = Account();
+        account.from = LoadMailAccount().from;
+        MailMessage message = Message();
+        message.subject = rt::Utf8ToCp1252(c.subject);
+        std::string error;
+        ASSERT_EQ(SendMail(account, message, error), 0) << rt::Cp1252ToUtf8(error);
+    }
+    const auto read = ReadByPython(m_sFolder);
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].first, cases[i].name);
+        EXPECT_EQ(read[i].second, cases[i].subject);
     }
 }
 

@@ -37,6 +37,34 @@ TEST_F(SetupTest, ReadsValuesByTheCallersKeyWithDefaults) {
     EXPECT_EQ(n, 5);
 }
 
+// A setup saved in UTF-8 (a Linux editor's, with or without a byte-order mark) reads as one saved
+// in Windows-1252, the program's texts; a file that is not UTF-8 throughout is Windows-1252.
+TEST_F(SetupTest, ASetupSavedInUtf8ReadsAsTheSameTexts) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string sender; // as the program holds it (Windows-1252: this file's literals)
+    } cases[] = {
+        {"UTF-8", "ExpediteurMail=Garage M\xC3\xBCller <g@x.example>\n", "Garage Müller <g@x.example>"},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "ExpediteurMail=R\xC3\xA9"
+         "paration \xE2\x82\xAC <g@x.example>\r\n",
+         "Réparation € <g@x.example>"},
+        {"Windows-1252", "ExpediteurMail=Garage M\xFCller \x80 <g@x.example>\r\n", "Garage Müller € <g@x.example>"},
+        {"Windows-1252 that looks like UTF-8 at first", "A=\xC3\xA9\r\nExpediteurMail=M\xFCller\r\n", "Müller"},
+        {"ASCII", "ExpediteurMail=atelier@garage.test\n", "atelier@garage.test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inst.WriteSetup(c.file);
+        rt::ReloadSetup();
+        std::string s;
+        LoadSetupVar("ExpediteurMail=", "", s);
+        EXPECT_EQ(s, c.sender);
+    }
+}
+
 TEST_F(SetupTest, MissingSetupGivesEveryDefaultAndAChangedFileIsReadAgain) {
     std::string s;
     LoadSetupVar("ModeSIMU=", "0", s);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <map>
 #include <poll.h>
 #include <set>
@@ -12,6 +13,9 @@ namespace gtk_test {
 namespace {
 
 Display* Server(void* p) { return static_cast<Display*>(p); }
+
+// The moment a slow window manager takes between the steps of showing a window.
+constexpr std::chrono::milliseconds kShowsLateMoment{150};
 
 // A window that went away while it was handled is no fault of the window manager's.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -89,16 +93,44 @@ void FrameWindowManager::Run() {
         const auto it = frames.find(w);
         return it == frames.end() ? Window(None) : it->second;
     };
+    auto show = [&](Window w) {
+        tell(w);
+        if (!placed.count(w)) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(x, w, &a)) XMoveWindow(x, w, a.x + m_Extents.left, a.y + m_Extents.top);
+            placed.insert(w);
+        }
+        XMapWindow(x, w);
+    };
+    // The windows that asked to show and wait for it, with the moment they show anyway.
+    std::map<Window, std::chrono::steady_clock::time_point> waiting;
     while (!m_bStop) {
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (it->second > std::chrono::steady_clock::now()) {
+                ++it;
+                continue;
+            }
+            show(it->first);
+            it = waiting.erase(it);
+        }
         while (XPending(x)) {
             XEvent e;
             XNextEvent(x, &e);
             switch (e.type) {
             case ClientMessage:
-                if (m_Kind == Kind::TellsOnRequest && e.xclient.message_type == requestAtom) tell(e.xclient.window);
+                if ((m_Kind == Kind::TellsOnRequest || m_Kind == Kind::ShowsLate) &&
+                    e.xclient.message_type == requestAtom)
+                    tell(e.xclient.window);
                 break;
             case ConfigureRequest: {
                 const XConfigureRequestEvent& r = e.xconfigurerequest;
+                if (waiting.erase(r.window) && (r.value_mask & (CWX | CWY))) {
+                    // Shown first where it lay; the place asked for a moment later, every request
+                    // after it waiting meanwhile.
+                    show(r.window);
+                    XSync(x, False);
+                    std::this_thread::sleep_for(kShowsLateMoment);
+                }
                 if (const Window frame = frameOf(r.window); frame != None) {
                     // The window's size makes the frame's; a place asked for is the window's own.
                     XWindowAttributes a{};
@@ -147,18 +179,17 @@ void FrameWindowManager::Run() {
                     XMapWindow(x, w);
                     break;
                 }
-                tell(w);
-                if (!placed.count(w)) {
-                    XWindowAttributes a{};
-                    if (XGetWindowAttributes(x, w, &a)) XMoveWindow(x, w, a.x + m_Extents.left, a.y + m_Extents.top);
-                    placed.insert(w);
+                if (m_Kind == Kind::ShowsLate) {
+                    waiting[w] = std::chrono::steady_clock::now() + kShowsLateMoment;
+                    break;
                 }
-                XMapWindow(x, w);
+                show(w);
                 break;
             }
             case DestroyNotify: {
                 const Window w = e.xdestroywindow.window;
                 placed.erase(w);
+                waiting.erase(w);
                 if (const Window frame = frameOf(w); frame != None) {
                     XDestroyWindow(x, frame);
                     frames.erase(w);

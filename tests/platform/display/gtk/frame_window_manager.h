@@ -12,7 +12,11 @@
 //  - Reparents: as twm: it tells nothing (no EWMH at all), puts each window into a frame window of
 //    its own, places the frame's corner where the window asked to show (as it lies at its
 //    mapping), and takes a later move as the place of the window itself, its frame then above and
-//    left of it.
+//    left of it;
+//  - ShowsLate: as TellsOnRequest, but slow as openbox can be: it shows a window only when the
+//    window asks for a place after asking to show (or a moment after, if it never does), first
+//    where the window lay, and carries out the place asked for a moment later, so that the window
+//    is seen at the earlier place between the two.
 #include <atomic>
 #include <map>
 #include <string>
@@ -28,7 +32,7 @@ public:
         int top = 0;
         int bottom = 0;
     };
-    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents };
+    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents, ShowsLate };
     FrameWindowManager(Extents extents, Kind kind);
     // `answersRequests`: false for a window manager that tells the extents only once a window maps.
     FrameWindowManager(Extents extents, bool answersRequests)

@@ -204,6 +204,8 @@ const char* Named(Manager::Kind kind) {
         return ", requests for the extents never answered";
     case Manager::Kind::Reparents:
         return ", a frame window of its own and nothing told";
+    case Manager::Kind::ShowsLate:
+        return ", shown late, where it lay first";
     }
     return "";
 }
