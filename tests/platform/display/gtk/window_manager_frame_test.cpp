@@ -195,38 +195,30 @@ struct FrameCase {
     int openWithinMs = 0; // the most the display's opening may take, 0: not looked at
 };
 
-const char* Named(Manager::Kind kind) {
-    switch (kind) {
-    case Manager::Kind::TellsOnRequest:
-        return "";
-    case Manager::Kind::TellsOnceMapped:
-        return ", extents told once the window maps";
-    case Manager::Kind::NeverAnswers:
-        return ", requests for the extents never answered";
-    case Manager::Kind::Reparents:
-        return ", a frame window of its own and nothing told";
-    }
-    return "";
-}
+// How a case names its window manager: in its messages, and at the end of its picture's name.
+struct ManagerNames {
+    const char* described;
+    const char* picture;
+};
 
-// The end of the name of a case's picture for its window manager.
-const char* PictureSuffix(Manager::Kind kind) {
+ManagerNames Named(Manager::Kind kind) {
     switch (kind) {
     case Manager::Kind::TellsOnRequest:
-        return "";
+        return {"", ""};
     case Manager::Kind::TellsOnceMapped:
-        return "-told-once-mapped";
+        return {", extents told once the window maps", "-told-once-mapped"};
     case Manager::Kind::NeverAnswers:
-        return "-never-answers";
+        return {", requests for the extents never answered", "-never-answers"};
     case Manager::Kind::Reparents:
-        return "-reparents";
+        return {", a frame window of its own and nothing told", "-reparents"};
     }
-    return "";
+    return {"", ""};
 }
 
 // One case: an X server and the window manager of its own, the program's side in a process.
 void RunFrameCase(const FrameCase& c) {
-    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") + Named(c.manager));
+    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") +
+                 Named(c.manager).described);
     XvfbServer server;
     std::string error;
     ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, c.screen)) << error;
@@ -238,7 +230,7 @@ void RunFrameCase(const FrameCase& c) {
     // leaves none.
     const std::string screen(c.screen);
     const std::string pictureName = std::string("gtk-frame-") + c.kind + "-" + screen.substr(0, screen.rfind('x')) +
-                                    PictureSuffix(c.manager) + ".png";
+                                    Named(c.manager).picture + ".png";
     const std::string picture = gtk_test::PicturePath(pictureName);
     std::filesystem::remove(picture);
     const std::vector<std::pair<const char*, std::string>> given = {
