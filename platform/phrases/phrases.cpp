@@ -228,6 +228,13 @@ void CSentenceExpander::goToLine(int count) {
         m_sRaw += "@\\n";
 }
 
+void CSentenceExpander::concatLines(std::initializer_list<Line> lines) {
+    for (const Line& line : lines) {
+        if (!m_sRaw.empty()) goToLine(line.linesBelow);
+        concatCodeAndSymbol(line.number, line.symbol);
+    }
+}
+
 std::string CSentenceExpander::getText() const { return Expand(m_sRaw); }
 
 namespace {

@@ -8,6 +8,7 @@
 // dictionary named otherwise ("THESAUEN") lies beside it under its own name.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -101,6 +102,16 @@ public:
     void replaceStar(const std::string& text);
     void addTabulation(int count);
     void goToLine(int count);
+    // A phrase of a text of several lines: its number, the symbol after it, and how many lines
+    // below what the text holds already it starts.
+    struct Line {
+        long number;
+        char symbol;
+        int linesBelow = 1;
+    };
+    // Appends each phrase with its symbol, the lines it asks below what the text holds (the first
+    // of an empty text on its first line).
+    void concatLines(std::initializer_list<Line> lines);
 
     std::string getText() const;
     void operator>>(std::string& out) const { out = getText(); }

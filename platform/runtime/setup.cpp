@@ -139,6 +139,18 @@ void LoadSetupPath(const char* key, const char* defaultValue, std::string& value
     LoadSetupVar(key, defaultValue, value);
 }
 
+std::string SetupValue(const char* key, const char* defaultValue) {
+    std::string value;
+    LoadSetupPath(key, defaultValue, value);
+    return value;
+}
+
+std::string SetupFolder(const char* key, const char* defaultValue) {
+    std::string folder = SetupValue(key, defaultValue);
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+    return folder;
+}
+
 namespace rt {
 void ReloadSetup() {
     Cache() = SetupCache{};

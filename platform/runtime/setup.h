@@ -7,6 +7,10 @@
 void LoadSetupVar(const char* key, const char* defaultValue, std::string& value);
 void LoadSetupVar(const char* key, int defaultValue, int& value);
 void LoadSetupPath(const char* key, const char* defaultValue, std::string& value);
+// The value of a setup key, or the default when setup.ini has none.
+std::string SetupValue(const char* key, const char* defaultValue = "");
+// A folder of the setup (or the default), ending with a backslash when not empty.
+std::string SetupFolder(const char* key, const char* defaultValue = "");
 
 namespace rt {
 // The setup file's name under the installation root.

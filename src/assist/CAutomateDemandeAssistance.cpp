@@ -119,18 +119,8 @@ void AjouterJournauxDeLaTrace(const std::string& trace) {
 // The first line of the memorised traces: the running session's trace, or that none runs.
 std::string LigneTraceCourante() { return IsTraceRunning() ? GetDicoPhrase(111791) : AucuneTraceEnCours(); }
 
-std::string Setup(const char* key, const char* defaultValue) {
-    std::string value;
-    LoadSetupPath(key, defaultValue, value);
-    return value;
-}
-
 // The memorisation folder of the setup, ending with a backslash when not empty.
-std::string DossierMemo(const char* defaultValue) {
-    std::string folder = Setup("PathTraceMemorise=", defaultValue);
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder;
-}
+std::string DossierMemo(const char* defaultValue) { return SetupFolder("PathTraceMemorise=", defaultValue); }
 
 std::string FichierTrace(int slot) { return DossierMemo("C:\\TESK2000\\") + "traces" + std::to_string(slot) + ".xml"; }
 std::string FichierZip(int slot) { return DossierMemo("C:\\TESK2000\\") + "traces" + std::to_string(slot) + ".zip"; }
@@ -1039,14 +1029,14 @@ void ConvertTraceToText(int slot, const std::function<void()>& afterCopy) {
     Supprimer(memo + "TraceTXT.TXT");
     Supprimer(memo + "TraceGB.TXT");
 
-    WrapperXml2TxtHy* converter = WrapperXml2TxtHy::CreerInstance(Setup("PathXML2Txt=", ".\\XML"));
+    WrapperXml2TxtHy* converter = WrapperXml2TxtHy::CreerInstance(SetupValue("PathXML2Txt=", ".\\XML"));
     if (!converter) {
         OutputDebugStringA("Erreur chargement composant xml2txt\n");
         return;
     }
     OutputDebugStringA("Chargement composant xml2txt OK.\n");
-    const std::string dictionaries = Setup("PathDico=", "");
-    const std::string xmlFolder = Setup("PathXML=", ".\\XML");
+    const std::string dictionaries = SetupValue("PathDico=", "");
+    const std::string xmlFolder = SetupValue("PathXML=", ".\\XML");
     const std::string traceFile = memo + "TraceS" + std::to_string(slot) + ".xml";
     const std::string workFile = memo + "traceta.xml";
     CopyTrToMemo(slot, "", "", "", 1);

@@ -29,20 +29,7 @@ namespace {
 
 constexpr const char* kDossierDefaut = "C:\\TESK2000\\";
 
-std::string Setup(const char* key, const char* defaultValue) {
-    std::string value;
-    LoadSetupPath(key, defaultValue, value);
-    return value;
-}
-
-// A folder of the setup, ending with a backslash when not empty.
-std::string Dossier(const char* key, const char* defaultValue) {
-    std::string folder = Setup(key, defaultValue);
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder;
-}
-
-std::string DossierTemp() { return Dossier("PathFichTemp=", kDossierDefaut); }
+std::string DossierTemp() { return SetupFolder("PathFichTemp=", kDossierDefaut); }
 
 void Supprimer(const std::string& file) {
     if (ExisteFichierB(file) == 1) rt::RemoveFile(file);
@@ -133,7 +120,7 @@ void COska::execute(const std::string& vehicleId, const std::string& vin, const 
     if (m_bIdClaimed) doXMLFile();
 
     const std::string exchangeFile = FichierXml();
-    const std::string launcher = Setup("QUORBEX=", "C:\\APP\\kmf\\bin\\QuorbexLauncher.exe");
+    const std::string launcher = SetupValue("QUORBEX=", "C:\\APP\\kmf\\bin\\QuorbexLauncher.exe");
     unsigned started = 0;
     if (m_bIdClaimed && m_bZipWritten && m_bXmlWritten) {
         // One argument, whatever the folder's name holds.
@@ -168,7 +155,7 @@ void COska::execute(const std::string& vehicleId, const std::string& vin, const 
 
 void COska::doZip() {
     OutputDebugStringA("COska::doZip\n");
-    const std::string memo = Dossier("PathTraceMemorise=", kDossierDefaut);
+    const std::string memo = SetupFolder("PathTraceMemorise=", kDossierDefaut);
     const std::string temp = DossierTemp();
     getID();
     m_sZipFile = temp + "oska" + m_sId + ".zip";
@@ -219,7 +206,7 @@ void COska::doFileTraceTXT() {
     OutputDebugStringA("COska::doFileTraceTXT\n");
     ConvertTraceToText(0, [] {
         // The copy of the running trace becomes the trace of slot 0.
-        const std::string memo = Dossier("PathTraceMemorise=", "");
+        const std::string memo = SetupFolder("PathTraceMemorise=", "");
         DeleteTrace(0);
         if (ExisteFichierB(memo + "traceta.xml") == 1)
             std::rename(rt::RealPath(memo + "traceta.xml").c_str(), rt::RealPath(memo + "TraceS0.xml").c_str());

@@ -146,12 +146,7 @@ void CGestionSTC::showErreurConnexion() {
     x.setTextFormat(2);
     x.clearText();
     x.concatCodeStarAndSymbol(108976, "", '.');
-    x.goToLine(2);
-    x.concatCodeAndSymbol(135667, '.');
-    x.goToLine(2);
-    x.concatCodeAndSymbol(77286, '?');
-    x.goToLine(2);
-    x.concatCodeAndSymbol(135668, '.');
+    x.concatLines({{135667, '.', 2}, {77286, '?', 2}, {135668, '.', 2}});
     OuvrirEcran(x.getText(), Touches::RefuserAccepter);
     AttendreTouche();
 }

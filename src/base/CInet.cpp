@@ -16,11 +16,7 @@
 namespace {
 DebugStream& Out() { return DebugStream::acqFlux("CInet"); }
 
-std::string Setup(const std::string& key) {
-    std::string value;
-    LoadSetupPath((key + "=").c_str(), "", value);
-    return value;
-}
+std::string Setup(const std::string& key) { return SetupValue((key + "=").c_str()); }
 } // namespace
 
 std::string PercentEncode(const std::string& text) {

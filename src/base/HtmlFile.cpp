@@ -12,12 +12,6 @@
 #include <vector>
 
 namespace {
-std::string SetupFolder(const char* key) {
-    std::string folder;
-    LoadSetupPath(key, "", folder);
-    return folder;
-}
-
 void Debug(const std::string& text) { OutputDebugStringA(text.c_str()); }
 
 struct LanguageFolder {
@@ -59,7 +53,7 @@ CHtmlFile::~CHtmlFile() { Debug("CHtmlFile::~CHtmlFile\n"); }
 
 void CHtmlFile::BuildPath() {
     Debug("CHtmlFile::CHtmlFile\n");
-    if (!rt::SafeAppend(m_sCheminFichier, SetupFolder("PathHTMLFile="), m_sNomFichier)) m_sCheminFichier.clear();
+    if (!rt::SafeAppend(m_sCheminFichier, SetupValue("PathHTMLFile="), m_sNomFichier)) m_sCheminFichier.clear();
 }
 
 void CHtmlFile::setTitreEcran(const std::string& p_sTexte) { m_sTitreEcran = rt::Upper(p_sTexte); }
@@ -80,10 +74,10 @@ CHtmlFileDefaut::~CHtmlFileDefaut() { Debug("CHtmlFileDefaut::~CHtmlFileDefaut\n
 
 void CHtmlFileDefaut::BuildPath() {
     Debug("CHtmlFileDefaut::CHtmlFileDefaut\n");
-    if (!rt::SafeAppend(m_sCheminFichier, SetupFolder("PathHTMLFile="), m_sNomFichier)) m_sCheminFichier.clear();
+    if (!rt::SafeAppend(m_sCheminFichier, SetupValue("PathHTMLFile="), m_sNomFichier)) m_sCheminFichier.clear();
 }
 
-std::string CHtmlFileDefaut::cheminFichierVide() const { return SetupFolder("PathHTMLFile=") + "fichiervide.htm"; }
+std::string CHtmlFileDefaut::cheminFichierVide() const { return SetupValue("PathHTMLFile=") + "fichiervide.htm"; }
 
 CHtmlPVNPrepaMeca::CHtmlPVNPrepaMeca(const std::string& p_sNomFichier) : CHtmlFile(p_sNomFichier) {
     Debug("CHtmlPVNPrepaMeca::CHtmlPVNPrepaMeca\n");
@@ -108,7 +102,7 @@ void CHtmlPVNPrepaMeca::cheminPreparationMeca() {
     pieces.resize(std::max<size_t>(pieces.size(), 5));
     const std::string& folder = pieces[1];
     if (!folder.empty() && rt::IsSafeName(folder)) {
-        rt::SafeAppend(m_sCheminFichier, SetupFolder("PathPrepaMecaFile=") + folder + "\\" + getLangIndex() + "\\",
+        rt::SafeAppend(m_sCheminFichier, SetupValue("PathPrepaMecaFile=") + folder + "\\" + getLangIndex() + "\\",
                        m_sNomFichier);
     }
     Debug("m_sCheminFichier: " + m_sCheminFichier + "\n");
@@ -121,7 +115,7 @@ void CHtmlPVNPrepaMeca::cheminPreparationMeca() {
 }
 
 std::string CHtmlPVNPrepaMeca::cheminFichierMD() const {
-    return SetupFolder("PathPrepaMecaFile=") + "MD\\" + getLangIndex() + "\\PVN_MD.htm";
+    return SetupValue("PathPrepaMecaFile=") + "MD\\" + getLangIndex() + "\\PVN_MD.htm";
 }
 
 std::string CHtmlPVNPrepaMeca::cheminFrancais() const {

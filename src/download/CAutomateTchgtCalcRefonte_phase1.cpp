@@ -225,11 +225,7 @@ int CAutomateTchgtCalcRefonte_phase1::showReport() {
     };
     switch (m_iResultat) {
     case RES_TEST_BSI:
-        e.concatCodeAndSymbol(53945, ':');
-        e.goToLine(1);
-        e.concatCode(124234);
-        e.replaceStar("TEST_SOFT_BSI");
-        e.concatFreeText(".");
+        TchgtCommun::TexteTestEchoue(e, "TEST_SOFT_BSI");
         break;
     case RES_CALC_VIERGE:
         l_Deux(122395, '.', 122396, ':');

@@ -507,11 +507,7 @@ int CAutomateTchgtCalcRefonte_phase2::showReport(const CCalcData&) {
 int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_Data) {
     CSentenceExpander e;
     e.setTextFormat(2);
-    e.concatCodeAndSymbol(53945, '.');
-    e.goToLine(1);
-    e.concatCodeAndSymbol(122394, '.');
-    e.goToLine(1);
-    e.concatCodeAndSymbol(78759, '.');
+    e.concatLines({{53945, '.'}, {122394, '.'}, {78759, '.'}});
     auto w = std::make_unique<TStandardTextWindow>(nullptr, m_strTitre, m_strSousTitre, Phrase(53965), "", "", "");
     w->SetText(Phrase(53965), e.getText(), "", 1, 1);
     w->resetKeys();

@@ -658,6 +658,14 @@ void EcrireAck(const std::string& p_strCode, char p_cType, const std::string& p_
     RemplirAckInfo(*l_pStc->m_pAckInfo, p_strCode.substr(0, 5), p_cType, p_strTexte);
 }
 
+void TexteTestEchoue(CSentenceExpander& p_Texte, const char* p_sTest) {
+    p_Texte.concatCodeAndSymbol(53945, ':');
+    p_Texte.goToLine(1);
+    p_Texte.concatCode(124234);
+    p_Texte.replaceStar(p_sTest);
+    p_Texte.concatFreeText(".");
+}
+
 std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMots[5], int* p_piTentatives) {
     const bool l_bStd = p_eForme == Forme::Standard;
     const bool l_bAck = CGestionSTC::getInstance()->isPerimetreEtendu() != 0;
@@ -754,11 +762,7 @@ std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMot
         break;
     }
     case 13:
-        e.concatCodeAndSymbol(53945, ':');
-        e.goToLine(1);
-        e.concatCode(124234);
-        e.replaceStar("EST SECURITAIRE");
-        e.concatFreeText(".");
+        TexteTestEchoue(e, "EST SECURITAIRE");
         break;
     case 14:
         if (!l_bStd) {

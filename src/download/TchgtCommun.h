@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class CSentenceExpander;
+
 class TParamIHM;
 class TStandardTextWindow;
 class TT2KWindow;
@@ -177,6 +179,9 @@ void EcrireAck(const std::string& p_strCode, char p_cType, const std::string& p_
 // link's extended perimeter is set. In the reworked form some failures set the attempt counter
 // to 3 (p_piTentatives may be null in the standard form).
 std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMots[5], int* p_piTentatives);
+// Appends to a report's text the failure of a test of the ECU: phrase 53945 and a colon, then on
+// the next line phrase 124234 naming the test, and a full stop.
+void TexteTestEchoue(CSentenceExpander& p_Texte, const char* p_sTest);
 // Shows the report and waits for a key; answers it.
 int AfficherRapport(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strCorps);
 

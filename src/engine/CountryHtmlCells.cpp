@@ -39,10 +39,6 @@ std::string CountryLabel(const std::string& pays) {
 }
 
 // The key of an answer of these screens; an answer of another class has none.
-int KeyOf(const IdCard* card) {
-    const StatusWithHitKey* answer = card ? AnswerAs<StatusWithHitKey>(*card) : nullptr;
-    return answer ? answer->GetHitKey().code : Key::_UNDEFINED;
-}
 } // namespace
 
 // ---------------------------------------------------------------- common move
@@ -114,7 +110,7 @@ int Action_React::React_To_ChoixPays(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_ChoixPays");
     const IdCard* card = p_pList->Get_Answered_Card(IdCard::_CHOIX_PAYS);
     if (!card) return 1;
-    const int key = KeyOf(card);
+    const int key = engine::KeyOf(*card);
     if (key == Key::_VALID) {
         const StatusChoixPays* answer = AnswerAs<StatusChoixPays>(*card);
         const std::string pays = answer ? answer->pays : std::string();
@@ -129,7 +125,7 @@ int Action_React::React_To_HTMLFile(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_HTMLFile");
     const IdCard* card = p_pList->Get_Answered_Card(IdCard::_HTML_FILE);
     if (!card) return 1;
-    const int key = KeyOf(card);
+    const int key = engine::KeyOf(*card);
     if (key == Key::_VALID || key == Key::_YES || key == Key::_NO) {
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
     }

@@ -2,6 +2,7 @@
 #include "engine/EngineSupport.h"
 
 #include "base/CGestionSTC.h"
+#include "cards/Answers.h"
 #include "cards/DispatcherLink.h"
 #include "cards/MDiagRequests.h"
 #include "cards/TestGlobal.h"
@@ -79,6 +80,11 @@ std::string JoinLines(const ListString& p_Lines) {
         if (p_Lines[i]) joined += *p_Lines[i];
     }
     return joined;
+}
+
+int KeyOf(const IdCard& p_Card) {
+    const StatusWithHitKey* answer = AnswerAs<StatusWithHitKey>(p_Card);
+    return answer ? answer->GetHitKey().code : Key::_UNDEFINED;
 }
 
 int ToInt(const std::string& p_sText) {

@@ -72,6 +72,10 @@ void TakeVehicle(Contexte* p_pContext, TypeOfCar& p_Car, int& p_b16Voies, std::s
 // ECU is left as it is when no result names its family.
 void TakeIdentifiedEcu(const Contexte* p_pContext, TypeOfCalculo& p_Calculo);
 
+// The key that answered a screen card (the hit key of its answer), Key::_UNDEFINED when its answer
+// carries none.
+int KeyOf(const IdCard& p_Card);
+
 // A decimal text as an integer: 0 for a text that is not a number (or is out of range).
 int ToInt(const std::string& p_sText);
 

@@ -171,15 +171,8 @@ int Action_React::React_To_LanceMPMGraphiques(List_IdCard* p_pList) {
     const int key = answer ? answer->GetHitKey().code : Key::_UNDEFINED;
     const auto* request = dynamic_cast<const ParamMPMGraphiques*>(card->request);
     const GraphStep mode = request ? StepOf(request->commande) : GraphStep::None;
-    if (key == Key::_RESTART) {
-        PushRestartCard(p_pList);
-    } else if (key == Key::_PREV) {
-        // The recording manager is kept for the step asked again.
-        if (MoveBack()) BackMenuReturnCheck(p_pList);
-    } else {
-        MoveNext("Not used");
+    // A step back keeps the recording manager for the step asked again.
+    return ReactToScreenKey(p_pList, IdCard::_LANCE_MPM_GRAPHIQUES, key, [mode] {
         if (mode == GraphStep::Restitution || mode == GraphStep::ListGraph) CGestionMPM::freeInstance();
-    }
-    p_pList->Destroy_Given_Card(IdCard::_LANCE_MPM_GRAPHIQUES, List_IdCard::_STATUS);
-    return 1;
+    });
 }

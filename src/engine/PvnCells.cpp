@@ -114,14 +114,6 @@ int Action_Do::Exec_Treat_LanceTestBatterieSecond(List_IdCard* p_pList) {
 
 // ---------------------------------------------------------------- reactions
 
-namespace {
-// The key of a PVN or battery-test answer; an answer of another class has none.
-int KeyOf(const IdCard& card) {
-    const StatusWithHitKey* answer = AnswerAs<StatusWithHitKey>(card);
-    return answer ? answer->GetHitKey().code : Key::_UNDEFINED;
-}
-} // namespace
-
 int Action_React::React_To_LancePVN(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_LancePVN");
     return ReactToPreparationKey(p_pList, IdCard::_LANCE_PVN);
@@ -135,13 +127,18 @@ int Action_React::React_To_LanceTestBatterie(List_IdCard* p_pList) {
 int Action_React::ReactToPreparationKey(List_IdCard* p_pList, int p_iCode) {
     const IdCard* card = p_pList->Get_Answered_Card(p_iCode);
     if (!card) return 1;
-    const int key = KeyOf(*card);
-    if (key == Key::_RESTART) {
+    return ReactToScreenKey(p_pList, p_iCode, engine::KeyOf(*card));
+}
+
+int Action_React::ReactToScreenKey(List_IdCard* p_pList, int p_iCode, int p_iKey,
+                                   const std::function<void()>& p_AfterNext) {
+    if (p_iKey == Key::_RESTART) {
         PushRestartCard(p_pList);
-    } else if (key == Key::_PREV) {
+    } else if (p_iKey == Key::_PREV) {
         if (MoveBack()) BackMenuReturnCheck(p_pList);
     } else {
         MoveNext("Not used");
+        if (p_AfterNext) p_AfterNext();
     }
     p_pList->Destroy_Given_Card(p_iCode, List_IdCard::_STATUS);
     return 1;

@@ -64,10 +64,6 @@ std::string ToolName() {
     return name;
 }
 
-int KeyOf(const IdCard& card) {
-    const StatusWithHitKey* answer = AnswerAs<StatusWithHitKey>(card);
-    return answer ? answer->GetHitKey().code : Key::_UNDEFINED;
-}
 } // namespace
 
 // ---------------------------------------------------------------- builders
@@ -279,7 +275,7 @@ int Action_React::React_To_DemandeAssistance(List_IdCard* p_pList) {
         Context->SetVIN(answer->GetVIN());
         Context->SetKM(answer->GetKM());
     }
-    const int key = KeyOf(*card);
+    const int key = engine::KeyOf(*card);
     if (key == Key::_VALID || key == Key::_PREV) {
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
         p_pList->Destroy_Given_Card(IdCard::_DEMANDE_ASSISTANCE, List_IdCard::_STATUS);
@@ -297,7 +293,7 @@ int Action_React::React_To_FicheQualite(List_IdCard* p_pList) {
     ENGINE_SCOPE("Action_React::React_To_FicheQualite");
     const IdCard* card = p_pList->Get_Answered_Card(IdCard::_FICHE_QUALITE);
     if (!card) return -1;
-    const int key = KeyOf(*card);
+    const int key = engine::KeyOf(*card);
     if (key == Key::_VALID || key == Key::_PREV) {
         if (MoveNext("Not used")) MenuReturnCheck(p_pList, 0);
         p_pList->Destroy_Given_Card(IdCard::_FICHE_QUALITE, List_IdCard::_STATUS);

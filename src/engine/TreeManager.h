@@ -21,6 +21,7 @@
 #include "base/ListString.h"
 #include "base/VehicleTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,9 @@ protected:
     // The key of a new-vehicle preparation or battery-test answer (the code): a restart, a step
     // back (with the menu return), or the walk on.
     int ReactToPreparationKey(List_IdCard* p_pList, int p_iCode);
+    // The key that answered a screen card (the code): a restart, a step back (with the menu
+    // return), or the walk on, after which `p_AfterNext` runs (when given); the card's answer goes.
+    int ReactToScreenKey(List_IdCard* p_pList, int p_iCode, int p_iKey, const std::function<void()>& p_AfterNext = {});
     // The identification zones that an actuator test or a function answered for its session's
     // ECU: the current ECU named when it was not, the zones pushed on the context.
     void PushSessionZones(const std::string& p_sEcu, const SetOfCalculo& p_Ecus);

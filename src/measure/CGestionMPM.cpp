@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kVinInconnu = "VFxxxxxxxxxxxxxxx";
 
-std::string Setup(const char* key, const char* defaut) {
-    std::string value;
-    LoadSetupPath(key, defaut, value);
-    return value;
-}
-
 // The mark that tells apart the recordings stored under one name: "<name>~2", "<name>~3"...
 constexpr char kMarqueDouble = '~';
 
@@ -87,7 +81,7 @@ void CGestionMPM::freeInstance() {
 CGestionMPM::CGestionMPM() {
     m_tabParamsSelectionnes.reserve(11);
     m_tabValeursTexte.reserve(11);
-    m_lPeriode = static_cast<int32_t>(std::atol(Setup("MpmPeriode=", "120").c_str()));
+    m_lPeriode = static_cast<int32_t>(std::atol(SetupValue("MpmPeriode=", "120").c_str()));
 }
 
 CGestionMPM::~CGestionMPM() { PurgeAllData(); }
@@ -129,7 +123,9 @@ void CGestionMPM::GetListeParams(std::vector<CEcranMPM>& ecrans) {
         DebugPrintf("Erreur durant la récupération des paramètres\n");
 }
 
-int CGestionMPM::getNbMaxMemo() const { return static_cast<int>(std::atol(Setup("MpmXmlMemoMax=", "100").c_str())); }
+int CGestionMPM::getNbMaxMemo() const {
+    return static_cast<int>(std::atol(SetupValue("MpmXmlMemoMax=", "100").c_str()));
+}
 
 std::string CGestionMPM::buildPathFile(unsigned kind) const {
     const char* key = nullptr;
@@ -150,7 +146,7 @@ std::string CGestionMPM::buildPathFile(unsigned kind) const {
     default:
         return {};
     }
-    std::string folder = Setup(key, "");
+    std::string folder = SetupValue(key, "");
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
     return folder;
@@ -330,7 +326,7 @@ std::string CGestionMPM::BuildExtraNode(int typeFichier) const {
 }
 
 void CGestionMPM::copyMpmFile(const std::string& langue) {
-    const std::string source = Setup("PathXML=", "") + "Work\\XML_TMP_TRADSOURCE.TRD." + langue;
+    const std::string source = SetupValue("PathXML=", "") + "Work\\XML_TMP_TRADSOURCE.TRD." + langue;
     CGATHA32_copy(source, getPathFileName(6, ".xml"));
 }
 
@@ -353,15 +349,15 @@ bool CGestionMPM::SaveMpmCsvFile() {
         code == "AR" || code == "FA" || code == "HE" ? std::string("FR") : LangConverter::getISOLanguage(code);
     const std::string source = getPathFileName(3, ".xml");
     const std::string cible = getPathFileName(3, ".csv");
-    WrapperXml2TxtHy* convertisseur = WrapperXml2TxtHy::CreerInstance(Setup("PathXML2Txt=", ".\\XML"));
+    WrapperXml2TxtHy* convertisseur = WrapperXml2TxtHy::CreerInstance(SetupValue("PathXML2Txt=", ".\\XML"));
     if (!convertisseur) {
         DebugPrintf("Erreur chargement composant xml2txt\n");
         return false;
     }
     DebugPrintf("Chargement composant xml2txt OK.\n");
-    convertisseur->initDataModuleXML(Setup("PathXML=", ".\\XML"), "markra_vc60.dll");
+    convertisseur->initDataModuleXML(SetupValue("PathXML=", ".\\XML"), "markra_vc60.dll");
     convertisseur->initDataLanguage(iso, code, 1);
-    convertisseur->initDataDictionnary("THESAU", Setup("PathDico=", "") + "\\THESAU%LG%.DBZ", "APV", code);
+    convertisseur->initDataDictionnary("THESAU", SetupValue("PathDico=", "") + "\\THESAU%LG%.DBZ", "APV", code);
     convertisseur->initDataInitialisation(0);
     convertisseur->initDataOuverture(source);
     convertisseur->initDataProjection(cible, 15, 0);

@@ -343,13 +343,7 @@ void mirvanApp::InitInstance() {
     if (mode.WhichMode() & CModeRZ2000::INDEPENDANT) {
         CSentenceExpander e;
         e.setTextFormat(2);
-        e.concatCodeAndSymbol(129435, '.');
-        e.goToLine(1);
-        e.concatCodeAndSymbol(129436, '.');
-        e.goToLine(1);
-        e.concatCodeAndSymbol(128146, '.');
-        e.goToLine(2);
-        e.concatCodeAndSymbol(128147, '.');
+        e.concatLines({{129435, '.'}, {129436, '.'}, {128146, '.'}, {128147, '.', 2}});
         if (Box(e.getText(), 1, "") == VK_F4) {
             Quit(666);
             return;

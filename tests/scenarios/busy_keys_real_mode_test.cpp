@@ -14,22 +14,11 @@
 
 namespace {
 
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+using real_mode::kInjectionZone;
 
 // The ECU of the download, as the results' test describes it; the reading of its flash zone takes
 // two seconds.
-const char* const kEcuToDownload =
-    "CalcExecFunc(*,LECTUREZIFLASH) : polls=20 text=SUITE\n"
-    "CalcGetInfo(*,4) : polls=20 text=DIAGONCAN\n"
-    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
-    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
-    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
-    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
-    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
-    "Test_Tension_Plus_APC : answer=1\n"
-    "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
+const std::string kEcuToDownload = real_mode::EcuToDownload{.polls = 20}.Rules();
 
 // The identification of the injection ECU's live parameters, read as often as asked.
 std::string IdentificationReads() {

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+using real_mode::kInjectionZone;
 
 // Every operation takes 2 s, counted on the program's clock.
 const char* const kTwoSeconds = "delay 2000\n";

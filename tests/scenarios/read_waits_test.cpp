@@ -12,35 +12,21 @@
 #include "win/winsys.h"
 #include "winlib/textwindow.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+using real_mode::kEcuInterfaceBuffer;
+using real_mode::kInjectionZone;
 
-// What the interface says of the ECU's protocol (its information item 5).
-const char* const kEcuInterfaceBuffer =
-    "00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000";
-
-// The ECU of the download, as the results' test describes it: its flash zone, its software, not a
-// secure ECU, the ignition cut by the technician.
-const std::string kEcuToDownload =
-    "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
-    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-    "CalcGetInfo(*,5) : hex=" +
-    std::string(kEcuInterfaceBuffer) + "\n"
-    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
-    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
-    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
-    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
-    "Test_Tension_Plus_APC : answer=1\n"
-    "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
+// The ECU of the download, as the results' test describes it, its edition the same at every read.
+const std::string kEcuToDownload = real_mode::EcuToDownload{.newEdition = false}.Rules();
 
 // The identification of the injection ECU's live parameters.
 const std::string kIdentificationReads =
@@ -169,8 +155,7 @@ TEST_F(ReadWaitsTest, ADoublePressAnswersNeitherTheDownloadsQuestionNorTheScreen
         bool questionStayed = false, ignitionStayed = false;
         Display().WaitFor("the question", [] { return TextScreenShowing(kQuestion) != nullptr; });
         Display().Idle(2000);
-        Display().Do("the question still there",
-                     [&] { questionStayed = TextScreenShowing(kQuestion) != nullptr; });
+        Display().Do("the question still there", [&] { questionStayed = TextScreenShowing(kQuestion) != nullptr; });
         Press(VK_F3);
         Display().Idle(apart);
         PressNow(VK_F3);

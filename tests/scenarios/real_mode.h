@@ -52,6 +52,47 @@ inline std::string Hex(const std::string& text) {
     return hex;
 }
 
+// The injection ECU's zone as the demo's tree recognises it: its engine (QV10), its version left
+// undefined as the tree names none, and a part number.
+inline constexpr const char* kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+
+// What the interface says of the injection ECU's protocol (its information item 5): software
+// 1A2B0304 edition 0011.
+inline constexpr const char* kEcuInterfaceBuffer =
+    "00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000";
+
+// The injection ECU of the download with the check of its version (complementary menu), as the
+// driver describes it: its flash zone, software 1A2B0304 edition 0011 (read by the tree's identity
+// reading, then by the download's), not a secure one, asking for the ignition to be cut (the +APC
+// supply goes while the file "apc_off" lies beside the rules). The installation's download folder
+// holds the file of edition 0012 for that software.
+struct EcuToDownload {
+    int polls = 0;                  // the reads of its flash zone and of its bus answer "running" that
+                                    // many times first (20: two seconds)
+    bool newEdition = true;         // edition 0012 read once downloaded; false: 0011 at every read
+    std::string download = "text="; // the driver's answer to the download; "": no rule for it
+
+    std::string Rules() const {
+        const std::string running = polls ? "polls=" + std::to_string(polls) + " " : "";
+        std::string rules = "CalcExecFunc(*,LECTUREZIFLASH) : " + running + "text=SUITE\n" +
+                            "CalcGetInfo(*,4) : " + running + "text=DIAGONCAN\n";
+        if (newEdition)
+            rules += "once CalcGetInfo(*,5) : hex=" + std::string(kEcuInterfaceBuffer) + "\n" +
+                     "once CalcGetInfo(*,5) : hex=" + kEcuInterfaceBuffer + "\n" +
+                     "CalcGetInfo(*,5) : "
+                     "hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n";
+        else
+            rules += "CalcGetInfo(*,5) : hex=" + std::string(kEcuInterfaceBuffer) + "\n";
+        rules += "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
+                 "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
+                 "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
+                 "Test_Tension_Plus_APC : when=apc_off answer=0\n"
+                 "Test_Tension_Plus_APC : answer=1\n";
+        if (!download.empty()) rules += "CalcExecFunc(*,TELECH_ECU_VIERGE) : " + download + "\n";
+        return rules;
+    }
+};
+
 class RealModeTest : public demo_program::DemoProgramTest {
 protected:
     void SetUp() override {
@@ -88,20 +129,9 @@ protected:
         if (key) Press(key);
     }
 
-    // The injection ECU of the download with the check of its version, as the driver describes it:
-    // software 1A2B0304 edition 0011, 0012 once downloaded, not a secure one, asking for the
-    // ignition to be cut (the +APC supply goes while the file "apc_off" lies beside the rules).
-    static constexpr const char* kVersionCheckedDownload =
-        "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
-        "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-        "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-        "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-        "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
-        "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
-        "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
-        "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
-        "Test_Tension_Plus_APC : when=apc_off answer=0\n"
-        "CalcExecFunc(*,TELECH_ECU_VIERGE) : text=\n";
+    // The driver's rules of the download with the check of its version, as the download's walk
+    // below meets it: the injection ECU's download as EcuToDownload describes it, answered.
+    static inline const std::string kVersionCheckedDownload = EcuToDownload{}.Rules();
 
     // That download (complementary menu), from the installation's download folder, the ignition cut
     // and switched on again as asked, up to its report, answered.

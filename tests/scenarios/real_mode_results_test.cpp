@@ -131,9 +131,7 @@ TEST_F(RealModeResultsTest, TheGearboxFaultsTheCellDoesNotDocumentAreListed) {
     EXPECT_NE(trace.find("$FES$2$TL$AB$FES$1$TL$3"), std::string::npos) << trace;
 }
 
-// The injection ECU's zone as the demo's tree recognises it: its engine (QV10), its version left
-// undefined as the tree names none, and a part number.
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+using real_mode::kInjectionZone;
 
 // The diagnosis road of the injection ECU in real mode, past its identification and live
 // parameters, to its fault reading: the two faults the driver answered are listed; once the
@@ -261,21 +259,9 @@ TEST_F(RealModeResultsTest, TheReportsFaultChosenPrintsUnderTheLabelTheReportSho
     EXPECT_NE(std::find(lines.begin(), lines.end(), labels[1]), lines.end()) << all;
 }
 
-// The ECU of the download as the driver describes it: software 1A2B0304 edition 0011 (read by the
-// tree's identity reading, then by the download's), 0012 once downloaded; not a secure one; asking
-// for the ignition to be cut (the +APC supply goes while the file "apc_off" lies beside the
-// scenario). The installation's download folder holds the file of edition 0012 for that software.
-const char* const kEcuToDownload =
-    "CalcExecFunc(*,LECTUREZIFLASH) : text=SUITE\n"
-    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-    "once CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400110503070000002A02123456000000000000\n"
-    "CalcGetInfo(*,5) : hex=00000000000000000000000000001A2B000000030400120503070000002A03123456000000000000\n"
-    "CalcExecFunc(*,ESTSECURITAIRE) : hex=02\n"
-    "CalcExecFunc(*,COUPERCONTACT) : hex=01\n"
-    "CalcExecFunc(*,AFFICH_COUP_APC) : hex=01\n"
-    "Test_Tension_Plus_APC : when=apc_off answer=0\n"
-    "Test_Tension_Plus_APC : answer=1\n";
+// The ECU of the download (real_mode::EcuToDownload); the driver's answer to the download is each
+// case's.
+const std::string kEcuToDownload = real_mode::EcuToDownload{.download = ""}.Rules();
 
 // The download of the injection ECU with the check of its version (complementary menu), the tool
 // without Internet link: the reworked download finds in the installation's download folder the

@@ -30,7 +30,7 @@ namespace {
 // Every close of a session is still running at its first three asks.
 const char* const kSlowCloses = "CalcClose : polls=3\nVehiculeClose : polls=3\nCloseSession : polls=3\n";
 
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+using real_mode::kInjectionZone;
 
 enum class Ending { F7ThenF3, Sigterm, Sighup, DisplayLost };
 

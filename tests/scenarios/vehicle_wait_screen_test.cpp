@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+using real_mode::kInjectionZone;
 
 // The identification of the injection ECU's live parameters.
 const std::string kIdentificationReads =

@@ -97,6 +97,18 @@ TEST_F(PhrasesTest, ComposesAndKeepsRawDataCoded) {
     EXPECT_EQ(CSentenceExpander::Expand(f.getRawData()), f.getText());
 }
 
+// Lines of phrases: the first of an empty text on its first line, each other one the lines it
+// asks below what the text holds.
+TEST_F(PhrasesTest, ComposesLinesOfPhrases) {
+    CSentenceExpander e;
+    e.concatLines({{65540, '.'}, {65535, '!'}, {11833, '.', 2}});
+    EXPECT_EQ(e.getText(), "Mettez le contact.\nBonjour !\n\nAucun défaut.");
+    CSentenceExpander f;
+    f.concatCodeAndSymbol(11833, ':');
+    f.concatLines({{65540, '.', 2}});
+    EXPECT_EQ(f.getRawData(), "@P11833-THESAU@T:@\\n@\\n@P65540-THESAU@T.");
+}
+
 TEST(StrBidiTest, FindsThePlaceholder) {
     EXPECT_EQ(StrBidi("Saisir le * du *").Find_bidi("*", 0), 10);
     EXPECT_EQ(StrBidi("Saisir le * du *").Find_bidi("*", 11), 15);

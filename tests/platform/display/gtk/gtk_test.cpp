@@ -3,8 +3,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "runtime/process.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace gtk_test {
 
@@ -12,6 +17,21 @@ std::string PicturePath(const std::string& fileName) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ((ec ? std::filesystem::current_path() : self.parent_path()) / fileName).string();
+}
+
+int StartThisProgram(const std::string& filter) {
+    // GoogleTest gives a process run with these the k-th test it selects when k mod the total is
+    // the index: a child whose filter selects one test would run none in any shard but the first.
+    const char* const shardVariables[] = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"};
+    std::vector<std::pair<const char*, std::string>> kept;
+    for (const char* name : shardVariables)
+        if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+    for (const char* name : shardVariables)
+        ::unsetenv(name);
+    const int child = rt::StartProcess({"/proc/self/exe", "--gtest_filter=" + filter});
+    for (const auto& [name, value] : kept)
+        ::setenv(name, value.c_str(), 1);
+    return child;
 }
 
 namespace {

@@ -21,6 +21,11 @@ constexpr const char* kGivenDisplayVariable = "RZ_GTK_TEST_DISPLAY";
 // A picture's file in the folder of the test program (the build folder), found at run time.
 std::string PicturePath(const std::string& fileName);
 
+// Starts this test program again in a process of its own, running the tests that the filter
+// names, whichever share of the program's tests (ctest's shard) the caller runs: the child is
+// given no share of its own, which would leave it nothing to run. The process's id, or -1.
+int StartThisProgram(const std::string& filter);
+
 class ServerInput {
 public:
     // Opens a connection of its own to the display server that DISPLAY names.

@@ -545,7 +545,7 @@ void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
     const std::string saved = before ? before : "";
     ::setenv(kChildVariable, "1", 1);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    int child = rt::StartProcess({"/proc/self/exe", "--gtest_filter=GtkProgramWalk." + walk});
+    int child = gtk_test::StartThisProgram("GtkProgramWalk." + walk);
     ::unsetenv(kChildVariable);
     if (before)
         ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
@@ -595,7 +595,7 @@ void RunSheetSend(const std::string& end) {
     };
     for (const auto& [name, value] : given)
         ::setenv(name, value.c_str(), 1);
-    const int child = rt::StartProcess({"/proc/self/exe", "--gtest_filter=GtkProgramWalk.QualitySheetSend"});
+    const int child = gtk_test::StartThisProgram("GtkProgramWalk.QualitySheetSend");
     for (const auto& [name, value] : given)
         ::unsetenv(name);
     if (before) ::setenv("ASAN_OPTIONS", saved.c_str(), 1);

@@ -37,6 +37,7 @@ const char* const kFrameKind = "RZ_GTK_FRAME_KIND";   // "placed" or "maximised"
 const char* const kFrameSaved = "RZ_GTK_FRAME_SAVED"; // "X,Y" kept in SVGDATA.INI before the run; empty: none
 const char* const kFrameAt = "RZ_GTK_FRAME_AT";       // "X,Y" where the frame's corner must land
 const char* const kFrameOpenWithin = "RZ_GTK_FRAME_OPEN_WITHIN"; // the most the display's opening may take (ms)
+const char* const kFramePicture = "RZ_GTK_FRAME_PICTURE";        // the picture's file name, beside the test program
 
 // The program's window on the server, and the frame the window manager keeps around it.
 struct OnServer {
@@ -122,6 +123,8 @@ TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
     int atX = 0;
     int atY = 0;
     ASSERT_TRUE(ParsePlace(std::getenv(kFrameAt), atX, atY));
+    const char* picture = std::getenv(kFramePicture);
+    ASSERT_TRUE(picture);
     rt::UseVirtualClock(false);
     inst.WriteSetup("PathPreservedFiles=SAVE\\\n");
     std::filesystem::create_directories(inst.Root() + "/SAVE");
@@ -167,9 +170,7 @@ TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
         }
         // The picture of the window, to be looked at.
         rt::Picture shot;
-        display->Screenshot(shot, gtk_test::PicturePath(std::string("gtk-frame-") + kind + "-" +
-                                                        std::to_string(s.screenWidth) + "x" +
-                                                        std::to_string(s.screenHeight) + ".png"));
+        EXPECT_TRUE(display->Screenshot(shot, gtk_test::PicturePath(picture)));
     }
     // The place kept is the frame's corner.
     const std::string kept = inst.ReadFile("SAVE/SVGDATA.INI");
@@ -194,46 +195,62 @@ struct FrameCase {
     int openWithinMs = 0; // the most the display's opening may take, 0: not looked at
 };
 
-const char* Named(Manager::Kind kind) {
+// How a case names its window manager: in its messages, and at the end of its picture's name.
+struct ManagerNames {
+    const char* described;
+    const char* picture;
+};
+
+ManagerNames Named(Manager::Kind kind) {
     switch (kind) {
     case Manager::Kind::TellsOnRequest:
-        return "";
+        return {"", ""};
     case Manager::Kind::TellsOnceMapped:
-        return ", extents told once the window maps";
+        return {", extents told once the window maps", "-told-once-mapped"};
     case Manager::Kind::NeverAnswers:
-        return ", requests for the extents never answered";
+        return {", requests for the extents never answered", "-never-answers"};
     case Manager::Kind::Reparents:
-        return ", a frame window of its own and nothing told";
+        return {", a frame window of its own and nothing told", "-reparents"};
     case Manager::Kind::ShowsLate:
-        return ", shown late, where it lay first";
+        return {", shown late, where it lay first", "-shows-late"};
     }
-    return "";
+    return {"", ""};
 }
 
 // One case: an X server and the window manager of its own, the program's side in a process.
 void RunFrameCase(const FrameCase& c) {
-    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") + Named(c.manager));
+    SCOPED_TRACE(std::string(c.screen) + ", " + c.kind + ", kept " + (*c.saved ? c.saved : "none") +
+                 Named(c.manager).described);
     XvfbServer server;
     std::string error;
     ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, c.screen)) << error;
     // Borders of a pixel, a title bar of 24 and a handle of 5 below.
     Manager manager({1, 1, 24, 5}, c.manager);
     ASSERT_TRUE(manager.Start(server.Display(), error)) << error;
+    // The program's side leaves its picture, named for the case's screen, kind and window manager
+    // (no other test's case writes it, whichever shard runs beside): a side that ran no test
+    // leaves none.
+    const std::string screen(c.screen);
+    const std::string pictureName = std::string("gtk-frame-") + c.kind + "-" + screen.substr(0, screen.rfind('x')) +
+                                    Named(c.manager).picture + ".png";
+    const std::string picture = gtk_test::PicturePath(pictureName);
+    std::filesystem::remove(picture);
     const std::vector<std::pair<const char*, std::string>> given = {
         {gtk_test::kGivenDisplayVariable, server.Display()},
         {kFrameKind, c.kind},
         {kFrameSaved, c.saved},
         {kFrameAt, c.at},
         {kFrameOpenWithin, c.openWithinMs > 0 ? std::to_string(c.openWithinMs) : ""},
+        {kFramePicture, pictureName},
     };
     for (const auto& [name, value] : given)
         if (!value.empty() || std::string(name) == kFrameSaved) ::setenv(name, value.c_str(), 1);
-    const int child =
-        rt::StartProcess({"/proc/self/exe", "--gtest_filter=WindowManagerFrameProgram.TheWholeFrameShows"});
+    const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows");
     for (const auto& [name, value] : given)
         ::unsetenv(name);
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
+    EXPECT_TRUE(std::filesystem::exists(picture)) << "the program's side left no picture: it ran no test";
     manager.Stop();
     server.Stop(5000);
 }

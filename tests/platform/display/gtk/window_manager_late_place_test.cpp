@@ -44,8 +44,7 @@ void RunProgram(const std::string& display, const Place& place) {
                                                          {"RZ_GTK_FRAME_AT", place.at}};
     for (const auto& [name, value] : given)
         ::setenv(name, value, 1);
-    const int child =
-        rt::StartProcess({"/proc/self/exe", "--gtest_filter=WindowManagerFrameProgram.TheWholeFrameShows"});
+    const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows");
     for (const auto& [name, value] : given)
         ::unsetenv(name);
     ASSERT_GT(child, 0);
