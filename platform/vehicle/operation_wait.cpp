@@ -17,6 +17,7 @@ namespace {
 AttenteOperation g_attente = nullptr;
 AttenteRequete g_attenteRequete = nullptr;
 uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
+uint64_t g_debutFin = 0;    // when the end met its first wait (the bound was set)
 bool g_cloture = false;
 uint64_t g_dureeOuvertureMs = 0; // the driver's last opening of the interface session
 uint64_t g_dureeFermetureMs = 0; // and its last close
@@ -70,12 +71,16 @@ uint64_t EcheanceFinProgramme() {
         g_echeanceFin = 0;
         return rt::kNoDeadline;
     }
-    if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) g_echeanceFin = rt::NowMs() + kAttenteFinProgrammeMs;
+    if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) {
+        g_debutFin = rt::NowMs();
+        g_echeanceFin = g_debutFin + kAttenteFinProgrammeMs;
+    }
     return g_echeanceFin ? g_echeanceFin : rt::kNoDeadline;
 }
 
 void OublierFinProgramme() {
     g_echeanceFin = 0;
+    g_debutFin = 0;
     g_dureeOuvertureMs = 0;
     g_dureeFermetureMs = 0;
     g_dureeOperationMs = 0;
@@ -88,7 +93,9 @@ uint64_t DureeOperationMs() { return g_dureeOperationMs; }
 bool ProlongerFinProgramme(uint64_t besoinMs) {
     const uint64_t echeance = EcheanceFinProgramme();
     if (echeance == rt::kNoDeadline) return false;
-    const uint64_t voulue = rt::NowMs() + std::min<uint64_t>(besoinMs, kAttenteFermeturesFinMaxMs);
+    // However often it is drawn out, the whole end's wait stays within the longest bound, counted
+    // from the end's first wait.
+    const uint64_t voulue = std::min<uint64_t>(rt::NowMs() + besoinMs, g_debutFin + kAttenteFermeturesFinMaxMs);
     if (voulue <= echeance) return false;
     Trace().Format("Fin du programme : borne prolongee de %llu ms pour les fermetures\n",
                    static_cast<unsigned long long>(voulue - echeance));

@@ -37,7 +37,8 @@ void OublierFinProgramme();
 
 // The closes that the end finds to do may take longer than the one bound when the driver is slow:
 // the bound is then drawn out to hold them at the driver's pace, never beyond this long from the
-// moment it is drawn out, which keeps the whole end well inside its own bound.
+// end's first wait, however often it is drawn out, which keeps the whole end well inside its own
+// bound.
 constexpr uint32_t kAttenteFermeturesFinMaxMs = 7000;
 
 // How long the driver took for its last operation that it saw to its end (0 before any), noted by
@@ -45,7 +46,8 @@ constexpr uint32_t kAttenteFermeturesFinMaxMs = 7000;
 void NoterDureeOperation(uint64_t dureeMs);
 uint64_t DureeOperationMs();
 // Once the program is ending (and no write is under way), draws the end's one bound out so that it
-// holds `besoinMs` more from now (at most kAttenteFermeturesFinMaxMs): true when it was drawn out.
+// holds `besoinMs` more from now (never past kAttenteFermeturesFinMaxMs from the end's first wait):
+// true when it was drawn out.
 bool ProlongerFinProgramme(uint64_t besoinMs);
 
 // How long the driver took, the last time, to open and to close the interface session (0 before

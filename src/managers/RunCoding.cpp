@@ -80,6 +80,8 @@ void COM_Manager_REEL::runTelecodagePR(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::executeTelecodagePR(ParamTelecodagePR* p_pParam, Status* p_pStatus) {
+    // The coding's wait offers no key, the opening of its sessions included.
+    const PreparationEcriture l_Preparation;
     int l_bChange = 0;
     if (!EtablirSessionVehicule(p_pParam->m_Car, p_pParam->m_b16Voies, 0) ||
         !EtablirSessionCalculo(p_pParam->m_Calculo, l_bChange, 0)) {
@@ -162,6 +164,8 @@ void COM_Manager_REEL::runLanceTelecodage(List_IdCard* p_pListe) {
         l_Calculo.AccurateType = l_Env.calculo_systeme.AccurateType;
         const std::string l_sFamille = l_Env.calculo_famille.Familly;
         int l_bChange = 0;
+        // The coding's wait offers no key, the opening of its sessions and the zone's read included.
+        const PreparationEcriture l_Preparation;
         l_bVCI = PrendreSessionVCI();
         if (l_bVCI && EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0) &&
             EtablirSessionCalculo(l_Calculo, l_bChange, 0)) {

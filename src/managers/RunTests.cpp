@@ -45,6 +45,8 @@ Execution ExecuterFonction(COM_Manager_REEL& m, const TypeOfCar& vehicule, int b
                            const std::string& fonction, const std::string& moteur, int typeRetour) {
     Execution e;
     const std::string parametre = COM_Manager_REEL::ParametreMoteur(moteur);
+    // The function's wait offers no key, the opening of its sessions included.
+    const PreparationEcriture preparation;
     const int vci = m.PrendreSessionVCI();
     int change = 0;
     if (vci && m.OuvrirSessions(vehicule, b16Voies, calculo, change) &&

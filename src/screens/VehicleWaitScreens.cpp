@@ -56,8 +56,8 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     }
     if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) return;
     if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) return;
-    const bool write = rt::win::VehicleWriteUnderWay();
-    // A write shows no key from its start; a read is said once it lasts.
+    const bool write = AttenteSansSortie();
+    // A write (the opening of its sessions included) shows no key from its start; a read is said once it lasts.
     if (!write && p_llSinceMs < kReadShownAfterMs) return;
     TT2KWindow* screen = ScreenWithTheKeys();
     // A screen waiting for its key answers its keys itself.

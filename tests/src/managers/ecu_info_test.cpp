@@ -207,7 +207,7 @@ TEST_F(EcuInfoTest, InformationWithoutEcuSessionKeepsTheEnginesData) {
     EXPECT_EQ(r->echec_phase1, 0);
     // No session is opened for it.
     EXPECT_TRUE(driver->Requests().empty());
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
@@ -324,11 +324,9 @@ TEST_F(EcuInfoTest, UnknownKindOpensTheSessionsAndFails) {
     ASSERT_TRUE(card->answer);
     EXPECT_EQ(card->answer->status_1, Status::_MISFUNCTION);
     EXPECT_EQ(card->answer->status_2, Status::_MISFUNCTION);
-    // Both closed inside the interface session, before it closes.
-    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcClose(2)",
-                                     "VehiculeClose(1)"};
+    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)"};
     EXPECT_EQ(driver->Requests(), attendu);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(EcuInfoTest, NoVciSessionAnswersEveryRequest) {

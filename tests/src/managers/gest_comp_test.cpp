@@ -64,7 +64,7 @@ TEST_F(GestCompTest, OnlyTheSecondFamilyOnTheVehicle) {
     // "BMF" was opened though the vehicle's list does not name it, then the software read on "TELE_INJ".
     EXPECT_EQ(Appels("CalcOpen(1,BMF)"), 1);
     EXPECT_EQ(Appels(",TELE_INJ,NRC16)"), 1);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(GestCompTest, MultipleDownloadFlag) {

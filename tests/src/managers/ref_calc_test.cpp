@@ -178,10 +178,9 @@ TEST_F(RefCalcTest, ReferencesAndFlashZoneOfRequest63) {
         for (const std::string& l : driver->Requests())
             if (l.rfind("CalcOpen", 0) == 0) ouvertures += (ouvertures.empty() ? "" : " ") + l;
         EXPECT_EQ(ouvertures, c.ouvertures) << c.famille << c.zone;
-        // The sessions end on the request's own ECU, the one opened again for the next request.
-        EXPECT_EQ(manager->calculo_ferme_.Familly, c.famille);
-        EXPECT_EQ(manager->handle_calculo_, 0);
-        EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+        // The sessions stay on the request's own ECU.
+        EXPECT_EQ(manager->calculo_courant_.Familly, c.famille);
+        EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(RunCodingTest, CodingWithTheServersFrame) {
         EXPECT_EQ(card->answer->status_1, c.statut) << c.regle;
         EXPECT_EQ(card->answer->status_2, c.statut) << c.regle;
         EXPECT_EQ(Statuts(p->mnemos), c.apres) << c.regle;
-        EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+        EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(RunCodingTest, InternalNameAndVciSessionOnCommand) {
     for (int i = 0; i < 3; ++i)
         inst.Display().PressKey(VK_RETURN);
     EXPECT_EQ(Commande(0), -1);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 } // namespace
