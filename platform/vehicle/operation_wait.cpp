@@ -171,9 +171,8 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
     const std::string_view nom(op ? op : "");
     if (EstFermeture(nom)) {
         // A close ends what runs on what it closes: an ECU's, the vehicle's or the interface's.
-        const int32_t ecu = nom == "CalcClose" && !args.empty()
-                                ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
-                                : 0;
+        const int32_t ecu =
+            nom == "CalcClose" && !args.empty() ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10)) : 0;
         if (nom == "VehiculeClose" || nom == "CloseSession")
             g_laissees.clear();
         else if (nom == "CalcClose")
@@ -185,7 +184,8 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
                               ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
                               : 0;
     for (;;) {
-        auto it = std::find_if(g_laissees.begin(), g_laissees.end(), [cible](const Laissee& l) { return l.ecu == cible; });
+        auto it =
+            std::find_if(g_laissees.begin(), g_laissees.end(), [cible](const Laissee& l) { return l.ecu == cible; });
         if (it == g_laissees.end()) return true;
         const Laissee l = *it;
         Trace().Format("%s attend la fin de l'operation %d laissee en cours\n", op ? op : "", l.handle);

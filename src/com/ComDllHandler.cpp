@@ -374,9 +374,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
     // end does: only a write to the vehicle is waited for. One press leaves one wait: what the
     // road does after it (the sessions' closes among others) goes on.
-    auto laissee = [] {
-        return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie();
-    };
+    auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie(); };
     // A direct query that ends within a moment is waited for with the windows drawn but no other
     // message run, as the screens that ask them between their own messages expect.
     bool enCours = interroger(deadline);

@@ -50,8 +50,8 @@ COM_Manager_REEL::~COM_Manager_REEL() {
     // for within the end's one bound, drawn out to the driver's pace when the closes need it, the
     // screen saying so.
     DebugStream::acqFlux("COM_Manager") << "COM_Manager_REEL: fermeture des sessions\n";
-    const int l_iFermetures = (handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) +
-                              (board_session_->isSessionOuverte() ? 1 : 0);
+    const int l_iFermetures =
+        (handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) + (board_session_->isSessionOuverte() ? 1 : 0);
     if (handle_calculo_ != 0 || handle_vehicule_ != 0) AnnoncerFermeturesFin(l_iFermetures);
     {
         const FermeturesGroupees l_Groupe;

@@ -154,12 +154,17 @@ bool COM_Manager_REEL::OuvertureAchevee(int32_t p_hOuverture) {
 
 int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int& p_bChange, int p_bForce) {
     p_bChange = p_bForce == 1 ? 1 : (calculo_courant_ != p_Calculo ? 1 : 0);
+    // The same ECU's session opened again: the ECU stays the one the engine knows (its name, its
+    // journal's state), and is no new ECU for the request.
+    bool l_bRouverture = false;
     if (p_bChange == 0 && handle_calculo_ != 0 && rt::vehicle::OperationLaisseeSur(handle_calculo_)) {
         // The technician left an operation that the ECU still runs: its session is closed, which
         // ends it, and opened again for what comes.
         Trace() << "EtablirSessionCalculo: operation laissee en cours, session fermee et rouverte\n";
         p_bChange = 1;
+        l_bRouverture = true;
     }
+    const TypeOfCalculo l_Calculo = l_bRouverture ? calculo_courant_ : p_Calculo;
     Trace().Format("EtablirSessionCalculo: calculo_courant_= %s\n", calculo_courant_.AccurateType.c_str());
     Trace().Format("EtablirSessionCalculo: calculo= %s\n", p_Calculo.AccurateType.c_str());
     if (p_bChange == 0) {
@@ -170,8 +175,10 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         return 1;
     }
 
-    etat_jdd_ = 2;
-    jdd_lu_ = 0;
+    if (!l_bRouverture) {
+        etat_jdd_ = 2;
+        jdd_lu_ = 0;
+    }
     T_CMStats stats;
     if (handle_calculo_ != 0) {
         Trace() << "EtablirSessionCalculo: CalcClose\n";
@@ -188,7 +195,7 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         Trace() << "Sortie EtablirSessionCalculo VCI invalide\n";
         return 0;
     }
-    calculo_courant_ = p_Calculo;
+    calculo_courant_ = l_Calculo;
     handle_calculo_ = 0;
     if (calculo_courant_.Familly.empty()) {
         Trace() << "Sortie EtablirSessionCalculo calculo vide\n";
@@ -240,6 +247,7 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         calculo_courant_.AccurateType = nomLu;
         Trace().Format("Nom calc apres: '%s'\n", calculo_courant_.AccurateType.c_str());
     }
+    if (l_bRouverture) p_bChange = 0;
     return 1;
 }
 

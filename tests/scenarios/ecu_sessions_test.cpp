@@ -1,8 +1,9 @@
 // The sessions that the roads open on the vehicle interface, on a driver that takes 2 s an
-// operation: a vehicle's or an ECU's handle is used only inside the interface session it was
-// opened in (opened again in the next one), each is closed inside it, as many closes as opens of
-// each kind, and the end, asked on the road's last screen, comes within 3 s with nothing left
-// unanswered.
+// operation: each ECU is opened once for the whole road, a vehicle's or an ECU's handle is used
+// only inside the interface session it was opened in (which they keep open between the requests),
+// each is closed inside it, as many closes as opens of each kind, and the end, asked on the road's
+// last screen, closes them at the driver's pace within its bound, the screen saying so, with
+// nothing left unanswered.
 #include "real_mode.h"
 
 #include "faults/CGlobalTestForm.h"
@@ -25,7 +26,9 @@
 
 namespace {
 
-const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n";
+// The injection ECU's zone, and its name as the driver gives it to an opening on its family alone.
+const char* const kInjectionZone = "CalcExecFunc(*,LECTUREZI) : text=$M$QV10 $C$NRC16 $PD$9661234580\n"
+                                   "CalcOpen(*,INJ) : text=$C$NRC16\n";
 
 // Every operation takes 2 s, counted on the program's clock.
 const char* const kTwoSeconds = "delay 2000\n";
@@ -102,6 +105,15 @@ protected:
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), "close") << text;
         EXPECT_EQ(DebugOfRun().find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
+        // Each ECU is opened once for the road.
+        std::map<std::string, int> families;
+        for (const std::string& line : log)
+            if (starts(line, "CalcOpen")) {
+                const size_t comma = line.find(',');
+                ++families[line.substr(comma + 1, line.find_first_of(",)", comma + 1) - comma - 1)];
+            }
+        for (const auto& [family, n] : families)
+            EXPECT_EQ(n, 1) << family << " opened " << n << " times\n" << text;
     }
 
     struct Road {
@@ -114,7 +126,10 @@ protected:
         Scenario(road.rules + kTwoSeconds);
         road.walk();
         const uint64_t endMs = EndByF7ThenF3();
-        EXPECT_LT(endMs, 3000u) << DriverLogText();
+        // The ECU's, the vehicle's and the interface's closes, 2 s each, the screen saying so.
+        EXPECT_LT(endMs, 7500u) << DriverLogText();
+        const std::string debug = DebugOfRun();
+        EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
         ExpectEveryHandleInItsSession();
     }
 };

@@ -130,8 +130,8 @@ TEST_F(EcuInfoTest, SoftwareRecordLayoutByProtocol) {
         size_t taille;
         bool lu;
     } cases[] = {
-        {"DIAGONCAN", 'A', 31, true}, {"QLM2000", 'A', 64, true},  {"QLM2000x", 'B', 27, true},
-        {"diagoncan", 'B', 27, true}, {"KWP2000", 'B', 40, true},  {"DIAGONCAN", 'A', 30, false},
+        {"DIAGONCAN", 'A', 31, true}, {"QLM2000", 'A', 64, true},    {"QLM2000x", 'B', 27, true},
+        {"diagoncan", 'B', 27, true}, {"KWP2000", 'B', 40, true},    {"DIAGONCAN", 'A', 30, false},
         {"KWP2000", 'B', 26, false},  {"DIAGONCAN", 'A', 20, false},
     };
     for (const Case& c : cases) {
@@ -207,7 +207,8 @@ TEST_F(EcuInfoTest, InformationWithoutEcuSessionKeepsTheEnginesData) {
     EXPECT_EQ(r->echec_phase1, 0);
     // No session is opened for it.
     EXPECT_TRUE(driver->Requests().empty());
-    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
@@ -326,7 +327,8 @@ TEST_F(EcuInfoTest, UnknownKindOpensTheSessionsAndFails) {
     EXPECT_EQ(card->answer->status_2, Status::_MISFUNCTION);
     std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)"};
     EXPECT_EQ(driver->Requests(), attendu);
-    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(EcuInfoTest, NoVciSessionAnswersEveryRequest) {

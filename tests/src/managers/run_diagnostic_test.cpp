@@ -128,7 +128,8 @@ TEST_F(RunDiagnosticTest, FailureAnswersOfEachRunMethod) {
     EXPECT_NE(AnswerAs<StatusStatus>(*cards[2]), nullptr);
     EXPECT_NE(AnswerAs<StatusListe>(*cards[3]), nullptr);
     EXPECT_NE(AnswerAs<StatusFloat>(*cards[4]), nullptr);
-    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession, (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(RunDiagnosticTest, TwoParameterReadingsOnOneEcu) {
