@@ -303,6 +303,7 @@ void Peindre() {
 }
 
 VueAttenteVehicule g_pVueAttente = nullptr;
+int g_iFermeturesEnCours = 0; // waits for a session's close under way
 
 // The screens' view of a wait (SetVueAttenteVehicule): told at each turn how long the exchange has
 // run, and the wait's end.
@@ -374,7 +375,17 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
     // end does: only a write to the vehicle is waited for. One press leaves one wait: what the
     // road does after it (the sessions' closes among others) goes on.
-    auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie(); };
+    // A close is not left: it is bounded, and the screen offers no key while it is waited for.
+    auto laissee = [fermeture] {
+        return !fermeture && rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie();
+    };
+    struct Fermeture {
+        bool active;
+        explicit Fermeture(bool f) : active(f) { g_iFermeturesEnCours += active ? 1 : 0; }
+        ~Fermeture() { g_iFermeturesEnCours -= active ? 1 : 0; }
+        Fermeture(const Fermeture&) = delete;
+        Fermeture& operator=(const Fermeture&) = delete;
+    } const enFermeture(fermeture);
     // A direct query that ends within a moment is waited for with the windows drawn but no other
     // message run, as the screens that ask them between their own messages expect.
     bool enCours = interroger(deadline);
@@ -607,6 +618,11 @@ PreparationEcriture::PreparationEcriture() { ++g_iPreparationsEcriture; }
 PreparationEcriture::~PreparationEcriture() { --g_iPreparationsEcriture; }
 
 bool AttenteSansSortie() { return rt::win::VehicleWriteUnderWay() || g_iPreparationsEcriture > 0; }
+
+std::string TexteFermetureAttendue() {
+    if (g_iFermeturesEnCours == 0) return {};
+    return OurPhrase(999442, "Fermeture des sessions ouvertes avec le véhicule");
+}
 
 void FinAnnonceFermetures() {
     if (!g_bFermeturesAnnoncees) return;

@@ -215,6 +215,7 @@ private:
     void RendreReference(int& p_bReference);
     // An opening whose wait the program's end cut: true when the driver has opened it after all
     // (waited for within the end's bound, as a close is), so that the end closes it; false when it
-    // failed or was left unanswered (then said so).
-    bool OuvertureAchevee(int32_t p_hOuverture);
+    // failed or was left unanswered (then said so). p_iAttentes: the opening and the closes that
+    // follow it, which the end's bound is drawn out to hold.
+    bool OuvertureAchevee(int32_t p_hOuverture, int p_iAttentes);
 };

@@ -110,7 +110,8 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
     if (vci_vehicule_) {
         handle_vehicule_ =
             g_ComDllHandler.VehiculeOpen(opened_vehicule_.c_str(), "", serie.c_str(), p_b16Voies ? 1 : 4);
-        if (Attendre_Statut_Com(handle_vehicule_, stats, nullptr) || OuvertureAchevee(handle_vehicule_)) {
+        // Cut by the end, the opening, the vehicle's close and the interface's are waited for.
+        if (Attendre_Statut_Com(handle_vehicule_, stats, nullptr) || OuvertureAchevee(handle_vehicule_, 3)) {
             Trace().Format("VehiculeOpen OK => 0x%d\n", handle_vehicule_);
         } else {
             Trace() << "VehiculeOpen KO\n";
@@ -132,7 +133,7 @@ void COM_Manager_REEL::RendreReference(int& p_bReference) {
     board_session_->FermerSessionVCI();
 }
 
-bool COM_Manager_REEL::OuvertureAchevee(int32_t p_hOuverture) {
+bool COM_Manager_REEL::OuvertureAchevee(int32_t p_hOuverture, int p_iAttentes) {
     // Only an opening that the program's end cut is waited for again.
     if (p_hOuverture == 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
     T_COM_State l_Etat = 0;
@@ -142,7 +143,7 @@ bool COM_Manager_REEL::OuvertureAchevee(int32_t p_hOuverture) {
     if (l_Etat != 1) return l_Etat != 0 && l_Stats.general == 0;
     // The driver still opens it: the session may come to be open. It is waited for within the end's
     // one bound, as a close is, so that the end closes it; left unanswered, it is said to be left.
-    AnnoncerFermeturesFin(1);
+    AnnoncerFermeturesFin(p_iAttentes);
     if (Attendre_Fermeture_Com(p_hOuverture, l_Stats) != 0) {
         Trace().Format("Ouverture %d achevee pendant la fin du programme : elle sera fermee\n", p_hOuverture);
         return true;
@@ -216,7 +217,8 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
                                                               avecNom ? nom.c_str() : nullptr)
                                    : 0;
     Trace().Format("Handle retourne: %d\n", handle_calculo_);
-    if (Attendre_Statut_Com(handle_calculo_, stats, nullptr) == 0 && !OuvertureAchevee(handle_calculo_)) {
+    // Cut by the end, the opening and the ECU's, the vehicle's and the interface's closes are waited for.
+    if (Attendre_Statut_Com(handle_calculo_, stats, nullptr) == 0 && !OuvertureAchevee(handle_calculo_, 4)) {
         Trace().Format("Erreur ouverture session calculo: general: %u\ncom: %u\n", stats.general, stats.com);
         handle_calculo_ = 0;
         calculo_courant_ = TypeOfCalculo();

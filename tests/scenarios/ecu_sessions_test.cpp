@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -201,6 +202,70 @@ TEST_F(EcuSessionsTest, TheEndDuringAReadClosesEverySessionAtTheDriversPace) {
     EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
     EXPECT_GE(endMs, 6000u); // three closes of 2 s
     EXPECT_LT(endMs, 7500u);
+}
+
+// Stopped (SIGTERM) while the vehicle's session opens on a driver of 2 s an operation: the opening
+// that the driver still makes is waited for within the end's bound, then closed with the interface
+// session, the box of the end saying what it waits for; nothing is left open.
+TEST_F(EcuSessionsTest, AStopDuringAVehicleOpeningClosesItOnceItAnswers) {
+    rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
+    Scenario(std::string("FamilyGetList : text=INJ\n") + kInjectionZone + kTwoSeconds);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("the vehicle's opening",
+                      [this] { return DriverLogText().find("VehiculeOpen(") != std::string::npos; });
+    uint64_t signalled = 0;
+    Display().Do("the signal", [&signalled] {
+        signalled = rt::NowMs();
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(Run(), 0);
+    const uint64_t endMs = rt::NowMs() - signalled;
+    rt::win::SetEndBound(0);
+    rt::win::RestoreStopSignals();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::string text = DriverLogText();
+    std::map<std::string, int> calls;
+    for (const std::string& line : DriverLog())
+        if (line.find(" -> ") != std::string::npos) ++calls[line.substr(0, line.find('('))];
+    EXPECT_EQ(calls["VehiculeOpen"], 1) << text;
+    EXPECT_EQ(calls["VehiculeClose"], 1) << text;
+    EXPECT_EQ(calls["OpenSession"], calls["CloseSession"]) << text;
+    EXPECT_EQ(DriverLog().back(), "close") << text;
+    const std::string debug = DebugOfRun();
+    EXPECT_NE(debug.find("achevee pendant la fin du programme"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("fermetures attendues"), std::string::npos) << debug;
+    EXPECT_LE(endMs, 7000u);
+}
+
+// The interface's close that the start makes, never answered: it is waited for within a session
+// query's bound, the screen saying so, and the welcome screen follows.
+TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
+    Scenario("once CloseSession : never\n");
+    std::string screen;
+    uint64_t shown = 0;
+    Display().WaitFor("the close's wait on the screen", [&screen, &shown, this] {
+        if (DriverLogText().find("CloseSession(") == std::string::npos) return false;
+        screen = Display().ScreenText();
+        shown = rt::NowMs();
+        return screen.find("Fermeture") != std::string::npos;
+    });
+    uint64_t welcomed = 0;
+    Display().WaitFor("the welcome screen", [&welcomed] {
+        if (!UsualShown("Bienvenue dans la démonstration de l'outil de diagnostic.")) return false;
+        welcomed = rt::NowMs();
+        return true;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    // Said half a second after it was asked, the close is left at its bound of 5 s.
+    EXPECT_LE(welcomed - shown, 4600u) << DriverLogText();
+    EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find("Interrompre"), std::string::npos) << screen;
+    EXPECT_NE(DebugOfRun().find("Erreur fermeture session comm"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cards/DownloadRequests.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "managers/RefCalc.h"
 #include "real_manager.h"
 #include "remote/farlink.h"
@@ -227,6 +228,33 @@ TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
     EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
     EXPECT_EQ(r->calc_data.getRefHard(), "RH1");
     EXPECT_EQ(r->calc_data.getTelechargeabilite(), CCalcData::CALC_TCHGEABLE_CAL);
+}
+
+// The ECU's information asked after a request that read its zone: the ECU of that request's session,
+// still open, is read; nothing is opened again, and the answer keeps the name the request carried.
+TEST_F(EcuInfoTest, InformationAfterAZoneReadingReadsTheEcuLeftOpen) {
+    Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16\n" + kRecordBSI +
+          Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
+    List_IdCard liste;
+    auto* zone = new ParamLectureZi;
+    zone->m_Car = TypeOfCar(5, "ZK");
+    zone->m_Calculo = Ecu("INJ", "NRC16");
+    liste.Add(Card(zone));
+    manager->runLectureZI(&liste);
+    IdCard* card = Card(Demande53(3, "INJ"));
+    liste.Add(card);
+    manager->runCalcGetInfo(&liste);
+    auto* r = AnswerAs<StatusCalcGetInfo>(*card);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->status_1, Status::_NO_ERROR);
+    EXPECT_EQ(r->status_2, Status::_NO_ERROR);
+    EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
+    EXPECT_EQ(r->calc_data.getEdition(), "01B2");
+    EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
+    EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
+    const std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)",
+                                           "CalcExecFunc(2,LECTUREZI)", "CalcGetInfo(2,4,)", "CalcGetInfo(2,5,)"};
+    EXPECT_EQ(driver->Requests(), attendu);
 }
 
 TEST_F(EcuInfoTest, BlankEcuCheckOnlyForTheBodyControllerOfAReworkedDownload) {
