@@ -16,11 +16,8 @@ namespace rt::vehicle {
 namespace {
 AttenteOperation g_attente = nullptr;
 AttenteRequete g_attenteRequete = nullptr;
-uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
-uint64_t g_debutFin = 0;    // when the end met its first wait (the bound was set)
-bool g_cloture = false;
-uint64_t g_dureeOuvertureMs = 0; // the driver's last opening of the interface session
-uint64_t g_dureeFermetureMs = 0; // and its last close
+uint64_t g_echeanceFin = 0;      // 0: the end met no wait yet
+uint64_t g_debutFin = 0;         // when the end met its first wait (the bound was set)
 uint64_t g_dureeOperationMs = 0; // the last operation the driver saw to its end
 bool g_releve = false;
 AttenteLaissee g_attenteLaissee = nullptr;
@@ -81,8 +78,6 @@ uint64_t EcheanceFinProgramme() {
 void OublierFinProgramme() {
     g_echeanceFin = 0;
     g_debutFin = 0;
-    g_dureeOuvertureMs = 0;
-    g_dureeFermetureMs = 0;
     g_dureeOperationMs = 0;
 }
 
@@ -103,24 +98,6 @@ bool ProlongerFinProgramme(uint64_t besoinMs) {
     return true;
 }
 
-void NoterDureeSession(const char* op, uint64_t dureeMs) {
-    const std::string_view nom(op ? op : "");
-    if (nom == "OpenSession") g_dureeOuvertureMs = dureeMs;
-    if (nom == "CloseSession") g_dureeFermetureMs = dureeMs;
-}
-
-bool OuvertureSessionPermise() {
-    if (!rt::win::Quitting()) return true;
-    const uint64_t echeance = EcheanceFinProgramme();
-    if (echeance == rt::kNoDeadline) return true;
-    const uint64_t besoin = rt::NowMs() + g_dureeOuvertureMs + g_dureeFermetureMs;
-    if (besoin < echeance) return true;
-    DebugStream::acqFlux("Veholink")
-        .Format("OpenSession non demande : fin du programme, %llu ms pour l'ouvrir et la fermer\n",
-                static_cast<unsigned long long>(g_dureeOuvertureMs + g_dureeFermetureMs));
-    return false;
-}
-
 bool DemandePermise(const char* op) {
     const std::string_view nom(op ? op : "");
     if (!rt::win::Quitting()) {
@@ -128,16 +105,12 @@ bool DemandePermise(const char* op) {
         return true;
     }
     if (rt::win::VehicleWriteUnderWay() || g_releve || EstFermeture(nom)) return true;
-    if (g_cloture && nom == "OpenSession") return true;
     DebugStream::acqFlux("Veholink").Format("%s non demande : fin du programme\n", op ? op : "");
     return false;
 }
 
 ReleveApresEcriture::ReleveApresEcriture() : m_precedent(g_releve) { g_releve = true; }
 ReleveApresEcriture::~ReleveApresEcriture() { g_releve = m_precedent; }
-
-ClotureDesSessions::ClotureDesSessions() : m_precedente(g_cloture) { g_cloture = true; }
-ClotureDesSessions::~ClotureDesSessions() { g_cloture = m_precedente; }
 
 void SetAttenteRequete(AttenteRequete attente) { g_attenteRequete = attente; }
 
