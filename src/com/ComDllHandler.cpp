@@ -375,10 +375,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
     // end does: only a write to the vehicle is waited for. One press leaves one wait: what the
     // road does after it (the sessions' closes among others) goes on.
-    // A close is not left: it is bounded, and the screen offers no key while it is waited for.
-    auto laissee = [fermeture] {
-        return !fermeture && rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie();
-    };
+    auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie(); };
     struct Fermeture {
         bool active;
         explicit Fermeture(bool f) : active(f) { g_iFermeturesEnCours += active ? 1 : 0; }

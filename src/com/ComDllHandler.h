@@ -145,7 +145,7 @@ public:
 bool AttenteSansSortie();
 // While the program waits for a session's close (an ECU's, a vehicle's, the interface's, a
 // measurement's), what the screen says it waits for; empty during any other wait. A close is
-// bounded and has no way out: the screen offers no key.
+// bounded (5 s); its way out, where the screen offers one, takes it as done.
 std::string TexteFermetureAttendue();
 // The program's exit status when a write to the vehicle was left unfinished at its end (the
 // orderly end is 0, a refused start 1, an end cut by its own bound 128 + the signal).

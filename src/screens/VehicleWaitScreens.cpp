@@ -36,11 +36,16 @@ TT2KWindow* ScreenWithTheKeys() {
     return nullptr;
 }
 
-// The texts of a read's wait.
+// The texts of a read's wait, or of a session's close.
 std::string ReadWaitHelp() {
-    return OurPhrase(998900, "Attente de la réponse du véhicule") + ". " + GetDicoPhrase(kPhrasePleaseWait) + ".";
+    const std::string close = TexteFermetureAttendue();
+    return (close.empty() ? OurPhrase(998900, "Attente de la réponse du véhicule") : close) + ". " +
+           GetDicoPhrase(kPhrasePleaseWait) + ".";
 }
-std::string ReadWaitKey() { return OurPhrase(998901, "Interrompre la lecture"); }
+std::string ReadWaitKey() {
+    return TexteFermetureAttendue().empty() ? OurPhrase(998901, "Interrompre la lecture")
+                                            : OurPhrase(999443, "Ne plus attendre");
+}
 
 } // namespace
 
@@ -57,8 +62,6 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) return;
     if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) return;
     const bool write = AttenteSansSortie();
-    // A session's close is said once it lasts, without a key.
-    const std::string close = TexteFermetureAttendue();
     // A write (the opening of its sessions included) shows no key from its start; a read is said once it lasts.
     if (!write && p_llSinceMs < kReadShownAfterMs) return;
     TT2KWindow* screen = ScreenWithTheKeys();
@@ -66,11 +69,7 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     if (!screen) return;
     if (auto* main = dynamic_cast<TEvMainWindow*>(screen)) {
         if (main->m_bWaitingForKey) return;
-        main->ShowVehicleWait(write || !close.empty());
-        if (!close.empty()) {
-            main->SetHelpText(close + ". " + GetDicoPhrase(kPhrasePleaseWait) + ".");
-            main->EvSize(0, TSize());
-        }
+        main->ShowVehicleWait(write);
         g_pShownOn = main;
         g_pShownOnLife = main->LifeToken();
         return;
@@ -79,10 +78,7 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     // The live parameters act on their own keys while they read: they keep their bar.
     if (rt::win::WaitsForItsKeys(screen->GetHandle()) || dynamic_cast<TFenetreParamBase*>(screen)) return;
     DebugPrintf("VehicleWaitTurn %s sur un ecran\n", write ? "ecriture" : "lecture");
-    if (!close.empty())
-        screen->ShowWorkWait(std::string(), close + ". " + GetDicoPhrase(kPhrasePleaseWait) + ".");
-    else
-        screen->ShowWorkWait(write ? std::string() : ReadWaitKey(), write ? screen->GetHelpText() : ReadWaitHelp());
+    screen->ShowWorkWait(write ? std::string() : ReadWaitKey(), write ? screen->GetHelpText() : ReadWaitHelp());
     g_pScreenShowing = screen;
     g_pScreenShowingLife = screen->LifeToken();
 }

@@ -240,7 +240,7 @@ TEST_F(EcuSessionsTest, AStopDuringAVehicleOpeningClosesItOnceItAnswers) {
 }
 
 // The interface's close that the start makes, never answered: it is waited for within a session
-// query's bound, the screen saying so, and the welcome screen follows.
+// query's bound, the screen saying so with its way out, and the welcome screen follows.
 TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
     Scenario("once CloseSession : never\n");
     std::string screen;
@@ -264,7 +264,7 @@ TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
     EXPECT_LE(welcomed - shown, 4600u) << DriverLogText();
     EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
         << screen;
-    EXPECT_EQ(screen.find("Interrompre"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("F1 Ne plus attendre"), std::string::npos) << screen;
     EXPECT_NE(DebugOfRun().find("Erreur fermeture session comm"), std::string::npos);
 }
 
