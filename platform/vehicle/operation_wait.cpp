@@ -134,8 +134,20 @@ void NoterOperationLaissee(int32_t handle, uint64_t echeance) {
 }
 
 bool OperationLaisseeSur(int32_t ecu) {
+    if (ecu == 0) return false;
+    // An operation left that the driver has ended since is forgotten: the ECU's session goes on.
+    std::erase_if(g_laissees, [ecu](const Laissee& l) {
+        if (l.ecu != ecu) return false;
+        T_COM_State etat = 1;
+        T_CMStats stats;
+        int taille = 0;
+        DllComDynamique::GetStatus(l.handle, &etat, &stats, &taille, 0);
+        if (etat == 1) return false;
+        Trace().Format("Operation %d laissee : finie depuis\n", l.handle);
+        return true;
+    });
     for (const Laissee& l : g_laissees)
-        if (ecu != 0 && l.ecu == ecu) return true;
+        if (l.ecu == ecu) return true;
     return false;
 }
 

@@ -90,8 +90,8 @@ T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_
 void NoterOperationLaissee(int32_t handle, uint64_t echeance);
 // Notes the ECU a request named (CalcExecFunc, CalcGetInfo), for the operation it started.
 void NoterDemande(uint32_t handle, const char* op, const std::vector<std::string>& args);
-// True while an operation left under way on that ECU is not known to have ended: the ECU's
-// session is to be closed and opened again before it is used.
+// True while an operation left under way on that ECU has not ended (the driver is asked): the
+// ECU's session is to be closed and opened again before it is used. One that ended is forgotten.
 bool OperationLaisseeSur(int32_t ecu);
 // Before a request: a close goes at once (it ends what runs on what it closes, which is then
 // forgotten); any other first waits for the operations left under way on the same ECU (or, for a
