@@ -51,6 +51,22 @@ protected:
         return rt::NowMs() - asked;
     }
 
+    // SIGTERM at this step of the script, the end's own bound held off: how long the end took, on
+    // the program's clock.
+    uint64_t EndBySignal() {
+        uint64_t signalled = 0;
+        Display().Do("the signal", [&signalled] {
+            signalled = rt::NowMs();
+            std::raise(SIGTERM);
+        });
+        EXPECT_EQ(Run(), 0);
+        const uint64_t endMs = rt::NowMs() - signalled;
+        rt::win::SetEndBound(0);
+        rt::win::RestoreStopSignals();
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        return endMs;
+    }
+
     // The driver's log read in order: every vehicle and ECU handle named is one opened in the
     // interface session open at that moment and not closed yet, every session is closed inside the
     // one it was opened in, as many closes as opens of each kind, and the driver is closed last.
@@ -187,16 +203,7 @@ TEST_F(EcuSessionsTest, TheEndDuringAReadClosesEverySessionAtTheDriversPace) {
     SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
     AnswerBox(VK_F4);
     Display().WaitFor("the flash zone's read", [this] { return DriverAsked("CalcExecFunc", "LECTUREZIFLASH"); });
-    uint64_t signalled = 0;
-    Display().Do("the signal", [&signalled] {
-        signalled = rt::NowMs();
-        std::raise(SIGTERM);
-    });
-    EXPECT_EQ(Run(), 0);
-    const uint64_t endMs = rt::NowMs() - signalled;
-    rt::win::SetEndBound(0);
-    rt::win::RestoreStopSignals();
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const uint64_t endMs = EndBySignal();
     ExpectEveryHandleInItsSession();
     const std::string debug = DebugOfRun();
     EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
@@ -215,16 +222,7 @@ TEST_F(EcuSessionsTest, AStopDuringAVehicleOpeningClosesItOnceItAnswers) {
     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
     Display().WaitFor("the vehicle's opening",
                       [this] { return DriverLogText().find("VehiculeOpen(") != std::string::npos; });
-    uint64_t signalled = 0;
-    Display().Do("the signal", [&signalled] {
-        signalled = rt::NowMs();
-        std::raise(SIGTERM);
-    });
-    EXPECT_EQ(Run(), 0);
-    const uint64_t endMs = rt::NowMs() - signalled;
-    rt::win::SetEndBound(0);
-    rt::win::RestoreStopSignals();
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const uint64_t endMs = EndBySignal();
     const std::string text = DriverLogText();
     std::map<std::string, int> calls;
     for (const std::string& line : DriverLog())

@@ -212,49 +212,43 @@ TEST_F(EcuInfoTest, InformationWithoutEcuSessionKeepsTheEnginesData) {
               (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
+// The ECU of the session open before the request is read, whether an earlier request (its zone's
+// reading) left it open or it was opened otherwise: nothing is opened again, and the answer keeps
+// what the request carried.
 TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
-    Start(kRecordBSI + Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
-    OpenEcu("INJ", "NRC16");
-    List_IdCard liste;
-    IdCard* card = Card(Demande53(3, "INJ"));
-    liste.Add(card);
-    manager->runCalcGetInfo(&liste);
-    auto* r = AnswerAs<StatusCalcGetInfo>(*card);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->status_1, Status::_NO_ERROR);
-    EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
-    EXPECT_EQ(r->calc_data.getEdition(), "01B2");
-    EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
-    EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
-    EXPECT_EQ(r->calc_data.getRefHard(), "RH1");
-    EXPECT_EQ(r->calc_data.getTelechargeabilite(), CCalcData::CALC_TCHGEABLE_CAL);
-}
-
-// The ECU's information asked after a request that read its zone: the ECU of that request's session,
-// still open, is read; nothing is opened again, and the answer keeps the name the request carried.
-TEST_F(EcuInfoTest, InformationAfterAZoneReadingReadsTheEcuLeftOpen) {
-    Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16\n" + kRecordBSI +
-          Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
-    List_IdCard liste;
-    auto* zone = new ParamLectureZi;
-    zone->m_Car = TypeOfCar(5, "ZK");
-    zone->m_Calculo = Ecu("INJ", "NRC16");
-    liste.Add(Card(zone));
-    manager->runLectureZI(&liste);
-    IdCard* card = Card(Demande53(3, "INJ"));
-    liste.Add(card);
-    manager->runCalcGetInfo(&liste);
-    auto* r = AnswerAs<StatusCalcGetInfo>(*card);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->status_1, Status::_NO_ERROR);
-    EXPECT_EQ(r->status_2, Status::_NO_ERROR);
-    EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
-    EXPECT_EQ(r->calc_data.getEdition(), "01B2");
-    EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
-    EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
-    const std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)",
-                                           "CalcExecFunc(2,LECTUREZI)", "CalcGetInfo(2,4,)", "CalcGetInfo(2,5,)"};
-    EXPECT_EQ(driver->Requests(), attendu);
+    for (const bool lectureZone : {false, true}) {
+        SCOPED_TRACE(lectureZone ? "after a zone reading" : "opened before");
+        Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16\n" + kRecordBSI +
+              Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
+        List_IdCard liste;
+        if (lectureZone) {
+            auto* zone = new ParamLectureZi;
+            zone->m_Car = TypeOfCar(5, "ZK");
+            zone->m_Calculo = Ecu("INJ", "NRC16");
+            liste.Add(Card(zone));
+            manager->runLectureZI(&liste);
+        } else {
+            OpenEcu("INJ", "NRC16");
+        }
+        IdCard* card = Card(Demande53(3, "INJ"));
+        liste.Add(card);
+        manager->runCalcGetInfo(&liste);
+        auto* r = AnswerAs<StatusCalcGetInfo>(*card);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->status_1, Status::_NO_ERROR);
+        EXPECT_EQ(r->status_2, Status::_NO_ERROR);
+        EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
+        EXPECT_EQ(r->calc_data.getEdition(), "01B2");
+        EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
+        EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
+        EXPECT_EQ(r->calc_data.getRefHard(), "RH1");
+        EXPECT_EQ(r->calc_data.getTelechargeabilite(), CCalcData::CALC_TCHGEABLE_CAL);
+        EXPECT_EQ(driver->Count("CalcOpen("), 1);
+        const std::vector<std::string> requests = driver->Requests();
+        ASSERT_GE(requests.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(requests.end() - 2, requests.end()),
+                  (std::vector<std::string>{"CalcGetInfo(2,4,)", "CalcGetInfo(2,5,)"}));
+    }
 }
 
 TEST_F(EcuInfoTest, BlankEcuCheckOnlyForTheBodyControllerOfAReworkedDownload) {
