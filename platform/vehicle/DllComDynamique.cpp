@@ -211,22 +211,20 @@ Direct Query(const char* op, std::vector<std::string> args) {
         if (!d.answer) d.stats.general = 1;
         return d;
     }
-    const uint64_t debut = rt::NowMs();
     uint32_t h = Request(op, std::move(args));
     if (h == 0) {
         d.stats.general = 1;
         return d;
     }
     // The query is waited for as an operation is (the program's wait: its screens are drawn and a
-    // stop is seen), up to its own bound; once the program is ending, only a session's opening or
-    // close is still waited for, within the end's one bound.
+    // stop is seen), up to its own bound; once the program is ending, only a session's close is
+    // still waited for, within the end's one bound.
     const std::string_view name(op);
-    const bool session = name == "OpenSession" || name == "CloseSession" || name == "CloseSessionParam";
+    const bool session = name == "CloseSession" || name == "CloseSessionParam";
     T_CMStats stats;
     int size = 0;
     const T_COM_State state =
         rt::vehicle::AttendreRequete(static_cast<int32_t>(h), stats, &size, rt::vehicle::kDelaiRequeteMs, session);
-    if (session) rt::vehicle::NoterDureeSession(op, rt::NowMs() - debut);
     // A query that is still running, that ended in failure (state 0) or with a general error has
     // failed: its result is not read, and its answer is 0 whatever the driver would give.
     if (state == 0 || size < 0 || static_cast<uint32_t>(size) > kMaxResultSize) {

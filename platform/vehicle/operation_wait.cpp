@@ -16,10 +16,8 @@ namespace rt::vehicle {
 namespace {
 AttenteOperation g_attente = nullptr;
 AttenteRequete g_attenteRequete = nullptr;
-uint64_t g_echeanceFin = 0; // 0: the end met no wait yet
-bool g_cloture = false;
-uint64_t g_dureeOuvertureMs = 0; // the driver's last opening of the interface session
-uint64_t g_dureeFermetureMs = 0; // and its last close
+uint64_t g_echeanceFin = 0;      // 0: the end met no wait yet
+uint64_t g_debutFin = 0;         // when the end met its first wait (the bound was set)
 uint64_t g_dureeOperationMs = 0; // the last operation the driver saw to its end
 bool g_releve = false;
 AttenteLaissee g_attenteLaissee = nullptr;
@@ -70,14 +68,16 @@ uint64_t EcheanceFinProgramme() {
         g_echeanceFin = 0;
         return rt::kNoDeadline;
     }
-    if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) g_echeanceFin = rt::NowMs() + kAttenteFinProgrammeMs;
+    if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) {
+        g_debutFin = rt::NowMs();
+        g_echeanceFin = g_debutFin + kAttenteFinProgrammeMs;
+    }
     return g_echeanceFin ? g_echeanceFin : rt::kNoDeadline;
 }
 
 void OublierFinProgramme() {
     g_echeanceFin = 0;
-    g_dureeOuvertureMs = 0;
-    g_dureeFermetureMs = 0;
+    g_debutFin = 0;
     g_dureeOperationMs = 0;
 }
 
@@ -88,30 +88,14 @@ uint64_t DureeOperationMs() { return g_dureeOperationMs; }
 bool ProlongerFinProgramme(uint64_t besoinMs) {
     const uint64_t echeance = EcheanceFinProgramme();
     if (echeance == rt::kNoDeadline) return false;
-    const uint64_t voulue = rt::NowMs() + std::min<uint64_t>(besoinMs, kAttenteFermeturesFinMaxMs);
+    // However often it is drawn out, the whole end's wait stays within the longest bound, counted
+    // from the end's first wait.
+    const uint64_t voulue = std::min<uint64_t>(rt::NowMs() + besoinMs, g_debutFin + kAttenteFermeturesFinMaxMs);
     if (voulue <= echeance) return false;
     Trace().Format("Fin du programme : borne prolongee de %llu ms pour les fermetures\n",
                    static_cast<unsigned long long>(voulue - echeance));
     g_echeanceFin = voulue;
     return true;
-}
-
-void NoterDureeSession(const char* op, uint64_t dureeMs) {
-    const std::string_view nom(op ? op : "");
-    if (nom == "OpenSession") g_dureeOuvertureMs = dureeMs;
-    if (nom == "CloseSession") g_dureeFermetureMs = dureeMs;
-}
-
-bool OuvertureSessionPermise() {
-    if (!rt::win::Quitting()) return true;
-    const uint64_t echeance = EcheanceFinProgramme();
-    if (echeance == rt::kNoDeadline) return true;
-    const uint64_t besoin = rt::NowMs() + g_dureeOuvertureMs + g_dureeFermetureMs;
-    if (besoin < echeance) return true;
-    DebugStream::acqFlux("Veholink")
-        .Format("OpenSession non demande : fin du programme, %llu ms pour l'ouvrir et la fermer\n",
-                static_cast<unsigned long long>(g_dureeOuvertureMs + g_dureeFermetureMs));
-    return false;
 }
 
 bool DemandePermise(const char* op) {
@@ -121,16 +105,12 @@ bool DemandePermise(const char* op) {
         return true;
     }
     if (rt::win::VehicleWriteUnderWay() || g_releve || EstFermeture(nom)) return true;
-    if (g_cloture && nom == "OpenSession") return true;
     DebugStream::acqFlux("Veholink").Format("%s non demande : fin du programme\n", op ? op : "");
     return false;
 }
 
 ReleveApresEcriture::ReleveApresEcriture() : m_precedent(g_releve) { g_releve = true; }
 ReleveApresEcriture::~ReleveApresEcriture() { g_releve = m_precedent; }
-
-ClotureDesSessions::ClotureDesSessions() : m_precedente(g_cloture) { g_cloture = true; }
-ClotureDesSessions::~ClotureDesSessions() { g_cloture = m_precedente; }
 
 void SetAttenteRequete(AttenteRequete attente) { g_attenteRequete = attente; }
 
@@ -154,8 +134,20 @@ void NoterOperationLaissee(int32_t handle, uint64_t echeance) {
 }
 
 bool OperationLaisseeSur(int32_t ecu) {
+    if (ecu == 0) return false;
+    // An operation left that the driver has ended since is forgotten: the ECU's session goes on.
+    std::erase_if(g_laissees, [ecu](const Laissee& l) {
+        if (l.ecu != ecu) return false;
+        T_COM_State etat = 1;
+        T_CMStats stats;
+        int taille = 0;
+        DllComDynamique::GetStatus(l.handle, &etat, &stats, &taille, 0);
+        if (etat == 1) return false;
+        Trace().Format("Operation %d laissee : finie depuis\n", l.handle);
+        return true;
+    });
     for (const Laissee& l : g_laissees)
-        if (ecu != 0 && l.ecu == ecu) return true;
+        if (l.ecu == ecu) return true;
     return false;
 }
 
@@ -164,9 +156,8 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
     const std::string_view nom(op ? op : "");
     if (EstFermeture(nom)) {
         // A close ends what runs on what it closes: an ECU's, the vehicle's or the interface's.
-        const int32_t ecu = nom == "CalcClose" && !args.empty()
-                                ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
-                                : 0;
+        const int32_t ecu =
+            nom == "CalcClose" && !args.empty() ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10)) : 0;
         if (nom == "VehiculeClose" || nom == "CloseSession")
             g_laissees.clear();
         else if (nom == "CalcClose")
@@ -178,7 +169,8 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
                               ? static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10))
                               : 0;
     for (;;) {
-        auto it = std::find_if(g_laissees.begin(), g_laissees.end(), [cible](const Laissee& l) { return l.ecu == cible; });
+        auto it =
+            std::find_if(g_laissees.begin(), g_laissees.end(), [cible](const Laissee& l) { return l.ecu == cible; });
         if (it == g_laissees.end()) return true;
         const Laissee l = *it;
         Trace().Format("%s attend la fin de l'operation %d laissee en cours\n", op ? op : "", l.handle);

@@ -39,12 +39,13 @@ constexpr uint32_t kDelaiRequeteMs = 5000;
 // the program is ending (a write under way that the end waits for first leaves it unset), and
 // forgotten by a call while the program is not ending, or when the driver is unloaded.
 uint64_t EcheanceFinProgramme();
-// Forgets the end's bound and the session queries' durations (the driver is unloaded).
+// Forgets the end's bound and the driver's pace (the driver is unloaded).
 void OublierFinProgramme();
 
 // The closes that the end finds to do may take longer than the one bound when the driver is slow:
 // the bound is then drawn out to hold them at the driver's pace, never beyond this long from the
-// moment it is drawn out, which keeps the whole end well inside its own bound.
+// end's first wait, however often it is drawn out, which keeps the whole end well inside its own
+// bound.
 constexpr uint32_t kAttenteFermeturesFinMaxMs = 7000;
 
 // How long the driver took for its last operation that it saw to its end (0 before any), noted by
@@ -52,22 +53,13 @@ constexpr uint32_t kAttenteFermeturesFinMaxMs = 7000;
 void NoterDureeOperation(uint64_t dureeMs);
 uint64_t DureeOperationMs();
 // Once the program is ending (and no write is under way), draws the end's one bound out so that it
-// holds `besoinMs` more from now (at most kAttenteFermeturesFinMaxMs): true when it was drawn out.
+// holds `besoinMs` more from now (never past kAttenteFermeturesFinMaxMs from the end's first wait):
+// true when it was drawn out.
 bool ProlongerFinProgramme(uint64_t besoinMs);
-
-// How long the driver took, the last time, to open and to close the interface session (0 before
-// it answered one), noted by the direct query once it ended.
-void NoterDureeSession(const char* op, uint64_t dureeMs);
-// True when the interface session may be opened now with its close to follow: anything while the
-// program goes on (or while the end waits for a write); once the program is ending, only when what
-// is left of the end's one bound holds an opening and a close as long as the driver's last ones,
-// so that the end opens nothing that it cannot close within its bound.
-bool OuvertureSessionPermise();
 
 // True when the driver may be asked that operation now: anything while the program goes on or
 // while a write to the vehicle is under way (its steps are not cut), and once the program is
-// ending only the closes of the sessions (and the interface's opening while the end closes what
-// is left, under ClotureDesSessions). A request refused is traced and not made.
+// ending only the closes of the sessions. A request refused is traced and not made.
 bool DemandePermise(const char* op);
 
 // While one lives, the record of a write done to the vehicle is taken (its traceability photo,
@@ -84,19 +76,6 @@ private:
     bool m_precedent;
 };
 
-// While one lives, the end of the program closes the sessions left open: the interface session
-// may be opened again to close them.
-class ClotureDesSessions {
-public:
-    ClotureDesSessions();
-    ~ClotureDesSessions();
-    ClotureDesSessions(const ClotureDesSessions&) = delete;
-    ClotureDesSessions& operator=(const ClotureDesSessions&) = delete;
-
-private:
-    bool m_precedente;
-};
-
 // The wait for the end of a started operation: its final state (1 never; 0 a failure), the
 // statistics of its last status and the size of its result.
 using AttenteOperation = T_COM_State (*)(int32_t handle, T_CMStats& stats, int* size);
@@ -104,8 +83,8 @@ using AttenteOperation = T_COM_State (*)(int32_t handle, T_CMStats& stats, int* 
 // Hands down the program's wait; null goes back to the plain wait.
 void SetAttenteOperation(AttenteOperation attente);
 
-// The wait for the end of a direct query, up to `delaiMs`; `fermeture`: the query closes or opens
-// a session, which the end still waits for (within its one bound), where any other is left.
+// The wait for the end of a direct query, up to `delaiMs`; `fermeture`: the query closes a session,
+// which the end still waits for (within its one bound), where any other is left.
 using AttenteRequete = T_COM_State (*)(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture);
 void SetAttenteRequete(AttenteRequete attente);
 // Waits for a direct query through the wait handed down; without one, asks the driver one pace
@@ -118,8 +97,8 @@ T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_
 void NoterOperationLaissee(int32_t handle, uint64_t echeance);
 // Notes the ECU a request named (CalcExecFunc, CalcGetInfo), for the operation it started.
 void NoterDemande(uint32_t handle, const char* op, const std::vector<std::string>& args);
-// True while an operation left under way on that ECU is not known to have ended: the ECU's
-// session is to be closed and opened again before it is used.
+// True while an operation left under way on that ECU has not ended (the driver is asked): the
+// ECU's session is to be closed and opened again before it is used. One that ended is forgotten.
 bool OperationLaisseeSur(int32_t ecu);
 // Before a request: a close goes at once (it ends what runs on what it closes, which is then
 // forgotten); any other first waits for the operations left under way on the same ECU (or, for a

@@ -9,7 +9,6 @@
 #include "framework/window.h"
 #include "phrases/phrases.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,21 +144,10 @@ int CCOMBoardSession::EtablirSessionVCI(const char* p_sFichier, int p_iLigne, in
 int CCOMBoardSession::FermerSessionVCI() {
     DebugPrintf("CCOMBoardSession::FermerSessionVCI\n");
     int result = 1;
-    // The closes of what the session holds and its own share one bound.
-    std::optional<FermeturesGroupees> l_Groupe;
-    if (m_iNbOuvertureSession == 1) l_Groupe.emplace();
-    if (m_iNbOuvertureSession == 1 && m_fFermetureContenu && !m_bContenuEnFermeture) {
-        // A handle of the library lives in the interface session it was opened in: the vehicle and
-        // ECU sessions are closed first, and opened again with the next interface session. The
-        // closes are waited for with the messages running: what they run finds the session as it
-        // was (a reference taken meanwhile keeps it open).
-        m_bContenuEnFermeture = true;
-        m_fFermetureContenu();
-        m_bContenuEnFermeture = false;
-    }
     if (m_iNbOuvertureSession == 1) {
         if (FermerSessionComm()) {
             m_iNbOuvertureSession = 0;
+            m_bTenueMenu = false;
             NotifyMainWindow(0);
         } else {
             result = 0;
@@ -173,11 +161,16 @@ int CCOMBoardSession::FermerSessionVCI() {
 
 int CCOMBoardSession::ChangerEtatSessionVCI(int p_iEtat) {
     if (p_iEtat == 1) {
-        if (isSessionOuverte()) return 1;
-        return EtablirSessionVCI(__FILE__, __LINE__, 1);
+        if (m_bTenueMenu && isSessionOuverte()) return 1;
+        m_bTenueMenu = EtablirSessionVCI(__FILE__, __LINE__, 1) != 0;
+        return m_bTenueMenu ? 1 : 0;
     }
-    if (isSessionOuverte()) return FermerSessionVCI();
-    return -1;
+    if (!m_bTenueMenu || !isSessionOuverte()) {
+        m_bTenueMenu = false;
+        return -1;
+    }
+    m_bTenueMenu = false;
+    return FermerSessionVCI();
 }
 
 int CCOMBoardSession::TestCarteVCI(int p_bPlateforme) {

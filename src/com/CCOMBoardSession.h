@@ -4,7 +4,6 @@
 // opening opens the session, the release of the last reference closes it; the main window is told
 // of both (window message 0x806). It also tests the interface board.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class CCOMBoardSession {
@@ -27,15 +26,16 @@ public:
     int EtablirSessionVCI(const char* p_sFichier, int p_iLigne, int p_bInteractif);
     // Drops one reference; the last one closes the session. 1 done, 0 the close failed.
     int FermerSessionVCI();
-    // 1: opens a session when none is open (1 at once when one is). Any other state: drops one
-    // reference of an open session, -1 when none is open.
+    // The hold of a menu that keeps the session open while the technician works in it: one
+    // reference of its own. 1: takes it (opening the session when none is open; 1 at once when the
+    // menu holds it already). Any other state: gives it back (the last reference closes the
+    // session), -1 when the menu holds none. Another holder's reference (an open vehicle or ECU
+    // session, a request under way) is never given back by a menu.
     int ChangerEtatSessionVCI(int p_iEtat);
     // 1 when a session is open.
     int isSessionOuverte() const { return m_iNbOuvertureSession != 0 ? 1 : 0; }
-    // What the interface session holds is closed inside it: the holder of the vehicle and ECU
-    // sessions (the real manager) gives what closes them, called on the release of the last
-    // reference before the session itself closes. Empty: nothing to close.
-    void SetFermetureContenu(std::function<void()> p_fFermeture) { m_fFermetureContenu = std::move(p_fFermeture); }
+    // 1 while a menu holds its reference.
+    int isTenueParMenu() const { return m_bTenueMenu ? 1 : 0; }
 
     // 1 when the interface board answered; with the platform flag 1 the board's texts are also
     // stored as the launch mode's interface information.
@@ -63,6 +63,5 @@ private:
     static void NotifyMainWindow(int p_bOuverte);
 
     static CCOMBoardSession* m_pInstance;
-    std::function<void()> m_fFermetureContenu;
-    bool m_bContenuEnFermeture = false;
+    bool m_bTenueMenu = false; // a menu holds one of the references
 };

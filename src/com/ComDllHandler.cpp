@@ -303,6 +303,7 @@ void Peindre() {
 }
 
 VueAttenteVehicule g_pVueAttente = nullptr;
+int g_iFermeturesEnCours = 0; // waits for a session's close under way
 
 // The screens' view of a wait (SetVueAttenteVehicule): told at each turn how long the exchange has
 // run, and the wait's end.
@@ -375,9 +376,14 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // A key that leaves the screen shown, typed meanwhile, leaves the operation as the program's
     // end does: only a write to the vehicle is waited for. One press leaves one wait: what the
     // road does after it (the sessions' closes among others) goes on.
-    auto laissee = [] {
-        return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !rt::win::VehicleWriteUnderWay();
-    };
+    auto laissee = [] { return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie(); };
+    struct Fermeture {
+        bool active;
+        explicit Fermeture(bool f) : active(f) { g_iFermeturesEnCours += active ? 1 : 0; }
+        ~Fermeture() { g_iFermeturesEnCours -= active ? 1 : 0; }
+        Fermeture(const Fermeture&) = delete;
+        Fermeture& operator=(const Fermeture&) = delete;
+    } const enFermeture(fermeture);
     // A direct query that ends within a moment is waited for with the windows drawn but no other
     // message run, as the screens that ask them between their own messages expect.
     bool enCours = interroger(deadline);
@@ -577,17 +583,43 @@ bool AnnoncerFermeturesFin(int p_iNbFermetures) {
     if (p_iNbFermetures <= 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
     const uint64_t besoin =
         static_cast<uint64_t>(p_iNbFermetures) * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs);
-    if (!rt::vehicle::ProlongerFinProgramme(besoin)) return false;
+    rt::vehicle::ProlongerFinProgramme(besoin);
     const uint64_t echeance = rt::vehicle::EcheanceFinProgramme();
     const uint64_t maintenant = rt::NowMs();
-    const uint64_t resteS = ((echeance > maintenant ? echeance - maintenant : 0) + 999) / 1000;
+    if (echeance == rt::kNoDeadline || echeance <= maintenant) return false;
+    const uint64_t resteS = (echeance - maintenant + 999) / 1000;
     Trace().Format("Fin du programme : %d fermetures attendues, au plus %llu s\n", p_iNbFermetures,
                    static_cast<unsigned long long>(resteS));
+    // Whatever the wait, the screen says what the end waits for, and how long at most.
+    if (g_bFermeturesAnnoncees) FermeDialogue2();
     Annoncer(OurPhrase(999440,
                        "Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus * s.",
                        std::to_string(resteS)));
     g_bFermeturesAnnoncees = true;
     return true;
+}
+
+void AnnoncerOuvertureLaissee() {
+    Trace() << "Ouverture de session laissee sans reponse a la fin du programme\n";
+    const std::string texte = OurPhrase(999441, "Une session avec le véhicule n'a pas répondu à son ouverture avant "
+                                                "la fin du programme : elle peut rester ouverte sur l'interface.");
+    const std::string ligne = "rz2000: " + rt::Cp1252ToUtf8(texte) + "\n";
+    std::fputs(ligne.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+namespace {
+int g_iPreparationsEcriture = 0;
+} // namespace
+
+PreparationEcriture::PreparationEcriture() { ++g_iPreparationsEcriture; }
+PreparationEcriture::~PreparationEcriture() { --g_iPreparationsEcriture; }
+
+bool AttenteSansSortie() { return rt::win::VehicleWriteUnderWay() || g_iPreparationsEcriture > 0; }
+
+std::string TexteFermetureAttendue() {
+    if (g_iFermeturesEnCours == 0) return {};
+    return OurPhrase(999442, "Fermeture des sessions ouvertes avec le véhicule");
 }
 
 void FinAnnonceFermetures() {

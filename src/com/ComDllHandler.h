@@ -120,12 +120,33 @@ void AnnoncerEcritureAttendue();
 void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
 // Once the program is ending, before it closes the sessions left open (p_iNbFermetures requests,
-// the interface's own close and opening among them): when they need longer, at the driver's pace,
-// than what is left of the end's one bound, the bound holds them (rt::vehicle::ProlongerFinProgramme)
-// and a box over the screens says what the end waits for, with that bound; true when it did.
-// FinAnnonceFermetures takes the box away once the closes are done.
+// the interface's own close among them, or an opening under way that the end waits for): when they
+// need longer, at the driver's pace, than what is left of the end's one bound, the bound holds them
+// (rt::vehicle::ProlongerFinProgramme), and a box over the screens says what the end waits for,
+// with that bound; true when it did. FinAnnonceFermetures takes the box away once the closes are
+// done.
 bool AnnoncerFermeturesFin(int p_iNbFermetures);
 void FinAnnonceFermetures();
+// An opening of a session that the driver left unanswered at the end: the session may stay open
+// on the interface. Said in the debug trace and on the standard error (the display may be gone).
+void AnnoncerOuvertureLaissee();
+// While one lives, the sessions of a write to the vehicle are being opened: their waits show no key
+// and take no way out, as the write's own wait (a write is asked whole or not at all). A stop still
+// ends them, as the write has not started.
+class PreparationEcriture {
+public:
+    PreparationEcriture();
+    ~PreparationEcriture();
+    PreparationEcriture(const PreparationEcriture&) = delete;
+    PreparationEcriture& operator=(const PreparationEcriture&) = delete;
+};
+// True while a write to the vehicle is under way or its sessions are being opened: the wait's
+// screen offers no key.
+bool AttenteSansSortie();
+// While the program waits for a session's close (an ECU's, a vehicle's, the interface's, a
+// measurement's), what the screen says it waits for; empty during any other wait. A close is
+// bounded (5 s); its way out, where the screen offers one, takes it as done.
+std::string TexteFermetureAttendue();
 // The program's exit status when a write to the vehicle was left unfinished at its end (the
 // orderly end is 0, a refused start 1, an end cut by its own bound 128 + the signal).
 constexpr int kStatutEcritureInachevee = 3;

@@ -4,7 +4,6 @@
 #include "com/CCOMBoardSession.h"
 #include "com/ComDllHandler.h"
 #include "runtime/debug.h"
-#include "vehicle/operation_wait.h"
 
 #include <algorithm>
 #include <vector>
@@ -32,81 +31,36 @@ bool UneCarteServie(const List_IdCard& liste, const std::vector<const IdCard*>& 
 
 } // namespace
 
-COM_Manager_REEL::COM_Manager_REEL() : board_session_(CCOMBoardSession::getInstance()) {
-    // The vehicle and ECU sessions belong to the interface session they were opened in: its close
-    // closes them first, and the next request opens them again in the next one.
-    board_session_->SetFermetureContenu([this] { FermerSessionsVehicule(); });
-}
+COM_Manager_REEL::COM_Manager_REEL() : board_session_(CCOMBoardSession::getInstance()) {}
 
-void COM_Manager_REEL::FermerSessionsVehicule() {
-    if (handle_calculo_ == 0 && handle_vehicule_ == 0) return;
-    DebugStream::acqFlux("COM_Manager") << "Fermeture de la session interface : sessions vehicule et calculateur "
-                                           "fermees avant elle\n";
-    // What the vehicle said of itself (its families, its diagnosis code) stays true once its
-    // session is closed: it is kept for that vehicle, which is not asked again for it.
-    // The end of the program waits for these closes and the interface's that follows.
-    AnnoncerFermeturesFin((handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) + 1);
-    const TypeOfCar l_Vehicule = vehicule_courant_;
-    const TypeOfCalculo l_Calculo = calculo_courant_;
-    const int l_b16Voies = b16voies_courant_;
-    const bool l_bCalculo = handle_calculo_ != 0;
-    const int32_t l_iEtatJdd = etat_jdd_;
-    const int32_t l_bJddLu = jdd_lu_;
-    const std::string l_sFamilles = familles_testglobal_;
-    const std::string l_sCode = code_diag_;
-    EtablirSessionVehicule(TypeOfCar(), 0, 1);
-    if (!l_Vehicule.NameOf.empty()) {
-        vehicule_familles_ = l_Vehicule;
-        familles_testglobal_ = l_sFamilles;
-        code_diag_ = l_sCode;
-    }
-    if (l_bCalculo) {
-        vehicule_ferme_ = l_Vehicule;
-        calculo_ferme_ = l_Calculo;
-        b16voies_ferme_ = l_b16Voies;
-        etat_jdd_ferme_ = l_iEtatJdd;
-        jdd_lu_ferme_ = l_bJddLu;
-    }
-}
-
-int COM_Manager_REEL::RouvrirSessionsFermees() {
-    if (handle_calculo_ != 0) return 1;
-    if (calculo_ferme_.Familly.empty()) return 0;
-    DebugStream::acqFlux("COM_Manager")
-        .Format("Sessions rouvertes pour le calculateur '%s' / '%s'\n", calculo_ferme_.Familly.c_str(),
-                calculo_ferme_.AccurateType.c_str());
-    const TypeOfCar l_Vehicule = vehicule_ferme_;
-    const TypeOfCalculo l_Calculo = calculo_ferme_;
-    const int l_b16Voies = b16voies_ferme_;
-    int l_bChange = 0;
-    return OuvrirSessions(l_Vehicule, l_b16Voies, l_Calculo, l_bChange) && handle_calculo_ != 0 ? 1 : 0;
+int COM_Manager_REEL::FermerSessions() {
+    // The ECU's close, the vehicle's, then the interface session's once they held its last
+    // references (and a menu's hold, the end only), within one bound for the whole.
+    const FermeturesGroupees l_Groupe;
+    NomInterne.clear();
+    const int l_iResultat = EtablirSessionVehicule(TypeOfCar(), 0, 1);
+    RendreReference(vci_calculo_);
+    RendreReference(vci_vehicule_);
+    return l_iResultat;
 }
 
 COM_Manager_REEL::~COM_Manager_REEL() {
-    // The end closes what the program opened, in order: the ECU session, the vehicle session (each
-    // close waited for), then the interface session; the library is closed last. The interface is
-    // opened for the closes only when a session to close is left on it.
+    // The end closes what the program opened, in order: the ECU session, the vehicle session, then
+    // the interface session that they kept open; the library is closed last. Every close is waited
+    // for within the end's one bound, drawn out to the driver's pace when the closes need it, the
+    // screen saying so.
     DebugStream::acqFlux("COM_Manager") << "COM_Manager_REEL: fermeture des sessions\n";
-    // Once the program is ending nothing new is asked of the driver but the closes: the interface
-    // session may be opened again here, to close what is left on it.
-    const rt::vehicle::ClotureDesSessions cloture;
-    // It is opened only when what is left of the end's bound holds its opening and its close, so
-    // that the end leaves no interface session that it opened and could not close.
-    const bool sessions = handle_calculo_ != 0 || handle_vehicule_ != 0;
-    // A slow driver's closes are waited for, the screen saying so.
-    if (sessions)
-        AnnoncerFermeturesFin((handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) +
-                              (board_session_->isSessionOuverte() ? 1 : 2));
-    const bool ouvrir = sessions && (board_session_->isSessionOuverte() || rt::vehicle::OuvertureSessionPermise());
-    const int prise = ouvrir ? board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0) : 0;
-    NomInterne.clear();
-    EtablirSessionVehicule(TypeOfCar(), 0, 1);
-    if (prise) board_session_->FermerSessionVCI();
-    // A session that a menu kept open is closed too (each call drops one reference).
-    while (board_session_->isSessionOuverte())
-        if (!board_session_->FermerSessionVCI()) break;
+    const int l_iFermetures =
+        (handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) + (board_session_->isSessionOuverte() ? 1 : 0);
+    if (handle_calculo_ != 0 || handle_vehicule_ != 0) AnnoncerFermeturesFin(l_iFermetures);
+    {
+        const FermeturesGroupees l_Groupe;
+        FermerSessions();
+        // A session that a menu kept open is closed too (each call drops one reference).
+        while (board_session_->isSessionOuverte())
+            if (!board_session_->FermerSessionVCI()) break;
+    }
     FinAnnonceFermetures();
-    board_session_->SetFermetureContenu({});
     board_session_ = nullptr;
     CCOMBoardSession::freeInstance();
     g_ComDllHandler.Reset();

@@ -47,13 +47,10 @@ public:
     // The ECU session for that ECU inside the vehicle session; p_bChange := 1 when a new one was
     // asked for. An ECU without family opens none. 1 true, 0 false.
     int EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int& p_bChange, int p_bForce);
-    // Closes the ECU session, then the vehicle session, when one is open (the interface session is
-    // about to close): the next request opens them again.
-    void FermerSessionsVehicule();
-    // For a request that works on the ECU of the session open before it (its information, its fault
-    // journal): the sessions that the interface session's close closed are opened again, inside the
-    // interface session of the request. 1 when an ECU session is open afterwards.
-    int RouvrirSessionsFermees();
+    // Closes the ECU session, the vehicle session, then the interface session when they held its
+    // last references, each close in turn within one bound for the whole (the vehicle change, the
+    // end): the result of EtablirSessionVehicule on a default vehicle.
+    int FermerSessions();
     // The ignition voltage (the battery only for the vehicles of "VehiculesBatterieSeule="), the
     // technician asked to switch it on while it is missing.
     bool TestPlusAPC();
@@ -180,17 +177,10 @@ public:
 
     int32_t handle_vehicule_ = 0;
     int32_t handle_calculo_ = 0;
-    // The vehicle whose families and diagnosis code are kept while no vehicle session is open (its
-    // session closed with the interface session's).
-    TypeOfCar vehicule_familles_;
-    // The sessions that the interface session's close closed (the ECU's family empty: none), and
-    // the socket flag the vehicle session was opened with.
-    TypeOfCar vehicule_ferme_;
-    TypeOfCalculo calculo_ferme_;
-    int b16voies_ferme_ = 0;
-    int32_t etat_jdd_ferme_ = 2; // etat_jdd_ and jdd_lu_ of that ECU's session
-    int32_t jdd_lu_ferme_ = 0;
-    int b16voies_courant_ = 0;
+    // The references that the open vehicle session and the open ECU session hold on the interface
+    // session they live in (1 held): it stays open as long as they do.
+    int vci_vehicule_ = 0;
+    int vci_calculo_ = 0;
     int32_t etat_jdd_ = 2; // 2 not asked yet, 0 the ECU keeps a fault journal, 1 it does not
     int32_t jdd_lu_ = 0;   // 1 once the fault journal of the current ECU session was read
     CCOMBoardSession* board_session_ = nullptr;
@@ -221,4 +211,11 @@ private:
     static void RestaurerRepertoire();
     // Waits for the voltage, testing it every 250 ms, with the technician's dialog open.
     bool AttendreTension(bool (*test)());
+    // Gives a session's reference on the interface session back, when it holds one.
+    void RendreReference(int& p_bReference);
+    // An opening whose wait the program's end cut: true when the driver has opened it after all
+    // (waited for within the end's bound, as a close is), so that the end closes it; false when it
+    // failed or was left unanswered (then said so). p_iAttentes: the opening and the closes that
+    // follow it, which the end's bound is drawn out to hold.
+    bool OuvertureAchevee(int32_t p_hOuverture, int p_iAttentes);
 };

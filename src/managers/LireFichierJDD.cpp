@@ -200,10 +200,8 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     std::string fichier;
     const int vci = PrendreSessionVCI();
     if (vci) {
-        // The journal is the one of the ECU of the session open before (opened again when the
-        // interface session closed since).
-        RouvrirSessionsFermees();
-        // The driver writes the journal at the file's path on the disk.
+        // The journal is the one of the ECU of the session open before; the driver writes it at the
+        // file's path on the disk.
         const std::string disque = chemin.empty() ? std::string() : rt::RealPath(chemin);
         int32_t h =
             g_ComDllHandler.CalcExecFunc(handle_calculo_, "JDD", disque.data(), static_cast<int>(disque.size()));
@@ -229,8 +227,7 @@ void COM_Manager_REEL::runLireJDD(List_IdCard* p_pListe) {
     int lu = 0;
     if (!fichier.empty()) lu = LireFichierJDD(fichier.c_str(), &reponse->m_journal, NomInterne);
     reponse->status_1 = reponse->status_2 = lu == 1 ? Status::_NO_ERROR : Status::_MISFUNCTION;
-    // Only a journal really read unlocks the clearing of the ECU's faults: the ECU's session keeps it,
-    // also once it closed with the interface session and opened again.
+    // Only a journal really read unlocks the clearing of the ECU's faults, in this ECU session.
     if (lu == 1) jdd_lu_ = 1;
     LibererSessionVCI(vci);
     Repondre(carte, std::move(reponse));

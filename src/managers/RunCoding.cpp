@@ -16,6 +16,8 @@
 #include "remote/TlcdAuto_MnemoInfo.h"
 #include "runtime/debug.h"
 
+#include <optional>
+
 namespace {
 
 DebugStream& Trace() { return DebugStream::acqFlux("COM_Manager"); }
@@ -80,6 +82,8 @@ void COM_Manager_REEL::runTelecodagePR(List_IdCard* p_pListe) {
 }
 
 void COM_Manager_REEL::executeTelecodagePR(ParamTelecodagePR* p_pParam, Status* p_pStatus) {
+    // The coding's wait offers no key, the opening of its sessions included.
+    const PreparationEcriture l_Preparation;
     int l_bChange = 0;
     if (!EtablirSessionVehicule(p_pParam->m_Car, p_pParam->m_b16Voies, 0) ||
         !EtablirSessionCalculo(p_pParam->m_Calculo, l_bChange, 0)) {
@@ -139,8 +143,7 @@ void COM_Manager_REEL::executeTelecodagePR_MMC(ParamTelecodagePR_MMC* p_pParam, 
         if (!l_pZone) return;
     }
     std::string l_sFichierKon;
-    if (CTlcdV7V8* l_pCodage = CGestionSTC::getInstance()->m_oTelecodageAutoV7V8)
-        l_pCodage->getInfos(l_sFichierKon, 1);
+    if (CTlcdV7V8* l_pCodage = CGestionSTC::getInstance()->m_oTelecodageAutoV7V8) l_pCodage->getInfos(l_sFichierKon, 1);
     std::unique_ptr<CTelecodageAutoMMC> l_pAutomate = CreerTelecodageAutoMMC(TitreOutil(), "", p_pParam, p_pStatus);
     l_pAutomate->Execute(handle_calculo_, p_pParam->m_Calculo, p_pParam->m_Car.m_sInternalName, l_sFichierKon);
 }
@@ -162,9 +165,13 @@ void COM_Manager_REEL::runLanceTelecodage(List_IdCard* p_pListe) {
         l_Calculo.AccurateType = l_Env.calculo_systeme.AccurateType;
         const std::string l_sFamille = l_Env.calculo_famille.Familly;
         int l_bChange = 0;
+        // The coding's wait offers no key while its sessions open (its zone's read is a read).
+        std::optional<PreparationEcriture> l_Preparation(std::in_place);
         l_bVCI = PrendreSessionVCI();
-        if (l_bVCI && EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0) &&
-            EtablirSessionCalculo(l_Calculo, l_bChange, 0)) {
+        const bool l_bSessions = l_bVCI && EtablirSessionVehicule(l_pParam->m_Car, l_pParam->m_b16Voies, 0) &&
+                                 EtablirSessionCalculo(l_Calculo, l_bChange, 0);
+        l_Preparation.reset();
+        if (l_bSessions) {
             std::unique_ptr<Status> l_pZone(
                 Execute_Fonction_Com(handle_calculo_, l_sFamille, "LECTUREZI", IdCard::_LISTE, nullptr, 0));
             if (l_pZone) {

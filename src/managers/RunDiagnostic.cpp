@@ -301,6 +301,8 @@ void COM_Manager_REEL::runEffDef(List_IdCard* p_pListe) {
     auto* l_pParam = PrendreRequete<ParamEffDef>(*this, p_pListe, IdCard::_EFFDEF, l_pCard);
     if (!l_pParam) return;
     std::unique_ptr<Status> l_pReponse;
+    // The clearing's wait offers no key, the opening of its sessions included.
+    const PreparationEcriture l_Preparation;
     SousSessionVCI([&] {
         int l_bChange = 0;
         if (!OuvrirSessions(l_pParam->m_Car, l_pParam->m_b16Voies, l_pParam->m_Calculo, l_bChange)) return;
@@ -413,11 +415,10 @@ void COM_Manager_REEL::runChgtVehicule(List_IdCard* p_pListe) {
     if (!l_pCard) return;
     NomInterne.clear();
     auto l_pReponse = std::make_unique<StatusStatus>();
-    // What the last vehicle's roads left open is closed here, inside the interface session: also an
+    // What the last vehicle's roads left open is closed here, the interface session last: also an
     // ECU session that a road opened without a vehicle session (the gearbox journal's), which the
     // reuse of an unchanged (default) vehicle would keep.
-    const int l_bFermeture = handle_calculo_ != 0 || handle_vehicule_ != 0 ? 1 : 0;
-    SousSessionVCI([&] { l_pReponse->value = EtablirSessionVehicule(TypeOfCar(), 0, l_bFermeture) != 0 ? 1 : 0; });
+    SousSessionVCI([&] { l_pReponse->value = FermerSessions() != 0 ? 1 : 0; });
     Repondre(l_pCard, std::move(l_pReponse));
 }
 

@@ -117,8 +117,7 @@ void COM_Manager_REEL::runCalcGetInfo(List_IdCard* p_pListe) {
         Repondre(l_pCard, std::move(l_pStatus));
         return;
     }
-    // The ECU of the session already open (opened again when the interface session closed since).
-    RouvrirSessionsFermees();
+    // The ECU of the session already open: this request opens none.
     std::unique_ptr<StatusCalcGetInfo> l_pStatus = RecupererInfosCalc();
     CCalcData& l_Data = l_pStatus->calc_data;
     l_Data.setRefHard("");

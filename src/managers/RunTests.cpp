@@ -23,6 +23,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -45,10 +46,13 @@ Execution ExecuterFonction(COM_Manager_REEL& m, const TypeOfCar& vehicule, int b
                            const std::string& fonction, const std::string& moteur, int typeRetour) {
     Execution e;
     const std::string parametre = COM_Manager_REEL::ParametreMoteur(moteur);
+    // The function's wait offers no key while its sessions open (the identity's read is a read).
+    std::optional<PreparationEcriture> preparation(std::in_place);
     const int vci = m.PrendreSessionVCI();
     int change = 0;
-    if (vci && m.OuvrirSessions(vehicule, b16Voies, calculo, change) &&
-        m.LectureZIComplementaire(change, calculo.Familly, &e.ensemble)) {
+    const bool sessions = vci && m.OuvrirSessions(vehicule, b16Voies, calculo, change);
+    preparation.reset();
+    if (sessions && m.LectureZIComplementaire(change, calculo.Familly, &e.ensemble)) {
         // The function acts on the vehicle (an actuator test, a coding, a learning): none starts once
         // the program is ending, a stop that came while the sessions opened included. The end of the
         // program waits for the function alone, not for the interface and ignition dialogs before it.

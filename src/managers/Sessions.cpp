@@ -12,6 +12,7 @@
 #include "runtime/text.h"
 #include "vehicle/operation_wait.h"
 #include "win/modal_wait.h"
+#include "win/stop_signals.h"
 #include "win/winuser.h"
 
 #include <algorithm>
@@ -72,62 +73,99 @@ int COM_Manager_REEL::EtablirSessionVehicule(const TypeOfCar& p_Vehicule, int p_
     if (p_bFermeture != 1 && !(vehicule_courant_ != p_Vehicule) && opened_vehicule_ == NomInterne) return 1;
 
     vehicule_courant_ = p_Vehicule;
-    // The ECU closed with the interface session is opened again only in the same vehicle's session.
-    if (p_bFermeture == 1 || vehicule_ferme_ != p_Vehicule) calculo_ferme_ = TypeOfCalculo();
     T_CMStats stats;
-    if (handle_calculo_ != 0) {
-        int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
-        handle_calculo_ = 0;
-        calculo_courant_ = TypeOfCalculo();
-        Attendre_Fermeture_Com(h, stats);
-    }
-    if (handle_vehicule_ != 0) {
-        int32_t h = g_ComDllHandler.VehiculeClose(handle_vehicule_);
-        handle_vehicule_ = 0;
-        Trace() << "VehiculeClose\n";
-        Attendre_Fermeture_Com(h, stats);
-        if (p_bFermeture == 0 && opened_vehicule_ == NomInterne) {
-            vehicule_courant_ = TypeOfCar();
-            opened_vehicule_.clear();
+    {
+        // The ECU's close, the vehicle's and the interface session's when they held its last
+        // reference share one bound.
+        const FermeturesGroupees l_Groupe;
+        if (handle_calculo_ != 0) {
+            int32_t h = g_ComDllHandler.CalcClose(handle_calculo_);
+            handle_calculo_ = 0;
+            calculo_courant_ = TypeOfCalculo();
+            Attendre_Fermeture_Com(h, stats);
+            RendreReference(vci_calculo_);
+        }
+        if (handle_vehicule_ != 0) {
+            int32_t h = g_ComDllHandler.VehiculeClose(handle_vehicule_);
+            handle_vehicule_ = 0;
+            Trace() << "VehiculeClose\n";
+            Attendre_Fermeture_Com(h, stats);
+            RendreReference(vci_vehicule_);
+            if (p_bFermeture == 0 && opened_vehicule_ == NomInterne) {
+                vehicule_courant_ = TypeOfCar();
+                opened_vehicule_.clear();
+            }
         }
     }
-    // What the vehicle said of itself is kept only across a session closed with the interface's and
-    // opened again for that same vehicle.
-    if (p_bFermeture == 1 || vehicule_familles_.NameOf.empty() || vehicule_familles_ != vehicule_courant_) {
-        familles_testglobal_.clear();
-        code_diag_.clear();
-    }
-    vehicule_familles_ = TypeOfCar();
+    familles_testglobal_.clear();
+    code_diag_.clear();
     if (vehicule_courant_.NameOf.empty()) return 1;
     if (NomInterne.empty()) NomInterne = vehicule_courant_.NameOf;
 
     std::string serie = std::to_string(static_cast<uint32_t>(vehicule_courant_.SerialNumber));
     Trace().Format("Etablir session véhicule '%s' / '%s'\n", NomInterne.c_str(), serie.c_str());
     opened_vehicule_ = NomInterne;
-    b16voies_courant_ = p_b16Voies;
-    handle_vehicule_ = g_ComDllHandler.VehiculeOpen(opened_vehicule_.c_str(), "", serie.c_str(), p_b16Voies ? 1 : 4);
-    if (Attendre_Statut_Com(handle_vehicule_, stats, nullptr)) {
-        Trace().Format("VehiculeOpen OK => 0x%d\n", handle_vehicule_);
-    } else {
-        Trace() << "VehiculeOpen KO\n";
-        handle_vehicule_ = 0;
+    // The vehicle session lives inside the interface session, which it keeps open while it lives.
+    vci_vehicule_ = board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0);
+    if (vci_vehicule_) {
+        handle_vehicule_ =
+            g_ComDllHandler.VehiculeOpen(opened_vehicule_.c_str(), "", serie.c_str(), p_b16Voies ? 1 : 4);
+        // Cut by the end, the opening, the vehicle's close and the interface's are waited for.
+        if (Attendre_Statut_Com(handle_vehicule_, stats, nullptr) || OuvertureAchevee(handle_vehicule_, 3)) {
+            Trace().Format("VehiculeOpen OK => 0x%d\n", handle_vehicule_);
+        } else {
+            Trace() << "VehiculeOpen KO\n";
+            handle_vehicule_ = 0;
+        }
     }
     calculo_courant_ = TypeOfCalculo();
     if (handle_vehicule_ == 0) {
+        RendreReference(vci_vehicule_);
         vehicule_courant_ = TypeOfCar();
         return 0;
     }
     return 1;
 }
 
+void COM_Manager_REEL::RendreReference(int& p_bReference) {
+    if (!p_bReference) return;
+    p_bReference = 0;
+    board_session_->FermerSessionVCI();
+}
+
+bool COM_Manager_REEL::OuvertureAchevee(int32_t p_hOuverture, int p_iAttentes) {
+    // Only an opening that the program's end cut is waited for again.
+    if (p_hOuverture == 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
+    T_COM_State l_Etat = 0;
+    T_CMStats l_Stats;
+    int l_iTaille = 0;
+    g_ComDllHandler.GetStatus(p_hOuverture, &l_Etat, &l_Stats, &l_iTaille, 0);
+    if (l_Etat != 1) return l_Etat != 0 && l_Stats.general == 0;
+    // The driver still opens it: the session may come to be open. It is waited for within the end's
+    // one bound, as a close is, so that the end closes it; left unanswered, it is said to be left.
+    AnnoncerFermeturesFin(p_iAttentes);
+    if (Attendre_Fermeture_Com(p_hOuverture, l_Stats) != 0) {
+        Trace().Format("Ouverture %d achevee pendant la fin du programme : elle sera fermee\n", p_hOuverture);
+        return true;
+    }
+    Trace().Format("Ouverture %d laissee sans reponse : la session reste peut-etre ouverte\n", p_hOuverture);
+    AnnoncerOuvertureLaissee();
+    return false;
+}
+
 int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int& p_bChange, int p_bForce) {
     p_bChange = p_bForce == 1 ? 1 : (calculo_courant_ != p_Calculo ? 1 : 0);
+    // The same ECU's session opened again: the ECU stays the one the engine knows (its name, its
+    // journal's state), and is no new ECU for the request.
+    bool l_bRouverture = false;
     if (p_bChange == 0 && handle_calculo_ != 0 && rt::vehicle::OperationLaisseeSur(handle_calculo_)) {
         // The technician left an operation that the ECU still runs: its session is closed, which
         // ends it, and opened again for what comes.
         Trace() << "EtablirSessionCalculo: operation laissee en cours, session fermee et rouverte\n";
         p_bChange = 1;
+        l_bRouverture = true;
     }
+    const TypeOfCalculo l_Calculo = l_bRouverture ? calculo_courant_ : p_Calculo;
     Trace().Format("EtablirSessionCalculo: calculo_courant_= %s\n", calculo_courant_.AccurateType.c_str());
     Trace().Format("EtablirSessionCalculo: calculo= %s\n", p_Calculo.AccurateType.c_str());
     if (p_bChange == 0) {
@@ -138,12 +176,10 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         return 1;
     }
 
-    // The ECU whose session closed with the interface session, opened again as it was: the same ECU
-    // for the engine (not a new one), its journal's state kept.
-    const bool l_bRouverte = handle_calculo_ == 0 && !calculo_ferme_.Familly.empty() && !(calculo_ferme_ != p_Calculo);
-    etat_jdd_ = l_bRouverte ? etat_jdd_ferme_ : 2;
-    jdd_lu_ = l_bRouverte ? jdd_lu_ferme_ : 0;
-    calculo_ferme_ = TypeOfCalculo();
+    if (!l_bRouverture) {
+        etat_jdd_ = 2;
+        jdd_lu_ = 0;
+    }
     T_CMStats stats;
     if (handle_calculo_ != 0) {
         Trace() << "EtablirSessionCalculo: CalcClose\n";
@@ -154,12 +190,13 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
             Trace() << "Erreur lors de la fermeture session calculo\n";
         else
             Trace() << "Pas d'erreur, fin AttendreFinCOM\n";
+        RendreReference(vci_calculo_);
     }
     if (!board_session_->ControlerCarteVCI()) {
         Trace() << "Sortie EtablirSessionCalculo VCI invalide\n";
         return 0;
     }
-    calculo_courant_ = p_Calculo;
+    calculo_courant_ = l_Calculo;
     handle_calculo_ = 0;
     if (calculo_courant_.Familly.empty()) {
         Trace() << "Sortie EtablirSessionCalculo calculo vide\n";
@@ -174,13 +211,18 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
     Trace().Format("      veh handle => %d\n", handle_vehicule_);
     Trace().Format("      famille    => %s\n", calculo_courant_.Familly.c_str());
     Trace().Format("      calculo    => %s\n", nom.c_str());
-    handle_calculo_ =
-        g_ComDllHandler.CalcOpen(handle_vehicule_, calculo_courant_.Familly.c_str(), avecNom ? nom.c_str() : nullptr);
+    // The ECU session keeps the interface session open while it lives.
+    vci_calculo_ = board_session_->EtablirSessionVCI(__FILE__, __LINE__, 0);
+    handle_calculo_ = vci_calculo_ ? g_ComDllHandler.CalcOpen(handle_vehicule_, calculo_courant_.Familly.c_str(),
+                                                              avecNom ? nom.c_str() : nullptr)
+                                   : 0;
     Trace().Format("Handle retourne: %d\n", handle_calculo_);
-    if (Attendre_Statut_Com(handle_calculo_, stats, nullptr) == 0) {
+    // Cut by the end, the opening and the ECU's, the vehicle's and the interface's closes are waited for.
+    if (Attendre_Statut_Com(handle_calculo_, stats, nullptr) == 0 && !OuvertureAchevee(handle_calculo_, 4)) {
         Trace().Format("Erreur ouverture session calculo: general: %u\ncom: %u\n", stats.general, stats.com);
         handle_calculo_ = 0;
         calculo_courant_ = TypeOfCalculo();
+        RendreReference(vci_calculo_);
         return 0;
     }
     if (!avecNom) {
@@ -207,10 +249,7 @@ int COM_Manager_REEL::EtablirSessionCalculo(const TypeOfCalculo& p_Calculo, int&
         calculo_courant_.AccurateType = nomLu;
         Trace().Format("Nom calc apres: '%s'\n", calculo_courant_.AccurateType.c_str());
     }
-    if (l_bRouverte) {
-        Trace() << "EtablirSessionCalculo: session rouverte sur le meme calculateur\n";
-        p_bChange = 0;
-    }
+    if (l_bRouverture) p_bChange = 0;
     return 1;
 }
 
@@ -275,15 +314,6 @@ void COM_Manager_REEL::GetFamillesTestGlobal(const std::string& p_sNomVehicule, 
         familles_testglobal_.clear();
     }
     TypeOfCar vehicule(p_iNumeroSerie, p_sNomVehicule);
-    // Both already read of that vehicle, in a session closed since: nothing is asked again, and no
-    // session is opened for nothing.
-    if (handle_vehicule_ == 0 && !familles_testglobal_.empty() && !code_diag_.empty() &&
-        !(vehicule_familles_ != vehicule)) {
-        Trace() << " familles et code de diagnostic deja lus\n";
-        p_sFamilles = familles_testglobal_ == "VIDE" ? std::string() : familles_testglobal_;
-        p_sCodeDiag = code_diag_ == "VIDE" || code_diag_ == "ERREUR" ? p_sFamilles : code_diag_;
-        return;
-    }
     if (!board_session_->EtablirSessionVCI(__FILE__, __LINE__, 1)) {
         Trace() << "Echec ouverture session\n";
         p_sFamilles = p_sCodeDiag = "ERREUR";

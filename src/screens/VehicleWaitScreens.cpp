@@ -36,11 +36,16 @@ TT2KWindow* ScreenWithTheKeys() {
     return nullptr;
 }
 
-// The texts of a read's wait.
+// The texts of a read's wait, or of a session's close.
 std::string ReadWaitHelp() {
-    return OurPhrase(998900, "Attente de la réponse du véhicule") + ". " + GetDicoPhrase(kPhrasePleaseWait) + ".";
+    const std::string close = TexteFermetureAttendue();
+    return (close.empty() ? OurPhrase(998900, "Attente de la réponse du véhicule") : close) + ". " +
+           GetDicoPhrase(kPhrasePleaseWait) + ".";
 }
-std::string ReadWaitKey() { return OurPhrase(998901, "Interrompre la lecture"); }
+std::string ReadWaitKey() {
+    return TexteFermetureAttendue().empty() ? OurPhrase(998901, "Interrompre la lecture")
+                                            : OurPhrase(999443, "Ne plus attendre");
+}
 
 } // namespace
 
@@ -56,8 +61,8 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     }
     if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) return;
     if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) return;
-    const bool write = rt::win::VehicleWriteUnderWay();
-    // A write shows no key from its start; a read is said once it lasts.
+    const bool write = AttenteSansSortie();
+    // A write (the opening of its sessions included) shows no key from its start; a read is said once it lasts.
     if (!write && p_llSinceMs < kReadShownAfterMs) return;
     TT2KWindow* screen = ScreenWithTheKeys();
     // A screen waiting for its key answers its keys itself.

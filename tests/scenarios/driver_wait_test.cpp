@@ -2,7 +2,8 @@
 // in order whatever the driver leaves unanswered. In real mode on the fake driver, past the
 // injection ECU's identification and live parameters, the driver stops answering one kind of
 // request (a direct query: the interface session's opening or close, the number of faults; or
-// the closes of every session) from the moment F1 leaves the live parameters. While the program
+// the closes of every session) from the moment F1 leaves the live parameters (the interface
+// session's opening and close, which the road no longer asks then, are met by the end). While the program
 // waits for a query, the screen is redrawn (the test invalidates it and sees it painted again
 // before the query ends); then the program is ended in each way: status 0, the session trace
 // ended, and, after a signal, all of it in under 3 s of virtual and of real time.
@@ -41,9 +42,11 @@ std::string Name(const Case& c);
 void PrintTo(const Case& c, std::ostream* os) { *os << Name(c); }
 
 const Stuck kStuck[] = {
-    // The first opening only: the connection box that follows its failure opens the session.
-    {"OpenSession", "once OpenSession : when=stuck never\n", "OpenSession"},
-    {"CloseSession", "CloseSession : when=stuck never\n", "CloseSession"},
+    // The interface session stays open from the vehicle's opening to the end, kept by the vehicle's
+    // and the ECU's sessions: after F1 the road opens none, and the end opens none either; the end
+    // meets the interface's close left unanswered.
+    {"OpenSession", "once OpenSession : when=stuck never\n", nullptr},
+    {"CloseSession", "CloseSession : when=stuck never\n", nullptr},
     {"DonneNbDefauts", "Donne_Nb_Defauts : when=stuck never\n", "Donne_Nb_Defauts"},
     {"Closes", "CalcClose : when=stuck never\nVehiculeClose : when=stuck never\nCloseSession : when=stuck never\n",
      nullptr},

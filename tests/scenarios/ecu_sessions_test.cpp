@@ -1,8 +1,9 @@
 // The sessions that the roads open on the vehicle interface, on a driver that takes 2 s an
-// operation: a vehicle's or an ECU's handle is used only inside the interface session it was
-// opened in (opened again in the next one), each is closed inside it, as many closes as opens of
-// each kind, and the end, asked on the road's last screen, comes within 3 s with nothing left
-// unanswered.
+// operation: each ECU is opened once for the whole road, a vehicle's or an ECU's handle is used
+// only inside the interface session it was opened in (which they keep open between the requests),
+// each is closed inside it, as many closes as opens of each kind, and the end, asked on the road's
+// last screen, closes them at the driver's pace within its bound, the screen saying so, with
+// nothing left unanswered.
 #include "real_mode.h"
 
 #include "faults/CGlobalTestForm.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,7 +27,8 @@
 
 namespace {
 
-using real_mode::kInjectionZone;
+// The injection ECU's zone, and its name as the driver gives it to an opening on its family alone.
+const std::string kInjectionZone = std::string(real_mode::kInjectionZone) + "CalcOpen(*,INJ) : text=$C$NRC16\n";
 
 // Every operation takes 2 s, counted on the program's clock.
 const char* const kTwoSeconds = "delay 2000\n";
@@ -45,6 +48,22 @@ protected:
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         EXPECT_EQ(Display().StepsLeft(), 0u);
         return rt::NowMs() - asked;
+    }
+
+    // SIGTERM at this step of the script, the end's own bound held off: how long the end took, on
+    // the program's clock.
+    uint64_t EndBySignal() {
+        uint64_t signalled = 0;
+        Display().Do("the signal", [&signalled] {
+            signalled = rt::NowMs();
+            std::raise(SIGTERM);
+        });
+        EXPECT_EQ(Run(), 0);
+        const uint64_t endMs = rt::NowMs() - signalled;
+        rt::win::SetEndBound(0);
+        rt::win::RestoreStopSignals();
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        return endMs;
     }
 
     // The driver's log read in order: every vehicle and ECU handle named is one opened in the
@@ -102,6 +121,15 @@ protected:
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), "close") << text;
         EXPECT_EQ(DebugOfRun().find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
+        // Each ECU is opened once for the road.
+        std::map<std::string, int> families;
+        for (const std::string& line : log)
+            if (starts(line, "CalcOpen")) {
+                const size_t comma = line.find(',');
+                ++families[line.substr(comma + 1, line.find_first_of(",)", comma + 1) - comma - 1)];
+            }
+        for (const auto& [family, n] : families)
+            EXPECT_EQ(n, 1) << family << " opened " << n << " times\n" << text;
     }
 
     struct Road {
@@ -114,7 +142,10 @@ protected:
         Scenario(road.rules + kTwoSeconds);
         road.walk();
         const uint64_t endMs = EndByF7ThenF3();
-        EXPECT_LT(endMs, 3000u) << DriverLogText();
+        // The ECU's, the vehicle's and the interface's closes, 2 s each, the screen saying so.
+        EXPECT_LT(endMs, 7500u) << DriverLogText();
+        const std::string debug = DebugOfRun();
+        EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
         ExpectEveryHandleInItsSession();
     }
 };
@@ -171,21 +202,67 @@ TEST_F(EcuSessionsTest, TheEndDuringAReadClosesEverySessionAtTheDriversPace) {
     SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
     AnswerBox(VK_F4);
     Display().WaitFor("the flash zone's read", [this] { return DriverAsked("CalcExecFunc", "LECTUREZIFLASH"); });
-    uint64_t signalled = 0;
-    Display().Do("the signal", [&signalled] {
-        signalled = rt::NowMs();
-        std::raise(SIGTERM);
-    });
-    EXPECT_EQ(Run(), 0);
-    const uint64_t endMs = rt::NowMs() - signalled;
-    rt::win::SetEndBound(0);
-    rt::win::RestoreStopSignals();
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const uint64_t endMs = EndBySignal();
     ExpectEveryHandleInItsSession();
     const std::string debug = DebugOfRun();
     EXPECT_NE(debug.find("Fin du programme : 3 fermetures attendues, au plus 7 s"), std::string::npos) << debug;
     EXPECT_GE(endMs, 6000u); // three closes of 2 s
     EXPECT_LT(endMs, 7500u);
+}
+
+// Stopped (SIGTERM) while the vehicle's session opens on a driver of 2 s an operation: the opening
+// that the driver still makes is waited for within the end's bound, then closed with the interface
+// session, the box of the end saying what it waits for; nothing is left open.
+TEST_F(EcuSessionsTest, AStopDuringAVehicleOpeningClosesItOnceItAnswers) {
+    rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
+    Scenario(std::string("FamilyGetList : text=INJ\n") + kInjectionZone + kTwoSeconds);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    Display().WaitFor("the vehicle's opening",
+                      [this] { return DriverLogText().find("VehiculeOpen(") != std::string::npos; });
+    const uint64_t endMs = EndBySignal();
+    const std::string text = DriverLogText();
+    std::map<std::string, int> calls;
+    for (const std::string& line : DriverLog())
+        if (line.find(" -> ") != std::string::npos) ++calls[line.substr(0, line.find('('))];
+    EXPECT_EQ(calls["VehiculeOpen"], 1) << text;
+    EXPECT_EQ(calls["VehiculeClose"], 1) << text;
+    EXPECT_EQ(calls["OpenSession"], calls["CloseSession"]) << text;
+    EXPECT_EQ(DriverLog().back(), "close") << text;
+    const std::string debug = DebugOfRun();
+    EXPECT_NE(debug.find("achevee pendant la fin du programme"), std::string::npos) << debug;
+    EXPECT_NE(debug.find("fermetures attendues"), std::string::npos) << debug;
+    EXPECT_LE(endMs, 7000u);
+}
+
+// The interface's close that the start makes, never answered: it is waited for within a session
+// query's bound, the screen saying so with its way out, and the welcome screen follows.
+TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
+    Scenario("once CloseSession : never\n");
+    std::string screen;
+    uint64_t shown = 0;
+    Display().WaitFor("the close's wait on the screen", [&screen, &shown, this] {
+        if (DriverLogText().find("CloseSession(") == std::string::npos) return false;
+        screen = Display().ScreenText();
+        shown = rt::NowMs();
+        return screen.find("Fermeture") != std::string::npos;
+    });
+    uint64_t welcomed = 0;
+    Display().WaitFor("the welcome screen", [&welcomed] {
+        if (!UsualShown("Bienvenue dans la démonstration de l'outil de diagnostic.")) return false;
+        welcomed = rt::NowMs();
+        return true;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    // Said half a second after it was asked, the close is left at its bound of 5 s.
+    EXPECT_LE(welcomed - shown, 4600u) << DriverLogText();
+    EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find("F1 Ne plus attendre"), std::string::npos) << screen;
+    EXPECT_NE(DebugOfRun().find("Erreur fermeture session comm"), std::string::npos);
 }
 
 } // namespace

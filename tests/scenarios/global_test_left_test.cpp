@@ -43,7 +43,11 @@ TEST_F(GlobalTestLeftTest, AReadingLeftIsNotReadAndTheProgramGoesOn) {
     Press(VK_F1);
     std::string debug;
     Display().WaitFor("the test left, the program going on", [this, &debug] {
-        if (screen::TopWindowAs<CGlobalTestForm>() || ReadingTheBrakes() || rt::win::Quitting()) return false;
+        // The reading left stays the driver's last request (the ECU's session stays open for the
+        // next request, whose close ends it); the program no longer waits for it.
+        if (screen::TopWindowAs<CGlobalTestForm>() || rt::win::Quitting() ||
+            rt::win::DescribeLoops().find("Attendre_Statut_Com") != std::string::npos)
+            return false;
         if (!(Main() && Main()->m_bWaitingForKey)) return false;
         debug = inst.Debug();
         return true;

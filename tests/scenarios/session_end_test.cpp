@@ -216,10 +216,10 @@ TEST_F(SessionEndTest, TheGearboxJournal) {
 }
 
 // A driver that takes 2 s for every operation, the program stopped (SIGTERM) once the gearbox
-// journal's road has given its interface session back: its ECU session was closed inside that
-// interface session, so that the end has nothing to open again nor to close; every session opened
-// is closed, and the end comes in order within its bound.
-TEST_F(SessionEndTest, TheEndOfADriverOfTwoSecondsAnOperationOpensNothingItCannotClose) {
+// journal's road has answered: its ECU session, still open and keeping its interface session open,
+// is closed by the end, then the interface session, each waited for at the driver's pace within the
+// end's bound; every session opened is closed, and the end comes in order within its bound.
+TEST_F(SessionEndTest, TheEndOfADriverOfTwoSecondsAnOperationClosesWhatIsLeftWithinItsBound) {
     std::string rules;
     for (const char* op : {"OpenSession", "CloseSession", "VehiculeOpen", "VehiculeClose", "CalcOpen", "CalcClose",
                            "CalcExecFunc", "CalcGetInfo", "BoardGetInfo", "Test_Tension_Batterie",
@@ -238,7 +238,7 @@ TEST_F(SessionEndTest, TheEndOfADriverOfTwoSecondsAnOperationOpensNothingItCanno
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_LT(rt::NowMs() - signalled, 3000u);
+    EXPECT_LE(rt::NowMs() - signalled, 7000u);
     const std::vector<std::string> log = DriverLog();
     int opened = 0;
     int closed = 0;

@@ -100,16 +100,26 @@ TEST_F(CCOMBoardSessionTest, TheTechnicianConnectsTheInterfaceAndConfirms) {
     }
 }
 
+// A menu's hold is one reference of its own: taken once however often asked, it gives back only
+// itself, never the reference of another holder (a request, an open vehicle session).
 TEST_F(CCOMBoardSessionTest, ChangingTheStateTakesAtMostOneReference) {
     FakeDriver driver(inst, "");
     ASSERT_GT(driver.Load(), 0);
     EXPECT_EQ(Session().ChangerEtatSessionVCI(0), -1);
-    EXPECT_EQ(Session().EtablirSessionVCI(__FILE__, __LINE__, 1), 1); // a run-method's reference
+    EXPECT_EQ(Session().EtablirSessionVCI(__FILE__, __LINE__, 1), 1); // another holder's reference
     EXPECT_EQ(Session().ChangerEtatSessionVCI(1), 1);
+    EXPECT_EQ(Session().ChangerEtatSessionVCI(1), 1);
+    EXPECT_EQ(Session().m_iNbOuvertureSession, 2);
+    EXPECT_EQ(Session().ChangerEtatSessionVCI(0), 1);
+    EXPECT_EQ(Session().ChangerEtatSessionVCI(0), -1);
     EXPECT_EQ(Session().m_iNbOuvertureSession, 1);
+    EXPECT_EQ(driver.Count("CloseSession("), 0);
+    // Held alone, the menu's reference is the last: giving it back closes the session.
+    EXPECT_EQ(Session().FermerSessionVCI(), 1);
+    EXPECT_EQ(Session().ChangerEtatSessionVCI(1), 1);
     EXPECT_EQ(Session().ChangerEtatSessionVCI(0), 1);
     EXPECT_EQ(Session().isSessionOuverte(), 0);
-    EXPECT_EQ(driver.Count("CloseSession("), 1);
+    EXPECT_EQ(driver.Count("CloseSession("), 2);
 }
 
 TEST_F(CCOMBoardSessionTest, TheBoardTestReadsTheInterfaceTexts) {

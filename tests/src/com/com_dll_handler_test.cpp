@@ -3,6 +3,7 @@
 #include "com/ComDllHandler.h"
 #include "fake_driver.h"
 #include "runtime/clock.h"
+#include "vehicle/operation_wait.h"
 #include "win/winsys.h"
 
 #include <functional>
@@ -300,6 +301,27 @@ TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
     // Nothing new is asked once the program is ending, only the closes.
     EXPECT_NE(debug.find("CalcExecFunc non demande : fin du programme"), std::string::npos);
     EXPECT_EQ(driver.Count("CalcExecFunc("), 0);
+    rt::win::ResetWindowSystem();
+}
+
+// The end's one bound, drawn out for the closes at a slow driver's pace however often it is asked,
+// never passes 7 s from the end's first wait; the box of the end says the time left each time.
+TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostSevenSecondsFromItsFirstWait) {
+    FakeDriver driver(inst, "CalcClose : polls=20\n");
+    ASSERT_GT(driver.Load(), 0);
+    rt::win::ResetWindowSystem();
+    // The driver's pace: 2 s an operation.
+    T_CMStats stats;
+    ASSERT_NE(Attendre_Statut_Com(g_ComDllHandler.CalcClose(1), stats, nullptr), 0);
+    PostQuitMessage(0);
+    const uint64_t first = rt::NowMs();
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFinProgrammeMs);
+    EXPECT_TRUE(AnnoncerFermeturesFin(3));
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + 3 * 2100);
+    rt::Pause(2000);
+    EXPECT_TRUE(AnnoncerFermeturesFin(3));
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFermeturesFinMaxMs);
+    FinAnnonceFermetures();
     rt::win::ResetWindowSystem();
 }
 

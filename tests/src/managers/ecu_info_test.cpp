@@ -1,6 +1,7 @@
 #include "cards/DownloadRequests.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleAnswers.h"
+#include "cards/VehicleRequests.h"
 #include "managers/RefCalc.h"
 #include "real_manager.h"
 #include "remote/farlink.h"
@@ -130,8 +131,8 @@ TEST_F(EcuInfoTest, SoftwareRecordLayoutByProtocol) {
         size_t taille;
         bool lu;
     } cases[] = {
-        {"DIAGONCAN", 'A', 31, true}, {"QLM2000", 'A', 64, true},  {"QLM2000x", 'B', 27, true},
-        {"diagoncan", 'B', 27, true}, {"KWP2000", 'B', 40, true},  {"DIAGONCAN", 'A', 30, false},
+        {"DIAGONCAN", 'A', 31, true}, {"QLM2000", 'A', 64, true},    {"QLM2000x", 'B', 27, true},
+        {"diagoncan", 'B', 27, true}, {"KWP2000", 'B', 40, true},    {"DIAGONCAN", 'A', 30, false},
         {"KWP2000", 'B', 26, false},  {"DIAGONCAN", 'A', 20, false},
     };
     for (const Case& c : cases) {
@@ -207,25 +208,47 @@ TEST_F(EcuInfoTest, InformationWithoutEcuSessionKeepsTheEnginesData) {
     EXPECT_EQ(r->echec_phase1, 0);
     // No session is opened for it.
     EXPECT_TRUE(driver->Requests().empty());
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
+// The ECU of the session open before the request is read, whether an earlier request (its zone's
+// reading) left it open or it was opened otherwise: nothing is opened again, and the answer keeps
+// what the request carried.
 TEST_F(EcuInfoTest, InformationOfTheOpenEcu) {
-    Start(kRecordBSI + Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
-    OpenEcu("INJ", "NRC16");
-    List_IdCard liste;
-    IdCard* card = Card(Demande53(3, "INJ"));
-    liste.Add(card);
-    manager->runCalcGetInfo(&liste);
-    auto* r = AnswerAs<StatusCalcGetInfo>(*card);
-    ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->status_1, Status::_NO_ERROR);
-    EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
-    EXPECT_EQ(r->calc_data.getEdition(), "01B2");
-    EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
-    EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
-    EXPECT_EQ(r->calc_data.getRefHard(), "RH1");
-    EXPECT_EQ(r->calc_data.getTelechargeabilite(), CCalcData::CALC_TCHGEABLE_CAL);
+    for (const bool lectureZone : {false, true}) {
+        SCOPED_TRACE(lectureZone ? "after a zone reading" : "opened before");
+        Start("CalcExecFunc(*,LECTUREZI) : text=$C$NRC16\n" + kRecordBSI +
+              Record("5", 31, {{14, 0x0A}, {21, 0x01}, {22, 0xB2}, {30, 3}}));
+        List_IdCard liste;
+        if (lectureZone) {
+            auto* zone = new ParamLectureZi;
+            zone->m_Car = TypeOfCar(5, "ZK");
+            zone->m_Calculo = Ecu("INJ", "NRC16");
+            liste.Add(Card(zone));
+            manager->runLectureZI(&liste);
+        } else {
+            OpenEcu("INJ", "NRC16");
+        }
+        IdCard* card = Card(Demande53(3, "INJ"));
+        liste.Add(card);
+        manager->runCalcGetInfo(&liste);
+        auto* r = AnswerAs<StatusCalcGetInfo>(*card);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->status_1, Status::_NO_ERROR);
+        EXPECT_EQ(r->status_2, Status::_NO_ERROR);
+        EXPECT_EQ(r->calc_data.getFournisseur(), "0A");
+        EXPECT_EQ(r->calc_data.getEdition(), "01B2");
+        EXPECT_EQ(r->calc_data.getNbTchgt(), 3);
+        EXPECT_EQ(r->calc_data.getNom(), "BSIQ210");
+        EXPECT_EQ(r->calc_data.getRefHard(), "RH1");
+        EXPECT_EQ(r->calc_data.getTelechargeabilite(), CCalcData::CALC_TCHGEABLE_CAL);
+        EXPECT_EQ(driver->Count("CalcOpen("), 1);
+        const std::vector<std::string> requests = driver->Requests();
+        ASSERT_GE(requests.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(requests.end() - 2, requests.end()),
+                  (std::vector<std::string>{"CalcGetInfo(2,4,)", "CalcGetInfo(2,5,)"}));
+    }
 }
 
 TEST_F(EcuInfoTest, BlankEcuCheckOnlyForTheBodyControllerOfAReworkedDownload) {
@@ -324,11 +347,10 @@ TEST_F(EcuInfoTest, UnknownKindOpensTheSessionsAndFails) {
     ASSERT_TRUE(card->answer);
     EXPECT_EQ(card->answer->status_1, Status::_MISFUNCTION);
     EXPECT_EQ(card->answer->status_2, Status::_MISFUNCTION);
-    // Both closed inside the interface session, before it closes.
-    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcClose(2)",
-                                     "VehiculeClose(1)"};
+    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)"};
     EXPECT_EQ(driver->Requests(), attendu);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(EcuInfoTest, NoVciSessionAnswersEveryRequest) {

@@ -19,8 +19,7 @@ protected:
         s += "CalcExecFunc(*,TEST_SOFT_BSI) : hex=02\nCalcExecFunc(*,CODEADCVIERGE) : hex=01\n";
         return s;
     }
-    StatusGestionComp* Lancer(std::vector<std::string> familles, const std::string& erreurSTC = "",
-                              int nb = -1) {
+    StatusGestionComp* Lancer(std::vector<std::string> familles, const std::string& erreurSTC = "", int nb = -1) {
         liste = std::make_unique<List_IdCard>();
         demande = new ParamGestionComp;
         demande->m_Car = TypeOfCar(5, "ZK");
@@ -64,7 +63,8 @@ TEST_F(GestCompTest, OnlyTheSecondFamilyOnTheVehicle) {
     // "BMF" was opened though the vehicle's list does not name it, then the software read on "TELE_INJ".
     EXPECT_EQ(Appels("CalcOpen(1,BMF)"), 1);
     EXPECT_EQ(Appels(",TELE_INJ,NRC16)"), 1);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(GestCompTest, MultipleDownloadFlag) {

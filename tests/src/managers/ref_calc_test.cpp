@@ -127,8 +127,8 @@ TEST(RefValid, Table) {
     struct Case {
         const char* ref;
         int valide;
-    } cases[] = {{"", 1},           {"9661234580", 1}, {"9600000080", 0}, {"FFFFFF", 0},
-                 {"96FFFFF80", 1},  {"ffffff", 1},     {"000000", 0},     {"00000", 1}};
+    } cases[] = {{"", 1},          {"9661234580", 1}, {"9600000080", 0}, {"FFFFFF", 0},
+                 {"96FFFFF80", 1}, {"ffffff", 1},     {"000000", 0},     {"00000", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(CUtilRefCalc::isRefValid(c.ref), c.valide) << c.ref;
 }
@@ -143,10 +143,11 @@ ParamGetRefHard_Soft* Demande63(const char* famille, int etendu) {
     return p;
 }
 
-const std::string kIdentTlcdg2 = "CalcGetInfo(*,3,IDENTIF_TLCDG2) : text=1000\n"
-                                 "CalcExecFunc(*,IDENTIF_TLCDG2) : text=$RH$9661234580 $RS$9663456780\n"
-                                 "CalcGetInfo(*,4) : text=DIAGONCAN\n"
-                                 "CalcGetInfo(*,5) : hex=000000000000000000000000000000000000000000000000000000000000000000\n";
+const std::string kIdentTlcdg2 =
+    "CalcGetInfo(*,3,IDENTIF_TLCDG2) : text=1000\n"
+    "CalcExecFunc(*,IDENTIF_TLCDG2) : text=$RH$9661234580 $RS$9663456780\n"
+    "CalcGetInfo(*,4) : text=DIAGONCAN\n"
+    "CalcGetInfo(*,5) : hex=000000000000000000000000000000000000000000000000000000000000000000\n";
 
 TEST_F(RefCalcTest, ReferencesAndFlashZoneOfRequest63) {
     struct Case {
@@ -178,10 +179,10 @@ TEST_F(RefCalcTest, ReferencesAndFlashZoneOfRequest63) {
         for (const std::string& l : driver->Requests())
             if (l.rfind("CalcOpen", 0) == 0) ouvertures += (ouvertures.empty() ? "" : " ") + l;
         EXPECT_EQ(ouvertures, c.ouvertures) << c.famille << c.zone;
-        // The sessions end on the request's own ECU, the one opened again for the next request.
-        EXPECT_EQ(manager->calculo_ferme_.Familly, c.famille);
-        EXPECT_EQ(manager->handle_calculo_, 0);
-        EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+        // The sessions stay on the request's own ECU.
+        EXPECT_EQ(manager->calculo_courant_.Familly, c.famille);
+        EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+                  (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
     }
 }
 

@@ -33,7 +33,7 @@ TEST(CodingReply, MarksTheMnemonics) {
     } cases[] = {
         {std::string("\x01") + "IDENT00001", {1, 1, 1, 2}},
         {"IDENT00001|IDENT00002", {1, 2, 2, 2}},
-        {"IDENT0001|IDENT00002", {1, 1, 2, 2}},   // nine characters: ignored
+        {"IDENT0001|IDENT00002", {1, 1, 2, 2}},    // nine characters: ignored
         {"IDENT00009||xIDENT00000", {1, 1, 1, 2}}, // unknown and eleven characters
         {"IDENT00003", {1, 1, 1, 2}},              // already 2
         {"IDENT00000|", {2, 1, 1, 2}},
@@ -83,7 +83,8 @@ TEST_F(RunCodingTest, CodingWithTheServersFrame) {
         EXPECT_EQ(card->answer->status_1, c.statut) << c.regle;
         EXPECT_EQ(card->answer->status_2, c.statut) << c.regle;
         EXPECT_EQ(Statuts(p->mnemos), c.apres) << c.regle;
-        EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+        EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+                  (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
     }
 }
 
@@ -182,8 +183,8 @@ TEST_F(RunCodingTest, MmcCodingReadsTheZoneOnlyOnANewEcuSession) {
 
 TEST_F(RunCodingTest, CodingCell) {
     // Coded; refused by the ECU (value 0); failed.
-    for (const auto& [answer, code] : {std::pair{"hex=01", true}, std::pair{"hex=00", false},
-                                       std::pair{"state=0", false}}) {
+    for (const auto& [answer, code] :
+         {std::pair{"hex=01", true}, std::pair{"hex=00", false}, std::pair{"state=0", false}}) {
         SCOPED_TRACE(answer);
         Start(std::string("CalcExecFunc(*,LECTUREZI) : text=$C$BSIQ210 $RH$96\n") +
               "CalcExecFunc(*,CODAGE_BSI) : " + answer + "\n");
@@ -240,7 +241,8 @@ TEST_F(RunCodingTest, InternalNameAndVciSessionOnCommand) {
     for (int i = 0; i < 3; ++i)
         inst.Display().PressKey(VK_RETURN);
     EXPECT_EQ(Commande(0), -1);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 } // namespace

@@ -93,10 +93,9 @@ TEST_F(RunDiagnosticTest, ZoneReadingOfARecoV4EcuOpensOnTheFamilyAlone) {
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->status_1, Status::_NO_ERROR);
     ASSERT_EQ(r->calculos.GetItemsInContainer(), 1);
-    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ)", "CalcExecFunc(2,LECTUREZI)",
-                                      "CalcClose(2)", "VehiculeClose(1)"};
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ)", "CalcExecFunc(2,LECTUREZI)"};
     EXPECT_EQ(driver->Requests(), expected);
-    EXPECT_EQ(m.board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(m.board_session_->m_iNbOuvertureSession, (m.handle_vehicule_ != 0) + (m.handle_calculo_ != 0));
 }
 
 TEST_F(RunDiagnosticTest, FailureAnswersOfEachRunMethod) {
@@ -129,7 +128,8 @@ TEST_F(RunDiagnosticTest, FailureAnswersOfEachRunMethod) {
     EXPECT_NE(AnswerAs<StatusStatus>(*cards[2]), nullptr);
     EXPECT_NE(AnswerAs<StatusListe>(*cards[3]), nullptr);
     EXPECT_NE(AnswerAs<StatusFloat>(*cards[4]), nullptr);
-    EXPECT_EQ(manager->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(manager->board_session_->m_iNbOuvertureSession,
+              (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0));
 }
 
 TEST_F(RunDiagnosticTest, TwoParameterReadingsOnOneEcu) {
@@ -154,19 +154,8 @@ TEST_F(RunDiagnosticTest, TwoParameterReadingsOnOneEcu) {
             EXPECT_EQ(r->hit_key.code, 0);
         }
     }
-    // Each reading in its own interface session, the ECU's opened again in the second as the same
-    // ECU: its zone is not read again.
-    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)",
-                                      "CalcOpen(1,INJ,NRC16)",
-                                      "CalcExecFunc(2,LECTUREZI)",
-                                      "CalcExecFunc(2,P1,$M$ABC)",
-                                      "CalcClose(2)",
-                                      "VehiculeClose(1)",
-                                      "VehiculeOpen(ZK,,5,4)",
-                                      "CalcOpen(7,INJ,NRC16)",
-                                      "CalcExecFunc(8,P1,$M$ABC)",
-                                      "CalcClose(8)",
-                                      "VehiculeClose(7)"};
+    std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcExecFunc(2,LECTUREZI)",
+                                      "CalcExecFunc(2,P1,$M$ABC)", "CalcExecFunc(2,P1,$M$ABC)"};
     EXPECT_EQ(driver->Requests(), expected);
 }
 
@@ -218,9 +207,9 @@ TEST_F(RunDiagnosticTest, ASatelliteEcuIsReadThroughItsCentralSystem) {
     EXPECT_EQ(r->defauts[0]->GetIdCalculateur(), 0x3039);
     std::vector<std::string> expected{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,ECOLE,EC1)", "CalcGetInfo(2,7,)",
                                       "CalcClose(2)",          "CalcOpen(1,BMF)",       "CalcGetInfo(5,11,)",
-                                      "CalcGetInfo(5,3,JDD)",  "CalcClose(5)",          "VehiculeClose(1)"};
+                                      "CalcGetInfo(5,3,JDD)"};
     EXPECT_EQ(driver->Requests(), expected);
-    EXPECT_EQ(m.calculo_ferme_.Familly, "BMF");
+    EXPECT_EQ(m.calculo_courant_.Familly, "BMF");
 }
 
 TEST_F(RunDiagnosticTest, AnEcuThatKeepsAJournalReportsIt) {
@@ -257,22 +246,15 @@ TEST_F(RunDiagnosticTest, ClearingWaitsForTheJournalOnAPhase1Vehicle) {
         EXPECT_EQ(r ? r->status_1 : 0, Status::_NO_ERROR);
         return r ? r->refused : -1;
     };
-    auto asked = [this](const std::string& what) {
-        int n = 0;
-        for (const std::string& l : driver->Requests())
-            if (l.find(what) != std::string::npos) ++n;
-        return n;
-    };
     EXPECT_EQ(effacer("INJ"), 1);
-    EXPECT_EQ(asked(",EFFDEF"), 0);
-    // The journal read in that ECU's session, closed since with the interface session.
-    m.jdd_lu_ferme_ = 1;
+    EXPECT_EQ(driver->Count("CalcExecFunc(2,EFFDEF"), 0);
+    m.jdd_lu_ = 1;
     EXPECT_EQ(effacer("INJ"), 0);
-    EXPECT_EQ(asked(",EFFDEF"), 1);
+    EXPECT_EQ(driver->Count("CalcExecFunc(2,EFFDEF"), 1);
     // A new ECU session: the journal is to be read again.
     EXPECT_EQ(effacer("ABS"), 1);
-    // The journal is asked once per ECU, also across its session opened again.
-    EXPECT_EQ(asked(",3,JDD"), 2);
+    // The journal is asked once per ECU session.
+    EXPECT_EQ(driver->Count("CalcGetInfo(2,3,JDD"), 1);
 }
 
 TEST_F(RunDiagnosticTest, ClearingOnAPhase0VehicleIsNeverRefused) {

@@ -206,7 +206,7 @@ TEST_F(RunDownloadTest, StandardDownloadOfRequest52) {
         }
         EXPECT_EQ(driver->Count("CalcOpen(1,INJ,NRC16)"), 1);
         EXPECT_TRUE(Script::appels.empty());
-        EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+        EXPECT_EQ(m->board_session_->m_iNbOuvertureSession, (m->handle_vehicule_ != 0) + (m->handle_calculo_ != 0));
     }
 }
 
@@ -275,7 +275,7 @@ TEST_F(RunDownloadTest, SessionsThatCannotOpenAnswerFailure) {
         EXPECT_FLOAT_EQ(r->value, 0.0f);
     }
     EXPECT_TRUE(Script::appels.empty());
-    EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(m->board_session_->m_iNbOuvertureSession, (m->handle_vehicule_ != 0) + (m->handle_calculo_ != 0));
 }
 
 TEST_F(RunDownloadTest, VehicleLevelDownloadsOf67And71) {
@@ -307,7 +307,7 @@ TEST_F(RunDownloadTest, VehicleLevelDownloadsOf67And71) {
         EXPECT_FLOAT_EQ(r->value, c.valeur) << c.issue.resultat;
         EXPECT_EQ(r->hit_key.code, c.cle);
         EXPECT_EQ(Script::appels, std::vector<std::string>{c.appel});
-        EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+        EXPECT_EQ(m->board_session_->m_iNbOuvertureSession, (m->handle_vehicule_ != 0) + (m->handle_calculo_ != 0));
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(RunDownloadTest, BlankEcuDownloadOf62) {
         if (c.session) {
             EXPECT_EQ(Script::appels[0], "vierge INJ/NRC16 VIERGE");
         }
-        EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+        EXPECT_EQ(m->board_session_->m_iNbOuvertureSession, (m->handle_vehicule_ != 0) + (m->handle_calculo_ != 0));
         EXPECT_EQ(inst.Display().StepsLeft(), 0u);
     }
 }
@@ -401,7 +401,7 @@ TEST_F(RunDownloadTest, EveryCardAnsweredOnce) {
         EXPECT_EQ(c->answer->status_1, 1) << c->request->code;
     }
     EXPECT_EQ(Script::appels.size(), 4u);
-    EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+    EXPECT_EQ(m->board_session_->m_iNbOuvertureSession, (m->handle_vehicule_ != 0) + (m->handle_calculo_ != 0));
 
     // A request of another class under these codes is still answered, as a failure.
     for (int code : {IdCard::_LANCER_TCHGTCALC, IdCard::_LANCER_TCHGTCALC_FIAT, IdCard::_LANCER_TCHGTCALC_MMC,
@@ -469,7 +469,7 @@ TEST_F(MultipleTest, OneResultPerEcu) {
         EXPECT_EQ(driver->Count("VehiculeOpen("), 1);
         // The link was freed: the next operation starts on a fresh one.
         EXPECT_EQ(CGestionSTC::getInstance()->m_pAckInfo, nullptr);
-        EXPECT_EQ(m->board_session_->isSessionOuverte(), 0);
+        EXPECT_EQ(m->board_session_->m_iNbOuvertureSession, (m->handle_vehicule_ != 0) + (m->handle_calculo_ != 0));
     }
     Demarrer("", {{2}});
     IdCard* card = Servir(Demande57({"INJ"}, {1}, {0}));

@@ -112,8 +112,7 @@ TEST_F(RunIdentificationTest, TheOptionsTextOfTheBodySystemsEcu) {
         EXPECT_EQ(Lignes(a.options), c.options) << c.texte;
         EXPECT_EQ(a.Silhouette, c.silhouette) << c.texte;
         EXPECT_EQ(a.vin, c.vin) << c.texte;
-        EXPECT_EQ(m.handle_vehicule_, 0) << "the vehicle session closes with the interface session";
-        EXPECT_EQ(driver->Requests().back(), "VehiculeClose(1)") << c.texte;
+        EXPECT_NE(m.handle_vehicule_, 0) << "the vehicle session stays open";
     }
     // The first case's other values.
     Start("CalcExecFunc(*,OPTIONSVEHICULE) : text=$m$ rfn $k$ 12345 $pv$ ZK $s$ BMF\n");

@@ -91,8 +91,7 @@ TEST_F(RunLireJDDTest, TheJournalIsFetchedAndReadInTheVehiclesLayout) {
     StatusLireJDD* a = Lire(liste);
     const std::string debug = inst.Debug();
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(driver->Requests(), (std::vector<std::string>{"CalcExecFunc(2,JDD," + inst.Root() + "/jdd/journal.bin)",
-                                                            "CalcClose(2)", "VehiculeClose(1)"}))
+    EXPECT_EQ(driver->Requests(), std::vector<std::string>{"CalcExecFunc(2,JDD," + inst.Root() + "/jdd/journal.bin)"})
         << "the path without its end backslashes, on the disk";
     EXPECT_EQ(a->fichier, "jdd\\journal.bin");
     EXPECT_EQ(a->status_1, 1);
@@ -104,7 +103,8 @@ TEST_F(RunLireJDDTest, TheJournalIsFetchedAndReadInTheVehiclesLayout) {
         EXPECT_EQ(a->m_journal.m_pDefauts[i].m_fam, familles[i]) << i;
     EXPECT_EQ(Occurrences(debug, "FDB_JDD::getFamilleCodeDefaut(01)"), 1) << "one query for two faults of 01";
     EXPECT_EQ(m.jdd_lu_, 1);
-    EXPECT_EQ(CCOMBoardSession::getInstance()->m_iNbOuvertureSession, 0);
+    // The request's reference is given back: the vehicle and ECU sessions hold the interface's.
+    EXPECT_EQ(CCOMBoardSession::getInstance()->m_iNbOuvertureSession, 2);
 }
 
 // A driver that writes the journal where the program says (the tests' fake, as the demo's real

@@ -93,22 +93,17 @@ TEST_F(RunTestsTest, AnActuatorTestOnANewEcuReadsItsIdentityFirst) {
     EXPECT_EQ((*a->calculos)[0]->AccurateType, "NRC16C34 $V$2");
     EXPECT_EQ(a->calculo_name, "NRC16");
     EXPECT_EQ(a->hit_key.code, 0);
-    // Its sessions close with the interface session.
-    std::vector<std::string> attendu{
-        "VehiculeOpen(ZK,,5,4)",        "CalcOpen(1,INJ,NRC16)", "CalcExecFunc(2,LECTUREZI)",
-        "CalcExecFunc(2,TEST1,$M$RFN)", "CalcClose(2)",          "VehiculeClose(1)"};
+    std::vector<std::string> attendu{"VehiculeOpen(ZK,,5,4)", "CalcOpen(1,INJ,NRC16)", "CalcExecFunc(2,LECTUREZI)",
+                                     "CalcExecFunc(2,TEST1,$M$RFN)"};
     EXPECT_EQ(driver->Requests(), attendu);
 
-    // The same ECU again, its sessions opened again: no identity, no ECU set, no name; a short
-    // engine code gives "$M$000".
+    // The same ECU again: no identity, no ECU set, no name; a short engine code gives "$M$000".
     driver->ClearLog();
     a = AnswerAs<StatusTestActionneurs>(Servir(Test("TEST1", "RF"), &COM_Manager_REEL::runTestAct));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->calculos.get(), nullptr);
     EXPECT_EQ(a->calculo_name, "");
-    EXPECT_EQ(driver->Requests(),
-              (std::vector<std::string>{"VehiculeOpen(ZK,,5,4)", "CalcOpen(7,INJ,NRC16)",
-                                        "CalcExecFunc(8,TEST1,$M$000)", "CalcClose(8)", "VehiculeClose(7)"}));
+    EXPECT_EQ(driver->Requests(), std::vector<std::string>{"CalcExecFunc(2,TEST1,$M$000)"});
 }
 
 TEST_F(RunTestsTest, AnApplicationFunctionCarriesTheValidKeyOnItsFirstRunOnly) {
@@ -145,7 +140,10 @@ TEST_F(RunTestsTest, FailuresAnswerWithTheFailureClassOfTheirRequest) {
         EXPECT_EQ(f->value, -1) << c.scenario;
         EXPECT_EQ(f->status_1, -1) << c.scenario;
         EXPECT_EQ(f->status_2, -1) << c.scenario;
-        EXPECT_EQ(CCOMBoardSession::getInstance()->m_iNbOuvertureSession, 0) << "the reference is released";
+        // The request's reference is given back: only the sessions left open hold the interface's.
+        EXPECT_EQ(CCOMBoardSession::getInstance()->m_iNbOuvertureSession,
+                  (manager->handle_vehicule_ != 0) + (manager->handle_calculo_ != 0))
+            << "the reference is released";
     }
     // A card for another addressee is left alone.
     Start(kScenario);

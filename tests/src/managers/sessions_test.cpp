@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(SessionsTest, FamiliesOfTheVehicleAreAskedOnce) {
                 EXPECT_EQ(driver->Count("FamilyGetList("), 1) << c.scenario;
                 EXPECT_EQ(driver->Count("VehGetInfo("), 1) << c.scenario;
             }
-            EXPECT_EQ(CCOMBoardSession::getInstance()->isSessionOuverte(), 0);
+            EXPECT_EQ(CCOMBoardSession::getInstance()->m_iNbOuvertureSession, m.handle_vehicule_ != 0 ? 1 : 0);
             if (std::string(c.scenario).rfind("OpenSession", 0) == 0) break;
         }
         manager.reset();
@@ -217,46 +218,49 @@ TEST_F(SessionsTest, TheIgnitionIsAwaitedWithTheTechnician) {
     }
 }
 
-// The last reference on the interface session given back: the ECU's and the vehicle's sessions are
-// closed inside it, before it closes, and nothing of them is used in the next one. What the vehicle
-// said of itself (its families, its diagnosis code) is kept for it; the ECU of the session closed
-// so is opened again, in the next interface session, for a request that works on it.
-TEST_F(SessionsTest, TheSessionsCloseWithTheInterfaceSessionAndOpenAgainInTheNext) {
+// The vehicle and ECU sessions keep the interface session they live in open between requests: a
+// request's reference given back (or a menu's hold) closes nothing, the next request opens nothing,
+// and the vehicle change closes the ECU's, the vehicle's and the interface's sessions, in that order.
+TEST_F(SessionsTest, TheSessionsKeepTheInterfaceSessionOpenUntilTheyClose) {
     COM_Manager_REEL& m = Start("FamilyGetList : text=INJ\nVehGetInfo(*,1) : text=D42\n");
     CCOMBoardSession* vci = CCOMBoardSession::getInstance();
-    int changed = 0;
-    std::string families, code;
-    ASSERT_EQ(vci->EtablirSessionVCI(__FILE__, __LINE__, 0), 1);
-    m.GetFamillesTestGlobal("ZK", 5, 0, families, code, 0);
-    ASSERT_EQ(m.EtablirSessionVehicule(TypeOfCar(5, "ZK"), 0, 0), 1);
-    ASSERT_EQ(m.EtablirSessionCalculo(Ecu("INJ", "NRC16"), changed, 0), 1);
-    ASSERT_EQ(vci->FermerSessionVCI(), 1);
-    EXPECT_EQ(m.handle_calculo_, 0);
-    EXPECT_EQ(m.handle_vehicule_, 0);
-    std::vector<std::string> lines;
-    for (const std::string& l : driver->Lines())
-        if (l.find(" -> ") != std::string::npos) lines.push_back(l.substr(0, l.find('(')));
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-              (std::vector<std::string>{"CalcClose", "VehiculeClose", "CloseSession"}));
-
-    // Asked again of the same vehicle: nothing is asked, no session opened for it.
-    driver->ClearLog();
-    families = code = "?";
-    m.GetFamillesTestGlobal("ZK", 5, 0, families, code, 0);
-    EXPECT_EQ(families, "INJ");
-    EXPECT_EQ(code, "D42");
-    EXPECT_TRUE(driver->Lines().empty());
-
-    // The ECU's information read in the next interface session opens its sessions again there.
-    ASSERT_EQ(vci->EtablirSessionVCI(__FILE__, __LINE__, 0), 1);
-    EXPECT_EQ(m.RouvrirSessionsFermees(), 1);
-    const std::vector<std::string> reopened = driver->Requests();
-    ASSERT_EQ(reopened.size(), 2u);
-    EXPECT_EQ(reopened[0], "VehiculeOpen(ZK,,5,4)");
-    EXPECT_EQ(reopened[1], "CalcOpen(" + std::to_string(m.handle_vehicule_) + ",INJ,NRC16)");
+    auto request = [&] {
+        int changed = 0;
+        std::string families, code;
+        ASSERT_EQ(vci->EtablirSessionVCI(__FILE__, __LINE__, 0), 1);
+        m.GetFamillesTestGlobal("ZK", 5, 0, families, code, 0);
+        EXPECT_EQ(families, "INJ");
+        EXPECT_EQ(code, "D42");
+        ASSERT_EQ(m.OuvrirSessions(TypeOfCar(5, "ZK"), 0, Ecu("INJ", "NRC16"), changed), 1);
+        ASSERT_EQ(vci->FermerSessionVCI(), 1);
+    };
+    request();
+    // A menu that held the interface session lets it go: the sessions keep it.
+    ASSERT_EQ(vci->ChangerEtatSessionVCI(1), 1);
+    ASSERT_EQ(vci->ChangerEtatSessionVCI(0), 1);
+    EXPECT_EQ(vci->ChangerEtatSessionVCI(0), -1);
+    request();
+    EXPECT_EQ(vci->isSessionOuverte(), 1);
     EXPECT_NE(m.handle_calculo_, 0);
-    ASSERT_EQ(vci->FermerSessionVCI(), 1);
+    auto calls = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& l : driver->Lines())
+            if (l.find(" -> ") != std::string::npos) lines.push_back(l.substr(0, l.find('(')));
+        return lines;
+    };
+    const std::vector<std::string> opened = calls();
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "OpenSession"), 1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "VehiculeOpen"), 1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "CalcOpen"), 1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "FamilyGetList"), 1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "CloseSession"), 0);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "CalcClose"), 0);
+
+    driver->ClearLog();
+    EXPECT_EQ(m.FermerSessions(), 1);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"CalcClose", "VehiculeClose", "CloseSession"}));
+    EXPECT_EQ(vci->isSessionOuverte(), 0);
+    EXPECT_EQ(m.handle_vehicule_, 0);
     EXPECT_EQ(m.handle_calculo_, 0);
 }
 
