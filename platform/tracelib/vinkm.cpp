@@ -124,6 +124,10 @@ void SetKM(const std::string& km) {
     State().km = km;
     StoreHeading(TRH_KM, km.c_str());
 }
+void SetVehicleAnswered(const std::string& vin, const std::string& km) {
+    State().vin = vin;
+    State().km = km;
+}
 void SetDAM(const std::string& dam) { StoreHeading(TRH_DAM, dam.c_str()); }
 
 void SetTraceCouranteInfoVehicule(const std::string& type, const std::string& dam, const std::string& vin,

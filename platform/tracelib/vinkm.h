@@ -52,6 +52,9 @@ int SaisieVINKM(std::string& vin, std::string& km, std::string& dam, int entryTy
 // The identity of the running trace, recorded in its heading when one is open.
 void SetVIN(const std::string& vin);
 void SetKM(const std::string& km);
+// The VIN and mileage the vehicle answered without any screen showing them: the identity keeps
+// them, the running trace's heading does not name them (it names only what the session showed).
+void SetVehicleAnswered(const std::string& vin, const std::string& km);
 // Writes the running trace, stamped with the non-empty texts given, to "traceta.xml" of the
 // folder of "PathTraceMemorise="; mode 0 with a slot from 1 to 10 also stores it as that slot
 // ("TraceS<n>.xml"; the journal files of the trace it replaces go with it unless a kept trace

@@ -320,12 +320,14 @@ int CAutomateDemandeAssistance::showDisplayListeFichiersJoints(int& kind, int da
     return EtatSuivant(key, {{kF1, 1}, {kF2, 3}, {kF3, 4}, {kF4, 5}, {kF6, 2}, {kEnter, apresListe}});
 }
 
-int CAutomateDemandeAssistance::showDisplayMemorisationTrace(int kind, int damPresent, std::string& vin,
-                                                             std::string& km, std::string& dam,
+// The VIN and mileage the engine gave are not the memorised traces': each trace names the vehicle
+// its session showed.
+int CAutomateDemandeAssistance::showDisplayMemorisationTrace(int kind, int damPresent, std::string& /*vin*/,
+                                                             std::string& /*km*/, std::string& dam,
                                                              Tab_InfoFichAssistance& list) {
     OutputDebugStringA("CAutomateDemandeAssistance::showDisplayMemorisationTrace\n");
     int lineZeroSelected = 0;
-    const int key = DisplayMemorisationTrace(kind != 0 ? 1 : 0, vin, km, dam, list, lineZeroSelected);
+    const int key = DisplayMemorisationTrace(kind != 0 ? 1 : 0, dam, list, lineZeroSelected);
     if (key == kEnter && lineZeroSelected && damPresent == 0 && (kind == 2 || kind == 4 || kind == 6)) return 7;
     if (key == kEnter || key == kF1) return kind == 0 ? 15 : 2;
     if (key == kF7) return 15;
@@ -813,8 +815,7 @@ int CAutomateDemandeAssistance::DisplayListeFichiersJoints(int& kind, Tab_InfoFi
     return key;
 }
 
-void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& vin,
-                                              const std::string& km, const std::string& dam) {
+void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& dam) {
     if (!IsTraceRunning()) {
         MessageBoxT2K(m_pMainWindow, m_sTitle, m_sSubTitle, "", AucuneTraceEnCours(), "", 5, "", -1);
         return;
@@ -833,7 +834,7 @@ void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, co
     }
 
     // The slot's former zip stays until the new copy is in place.
-    if (CopyTrToMemo(slot, vin, km, DamDonne(dam), 0) != 0) {
+    if (CopyTrToMemo(slot, "", "", DamDonne(dam), 0) != 0) {
         std::string date, type, vinMemo, kmMemo;
         if (GetInfoMemo(slot, date, type, vinMemo, kmMemo) != 0) {
             std::string t, damTrace, vinTrace, kmTrace;
@@ -861,9 +862,8 @@ void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, co
     if (*waitLife) delete wait;
 }
 
-int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::string& vin, std::string& km,
-                                                         std::string& dam, Tab_InfoFichAssistance& list,
-                                                         int& lineZeroSelected) {
+int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::string& dam,
+                                                         Tab_InfoFichAssistance& list, int& lineZeroSelected) {
     auto* window = new TEvMemoTrace(m_pMainWindow, m_sTitle, m_sSubTitle, kindNonZero);
     window->SetTraceEnCours(IsTraceRunning());
     auto life = window->LifeToken();
@@ -901,7 +901,8 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 key = k;
                 if (kindNonZero) {
                     if (s == 0) {
-                        CopyTrToMemo(0, vin, km, DamDonne(dam), 0);
+                        // The running trace as its heading names the vehicle, as memorised.
+                        CopyTrToMemo(0, "", "", DamDonne(dam), 0);
                         const std::string folder = DossierMemo("C:\\TESK2000\\");
                         std::rename(rt::RealPath(folder + "traceta.xml").c_str(),
                                     rt::RealPath(folder + "traceS0.xml").c_str());
@@ -927,7 +928,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 return true;
             }
             if (k == kF2 && window->EntreeActiveVide() && s != 0) {
-                MemoriseSlot(*window, s, vin, km, dam);
+                MemoriseSlot(*window, s, dam);
             } else if (k == kF5 && AuMoinsUneTraceMemorisee()) {
                 // Every memorised trace, once the technician said yes; the running session's
                 // trace is no memorised one and stays.

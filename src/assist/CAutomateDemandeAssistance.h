@@ -83,8 +83,8 @@ public:
 
 private:
     int DisplayListeFichiersJoints(int& kind, Tab_InfoFichAssistance& list);
-    int DisplayMemorisationTrace(int kindNonZero, std::string& vin, std::string& km, std::string& dam,
-                                 Tab_InfoFichAssistance& list, int& lineZeroSelected);
+    int DisplayMemorisationTrace(int kindNonZero, std::string& dam, Tab_InfoFichAssistance& list,
+                                 int& lineZeroSelected);
     int DisplayMemorisationAcqRZM(Tab_InfoFichAssistance& list);
     // The keys of a message screen: the restart key (its trace names the caller's `line`), shown
     // or not; the previous key; the Valid key; F3 and F4 (attach files, go on).
@@ -109,8 +109,10 @@ private:
     int DisplaySaisieIdPdv();
     int DisplaySaisieIdClient(const std::string& traceFile, InfoClient& client);
     int DisplaySaisieComplement(InfoComplement& complement);
-    void MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& vin, const std::string& km,
-                      const std::string& dam);
+    // Memorises the running trace into the slot under the vehicle its heading names: what the
+    // session showed (a VIN and mileage entered on a screen are in it), not the VIN and mileage the
+    // vehicle answered to the engine.
+    void MemoriseSlot(TEvMemoTrace& window, int slot, const std::string& dam);
 
 public:
     std::string m_sTitle;

@@ -349,6 +349,8 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     m_LastWaitLines.clear();
     m_sJournalEcran.clear();
     m_sJournalImprime.clear();
+    m_bJournalRetenu = false;
+    m_JournalRetenu.clear();
     if (p_pszLanguage) {
         delete[] m_pszLanguage;
         const size_t l_iSize = std::strlen(p_pszLanguage) + 1;
@@ -568,9 +570,22 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         } else {
             l_iGate = (l_iCode == 6 || l_iCode == 121 || l_iCode == 140) ? l_iCode : 0;
         }
+        // The screen that waited for the journal's reading, which no key answered, comes before the
+        // journal it read; any other item after it.
+        const bool l_bAttente = l_iCode == 2 && PlayFieldInt(5) <= 0;
+        std::vector<CPrintElement> l_Journal;
+        if (l_bAttente) {
+            l_Journal.swap(m_JournalRetenu);
+            m_bJournalRetenu = false;
+        } else {
+            RendreJournal();
+        }
         // Element 121 (hardware and software references) is not printed.
         if (l_pPrinter) (this->*l_pPrinter)();
+        for (const CPrintElement& l_oLigne : l_Journal)
+            AddPrintElement(l_oLigne);
     }
+    RendreJournal();
 
     if (!p_sSavedDico.empty()) SetDBZFileFullName(p_sSavedDico);
     if (p_pSet) {
@@ -603,7 +618,18 @@ bool CTracePrinter::CPrintElement_To_File(CSetPrintElement* p_pSet) {
 }
 
 void CTracePrinter::AddPrintElement(const CPrintElement& p_oElement) {
-    if (m_pPrintElements) m_pPrintElements->Add(p_oElement);
+    if (m_bJournalRetenu)
+        m_JournalRetenu.push_back(p_oElement);
+    else if (m_pPrintElements)
+        m_pPrintElements->Add(p_oElement);
+}
+
+void CTracePrinter::RendreJournal() {
+    m_bJournalRetenu = false;
+    std::vector<CPrintElement> l_Lignes;
+    l_Lignes.swap(m_JournalRetenu);
+    for (const CPrintElement& l_oLigne : l_Lignes)
+        AddPrintElement(l_oLigne);
 }
 
 // --- Readers ---
@@ -639,6 +665,12 @@ void CTracePrinter::PlayFieldString(int p_iField, std::string& p_sOut) {
 std::string CTracePrinter::Phrase(long p_lPhrase) const {
     std::string l_sText;
     CopyDicoPhrase(p_lPhrase, m_pszLanguage, l_sText);
+    return l_sText;
+}
+
+std::string CTracePrinter::Capitalised(long p_lPhrase) const {
+    std::string l_sText = Phrase(p_lPhrase);
+    strip_etoiles_and_capitalize(l_sText);
     return l_sText;
 }
 
@@ -944,13 +976,12 @@ void CTracePrinter::PrintContexteItem() {
     PlayText(6, l_sVehicle);
     m_sVehicle = l_sVehicle;
     if (!l_sVehicle.empty()) AddCapitalisedLabelLine(53956, l_sVehicle);
+    // The type's category (field 8) is shown by no screen, and its "without option" would
+    // contradict the options the vehicle reads: it is not printed. The 16-way socket is, when the
+    // technician was asked about it (a card that does not tell keeps its line).
     std::string l_sText;
-    if (m_iDetail && PlayText(8, l_sText) && !l_sText.empty()) {
-        std::string l_sLine = Phrase(ToInt(l_sText) == 0 ? 80971 : 80982);
-        StripAsterisks(l_sLine);
-        AddLine(l_sLine);
-    }
-    if (PlayText(52, l_sText) && !l_sText.empty()) {
+    const bool l_bPriseMontree = !PlayText(kChampPrise16Demandee, l_sText) || l_sText == "1";
+    if (l_bPriseMontree && PlayText(52, l_sText) && !l_sText.empty()) {
         const std::string l_sValue = Phrase(l_sText == "1" ? 473 : 14053);
         std::string l_sLabel = "16";
         SubstituerAvecPhrase(l_sLabel, GetDicoPhrase(65224, "THESAU"));
@@ -1168,6 +1199,9 @@ void CTracePrinter::PrintIdentif() {
     std::vector<std::string> l_Systemes;
     PlayFieldList(53, l_Systemes);
     if (!l_Systemes.empty() && l_Systemes.front() == "BSI_ERREUR") return;
+    // Nor one that the vehicle answered while no screen showed it: its engine, mileage, systems and
+    // options were never before the technician's eyes.
+    if (PlayText(kChampIdentificationMontree, l_sText) && l_sText == "0") return;
     if (PlayText(20, l_sText)) AddLabelLine(3269, l_sText);
     PrintLabelValue(51, 54122);
     // The ECU families found are the vehicle's equipment, its options are listed as options. A
@@ -1377,6 +1411,8 @@ bool CTracePrinter::LireJournalTrace(JDD_Data& p_oJournal, std::string& p_sPath,
 
 void CTracePrinter::PrintJDD() {
     Out() << "CTracePrinter::PrintJDD\n";
+    RendreJournal();
+    m_bJournalRetenu = true;
     m_sJournalEcran.clear();
     m_sJournalImprime.clear();
     JDD_Data l_oJournal;
@@ -1384,8 +1420,8 @@ void CTracePrinter::PrintJDD() {
     bool l_bDisposition = false;
     if (LireJournalTrace(l_oJournal, l_sPath, l_bDisposition)) {
         const std::string l_sTemplate = Phrase(24901);
-        AddLabelLine(109741, Mileage(l_oJournal.m_kmtotal, l_sTemplate));
-        AddLabelLine(100139, Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053));
+        AddLine(Pair(Capitalised(109741), Mileage(l_oJournal.m_kmtotal, l_sTemplate)));
+        AddLine(Pair(Capitalised(100139), Phrase(l_oJournal.m_jddplein != 0 ? 473 : 14053)));
         std::string l_sALEcran;
         if (l_oJournal.m_iPhase == 0 && PlayText(kChampJournalALEcran, l_sALEcran) && l_sALEcran == "1") {
             // Its screen's card lists the events, in the order the technician chose.
@@ -1447,29 +1483,41 @@ void CTracePrinter::PrintJDDEvenements(const JDD_Data& p_oJournal, const std::ve
         l += l_bPair ? 2 : 1;
     }
     const std::string l_sTemplate = Phrase(24901);
+    auto l_Km = [&](const JDD_Defaut* p_pEvent) {
+        return p_pEvent ? Mileage(p_pEvent->m_kmapparition, l_sTemplate) : std::string("---");
+    };
     for (const Row& l_Row : l_Rows) {
-        AddLabelLine(2870, l_Row.code);
+        // The row as its screen lists it, by its label: the screen shows no code.
         if (!l_Row.texte.empty())
             AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"), l_Row.texte));
-        AddLabelLine(109742, l_Row.apparition ? Mileage(l_Row.apparition->m_kmapparition, l_sTemplate) : "---");
-        AddLabelLine(109743, l_Row.disparition ? Mileage(l_Row.disparition->m_kmapparition, l_sTemplate) : "---");
-        AddLabelLine(29483, Phrase(l_Row.disparition ? 10069 : 8921));
+        AddLine(Pair(Capitalised(109742), l_Km(l_Row.apparition)));
+        AddLine(Pair(Capitalised(109743), l_Km(l_Row.disparition)));
+        AddLine(Pair(Capitalised(29483), Phrase(l_Row.disparition ? 10069 : 8921)));
         if (!l_bPremiere) continue; // an element that does not tell the layout, read as the second
-        // As the context page counts them: the rows of the same code.
-        const auto l_iOccurrences = std::count_if(
-            l_Rows.begin(), l_Rows.end(), [&](const Row& p_Other) { return rt::Equal(p_Other.code, l_Row.code); });
-        AddLabelLine(109749, std::to_string(l_iOccurrences));
+        // As the context page tells them: the rows of the same code, the first and the last.
+        const Row* l_pPremiere = nullptr;
+        const Row* l_pDerniere = nullptr;
+        size_t l_iOccurrences = 0;
+        for (const Row& l_Other : l_Rows) {
+            if (!rt::Equal(l_Other.code, l_Row.code)) continue;
+            if (!l_pPremiere) l_pPremiere = &l_Other;
+            l_pDerniere = &l_Other;
+            ++l_iOccurrences;
+        }
+        AddLine(Pair(Capitalised(109749), std::to_string(l_iOccurrences)));
         for (const JDD_Defaut* l_pEvent : {l_Row.apparition, l_Row.disparition})
             if (l_pEvent) PrintJDDContexte(*l_pEvent);
+        for (const auto& [l_lPhrase, l_pOccurrence] :
+             {std::pair<long, const Row*>{109747, l_pPremiere}, std::pair<long, const Row*>{109748, l_pDerniere}}) {
+            const std::string l_sLabel = Capitalised(l_lPhrase);
+            AddLine(m_iRTLMode ? " : " + l_sLabel : l_sLabel + " : ");
+            AddLine(Indented(Pair(Capitalised(109745), l_Km(l_pOccurrence->apparition))));
+            AddLine(Indented(Pair(Capitalised(109746), l_Km(l_pOccurrence->disparition))));
+        }
     }
 }
 
 void CTracePrinter::PrintJDDEvenementPhase2(const JDD_Defaut& p_oRecord, const std::string& p_sTexte) {
-    auto l_Capitalised = [this](long p_lPhrase) {
-        std::string l_sText = Phrase(p_lPhrase);
-        strip_etoiles_and_capitalize(l_sText);
-        return l_sText;
-    };
     // The code as its screen and its context page write it: a fault of the OBD kind with its letter.
     std::string l_sCode(p_oRecord.m_codedef, strnlen(p_oRecord.m_codedef, sizeof p_oRecord.m_codedef));
     if (p_oRecord.m_typedefaut == 1) {
@@ -1483,7 +1531,7 @@ void CTracePrinter::PrintJDDEvenementPhase2(const JDD_Defaut& p_oRecord, const s
     const std::string l_sLibelle = l_iTab == std::string::npos ? p_sTexte : p_sTexte.substr(l_iTab + 1);
     if (!l_sLibelle.empty())
         AddLine(Pair(OwnPhrase(kPhraseLibelleDefaut, m_pszLanguage, "Libellé du défaut"), l_sLibelle));
-    AddLine(Pair(l_Capitalised(122415), l_Capitalised(p_oRecord.m_apparition == 1 ? 122402 : 122403)));
+    AddLine(Pair(Capitalised(122415), Capitalised(p_oRecord.m_apparition == 1 ? 122402 : 122403)));
     for (const LigneContexteJDD& l_Ligne : LignesAffichees(LignesContexteJDDPhase2(p_oRecord, Language()))) {
         std::string l_sValeur = l_Ligne.valeur;
         std::string l_sUnite = l_Ligne.unite;
@@ -1499,11 +1547,11 @@ void CTracePrinter::PrintJDDContexte(const JDD_Defaut& p_oRecord) {
     if (p_oRecord.m_nbva < 4) return;
     std::string l_Valeurs[4];
     JDD_ValeursContexte(p_oRecord, l_Valeurs, m_iRTLMode != 0, Language());
-    const std::string l_sMoment = strip_etoiles_and_capitalize(p_oRecord.m_apparition ? 109745L : 109746L);
+    const std::string l_sMoment = Capitalised(p_oRecord.m_apparition ? 109745L : 109746L);
     AddLine(m_iRTLMode ? " : " + l_sMoment : l_sMoment + " : ");
     static const long kLibelles[4] = {4525, 109750, 45057, 4545};
     for (int i = 0; i < 4; ++i)
-        AddLine(Indented(Pair(strip_etoiles_and_capitalize(kLibelles[i]), l_Valeurs[i])));
+        AddLine(Indented(Pair(Capitalised(kLibelles[i]), l_Valeurs[i])));
 }
 
 void CTracePrinter::PrintVariableAssociee() {

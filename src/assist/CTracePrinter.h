@@ -141,6 +141,11 @@ public:
     // the events), which it does not print again while it stays the same.
     std::string m_sJournalEcran;
     std::string m_sJournalImprime;
+    // A journal read is held back while the wait screen that its reading showed may follow it in
+    // the trace, to be printed after that screen, in the order the technician saw them.
+    bool m_bJournalRetenu = false;
+    std::vector<CPrintElement> m_JournalRetenu;
+    void RendreJournal();
 
 private:
     // The interface's dictionary while the trace prints in another one ("THESAUFR"), else empty.
@@ -151,6 +156,9 @@ private:
     std::string Language() const { return m_pszLanguage ? m_pszLanguage : ""; }
     const char* Dico() const { return m_pszLanguage ? m_pszLanguage : "THESAU"; }
     std::string Phrase(long p_lPhrase) const;
+    // The phrase in the print language, without its asterisks and capitalised, as screens show
+    // their labels.
+    std::string Capitalised(long p_lPhrase) const;
     void AddLine(const std::string& p_sText);
     void AddSeparator();
     void AddLabelLine(long p_lPhrase, const std::string& p_sText);

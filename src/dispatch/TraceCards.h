@@ -181,6 +181,14 @@ constexpr int kChampOrdreJournal = 190;
 constexpr int kChampQuestionConnexion = 195;
 constexpr int kChampSaisieVinMontree = 196;
 
+// What the vehicle choice (a card of type 3) showed of the 16-way diagnostic socket: "1" when the
+// technician was asked whether the vehicle has one (field 52 holds the answer), "0" when the
+// setup's lists told it without a question. A card without it was written when that was not told.
+constexpr int kChampPrise16Demandee = 210;
+// "0" on a vehicle identification (a card of type 18) that no screen showed: the vehicle answered
+// it alone. A card without it was written when that was not told.
+constexpr int kChampIdentificationMontree = 211;
+
 // A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
 // coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):
 // the trace prints it whole, in its own language. A line without raw items stays as it is. The

@@ -22,6 +22,7 @@
 #include "forms/globaldata.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tracelib/InfoClient.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
@@ -97,6 +98,21 @@ void EnteteJournalTrace(const JDD_Data& p_Journal) {
     }
     if (l_Vide(TRH_VIN) && !l_sVin.empty()) SetVIN(l_sVin);
     if (l_Vide(TRH_KM) && p_Journal.m_kmtotal != JDD_Data::kKmInconnu) SetKM(std::to_string(p_Journal.m_kmtotal));
+}
+
+// Whether the vehicle choice asked the technician about the 16-way socket of the type chosen: it
+// asks for a type of the setup's list A that list B does not hold, unless the desktop's internal
+// name of the vehicle is one the setup lists with the socket.
+bool Prise16VoiesDemandee(const std::string& p_sType) {
+    auto l_Holds = [](const char* p_pszKey, const std::string& p_sName) {
+        std::string l_sList;
+        LoadSetupVar(p_pszKey, "", l_sList);
+        return !p_sName.empty() && l_sList.find(";" + p_sName + ";") != std::string::npos;
+    };
+    if (!l_Holds("ListePrise16VoiesA=", p_sType) || l_Holds("ListePrise16VoiesB=", p_sType)) return false;
+    CInfoBurDiag l_oInfo;
+    CFacadeModeRZ2000().GetInfoBurDiag(l_oInfo);
+    return !l_Holds("NomsInternesPrise16Voies=", l_oInfo.getValue("ppsNomInterne="));
 }
 
 } // namespace
@@ -369,6 +385,7 @@ void VOQ_Manager::traceContexteItem(IdCard* p_pCard) {
         m_pTrace->TStore(3, 52, TraceFlag(l_pAnswer->prise_16_voies));
         m_pTrace->TStore(3, 2, l_pItem ? l_iIndex : -1);
         m_pTrace->TStore(3, 8, TraceFlag(l_pItem ? l_pItem->category : 0));
+        m_pTrace->TStore(3, kChampPrise16Demandee, TraceFlag(l_pItem && Prise16VoiesDemandee(l_pItem->name)));
     }
     TraceCardEnd(14, 3);
 }
@@ -452,6 +469,8 @@ void VOQ_Manager::traceIdentification(IdCard* p_pCard) {
         m_pTrace->TStore(3, 8, l_pAnswer->NomInterne);
         StoreLines(*m_pTrace, 53, l_pAnswer->systemes);
         StoreLines(*m_pTrace, 54, l_pAnswer->options);
+        // The vehicle answered it to the engine: no screen shows what it read.
+        m_pTrace->TStore(3, kChampIdentificationMontree, "0");
     }
     TraceCardEnd(26, 18);
 }

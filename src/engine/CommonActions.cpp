@@ -170,6 +170,15 @@ void Action_Do::CopyPreviousTitles() {
     Current_Cell->Owner_Tree->Titles = previous->Owner_Tree->Titles;
 }
 
+void Action_Do::KeepTitlesOfOpenedTree(List_IdCard* p_pList, int p_iKey) {
+    if (p_iKey != Key::_F5) {
+        CopyPreviousTitles();
+        return;
+    }
+    if (Current_Cell && Current_Cell->Owner_Tree) Current_Cell->Owner_Tree->Titles = ListString();
+    PushTitleCard(p_pList, ListString());
+}
+
 int Action_Do::ReadCurrentContent() {
     if (!Current_Cell) return -1;
     if (Current_Cell->Content) return 1;

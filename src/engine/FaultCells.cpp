@@ -17,6 +17,7 @@
 #include "db/engine_db.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
+#include "faults/GlobalTestClearing.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/setup.h"
@@ -447,6 +448,10 @@ int Action_React::React_To_EffDef(List_IdCard* p_pList) {
     // error), never reads as done.
     const int cleared = answer && answer->status_1 != Status::_MISFUNCTION && answer->value > 0 ? 1 : 0;
     const int withheld = answer ? answer->refused : 0;
+    // The global test read this ECU's faults before they went: its line says so from now on.
+    const auto* request = dynamic_cast<const ParamEffDef*>(card->request);
+    if (cleared && request && Context && Context->GetResultatsTestGlobal())
+        MarkFamilyFaultsCleared(*Context->GetResultatsTestGlobal(), request->m_Calculo.Familly);
     p_pList->Destroy_Given_Card(IdCard::_EFFDEF, List_IdCard::_STATUS);
     // The screen of the clearing under way is over.
     p_pList->Destroy_Given_Card(IdCard::_DISPLAYUSUALCELLS, List_IdCard::_STATUS);

@@ -13,6 +13,7 @@
 #include "cards/TestGlobal.h"
 #include "engine/EngineSupport.h"
 #include "engine/TreeManager.h"
+#include "faults/GlobalTestClearing.h"
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
@@ -444,6 +445,9 @@ int Action_Do::Exec_Treat_TestGlobalSecond(List_IdCard* p_pList) {
 
     AddTestGlobalKeys(*test, request->keys);
     request->descripteurs = test->fonction ? JoinWithBlank(test->fonction->titre) : GetDicoPhrase(PHRASE_TITLE);
+    // A family whose faults were cleared since the test read them shows it.
+    if (Context && Context->GetResultatsTestGlobal())
+        CarryFaultClearings(*Context->GetResultatsTestGlobal(), test->resultats);
     request->resultats = test->resultats;
     if (Context) {
         SetVehicle(*request, *Context);

@@ -119,8 +119,8 @@ int Action_React::React_To_IdentificationVehicule(List_IdCard* p_pList) {
     forms->SetVIN(answer.vin);
     forms->SetKM(answer.km);
     forms->SetSilhouette(answer.Silhouette);
-    SetVIN(answer.vin);
-    SetKM(answer.km);
+    // Read from the vehicle, shown by no screen: not the trace's heading.
+    SetVehicleAnswered(answer.vin, answer.km);
     if (Context) Context->SetSilhouette(answer.Silhouette);
     if (!answer.vin.empty() && answer.vin != "VF") FacadeClientHistoric().Push(4, answer.vin, 0);
     if (!answer.moteur.empty() && answer.moteur != UNDEFINED) Current_Calculo.TypeMoteur = answer.moteur;

@@ -236,6 +236,11 @@ protected:
     int MenuLevelFlag() const;
     // Copies the title lines of the previous cell's tree into the current cell's tree.
     void CopyPreviousTitles();
+    // The titles of the tree that F5 (the complementary menu) or F2 (the Internet tree) opened:
+    // the complementary menu is no part of the tree it was opened from and goes by its own title
+    // (its menu's, the screen's header holding no tree title), the Internet tree under the
+    // previous tree's.
+    void KeepTitlesOfOpenedTree(List_IdCard* p_pList, int p_iKey);
     // Reads the current cell's content when it has none: the loader's result, 1 when it had one.
     // A content that fails to read is dropped, so that the next step tries again.
     int ReadCurrentContent();

@@ -392,7 +392,7 @@ int Action_React::React_To_DisplayUsualCells(List_IdCard* p_pList) {
             Tree::RetourArriere = 1;
         } else {
             TraceLine(TRACE_TREE_ENTERED + name);
-            CopyPreviousTitles();
+            KeepTitlesOfOpenedTree(p_pList, key);
             Tree::RetourArriere = 0;
         }
         break;
@@ -473,7 +473,7 @@ int Action_React::React_To_DisplayMenu(List_IdCard* p_pList) {
                 } else if (key == Key::_F5 || key == Key::_F2) {
                     const std::string name =
                         key == Key::_F5 ? std::string("MORE0000") : Path_File::FILE_MENU_EMTREE_INTERNET;
-                    if (LoadTreeFile(name, 5) > 0) CopyPreviousTitles();
+                    if (LoadTreeFile(name, 5) > 0) KeepTitlesOfOpenedTree(p_pList, key);
                     Tree::RetourArriere = 0;
                 } else if (key == Key::_VALID) {
                     PushTitleCard(p_pList, lines);

@@ -42,11 +42,12 @@ TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
     EXPECT_EQ(before[0], "Trace de la session en cours");
     EXPECT_EQ(before[1], "");
     ASSERT_EQ(after.size(), 2u);
-    // The memorised line: the trace's date over its VIN, then the vehicle chosen in the session
-    // over its mileage, as the road's identification told them.
+    // The memorised line: the trace's date, then the vehicle chosen in the session; no VIN nor
+    // mileage, which the road's identification read with no screen showing them.
     EXPECT_EQ(after[0].substr(0, 3), "05/") << after[0];
-    EXPECT_EQ(after[0].substr(after[0].find('\n')), "\nVF7ZKBERL00000001") << after[0];
-    EXPECT_EQ(after[1], "DEMO BERLINE\n45210") << after[1];
+    EXPECT_EQ(after[0].find("VF7ZKBERL00000001"), std::string::npos) << after[0];
+    EXPECT_EQ(after[1].substr(0, after[1].find('\n')), "DEMO BERLINE") << after[1];
+    EXPECT_EQ(after[1].find("45210"), std::string::npos) << after[1];
     EXPECT_TRUE(rt::FileExists("TRACES\\traces1.xml"));
     EXPECT_TRUE(rt::FileExists("TRACES\\traces1.zip"));
     EXPECT_FALSE(rt::FileExists("TRACES\\TraceTXT.TXT"));

@@ -298,7 +298,7 @@ TEST_F(RealModeMessagesTest, TheShippedRulesGiveTheGearboxAJournalThatTheTraceKe
     EXPECT_EQ(rows, (std::vector<std::string>{"61020 km", "61544 km", "62310 km", "63012 km"}));
     const std::string all = Joined(lines);
     for (const char* line :
-         {"kilométrage total : 63480 km", "Code défaut : P0730", "Code défaut : P0850", "Kilométrage : 61020 km",
+         {"Kilométrage total : 63480 km", "Code défaut : P0730", "Code défaut : P0850", "Kilométrage : 61020 km",
           "Kilométrage : 61544 km", "Kilométrage : 62310 km", "Kilométrage : 63012 km"})
         EXPECT_EQ(Starting(lines, line), 1u) << line << "\n" << all;
     EXPECT_EQ(Starting(lines, "Code défaut : P0715"), 2u) << all;

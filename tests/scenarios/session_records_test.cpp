@@ -465,9 +465,10 @@ TEST_F(SessionRecordsTest, TheDiagnosisRoadsTraceIsMemorisedAsThisSessions) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     EXPECT_EQ(running, "Trace de la session en cours");
-    // This session's date and the VIN its identification read, this session's vehicle.
+    // This session's date and vehicle; not the VIN its identification read, which no screen
+    // showed.
     EXPECT_EQ(memorised.substr(0, 6), "05/01/") << memorised;
-    EXPECT_NE(memorised.find("\nVF7ZKBERL00000001"), std::string::npos) << memorised;
+    EXPECT_EQ(memorised.find("VF7ZKBERL00000001"), std::string::npos) << memorised;
     EXPECT_EQ(vehicle.substr(0, vehicle.find('\n')), "DEMO BERLINE") << vehicle;
     std::string trace;
     ASSERT_TRUE(rt::ReadWholeFile("TRACES\\traces1.xml", trace));

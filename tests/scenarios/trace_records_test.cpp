@@ -168,16 +168,10 @@ TEST_F(TraceRecordsTest, TheDiagnosisRoadsPrintHoldsEachQuestionWithItsAnswerAnd
         if (lines[i].rfind("Touche:", 0) == 0) {
             EXPECT_TRUE(i > 0 && !lines[i - 1].empty()) << i << "\n" << all;
         }
-    // The vehicle's options under "Options", its ECU families under "Équipements".
-    const size_t options = Find(lines, "Options :");
-    ASSERT_NE(options, std::string::npos) << all;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<long>(options) + 1,
-                                       lines.begin() + static_cast<long>(options) + 3),
-              (std::vector<std::string>{"    CLIM", "    RADIO"}))
-        << all;
-    const size_t equipment = Find(lines, "Équipements :");
-    ASSERT_NE(equipment, std::string::npos) << all;
-    EXPECT_EQ(lines[equipment + 1], "    INJ") << all;
+    // The vehicle's identification, which the simulation answered with no screen showing it, is not
+    // printed: neither its options nor its ECU families.
+    EXPECT_EQ(Find(lines, "Options :"), std::string::npos) << all;
+    EXPECT_EQ(Find(lines, "Équipements :"), std::string::npos) << all;
     // The faults as the report showed them: 21A, 22B, 31C permanent, 40D intermittent, 31C remote.
     struct Expected {
         const char* code;
@@ -334,33 +328,34 @@ TEST_F(TraceRecordsTest, TheJournalsEventsAndContextAreKeptAndPrinted) {
 
     const std::vector<std::string> lines = PrintedJob();
     const std::string all = Joined(lines);
-    // The heading: the VIN and the mileage the journal's screen showed.
+    // The heading: the desktop's VIN and the mileage the journal's screen showed.
     EXPECT_TRUE(Has(lines, "VIN : VF7DEMO0000000001")) << all;
     EXPECT_TRUE(Has(lines, "Kilométrage : 56762")) << all;
-    // The journal: its total, each event's mileage, and the values each froze.
-    EXPECT_TRUE(Has(lines, "kilométrage total : 56762 km")) << all;
-    for (const char* km : {"apparition : 42000 km", "disparition : 44003 km", "apparition : 44022 km"})
+    // The journal: its total, each event's mileage, and the values each froze, under the labels
+    // its screens write.
+    EXPECT_TRUE(Has(lines, "Kilométrage total : 56762 km")) << all;
+    for (const char* km : {"Apparition : 42000 km", "Disparition : 44003 km", "Apparition : 44022 km"})
         EXPECT_TRUE(Has(lines, km)) << km << "\n" << all;
     // The four events the screen showed, of the ten the file holds: none of a fault the cell does
-    // not document.
-    EXPECT_EQ(Starting(lines, "état : "), 4u) << all;
-    EXPECT_EQ(Starting(lines, "Code défaut : 0MZ"), 0u) << all;
+    // not document; and no code, which no screen of the journal shows.
+    EXPECT_EQ(Starting(lines, "État : "), 4u) << all;
+    const auto journal = std::find(lines.begin(), lines.end(), "Kilométrage total : 56762 km");
+    const std::vector<std::string> rows(journal, lines.end());
+    EXPECT_EQ(Starting(rows, "Code défaut : "), 0u) << all;
     // The last row as the screen showed it, a disappearance alone, with the values it froze.
-    const auto last = std::find(lines.begin(), lines.end(), "disparition : 45311 km");
+    const auto last = std::find(lines.begin(), lines.end(), "Disparition : 45311 km");
     ASSERT_NE(last, lines.end()) << all;
     ASSERT_GT(last - lines.begin(), 0);
-    EXPECT_EQ(*(last - 1), "apparition : ---") << all;
+    EXPECT_EQ(*(last - 1), "Apparition : ---") << all;
     const std::vector<std::string> frozen(last + 1, std::min(last + 8, lines.end()));
     for (const char* value :
-         {"état : Défaut fugitif", "À la disparition :", "    Tension batterie : 14 V",
+         {"État : Défaut fugitif", "À la disparition :", "    Tension batterie : 14 V",
           "    État de la clé : Moteur tournant", "    Température extérieure : ---", "    Température d'eau : 92 °C"})
         EXPECT_TRUE(Has(frozen, std::string(value))) << value << "\n" << Joined(frozen);
     // Each row with the label and the count of the rows of its fault that the screen gave it.
-    const auto journal = std::find(lines.begin(), lines.end(), "kilométrage total : 56762 km");
-    const std::vector<std::string> rows(journal, lines.end());
     EXPECT_EQ(Starting(rows, "Libellé du défaut : "), 4u) << all;
     EXPECT_TRUE(Has(rows, "Libellé du défaut : Capteur de température d'huile.")) << all;
-    EXPECT_EQ(Starting(rows, "nombre d'occurrences : 1"), 4u) << all;
+    EXPECT_EQ(Starting(rows, "Nombre d'occurrences : 1"), 4u) << all;
     // No phrase reference reaches the print.
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("@P") != std::string::npos; }),
@@ -505,7 +500,15 @@ TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain
 
     const std::string all = Joined(lines);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Type de véhicule choisi : DEMO BERLINE"), 1) << all;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Kilométrage: 45210"), 1) << all; // one identification
+    // The road's identification, which no screen showed, is recorded once and not printed.
+    EXPECT_EQ(Starting(lines, "Kilométrage"), 0u) << all;
+    rt::tracelib::TraceFile trace;
+    ASSERT_TRUE(rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace));
+    EXPECT_EQ(std::count_if(trace.records.begin(), trace.records.end(),
+                            [](const rt::tracelib::TraceRecord& r) {
+                                return r.level == 2 && r.code == 18 && r.text == "DEBUT";
+                            }),
+              1);
     const size_t start = Find(lines, "Début de l'enregistrement du graphique");
     ASSERT_NE(start, std::string::npos) << all;
     const size_t end = Find(lines, "Fin de l'enregistrement du graphique", start);

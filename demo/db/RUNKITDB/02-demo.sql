@@ -4,14 +4,14 @@ INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('INJ', '
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('ABS', '@P950002-THESAU', 'abs.bmp');
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BSI', '@P950003-THESAU', 'bsi.bmp');
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('AIRBAG', '@P950004-THESAU', '  airbag.bmp  ');
-INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('CLIM', 'Climatisation régulée d''habitacle', 'clim.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('CLIM', '@P950006-THESAU', 'clim.bmp');
 -- Families that only the global test meets: an automatic gearbox of another vehicle, an ECU
 -- of a newer version and a sunroof that never answers (its picture is missing).
-INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVA', 'Boîte de vitesses automatique', 'bva.bmp');
-INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('AFIL', 'Alerte de franchissement de ligne', 'afil.bmp');
-INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('TOIT', 'Toit ouvrant', 'toit.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVA', '@P950007-THESAU', 'bva.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('AFIL', '@P950008-THESAU', 'afil.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('TOIT', '@P950009-THESAU', 'toit.bmp');
 -- The gearbox of the demo vehicle, whose faults and journal the gearbox tree reads.
-INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVM', 'Boîte de vitesses manuelle pilotée', 'bvm.bmp');
+INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('BVM', '@P950013-THESAU', 'bvm.bmp');
 -- A family the database knows without a label or a picture.
 INSERT INTO FAMILLE (CODE_FAMILLE, LIBELLE_FAMILLE, NOM_BMP_TG) VALUES ('DIVERS', NULL, NULL);
 

@@ -366,7 +366,8 @@ TEST_F(AssistanceTest, F2MemorisesTheTraceWithItsTextsAndZipAndTheDeleteKeysClea
     EXPECT_FALSE(Has("TraceTXT.TXT"));
     EXPECT_FALSE(Has("TraceGB.TXT"));
     EXPECT_EQ(list.GetItemsInContainer(), 0); // kind 0: nothing attached
-    EXPECT_EQ(line1, "14/12/2026 10:00\nVF1ABCDEFGH123456|DEMO BERLINE\n12345");
+    // The slot names the vehicle the running trace's heading names, not the one the engine gave.
+    EXPECT_EQ(line1, "14/12/2026 10:00\nVF1TRACE000000001|DEMO BERLINE\n45000");
     std::string zip;
     ASSERT_TRUE(rt::ReadWholeFile("TRACES\\traces1.zip", zip));
     EXPECT_EQ(ZipNames(zip), (std::vector<std::string>{"TraceTXT.TXT", "TraceGB.TXT", "traces1.xml"}));
@@ -433,7 +434,7 @@ TEST_F(AssistanceTest, EnterAttachesTheSelectedTraceAndMarksItSent) {
     EXPECT_EQ(again.showDisplayMemorisationTrace(1, 1, vin, km, damText, running), 2);
     ASSERT_EQ(running.GetItemsInContainer(), 1);
     EXPECT_EQ(running.IsTraceCourante(), 1);
-    EXPECT_EQ(running.getVIN(0), vin);
+    EXPECT_EQ(running.getVIN(0), "VF1TRACE000000001"); // the trace's own, not the engine's
     EXPECT_TRUE(Has("traceS0.xml"));
     EXPECT_FALSE(Has("traceta.xml"));
 }

@@ -32,7 +32,7 @@ std::string Dictionary(const std::string& mileage) {
         131201, 133852, 133853, 133854, 133855, 133856, 133857, 135910, 135913, 135946, 136950, 136951, 137397, 137398,
         137399, 139217, 139218, 139261, 139271, 139282, 135883, 135886, 140623, 140626, 140627, 127878, 998810, 998811,
         998813, 998814, 998815, 998816, 998817, 998818, 998819, 91153,  109745, 109746, 4525,   109750, 45057,  4545,
-        36366,  83600,  43299,  83601,  999300, 999301, 999302, 109749, 122415, 122402, 122403, 54122};
+        36366,  83600,  43299,  83601,  999300, 999301, 999302, 109749, 122415, 122402, 122403, 54122,  109747, 109748};
     std::string text;
     for (long n : kPlain)
         text += std::to_string(n) + "\tp" + std::to_string(n) + "\n";
@@ -260,31 +260,30 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
         {"appearance and disappearance pair, a fault still there",
          {{106, {{32, "A.jdd"}}}},
          0,
-         {"p109741 : 56762 km", "p100139 : p14053", "p2870 : 1234", "p109742 : 100 km", "p109743 : 250 km",
-          "p29483 : p10069", "p2870 : 5678", "p109742 : 300 km", "p109743 : ---", "p29483 : p8921", ""}},
+         {"P109741 : 56762 km", "P100139 : p14053", "P109742 : 100 km", "P109743 : 250 km", "P29483 : p10069",
+          "P109742 : 300 km", "P109743 : ---", "P29483 : p8921", ""}},
         {"two appearances do not pair, unknown mileages",
          {{106, {{32, "B.jdd"}}}},
          0,
-         {"p109741 : ---", "p100139 : p14053", "p2870 : 1234", "p109742 : 100 km", "p109743 : ---", "p29483 : p8921",
-          "p2870 : 1234", "p109742 : ---", "p109743 : ---", "p29483 : p8921", ""}},
+         {"P109741 : ---", "P100139 : p14053", "P109742 : 100 km", "P109743 : ---", "P29483 : p8921", "P109742 : ---",
+          "P109743 : ---", "P29483 : p8921", ""}},
         {"a disappearance that closes no pair",
          {{106, {{32, "C.jdd"}}}},
          0,
-         {"p109741 : 10 km", "p100139 : p14053", "p2870 : 1234", "p109742 : ---", "p109743 : 90 km", "p29483 : p10069",
-          "p2870 : 1234", "p109742 : 100 km", "p109743 : ---", "p29483 : p8921", "p2870 : 5678", "p109742 : ---",
-          "p109743 : 120 km", "p29483 : p10069", ""}},
+         {"P109741 : 10 km", "P100139 : p14053", "P109742 : ---", "P109743 : 90 km", "P29483 : p10069",
+          "P109742 : 100 km", "P109743 : ---", "P29483 : p8921", "P109742 : ---", "P109743 : 120 km", "P29483 : p10069",
+          ""}},
         // The element tells the events the screen showed: only those print, in the screen's order.
         {"the events shown, in their order",
          {{106, {{32, "A.jdd"}, {187, "2 0 1"}}}},
          0,
-         {"p109741 : 56762 km", "p100139 : p14053", "p2870 : 5678", "p109742 : 300 km", "p109743 : ---",
-          "p29483 : p8921", "p2870 : 1234", "p109742 : 100 km", "p109743 : 250 km", "p29483 : p10069", ""}},
+         {"P109741 : 56762 km", "P100139 : p14053", "P109742 : 300 km", "P109743 : ---", "P29483 : p8921",
+          "P109742 : 100 km", "P109743 : 250 km", "P29483 : p10069", ""}},
         {"an index beyond the file",
          {{106, {{32, "A.jdd"}, {187, "2 9"}}}},
          0,
-         {"p109741 : 56762 km", "p100139 : p14053", "p2870 : 5678", "p109742 : 300 km", "p109743 : ---",
-          "p29483 : p8921", ""}},
-        {"no event shown", {{106, {{32, "A.jdd"}, {187, ""}}}}, 0, {"p109741 : 56762 km", "p100139 : p14053", ""}},
+         {"P109741 : 56762 km", "P100139 : p14053", "P109742 : 300 km", "P109743 : ---", "P29483 : p8921", ""}},
+        {"no event shown", {{106, {{32, "A.jdd"}, {187, ""}}}}, 0, {"P109741 : 56762 km", "P100139 : p14053", ""}},
         {"a name that leaves the traces' folder",
          {{106, {{32, "../x.jdd"}, {100, "Ra"}}}},
          1,
@@ -295,11 +294,10 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
     };
     Check(cases);
     // A mileage template without '*' prints alone.
-    EXPECT_EQ(
-        Printed({{106, {{32, "A.jdd"}}}}, 0, 0, "THESAUGB"),
-        (std::vector<std::string>{"p109741 : kilometres", "p100139 : p14053", "p2870 : 1234", "p109742 : kilometres",
-                                  "p109743 : kilometres", "p29483 : p10069", "p2870 : 5678", "p109742 : kilometres",
-                                  "p109743 : ---", "p29483 : p8921", ""}));
+    EXPECT_EQ(Printed({{106, {{32, "A.jdd"}}}}, 0, 0, "THESAUGB"),
+              (std::vector<std::string>{"P109741 : kilometres", "P100139 : p14053", "P109742 : kilometres",
+                                        "P109743 : kilometres", "P29483 : p10069", "P109742 : kilometres",
+                                        "P109743 : ---", "P29483 : p8921", ""}));
 }
 
 // A journal whose element tells the layout it was read in (the first, whatever the vehicle): each
@@ -307,12 +305,34 @@ TEST_F(ElementPrinterTest, TheFaultJournal) {
 // the four values has none printed.
 TEST_F(ElementPrinterTest, TheFaultJournalsLayoutAndFrozenValues) {
     journals["P1.jdd"] = ReadAll(std::string(RZ_FIXTURES_DIR) + "/jdd/journal-phase1.bin");
-    EXPECT_EQ(Printed({{106, {{32, "P1.jdd"}, {186, "1"}}}}, 0),
-              (std::vector<std::string>{"p109741 : 56762 km", "p100139 : p14053", "p2870 : P01", "p109742 : 1000 km",
-                                        "p109743 : ---", "p29483 : p8921", "p109749 : 1",
-                                        "P109745 : ", "    P4525 : 7 V", "    P109750 : p36366",
-                                        "    P45057 : 70000 °C", "    P4545 : 12.500000 °C", "p2870 : C12",
-                                        "p109742 : ---", "p109743 : ---", "p29483 : p10069", "p109749 : 1", ""}));
+    EXPECT_EQ(Printed({{106, {{32, "P1.jdd"}, {186, "1"}}}}, 0), (std::vector<std::string>{"P109741 : 56762 km",
+                                                                                           "P100139 : p14053",
+                                                                                           "P109742 : 1000 km",
+                                                                                           "P109743 : ---",
+                                                                                           "P29483 : p8921",
+                                                                                           "P109749 : 1",
+                                                                                           "P109745 : ",
+                                                                                           "    P4525 : 7 V",
+                                                                                           "    P109750 : p36366",
+                                                                                           "    P45057 : 70000 °C",
+                                                                                           "    P4545 : 12.500000 °C",
+                                                                                           "P109747 : ",
+                                                                                           "    P109745 : 1000 km",
+                                                                                           "    P109746 : ---",
+                                                                                           "P109748 : ",
+                                                                                           "    P109745 : 1000 km",
+                                                                                           "    P109746 : ---",
+                                                                                           "P109742 : ---",
+                                                                                           "P109743 : ---",
+                                                                                           "P29483 : p10069",
+                                                                                           "P109749 : 1",
+                                                                                           "P109747 : ",
+                                                                                           "    P109745 : ---",
+                                                                                           "    P109746 : ---",
+                                                                                           "P109748 : ",
+                                                                                           "    P109745 : ---",
+                                                                                           "    P109746 : ---",
+                                                                                           ""}));
 }
 
 // A second-layout journal whose screen listed its events: the reading's element prints the
@@ -345,7 +365,7 @@ TEST_F(ElementPrinterTest, ASecondLayoutJournalPrintsWithItsScreensOrder) {
     EXPECT_EQ(codes[1], codes[2]) << all;
     EXPECT_EQ(labels, (std::vector<std::string>{"Deux", "Un", "Un", "Deux"})) << all;
     // The head once, before the events; each event's mileage heads its context page.
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "p100139 : p473"), 1) << all;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "P100139 : p473"), 1) << all;
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.rfind("    P54122 : ", 0) == 0; }),
               4)

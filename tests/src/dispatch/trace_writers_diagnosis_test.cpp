@@ -12,6 +12,7 @@
 #include "cards/VehicleAnswers.h"
 #include "cards/VehicleRequests.h"
 #include "cards/cLectureDefauts.h"
+#include "dispatch/TraceCards.h"
 #include "trace_writers.h"
 #include "tracelib/InfoClient.h"
 
@@ -473,7 +474,8 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              a->prise_16_voies = 1;
              return Card(new ParamContexteItems, a);
          },
-         Block(14, 3, {R(3, 6, ""), R(3, 52, "1"), R(3, 2, "-1"), R(3, 8, "0")}, 2, true)},
+         Block(14, 3, {R(3, 6, ""), R(3, 52, "1"), R(3, 2, "-1"), R(3, 8, "0"), R(3, kChampPrise16Demandee, "0")}, 2,
+               true)},
         {"context items",
          [] {
              auto* a = new StatusContexteItems;
@@ -482,7 +484,9 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
              a->items[1]->selected = 1;
              return Card(new ParamContexteItems, a);
          },
-         Block(14, 3, {R(3, 6, "CARGAN"), R(3, 52, "0"), R(3, 2, "1"), R(3, 8, "1")}, 2, true)},
+         Block(14, 3,
+               {R(3, 6, "CARGAN"), R(3, 52, "0"), R(3, 2, "1"), R(3, 8, "1"), R(3, kChampPrise16Demandee, "0")}, 2,
+               true)},
         {"identification zones",
          [] {
              auto* a = new StatusListe;
@@ -577,7 +581,7 @@ TEST_F(DiagnosisWritersTest, OtherDiagnosisCards) {
          },
          Block(26, 18,
                {R(3, 20, "Z9Z"), R(3, 50, "VF1"), R(3, 51, "120"), R(3, 8, "X84"), R(3, 53, "ABS"),
-                R(3, 54, "CLIM")},
+                R(3, 54, "CLIM"), R(3, kChampIdentificationMontree, "0")},
                3, true)},
         {"coding codes",
          [] {
