@@ -705,8 +705,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, QualitySheetBurstTest,
                                            BurstCase{Setting::FormAfterF1AtRcpt, 250}));
 
 // The sheet goes from the workshop's address of the setup ("ExpediteurMail="), in the envelope
-// and in the header: its name, written in the setup in Windows-1252, in encoded words that read
-// back as the name. Without an address (and an account whose login is none), nothing goes: the
+// and in the header: its name, written in the setup in Windows-1252, its plain words as they stand
+// and the others in encoded words that read back as the name. Without an address (and an account whose login is none), nothing goes: the
 // technician reads why and which setting to fill, and the sheet stays to be sent.
 TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     SmtpSink server(inst.Root());
@@ -723,9 +723,9 @@ TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     EXPECT_EQ(mail.from, "<atelier@example.com>");
     std::smatch from;
     ASSERT_TRUE(std::regex_search(
-        mail.data, from, std::regex(R"(\nFrom: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?= <atelier@example\.com>\r?\n)")))
+        mail.data, from, std::regex(R"(\nFrom: Atelier =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?= <atelier@example\.com>\r?\n)")))
         << mail.data;
-    EXPECT_EQ(Base64Decode(from.str(1)), rt::Cp1252ToUtf8("Atelier Müller"));
+    EXPECT_EQ(Base64Decode(from.str(1)), rt::Cp1252ToUtf8("Müller"));
     SetMailTrustedCertificates("");
 }
 

@@ -25,7 +25,7 @@ TEST_F(EngineDatabaseTest, FamilyLabels) {
         {"INJ", "", 1, "@P950001-THESAU"},
         {"INJ", "ZB9", 1, "@P950001-THESAU"},
         {"INJ", "ZK", 1, "@P950005-THESAU"}, // the vehicle's own label
-        {"CLIM", "ZK", 1, "Climatisation régulée d'habitacle"},
+        {"CLIM", "ZK", 1, "@P950006-THESAU"}, // every family's label is a phrase of the dictionaries
         {"DIVERS", "", 1, ""}, // known, without a label
         {"INCONNU", "ZK", 0, ""},
         {"inj", "", 0, ""},

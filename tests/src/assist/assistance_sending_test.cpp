@@ -291,7 +291,7 @@ TEST_F(AssistanceSendingTest, TheRequestGoesFromTheSetupsSenderAndWithoutOneTheR
     ASSERT_EQ(raw.size(), 1u);
     EXPECT_EQ(raw[0].from, "<atelier@garage.test>");
     const std::string header = Parse(raw[0]).headers;
-    EXPECT_NE(header.find("\nFrom: =?UTF-8?B?"), std::string::npos) << header;
+    EXPECT_NE(header.find("\nFrom: Atelier =?UTF-8?B?"), std::string::npos) << header;
     EXPECT_NE(header.find("?= <atelier@garage.test>\n"), std::string::npos) << header;
 }
 

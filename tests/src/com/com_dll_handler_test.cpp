@@ -307,7 +307,7 @@ TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
 // The end's one bound, drawn out for the closes at a slow driver's pace however often it is asked,
 // never passes 7 s from the end's first wait; the box of the end says the time left each time.
 TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostSevenSecondsFromItsFirstWait) {
-    FakeDriver driver(inst, "CalcClose : polls=20\n");
+    FakeDriver driver(inst, "CalcClose : delay=2000\n");
     ASSERT_GT(driver.Load(), 0);
     rt::win::ResetWindowSystem();
     // The driver's pace: 2 s an operation.
@@ -317,7 +317,10 @@ TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostSevenSecondsFromItsFirstWa
     const uint64_t first = rt::NowMs();
     EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFinProgrammeMs);
     EXPECT_TRUE(AnnoncerFermeturesFin(3));
-    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + 3 * 2100);
+    // Three closes at the driver's pace (about 2 s, as the program measured it) and a pace of asks.
+    EXPECT_NEAR(static_cast<double>(rt::vehicle::DureeOperationMs()), 2000.0, 100.0);
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(),
+              first + 3 * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs));
     rt::Pause(2000);
     EXPECT_TRUE(AnnoncerFermeturesFin(3));
     EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFermeturesFinMaxMs);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -36,12 +37,18 @@ struct Place {
 constexpr Place kPlaces[] = {{"222,143", "222,143"}, {"", "50,50"}};
 
 // Runs the program's side on the server for one place.
-void RunProgram(const std::string& display, const Place& place) {
+// The program's side leaves its picture, named for the window manager and the place (no other
+// case writes it, whichever shard runs beside): a side that ran no test leaves none.
+void RunProgram(const std::string& display, const Place& place, const std::string& manager) {
     SCOPED_TRACE(std::string("kept ") + (*place.saved ? place.saved : "none"));
+    const std::string pictureName = "gtk-late-place-" + manager + "-" + (*place.saved ? "kept" : "new") + ".png";
+    const std::string picture = gtk_test::PicturePath(pictureName);
+    std::filesystem::remove(picture);
     const std::pair<const char*, const char*> given[] = {{gtk_test::kGivenDisplayVariable, display.c_str()},
                                                          {"RZ_GTK_FRAME_KIND", "placed"},
                                                          {"RZ_GTK_FRAME_SAVED", place.saved},
-                                                         {"RZ_GTK_FRAME_AT", place.at}};
+                                                         {"RZ_GTK_FRAME_AT", place.at},
+                                                         {"RZ_GTK_FRAME_PICTURE", pictureName.c_str()}};
     for (const auto& [name, value] : given)
         ::setenv(name, value, 1);
     const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows");
@@ -49,17 +56,19 @@ void RunProgram(const std::string& display, const Place& place) {
         ::unsetenv(name);
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
+    EXPECT_TRUE(std::filesystem::exists(picture)) << "the program's side left no picture: it ran no test";
 }
 
 // Each place on a 1024x768 server of its own, with the window manager `start` runs on it (and
 // `stop` ends).
-void RunPlaces(const std::function<bool(const std::string&, std::string&)>& start, const std::function<void()>& stop) {
+void RunPlaces(const std::string& manager, const std::function<bool(const std::string&, std::string&)>& start,
+               const std::function<void()>& stop) {
     for (const Place& place : kPlaces) {
         XvfbServer server;
         std::string error;
         ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, "1024x768x24")) << error;
         if (start(server.Display(), error))
-            RunProgram(server.Display(), place);
+            RunProgram(server.Display(), place, manager);
         else
             ADD_FAILURE() << error;
         stop();
@@ -70,6 +79,7 @@ void RunPlaces(const std::function<bool(const std::string&, std::string&)>& star
 TEST(GtkWindowManagerLatePlace, AnEarlierPlaceToldFirstIsNotTakenForTheAnswer) {
     std::unique_ptr<gtk_test::FrameWindowManager> manager;
     RunPlaces(
+        "shows-late",
         [&](const std::string& display, std::string& error) {
             manager = std::make_unique<gtk_test::FrameWindowManager>(gtk_test::FrameWindowManager::Extents{1, 1, 20, 5},
                                                                      gtk_test::FrameWindowManager::Kind::ShowsLate);
@@ -98,6 +108,7 @@ TEST(GtkWindowManagerLatePlace, UnderOpenboxTheFrameLandsWhereAsked) {
     // A connection held meanwhile: the server ends with its last client.
     Display* watch = nullptr;
     RunPlaces(
+        "openbox",
         [&](const std::string& display, std::string& error) {
             const std::string before = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
             ::setenv("DISPLAY", display.c_str(), 1);
