@@ -1,8 +1,10 @@
 // The message queue: sent and posted messages, input, WM_PAINT, timers, the wait, and the
 // descriptions given when a loop cannot go on.
 #include "runtime/clock.h"
+#include "runtime/debug.h"
 #include "runtime/display.h"
 #include "win/children.h"
+#include "win/key_rule.h"
 #include "win/modal_wait.h"
 #include "win/state.h"
 #include "win/stop_signals.h"
@@ -20,23 +22,40 @@ void RemoveTimersOf(HWND hwnd) {
 
 std::string MessageName(UINT msg) {
     switch (msg) {
-    case WM_CREATE: return "WM_CREATE";
-    case WM_DESTROY: return "WM_DESTROY";
-    case WM_SIZE: return "WM_SIZE";
-    case WM_ACTIVATE: return "WM_ACTIVATE";
-    case WM_SETFOCUS: return "WM_SETFOCUS";
-    case WM_KILLFOCUS: return "WM_KILLFOCUS";
-    case WM_PAINT: return "WM_PAINT";
-    case WM_CLOSE: return "WM_CLOSE";
-    case WM_ERASEBKGND: return "WM_ERASEBKGND";
-    case WM_SHOWWINDOW: return "WM_SHOWWINDOW";
-    case WM_KEYDOWN: return "WM_KEYDOWN";
-    case WM_KEYUP: return "WM_KEYUP";
-    case WM_CHAR: return "WM_CHAR";
-    case WM_COMMAND: return "WM_COMMAND";
-    case WM_TIMER: return "WM_TIMER";
-    case WM_VSCROLL: return "WM_VSCROLL";
-    default: break;
+    case WM_CREATE:
+        return "WM_CREATE";
+    case WM_DESTROY:
+        return "WM_DESTROY";
+    case WM_SIZE:
+        return "WM_SIZE";
+    case WM_ACTIVATE:
+        return "WM_ACTIVATE";
+    case WM_SETFOCUS:
+        return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+        return "WM_KILLFOCUS";
+    case WM_PAINT:
+        return "WM_PAINT";
+    case WM_CLOSE:
+        return "WM_CLOSE";
+    case WM_ERASEBKGND:
+        return "WM_ERASEBKGND";
+    case WM_SHOWWINDOW:
+        return "WM_SHOWWINDOW";
+    case WM_KEYDOWN:
+        return "WM_KEYDOWN";
+    case WM_KEYUP:
+        return "WM_KEYUP";
+    case WM_CHAR:
+        return "WM_CHAR";
+    case WM_COMMAND:
+        return "WM_COMMAND";
+    case WM_TIMER:
+        return "WM_TIMER";
+    case WM_VSCROLL:
+        return "WM_VSCROLL";
+    default:
+        break;
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04X", msg);
@@ -79,6 +98,8 @@ void ForgetDroppedPress(UINT vk) {
 // on it or takes it as its way out; otherwise it goes nowhere, and its release neither.
 void OfferWhileBusy(const Input& in) {
     HWND target = rt::win::KeyTarget();
+    // A key pressed before the screen was there is no answer to it, not even its way out.
+    if (FateOfKey(in, KeyUse::WhileBusy) != KeyFate::Reaches) target = nullptr;
     const LRESULT answer =
         target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
     if (answer == rt::win::KeyLeavesWhileBusy) {
@@ -87,6 +108,12 @@ void OfferWhileBusy(const Input& in) {
     } else if (answer != rt::win::KeyActedOnWhileBusy) {
         if (!PressWasDropped(in.vk)) S().droppedPresses.push_back(in.vk);
     }
+}
+
+bool AnyWindowToPaint() {
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder())
+        if (auto r = FindRec(hwnd); r && r->invalid) return true;
+    return false;
 }
 
 // How Take treats a due timer: the display is asked first for what it received (a timer is the
@@ -132,19 +159,34 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             ForgetDroppedPress(in.vk);
             continue;
         }
+        // A key for a window still to be painted is judged once it is: what was on the screen
+        // when it was pressed decides.
+        if (in.down && FateOfKey(in, s.busy ? KeyUse::WhileBusy : KeyUse::Answer) == KeyFate::NotDrawn &&
+            AnyWindowToPaint())
+            break;
         if (s.busy && in.down) {
             if (!remove) break;
             s.input.pop_front();
             OfferWhileBusy(in);
             continue;
         }
-        // A guarded screen takes no key pressed before it was drawn, nor in its first moments.
-        if (in.down && KeyGuarded(in)) {
+        // A key reaches only a window that was wholly drawn when it was pressed, and a window whose
+        // keys act not in its first moments either (key_rule.h).
+        if (const KeyFate fate = in.down ? FateOfKey(in, KeyUse::Answer) : KeyFate::Reaches; fate != KeyFate::Reaches) {
             if (!remove) break;
+            if (DebugStream::IsActive())
+                DebugStream::acqFlux("keys")
+                    << "key " << in.vk << " pressed at " << in.at << " (held since " << in.heldSince << "), taken at "
+                    << rt::NowMs()
+                    << ", goes nowhere: " << (fate == KeyFate::FirstMoments ? "first moments of " : "not drawn then: ")
+                    << rt::win::DescribeWindow(rt::win::KeyTarget()) << "\n";
             s.input.pop_front();
             if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
             continue;
         }
+        // A key held down from within the first moments repeats once they are over: its release
+        // then follows its repeats.
+        if (in.down && in.repeat && PressWasDropped(in.vk) && remove) ForgetDroppedPress(in.vk);
         // Escape closes the open lists of a menu bar; the window never sees that key.
         if (in.vk == VK_ESCAPE && (MenusOpen() || (!in.down && s.menuEatsEscapeUp))) {
             if (!remove) break;
@@ -261,15 +303,20 @@ void PostKeyInput(UINT vk, unsigned char ch, bool down) { PostKeyInput(vk, ch, d
 void PostKeyInput(UINT vk, unsigned char ch, bool down, uint64_t pressedAt) {
     State& s = S();
     Input in{vk, ch, down, std::min(pressedAt, rt::NowMs())};
+    in.heldSince = in.at;
     // A key held down presses again and again without a release between (the keyboard's
     // auto-repeat); a press kept from a release that never came does not count past kRepeatMs.
     auto held = std::find_if(s.keysHeld.begin(), s.keysHeld.end(), [vk](const HeldKey& k) { return k.vk == vk; });
     if (down) {
         if (held != s.keysHeld.end()) {
             in.repeat = in.at - held->lastPress <= kRepeatMs;
+            if (in.repeat)
+                in.heldSince = held->firstPress;
+            else
+                held->firstPress = in.at;
             held->lastPress = in.at;
         } else {
-            s.keysHeld.push_back(HeldKey{vk, in.at});
+            s.keysHeld.push_back(HeldKey{vk, in.at, in.at});
         }
     } else if (held != s.keysHeld.end()) {
         s.keysHeld.erase(held);
@@ -300,12 +347,18 @@ unsigned char DefaultCharOfKey(UINT vk) {
     if (vk >= 'A' && vk <= 'Z') return static_cast<unsigned char>(vk - 'A' + 'a');
     if (vk >= '0' && vk <= '9') return static_cast<unsigned char>(vk);
     switch (vk) {
-    case VK_RETURN: return '\r';
-    case VK_SPACE: return ' ';
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 27;
-    default: return 0;
+    case VK_RETURN:
+        return '\r';
+    case VK_SPACE:
+        return ' ';
+    case VK_BACK:
+        return '\b';
+    case VK_TAB:
+        return '\t';
+    case VK_ESCAPE:
+        return 27;
+    default:
+        return 0;
     }
 }
 
@@ -314,18 +367,25 @@ UINT KeyOfChar(unsigned char ch) {
     if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return ch;
     switch (ch) {
     case '\r':
-    case '\n': return VK_RETURN;
-    case ' ': return VK_SPACE;
-    case '\b': return VK_BACK;
-    case '\t': return VK_TAB;
-    case 27: return VK_ESCAPE;
-    default: return VK_OEM_8;
+    case '\n':
+        return VK_RETURN;
+    case ' ':
+        return VK_SPACE;
+    case '\b':
+        return VK_BACK;
+    case '\t':
+        return VK_TAB;
+    case 27:
+        return VK_ESCAPE;
+    default:
+        return VK_OEM_8;
     }
 }
 
 uint64_t NextTimerDue() {
     uint64_t next = kNoDeadline;
-    for (auto& t : S().timers) next = std::min(next, t.due);
+    for (auto& t : S().timers)
+        next = std::min(next, t.due);
     return next;
 }
 
@@ -351,7 +411,8 @@ std::string DescribeWindows() {
     std::ostringstream o;
     o << "windows (bottom to top):\n";
     std::vector<std::shared_ptr<WindowRecord>> all;
-    for (auto& [id, r] : S().windows) all.push_back(r);
+    for (auto& [id, r] : S().windows)
+        all.push_back(r);
     std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a->z < b->z; });
     auto tree = [&](auto& self, HWND hwnd, int depth) -> void {
         o << std::string(2 + 2 * depth, ' ') << DescribeWindow(hwnd) << "\n";
@@ -428,9 +489,14 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!msg) msg = &local;
     for (;;) {
         switch (Take(msg, hwnd, filterMin, filterMax, true)) {
-        case Taken::Message: CountMessage(); return TRUE;
-        case Taken::Quit: return FALSE;
-        case Taken::Nothing: Wait(); break;
+        case Taken::Message:
+            CountMessage();
+            return TRUE;
+        case Taken::Quit:
+            return FALSE;
+        case Taken::Nothing:
+            Wait();
+            break;
         }
     }
 }
@@ -493,7 +559,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     // A window that does not paint what it was asked would be asked again and again.
     if (msg->message == WM_PAINT && FindRec(msg->hwnd)) {
         ValidateAll(*r);
-        NoteWindowPainted();
+        NoteScreenChanged();
     }
     return result;
 }
@@ -505,9 +571,14 @@ void PostQuitMessage(int exitCode) {
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
-    default: return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_PAINT:
+        ValidateRect(hwnd, nullptr);
+        return 0;
+    default:
+        return 0;
     }
 }
 
@@ -534,7 +605,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR idEvent, UINT elapseMs, TIMERPROC proc) {
     UINT_PTR id = idEvent;
     if (!hwnd || !id) {
         // A thread timer, or a window timer asked without an identifier: one of our own.
-        do id = s.nextTimerId++;
+        do
+            id = s.nextTimerId++;
         while (id == 0 || existing(id));
     }
     s.timers.push_back(Timer{hwnd, id, interval, due, proc, ++s.timerSerial});
