@@ -39,16 +39,7 @@ protected:
 // apart and taken late: the first closes the box, the second, typed while the box stood, answers
 // nothing: the end cell stands and no remote download starts.
 TEST_F(LateKeysTest, EnterEnterOnTheBoxOverTheRemoteServicesEndStartNoDownload) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Display().WaitFor("a menu", [] { return MenuShown(); });
-    Display().Do("choose the remote services", [] {
-        for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
-            std::string text;
-            Main()->m_pListBox->GetString(text, i);
-            if (text == "Services à distance.") Main()->m_pListBox->SetSelIndex(i);
-        }
-    });
-    Press(VK_RETURN);
+    ChooseInRootMenu("Services à distance.");
     SeeAndPress("Services à distance du constructeur.", VK_RETURN);
     SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
     Display().WaitFor("the browser's failure",

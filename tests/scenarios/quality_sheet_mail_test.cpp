@@ -247,6 +247,29 @@ protected:
         return w && w->GetMessage().find("n'a pas été confirmé") != std::string::npos;
     }
     static bool FormShown() { return screen::TopWindowAs<TEvSaisieFicheQualite>() != nullptr; }
+    // The server takes the whole sheet and never confirms it; F1 stops the send: the form is back.
+    void FormBackFromAnUnconfirmedSend(SmtpSink& server) {
+        server.SayNothing(SmtpSink::Silence::AfterTheData);
+        SetMailTrustedCertificates(server.CertificateFile());
+        ServerAt(server.Port());
+        WriteAndSend();
+        Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+        PressNow(VK_F1);
+        Display().WaitFor("the form back", [] { return FormShown(); });
+    }
+    // Six seconds on, the question whether to send again stands, and the server holds the sheet
+    // once; then the program is left.
+    void ExpectTheQuestionStandingAndTheSheetOnce(SmtpSink& server) {
+        Display().Idle(6000);
+        bool asked = false;
+        Display().Do("what stands", [&] { asked = QuestionShown(); });
+        EXPECT_EQ(LeaveAndQuit(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_TRUE(asked) << "the question stands";
+        EXPECT_EQ(server.Connections(), 1);
+        EXPECT_EQ(server.Mails().size(), 1u) << "the server holds the sheet once";
+        SetMailTrustedCertificates("");
+    }
     // Leaves the sheet's screen from the question or the form (F7), then the program.
     int LeaveAndQuit() {
         Press(VK_F7);
@@ -559,25 +582,11 @@ TEST_F(QualitySheetMailTest, SendingAgainASheetTheServerMayHoldAsksFirst) {
 // question stands and the server holds the sheet once.
 TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTheSheetSentOnce) {
     SmtpSink server(inst.Root());
-    server.SayNothing(SmtpSink::Silence::AfterTheData);
-    SetMailTrustedCertificates(server.CertificateFile());
-    ServerAt(server.Port());
-    WriteAndSend();
-    Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
-    PressNow(VK_F1);
-    Display().WaitFor("the form back", [] { return FormShown(); });
+    FormBackFromAnUnconfirmedSend(server);
     PressNow(VK_RETURN);
     Display().Idle(20);
     PressNow(VK_RETURN);
-    Display().Idle(6000);
-    bool asked = false;
-    Display().Do("what stands", [&] { asked = QuestionShown(); });
-    EXPECT_EQ(LeaveAndQuit(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_TRUE(asked) << "the question stands";
-    EXPECT_EQ(server.Connections(), 1);
-    EXPECT_EQ(server.Mails().size(), 1u) << "the server holds the sheet once";
-    SetMailTrustedCertificates("");
+    ExpectTheQuestionStandingAndTheSheetOnce(server);
 }
 
 // A loaded machine: the server took the whole sheet and never confirms it; F1 stops the send and
@@ -586,25 +595,11 @@ TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTh
 // answers nothing: the question stands and the server holds the sheet once.
 TEST_F(QualitySheetMailTest, EnterEnterTakenLateInOneBatchLeaveTheQuestionStandingAndTheSheetSentOnce) {
     SmtpSink server(inst.Root());
-    server.SayNothing(SmtpSink::Silence::AfterTheData);
-    SetMailTrustedCertificates(server.CertificateFile());
-    ServerAt(server.Port());
-    WriteAndSend();
-    Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
-    Press(VK_F1);
-    Display().WaitFor("the form back", [] { return FormShown(); });
+    FormBackFromAnUnconfirmedSend(server);
     const auto typed = Display().NoteTime();
     Display().Idle(100); // the program took nothing meanwhile
     Display().LateKeys({{VK_RETURN, 0}, {VK_RETURN, 20}}, typed);
-    Display().Idle(6000);
-    bool asked = false;
-    Display().Do("what stands", [&] { asked = QuestionShown(); });
-    EXPECT_EQ(LeaveAndQuit(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_TRUE(asked) << "the question stands";
-    EXPECT_EQ(server.Connections(), 1);
-    EXPECT_EQ(server.Mails().size(), 1u) << "the server holds the sheet once";
-    SetMailTrustedCertificates("");
+    ExpectTheQuestionStandingAndTheSheetOnce(server);
 }
 
 // The sheet went, and the screen says so. F1 then Enter typed 20 ms apart: F1 brings the form back,
