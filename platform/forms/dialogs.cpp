@@ -157,7 +157,7 @@ std::vector<int> ShowKeyLayout(TT2KWindow& w, eTouchesDispo layout) {
 void OuvreDialogue1(const char* caption, const char* text) {
     TWindow* parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
     auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", std::vector<std::string>{Text(text)}, "");
-    box->RunUntilKey(ShowKeyLayout(*box, 2), TT2KWindow::BoxKeys::LeadOn);
+    box->RunUntilKey(ShowKeyLayout(*box, 2));
 }
 
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture,
@@ -167,6 +167,7 @@ int OuvreDialogue7(const char* caption, const char* text, const char* secondText
     auto box = std::make_unique<TT2KBoxWindow>(parent, Text(caption), "", lines, Text(picture));
     // F1 steps back from the question as from every screen: it answers no.
     std::vector<int> keys = ShowKeyLayout(*box, 3);
+    box->SetKeysAct();
     return box->RunUntilKey(keys) == VK_F3 ? 1 : 0;
 }
 
@@ -175,12 +176,11 @@ bool AskBeforeActing(const std::string& question, TWindow* parent, const std::st
     if (!what.empty()) lines.push_back(what);
     auto box = std::make_unique<TT2KBoxWindow>(parent, "", "", std::move(lines), "danger.bmp");
     const std::vector<int> keys = ShowKeyLayout(*box, 3);
+    box->SetKeysAct();
     return box->RunUntilKey(keys) == VK_F3;
 }
 
-TT2KWindow::BoxKeys BoxKeysOf(const std::vector<int>& keys) {
-    return keys == std::vector<int>{T2K_KEY_ENTER} ? TT2KWindow::BoxKeys::LeadOn : TT2KWindow::BoxKeys::Guarded;
-}
+bool BoxAsks(const std::vector<int>& keys) { return keys != std::vector<int>{T2K_KEY_ENTER}; }
 
 namespace {
 
@@ -192,7 +192,8 @@ int RunBox(const std::string& caption, std::vector<std::string> lines, const std
            eTouchesDispo layout) {
     auto box = std::make_unique<TT2KBoxWindow>(MainWindow(), caption, "", std::move(lines), picture);
     const std::vector<int> keys = ShowKeyLayout(*box, layout);
-    return box->RunUntilKey(keys, BoxKeysOf(keys));
+    box->SetKeysAct(BoxAsks(keys));
+    return box->RunUntilKey(keys);
 }
 
 // The entry of OuvreSaisieDigit: digits typed in, Backspace, Enter and F1.
@@ -250,7 +251,7 @@ std::string OuvreSaisieDigit(const char* initial, int maxDigits, long titlePhras
     auto entry = std::make_unique<SaisieDigitWindow>(MainWindow(), GetDicoPhrase(titlePhrase), start, max);
     entry->affichagePrev(1);
     entry->affichageValid(1);
-    const int key = entry->RunUntilKey({VK_F1, T2K_KEY_ENTER}, TT2KWindow::BoxKeys::LeadOn);
+    const int key = entry->RunUntilKey({VK_F1, T2K_KEY_ENTER});
     return key == T2K_KEY_ENTER ? entry->Value() : start;
 }
 
@@ -315,7 +316,8 @@ int ShowSystemBox(HWND owner, const std::string& text, const std::string& captio
             keys.push_back(static_cast<int>(VK_F1) + c.position);
         }
     }
-    int key = box->RunUntilKey(keys, BoxKeysOf(keys));
+    box->SetKeysAct(BoxAsks(keys));
+    int key = box->RunUntilKey(keys);
     if (*life) delete box;
     for (const Choice& c : choices)
         if (key == (c.position < 0 ? T2K_KEY_ENTER : static_cast<int>(VK_F1) + c.position)) return c.answer;

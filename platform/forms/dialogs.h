@@ -41,7 +41,7 @@ void OuvreDialogue1(const char* caption, const char* text);
 int OuvreDialogue7(const char* caption, const char* text, const char* secondText, const char* picture, TWindow* parent);
 // The same question before a deletion or a send, with the danger picture, and under it what it
 // acts on (none when empty); true for yes. Like every question, it takes no key pressed before it
-// was drawn nor in its first moments (rt::win::kKeyGuardMs).
+// was drawn, nor one in its first moments (it is marked SetKeysAct).
 bool AskBeforeActing(const std::string& question, TWindow* parent, const std::string& what = "");
 
 // An information box over the main window: a caption, a text, a value and a second text. The
@@ -57,9 +57,9 @@ void OuvreDialogue8(const char* caption, const char* text, const char* secondTex
 // answers the entry, F1 (or the end of the message loops) answers the starting value.
 std::string OuvreSaisieDigit(const char* initial, int maxDigits, long titlePhrase);
 
-// How a box of the given keys takes them: one that Enter alone closes only tells something and
-// leads on; every other asks, and is guarded (TT2KWindow::BoxKeys).
-TT2KWindow::BoxKeys BoxKeysOf(const std::vector<int>& keys);
+// Whether a box of the given keys asks (its answer may act, so its keys act): every box but one
+// that Enter alone closes, which only tells something.
+bool BoxAsks(const std::vector<int>& keys);
 
 // The key layouts of the library's boxes:
 //   1 F3 yes, F4 no; 2 and 4 and 5 Enter; 3 F1 back, F3 yes, F4 no; 6 F1 back, Enter;

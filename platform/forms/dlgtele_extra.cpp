@@ -25,6 +25,7 @@ int DoDlgConfirm(const char* text, TWindow* parent) {
     auto* box = new TT2KBoxWindow(parent, "", "", std::vector<std::string>{text ? text : ""}, "");
     auto life = box->LifeToken();
     const std::vector<int> keys = ShowKeyLayout(*box, 1);
+    box->SetKeysAct();
     const int key = box->RunUntilKey(keys);
     if (*life) delete box;
     if (parent && parent->GetHandle()) parent->SetFocus();
@@ -64,7 +65,7 @@ int DoDlgChooseLanguage(const std::string& title, const char* const* entries, in
     for (int i = 0; i < count; ++i)
         list->AddString(entries[i] ? entries[i] : "");
     list->SetSelIndex(std::clamp(selected, 0, count - 1));
-    const int key = list->RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)}, TT2KWindow::BoxKeys::LeadOn);
+    const int key = list->RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)});
     if (!*life) return -1;
     const int chosen = key == T2K_KEY_ENTER ? list->GetSelIndex() : -1;
     delete list;

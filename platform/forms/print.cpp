@@ -99,5 +99,5 @@ std::string make_date_time() {
 
 void PrinterErrorHandler(TWindow* parent, const std::string& title, const std::string& subtitle) {
     TT2KBoxWindow box(parent, title, subtitle, {"L'impression a échoué.", "Vérifiez l'imprimante."}, "");
-    box.RunUntilKey(ShowKeyLayout(box, 4), TT2KWindow::BoxKeys::LeadOn);
+    box.RunUntilKey(ShowKeyLayout(box, 4));
 }

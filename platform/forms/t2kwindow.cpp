@@ -537,6 +537,8 @@ int TT2KWindow::confirmGetBack() {
 
 void TT2KWindow::SetupWindow() {
     TWindow::SetupWindow();
+    // Before anything can show the window, and so before any key can reach it.
+    rt::win::SetKeysAct(GetHandle(), m_bKeysAct);
     SetCaption(m_sTitle);
 }
 
@@ -618,7 +620,12 @@ void TT2KWindow::PaintKeyBar(TDC& dc) {
     dc.RestoreObjects();
 }
 
-int TT2KWindow::RunUntilKey(const std::vector<int>& keys, BoxKeys what) {
+void TT2KWindow::SetKeysAct(bool act) {
+    m_bKeysAct = act;
+    if (GetHandle()) rt::win::SetKeysAct(GetHandle(), act);
+}
+
+int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
     auto life = LifeToken();
     // The window that has the keys gets them back once the box is gone.
     const HWND focus = ::GetFocus();
@@ -630,9 +637,6 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys, BoxKeys what) {
     {
         rt::win::WaitFor how;
         how.label = "modal " + GetClassName();
-        // The guard counts from the box's drawing, which follows.
-        std::optional<rt::win::ScreenGuard> guard;
-        if (what == BoxKeys::Guarded) guard.emplace(GetHandle());
         rt::win::ModalScope modal(GetHandle());
         ShowWindow(SW_SHOW);
         UpdateWindow();

@@ -162,14 +162,16 @@ public:
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
 
-    // What the keys of a box do. A box is guarded unless it says that its keys only lead back or
-    // on (a box that tells something and Enter closes, a choice, an entry): it takes no key pressed
-    // before it was drawn nor within rt::win::kKeyGuardMs after (rt::win::ScreenGuard).
-    enum class BoxKeys { Guarded, LeadOn };
+    // Marks the window as one whose keys write, send, delete or change what is stored: it takes
+    // no key in its first moments (rt::win::SetKeysAct). Given before the window is made, the mark
+    // holds from its creation; given once it shows, its screen counts as new.
+    void SetKeysAct(bool act = true);
+    bool KeysAct() const { return m_bKeysAct; }
+
     // Shows the window modally over its parent (disabled meanwhile) and waits for one of the
     // keys; answers it, or 27 when the message loops end first (rt::win::Quitting() tells the
     // program's end).
-    int RunUntilKey(const std::vector<int>& keys, BoxKeys what = BoxKeys::Guarded);
+    int RunUntilKey(const std::vector<int>& keys);
 
     // Waits, on the window system's one wait, until the shown window reports a key that `ends`
     // takes (it sees every key reported); answers that key, or 27 when the program quits, the
@@ -211,6 +213,9 @@ private:
     bool m_bWorkWaitLeaves = false;
     KeyBarState m_oBarBeforeWork;
     std::string m_sHelpBeforeWork;
+
+private:
+    bool m_bKeysAct = false;
 };
 
 // The text of a key label of the bar in the current language ("" for a label the library does

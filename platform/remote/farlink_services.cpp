@@ -35,7 +35,8 @@ void Noter(const char* appel, std::initializer_list<std::string> textes = {}) {
 
 std::string JoindreListe(const std::vector<std::string>& liste) {
     std::string ligne;
-    for (size_t i = 0; i < liste.size(); ++i) ligne += (i ? ";" : "") + liste[i];
+    for (size_t i = 0; i < liste.size(); ++i)
+        ligne += (i ? ";" : "") + liste[i];
     return ligne;
 }
 
@@ -102,7 +103,7 @@ int MontrerEchecMajDist(TWindow* parent, const std::string& title, const std::st
     box->affichagePrev(1);
     box->affichageValid(1);
     box->affichageRestart(__FILE__, __LINE__, 1, 0);
-    return box->RunUntilKey({13, VK_F1, VK_F7}, TT2KWindow::BoxKeys::LeadOn);
+    return box->RunUntilKey({13, VK_F1, VK_F7});
 }
 
 // In real mode the maker's servers cannot be reached: an exchange that needs them fails, and its
@@ -118,7 +119,7 @@ int MontrerServiceInjoignable(const EntetesService& entetes) {
     box->affichagePrev(1);
     box->affichageValid(1);
     box->affichageRestart(__FILE__, __LINE__, 1, 0);
-    return box->RunUntilKey({13, VK_F1, VK_F7}, TT2KWindow::BoxKeys::LeadOn);
+    return box->RunUntilKey({13, VK_F1, VK_F7});
 }
 
 // The answer of one exchange with the servers: simulated, or the failure of real mode, told.
@@ -240,7 +241,8 @@ void GdCHandle::setCalcNameListe(const std::vector<std::string>& l) {
 }
 void GdCHandle::setCalcStatusListe(const std::vector<int16_t>& l) {
     std::vector<std::string> textes;
-    for (int16_t v : l) textes.push_back(std::to_string(v));
+    for (int16_t v : l)
+        textes.push_back(std::to_string(v));
     Noter("GdCHandle::setCalcStatusListe", {JoindreListe(textes)});
 }
 void GdCHandle::setFamilleListe(const std::vector<std::string>& l) {
@@ -307,8 +309,7 @@ void GdCHandler::releaseGdCHandle() {
 
 // ---------------------------------------------------------------- blank ECU download display
 
-CDisplayCalcViergeProcess::CDisplayCalcViergeProcess(TWindow*, const std::string& title,
-                                                     const std::string& subtitle)
+CDisplayCalcViergeProcess::CDisplayCalcViergeProcess(TWindow*, const std::string& title, const std::string& subtitle)
     : m_oEntetes{title, subtitle} {
     Noter("CDisplayCalcViergeProcess::CDisplayCalcViergeProcess", {title, subtitle});
 }
@@ -371,8 +372,8 @@ void CTlcdV7V8::setGraphicData(const std::string& title, const std::string& subt
     Noter("CTlcdV7V8::setGraphicData", {title, subtitle});
     m_oEntetes = {title, subtitle};
 }
-void CTlcdV7V8::setTransactionData(const std::string& internalName, const std::string& vin,
-                                   const std::string& family, const std::string& ecu, const std::string& partNumber) {
+void CTlcdV7V8::setTransactionData(const std::string& internalName, const std::string& vin, const std::string& family,
+                                   const std::string& ecu, const std::string& partNumber) {
     Noter("CTlcdV7V8::setTransactionData", {internalName, vin, family, ecu, partNumber});
 }
 int CTlcdV7V8::performTransaction() {
@@ -389,9 +390,7 @@ int CTlcdV7V8::performLocalTransactionPart1() {
 
 // ---------------------------------------------------------------- link settings
 
-int UtilInternet::IsProvider() {
-    return rt::EqualNoCase(TeleValeur("TELEC_AUTO", "CHOIX"), "FOURNISSEUR") ? 1 : 0;
-}
+int UtilInternet::IsProvider() { return rt::EqualNoCase(TeleValeur("TELEC_AUTO", "CHOIX"), "FOURNISSEUR") ? 1 : 0; }
 
 int UtilInternet::IsRNIS() { return rt::EqualNoCase(TeleValeur("TELE_ASSISTANCE", "INTERFACE"), "RNIS") ? 1 : 0; }
 
@@ -410,11 +409,12 @@ int UtilInternet::DisplayEcransConfigInternet(int kind, const std::string& title
     if (section) lignes.push_back("Numéro : " + TeleValeur(section, "NUMERO"));
     lignes.push_back("Ligne : " + std::string(IsRNIS() ? "RNIS" : "analogique"));
     lignes.push_back(IsConfigured() ? "La liaison est configurée." : "La liaison n'est pas configurée.");
-    auto box = std::make_unique<TT2KBoxWindow>(ZORVANE_GlobalExternalData::gObj()->getMainWindow(), title, subtitle, lignes, "");
+    auto box = std::make_unique<TT2KBoxWindow>(ZORVANE_GlobalExternalData::gObj()->getMainWindow(), title, subtitle,
+                                               lignes, "");
     box->affichagePrev(1);
     box->affichageValid(1);
     box->affichageRestart(__FILE__, __LINE__, 1, 0);
-    return box->RunUntilKey({13, VK_F1, VK_F7}, TT2KWindow::BoxKeys::LeadOn);
+    return box->RunUntilKey({13, VK_F1, VK_F7});
 }
 
 int UtilInternet::DoMajDist(TWindow* parent, const std::string& title, const std::string& subtitle,

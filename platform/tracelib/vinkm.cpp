@@ -42,7 +42,7 @@ TSaisieVINKMWindow::TSaisieVINKMWindow(TWindow* parent, const std::string& title
 int TSaisieVINKMWindow::Execute() {
     std::vector<int> keys = {T2K_KEY_ENTER, static_cast<int>(VK_F1)};
     if (m_bWithRestart) keys.push_back(static_cast<int>(VK_F7));
-    return RunUntilKey(keys, BoxKeys::LeadOn);
+    return RunUntilKey(keys);
 }
 
 bool TSaisieVINKMWindow::Find(TEventInfo& info) {

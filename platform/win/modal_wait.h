@@ -3,6 +3,7 @@
 // for has come, the program quits (the quit message or a stop signal), the window waited on goes
 // away, or a deadline passes. Every screen, box and automaton that waits for the user waits here,
 // so that each of these ends every wait in the same way.
+#include "win/key_rule.h"
 #include "win/winuser.h"
 
 #include <cstdint>
@@ -41,40 +42,7 @@ struct WaitFor {
     // The wait stands for the program's work (the vehicle, a transfer), not for the technician: the
     // keys typed meanwhile fall under the rule of a busy program (below).
     bool busy = false;
-    // The wait answers a question or a box whose key leads to a write, a send or a deletion (or a
-    // screen shown again whose Enter sends at once): `window` is guarded while the wait runs (a
-    // ScreenGuard, below), unless a guard of its own already holds it.
-    bool guarded = false;
 };
-
-// A screen whose key deletes, sends or writes takes no key pressed before it was drawn, nor one
-// pressed within kKeyGuardMs after: keys typed in one burst answer nothing that nobody could read.
-constexpr UINT kKeyGuardMs = 500;
-
-// The guard of such a screen, held by the screen for as long as it is shown (a box for its wait, a
-// cell of the main window until it is replaced). It counts from the moment the window, and every
-// window inside it, is wholly drawn once the guard began; it ends with this object or with the
-// window. While it lives, a key pressed for the window (or for a window inside it) before that
-// moment or within kKeyGuardMs after goes nowhere, with its release, and so does every repeat of a
-// key held down. A key pressed on the screen within its guard answers no later screen either, but
-// the keys pressed after the screen went are the next screen's. No window: every key.
-class ScreenGuard {
-public:
-    explicit ScreenGuard(HWND window);
-    ~ScreenGuard();
-    ScreenGuard(const ScreenGuard&) = delete;
-    ScreenGuard& operator=(const ScreenGuard&) = delete;
-
-private:
-    uint64_t m_id;
-};
-
-// True while a guard holds that window (or every window).
-bool Guarded(HWND window);
-// The moment before which a key pressed for the window that has the keys goes nowhere, by the
-// guards that hold it: the end of the guard once its screen is drawn, or kKeyGuardMs from now while
-// it is not drawn yet (0: no guard holds it).
-uint64_t KeysDroppedUntil();
 
 WaitEnd ModalWait(const WaitFor& wait);
 

@@ -1,8 +1,10 @@
 // The message queue: sent and posted messages, input, WM_PAINT, timers, the wait, and the
 // descriptions given when a loop cannot go on.
 #include "runtime/clock.h"
+#include "runtime/debug.h"
 #include "runtime/display.h"
 #include "win/children.h"
+#include "win/key_rule.h"
 #include "win/modal_wait.h"
 #include "win/state.h"
 #include "win/stop_signals.h"
@@ -96,6 +98,8 @@ void ForgetDroppedPress(UINT vk) {
 // on it or takes it as its way out; otherwise it goes nowhere, and its release neither.
 void OfferWhileBusy(const Input& in) {
     HWND target = rt::win::KeyTarget();
+    // A key pressed before the screen was there is no answer to it, not even its way out.
+    if (FateOfKey(in, KeyUse::WhileBusy) != KeyFate::Reaches) target = nullptr;
     const LRESULT answer =
         target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
     if (answer == rt::win::KeyLeavesWhileBusy) {
@@ -104,6 +108,12 @@ void OfferWhileBusy(const Input& in) {
     } else if (answer != rt::win::KeyActedOnWhileBusy) {
         if (!PressWasDropped(in.vk)) S().droppedPresses.push_back(in.vk);
     }
+}
+
+bool AnyWindowToPaint() {
+    for (HWND hwnd : rt::win::VisibleWindowsInOrder())
+        if (auto r = FindRec(hwnd); r && r->invalid) return true;
+    return false;
 }
 
 // How Take treats a due timer: the display is asked first for what it received (a timer is the
@@ -149,19 +159,34 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             ForgetDroppedPress(in.vk);
             continue;
         }
+        // A key for a window still to be painted is judged once it is: what was on the screen
+        // when it was pressed decides.
+        if (in.down && FateOfKey(in, s.busy ? KeyUse::WhileBusy : KeyUse::Answer) == KeyFate::NotDrawn &&
+            AnyWindowToPaint())
+            break;
         if (s.busy && in.down) {
             if (!remove) break;
             s.input.pop_front();
             OfferWhileBusy(in);
             continue;
         }
-        // A guarded screen takes no key pressed before it was drawn, nor in its first moments.
-        if (in.down && KeyGuarded(in)) {
+        // A key reaches only a window that was wholly drawn when it was pressed, and a window whose
+        // keys act not in its first moments either (key_rule.h).
+        if (const KeyFate fate = in.down ? FateOfKey(in, KeyUse::Answer) : KeyFate::Reaches; fate != KeyFate::Reaches) {
             if (!remove) break;
+            if (DebugStream::IsActive())
+                DebugStream::acqFlux("keys")
+                    << "key " << in.vk << " pressed at " << in.at << " (held since " << in.heldSince << "), taken at "
+                    << rt::NowMs()
+                    << ", goes nowhere: " << (fate == KeyFate::FirstMoments ? "first moments of " : "not drawn then: ")
+                    << rt::win::DescribeWindow(rt::win::KeyTarget()) << "\n";
             s.input.pop_front();
             if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
             continue;
         }
+        // A key held down from within the first moments repeats once they are over: its release
+        // then follows its repeats.
+        if (in.down && in.repeat && PressWasDropped(in.vk) && remove) ForgetDroppedPress(in.vk);
         // The keys of the menus (Escape closing the open lists among them): the window never
         // sees them.
         if (MenuKey(in.vk, in.down, false)) {
@@ -279,15 +304,20 @@ void PostKeyInput(UINT vk, unsigned char ch, bool down) { PostKeyInput(vk, ch, d
 void PostKeyInput(UINT vk, unsigned char ch, bool down, uint64_t pressedAt) {
     State& s = S();
     Input in{vk, ch, down, std::min(pressedAt, rt::NowMs())};
+    in.heldSince = in.at;
     // A key held down presses again and again without a release between (the keyboard's
     // auto-repeat); a press kept from a release that never came does not count past kRepeatMs.
     auto held = std::find_if(s.keysHeld.begin(), s.keysHeld.end(), [vk](const HeldKey& k) { return k.vk == vk; });
     if (down) {
         if (held != s.keysHeld.end()) {
             in.repeat = in.at - held->lastPress <= kRepeatMs;
+            if (in.repeat)
+                in.heldSince = held->firstPress;
+            else
+                held->firstPress = in.at;
             held->lastPress = in.at;
         } else {
-            s.keysHeld.push_back(HeldKey{vk, in.at});
+            s.keysHeld.push_back(HeldKey{vk, in.at, in.at});
         }
     } else if (held != s.keysHeld.end()) {
         s.keysHeld.erase(held);
@@ -530,7 +560,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     // A window that does not paint what it was asked would be asked again and again.
     if (msg->message == WM_PAINT && FindRec(msg->hwnd)) {
         ValidateAll(*r);
-        NoteWindowPainted();
+        NoteScreenChanged();
     }
     return result;
 }

@@ -33,6 +33,14 @@ struct WindowRecord {
     int scrollMin = 0;    // the vertical scroll bar: shown while scrollMin < scrollMax
     int scrollMax = 0;
     int scrollPos = 0;
+    // The key rule (key_rule.cpp): whether the window has been painted since it was last shown or
+    // its screen replaced, whether a page it shows is still loading, whether its keys write, send
+    // or delete (its first moments take no key), and since when it is wholly drawn and uncovered.
+    bool drawn = false;
+    bool pageLoading = false;
+    bool keysAct = false;
+    bool ready = false;
+    uint64_t readyAt = 0;
 };
 
 struct MenuItemRec {
@@ -59,8 +67,9 @@ struct Input {
     UINT vk = 0;
     unsigned char ch = 0;
     bool down = true;
-    uint64_t at = 0;     // when it was pressed (or released), on the platform clock
-    bool repeat = false; // a press of a key held down (the keyboard's auto-repeat)
+    uint64_t at = 0;        // when it was pressed (or released), on the platform clock
+    bool repeat = false;    // a press of a key held down (the keyboard's auto-repeat)
+    uint64_t heldSince = 0; // when the key was first pressed (a repeat's press; `at` otherwise)
 };
 
 // A key held down, and when it was last pressed or repeated. A press that follows the last one
@@ -69,17 +78,9 @@ struct Input {
 struct HeldKey {
     UINT vk = 0;
     uint64_t lastPress = 0;
+    uint64_t firstPress = 0; // when the hold began
 };
 constexpr uint64_t kRepeatMs = 1000;
-
-// The guard of a screen whose key deletes, sends or writes (modal_wait.h, ScreenGuard).
-struct KeyGuardRec {
-    uint64_t id = 0;
-    HWND window = nullptr; // none: every key
-    bool drawn = false;
-    uint64_t drawnAt = 0; // when the screen was wholly drawn
-    uint64_t endedAt = 0; // when the screen went (an ended guard)
-};
 
 // A frame of the call stack of the window system: a message being sent or dispatched, or a
 // named loop.
@@ -130,10 +131,6 @@ struct State {
     // The windows waited on for the technician's keys (the waits that are not busy), outermost first.
     std::vector<HWND> keyWaits;
     std::vector<UINT> droppedPresses;
-    // The guards of the screens shown now, and the last ones that ended (modal_wait.h).
-    std::vector<KeyGuardRec> keyGuards;
-    std::deque<KeyGuardRec> guardsEnded;
-    uint64_t nextGuard = 1;
     // The keys held down (pressed and not yet released), to tell a repeat from a press.
     std::vector<HeldKey> keysHeld;
 };
@@ -157,11 +154,27 @@ private:
 // window stay for it).
 void TakeInputTypedWhileBusy();
 
-// The guards: a window was painted (a guard whose screen is now wholly drawn starts counting), a
-// window goes away (its guards end), and whether a key pressed falls under a guard.
-void NoteWindowPainted();
-void EndGuardsOf(HWND hwnd);
-bool KeyGuarded(const Input& in);
+// The key rule (key_rule.cpp). What the screen shows changed (a window painted, shown, hidden,
+// moved, gone, a page loaded): each window that is now wholly drawn and uncovered, and was not,
+// is so from now.
+void NoteScreenChanged();
+// Notes the change of what the screen shows when the scope ends (a window shown, hidden, moved).
+class ScreenChange {
+public:
+    ScreenChange() = default;
+    ~ScreenChange() { NoteScreenChanged(); }
+    ScreenChange(const ScreenChange&) = delete;
+    ScreenChange& operator=(const ScreenChange&) = delete;
+};
+// Whether a key pressed, taken now for the window that has the keys, goes nowhere.
+// NotDrawn: a window it would reach is not wholly drawn now (it is judged again once the windows
+// waiting to be painted are); BeforeDrawn: pressed before that window was wholly drawn.
+enum class KeyFate { Reaches, NotDrawn, BeforeDrawn, FirstMoments };
+// What the key is taken for: to reach the window, or to be offered as the way out of the
+// program's work (modal_wait.h, WM_KEYWHILEBUSY).
+enum class KeyUse { Answer, WhileBusy };
+KeyFate FateOfKey(const Input& in, KeyUse use);
+KeyFate FateOfKeyFor(HWND target, const Input& in, KeyUse use);
 
 std::shared_ptr<WindowRecord> FindRec(HWND hwnd);
 bool IsChildStyle(const WindowRecord& r);

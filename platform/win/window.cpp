@@ -226,6 +226,7 @@ std::string GetClassName(HWND hwnd) {
 }
 
 void SetParent(HWND hwnd, HWND parent) {
+    ScreenChange change;
     auto r = FindRec(hwnd);
     if (!r || (parent && !FindRec(parent)) || IsWithin(parent, hwnd)) return;
     r->parent = parent;
@@ -343,12 +344,12 @@ BOOL DestroyWindow(HWND hwnd) {
         DestroyWindow(c->hwnd);
     SendMessageA(hwnd, WM_NCDESTROY, 0, 0);
     RemoveTimersOf(hwnd);
-    EndGuardsOf(hwnd);
     auto& q = S().posted;
     q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }), q.end());
     S().windows.erase(reinterpret_cast<uintptr_t>(hwnd));
     if (S().focus == hwnd) S().focus = nullptr;
     if (S().active == hwnd) S().active = nullptr;
+    NoteScreenChanged();
     return TRUE;
 }
 
@@ -384,6 +385,7 @@ int GetDlgCtrlID(HWND hwnd) {
 }
 
 BOOL ShowWindow(HWND hwnd, int cmdShow) {
+    ScreenChange change;
     auto r = FindRec(hwnd);
     if (!r) return FALSE;
     bool wasVisible = (r->style & WS_VISIBLE) != 0;
@@ -463,7 +465,7 @@ BOOL UpdateWindow(HWND hwnd) {
     if (r->invalid && IsVisibleRec(*r)) {
         SendMessageA(hwnd, WM_PAINT, 0, 0);
         if (auto again = FindRec(hwnd)) ValidateAll(*again);
-        NoteWindowPainted();
+        NoteScreenChanged();
     }
     return TRUE;
 }
@@ -498,6 +500,7 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
 }
 
 HWND SetFocus(HWND hwnd) {
+    ScreenChange change;
     HWND previous = S().focus;
     if (hwnd && !FindRec(hwnd)) return nullptr;
     // Under a modal wait, a window outside the modal window does not take the keys.
@@ -517,6 +520,7 @@ HWND SetFocus(HWND hwnd) {
 HWND GetFocus() { return FindRec(S().focus) ? S().focus : nullptr; }
 
 HWND SetActiveWindow(HWND hwnd) {
+    ScreenChange change;
     HWND previous = GetActiveWindow();
     auto r = FindRec(hwnd);
     if (!r || !ModalAllows(hwnd)) return nullptr;
@@ -528,6 +532,7 @@ HWND SetActiveWindow(HWND hwnd) {
 HWND GetActiveWindow() { return FindRec(S().active) ? S().active : nullptr; }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    ScreenChange change;
     auto r = FindRec(hwnd);
     if (!r) return FALSE;
     RECT before = r->rect;

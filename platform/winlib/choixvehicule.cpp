@@ -31,7 +31,7 @@ int TChoixVehiculeWindow::Execute() {
     m_iChosen = -1;
     affichagePrev(1);
     affichageValid(m_Labels.empty() ? 0 : 1);
-    return RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)}, BoxKeys::LeadOn);
+    return RunUntilKey({T2K_KEY_ENTER, static_cast<int>(VK_F1)});
 }
 
 void TChoixVehiculeWindow::FlecheHauteDownEvent(int) {

@@ -73,11 +73,16 @@ enum { AUTEUR, CALCULATEUR, VEHICULE, VIN, TEXTE, NB_LIGNES };
 // The lines' labels, in the interface's language.
 std::string Libelle(int ligne) {
     switch (ligne) {
-    case AUTEUR: return OurPhrase(999201, "Fiche établie par");
-    case CALCULATEUR: return OurPhrase(999202, "Calculateur");
-    case VEHICULE: return OurPhrase(999203, "Véhicule");
-    case VIN: return OurPhrase(999204, "VIN");
-    default: return OurPhrase(999205, "Description");
+    case AUTEUR:
+        return OurPhrase(999201, "Fiche établie par");
+    case CALCULATEUR:
+        return OurPhrase(999202, "Calculateur");
+    case VEHICULE:
+        return OurPhrase(999203, "Véhicule");
+    case VIN:
+        return OurPhrase(999204, "VIN");
+    default:
+        return OurPhrase(999205, "Description");
     }
 }
 
@@ -286,7 +291,8 @@ void TEvMemoFicheQualite::ClearItem(int index) {
 }
 
 std::string QuestionRenvoiFiche(int numero) {
-    return OurPhrase(999400, "La fiche qualité n° * a déjà été envoyée : l'envoyer à nouveau ?", std::to_string(numero));
+    return OurPhrase(999400, "La fiche qualité n° * a déjà été envoyée : l'envoyer à nouveau ?",
+                     std::to_string(numero));
 }
 
 std::string EtatEnvoiFiche(const InfoFicheQualite& fiche) {
@@ -316,9 +322,8 @@ void TEvSaisieFicheQualite::InitChamps() {
                                             m_Fiche.GetVehicule(), m_Fiche.GetVIN(), m_Fiche.GetTexte()};
     for (int i = 0; i < NB_LIGNES; ++i)
         AddChamp(Libelle(i), "", valeurs[i], masque);
-    m_sEntete = m_Fiche.Existe()
-                    ? TitreFiche(m_Fiche.GetNumero()) + " " + OurPhrase(999210, "du *", m_Fiche.GetDate())
-                    : OurPhrase(999207, "Nouvelle fiche qualité");
+    m_sEntete = m_Fiche.Existe() ? TitreFiche(m_Fiche.GetNumero()) + " " + OurPhrase(999210, "du *", m_Fiche.GetDate())
+                                 : OurPhrase(999207, "Nouvelle fiche qualité");
     if (const std::string etat = m_Fiche.Existe() ? EtatEnvoiFiche(m_Fiche) : ""; !etat.empty())
         m_sEntete += " - " + etat;
 }
@@ -381,12 +386,11 @@ std::string TEvSaisieFicheQualite::LigneVideRequise() const {
 int TEvSaisieFicheQualite::Execute(bool guarded) {
     auto life = LifeToken();
     InitChamps();
-    if (!Create() || !*life) return T2K_NO_KEY;
     // Whether the sheet went, read before Enter stores it (changed, it is then no longer sent).
     const bool envoyee = m_Fiche.Existe() && m_Fiche.GetEnvoyee();
-    // When its Enter sends at once, the guard counts from the form's drawing, which follows.
-    std::optional<rt::win::ScreenGuard> guard;
-    if (guarded && !envoyee) guard.emplace(GetHandle());
+    // When its Enter sends at once, the form's keys act from its creation.
+    SetKeysAct(guarded && !envoyee);
+    if (!Create() || !*life) return T2K_NO_KEY;
     ShowWindow(SW_SHOW);
     UpdateWindow();
     CreerSaisie();
@@ -400,11 +404,10 @@ int TEvSaisieFicheQualite::Execute(bool guarded) {
             if (k == T2K_KEY_ENTER || k == VK_F2) {
                 ValidationChamp(GetLigneCourante());
                 if (const std::string vide = LigneVideRequise(); !vide.empty()) {
-                    ShowSystemBox(GetHandle(),
-                                  OurPhrase(999213, "La fiche qualité n'est pas mémorisée : la ligne « * » est vide",
-                                            vide) +
-                                      ".",
-                                  GetNomFormulaire(), MB_OK);
+                    ShowSystemBox(
+                        GetHandle(),
+                        OurPhrase(999213, "La fiche qualité n'est pas mémorisée : la ligne « * » est vide", vide) + ".",
+                        GetNomFormulaire(), MB_OK);
                     return false;
                 }
                 if (k == T2K_KEY_ENTER && envoyee) {

@@ -69,7 +69,7 @@ int SaisirVIN(TWindow* parent, const std::string& title, const std::string& subt
     w.affichagePrev(1);
     w.affichageValid(1);
     w.affichageRestart(__FILE__, __LINE__, 1, 0);
-    int key = w.RunUntilKey({VK_F1, VK_F7, T2K_KEY_ENTER}, TT2KWindow::BoxKeys::LeadOn);
+    int key = w.RunUntilKey({VK_F1, VK_F7, T2K_KEY_ENTER});
     champ = w.Champ();
     return key;
 }
@@ -115,7 +115,7 @@ std::string IdentificationQ35::Choisir(const std::vector<std::string>& lignes, c
     box.setFTextKey(0, "Aucun", 1);
     for (int i = 0; i < 3; ++i)
         box.setFTextKey(i + 1, choix[i][0], 1);
-    int key = box.RunUntilKey({VK_F1, VK_F2, VK_F3, VK_F4}, TT2KWindow::BoxKeys::LeadOn);
+    int key = box.RunUntilKey({VK_F1, VK_F2, VK_F3, VK_F4});
     if (key >= static_cast<int>(VK_F2) && key <= static_cast<int>(VK_F4)) return choix[key - VK_F2][1];
     return {};
 }

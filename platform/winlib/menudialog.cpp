@@ -14,7 +14,7 @@ int Run(TWindow* parent, const std::vector<std::string>& items, const std::strin
         const std::string& help) {
     auto* window = new TDlgMenuWindow(parent, items, title, item, help);
     auto life = window->LifeToken();
-    const int key = window->RunUntilKey({T2K_KEY_ENTER, VK_F1}, TT2KWindow::BoxKeys::LeadOn);
+    const int key = window->RunUntilKey({T2K_KEY_ENTER, VK_F1});
     int answer = 0;
     if (*life) {
         if (key == T2K_KEY_ENTER) {

@@ -93,8 +93,7 @@ TEvUrlTextWindow::TEvUrlTextWindow(TWindow* parent, const std::string& title, co
 TStandardListWindow::TStandardListWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                                          const std::string& heading, const std::vector<std::string>& labels,
                                          const std::vector<std::string>& values, const std::string& lastText)
-    : TT2KWindow(parent, title, subtitle), m_sHeading(heading), m_Labels(labels), m_Values(values),
-      m_sLast(lastText) {}
+    : TT2KWindow(parent, title, subtitle), m_sHeading(heading), m_Labels(labels), m_Values(values), m_sLast(lastText) {}
 
 void TStandardListWindow::ConfigureMessage(int centred, int framed) {
     m_bCentred = centred;
@@ -138,12 +137,13 @@ void TStandardListWindow::PaintZonePrincipale(TDC& dc) {
 }
 
 int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& heading,
-                  const std::string& message, const std::string& help, eTouchesDispo layout,
-                  const std::string& picture, int, bool guarded) {
+                  const std::string& message, const std::string& help, eTouchesDispo layout, const std::string& picture,
+                  int, bool guarded) {
     std::vector<std::string> lines;
     for (const std::string* t : {&heading, &message, &help})
         if (!t->empty()) lines.push_back(CSentenceExpander::Expand(*t));
     TT2KBoxWindow box(parent, title, subtitle, lines, picture);
     const std::vector<int> keys = ShowKeyLayout(box, layout);
-    return box.RunUntilKey(keys, guarded ? TT2KWindow::BoxKeys::Guarded : BoxKeysOf(keys));
+    box.SetKeysAct(guarded || BoxAsks(keys));
+    return box.RunUntilKey(keys);
 }

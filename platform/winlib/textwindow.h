@@ -83,9 +83,9 @@ private:
 
 // A modal box over the parent: title, subtitle, heading, message and help text, a picture,
 // and the keys of a layout (see eTouchesDispo). Answers the key pressed (114 is F3), or 27 when
-// the message loops end first. The value is not used here. A box of choices is guarded (it takes
-// no key pressed before it was drawn nor just after); one that Enter alone closes only tells
+// the message loops end first. The value is not used here. A box of choices acts (it takes no
+// key in its first moments, TT2KWindow::SetKeysAct); one that Enter alone closes only tells
 // something, unless it is `guarded` (its Enter sends, writes or deletes).
-int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& subtitle,
-                  const std::string& heading, const std::string& message, const std::string& help,
-                  eTouchesDispo layout, const std::string& picture, int value, bool guarded = false);
+int MessageBoxT2K(TWindow* parent, const std::string& title, const std::string& subtitle, const std::string& heading,
+                  const std::string& message, const std::string& help, eTouchesDispo layout, const std::string& picture,
+                  int value, bool guarded = false);

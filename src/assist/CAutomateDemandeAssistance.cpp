@@ -284,13 +284,12 @@ void CAutomateDemandeAssistance::ShowMessageScreen(const std::string& title, con
     }
     window->ConfigureMessage(1, 1);
     m_iKey = T2K_NO_KEY;
+    // A screen whose Enter sends takes no key in its first moments, from its creation.
+    window->SetKeysAct(keys.sends);
     if (!window->Create()) {
         delete window;
         return;
     }
-    // A screen whose Enter sends counts its guard from its drawing, which follows.
-    std::optional<rt::win::ScreenGuard> guard;
-    if (keys.guarded) guard.emplace(window->GetHandle());
     window->ShowWindow(SW_SHOW);
     window->UpdateWindow();
     window->SetFocus();
@@ -467,7 +466,7 @@ int CAutomateDemandeAssistance::showResultatEnvoi() {
         m_iAnswer = 1;
     }
     // Its Enter sends the request again after a failure: it takes no key typed before it was drawn.
-    ShowMessageScreen("", "", text, {.line = __LINE__, .prev = false, .valid = true, .guarded = failed});
+    ShowMessageScreen("", "", text, {.line = __LINE__, .prev = false, .valid = true, .sends = failed});
     // A request the server did not take stays as it was typed, ready to go again.
     return failed && m_iKey == kEnter ? 13 : 15;
 }
@@ -946,9 +945,8 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 window->SetItem(0, lineZero, "", 0, 1, 0);
                 window->setTouches();
             } else if (k == kF6 && s != 0 && TraceMemorisee(s)) {
-                const bool oui =
-                    ConfirmerSuppression(kPhraseSupprimerTrace, "Supprimer la trace mémorisée sélectionnée ?",
-                                         TraceNommee(s));
+                const bool oui = ConfirmerSuppression(kPhraseSupprimerTrace,
+                                                      "Supprimer la trace mémorisée sélectionnée ?", TraceNommee(s));
                 if (!*life) return true;
                 window->SetFocus();
                 if (!oui) return false;

@@ -94,8 +94,8 @@ private:
         bool prev = true;
         bool valid = false;
         bool joindre = false;
-        // Its Enter sends: the screen takes no key pressed before it was drawn nor just after.
-        bool guarded = false;
+        // Its Enter sends: the screen's keys act (TT2KWindow::SetKeysAct).
+        bool sends = false;
     };
     // A message screen without parent: the texts and those keys; waits for a key into m_iKey (27
     // when the wait ends first).

@@ -62,6 +62,8 @@ TEvSaisieComplement::TEvSaisieComplement(TWindow* mainWindow, const std::string&
     : TEvFormulaire(mainWindow, "Complément demande assistance", title, subTitle, 0),
       m_pInfoComplement(std::make_unique<InfoComplement>()) {
     InitChamps();
+    // Its Enter sends the assistance request at once.
+    SetKeysAct();
 }
 
 TEvSaisieComplement::~TEvSaisieComplement() = default;

@@ -4,9 +4,9 @@
 #include "phrases/phrases.h"
 #include "pvn/EntryForm.h"
 #include "runtime/debug.h"
-#include "winlib/textwindow.h"
 #include "win/winsys.h"
 #include "win/winuser.h"
+#include "winlib/textwindow.h"
 
 #include <vector>
 
@@ -65,6 +65,8 @@ std::string TEvSaisieIdClient::LibelleLigne(int row, const std::string& dico) {
 TEvSaisieIdClient::TEvSaisieIdClient(TWindow* parent, const std::string& title, const std::string& subtitle)
     : TEvFormulaire(parent, Phrase(111398), title, subtitle, 0), m_pInfoClient(std::make_unique<InfoClient>()) {
     CreerChamps();
+    // Its Enter stores the customer, and in an assistance request sends the request at once.
+    SetKeysAct();
 }
 
 TEvSaisieIdClient::~TEvSaisieIdClient() = default;
@@ -118,8 +120,7 @@ int TEvSaisieIdClient::Execute() {
     m_bValide = false;
     entryform::Run run;
     run.ends = [this](int key) {
-        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7) ||
-               (key == T2K_KEY_ENTER && m_bValide);
+        return key == static_cast<int>(VK_F1) || key == static_cast<int>(VK_F7) || (key == T2K_KEY_ENTER && m_bValide);
     };
     return entryform::Execute(*this, run);
 }
@@ -245,11 +246,10 @@ void TEvSaisieIdClient::ValidEvent() {
     if (const int vide = PremiereLigneVide(); vide >= 0) {
         // Refused: the technician reads which row is wanted, and the form stays as it was.
         auto life = LifeToken();
-        MessageBoxT2K(this, "", "", "",
-                      OurPhrase(999219, "Le formulaire n'est pas validé : la ligne « * » est à remplir",
-                                GetLibelle(vide)) +
-                          ".",
-                      "", 4, "", -1);
+        MessageBoxT2K(
+            this, "", "", "",
+            OurPhrase(999219, "Le formulaire n'est pas validé : la ligne « * » est à remplir", GetLibelle(vide)) + ".",
+            "", 4, "", -1);
         if (!*life) return;
         CreerSaisie();
         CreerAide();

@@ -515,7 +515,7 @@ int CAutomateTchgtCalcRefonte_phase2::showNouvelleTentative(const CCalcData& p_D
     w->affichageRestart(__FILE__, __LINE__, 1, 1);
     w->affichagePrev(1);
     // Enter downloads again.
-    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, TchgtCommun::AttenteGardee("new download attempt"));
+    m_iTouche = TchgtCommun::MontrerEtAttendre(*w, TchgtCommun::AttenteGardee(*w, "new download attempt"));
     w.reset();
     if (m_iTouche == kToucheF7 || m_iTouche == kToucheF1) {
         m_iResultat = RES_ABANDON;
@@ -660,9 +660,8 @@ int CAutomateTchgtCalcRefonte_phase2::AfficherCorrections(const std::string& p_s
     rt::win::WaitFor l_Attente;
     l_Attente.label = "download corrections";
     l_Attente.done = [&w] { return w->m_bEntree; };
-    // F3 starts the download: a key pressed before the question showed, or just after, answers
-    // nothing.
-    l_Attente.guarded = true;
+    // F3 starts the download: the question's keys act.
+    w->SetKeysAct();
     m_iTouche = TchgtCommun::MontrerEtAttendre(*w, std::move(l_Attente));
     if (m_iTouche == kToucheAucune && w->m_bEntree) m_iTouche = kToucheEntree;
     w.reset();

@@ -44,7 +44,8 @@ using TchgtCommun::Phrase;
 // key (27 when the program quit or the window went first). A screen whose key leads to a write
 // into the ECU takes no key pressed before it showed, nor just after (`p_bGardee`).
 int AttendreTouche(TStandardTextWindow& p_Fenetre, const char* p_sNom, bool p_bGardee = false) {
-    if (p_bGardee) return TchgtCommun::MontrerEtAttendre(p_Fenetre, TchgtCommun::AttenteGardee(p_sNom), {}, false);
+    if (p_bGardee)
+        return TchgtCommun::MontrerEtAttendre(p_Fenetre, TchgtCommun::AttenteGardee(p_Fenetre, p_sNom), {}, false);
     return TchgtCommun::MontrerEtAttendre(p_Fenetre, p_sNom, {}, false);
 }
 

@@ -324,11 +324,12 @@ void CTelecodageAutoMMC::DisplayComparaison() {
     DestroyWaitingScreen();
     m_nTouche = kToucheAucune;
     if (l_bCree) {
-        l_pFenetre->ShowWindow(SW_SHOW);
         // Enter writes the coding.
-        m_nTouche =
-            TchgtCommun::AttendreTouche(*l_pFenetre, TchgtCommun::AttenteGardee("coding comparison"),
-                                        [](int k) { return k == kToucheF1 || k == kToucheF7 || k == kToucheEntree; });
+        rt::win::WaitFor l_Attente = TchgtCommun::AttenteGardee(*l_pFenetre, "coding comparison");
+        l_pFenetre->ShowWindow(SW_SHOW);
+        m_nTouche = TchgtCommun::AttendreTouche(*l_pFenetre, std::move(l_Attente), [](int k) {
+            return k == kToucheF1 || k == kToucheF7 || k == kToucheEntree;
+        });
     }
     l_pFenetre.reset();
 

@@ -190,10 +190,10 @@ int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector
     return MontrerEtAttendre(p_Ecran, std::move(l_Attente), p_Touches, p_bFocus);
 }
 
-rt::win::WaitFor AttenteGardee(const char* p_sNom) {
+rt::win::WaitFor AttenteGardee(TT2KWindow& p_Ecran, const char* p_sNom) {
+    p_Ecran.SetKeysAct();
     rt::win::WaitFor l_Attente;
     l_Attente.label = p_sNom;
-    l_Attente.guarded = true;
     return l_Attente;
 }
 
@@ -311,8 +311,7 @@ void makeUlpFilePath(const CCalcData& p_Data, std::string& p_strDossier) {
     };
     rt::UpperInPlace(p_strDossier);
     p_strDossier += "FOUR_" + l_Decimal(p_Data.getFournisseur()) + "\\SYST_" + l_Decimal(p_Data.getSysteme()) +
-                    "\\APLI_" + l_Decimal(p_Data.getApplication()) + "\\VERS_" + l_Decimal(p_Data.getVersion()) +
-                    "\\";
+                    "\\APLI_" + l_Decimal(p_Data.getApplication()) + "\\VERS_" + l_Decimal(p_Data.getVersion()) + "\\";
 }
 
 const char* MotifFichier(const CCalcData& p_Data) {
@@ -379,8 +378,8 @@ int ExtraireLigneS1(const std::string& p_strLigne, std::string& p_strFSAV, std::
     return 1;
 }
 
-int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& p_strFSAV,
-                                  std::string& p_strEdition, std::string& p_strRefSoft) {
+int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& p_strFSAV, std::string& p_strEdition,
+                                  std::string& p_strRefSoft) {
     std::string l_strContenu;
     if (!rt::ReadWholeFile(p_strFichier, l_strContenu)) l_strContenu.clear();
     // The second line, without its line end.
@@ -388,8 +387,8 @@ int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& 
     const size_t l_uFin1 = l_strContenu.find('\n');
     if (l_uFin1 != std::string::npos) {
         const size_t l_uFin2 = l_strContenu.find('\n', l_uFin1 + 1);
-        l_strLigne = l_strContenu.substr(l_uFin1 + 1, l_uFin2 == std::string::npos ? std::string::npos
-                                                                                   : l_uFin2 - l_uFin1 - 1);
+        l_strLigne =
+            l_strContenu.substr(l_uFin1 + 1, l_uFin2 == std::string::npos ? std::string::npos : l_uFin2 - l_uFin1 - 1);
         if (!l_strLigne.empty() && l_strLigne.back() == '\r') l_strLigne.pop_back();
     }
     return ExtraireLigneS1(l_strLigne, p_strFSAV, p_strEdition, p_strRefSoft);
@@ -483,11 +482,11 @@ bool confirmationDateSignature(const std::string& p_strTitre, const std::string&
     e.concatFreeText(std::to_string(p_Donnees.signature));
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), e.getText(), Phrase(78759, '.'), true, true);
     // Enter goes on to the ignition's cut and the download.
-    return MontrerEtAttendre(*w, AttenteGardee("date and signature confirmation")) == kToucheF1;
+    return MontrerEtAttendre(*w, AttenteGardee(*w, "date and signature confirmation")) == kToucheF1;
 }
 
-void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature,
-                           std::string& p_strDate, std::string& p_strSignature) {
+void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature, std::string& p_strDate,
+                           std::string& p_strSignature) {
     char s[32];
     std::snprintf(s, sizeof s, "%02u%02u%02u", static_cast<unsigned>(p_iJour) % 100u,
                   static_cast<unsigned>(p_iMois) % 100u, static_cast<unsigned>(p_iAnnee - 1900) % 100u);
@@ -509,9 +508,14 @@ void showSignatureScreen(const std::string& p_strTitre, const std::string& p_str
 int testIgnition(int32_t p_hCalc) {
     std::string l_strReponse;
     switch (AppelerFonction(p_hCalc, "COUPERCONTACT", l_strReponse)) {
-    case Appel::ErreurAttente: DebugPrintf("   Erreur1\n"); return -1;
-    case Appel::ErreurResultat: DebugPrintf("   Erreur2\n"); return -1;
-    case Appel::Ok: break;
+    case Appel::ErreurAttente:
+        DebugPrintf("   Erreur1\n");
+        return -1;
+    case Appel::ErreurResultat:
+        DebugPrintf("   Erreur2\n");
+        return -1;
+    case Appel::Ok:
+        break;
     }
     const int l_iOctet = static_cast<uint8_t>(l_strReponse[0]);
     if (l_iOctet == 1)
@@ -543,11 +547,11 @@ bool TensionApcPresente() { return ApcPresent(); }
 
 int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitre, long p_lPhrase, bool p_bValider,
                  bool p_bPrecedent, bool p_bTantQueAbsent) {
-    auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(p_lPhrase, '.'), "", p_bValider,
-                   p_bPrecedent);
+    auto w =
+        Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(p_lPhrase, '.'), "", p_bValider, p_bPrecedent);
     if (p_bTantQueAbsent) return MontrerEtAttendreApc(*w, &ApcAbsent);
     // Enter goes on to the ignition's cut and the download.
-    return MontrerEtAttendre(*w, AttenteGardee("+APC supply message"));
+    return MontrerEtAttendre(*w, AttenteGardee(*w, "+APC supply message"));
 }
 
 int DelaiCoupureContact() {
@@ -558,13 +562,18 @@ int DelaiCoupureContact() {
     return l_lSecondes > 86400 ? 86400 : static_cast<int>(l_lSecondes);
 }
 
-bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strTitre,
-                                      const std::string& p_strSousTitre, int& p_iTouche) {
+bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strTitre, const std::string& p_strSousTitre,
+                                      int& p_iTouche) {
     std::string l_strReponse;
     switch (AppelerFonction(p_hCalc, "AFFICH_COUP_APC", l_strReponse)) {
-    case Appel::ErreurAttente: DebugPrintf("   Erreur de COM\n"); return true;
-    case Appel::ErreurResultat: DebugPrintf("   Erreur: Handle = 0\n"); return false;
-    case Appel::Ok: break;
+    case Appel::ErreurAttente:
+        DebugPrintf("   Erreur de COM\n");
+        return true;
+    case Appel::ErreurResultat:
+        DebugPrintf("   Erreur: Handle = 0\n");
+        return false;
+    case Appel::Ok:
+        break;
     }
     if (static_cast<uint8_t>(l_strReponse[0]) != 1) {
         DebugPrintf("   Sortie Transparente\n");
@@ -577,7 +586,8 @@ bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strT
     return true;
 }
 
-int showEcranMessage(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strMessage) {
+int showEcranMessage(const std::string& p_strTitre, const std::string& p_strSousTitre,
+                     const std::string& p_strMessage) {
     auto w = std::make_unique<TStandardTextWindow>(nullptr, p_strTitre, p_strSousTitre, "", "", "", "");
     w->SetText("", p_strMessage, "", 1, 1);
     w->resetKeys();
@@ -708,11 +718,21 @@ std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMot
         l_Echec(120201);
         l_AckCode("CH101");
         break;
-    case 6: l_Echec(115142); break;
-    case 7: l_Echec(70056); break;
-    case 8: l_Echec(53920); break;
-    case 9: l_Echec(120202); break;
-    case 10: l_Echec(110780); break;
+    case 6:
+        l_Echec(115142);
+        break;
+    case 7:
+        l_Echec(70056);
+        break;
+    case 8:
+        l_Echec(53920);
+        break;
+    case 9:
+        l_Echec(120202);
+        break;
+    case 10:
+        l_Echec(110780);
+        break;
     case 11: {
         e.concatCodeAndSymbol(115868, '.');
         e.goToLine(2);
@@ -770,7 +790,9 @@ std::string CorpsRapport(Forme p_eForme, int p_iResultat, const int32_t p_tabMot
             break;
         }
         [[fallthrough]];
-    default: e.concatCodeAndSymbol(115868, '.'); break;
+    default:
+        e.concatCodeAndSymbol(115868, '.');
+        break;
     }
     return e.getText();
 }

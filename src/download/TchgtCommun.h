@@ -53,9 +53,9 @@ int MontrerEtAttendre(TT2KWindow& p_Ecran, rt::win::WaitFor p_Attente, const std
 int MontrerEtAttendre(TT2KWindow& p_Ecran, const char* p_sNom, const std::vector<int>& p_Touches = {},
                       bool p_bFocus = true);
 // The wait of a question whose key leads to a write into the ECU (a download, a coding, the
-// ignition's cut): no key pressed before it showed, nor just after, answers it
-// (rt::win::WaitFor::guarded).
-rt::win::WaitFor AttenteGardee(const char* p_sNom);
+// ignition's cut): the screen is marked as one whose keys act (TT2KWindow::SetKeysAct), before it
+// shows, so that no key of its first moments answers it.
+rt::win::WaitFor AttenteGardee(TT2KWindow& p_Ecran, const char* p_sNom);
 // Counts down on a shown screen: each second, while more than one second is left, one less is
 // given to `p_Afficher`; the wait ends the second after, or when the screen goes. The screen
 // stays the caller's.
@@ -92,8 +92,8 @@ int RechercheFichierRefonte(CCalcData& p_Data, const std::string& p_strVehicule,
 
 // The identity written in a download file's second line: 1 and the three texts, or 0 with the
 // outputs unchanged.
-int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& p_strFSAV,
-                                  std::string& p_strEdition, std::string& p_strRefSoft);
+int extract_FSAVE_Refsoft_To_File(const std::string& p_strFichier, std::string& p_strFSAV, std::string& p_strEdition,
+                                  std::string& p_strRefSoft);
 // The same on the second line itself.
 int ExtraireLigneS1(const std::string& p_strLigne, std::string& p_strFSAV, std::string& p_strEdition,
                     std::string& p_strRefSoft);
@@ -130,8 +130,8 @@ bool confirmationDateSignature(const std::string& p_strTitre, const std::string&
 // Entry and confirmation until accepted; gives the date text DDMMYY and the signature text.
 void showSignatureScreen(const std::string& p_strTitre, const std::string& p_strSousTitre, std::string& p_strDate,
                          std::string& p_strSignature);
-void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature,
-                           std::string& p_strDate, std::string& p_strSignature);
+void FormaterDateSignature(int p_iJour, int p_iMois, int p_iAnnee, unsigned long p_ulSignature, std::string& p_strDate,
+                           std::string& p_strSignature);
 
 // Asks the ECU whether the ignition must be cut: its first answer byte, -1 on a failure.
 int testIgnition(int32_t p_hCalc);
@@ -150,8 +150,8 @@ int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitr
 // The ignition off-and-on cycle that the ECU may ask for ("AFFICH_COUP_APC"): true when the run
 // goes on (cycle done or skipped), false when the answer could not be fetched. The last key read
 // goes to p_iTouche.
-bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strTitre,
-                                      const std::string& p_strSousTitre, int& p_iTouche);
+bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strTitre, const std::string& p_strSousTitre,
+                                      int& p_iTouche);
 // A message until Enter or F7; answers that key (27 when the loops ended first).
 int showEcranMessage(const std::string& p_strTitre, const std::string& p_strSousTitre, const std::string& p_strMessage);
 // A countdown of that many seconds.

@@ -105,7 +105,6 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayMenu*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
-    m_oCellGuard.reset();
     if (RootMenuReached()) {
         // The session ends here, whether a cell ended its trace or not: what its trace holds that
         // the technician was not offered to keep is offered before the trace ends, since the next
@@ -142,7 +141,9 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     GivenParam::Release(m_pMenuRequest);
     m_pMenuRequest = request;
     ShowHeader();
-    Invalidate(true);
+    // A new menu: no key pressed before it is drawn answers it.
+    SetKeysAct(false);
+    rt::win::NewScreen(GetHandle());
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
 }
 
@@ -150,7 +151,6 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     auto* request = dynamic_cast<ParamDisplayUsualCells*>(card->request);
     if (!request) return;
     DetruireWinOverMainWin();
-    m_oCellGuard.reset();
     GivenParam::AddRef(request);
     analyseDisplayUsualCells(&request->display, 1);
     afficheLesTouches(&request->display.keys);
@@ -168,10 +168,10 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     GivenParam::Release(m_pUsualRequest);
     m_pUsualRequest = request;
     ShowHeader();
-    Invalidate(true);
-    // A cell whose answer writes into the vehicle takes no key pressed before it is drawn, which
-    // follows, nor in its first moments.
-    if (request->guarded && request->display.keys.GetItemsInContainer() > 0) m_oCellGuard.emplace(GetHandle());
+    // A new cell: no key pressed before it is drawn answers it, and one whose answer writes into
+    // the vehicle takes none in its first moments either.
+    SetKeysAct(request->guarded && request->display.keys.GetItemsInContainer() > 0);
+    rt::win::NewScreen(GetHandle());
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
 }
 
@@ -380,7 +380,6 @@ int TEvMainWindow::activeSaisie(int slot) {
 void TEvMainWindow::AnswerPending(std::unique_ptr<StatusWithHitKey> answer) {
     if (!m_pPendingCard) return;
     m_pPendingCard->answer = std::move(answer);
-    m_oCellGuard.reset();
     m_bWaitingForKey = 0;
     m_iPendingKind = 0;
 }

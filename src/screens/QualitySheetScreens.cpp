@@ -30,8 +30,7 @@ std::string Phrase(long number) { return GetDicoPhrase(number); }
 std::function<bool(const MSG&)> SequencesToMainWindow(TEvMainWindow& main, HWND screen) {
     auto mainLife = main.LifeToken();
     return [&main, mainLife, screen](const MSG& msg) {
-        if (msg.message != WM_KEYDOWN || msg.wParam < 'A' || msg.wParam > 'Z' || !*mainLife)
-            return false;
+        if (msg.message != WM_KEYDOWN || msg.wParam < 'A' || msg.wParam > 'Z' || !*mainLife) return false;
         HWND on = msg.hwnd;
         while (on && on != screen)
             on = ::GetParent(on);
@@ -42,12 +41,13 @@ std::function<bool(const MSG&)> SequencesToMainWindow(TEvMainWindow& main, HWND 
 }
 
 // A message window without parent: shown, waited on until it reports a key, deleted. 27 when the
-// message loops end first. A guarded message (a question that leads to a send) takes no key
-// pressed before it showed nor in its first moments.
-int ShowMessage(TEvMainWindow& main, const std::string& title, const std::string& subtitle,
-                const std::string& message, bool guarded = false) {
+// message loops end first. A question whose key leads to a send (`sends`) takes no key in its
+// first moments either.
+int ShowMessage(TEvMainWindow& main, const std::string& title, const std::string& subtitle, const std::string& message,
+                bool sends = false) {
     auto window = std::make_unique<TStandardTextWindow>(nullptr, title, subtitle, "", message, "", "");
     auto life = window->LifeToken();
+    window->SetKeysAct(sends);
     window->affichageRestart(__FILE__, __LINE__, 1, 0);
     window->affichageValid(1);
     window->affichagePrev(1);
@@ -55,7 +55,6 @@ int ShowMessage(TEvMainWindow& main, const std::string& title, const std::string
     if (screenloop::ShowScreen(*window)) {
         window->refreshKeys();
         rt::win::WaitFor how;
-        how.guarded = guarded;
         how.before = SequencesToMainWindow(main, window->GetHandle());
         key = window->WaitKey(std::vector<int>{}, std::move(how));
     }
@@ -208,6 +207,8 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
     Debug() << "TEvMainWindow::DisplayMemorisationFicheQualite" << std::endl;
     auto life = LifeToken();
     auto window = std::make_unique<TEvMemoFicheQualite>(this, title, subtitle);
+    // Its F2 sends at once, F5 and F6 delete.
+    window->SetKeysAct();
     auto windowLife = window->LifeToken();
     MontreSablier();
     const int count = InfoFicheQualite::NbMemorisations();
@@ -237,8 +238,6 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
         how.label = "screen " + window->GetClassName();
         how.window = window->GetHandle();
         how.alive = windowLife;
-        // Its F2 sends at once.
-        how.guarded = true;
         how.before = SequencesToMainWindow(*this, window->GetHandle());
         how.done = [&] {
             const int selected = window->GetSelIndex();
@@ -274,7 +273,8 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
                 const std::string question =
                     numbers.size() == 1
                         ? OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(numbers.front()))
-                        : OurPhrase(999218, "Effacer les * fiches qualité mémorisées ?", std::to_string(numbers.size()));
+                        : OurPhrase(999218, "Effacer les * fiches qualité mémorisées ?",
+                                    std::to_string(numbers.size()));
                 const bool oui = AskBeforeActing(question, window.get());
                 if (!*windowLife) return false;
                 if (oui) {
@@ -294,9 +294,9 @@ int TEvMainWindow::DisplayMemorisationFicheQualite(const std::string& title, con
                 // The sheet named by its number and by its line of the list.
                 std::string ligne = window->GetItem(selected);
                 std::replace(ligne.begin(), ligne.end(), '\n', ' ');
-                const bool oui = AskBeforeActing(
-                    OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(selected + 1)), window.get(),
-                    ligne);
+                const bool oui =
+                    AskBeforeActing(OurPhrase(999217, "Effacer la fiche qualité n° * ?", std::to_string(selected + 1)),
+                                    window.get(), ligne);
                 if (!*windowLife) return false;
                 if (oui) {
                     Debug() << "RAZ SELECTIVE" << std::endl;

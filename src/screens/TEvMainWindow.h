@@ -355,9 +355,6 @@ public:
     CDlgTele* m_pIhmTelePvn = nullptr;
 
 private:
-    // The cell shown whose answer writes: no key pressed before it was drawn nor in its first
-    // moments answers it. The guard ends when the cell is answered or replaced.
-    std::optional<rt::win::ScreenGuard> m_oCellGuard;
     // 1 from the moment a tick starts a dispatcher cycle until the cycle returns.
     static int s_bRunInProgress;
     // The last key typed into the ZAVUZEV wait window (27: none).

@@ -258,6 +258,29 @@ protected:
         Display().Idle(20);
         PressNow(key);
     }
+    // The server takes the whole sheet and never confirms it; F1 stops the send: the form is back.
+    void FormBackFromAnUnconfirmedSend(SmtpSink& server) {
+        server.SayNothing(SmtpSink::Silence::AfterTheData);
+        SetMailTrustedCertificates(server.CertificateFile());
+        ServerAt(server.Port());
+        WriteAndSend();
+        Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
+        PressNow(VK_F1);
+        Display().WaitFor("the form back", [] { return FormShown(); });
+    }
+    // Six seconds on, the question whether to send again stands, and the server holds the sheet
+    // once; then the program is left.
+    void ExpectTheQuestionStandingAndTheSheetOnce(SmtpSink& server) {
+        Display().Idle(6000);
+        bool asked = false;
+        Display().Do("what stands", [&] { asked = QuestionShown(); });
+        EXPECT_EQ(LeaveAndQuit(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_TRUE(asked) << "the question stands";
+        EXPECT_EQ(server.Connections(), 1);
+        EXPECT_EQ(server.Mails().size(), 1u) << "the server holds the sheet once";
+        SetMailTrustedCertificates("");
+    }
     // Leaves the sheet's screen from the question or the form (F7), then the program.
     int LeaveAndQuit() {
         Press(VK_F7);
@@ -570,31 +593,30 @@ TEST_F(QualitySheetMailTest, SendingAgainASheetTheServerMayHoldAsksFirst) {
 // question stands and the server holds the sheet once.
 TEST_F(QualitySheetMailTest, F1EnterEnterInOneBurstLeaveTheQuestionStandingAndTheSheetSentOnce) {
     SmtpSink server(inst.Root());
-    server.SayNothing(SmtpSink::Silence::AfterTheData);
-    SetMailTrustedCertificates(server.CertificateFile());
-    ServerAt(server.Port());
-    WriteAndSend();
-    Display().WaitFor("the sheet at the server", [&] { return !server.Mails().empty(); });
-    PressNow(VK_F1);
-    Display().WaitFor("the form back", [] { return FormShown(); });
+    FormBackFromAnUnconfirmedSend(server);
     PressNow(VK_RETURN);
     Display().Idle(20);
     PressNow(VK_RETURN);
-    Display().Idle(6000);
-    bool asked = false;
-    Display().Do("what stands", [&] { asked = QuestionShown(); });
-    EXPECT_EQ(LeaveAndQuit(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_TRUE(asked) << "the question stands";
-    EXPECT_EQ(server.Connections(), 1);
-    EXPECT_EQ(server.Mails().size(), 1u) << "the server holds the sheet once";
-    SetMailTrustedCertificates("");
+    ExpectTheQuestionStandingAndTheSheetOnce(server);
+}
+
+// A loaded machine: the server took the whole sheet and never confirms it; F1 stops the send and
+// the form comes back; Enter Enter typed at the form 20 ms apart reach the program late, in one
+// batch. The first asks whether to send again; the second, typed before that question was drawn,
+// answers nothing: the question stands and the server holds the sheet once.
+TEST_F(QualitySheetMailTest, EnterEnterTakenLateInOneBatchLeaveTheQuestionStandingAndTheSheetSentOnce) {
+    SmtpSink server(inst.Root());
+    FormBackFromAnUnconfirmedSend(server);
+    const auto typed = Display().NoteTime();
+    Display().Idle(100); // the program took nothing meanwhile
+    Display().LateKeys({{VK_RETURN, 0}, {VK_RETURN, 20}}, typed);
+    ExpectTheQuestionStandingAndTheSheetOnce(server);
 }
 
 // The sheet went, and the screen says so. F1 then Enter typed 20 ms apart: F1 brings the form back,
 // filled, and its Enter asks first whether to send again the sheet that went, naming it; the
-// question takes no key of the burst (F3, its yes, 20 ms later). A second later the question stands; F4, read, stays on the
-// form. The server holds the sheet once, and the sheet is still the one sent.
+// question takes no key of the burst (F3, its yes, 20 ms later). A second later the question stands; F4, read, stays on
+// the form. The server holds the sheet once, and the sheet is still the one sent.
 TEST_F(QualitySheetMailTest, F1ThenEnterOnTheSentScreenSendNothingAgain) {
     SmtpSink server(inst.Root());
     SentThenF1And(server, VK_RETURN);
@@ -696,13 +718,11 @@ TEST_P(QualitySheetBurstTest, AKeyTypedWithTheOneBeforeNeitherSendsNorAnswersThe
     SetMailTrustedCertificates("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, QualitySheetBurstTest,
-                         ::testing::Values(BurstCase{Setting::QuestionAfterF1, 20},
-                                           BurstCase{Setting::QuestionAfterF1, 250},
-                                           BurstCase{Setting::FormAfterRefusal, 20},
-                                           BurstCase{Setting::FormAfterRefusal, 250},
-                                           BurstCase{Setting::FormAfterF1AtRcpt, 20},
-                                           BurstCase{Setting::FormAfterF1AtRcpt, 250}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, QualitySheetBurstTest,
+    ::testing::Values(BurstCase{Setting::QuestionAfterF1, 20}, BurstCase{Setting::QuestionAfterF1, 250},
+                      BurstCase{Setting::FormAfterRefusal, 20}, BurstCase{Setting::FormAfterRefusal, 250},
+                      BurstCase{Setting::FormAfterF1AtRcpt, 20}, BurstCase{Setting::FormAfterF1AtRcpt, 250}));
 
 // The sheet goes from the workshop's address of the setup ("ExpediteurMail="), in the envelope
 // and in the header: its name, written in the setup in Windows-1252, its plain words as they stand

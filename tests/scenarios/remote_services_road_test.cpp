@@ -49,18 +49,7 @@ protected:
     }
 
     // From the welcome cell to the remote services' first cell, by the root menu's item.
-    void ToTheRemoteServices() {
-        SeeAndPress(kWelcome, VK_RETURN);
-        Display().WaitFor("a menu", [] { return MenuShown(); });
-        Display().Do("choose the remote services", [] {
-            for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
-                std::string text;
-                Main()->m_pListBox->GetString(text, i);
-                if (text == "Services à distance.") Main()->m_pListBox->SetSelIndex(i);
-            }
-        });
-        Press(VK_RETURN);
-    }
+    void ToTheRemoteServices() { ChooseInRootMenu("Services à distance."); }
 };
 
 // F1 on the screen after the information screen and the over-equipment goes back to the cell

@@ -15,8 +15,8 @@
 #include "forms/print.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
-#include "pvn/EvBatMid.h"
 #include "pvn/CGestionPVN.h"
+#include "pvn/EvBatMid.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
@@ -200,6 +200,23 @@ protected:
         Press(key, where);
     }
 
+    // From the welcome cell, the root menu's item of that text entered.
+    void ChooseInRootMenu(const std::string& item, Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        Display().WaitFor(
+            "a menu", [] { return MenuShown(); }, where);
+        Display().Do(
+            "choose " + item,
+            [item] {
+                for (int i = 0; i < Main()->m_pListBox->GetCount(); ++i) {
+                    std::string text;
+                    Main()->m_pListBox->GetString(text, i);
+                    if (text == item) Main()->m_pListBox->SetSelIndex(i);
+                }
+            },
+            where);
+        Press(VK_RETURN, where);
+    }
     // Waits for a menu, moves down that many items and enters.
     void ChooseInMenu(int downs, Place where = Place::current()) {
         Display().WaitFor(

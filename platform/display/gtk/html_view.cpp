@@ -4,6 +4,7 @@
 #include "runtime/debug.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
+#include "win/key_rule.h"
 
 #include <algorithm>
 #include <memory>
@@ -52,6 +53,7 @@ WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
 }
 
 WebHtmlView::~WebHtmlView() {
+    if (m_bLoading) rt::win::SetPageLoading(m_hHost, false);
     auto& views = m_pLayer->views;
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     g_signal_handlers_disconnect_by_data(m_pView, this);
@@ -84,6 +86,8 @@ void WebHtmlView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
     }
     v->m_bLoading = false;
     v->m_bLoaded = !v->m_bFailed;
+    // Its window is wholly drawn once the page is there.
+    rt::win::SetPageLoading(v->m_hHost, false);
     std::vector<std::string> pending;
     pending.swap(v->m_Pending);
     for (const std::string& s : pending)
@@ -129,6 +133,7 @@ void WebHtmlView::StartLoad(const std::string& uri) {
     m_bLoaded = false;
     m_bFailed = false;
     m_Pending.clear();
+    rt::win::SetPageLoading(m_hHost, true);
     webkit_web_view_load_uri(m_pView, uri.c_str());
 }
 

@@ -153,6 +153,11 @@ public:
     RecordingHtmlView(HWND host, std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> log,
                       std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> loads)
         : m_Host(host), m_Log(std::move(log)), m_Loads(std::move(loads)) {}
+    ~RecordingHtmlView() override {
+        if (m_pPage && m_pPage->state == rt::HtmlLoad::Loading) rt::win::SetPageLoading(m_Host, false);
+    }
+    RecordingHtmlView(const RecordingHtmlView&) = delete;
+    RecordingHtmlView& operator=(const RecordingHtmlView&) = delete;
 
     bool Open(const std::string& winPath) override {
         bool ok = winPath == "about:blank" || rt::FileExists(winPath);
@@ -162,6 +167,8 @@ public:
         m_pPage->host = m_Host;
         m_pPage->path = winPath;
         if (auto loads = m_Loads.lock()) loads->push_back(m_pPage);
+        // Its window is not wholly drawn before its page loads.
+        rt::win::SetPageLoading(m_Host, true);
         return true;
     }
     void Reload() override { Record("reload", ""); }
@@ -253,6 +260,26 @@ void HeadlessDisplay::TypeText(const std::string& text, Place where) {
         keys.push_back({vk, {0, false}});
     }
     AddKeys(std::move(keys), "text \"" + text + "\"", where);
+}
+
+std::shared_ptr<const uint64_t> HeadlessDisplay::NoteTime(Place where) {
+    auto moment = std::make_shared<uint64_t>(0);
+    Do(
+        "note the time", [moment] { *moment = rt::NowMs(); }, where);
+    return moment;
+}
+
+void HeadlessDisplay::LateKeys(std::vector<TypedKey> keys, std::shared_ptr<const uint64_t> from, Place where) {
+    Step s{Step::Keys, "keys typed earlier", {}, {}, {}};
+    s.where = where;
+    s.typedFrom = std::move(from);
+    for (const TypedKey& k : keys) {
+        s.keys.push_back({k.vk, {rt::win::DefaultCharOfKey(k.vk), true}});
+        s.keys.push_back({k.vk, {0, false}});
+        s.typedAfter.push_back(k.afterMs);
+        s.typedAfter.push_back(k.afterMs);
+    }
+    m_Steps.push_back(std::move(s));
 }
 
 void HeadlessDisplay::Do(const std::string& label, std::function<void()> action, Place where) {
@@ -355,8 +382,13 @@ bool HeadlessDisplay::PostKeys(Step& s) {
         target = GetParent(target);
     if (target && !rt::win::IsShownOnScreen(target))
         return Fail(s.label + " for " + rt::win::DescribeWindow(target) + ", which the display does not show");
-    for (auto& [vk, k] : s.keys)
-        rt::win::PostKeyInput(vk, k.first, k.second);
+    for (size_t i = 0; i < s.keys.size(); ++i) {
+        const auto& [vk, k] = s.keys[i];
+        if (s.typedFrom)
+            rt::win::PostKeyInput(vk, k.first, k.second, *s.typedFrom + s.typedAfter[i]);
+        else
+            rt::win::PostKeyInput(vk, k.first, k.second);
+    }
     PopStep();
     return true;
 }
@@ -378,7 +410,7 @@ bool HeadlessDisplay::TakePendingInput() {
         case Step::Keys:
             // A question that drops the keys of its first moments is read before it is answered:
             // the keys wait for the program to wait, when the time to read it passes.
-            if (rt::win::KeysDroppedUntil() > rt::NowMs()) return true;
+            if (!s.typedFrom && rt::win::KeysDroppedUntil() > rt::NowMs()) return true;
             m_uPeeksWithoutWait = 0;
             return PostKeys(s);
         case Step::Action: {
@@ -430,6 +462,7 @@ bool HeadlessDisplay::FinishLoads() {
         }
         page->state = read ? rt::HtmlLoad::Loaded : rt::HtmlLoad::Failed;
         page->text = read ? text : std::string();
+        rt::win::SetPageLoading(page->host, false);
         if (page->host && ::IsWindow(page->host)) ::PostMessageA(page->host, WM_NULL, 0, 0);
         any = true;
     }
@@ -446,7 +479,7 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
         Step& s = m_Steps.front();
         switch (s.kind) {
         case Step::Keys:
-            if (const uint64_t readUntil = rt::win::KeysDroppedUntil(); readUntil > rt::NowMs())
+            if (const uint64_t readUntil = rt::win::KeysDroppedUntil(); !s.typedFrom && readUntil > rt::NowMs())
                 return Advance(std::min(readUntil, deadlineMs));
             return PostKeys(s);
         case Step::Action: {

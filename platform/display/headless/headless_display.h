@@ -13,9 +13,11 @@
 // without waiting in between, a peek runs the script up to the next step that needs time (a
 // condition not yet true, an idle time that the program's own pauses have not yet spent), without
 // moving the clock; after keys or an action, the program goes on for eight such peeks again.
-// Keys of the script meet a guarded question (rt::win::WaitFor::guarded) as a person who reads it
-// first: they are pressed once its guard is over, the clock moved to that moment (an action of the
-// script may post keys at once, PostKeyInput, to press them within the guard).
+// Keys of the script meet a screen whose keys act (rt::win::SetKeysAct) as a person who reads it
+// first: they are pressed once its first moments are over, the clock moved to that moment (an
+// action of the script may post keys at once, PostKeyInput, to press them within that time). Keys
+// typed while the program did not take them (a loaded machine, a process stopped and continued)
+// are scripted with LateKeys: pressed at moments of the past, handed over in one batch.
 #include "runtime/display.h"
 
 #include <cstdint>
@@ -95,6 +97,17 @@ public:
     void KeyUp(UINT vk, Place where = Place::current());
     // Each character typed in turn.
     void TypeText(const std::string& text, Place where = Place::current());
+    // Notes the moment the program next waits (for LateKeys).
+    std::shared_ptr<const uint64_t> NoteTime(Place where = Place::current());
+    // Keys typed while the program did not take them (a loaded machine, a stopped process): each
+    // pressed and released `afterMs` after the moment `from` holds, all handed to the program in
+    // one batch when it next waits, as a display hands over what it kept meanwhile. They carry
+    // their press moments, so the program judges them by when they were typed.
+    struct TypedKey {
+        UINT vk;
+        uint64_t afterMs;
+    };
+    void LateKeys(std::vector<TypedKey> keys, std::shared_ptr<const uint64_t> from, Place where = Place::current());
     // Runs an action when the program next waits.
     void Do(const std::string& label, std::function<void()> action, Place where = Place::current());
     // Lets the timers run until the condition holds; fails when it cannot come true.
@@ -157,6 +170,9 @@ private:
         uint64_t until = 0;
         bool started = false;
         Place where = {};
+        // Keys typed earlier (LateKeys): the moment from which each key's press is counted.
+        std::shared_ptr<const uint64_t> typedFrom = {};
+        std::vector<uint64_t> typedAfter = {};
     };
 
     bool Fail(const std::string& reason);

@@ -4,9 +4,9 @@
 #include "win/modal_wait.h"
 #include "win/winsys.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,8 +58,8 @@ TEST_F(ModalWaitTest, EndsForEachReasonAndSaysWhich) {
         uint64_t elapsedMs;
     };
     const Case cases[] = {
-        {"done", rt::win::WaitEnd::Done, 0},   {"tick", rt::win::WaitEnd::Done, 300},
-        {"quit", rt::win::WaitEnd::Quit, 0},   {"destroyed", rt::win::WaitEnd::Gone, 0},
+        {"done", rt::win::WaitEnd::Done, 0},    {"tick", rt::win::WaitEnd::Done, 300},
+        {"quit", rt::win::WaitEnd::Quit, 0},    {"destroyed", rt::win::WaitEnd::Gone, 0},
         {"deleted", rt::win::WaitEnd::Gone, 0}, {"deadline", rt::win::WaitEnd::Deadline, 500},
     };
     for (const Case& c : cases) {
@@ -137,7 +137,8 @@ namespace {
 TEST_F(ModalWaitTest, RunningTheWaitingMessagesLeavesTheQuitToTheWaits) {
     HWND w = MakeWindow();
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg); // the first paint
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg); // the first paint
     EXPECT_FALSE(rt::win::RunWaitingMessages());
     PostMessageA(w, WM_USER, 0, 0);
     PostMessageA(w, WM_USER, 0, 0);
@@ -177,9 +178,11 @@ protected:
         g_offered.clear();
         g_releasesSeen.clear();
     }
+    // A screen shown and drawn: what the technician types at.
     static HWND MakeScreen() {
         HWND h = MakeWindow(&ScreenProc);
         SetFocus(h);
+        UpdateWindow(h);
         return h;
     }
     // The technician's wait on a screen until it took a key, or the deadline.
@@ -292,16 +295,18 @@ TEST_F(BusyKeysTest, APumpTakesTheKeysOutsideBusyWorkOrWhenItSaysSo) {
     EXPECT_EQ(g_offered, std::vector<WPARAM>{VK_F6});
 }
 
-// A guarded wait (a question that sends or deletes): the key typed before it began and those
-// pressed within kKeyGuardMs after go nowhere, with their releases; the first pressed later is its.
-// An unguarded wait takes the key typed before it.
-TEST_F(BusyKeysTest, AGuardedWaitTakesNoKeyOfItsFirstMoments) {
-    for (const bool guarded : {true, false}) {
-        SCOPED_TRACE(guarded);
+// A wait on a screen whose keys act (a question that sends or deletes): the key typed before it
+// began and those pressed within kKeyGuardMs after go nowhere, with their releases; the first
+// pressed later is its. A screen whose keys only lead on takes the key typed before its wait, once
+// it was drawn.
+TEST_F(BusyKeysTest, AScreenWhoseKeysActTakesNoKeyOfItsFirstMoments) {
+    for (const bool act : {true, false}) {
+        SCOPED_TRACE(act);
         g_keysSeen.clear();
         g_releasesSeen.clear();
         HWND screen = MakeScreen();
-        rt::win::PostKeyInput(VK_F3, 0, true); // typed before the question
+        rt::win::SetKeysAct(screen, act);
+        rt::win::PostKeyInput(VK_F3, 0, true); // typed before the question's wait
         rt::win::PostKeyInput(VK_F3, 0, false);
         std::vector<uint64_t> pressedAt;
         for (const uint64_t at : {20u, 250u, rt::win::kKeyGuardMs - 1u, rt::win::kKeyGuardMs + 10u})
@@ -314,13 +319,12 @@ TEST_F(BusyKeysTest, AGuardedWaitTakesNoKeyOfItsFirstMoments) {
         rt::win::WaitFor question;
         question.label = "the question";
         question.window = screen;
-        question.guarded = guarded;
         question.done = [] { return !g_keysSeen.empty(); };
         EXPECT_EQ(rt::win::ModalWait(question), rt::win::WaitEnd::Done);
-        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{screen, guarded ? VK_RETURN : VK_F3}}));
-        EXPECT_EQ(rt::win::KeysDroppedUntil(), 0u) << "the guard ends with its wait";
+        EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{screen, act ? VK_RETURN : VK_F3}}));
         inst.Display().ClearScript();
         DestroyWindow(screen);
+        EXPECT_EQ(rt::win::KeysDroppedUntil(), 0u) << "the mark ends with its window";
     }
 }
 
@@ -328,23 +332,25 @@ TEST_F(BusyKeysTest, AGuardedWaitTakesNoKeyOfItsFirstMoments) {
 
 namespace {
 
-// A screen held by a guard, and keys pressed at given moments (on the platform clock, from the
-// moment the guard began), taken once they are all pressed: the first key the screen takes.
+// A window, and keys pressed at given moments (on the platform clock, from the moment the window
+// was made), taken once they are all pressed: the first key the window takes.
 struct GuardCase {
     const char* name;
-    uint64_t drawnAt;                          // when the screen is drawn (shown) after the guard began
+    uint64_t drawnAt;                            // when the window is drawn (shown) after it was made
     std::vector<std::pair<uint64_t, UINT>> keys; // pressed at, key (released 1 ms later unless held)
-    bool held;                                 // the keys are one key held down: presses without releases
-    UINT taken;                                // the key the screen takes (0: none)
+    bool held;                                   // the keys are one key held down: presses without releases
+    UINT taken;                                  // the key the window takes (0: none)
+    bool act = true;                             // its keys act (SetKeysAct)
 };
 
 class ScreenGuardTest : public BusyKeysTest {};
 
 } // namespace
 
-// A guarded screen takes no key pressed before it was drawn nor within kKeyGuardMs after, counted
-// from its drawing however late it comes after the guard began, whenever the key is taken; nor a
-// repeat of a key held down; the first key pressed once the guard is over is its.
+// A window whose keys act takes no key pressed before it was drawn nor within kKeyGuardMs after,
+// counted from its drawing however late it comes after it was made, whenever the key is taken; a
+// key held down from before the drawing repeats into nothing; one held down from within its first
+// moments repeats once they are over. Any window takes no key pressed before it was drawn.
 TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
     const UINT guard = rt::win::kKeyGuardMs;
     const GuardCase cases[] = {
@@ -352,11 +358,17 @@ TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
         {"20 ms after", 0, {{20, VK_F3}, {guard + 20, VK_F4}}, false, VK_F4},
         {"250 ms after", 0, {{250, VK_F3}, {guard, VK_F4}}, false, VK_F4},
         {"just before its end", 0, {{guard - 1, VK_F3}, {guard, VK_F4}}, false, VK_F4},
-        // Drawn 800 ms after the guard began: a key half a second after the beginning is still early.
+        // Drawn 800 ms after it was made: a key half a second after that is still early.
         {"drawn late", 800, {{guard + 100, VK_F3}, {800 + 250, VK_F5}, {800 + guard, VK_F4}}, false, VK_F4},
         {"before the drawing", 800, {{100, VK_F3}, {800 + guard, VK_F4}}, false, VK_F4},
-        // Held from before the drawing: its repeats after the guard answer nothing either.
-        {"held", 0, {{0, VK_F3}, {guard + 30, VK_F3}, {guard + 60, VK_F3}, {guard + 90, VK_F3}}, true, 0},
+        // Held from before the drawing: its repeats after the first moments answer nothing either.
+        {"held from before", 800, {{700, VK_F3}, {800 + guard + 30, VK_F3}, {800 + guard + 60, VK_F3}}, true, 0},
+        // Held from within the first moments: it repeats once they are over.
+        {"held within", 0, {{100, VK_DOWN}, {guard - 30, VK_DOWN}, {guard + 30, VK_DOWN}}, true, VK_DOWN},
+        // A window whose keys only lead on: from its drawing on.
+        {"leads on, before the drawing", 800, {{100, VK_F3}, {800, VK_F4}}, false, VK_F4, false},
+        {"leads on, 20 ms after", 0, {{20, VK_F3}, {guard, VK_F4}}, false, VK_F3, false},
+        {"leads on, held from before", 800, {{700, VK_DOWN}, {1000, VK_DOWN}, {1030, VK_DOWN}}, true, 0, false},
     };
     for (const GuardCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,7 +377,7 @@ TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
         HWND screen = MakeScreen();
         ShowWindow(screen, SW_HIDE);
         const uint64_t start = rt::NowMs();
-        rt::win::ScreenGuard held(screen);
+        rt::win::SetKeysAct(screen, c.act);
         // The screen is drawn when the test says: until then it is hidden.
         inst.Display().Do("the drawing", [&] {
             rt::AdvanceClock(start + c.drawnAt - rt::NowMs());
@@ -393,25 +405,31 @@ TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
     }
 }
 
-// The guard ends with its screen: the next screen takes the keys pressed after it went, even within
-// what would have been the guard, but not a key pressed on the guarded screen and taken late.
-TEST_F(ScreenGuardTest, TheGuardEndsWithItsScreen) {
-    for (const bool byItsEnd : {true, false}) {
-        SCOPED_TRACE(byItsEnd ? "the guard's end (a cell replaced)" : "the window destroyed (a box)");
+// A screen replaced (the same window shows a new one, or another window takes the keys): a key
+// typed at the screen before and taken late answers nothing on the next one; the next takes the
+// keys pressed once it was drawn, even within what would have been the first moments of the one
+// before.
+TEST_F(ScreenGuardTest, AKeyTypedAtAScreenAnswersNoNextOne) {
+    for (const bool sameWindow : {true, false}) {
+        SCOPED_TRACE(sameWindow ? "a new screen of the window (a cell replaced)" : "the window destroyed (a box)");
         rt::win::ResetWindowSystem();
         g_keysSeen.clear();
         HWND question = MakeScreen();
+        rt::win::SetKeysAct(question);
         UpdateWindow(question);
         const uint64_t start = rt::NowMs();
-        auto guard = std::make_unique<rt::win::ScreenGuard>(question);
         HWND next = nullptr;
         inst.Display().Do("the question replaced", [&] {
             rt::AdvanceClock(100);
             rt::win::PostKeyInput(VK_F3, 0, true, start + 20); // typed at the question, taken late
             rt::win::PostKeyInput(VK_F3, 0, false, start + 21);
-            if (byItsEnd) guard.reset();
-            else DestroyWindow(question);
-            next = MakeScreen();
+            if (sameWindow) {
+                rt::win::SetKeysAct(question, false);
+                next = question;
+            } else {
+                DestroyWindow(question);
+                next = MakeScreen();
+            }
             UpdateWindow(next);
             rt::AdvanceClock(50);
             rt::win::PostKeyInput(VK_RETURN, '\r', true); // typed at the next screen
@@ -425,9 +443,8 @@ TEST_F(ScreenGuardTest, TheGuardEndsWithItsScreen) {
         EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{next, VK_RETURN}}));
         EXPECT_EQ(rt::win::KeysDroppedUntil(), 0u);
         inst.Display().ClearScript();
-        guard.reset();
         if (::IsWindow(question)) DestroyWindow(question);
-        DestroyWindow(next);
+        if (::IsWindow(next)) DestroyWindow(next);
     }
 }
 
@@ -447,5 +464,105 @@ TEST(EventClockTest, TurnsTheServersStampsIntoThePlatformClock) {
         EXPECT_EQ(other.PlatformTime(server(10000000000ULL - 400), 10000000000ULL), 10000000000ULL);
         EXPECT_EQ(other.PlatformTime(server(10000001000ULL), 10000001005ULL), 10000001005ULL);
         EXPECT_EQ(other.PlatformTime(server(10000002000ULL - 300), 10000002000ULL), 10000002000ULL - 300 + 5);
+    }
+}
+
+namespace {
+
+// What happens to a screen meanwhile, and keys pressed at moments (from the moment the screen was
+// drawn) and taken late, in one batch: the keys the screen takes.
+struct CoverCase {
+    const char* name;
+    std::function<void(HWND screen)> before; // at +100 ms
+    std::function<void(HWND screen)> after;  // at +300 ms
+    std::vector<std::pair<uint64_t, UINT>> keys;
+    std::vector<WPARAM> taken;
+};
+
+class KeyRuleTest : public BusyKeysTest {};
+
+HWND g_box = nullptr;
+HWND g_child = nullptr;
+
+} // namespace
+
+// A key reaches a window only when pressed once it was last wholly drawn and uncovered: a box over
+// it, a page of it loading, a window inside it not yet painted, a new screen of it keep the keys
+// pressed before from it, and the moment counts again from when the box goes, the page loads, the
+// window inside or the new screen is painted; a pump hands keys under the same rule as a wait.
+TEST_F(KeyRuleTest, AKeyReachesAWindowOnlyWhollyDrawnAndUncoveredWhenPressed) {
+    const auto box = [](HWND screen) {
+        rt::win::WindowShape shape;
+        shape.className = "Box";
+        shape.style = WS_POPUP;
+        shape.x = 20;
+        shape.width = 100;
+        shape.height = 50;
+        shape.parent = screen;
+        shape.proc = &ScreenProc;
+        g_box = rt::win::CreateWindowRecord(shape);
+        ShowWindow(g_box, SW_SHOW); // it takes the keys
+        UpdateWindow(g_box);
+    };
+    const auto boxGone = [](HWND screen) {
+        DestroyWindow(g_box);
+        SetFocus(screen);
+        UpdateWindow(screen);
+    };
+    const auto child = [](HWND screen) {
+        rt::win::WindowShape shape;
+        shape.className = "Inside";
+        shape.style = WS_CHILD;
+        shape.width = 50;
+        shape.height = 20;
+        shape.parent = screen;
+        shape.proc = &ScreenProc;
+        g_child = rt::win::CreateWindowRecord(shape);
+        ShowWindow(g_child, SW_SHOW);
+    };
+    const std::vector<std::pair<uint64_t, UINT>> keys = {{50, 'A'}, {200, 'B'}, {350, 'C'}};
+    const CoverCase cases[] = {
+        {"nothing", nullptr, nullptr, keys, {'A', 'B', 'C'}},
+        {"a box over it, gone", box, boxGone, keys, {'C'}},
+        {"its page loading, loaded",
+         [](HWND s) { rt::win::SetPageLoading(s, true); },
+         [](HWND s) { rt::win::SetPageLoading(s, false); },
+         keys,
+         {'C'}},
+        {"a window inside it shown, painted", child, [](HWND) { UpdateWindow(g_child); }, keys, {'C'}},
+        {"a new screen, drawn", [](HWND s) { rt::win::NewScreen(s); }, [](HWND s) { UpdateWindow(s); }, keys, {'C'}},
+    };
+    for (const bool pump : {false, true}) {
+        for (const CoverCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pump ? ", by a pump" : ", by a wait"));
+            rt::win::ResetWindowSystem();
+            g_keysSeen.clear();
+            HWND screen = MakeScreen();
+            const uint64_t start = rt::NowMs();
+            // What the screen meets, and the keys, each at its moment; all are taken at +500 ms.
+            rt::AdvanceClock(100);
+            if (c.before) c.before(screen);
+            rt::AdvanceClock(200);
+            if (c.after) c.after(screen);
+            rt::AdvanceClock(200);
+            for (const auto& [at, vk] : c.keys) {
+                rt::win::PostKeyInput(vk, 0, true, start + at);
+                rt::win::PostKeyInput(vk, 0, false, start + at + 1);
+            }
+            if (pump) {
+                while (rt::win::RunWaitingMessages()) {
+                }
+            } else {
+                rt::win::WaitFor user;
+                user.label = "the technician";
+                user.deadlineMs = 100;
+                rt::win::ModalWait(user);
+            }
+            std::vector<WPARAM> taken;
+            for (const auto& [hwnd, vk] : g_keysSeen)
+                taken.push_back(vk);
+            EXPECT_EQ(taken, c.taken);
+            DestroyWindow(screen);
+        }
     }
 }

@@ -53,7 +53,8 @@ protected:
     }
     static int Count(HWND hwnd, UINT msg) {
         int n = 0;
-        for (auto& s : g_seen) n += s.hwnd == hwnd && s.msg == msg;
+        for (auto& s : g_seen)
+            n += s.hwnd == hwnd && s.msg == msg;
         return n;
     }
 };
@@ -61,7 +62,8 @@ protected:
 TEST_F(QueueTest, HandsOutPostedThenInputThenPaintThenTimers) {
     HWND w = MakeWindow("order");
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg); // the first paint
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg); // the first paint
     SetTimer(w, 7, 50, nullptr);
     rt::AdvanceClock(50);
     InvalidateRect(w, nullptr, TRUE);
@@ -86,7 +88,8 @@ TEST_F(QueueTest, NestedLoopsAllEndAfterOneQuit) {
         if (depth < 2) {
             PostMessageA(w, WM_USER, depth + 1, 0);
             MSG inner;
-            while (GetMessageA(&inner, nullptr, 0, 0)) DispatchMessageA(&inner);
+            while (GetMessageA(&inner, nullptr, 0, 0))
+                DispatchMessageA(&inner);
             ++innerEnded;
         } else {
             PostQuitMessage(3);
@@ -94,7 +97,8 @@ TEST_F(QueueTest, NestedLoopsAllEndAfterOneQuit) {
     };
     PostMessageA(w, WM_USER, 0, 0);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0))
+        DispatchMessageA(&msg);
     EXPECT_EQ(innerEnded, 2);
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 3u);
@@ -120,7 +124,8 @@ TEST_F(QueueTest, SendFromATimerHandlerReachesItsWindowAtOnce) {
     };
     SetTimer(clock, 1, 100, nullptr);
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0)) DispatchMessageA(&msg);
+    while (GetMessageA(&msg, nullptr, 0, 0))
+        DispatchMessageA(&msg);
     EXPECT_EQ(seenByTargetBeforeReturn, 1);
     EXPECT_EQ(answer, 0);
 }
@@ -175,6 +180,7 @@ TEST_F(QueueTest, TimersOfADestroyedWindowStop) {
 
 TEST_F(QueueTest, TranslateMessageMakesTheCharacterOfAKey) {
     HWND w = MakeWindow("keys");
+    UpdateWindow(w);
     rt::win::PostKeyInput('A', 'a', true);
     rt::win::PostKeyInput(VK_F1, 0, true);
     MSG msg;
@@ -238,7 +244,8 @@ TEST_F(QueueTest, APeekOfAnEmptyQueueTakesInTheDisplaysPendingInput) {
         ~Restore() { rt::SetDisplayBackend(&display); }
     } restore{inst.Display()};
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg); // the first paint
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg); // the first paint
     display.asked = 0;
     PostMessageA(w, WM_USER, 0, 0);
     display.key = VK_F1;

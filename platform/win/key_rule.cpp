@@ -1,0 +1,203 @@
+// The key rule (key_rule.h): each window's moment of being wholly drawn and uncovered, and the
+// fate of a key taken from the queue.
+#include "win/key_rule.h"
+
+#include "runtime/clock.h"
+#include "win/modal_wait.h"
+#include "win/state.h"
+#include "win/winsys.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+
+namespace rt::win {
+
+namespace {
+
+using detail::FindRec;
+using detail::IsChildStyle;
+using detail::IsVisibleRec;
+using detail::S;
+using detail::TopLevelOf;
+using detail::WindowRecord;
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// A box over the top-level window: a top-level window above it, over part of it, that has the
+// keys (the active window, or the one holding the focus). A box that only tells something while
+// the screen under it keeps the keys (a wait's box shown without activation) covers nothing.
+bool Covered(const WindowRecord& top) {
+    for (const auto& [id, other] : S().windows) {
+        if (other.get() == &top || detail::IsChildStyle(*other) || !detail::IsVisibleRec(*other) ||
+            (other->style & WS_MINIMIZE) || other->z <= top.z)
+            continue;
+        const bool hasTheKeys = S().active == other->hwnd || (S().focus && detail::IsWithin(S().focus, other->hwnd));
+        if (hasTheKeys && Overlap(other->rect, top.rect)) return true;
+    }
+    return false;
+}
+
+// The windows a key for `target` reaches: the target and the windows it lies inside, up to its
+// top-level window (the owner of a box is not reached by the box's keys).
+template <typename F> void ForEachReached(HWND target, F&& f) {
+    for (auto r = FindRec(target); r; r = detail::IsChildStyle(*r) ? FindRec(r->parent) : nullptr)
+        if (!f(*r)) return;
+}
+
+// The keys the rule lets by, each with its reason. A new exception takes its row here, and only
+// here.
+struct RuleException {
+    const char* name;
+    const char* reason;
+    detail::KeyUse use;       // the keys it concerns
+    detail::KeyFate forgiven; // what of the rule it lifts
+};
+constexpr RuleException kKeysPastTheRule[] = {
+    {"way out of the program's work",
+     "a key typed while the program works (a read of the vehicle) is only offered to the screen as its "
+     "way out, which stops that work and never writes, sends or deletes: the first moments of a screen "
+     "whose keys act do not hold it back (a key pressed before the screen was drawn still goes nowhere)",
+     detail::KeyUse::WhileBusy, detail::KeyFate::FirstMoments},
+};
+
+} // namespace
+
+void SetKeysAct(HWND window, bool act) {
+    auto r = FindRec(window);
+    if (!r || r->keysAct == act) return;
+    r->keysAct = act;
+    if (detail::IsVisibleRec(*r)) NewScreen(window);
+}
+
+bool KeysAct(HWND window) {
+    auto r = FindRec(window);
+    return r && r->keysAct;
+}
+
+void NewScreen(HWND window) {
+    auto r = FindRec(window);
+    if (!r) return;
+    r->drawn = false;
+    ::InvalidateRect(window, nullptr, TRUE);
+    detail::NoteScreenChanged();
+}
+
+void SetPageLoading(HWND window, bool loading) {
+    auto r = FindRec(window);
+    if (!r || r->pageLoading == loading) return;
+    r->pageLoading = loading;
+    detail::NoteScreenChanged();
+}
+
+bool WhollyDrawn(HWND window, uint64_t* since) {
+    detail::NoteScreenChanged();
+    auto r = FindRec(window);
+    if (!r || !r->ready) return false;
+    if (since) *since = r->readyAt;
+    return true;
+}
+
+bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince) {
+    detail::Input in;
+    in.at = pressedAt;
+    in.heldSince = heldSince;
+    return detail::FateOfKeyFor(window, in, detail::KeyUse::Answer) == detail::KeyFate::Reaches;
+}
+
+namespace {
+std::function<void(HWND)>& KeyWaitObserver() {
+    static std::function<void(HWND)> observer;
+    return observer;
+}
+} // namespace
+
+void SetKeyWaitObserver(std::function<void(HWND window)> observer) { KeyWaitObserver() = std::move(observer); }
+
+void ObserveKeyWait(HWND window) {
+    if (KeyWaitObserver() && WhollyDrawn(window)) KeyWaitObserver()(window);
+}
+
+uint64_t KeysDroppedUntil() {
+    detail::NoteScreenChanged();
+    const uint64_t now = rt::NowMs();
+    uint64_t until = 0;
+    ForEachReached(KeyTarget(), [&](const WindowRecord& r) {
+        if (r.keysAct) until = std::max(until, (r.ready ? r.readyAt : now) + kKeyGuardMs);
+        return true;
+    });
+    return until;
+}
+
+namespace detail {
+
+void NoteScreenChanged() {
+    const uint64_t now = rt::NowMs();
+    auto& windows = S().windows;
+    // A window hidden is drawn again only once painted after it shows; a window shown and valid
+    // has been painted (or has nothing to paint).
+    for (auto& [id, r] : windows) {
+        if (!IsVisibleRec(*r))
+            r->drawn = false;
+        else if (!r->invalid)
+            r->drawn = true;
+    }
+    // Wholly drawn: shown, painted, no page loading, and so every window inside it. Children
+    // before their parents: a window's answer waits for those of the windows inside it.
+    std::map<uintptr_t, bool> whole;
+    const auto wholly = [&](auto& self, const WindowRecord& r) -> bool {
+        const auto key = reinterpret_cast<uintptr_t>(r.hwnd);
+        if (auto it = whole.find(key); it != whole.end()) return it->second;
+        bool ok = IsVisibleRec(r) && r.drawn && !r.pageLoading;
+        whole[key] = ok; // a parent loop, were there one, ends here
+        if (ok)
+            for (const auto& [cid, c] : windows)
+                if (c->parent == r.hwnd && IsChildStyle(*c) && (c->style & WS_VISIBLE) && !self(self, *c)) {
+                    ok = false;
+                    break;
+                }
+        whole[key] = ok;
+        return ok;
+    };
+    std::map<uintptr_t, bool> covered;
+    for (auto& [id, r] : windows) {
+        bool ready = wholly(wholly, *r);
+        if (ready) {
+            const HWND top = TopLevelOf(r->hwnd);
+            const auto key = reinterpret_cast<uintptr_t>(top);
+            auto it = covered.find(key);
+            if (it == covered.end()) {
+                auto topRec = FindRec(top);
+                it = covered.emplace(key, !topRec || Covered(*topRec)).first;
+            }
+            ready = !it->second;
+        }
+        if (ready && !r->ready) r->readyAt = now;
+        r->ready = ready;
+    }
+}
+
+KeyFate FateOfKeyFor(HWND target, const Input& in, KeyUse use) {
+    NoteScreenChanged();
+    KeyFate fate = KeyFate::Reaches;
+    ForEachReached(target, [&](const WindowRecord& r) {
+        if (!r.ready || in.heldSince < r.readyAt) {
+            fate = r.ready ? KeyFate::BeforeDrawn : KeyFate::NotDrawn;
+            return false;
+        }
+        if (r.keysAct && in.at < r.readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
+        return true;
+    });
+    for (const RuleException& e : kKeysPastTheRule)
+        if (e.use == use && e.forgiven == fate) return KeyFate::Reaches;
+    return fate;
+}
+
+KeyFate FateOfKey(const Input& in, KeyUse use) { return FateOfKeyFor(KeyTarget(), in, use); }
+
+} // namespace detail
+
+} // namespace rt::win

@@ -1,0 +1,56 @@
+#pragma once
+// A key answers only the screen that was drawn when it was pressed, whatever the load of the
+// machine. The queue holds the rule for every window, and no caller chooses it:
+// - each key carries the moment it was pressed (the display's stamp of the event);
+// - each window the moment it was last wholly drawn and uncovered: shown, painted with every
+//   window inside it, no page of it still loading, and no top-level window over it;
+// - a key pressed before that moment never reaches the window or a window inside it, nor does its
+//   release, nor the repeats of a key held down since before it;
+// - a window whose keys write, send, delete or change what is stored (SetKeysAct) takes no key in
+//   its first kKeyGuardMs either, counted from that moment (so again each time a box over it goes);
+//   a key held down from within that time repeats once it is over, as a held key does.
+// Every loop that hands keys on (a wait, a pump) takes them from the queue, and so meets the rule.
+#include "win/winuser.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace rt::win {
+
+// The first moments of a window whose keys act, in which keys typed in one burst or a key
+// bouncing answer nothing that nobody could read.
+constexpr UINT kKeyGuardMs = 500;
+
+// Marks the window as one whose keys write (into the vehicle), send, delete or change what is
+// stored. Marked before it is first shown, the window is guarded from its creation: no key can
+// reach a window not yet drawn. Marked (or unmarked) once shown, its screen counts as new
+// (NewScreen). The mark lasts as long as the window.
+void SetKeysAct(HWND window, bool act = true);
+bool KeysAct(HWND window);
+
+// The window shows a new screen in place of the one it showed (the main window's next cell): it
+// counts as drawn again only once painted, and the keys pressed before answer nothing on it.
+void NewScreen(HWND window);
+
+// A page the window shows (an HTML view inside it) is loading, or has loaded or failed: while it
+// loads, the window is not wholly drawn.
+void SetPageLoading(HWND window, bool loading);
+
+// True when the window is wholly drawn and uncovered now; `since` receives the moment it became so.
+bool WhollyDrawn(HWND window, uint64_t* since = nullptr);
+
+// Whether a key pressed at `pressedAt` (held down since `heldSince`, its first press) would reach
+// the window now, were the window to have the keys: what the queue answers for it.
+bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince);
+
+// Called with the window of each wait for the technician's keys once that window is wholly drawn
+// (tests: what every waiting screen does with the keys). None by default.
+void SetKeyWaitObserver(std::function<void(HWND window)> observer);
+void ObserveKeyWait(HWND window);
+
+// The moment before which a key pressed now for the window that has the keys would fall in the
+// first moments of a window whose keys act (0: none holds it). A window marked and not yet drawn
+// counts kKeyGuardMs from now.
+uint64_t KeysDroppedUntil();
+
+} // namespace rt::win

@@ -1,0 +1,183 @@
+// Keys typed while the machine was loaded (or the program stopped) reach the program late, in one
+// batch, with their press moments: each answers only the screen that was drawn when it was
+// pressed, not a screen drawn since (the screen behind a box that went).
+#include "demo_program.h"
+
+#include "faults/CLectureDefautsHtmlForm.h"
+#include "forms/dialogs.h"
+#include "measure/TEvMemoMPM.h"
+#include "measure/TFenetreParam.h"
+#include "support/screen.h"
+#include "win/key_rule.h"
+#include "win/winsys.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kEnd = "Fin des services à distance.";
+
+// The failure of the Internet link's browser is told by a system box, which the headless display
+// answers itself; the GTK display shows it as a box of the program (ShowSystemBox) over the
+// screen, shown here the same way, from a dispatch as the program tells it.
+void ShowTheFailureBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ShowSystemBox(nullptr, "ShellExecute erreur: 31", "Erreur", MB_OK);
+}
+
+class LateKeysTest : public demo_program::DemoProgramTest {
+protected:
+    static bool BoxShown() { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; }
+};
+
+// The remote services' road (Enter, the root menu's item, Enter, Enter, Enter) ends on their end
+// cell with the Internet link's box over it (the demo has no browser). Enter Enter typed 20 ms
+// apart and taken late: the first closes the box, the second, typed while the box stood, answers
+// nothing: the end cell stands and no remote download starts.
+TEST_F(LateKeysTest, EnterEnterOnTheBoxOverTheRemoteServicesEndStartNoDownload) {
+    ChooseInRootMenu("Services à distance.");
+    SeeAndPress("Services à distance du constructeur.", VK_RETURN);
+    SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
+    Display().WaitFor("the browser's failure",
+                      [this] { return UsualShown(kEnd) && !Display().MessageBoxes().empty(); });
+    Display().Do("the failure's box", [] { SetTimer(nullptr, 0, 0, &ShowTheFailureBox); });
+    Display().WaitFor("the box over the end", [] { return UsualShown(kEnd) && BoxShown(); });
+    std::string box;
+    Display().Do("read the box", [&] {
+        for (const std::string& l : screen::TopWindowAs<TT2KBoxWindow>()->Lines())
+            box += l + "|";
+    });
+    const auto typed = Display().NoteTime();
+    Display().Idle(100); // the program took nothing meanwhile
+    Display().LateKeys({{VK_RETURN, 0}, {VK_RETURN, 20}}, typed);
+    Display().Idle(2000);
+    bool endStands = false;
+    bool boxStands = true;
+    Display().Do("what stands", [&] {
+        endStands = UsualShown(kEnd);
+        boxStands = BoxShown();
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_FALSE(box.empty());
+    EXPECT_FALSE(boxStands) << "the first Enter closed the box: " << box;
+    EXPECT_TRUE(endStands) << "the second answered nothing";
+}
+
+class EveryWaitTest;
+
+// A road of the demo, and the windows it must wait on for the technician's keys.
+struct Road {
+    const char* name;
+    void (EveryWaitTest::*walk)();
+    std::vector<const char*> windows;
+};
+
+class EveryWaitTest : public LateKeysTest, public ::testing::WithParamInterface<Road> {
+public:
+    // The customer's form, the trace's language, the quality sheets' introduction and list.
+    void Sheets() { TraceInEnglish(); }
+    // The recordings, and their deletion's question.
+    void Recordings() {
+        ToComplementaryItem(3);
+        SeeAndPress("Mesures de paramètres.", VK_RETURN);
+        ReadMenu();
+        Press(VK_RETURN);
+        SeeAndPress("Enregistrements graphiques des paramètres.", VK_RETURN);
+        PressWhenOnTop<TEvMemoMPM>(VK_F6);
+        AnswerBox(VK_F4);
+        PressWhenOnTop<TEvMemoMPM>(VK_F1);
+        SeeAndPress("Fin des enregistrements graphiques", VK_RETURN);
+        ReadMenu();
+    }
+    // The live parameters, the fault report, the question before leaving.
+    void Faults() {
+        WalkToTheInjectionTree();
+        PressWhenOnTop<TFenetreParam>(VK_F1);
+        PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F7);
+        AnswerBox(VK_F4);
+    }
+};
+
+// Every window the program waits on for the technician's keys on a road, found as each wait
+// begins (rt::win::SetKeyWaitObserver): each takes no key pressed before it was drawn, nor one
+// pressed 20 or 250 ms after when its keys act, nor one pressed while a box stood over it, nor
+// the repeats of a key held down since before it was drawn, and takes a key pressed once its first
+// moments are over, or held down from within them.
+TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
+    const Road& road = GetParam();
+    std::map<std::string, std::vector<std::string>> faults; // the window's class: what it did wrong
+    std::set<std::string> seen;
+    rt::win::SetKeyWaitObserver([&](HWND window) {
+        const std::string name = rt::win::GetClassName(window);
+        if (!seen.insert(name).second) return;
+        std::vector<std::string>& wrong = faults[name];
+        uint64_t since = 0;
+        if (!rt::win::WhollyDrawn(window, &since)) wrong.push_back("waited on, not drawn");
+        const bool acts = rt::win::KeysAct(window);
+        const uint64_t late = since + rt::win::kKeyGuardMs + 100;
+        struct Probe {
+            const char* what;
+            uint64_t at, heldSince;
+            bool reaches;
+        };
+        const Probe probes[] = {
+            {"pressed before its drawing", since - 1, since - 1, false},
+            {"pressed 20 ms after", since + 20, since + 20, !acts},
+            {"pressed 250 ms after", since + 250, since + 250, !acts},
+            {"pressed once its first moments are over", late, late, true},
+            {"held down from before its drawing", late, since - 1, false},
+            {"held down from 100 ms after", late, since + 100, true},
+        };
+        for (const Probe& p : probes)
+            if (rt::win::KeyWouldReach(window, p.at, p.heldSince) != p.reaches) wrong.push_back(p.what);
+        // A box over it, gone: a key pressed while it stood goes nowhere.
+        rt::win::WindowShape shape;
+        shape.className = "probe box";
+        shape.style = WS_POPUP;
+        RECT r{};
+        ::GetWindowRect(window, &r);
+        shape.x = r.left;
+        shape.y = r.top;
+        shape.width = 50;
+        shape.height = 50;
+        shape.parent = window;
+        HWND box = rt::win::CreateWindowRecord(shape);
+        const HWND focus = ::GetFocus();
+        ::ShowWindow(box, SW_SHOW); // it takes the keys
+        ::UpdateWindow(box);
+        const uint64_t boxAt = rt::NowMs();
+        rt::AdvanceClock(10);
+        if (rt::win::KeyWouldReach(window, boxAt + 5, boxAt + 5)) wrong.push_back("pressed while a box stood over it");
+        ::DestroyWindow(box);
+        ::SetFocus(focus);
+        if (rt::win::KeyWouldReach(window, boxAt + 5, boxAt + 5))
+            wrong.push_back("pressed while a box stood over it, taken once it went");
+        if (wrong.empty()) faults.erase(name);
+    });
+    (this->*road.walk)();
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    rt::win::SetKeyWaitObserver(nullptr);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    for (const auto& [name, wrong] : faults)
+        ADD_FAILURE() << name << ": " << ::testing::PrintToString(wrong);
+    for (const char* name : road.windows)
+        EXPECT_EQ(seen.count(name), 1u) << name << " not met; met: " << ::testing::PrintToString(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyRoads, EveryWaitTest,
+    ::testing::Values(Road{"Sheets",
+                           &EveryWaitTest::Sheets,
+                           {"TEvSaisieIdClient", "TEvTraceLangue", "TStandardTextWindow", "TEvMemoFicheQualite"}},
+                      Road{"Recordings", &EveryWaitTest::Recordings, {"TEvMemoMPM", "TT2KBoxWindow"}},
+                      Road{"Faults", &EveryWaitTest::Faults, {"TT2KBoxWindow"}}),
+    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+
+} // namespace
