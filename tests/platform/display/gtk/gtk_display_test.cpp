@@ -209,6 +209,10 @@ TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
     auto* child = new ClickedChild(&window);
     ASSERT_TRUE(window.Create());
     window.SetFocus();
+    // Keys reach a window only once it is painted: the test's own loop paints nothing before the
+    // server's keys come.
+    ::UpdateWindow(window.GetHandle());
+    ::UpdateWindow(child->GetHandle());
     ASSERT_TRUE(display->Present(kWaitMs));
     ASSERT_TRUE(Focus());
     ASSERT_TRUE(input.Keys({"F1", "F12", "Return", "Escape", "Left", "Up", "Right", "Down", "a", "shift+b", "5"}));
@@ -267,6 +271,7 @@ TEST_F(GtkDisplayTest, ALoopThatOnlyPeeksTakesTheServersKeysAndShowsWhatItDraws)
     InputWindow window;
     ASSERT_TRUE(window.Create());
     window.SetFocus();
+    ::UpdateWindow(window.GetHandle());
     ASSERT_TRUE(display->Present(kWaitMs));
     ASSERT_TRUE(Focus());
     ASSERT_TRUE(input.Keys({"F1"}));
@@ -294,6 +299,7 @@ TEST_F(GtkDisplayTest, AKeyTypedWhileBusyReachesNoLaterScreen) {
     auto typedOn = std::make_unique<InputWindow>();
     ASSERT_TRUE(typedOn->Create());
     typedOn->SetFocus();
+    ::UpdateWindow(typedOn->GetHandle());
     ASSERT_TRUE(display->Present(kWaitMs));
     ASSERT_TRUE(Focus());
     InputWindow built;

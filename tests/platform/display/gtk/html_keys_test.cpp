@@ -62,6 +62,9 @@ TEST_F(HtmlKeysTest, TheArrowsAndThePageKeysMoveThePage) {
     page->showWindow(1);
     page->SetFocus();
     ASSERT_EQ(page->openFile("PAGES\\long.htm"), 1);
+    // Keys reach a window only once it is painted: the test's own loop paints nothing before the
+    // server's keys come.
+    ::UpdateWindow(page->GetHandle());
     ASSERT_TRUE(display->Present(kWaitMs));
     ASSERT_TRUE(input.Focus(display->XWindowId()));
     // The view takes the size of the window's main zone once shown: a page is that high.
