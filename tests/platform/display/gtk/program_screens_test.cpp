@@ -30,6 +30,7 @@
 #include "support/installation.h"
 #include "support/screen.h"
 #include "support/smtp_sink.h"
+#include "win/key_rule.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/fichequalite.h"
@@ -68,9 +69,13 @@ public:
     void When(const std::string& label, std::function<bool()> until, std::function<void()> then = {}) {
         m_Steps.push_back(Step{label, std::move(until), std::move(then)});
     }
-    // Keys and text meet a screen whose key acts as a person who reads it first: once its guard
-    // is over.
-    static bool Readable() { return rt::win::KeysDroppedUntil() <= rt::NowMs(); }
+    // Keys and text meet a screen as a person who reads it first: once it is wholly drawn (its
+    // page loaded) and, for a screen whose key acts, its guard is over.
+    static bool Readable() {
+        const uint64_t now = rt::NowMs();
+        const HWND target = rt::win::KeyTarget();
+        return target && rt::win::KeyWouldReach(target, now, now);
+    }
     void Key(UINT vk) {
         When(
             "key " + std::to_string(vk), [] { return Readable(); },
