@@ -10,6 +10,7 @@
 #include "runtime/text.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "win/key_rule.h"
 #include "win/menu.h"
 #include "win/modal_wait.h"
 #include "win/stop_signals.h"
@@ -381,11 +382,24 @@ TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {
     InputWindow window;
     ASSERT_TRUE(window.Create());
     ASSERT_TRUE(display->Present(kWaitMs));
-    // The keys typed ahead reach a box that only tells something once it waits for them: F1 is
-    // not one of its keys, Enter closes it. (A box that asks takes no key typed before it showed.)
+    // Keys typed once the box is drawn reach it: F1 is not one of its keys, Enter closes it. (No
+    // box takes a key typed before it was drawn.)
     ASSERT_TRUE(Focus());
-    ASSERT_TRUE(input.Keys({"F1", "Return"}));
+    static gtk_test::ServerInput* typist;
+    static HWND owner;
+    static bool typed;
+    typist = &input;
+    owner = window.GetHandle();
+    typed = false;
+    ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND box = rt::win::KeyTarget();
+        if (typed || !box || box == owner || !rt::win::WhollyDrawn(box)) return;
+        typed = true;
+        ::KillTimer(nullptr, id);
+        EXPECT_TRUE(typist->Keys({"F1", "Return"}));
+    });
     EXPECT_EQ(MessageBoxA(window.GetHandle(), "Le calculateur est prêt.", "Information", MB_OK), IDOK);
+    EXPECT_TRUE(typed);
     EXPECT_TRUE(window.IsWindowEnabled());
     EXPECT_EQ(GetActiveWindow(), window.GetHandle());
 }
