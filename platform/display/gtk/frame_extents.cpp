@@ -164,8 +164,12 @@ bool FrameCorner(GtkWidget* window, int& x, int& y) {
     gdk_display_sync(display);
     gdk_x11_display_error_trap_push(display);
     int left = 0, top = 0, right = 0, bottom = 0;
+    // Until the window manager shows the window, the window lies where it was made, outside any
+    // frame: its place then says nothing of where the window manager puts the frame.
+    XWindowAttributes shown{};
     const Window frame = TopWindow(server, xid);
-    bool ok = frame != None && OuterRect(server, frame, left, top, right, bottom);
+    bool ok = XGetWindowAttributes(server, xid, &shown) && shown.map_state == IsViewable && frame != None &&
+              OuterRect(server, frame, left, top, right, bottom);
     if (ok && frame == xid) {
         // A window manager that frames without reparenting tells its frame on the window.
         rt::FrameExtents extents;

@@ -25,7 +25,7 @@ bool RequestFrameExtents(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents
 bool MeasureShownFrame(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& extents);
 
 // Where the outer corner of the shown window's frame lies on the screen (the window's own corner
-// without a frame). False when it cannot be told.
+// without a frame). False when it cannot be told, as before the window manager has shown it.
 bool FrameCorner(GtkWidget* window, int& x, int& y);
 
 // Asks the window manager to place the window where asked (USPosition): one that places a window

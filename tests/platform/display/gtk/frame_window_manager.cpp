@@ -118,7 +118,7 @@ void FrameWindowManager::Run() {
             XNextEvent(x, &e);
             switch (e.type) {
             case ClientMessage:
-                if ((m_Kind == Kind::TellsOnRequest || m_Kind == Kind::ShowsLate) &&
+                if ((m_Kind == Kind::TellsOnRequest || m_Kind == Kind::ShowsLate || m_Kind == Kind::MapsLate) &&
                     e.xclient.message_type == requestAtom)
                     tell(e.xclient.window);
                 break;
@@ -183,6 +183,7 @@ void FrameWindowManager::Run() {
                     waiting[w] = std::chrono::steady_clock::now() + kShowsLateMoment;
                     break;
                 }
+                if (m_Kind == Kind::MapsLate) std::this_thread::sleep_for(kShowsLateMoment);
                 show(w);
                 break;
             }

@@ -16,7 +16,9 @@
 //  - ShowsLate: as TellsOnRequest, but slow as openbox can be: it shows a window only when the
 //    window asks for a place after asking to show (or a moment after, if it never does), first
 //    where the window lay, and carries out the place asked for a moment later, so that the window
-//    is seen at the earlier place between the two.
+//    is seen at the earlier place between the two;
+//  - MapsLate: as TellsOnRequest, but on a loaded machine: it takes a moment to come to a window's
+//    request to show, and what the window asks meanwhile waits behind it.
 #include <atomic>
 #include <map>
 #include <string>
@@ -32,7 +34,7 @@ public:
         int top = 0;
         int bottom = 0;
     };
-    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents, ShowsLate };
+    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents, ShowsLate, MapsLate };
     FrameWindowManager(Extents extents, Kind kind);
     // `answersRequests`: false for a window manager that tells the extents only once a window maps.
     FrameWindowManager(Extents extents, bool answersRequests)

@@ -211,6 +211,8 @@ ManagerNames Named(Manager::Kind kind) {
         return {", requests for the extents never answered", "-never-answers"};
     case Manager::Kind::Reparents:
         return {", a frame window of its own and nothing told", "-reparents"};
+    case Manager::Kind::MapsLate:
+        return {", slow to show the window", "-maps-late"};
     case Manager::Kind::ShowsLate:
         return {", shown late, where it lay first", "-shows-late"};
     }
@@ -271,6 +273,13 @@ TEST(GtkWindowManagerFrame, On800x600TheWholeFrameShows) {
 TEST(GtkWindowManagerFrame, TheFrameLandsWhereItWasKept) {
     RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::TellsOnRequest});
     RunFrameCase({"1024x768x24", "placed", "", "50,50", Manager::Kind::TellsOnRequest});
+}
+
+// A window manager slow to show the window (a loaded machine): the place the program asks for
+// meanwhile is not taken for its answer, and the frame lands at the corner all the same.
+TEST(GtkWindowManagerFrame, AWindowManagerSlowToShowTheWindowPutsTheFrameWhereAsked) {
+    RunFrameCase({"640x480x24", "placed", "", "0,0", Manager::Kind::MapsLate});
+    RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::MapsLate});
 }
 
 // A window manager that tells the frame only once the window maps: the window shrinks then.
