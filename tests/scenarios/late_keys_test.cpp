@@ -3,18 +3,25 @@
 // pressed, not a screen drawn since (the screen behind a box that went).
 #include "demo_program.h"
 
+#include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
+#include "faults/TJDDContextesWindow.h"
+#include "faults/TJDDWindow.h"
 #include "forms/dialogs.h"
+#include "measure/CEvSelectionParametres.h"
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
+#include "measure/TFenetreParamHtml.h"
 #include "support/screen.h"
 #include "win/key_rule.h"
 #include "win/winsys.h"
+#include "winlib/memotrace.h"
 
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -80,6 +87,15 @@ struct Road {
 
 class EveryWaitTest : public LateKeysTest, public ::testing::WithParamInterface<Road> {
 public:
+    // A window that takes its keys in its own reading cycle rather than in a wait (the parameter
+    // windows) is met once it is on top and wholly drawn.
+    template <class W> void MeetWhenOnTop() {
+        Display().WaitFor("a drawn " + std::string(typeid(W).name()), [] {
+            W* w = screen::TopWindowAs<W>();
+            return w && rt::win::WhollyDrawn(w->GetHandle());
+        });
+        Display().Do("meet it", [] { rt::win::ObserveKeyWait(screen::TopWindowAs<W>()->GetHandle()); });
+    }
     // The customer's form, the trace's language, the quality sheets' introduction and list.
     void Sheets() { TraceInEnglish(); }
     // The recordings, and their deletion's question.
@@ -95,9 +111,33 @@ public:
         SeeAndPress("Fin des enregistrements graphiques", VK_RETURN);
         ReadMenu();
     }
+    // The gearbox's fault list, its journal, an event's context, the question before leaving and
+    // the offer to memorise the session's trace.
+    void Journal() {
+        ChooseInRootMenu("Journal des défauts de la boîte de vitesses.");
+        SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+        PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+        PressWhenOnTop<TJDDWindow>(VK_F6);
+        PressWhenOnTop<TJDDContextesWindow>(VK_F1);
+        PressWhenOnTop<TJDDWindow>(VK_F1);
+        PressWhenOnTop<CLectureDefautsForm>(VK_F7);
+        AnswerBox(VK_F3);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        ReadMenu();
+    }
+    // The choice of the parameters to record in a graph, and their window.
+    void Graph() {
+        ToComplementaryItem(6);
+        SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+        PressWhenOnTop<CEvSelectionParametres>(VK_DOWN);
+        Press(VK_RETURN);
+        Press(VK_F5);
+        MeetWhenOnTop<TFenetreParamHtml>();
+    }
     // The live parameters, the fault report, the question before leaving.
     void Faults() {
         WalkToTheInjectionTree();
+        MeetWhenOnTop<TFenetreParam>();
         PressWhenOnTop<TFenetreParam>(VK_F1);
         PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F7);
         AnswerBox(VK_F4);
@@ -173,11 +213,16 @@ TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     KeyRoads, EveryWaitTest,
-    ::testing::Values(Road{"Sheets",
-                           &EveryWaitTest::Sheets,
-                           {"TEvSaisieIdClient", "TEvTraceLangue", "TStandardTextWindow", "TEvMemoFicheQualite"}},
-                      Road{"Recordings", &EveryWaitTest::Recordings, {"TEvMemoMPM", "TT2KBoxWindow"}},
-                      Road{"Faults", &EveryWaitTest::Faults, {"TT2KBoxWindow"}}),
+    ::testing::Values(
+        Road{"Sheets",
+             &EveryWaitTest::Sheets,
+             {"TEvSaisieIdClient", "TEvTraceLangue", "TStandardTextWindow", "TEvMemoFicheQualite"}},
+        Road{"Recordings", &EveryWaitTest::Recordings, {"TEvMemoMPM", "TT2KBoxWindow"}},
+        Road{"Faults", &EveryWaitTest::Faults, {"TFenetreParam", "CLectureDefautsHtmlForm", "TT2KBoxWindow"}},
+        Road{"Journal",
+             &EveryWaitTest::Journal,
+             {"CLectureDefautsForm", "TJDDWindow", "TJDDContextesWindow", "TT2KBoxWindow", "TEvMemoTrace"}},
+        Road{"Graph", &EveryWaitTest::Graph, {"CEvSelectionParametres", "TFenetreParamHtml"}}),
     [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 } // namespace
