@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,9 +68,10 @@ protected:
     }
 
     // The driver's log read in order: every vehicle and ECU handle named is one opened in the
-    // interface session open at that moment and not closed yet, every session is closed inside the
-    // one it was opened in, as many closes as opens of each kind, and the driver is closed last.
-    void ExpectEveryHandleInItsSession() const {
+    // interface session open at that moment and not closed yet (none is closed twice), every
+    // session is closed inside the one it was opened in, and the driver is closed last. The
+    // operations asked, by kind.
+    std::map<std::string, int> ExpectHandlesUsedInTheirSessions() const {
         const std::vector<std::string> log = DriverLog();
         const std::string text = DriverLogText();
         auto handleOf = [](const std::string& line) { return line.substr(line.rfind(" -> ") + 4); };
@@ -97,6 +99,7 @@ protected:
                     EXPECT_NE(s, session) << "ECU " << h << " left open by its interface session\n" << text;
                 session = 0;
             } else if (starts(line, "VehiculeOpen")) {
+                EXPECT_NE(session, 0) << "a vehicle opened outside an interface session: " << line << "\n" << text;
                 vehicles[handleOf(line)] = session;
             } else if (starts(line, "CalcOpen") || starts(line, "FamilyGetList") || starts(line, "VehGetInfo") ||
                        starts(line, "VehiculeClose")) {
@@ -114,12 +117,21 @@ protected:
                 if (starts(line, "CalcClose") && it != ecus.end()) ecus.erase(it);
             }
         }
+        EXPECT_EQ(log.empty() ? std::string() : log.back(), "close") << text;
+        return opens;
+    }
+
+    // As ExpectHandlesUsedInTheirSessions, with as many closes as opens of each kind, nothing left
+    // unanswered, and each ECU opened once for the road.
+    void ExpectEveryHandleInItsSession() const {
+        const std::vector<std::string> log = DriverLog();
+        const std::string text = DriverLogText();
+        auto starts = [](const std::string& line, const char* op) { return line.rfind(std::string(op) + "(", 0) == 0; };
+        std::map<std::string, int> opens = ExpectHandlesUsedInTheirSessions();
         EXPECT_GT(opens["CalcOpen"], 0) << text;
         EXPECT_EQ(opens["CalcOpen"], opens["CalcClose"]) << text;
         EXPECT_EQ(opens["VehiculeOpen"], opens["VehiculeClose"]) << text;
         EXPECT_EQ(opens["OpenSession"], opens["CloseSession"]) << text;
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), "close") << text;
         EXPECT_EQ(DebugOfRun().find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
         // Each ECU is opened once for the road.
         std::map<std::string, int> families;
@@ -264,5 +276,77 @@ TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
     EXPECT_NE(screen.find("F1 Ne plus attendre"), std::string::npos) << screen;
     EXPECT_NE(DebugOfRun().find("Erreur fermeture session comm"), std::string::npos);
 }
+
+// The closes of a vehicle change, one of which never answers (served so once the file "stuck"
+// exists).
+struct LeftClose {
+    const char* name;
+    const char* rules;
+};
+
+const LeftClose kLeftCloses[] = {
+    {"TheEcus", "CalcClose : when=stuck never\n"},
+    {"TheVehicles", "VehiculeClose : when=stuck never\n"},
+    {"TheInterfaces", "CloseSession : when=stuck never\n"},
+    {"Every", "CalcClose : when=stuck never\nVehiculeClose : when=stuck never\nCloseSession : when=stuck never\n"},
+};
+
+void PrintTo(const LeftClose& c, std::ostream* os) { *os << c.name; }
+
+class CloseLeftByF1Test : public EcuSessionsTest, public ::testing::WithParamInterface<LeftClose> {};
+
+// The gearbox journal's sessions (its ECU's, the desk's vehicle's and the interface's) closed by the
+// vehicle change that the type chosen on the root menu makes, a close never answering: the screen
+// says that the sessions are being closed, with F1 to stop waiting; F1 leaves the closes at once
+// and the vehicle's tree follows. What the next road asks of the vehicle is asked in sessions
+// opened anew, and nothing is closed twice, up to the program's end.
+TEST_P(CloseLeftByF1Test, AVehicleChangesCloseLeftByF1GoesOnAtOnce) {
+    Scenario(GetParam().rules);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    SeeAndPress("Le calculateur de boîte de vitesses ne répond pas", VK_F1);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_F1);
+    SeeAndPress("Type = DEMO BERLINE", VK_F1);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    Display().WaitFor("the root menu", [] { return MenuShown(); });
+    Display().Do("the driver stops answering a close; the vehicle type chosen", [this] {
+        inst.WriteFile("stuck", "");
+        Main()->m_pListBox->SetSelIndex(0);
+    });
+    Press(VK_RETURN);
+    std::string screen;
+    uint64_t pressed = 0;
+    Display().WaitFor("the closes' wait on the screen", [this, &screen, &pressed] {
+        screen = Display().ScreenText();
+        pressed = rt::NowMs();
+        return screen.find("F1 Ne plus attendre") != std::string::npos;
+    });
+    Press(VK_F1);
+    uint64_t next = 0;
+    Display().WaitFor("the vehicle's tree", [&next] {
+        next = rt::NowMs();
+        return UsualShown("Véhicule de démonstration.");
+    });
+    Display().Do("the driver answers again", [this] { std::filesystem::remove(inst.Root() + "/stuck"); });
+    // The vehicle's identification opens its session again, in an interface session of its own.
+    Press(VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    Display().WaitFor("the identification's next question",
+                      [] { return UsualShown("Le voyant moteur est-il allumé"); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
+        << screen;
+    EXPECT_LT(next - pressed, 1000u) << DriverLogText();
+    EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
+    const std::map<std::string, int> asked = ExpectHandlesUsedInTheirSessions();
+    EXPECT_EQ(asked.count("VehiculeOpen") ? asked.at("VehiculeOpen") : 0, 2) << DriverLogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseLeftByF1Test, ::testing::ValuesIn(kLeftCloses),
+                         [](const ::testing::TestParamInfo<LeftClose>& info) { return std::string(info.param.name); });
 
 } // namespace
