@@ -31,8 +31,9 @@ namespace {
 // The injection ECU's zone, and its name as the driver gives it to an opening on its family alone.
 const std::string kInjectionZone = std::string(real_mode::kInjectionZone) + "CalcOpen(*,INJ) : text=$C$NRC16\n";
 
-// Every operation takes 2 s, counted on the program's clock.
+// Every operation takes 2 s (3 s), counted on the program's clock.
 const char* const kTwoSeconds = "delay 2000\n";
+const char* const kThreeSeconds = "delay 3000\n";
 
 class EcuSessionsTest : public real_mode::RealModeTest {
 protected:
@@ -144,6 +145,20 @@ protected:
             EXPECT_EQ(n, 1) << family << " opened " << n << " times\n" << text;
     }
 
+    // The global test's rules: the vehicle's one family, the injection, whose zone is read.
+    static inline const std::string kGlobalTestRules = std::string("FamilyGetList : text=INJ\n") + kInjectionZone;
+    // The global test, up to its screen once its reads are done.
+    void WalkTheGlobalTest() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(3);
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+        Display().WaitFor("the global test's reads done", [this] {
+            return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
+                   Display().ScreenText().find("100%") != std::string::npos &&
+                   rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
+        });
+    }
+
     struct Road {
         const char* name;
         std::string rules;
@@ -165,16 +180,7 @@ protected:
 // The global test: the vehicle's families, then each family's zone and faults; the end is asked on
 // its screen once its reads are done.
 TEST_F(EcuSessionsTest, TheGlobalTest) {
-    WalkAndEnd({"the global test", std::string("FamilyGetList : text=INJ\n") + kInjectionZone, [this] {
-                    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-                    ChooseInMenu(3);
-                    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
-                    Display().WaitFor("the global test's reads done", [this] {
-                        return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
-                               Display().ScreenText().find("100%") != std::string::npos &&
-                               rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
-                    });
-                }});
+    WalkAndEnd({"the global test", kGlobalTestRules, [this] { WalkTheGlobalTest(); }});
 }
 
 // The injection ECU's download after the check of its version (complementary menu), to its end.
@@ -348,5 +354,93 @@ TEST_P(CloseLeftByF1Test, AVehicleChangesCloseLeftByF1GoesOnAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Closes, CloseLeftByF1Test, ::testing::ValuesIn(kLeftCloses),
                          [](const ::testing::TestParamInfo<LeftClose>& info) { return std::string(info.param.name); });
+
+enum class Ending { F7ThenF3, Sigterm };
+
+struct NeverClosedAtTheEnd {
+    LeftClose close;
+    Ending ending;
+};
+
+std::string Name(const NeverClosedAtTheEnd& c) {
+    return std::string(c.close.name) + (c.ending == Ending::F7ThenF3 ? "_F7ThenF3" : "_Sigterm");
+}
+void PrintTo(const NeverClosedAtTheEnd& c, std::ostream* os) { *os << Name(c); }
+
+class CloseNeverAnsweredAtTheEndTest : public EcuSessionsTest,
+                                       public ::testing::WithParamInterface<NeverClosedAtTheEnd> {
+protected:
+    void TearDown() override {
+        rt::win::SetEndBound(0);
+        rt::win::RestoreStopSignals();
+        EcuSessionsTest::TearDown();
+    }
+};
+
+// The end asked on the global test's screen, on a driver of 3 s an operation that answers one of
+// the closes never: the end waits for the closes within its bound, drawn out to the driver's pace
+// but 7 s from its first wait at most, its box saying so, then leaves the close and ends in order:
+// status 0, the session trace ended, the driver closed last, no handle used outside its session.
+TEST_P(CloseNeverAnsweredAtTheEndTest, TheProgramEndsWithinItsBound) {
+    const NeverClosedAtTheEnd& c = GetParam();
+    rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
+    Scenario(std::string(c.close.rules) + kGlobalTestRules + kThreeSeconds);
+    WalkTheGlobalTest();
+    Display().Do("the driver stops answering a close", [this] { inst.WriteFile("stuck", ""); });
+    uint64_t asked = 0;
+    auto mark = [&asked] { asked = rt::NowMs(); };
+    if (c.ending == Ending::F7ThenF3) {
+        Press(VK_F7);
+        Display().WaitFor("the end's question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Press(VK_F3);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        Display().Do("the end asked", mark);
+    } else {
+        Display().Do("the signal", [&mark] {
+            mark();
+            std::raise(SIGTERM);
+        });
+    }
+    std::vector<std::string> box;
+    Display().WaitFor("the end's box", [this, &box] {
+        TWindow* w = GetDialogue2();
+        if (!w || !::IsWindowVisible(w->GetHandle())) return false;
+        box = Display().WindowTexts(w->GetHandle());
+        return !box.empty();
+    });
+    EXPECT_EQ(Run(), 0);
+    const uint64_t endMs = rt::NowMs() - asked;
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_LE(endMs, 7000u) << DriverLogText();
+    // Its title, then its text as its lines wrap it.
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box[0], "Fin du programme");
+    std::string said;
+    for (size_t i = 1; i < box.size(); ++i)
+        said += (i > 1 ? " " : "") + box[i];
+    EXPECT_NE(said.find("Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus"),
+              std::string::npos)
+        << said;
+    const std::string debug = DebugOfRun();
+    // The close was left: at its own bound, or at the end's.
+    EXPECT_TRUE(debug.find("laissee sans reponse : fin du programme") != std::string::npos ||
+                debug.find("sans fin apres") != std::string::npos)
+        << DriverLogText();
+    const std::string trace = inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
+    EXPECT_NE(trace.find("<end c="), std::string::npos) << "the session trace is ended";
+    ExpectHandlesUsedInTheirSessions();
+}
+
+std::vector<NeverClosedAtTheEnd> AllEnds() {
+    std::vector<NeverClosedAtTheEnd> cases;
+    for (const LeftClose& close : kLeftCloses)
+        for (Ending ending : {Ending::F7ThenF3, Ending::Sigterm})
+            cases.push_back({close, ending});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseNeverAnsweredAtTheEndTest, ::testing::ValuesIn(AllEnds()),
+                         [](const ::testing::TestParamInfo<NeverClosedAtTheEnd>& info) { return Name(info.param); });
 
 } // namespace
