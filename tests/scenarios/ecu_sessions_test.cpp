@@ -443,4 +443,40 @@ std::vector<NeverClosedAtTheEnd> AllEnds() {
 INSTANTIATE_TEST_SUITE_P(Closes, CloseNeverAnsweredAtTheEndTest, ::testing::ValuesIn(AllEnds()),
                          [](const ::testing::TestParamInfo<NeverClosedAtTheEnd>& info) { return Name(info.param); });
 
+// The global test goes from the injection ECU to the next family's, and the injection ECU's close
+// never answers: the global test's screen says that the sessions are being closed, with F1 to stop
+// waiting; F1 leaves the close, and with it the global test, as F1 leaves its reads: the cell before
+// it follows at once. The close is asked once, and the next family's ECU is opened in the vehicle's
+// session.
+TEST_F(EcuSessionsTest, AnEcuChangesCloseLeftByF1LeavesTheGlobalTestAtOnce) {
+    Scenario("CalcClose : ecu=INJ never\n" + ShippedRules());
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    std::string screen;
+    uint64_t pressed = 0;
+    Display().WaitFor("the close's wait on the global test", [this, &screen, &pressed] {
+        screen = Display().ScreenText();
+        pressed = rt::NowMs();
+        return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
+               screen.find("F1 Ne plus attendre") != std::string::npos;
+    });
+    Press(VK_F1);
+    uint64_t next = 0;
+    Display().WaitFor("the cell before the global test", [&next] {
+        next = rt::NowMs();
+        return UsualShown("Identification du véhicule.");
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
+        << screen;
+    EXPECT_LT(next - pressed, 1000u) << DriverLogText();
+    EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
+    std::map<std::string, int> asked = ExpectHandlesUsedInTheirSessions();
+    EXPECT_EQ(asked["CalcOpen"], asked["CalcClose"]) << DriverLogText();
+}
+
 } // namespace
