@@ -3,7 +3,8 @@
 // only inside the interface session it was opened in (which they keep open between the requests),
 // each is closed inside it, as many closes as opens of each kind, and the end, asked on the road's
 // last screen, closes them at the driver's pace within its bound, the screen saying so, with
-// nothing left unanswered.
+// nothing left unanswered. A close that never answers is left by F1, with the closes made with it,
+// the program going on at once in sessions opened anew; at the end it is left at the end's bound.
 #include "real_mode.h"
 
 #include "faults/CGlobalTestForm.h"
@@ -157,6 +158,43 @@ protected:
                    Display().ScreenText().find("100%") != std::string::npos &&
                    rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
         });
+    }
+
+    // A closes' wait left by F1: what the screen said when it offered F1, when F1 was pressed and
+    // when the next screen showed.
+    struct ClosesWait {
+        std::string screen;
+        uint64_t pressed = 0;
+        uint64_t next = 0;
+    };
+    // F1 pressed once the closes' wait offers it (on the screen that `waiting` recognises), then the
+    // usual cell that holds `nextCell` waited for.
+    void StopWaitingForTheCloses(ClosesWait& wait, std::function<bool()> waiting, const std::string& nextCell) {
+        Display().WaitFor("the closes' wait on the screen", [this, &wait, waiting] {
+            wait.screen = Display().ScreenText();
+            wait.pressed = rt::NowMs();
+            return waiting() && wait.screen.find("F1 Ne plus attendre") != std::string::npos;
+        });
+        Press(VK_F1);
+        Display().WaitFor("the screen after the closes", [&wait, nextCell] {
+            wait.next = rt::NowMs();
+            return UsualShown(nextCell);
+        });
+    }
+    // Quits where the script has come: the program ends in order, the wait said that the sessions
+    // were being closed and F1 left it at once. The operations asked, by kind, each handle used in
+    // its session.
+    std::map<std::string, int> QuitAfterTheClosesWait(const ClosesWait& wait) {
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_NE(wait.screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."),
+                  std::string::npos)
+            << wait.screen;
+        EXPECT_LT(wait.next - wait.pressed, 1000u) << DriverLogText();
+        EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
+        return ExpectHandlesUsedInTheirSessions();
     }
 
     struct Road {
@@ -321,35 +359,17 @@ TEST_P(CloseLeftByF1Test, AVehicleChangesCloseLeftByF1GoesOnAtOnce) {
         Main()->m_pListBox->SetSelIndex(0);
     });
     Press(VK_RETURN);
-    std::string screen;
-    uint64_t pressed = 0;
-    Display().WaitFor("the closes' wait on the screen", [this, &screen, &pressed] {
-        screen = Display().ScreenText();
-        pressed = rt::NowMs();
-        return screen.find("F1 Ne plus attendre") != std::string::npos;
-    });
-    Press(VK_F1);
-    uint64_t next = 0;
-    Display().WaitFor("the vehicle's tree", [&next] {
-        next = rt::NowMs();
-        return UsualShown("Véhicule de démonstration.");
-    });
+    ClosesWait wait;
+    StopWaitingForTheCloses(
+        wait, [] { return true; }, "Véhicule de démonstration.");
     Display().Do("the driver answers again", [this] { std::filesystem::remove(inst.Root() + "/stuck"); });
     // The vehicle's identification opens its session again, in an interface session of its own.
     Press(VK_RETURN);
     SeeAndPress("Branchez l'outil", VK_RETURN);
     Display().WaitFor("the identification's next question",
                       [] { return UsualShown("Le voyant moteur est-il allumé"); });
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
-    EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
-        << screen;
-    EXPECT_LT(next - pressed, 1000u) << DriverLogText();
-    EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
-    const std::map<std::string, int> asked = ExpectHandlesUsedInTheirSessions();
-    EXPECT_EQ(asked.count("VehiculeOpen") ? asked.at("VehiculeOpen") : 0, 2) << DriverLogText();
+    std::map<std::string, int> asked = QuitAfterTheClosesWait(wait);
+    EXPECT_EQ(asked["VehiculeOpen"], 2) << DriverLogText();
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, CloseLeftByF1Test, ::testing::ValuesIn(kLeftCloses),
@@ -453,29 +473,10 @@ TEST_F(EcuSessionsTest, AnEcuChangesCloseLeftByF1LeavesTheGlobalTestAtOnce) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(3);
     SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
-    std::string screen;
-    uint64_t pressed = 0;
-    Display().WaitFor("the close's wait on the global test", [this, &screen, &pressed] {
-        screen = Display().ScreenText();
-        pressed = rt::NowMs();
-        return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
-               screen.find("F1 Ne plus attendre") != std::string::npos;
-    });
-    Press(VK_F1);
-    uint64_t next = 0;
-    Display().WaitFor("the cell before the global test", [&next] {
-        next = rt::NowMs();
-        return UsualShown("Identification du véhicule.");
-    });
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
-    EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
-        << screen;
-    EXPECT_LT(next - pressed, 1000u) << DriverLogText();
-    EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
-    std::map<std::string, int> asked = ExpectHandlesUsedInTheirSessions();
+    ClosesWait wait;
+    StopWaitingForTheCloses(
+        wait, [] { return screen::TopWindowAs<CGlobalTestForm>() != nullptr; }, "Identification du véhicule.");
+    std::map<std::string, int> asked = QuitAfterTheClosesWait(wait);
     EXPECT_EQ(asked["CalcOpen"], asked["CalcClose"]) << DriverLogText();
 }
 
