@@ -83,10 +83,17 @@ int CCOMBoardSession::OuvrirSessionComm(int& p_iResultat) {
 }
 
 int CCOMBoardSession::FermerSessionComm() {
+    const unsigned laissees = FermeturesLaissees();
     T_CMStats stats;
     g_ComDllHandler.CloseSession(&stats);
     if (stats.general != 0) {
         DebugPrintf("Erreur fermeture session comm general=%u com=%u\n", stats.general, stats.com);
+        // A close that the driver still runs (left at its bound, or by the technician) is taken as
+        // done: nothing more is asked in that session, and what comes opens one anew.
+        if (FermeturesLaissees() != laissees) {
+            DebugPrintf("Session laissee a sa fermeture\n");
+            return 1;
+        }
         return 0;
     }
     DebugPrintf("Session fermee\n");

@@ -327,9 +327,10 @@ private:
 // wait up to one pace for its end and answers as soon as it ends; between two asks the message
 // loop turns (the screens are drawn, input is kept, a stop is seen). Once the program is ending,
 // a write under way is waited for to its deadline, a session's close (`fermeture`) within the
-// end's one bound, and anything else is left at once.
+// end's one bound, and anything else is left at once. `pLaissee`: set when a key left the wait;
+// `pSansReponse`: set when the wait ended with the driver still running the operation.
 T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize, uint64_t delaiMs, bool fermeture,
-                              uint64_t sansBoucleMs = 0, bool* pLaissee = nullptr) {
+                              uint64_t sansBoucleMs = 0, bool* pLaissee = nullptr, bool* pSansReponse = nullptr) {
     T_COM_State state = 0;
     if (handle == 0) {
         Trace() << "Erreur de la comm ; handle=0\n";
@@ -437,6 +438,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
             // done.
             if (!fermeture) rt::vehicle::NoterOperationLaissee(handle, deadline);
             if (pLaissee) *pLaissee = true;
+            if (pSansReponse) *pSansReponse = true;
             state = 0;
         }
         if (state == 1 && !horsDelai) {
@@ -460,6 +462,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                 attendreSansBoucle(std::min(deadline, rt::vehicle::EcheanceFinProgramme()));
                 if (state == 1 && !horsDelai) {
                     Trace().Format("Fermeture %d laissee sans reponse : fin du programme\n", handle);
+                    if (pSansReponse) *pSansReponse = true;
                     state = 0;
                 }
             } else {
@@ -470,6 +473,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     }
     if (horsDelai) {
         Trace().Format("Operation %d sans fin apres %d s\n", handle, static_cast<int>(delaiMs / 1000));
+        if (pSansReponse) *pSansReponse = true;
         state = 0;
     }
     if (state != 0 && stats.general != 0) state = 0;
@@ -490,17 +494,22 @@ int AttendreDepuisLaBibliotheque(int32_t handle, T_CMStats& stats, int* size) {
 constexpr uint64_t kRequeteSansBoucleMs = 500;
 
 int g_iFermeturesGroupees = 0;        // FermeturesGroupees alive
-bool g_bFermetureSansReponse = false; // one of their closes was left unanswered at its bound
+bool g_bFermetureSansReponse = false; // one of their closes was left unanswered (its bound, or F1)
+unsigned g_uFermeturesLaissees = 0;   // the closes left with the driver still running them
 
 // A close made with others once one of them was left unanswered: asked once, not waited for.
 uint64_t BorneFermetures(uint64_t delaiMs) { return g_iFermeturesGroupees && g_bFermetureSansReponse ? 0 : delaiMs; }
 
-// Waits for a close (or an opening of the interface session), noting when it was left at its bound.
+// Waits for a close (or an opening of the interface session), noting when it was left at its bound
+// or by the technician, who stops waiting for the closes made with it as well.
 T_COM_State AttendreFermeture(int32_t handle, T_CMStats& stats, int* size, uint64_t delaiMs, uint64_t sansBoucleMs) {
     const uint64_t borne = BorneFermetures(delaiMs);
     const uint64_t debut = rt::NowMs();
-    const T_COM_State etat = AttendreOperation(handle, stats, size, borne, true, sansBoucleMs);
-    if (g_iFermeturesGroupees && etat == 0 && rt::NowMs() - debut >= borne) g_bFermetureSansReponse = true;
+    bool laissee = false;
+    bool sansReponse = false;
+    const T_COM_State etat = AttendreOperation(handle, stats, size, borne, true, sansBoucleMs, &laissee, &sansReponse);
+    if (g_iFermeturesGroupees && etat == 0 && (laissee || rt::NowMs() - debut >= borne)) g_bFermetureSansReponse = true;
+    if (sansReponse) ++g_uFermeturesLaissees;
     return etat;
 }
 
@@ -633,6 +642,8 @@ void SetVueAttenteVehicule(VueAttenteVehicule p_pVue) { g_pVueAttente = p_pVue; 
 int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize) {
     return AttendreOperation(handle, stats, resultSize, DelaiComMs(), false);
 }
+
+unsigned FermeturesLaissees() { return g_uFermeturesLaissees; }
 
 FermeturesGroupees::FermeturesGroupees() {
     if (g_iFermeturesGroupees++ == 0) g_bFermetureSansReponse = false;

@@ -102,9 +102,13 @@ int Attendre_Statut_Com(int32_t handle, T_CMStats& stats, int* resultSize);
 // the end's one bound (rt::vehicle::EcheanceFinProgramme), which every close and
 // session query of the end shares, after which the close is left, with a line in the debug trace.
 int Attendre_Fermeture_Com(int32_t handle, T_CMStats& stats);
-// While one lives, the closes made together (a session's content and the session): once the driver
-// left one of them unanswered at its bound, the others are still asked, each once, but not waited
-// for, so that a driver that answers no close does not hold each of them as long.
+// How many closes were left with the driver still running them (their bound passed, the end's
+// bound passed, or the technician stopped waiting): a close left is taken as done.
+unsigned FermeturesLaissees();
+// While one lives, the closes made together (a session's content and the session): once one of
+// them was left unanswered (at its bound, or by the key that stops waiting), the others are still
+// asked, each once, but not waited for, so that a driver that answers no close does not hold each
+// of them as long, nor the technician who stopped waiting.
 class FermeturesGroupees {
 public:
     FermeturesGroupees();

@@ -417,7 +417,9 @@ void COM_Manager_REEL::runChgtVehicule(List_IdCard* p_pListe) {
     auto l_pReponse = std::make_unique<StatusStatus>();
     // What the last vehicle's roads left open is closed here, the interface session last: also an
     // ECU session that a road opened without a vehicle session (the gearbox journal's), which the
-    // reuse of an unchanged (default) vehicle would keep.
+    // reuse of an unchanged (default) vehicle would keep. The interface session's close, made as
+    // the request's reference goes, shares the closes' bound.
+    const FermeturesGroupees l_Groupe;
     SousSessionVCI([&] { l_pReponse->value = FermerSessions() != 0 ? 1 : 0; });
     Repondre(l_pCard, std::move(l_pReponse));
 }

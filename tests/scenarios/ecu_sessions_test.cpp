@@ -3,7 +3,8 @@
 // only inside the interface session it was opened in (which they keep open between the requests),
 // each is closed inside it, as many closes as opens of each kind, and the end, asked on the road's
 // last screen, closes them at the driver's pace within its bound, the screen saying so, with
-// nothing left unanswered.
+// nothing left unanswered. A close that never answers is left by F1, with the closes made with it,
+// the program going on at once in sessions opened anew; at the end it is left at the end's bound.
 #include "real_mode.h"
 
 #include "faults/CGlobalTestForm.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,8 +32,9 @@ namespace {
 // The injection ECU's zone, and its name as the driver gives it to an opening on its family alone.
 const std::string kInjectionZone = std::string(real_mode::kInjectionZone) + "CalcOpen(*,INJ) : text=$C$NRC16\n";
 
-// Every operation takes 2 s, counted on the program's clock.
+// Every operation takes 2 s (3 s), counted on the program's clock.
 const char* const kTwoSeconds = "delay 2000\n";
+const char* const kThreeSeconds = "delay 3000\n";
 
 class EcuSessionsTest : public real_mode::RealModeTest {
 protected:
@@ -67,9 +70,10 @@ protected:
     }
 
     // The driver's log read in order: every vehicle and ECU handle named is one opened in the
-    // interface session open at that moment and not closed yet, every session is closed inside the
-    // one it was opened in, as many closes as opens of each kind, and the driver is closed last.
-    void ExpectEveryHandleInItsSession() const {
+    // interface session open at that moment and not closed yet (none is closed twice), every
+    // session is closed inside the one it was opened in, and the driver is closed last. The
+    // operations asked, by kind.
+    std::map<std::string, int> ExpectHandlesUsedInTheirSessions() const {
         const std::vector<std::string> log = DriverLog();
         const std::string text = DriverLogText();
         auto handleOf = [](const std::string& line) { return line.substr(line.rfind(" -> ") + 4); };
@@ -97,6 +101,7 @@ protected:
                     EXPECT_NE(s, session) << "ECU " << h << " left open by its interface session\n" << text;
                 session = 0;
             } else if (starts(line, "VehiculeOpen")) {
+                EXPECT_NE(session, 0) << "a vehicle opened outside an interface session: " << line << "\n" << text;
                 vehicles[handleOf(line)] = session;
             } else if (starts(line, "CalcOpen") || starts(line, "FamilyGetList") || starts(line, "VehGetInfo") ||
                        starts(line, "VehiculeClose")) {
@@ -114,12 +119,21 @@ protected:
                 if (starts(line, "CalcClose") && it != ecus.end()) ecus.erase(it);
             }
         }
+        EXPECT_EQ(log.empty() ? std::string() : log.back(), "close") << text;
+        return opens;
+    }
+
+    // As ExpectHandlesUsedInTheirSessions, with as many closes as opens of each kind, nothing left
+    // unanswered, and each ECU opened once for the road.
+    void ExpectEveryHandleInItsSession() const {
+        const std::vector<std::string> log = DriverLog();
+        const std::string text = DriverLogText();
+        auto starts = [](const std::string& line, const char* op) { return line.rfind(std::string(op) + "(", 0) == 0; };
+        std::map<std::string, int> opens = ExpectHandlesUsedInTheirSessions();
         EXPECT_GT(opens["CalcOpen"], 0) << text;
         EXPECT_EQ(opens["CalcOpen"], opens["CalcClose"]) << text;
         EXPECT_EQ(opens["VehiculeOpen"], opens["VehiculeClose"]) << text;
         EXPECT_EQ(opens["OpenSession"], opens["CloseSession"]) << text;
-        ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back(), "close") << text;
         EXPECT_EQ(DebugOfRun().find("laissee sans reponse"), std::string::npos) << "a close left unanswered";
         // Each ECU is opened once for the road.
         std::map<std::string, int> families;
@@ -130,6 +144,57 @@ protected:
             }
         for (const auto& [family, n] : families)
             EXPECT_EQ(n, 1) << family << " opened " << n << " times\n" << text;
+    }
+
+    // The global test's rules: the vehicle's one family, the injection, whose zone is read.
+    static inline const std::string kGlobalTestRules = std::string("FamilyGetList : text=INJ\n") + kInjectionZone;
+    // The global test, up to its screen once its reads are done.
+    void WalkTheGlobalTest() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ChooseInMenu(3);
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+        Display().WaitFor("the global test's reads done", [this] {
+            return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
+                   Display().ScreenText().find("100%") != std::string::npos &&
+                   rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
+        });
+    }
+
+    // A closes' wait left by F1: what the screen said when it offered F1, when F1 was pressed and
+    // when the next screen showed.
+    struct ClosesWait {
+        std::string screen;
+        uint64_t pressed = 0;
+        uint64_t next = 0;
+    };
+    // F1 pressed once the closes' wait offers it (on the screen that `waiting` recognises), then the
+    // usual cell that holds `nextCell` waited for.
+    void StopWaitingForTheCloses(ClosesWait& wait, std::function<bool()> waiting, const std::string& nextCell) {
+        Display().WaitFor("the closes' wait on the screen", [this, &wait, waiting] {
+            wait.screen = Display().ScreenText();
+            wait.pressed = rt::NowMs();
+            return waiting() && wait.screen.find("F1 Ne plus attendre") != std::string::npos;
+        });
+        Press(VK_F1);
+        Display().WaitFor("the screen after the closes", [&wait, nextCell] {
+            wait.next = rt::NowMs();
+            return UsualShown(nextCell);
+        });
+    }
+    // Quits where the script has come: the program ends in order, the wait said that the sessions
+    // were being closed and F1 left it at once. The operations asked, by kind, each handle used in
+    // its session.
+    std::map<std::string, int> QuitAfterTheClosesWait(const ClosesWait& wait) {
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_NE(wait.screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."),
+                  std::string::npos)
+            << wait.screen;
+        EXPECT_LT(wait.next - wait.pressed, 1000u) << DriverLogText();
+        EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
+        return ExpectHandlesUsedInTheirSessions();
     }
 
     struct Road {
@@ -153,16 +218,7 @@ protected:
 // The global test: the vehicle's families, then each family's zone and faults; the end is asked on
 // its screen once its reads are done.
 TEST_F(EcuSessionsTest, TheGlobalTest) {
-    WalkAndEnd({"the global test", std::string("FamilyGetList : text=INJ\n") + kInjectionZone, [this] {
-                    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-                    ChooseInMenu(3);
-                    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
-                    Display().WaitFor("the global test's reads done", [this] {
-                        return screen::TopWindowAs<CGlobalTestForm>() != nullptr &&
-                               Display().ScreenText().find("100%") != std::string::npos &&
-                               rt::win::DescribeLoops().find("loop screen CGlobalTestForm") != std::string::npos;
-                    });
-                }});
+    WalkAndEnd({"the global test", kGlobalTestRules, [this] { WalkTheGlobalTest(); }});
 }
 
 // The injection ECU's download after the check of its version (complementary menu), to its end.
@@ -263,6 +319,165 @@ TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
         << screen;
     EXPECT_NE(screen.find("F1 Ne plus attendre"), std::string::npos) << screen;
     EXPECT_NE(DebugOfRun().find("Erreur fermeture session comm"), std::string::npos);
+}
+
+// The closes of a vehicle change, one of which never answers (served so once the file "stuck"
+// exists).
+struct LeftClose {
+    const char* name;
+    const char* rules;
+};
+
+const LeftClose kLeftCloses[] = {
+    {"TheEcus", "CalcClose : when=stuck never\n"},
+    {"TheVehicles", "VehiculeClose : when=stuck never\n"},
+    {"TheInterfaces", "CloseSession : when=stuck never\n"},
+    {"Every", "CalcClose : when=stuck never\nVehiculeClose : when=stuck never\nCloseSession : when=stuck never\n"},
+};
+
+void PrintTo(const LeftClose& c, std::ostream* os) { *os << c.name; }
+
+class CloseLeftByF1Test : public EcuSessionsTest, public ::testing::WithParamInterface<LeftClose> {};
+
+// The gearbox journal's sessions (its ECU's, the desk's vehicle's and the interface's) closed by the
+// vehicle change that the type chosen on the root menu makes, a close never answering: the screen
+// says that the sessions are being closed, with F1 to stop waiting; F1 leaves the closes at once
+// and the vehicle's tree follows. What the next road asks of the vehicle is asked in sessions
+// opened anew, and nothing is closed twice, up to the program's end.
+TEST_P(CloseLeftByF1Test, AVehicleChangesCloseLeftByF1GoesOnAtOnce) {
+    Scenario(GetParam().rules);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    SeeAndPress("Le calculateur de boîte de vitesses ne répond pas", VK_F1);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_F1);
+    SeeAndPress("Type = DEMO BERLINE", VK_F1);
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    Display().WaitFor("the root menu", [] { return MenuShown(); });
+    Display().Do("the driver stops answering a close; the vehicle type chosen", [this] {
+        inst.WriteFile("stuck", "");
+        Main()->m_pListBox->SetSelIndex(0);
+    });
+    Press(VK_RETURN);
+    ClosesWait wait;
+    StopWaitingForTheCloses(
+        wait, [] { return true; }, "Véhicule de démonstration.");
+    Display().Do("the driver answers again", [this] { std::filesystem::remove(inst.Root() + "/stuck"); });
+    // The vehicle's identification opens its session again, in an interface session of its own.
+    Press(VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    Display().WaitFor("the identification's next question",
+                      [] { return UsualShown("Le voyant moteur est-il allumé"); });
+    std::map<std::string, int> asked = QuitAfterTheClosesWait(wait);
+    EXPECT_EQ(asked["VehiculeOpen"], 2) << DriverLogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseLeftByF1Test, ::testing::ValuesIn(kLeftCloses),
+                         [](const ::testing::TestParamInfo<LeftClose>& info) { return std::string(info.param.name); });
+
+enum class Ending { F7ThenF3, Sigterm };
+
+struct NeverClosedAtTheEnd {
+    LeftClose close;
+    Ending ending;
+};
+
+std::string Name(const NeverClosedAtTheEnd& c) {
+    return std::string(c.close.name) + (c.ending == Ending::F7ThenF3 ? "_F7ThenF3" : "_Sigterm");
+}
+void PrintTo(const NeverClosedAtTheEnd& c, std::ostream* os) { *os << Name(c); }
+
+class CloseNeverAnsweredAtTheEndTest : public EcuSessionsTest,
+                                       public ::testing::WithParamInterface<NeverClosedAtTheEnd> {
+protected:
+    void TearDown() override {
+        rt::win::SetEndBound(0);
+        rt::win::RestoreStopSignals();
+        EcuSessionsTest::TearDown();
+    }
+};
+
+// The end asked on the global test's screen, on a driver of 3 s an operation that answers one of
+// the closes never: the end waits for the closes within its bound, drawn out to the driver's pace
+// but 7 s from its first wait at most, its box saying so, then leaves the close and ends in order:
+// status 0, the session trace ended, the driver closed last, no handle used outside its session.
+TEST_P(CloseNeverAnsweredAtTheEndTest, TheProgramEndsWithinItsBound) {
+    const NeverClosedAtTheEnd& c = GetParam();
+    rt::win::SetEndBound(60 * 60 * 1000); // the end is timed by the test
+    Scenario(std::string(c.close.rules) + kGlobalTestRules + kThreeSeconds);
+    WalkTheGlobalTest();
+    Display().Do("the driver stops answering a close", [this] { inst.WriteFile("stuck", ""); });
+    uint64_t asked = 0;
+    auto mark = [&asked] { asked = rt::NowMs(); };
+    if (c.ending == Ending::F7ThenF3) {
+        Press(VK_F7);
+        Display().WaitFor("the end's question", [] { return screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+        Press(VK_F3);
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        Display().Do("the end asked", mark);
+    } else {
+        Display().Do("the signal", [&mark] {
+            mark();
+            std::raise(SIGTERM);
+        });
+    }
+    std::vector<std::string> box;
+    Display().WaitFor("the end's box", [this, &box] {
+        TWindow* w = GetDialogue2();
+        if (!w || !::IsWindowVisible(w->GetHandle())) return false;
+        box = Display().WindowTexts(w->GetHandle());
+        return !box.empty();
+    });
+    EXPECT_EQ(Run(), 0);
+    const uint64_t endMs = rt::NowMs() - asked;
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+    EXPECT_LE(endMs, 7000u) << DriverLogText();
+    // Its title, then its text as its lines wrap it.
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box[0], "Fin du programme");
+    std::string said;
+    for (size_t i = 1; i < box.size(); ++i)
+        said += (i > 1 ? " " : "") + box[i];
+    EXPECT_NE(said.find("Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus"),
+              std::string::npos)
+        << said;
+    const std::string debug = DebugOfRun();
+    // The close was left: at its own bound, or at the end's.
+    EXPECT_TRUE(debug.find("laissee sans reponse : fin du programme") != std::string::npos ||
+                debug.find("sans fin apres") != std::string::npos)
+        << DriverLogText();
+    const std::string trace = inst.Exists("TRACES/TraceCourante.xml") ? inst.ReadFile("TRACES/TraceCourante.xml") : "";
+    EXPECT_NE(trace.find("<end c="), std::string::npos) << "the session trace is ended";
+    ExpectHandlesUsedInTheirSessions();
+}
+
+std::vector<NeverClosedAtTheEnd> AllEnds() {
+    std::vector<NeverClosedAtTheEnd> cases;
+    for (const LeftClose& close : kLeftCloses)
+        for (Ending ending : {Ending::F7ThenF3, Ending::Sigterm})
+            cases.push_back({close, ending});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, CloseNeverAnsweredAtTheEndTest, ::testing::ValuesIn(AllEnds()),
+                         [](const ::testing::TestParamInfo<NeverClosedAtTheEnd>& info) { return Name(info.param); });
+
+// The global test goes from the injection ECU to the next family's, and the injection ECU's close
+// never answers: the global test's screen says that the sessions are being closed, with F1 to stop
+// waiting; F1 leaves the close, and with it the global test, as F1 leaves its reads: the cell before
+// it follows at once. The close is asked once, and the next family's ECU is opened in the vehicle's
+// session.
+TEST_F(EcuSessionsTest, AnEcuChangesCloseLeftByF1LeavesTheGlobalTestAtOnce) {
+    Scenario("CalcClose : ecu=INJ never\n" + ShippedRules());
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    ClosesWait wait;
+    StopWaitingForTheCloses(
+        wait, [] { return screen::TopWindowAs<CGlobalTestForm>() != nullptr; }, "Identification du véhicule.");
+    std::map<std::string, int> asked = QuitAfterTheClosesWait(wait);
+    EXPECT_EQ(asked["CalcOpen"], asked["CalcClose"]) << DriverLogText();
 }
 
 } // namespace
