@@ -65,12 +65,8 @@ protected:
 TEST_F(PrintedAsShownTest, AVehicleNoScreenShowedNamesNeitherTheTraceNorItsRowAndIsNotPrinted) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    ConnectTheDemoVehicle();
+    CheckTheInjectionCircuit();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2);
     std::string row;
@@ -223,13 +219,7 @@ TEST_F(PrintedAsShownTest, AfterAClearingTheGlobalTestSaysTheFaultsWereCleared) 
     Press(VK_RETURN);
     SeeAndPress("Diagnostic de l'injection", VK_RETURN);
     SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-    Press(VK_F1);
-    Display().WaitFor("the engine parameters", [] {
-        auto* w = screen::TopWindowAs<TFenetreParam>();
-        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-    });
-    Press(VK_F1);
+    ToTheInjectionFaults();
     ConsultEveryFault();
     SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
