@@ -13,10 +13,7 @@ namespace {
 class MemoriseTraceTest : public demo_program::DemoProgramTest {};
 
 TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(0);
-    ConnectTheDemoVehicle();
-    CheckTheInjectionCircuit();
+    WalkToTheMemorisedTraces();
     std::vector<std::string> before, after;
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) {
         for (int i = 0; i < w.Get_nb_item(); ++i)

@@ -63,17 +63,13 @@ protected:
 // The desktop's vehicle on the diagnosis road, memorised at the end-of-trace cell (slot 1) and
 // printed in detail from the list: the row and the heading name the vehicle type alone.
 TEST_F(PrintedAsShownTest, AVehicleNoScreenShowedNamesNeitherTheTraceNorItsRowAndIsNotPrinted) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(0);
-    ConnectTheDemoVehicle();
-    CheckTheInjectionCircuit();
+    WalkToTheMemorisedTraces();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2);
     std::string row;
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { row = w.GetItem(1) + "|" + w.GetSecond(1); });
     Press(VK_F8);
-    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed trace
-    Press(VK_RETURN);
+    PrintTheDetailedTrace();
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
@@ -113,12 +109,7 @@ protected:
         if (asked) AnswerBox(VK_F3);
         SeeAndPress("Véhicule de démonstration.", VK_RETURN);
         Display().WaitFor("the connection cell", [] { return UsualShown("Branchez l'outil"); });
-        Display().Do("print and quit", [this] {
-            m_Printed = PrintedRunningTrace();
-            PostQuitMessage(0);
-        });
-        EXPECT_EQ(Run(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        m_Printed = PrintTheRunningTraceThenEnd();
     }
     std::vector<std::string> m_Printed;
 };
@@ -140,7 +131,7 @@ TEST_F(SocketPrintTest, ToldByTheSetupItDoesNotPrint) {
 // The gearbox's journal opened from its faults, the first row's context page opened: the print
 // holds the reading's wait, then the journal as its screens wrote it.
 TEST_F(PrintedAsShownTest, TheJournalPrintsAsItsScreensShowedItInTheirOrder) {
-    std::vector<std::string> printed, context;
+    std::vector<std::string> context;
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
     SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
@@ -151,12 +142,7 @@ TEST_F(PrintedAsShownTest, TheJournalPrintsAsItsScreensShowedItInTheirOrder) {
             context.push_back(w.GetValue(i));
     });
     Press(VK_F1);
-    Display().Do("print and quit", [&printed] {
-        printed = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd();
 
     const std::string all = Joined(printed);
     ASSERT_EQ(context, (std::vector<std::string>{"42000 km", "---", "42000 km", "---"}));
@@ -210,7 +196,6 @@ TEST_F(PrintedAsShownTest, TheJournalPrintsAsItsScreensShowedItInTheirOrder) {
 TEST_F(PrintedAsShownTest, AfterAClearingTheGlobalTestSaysTheFaultsWereCleared) {
     ListTheFaults();
     std::string before, after;
-    std::vector<std::string> printed;
     ReadEveryFamily("Bienvenue dans la démonstration de l'outil de diagnostic.",
                     "Test global du véhicule et diagnostic système.");
     ReadTheGlobalTest(before);
@@ -228,12 +213,7 @@ TEST_F(PrintedAsShownTest, AfterAClearingTheGlobalTestSaysTheFaultsWereCleared) 
     ReadTheGlobalTest(after);
     Press(VK_F1); // back: the screen's card is answered, and recorded
     Display().WaitFor("the cell before the global test", [] { return UsualShown("Identification du véhicule"); });
-    Display().Do("print and quit", [&printed] {
-        printed = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd();
 
     const std::string cleared = "Défauts effacés", present = "Défauts présents";
     auto count = [](const std::string& text, const std::string& what) {

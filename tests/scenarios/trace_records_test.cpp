@@ -48,17 +48,6 @@ namespace {
 
 class TraceRecordsTest : public walk::DemoWalkTest {
 protected:
-    // The detailed print of the running trace at this point of the walk; then the program quits.
-    std::vector<std::string> PrintTheRunningTraceThenEnd() {
-        std::vector<std::string> lines;
-        Display().Do("print the running trace and quit", [&lines] {
-            lines = PrintedRunningTrace();
-            PostQuitMessage(0);
-        });
-        EXPECT_EQ(Run(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-        return lines;
-    }
     using walk::DemoWalkTest::PrintedJob;
     // The lines of the only print job, trimmed.
     std::vector<std::string> PrintedJob() {
@@ -111,11 +100,6 @@ protected:
         Press(VK_RETURN);
         SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
         Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
-    }
-    // The detailed trace, chosen on the print menu.
-    void PrintTheDetailedTrace() {
-        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
-        Press(VK_RETURN);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/print.h"
+#include "forms/selection.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "pvn/CGestionPVN.h"
@@ -76,6 +77,17 @@ protected:
         EndPrint();
         for (int i = 0; i < set.NbPrintElements(); ++i)
             lines.push_back(Trimmed(set[i].GetTexte()));
+        return lines;
+    }
+    // The detailed print of the running trace at this point of the walk; then the program quits.
+    std::vector<std::string> PrintTheRunningTraceThenEnd() {
+        std::vector<std::string> lines;
+        Display().Do("print the running trace and quit", [&lines] {
+            lines = PrintedRunningTrace();
+            PostQuitMessage(0);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         return lines;
     }
     // The lines of print job `index` of `jobs`, trimmed.
@@ -243,6 +255,11 @@ protected:
         SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN, where);
         ChooseInMenu(item, where);
     }
+    // The detailed trace, chosen on the print menu.
+    void PrintTheDetailedTrace() {
+        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
+        Press(VK_RETURN);
+    }
     // Waits for the report's page on show, then Enter keeps the report.
     void KeepTheReportPage(Place where = Place::current()) {
         Display().WaitFor(
@@ -262,6 +279,14 @@ protected:
         SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
         SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
         SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
+    }
+    // From the welcome cell, by the type choice, the diagnosis walked to its end cell, whose list of
+    // memorised traces then shows.
+    void WalkToTheMemorisedTraces(Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ChooseInMenu(0, where);
+        ConnectTheDemoVehicle(where);
+        CheckTheInjectionCircuit(where);
     }
     // The end-of-trace cell's memorised traces left with F1, then into the injection ECU's tree,
     // whose first cell reads the ECU's zone.
