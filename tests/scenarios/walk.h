@@ -398,11 +398,15 @@ protected:
             "seen " + text, [this, text] { m_Seen.push_back(text); }, where);
         Press(key, where);
     }
-    // The battery tester's transfer stopped by F4, then "no tester result" chosen by hand.
-    void NoTesterResult(Place where = Place::current()) {
+    // The battery tester's transfer stopped by F4: its result form, to be filled by hand, on show.
+    void TesterResultByHand(Place where = Place::current()) {
         PressOn("Lancez le test sur le testeur de batterie", VK_F4, where);
         PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN, where);
         WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {}, where);
+    }
+    // The battery tester's transfer stopped by F4, then "no tester result" chosen by hand.
+    void NoTesterResult(Place where = Place::current()) {
+        TesterResultByHand(where);
         for (int i = 0; i < 4; ++i)
             Press(VK_DOWN, where);
         Press(VK_SPACE, where);
