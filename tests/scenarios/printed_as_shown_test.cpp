@@ -265,7 +265,6 @@ TEST_F(PrintedAsShownTest, TheComplementaryMenuShowsUnderItsOwnTitle) {
 // on the global test's screen, and in the trace printed in English.
 TEST_F(PrintedAsShownTest, InEnglishTheAirConditioningReadsInEnglishOnTheScreenAndInPrint) {
     std::string screen;
-    std::vector<std::string> printed;
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     Display().WaitFor("the root menu", [] { return MenuShown(); });
     Press(VK_F11);
@@ -275,19 +274,7 @@ TEST_F(PrintedAsShownTest, InEnglishTheAirConditioningReadsInEnglishOnTheScreenA
     ReadTheGlobalTest(screen);
     Press(VK_F1); // back: the screen's card is answered, and recorded
     Display().WaitFor("the cell before the global test", [] { return UsualShown("Vehicle identification"); });
-    Display().Do("print in English and quit", [&printed] {
-        if (Print(0, 0) != 0) {
-            CSetPrintElement set;
-            CTracePrinter printer(nullptr, "Title", "Subtitle");
-            printer.PrintTraceFile(&set, 1, "THESAUGB", 0, "", 1, "");
-            EndPrint();
-            for (int i = 0; i < set.NbPrintElements(); ++i)
-                printed.push_back(Trimmed(set[i].GetTexte()));
-        }
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd("THESAUGB", "Title", "Subtitle");
 
     EXPECT_NE(screen.find("Cabin climate control"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Climatisation"), std::string::npos) << screen;

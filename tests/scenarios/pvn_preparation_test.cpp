@@ -99,13 +99,7 @@ protected:
         Ignition("Coupez le contact");
         PressOn("Branchez le testeur de batterie", VK_RETURN);
         NoTesterResult();
-        WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
-        for (int i = 1; i < 4; ++i)
-            Press(VK_DOWN);
-        Press(VK_SPACE);
-        Press(VK_RETURN);
-        PressOn("Allumez les feux de croisement", VK_RETURN);
-        PressOn("Éteignez les feux", VK_RETURN);
+        UndecidedHydrometerAndLights();
         // F7 on the voltage form, refused: the form stays and takes the voltage.
         PressWhenOnTop<CEvSaisieTentionBatterie>(VK_F7);
         AnswerBox(VK_F4);
@@ -132,6 +126,14 @@ protected:
         Press(VK_F3);
         KeepTheReportPage();
         SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    }
+    // A whole preparation with no damage code, its trace left unkept (F1): back on the root menu,
+    // which comes back on the preparation's item.
+    void PreparedThenBackOnTheRootMenu() {
+        ToTheDamageForm();
+        FinishThePreparation({});
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        Display().WaitFor("the root menu", [] { return MenuShown(); });
     }
     // From F3 on the damage form: the report is shown and kept, the preparation ends there and the
     // program quits.
@@ -533,12 +535,9 @@ TEST_F(PvnPreparationTest, ARefusedDamageCodeIsTold) {
 TEST_F(PvnPreparationTest, TheNextSessionsOfTheRunKeepNoneOfThePreparationsVin) {
     Display().SetBudget(20 * 60 * 1000, 400000);
     ListTheFaults();
-    ToTheDamageForm();
-    FinishThePreparation({});
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    PreparedThenBackOnTheRootMenu();
     // The gearbox journal, from the root menu that comes back on the preparation's item; back on
     // the root menu, the end of its session memorises its trace in slot 1, with its zip.
-    Display().WaitFor("the root menu", [] { return MenuShown(); });
     Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_RETURN);
@@ -601,11 +600,8 @@ namespace {
 // form of the complementary menu without that number and without the prepared vehicle's VIN.
 TEST_F(PvnPreparationTest, TheNextSessionsReportFormStartsWithoutTheOprNumber) {
     Display().SetBudget(20 * 60 * 1000, 400000);
-    ToTheDamageForm();
-    FinishThePreparation({});
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    PreparedThenBackOnTheRootMenu();
     // The root menu comes back on the preparation's item; the type choice is its first.
-    Display().WaitFor("the root menu", [] { return MenuShown(); });
     Press(VK_UP);
     Press(VK_UP);
     Press(VK_RETURN);

@@ -17,6 +17,7 @@
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "pvn/CGestionPVN.h"
+#include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
@@ -67,23 +68,29 @@ protected:
     void TearDown() override { g_bTraceDialog = 0; }
 
     // The running session trace as the detailed print lays it out, one line an element, the
-    // ends of the lines' blanks taken off.
-    static std::vector<std::string> PrintedRunningTrace() {
+    // ends of the lines' blanks taken off: in the language of the dictionary given (the trace's
+    // own when none), under the title and subtitle given.
+    static std::vector<std::string> PrintedRunningTrace(const std::string& dictionary = "",
+                                                        const std::string& title = "Titre",
+                                                        const std::string& subtitle = "Sous-titre") {
         std::vector<std::string> lines;
         if (Print(0, 0) == 0) return lines;
         CSetPrintElement set;
-        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
-        printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
+        CTracePrinter printer(nullptr, title, subtitle);
+        printer.PrintTraceFile(&set, 1, dictionary.c_str(), 0, "", 1, "");
         EndPrint();
         for (int i = 0; i < set.NbPrintElements(); ++i)
             lines.push_back(Trimmed(set[i].GetTexte()));
         return lines;
     }
-    // The detailed print of the running trace at this point of the walk; then the program quits.
-    std::vector<std::string> PrintTheRunningTraceThenEnd() {
+    // The detailed print of the running trace at this point of the walk, laid out as
+    // PrintedRunningTrace lays it out; then the program quits.
+    std::vector<std::string> PrintTheRunningTraceThenEnd(const std::string& dictionary = "",
+                                                         const std::string& title = "Titre",
+                                                         const std::string& subtitle = "Sous-titre") {
         std::vector<std::string> lines;
-        Display().Do("print the running trace and quit", [&lines] {
-            lines = PrintedRunningTrace();
+        Display().Do("print the running trace and quit", [&lines, dictionary, title, subtitle] {
+            lines = PrintedRunningTrace(dictionary, title, subtitle);
             PostQuitMessage(0);
         });
         EXPECT_EQ(Run(), 0);
@@ -411,6 +418,17 @@ protected:
             Press(VK_DOWN, where);
         Press(VK_SPACE, where);
         Press(VK_RETURN, where);
+    }
+    // The hydrometer's form answered "cannot decide", then the lights' test (the dipped beams on,
+    // then off): on to the battery's voltage form.
+    void UndecidedHydrometerAndLights(Place where = Place::current()) {
+        WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {}, where);
+        for (int i = 1; i < 4; ++i)
+            Press(VK_DOWN, where);
+        Press(VK_SPACE, where);
+        Press(VK_RETURN, where);
+        PressOn("Allumez les feux de croisement", VK_RETURN, where);
+        PressOn("Éteignez les feux", VK_RETURN, where);
     }
     // A label (column 0) or a value (column 1) of the identification screen on top, empty when
     // the screen on top is not the identification or its values are not read yet.
