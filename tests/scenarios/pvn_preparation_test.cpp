@@ -135,6 +135,16 @@ protected:
         PressWhenOnTop<TEvMemoTrace>(VK_F1);
         Display().WaitFor("the root menu", [] { return MenuShown(); });
     }
+    // The trace offered on the way back left unkept (F1) and the root menu read; then the program
+    // quits.
+    void BackOnTheRootMenuThenEnd() {
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        ReadMenu();
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
     // From F3 on the damage form: the report is shown and kept, the preparation ends there and the
     // program quits.
     void KeepTheReportAndEnd() {
@@ -168,12 +178,7 @@ TEST_F(PvnPreparationTest, TheFormShowsTheVehicleAndF1LeavesItBackToTheTree) {
     SeeAndPress("Type = DEMO BERLINE", VK_F1);
     SeeAndPress(kPreparation, VK_F1);
     // The road left, its trace is offered to be kept before the root menu comes back.
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    ReadMenu();
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
+    BackOnTheRootMenuThenEnd();
     ExpectTheVehicleOnTheForm();
     ASSERT_EQ(m_Menus.size(), 2u);
     EXPECT_EQ(m_Menus[1], m_Menus[0]) << "back on the root menu";
@@ -627,12 +632,7 @@ TEST_F(PvnPreparationTest, ThePreparationsPrintHoldsTheBatteryTestsScreens) {
     FinishThePreparation({"RAYURE1"});
     PressWhenOnTop<TEvMemoTrace>(VK_F8);
     PrintTheDetailedTrace();
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    ReadMenu();
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
+    BackOnTheRootMenuThenEnd();
 
     const std::vector<std::string> lines = PrintedJob(0, 1);
     const std::string all = Joined(lines);
