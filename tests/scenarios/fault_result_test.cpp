@@ -2,8 +2,8 @@
 // menu into the vehicle tree, through the injection ECU's identification to its fault reading,
 // whose result is listed (or shown as an HTML report for a vehicle that takes the complete
 // reading); the associated values of a fault are opened and printed; then the technician leaves.
-#include "walk.h"
 #include "fault_report.h"
+#include "walk.h"
 
 #include "measure/TFenetreParam.h"
 #include "shell/mirvanApp.h"
@@ -212,11 +212,12 @@ TEST_F(FaultResultTest, TheHtmlReportGivesEachFaultItsCodeLabelStatusAndLocalisa
     EXPECT_NE(xml.find("type=\"NRC16\""), std::string::npos) << xml;
     EXPECT_EQ(xml.find("UNDEFINED"), std::string::npos) << xml;
     EXPECT_EQ(faultreport::Headings(page), std::vector<std::string>{"INJ (NRC16)"});
-    EXPECT_EQ(faultreport::Rows(page),
-              (std::vector<std::string>{"21A | Défaut de signal. Défaut permanent. | Permanent | Local",
-                                        "22B | Défaut de circuit. Défaut permanent. | Permanent | Local",
-                                        "31C | Défaut de court-circuit. Défaut permanent distant. | Permanent | Distant",
-                                        "40D | Défaut fugitif. | Fugitif | Local"}))
+    EXPECT_EQ(
+        faultreport::Rows(page),
+        (std::vector<std::string>{"21A | Défaut de signal. Défaut permanent. | Permanent | Local",
+                                  "22B | Défaut de circuit. Défaut permanent. | Permanent | Local",
+                                  "31C | Défaut de court-circuit. Défaut permanent distant. | Permanent | Distant",
+                                  "40D | Défaut fugitif. | Fugitif | Local"}))
         << page;
     const std::string trace = inst.Exists("TRACE.TXT") ? inst.ReadFile("TRACE.TXT") : "";
     EXPECT_EQ(trace.find("UNDEFINED"), std::string::npos) << trace;
@@ -291,13 +292,7 @@ TEST_F(FaultResultTest, AfterTheLanguageChangesThePrintedVehicleBlockFollows) {
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
     SeeAndPress("Check finished", VK_RETURN);
     SeeAndPress("Injection ECU diagnosis", VK_RETURN);
-    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-    Press(VK_F1);
-    Display().WaitFor("the engine parameters", [] {
-        auto* w = screen::TopWindowAs<TFenetreParam>();
-        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-    });
-    Press(VK_F1);
+    ToTheInjectionFaults();
     WhenOnTop<CLectureDefautsForm>([](CLectureDefautsForm&) {
         CContext* context = ZORVANE_GlobalExternalData::gObj()->getContext();
         context->SetVehiculeType("DEMO BERLINE");

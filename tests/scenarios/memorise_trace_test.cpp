@@ -13,14 +13,7 @@ namespace {
 class MemoriseTraceTest : public demo_program::DemoProgramTest {};
 
 TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    WalkToTheMemorisedTraces();
     std::vector<std::string> before, after;
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) {
         for (int i = 0; i < w.Get_nb_item(); ++i)

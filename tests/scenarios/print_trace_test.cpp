@@ -47,9 +47,9 @@ TEST_F(PrintTraceTest, TheDetailedSessionTraceIsPrinted) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    EXPECT_EQ(choices, (std::vector<std::string>{"Imprimer la trace", "Imprimer la trace détaillée",
-                                                 "Imprimer l'en-tête de la trace",
-                                                 "Imprimer l'en-tête détaillé de la trace"}));
+    EXPECT_EQ(choices,
+              (std::vector<std::string>{"Imprimer la trace", "Imprimer la trace détaillée",
+                                        "Imprimer l'en-tête de la trace", "Imprimer l'en-tête détaillé de la trace"}));
     ASSERT_EQ(jobs.size(), 1u);
     std::string text;
     int separators = 0;
@@ -98,11 +98,6 @@ protected:
                 wrong.push_back(line);
         }
         return wrong;
-    }
-    // The detailed trace, chosen on the print menu.
-    void PrintTheDetailedTrace() {
-        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
-        Press(VK_RETURN);
     }
 };
 

@@ -63,21 +63,13 @@ protected:
 // The desktop's vehicle on the diagnosis road, memorised at the end-of-trace cell (slot 1) and
 // printed in detail from the list: the row and the heading name the vehicle type alone.
 TEST_F(PrintedAsShownTest, AVehicleNoScreenShowedNamesNeitherTheTraceNorItsRowAndIsNotPrinted) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ChooseInMenu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    WalkToTheMemorisedTraces();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2);
     std::string row;
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { row = w.GetItem(1) + "|" + w.GetSecond(1); });
     Press(VK_F8);
-    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed trace
-    Press(VK_RETURN);
+    PrintTheDetailedTrace();
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
@@ -117,12 +109,7 @@ protected:
         if (asked) AnswerBox(VK_F3);
         SeeAndPress("Véhicule de démonstration.", VK_RETURN);
         Display().WaitFor("the connection cell", [] { return UsualShown("Branchez l'outil"); });
-        Display().Do("print and quit", [this] {
-            m_Printed = PrintedRunningTrace();
-            PostQuitMessage(0);
-        });
-        EXPECT_EQ(Run(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        m_Printed = PrintTheRunningTraceThenEnd();
     }
     std::vector<std::string> m_Printed;
 };
@@ -144,7 +131,7 @@ TEST_F(SocketPrintTest, ToldByTheSetupItDoesNotPrint) {
 // The gearbox's journal opened from its faults, the first row's context page opened: the print
 // holds the reading's wait, then the journal as its screens wrote it.
 TEST_F(PrintedAsShownTest, TheJournalPrintsAsItsScreensShowedItInTheirOrder) {
-    std::vector<std::string> printed, context;
+    std::vector<std::string> context;
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(4);
     SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
@@ -155,12 +142,7 @@ TEST_F(PrintedAsShownTest, TheJournalPrintsAsItsScreensShowedItInTheirOrder) {
             context.push_back(w.GetValue(i));
     });
     Press(VK_F1);
-    Display().Do("print and quit", [&printed] {
-        printed = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd();
 
     const std::string all = Joined(printed);
     ASSERT_EQ(context, (std::vector<std::string>{"42000 km", "---", "42000 km", "---"}));
@@ -214,7 +196,6 @@ TEST_F(PrintedAsShownTest, TheJournalPrintsAsItsScreensShowedItInTheirOrder) {
 TEST_F(PrintedAsShownTest, AfterAClearingTheGlobalTestSaysTheFaultsWereCleared) {
     ListTheFaults();
     std::string before, after;
-    std::vector<std::string> printed;
     ReadEveryFamily("Bienvenue dans la démonstration de l'outil de diagnostic.",
                     "Test global du véhicule et diagnostic système.");
     ReadTheGlobalTest(before);
@@ -223,13 +204,7 @@ TEST_F(PrintedAsShownTest, AfterAClearingTheGlobalTestSaysTheFaultsWereCleared) 
     Press(VK_RETURN);
     SeeAndPress("Diagnostic de l'injection", VK_RETURN);
     SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-    Press(VK_F1);
-    Display().WaitFor("the engine parameters", [] {
-        auto* w = screen::TopWindowAs<TFenetreParam>();
-        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-    });
-    Press(VK_F1);
+    ToTheInjectionFaults();
     ConsultEveryFault();
     SeeAndPress("Effacer les défauts du calculateur ?", VK_F3);
     SeeAndPress("Les défauts ont été effacés", VK_RETURN);
@@ -238,12 +213,7 @@ TEST_F(PrintedAsShownTest, AfterAClearingTheGlobalTestSaysTheFaultsWereCleared) 
     ReadTheGlobalTest(after);
     Press(VK_F1); // back: the screen's card is answered, and recorded
     Display().WaitFor("the cell before the global test", [] { return UsualShown("Identification du véhicule"); });
-    Display().Do("print and quit", [&printed] {
-        printed = PrintedRunningTrace();
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd();
 
     const std::string cleared = "Défauts effacés", present = "Défauts présents";
     auto count = [](const std::string& text, const std::string& what) {
@@ -295,7 +265,6 @@ TEST_F(PrintedAsShownTest, TheComplementaryMenuShowsUnderItsOwnTitle) {
 // on the global test's screen, and in the trace printed in English.
 TEST_F(PrintedAsShownTest, InEnglishTheAirConditioningReadsInEnglishOnTheScreenAndInPrint) {
     std::string screen;
-    std::vector<std::string> printed;
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     Display().WaitFor("the root menu", [] { return MenuShown(); });
     Press(VK_F11);
@@ -305,19 +274,7 @@ TEST_F(PrintedAsShownTest, InEnglishTheAirConditioningReadsInEnglishOnTheScreenA
     ReadTheGlobalTest(screen);
     Press(VK_F1); // back: the screen's card is answered, and recorded
     Display().WaitFor("the cell before the global test", [] { return UsualShown("Vehicle identification"); });
-    Display().Do("print in English and quit", [&printed] {
-        if (Print(0, 0) != 0) {
-            CSetPrintElement set;
-            CTracePrinter printer(nullptr, "Title", "Subtitle");
-            printer.PrintTraceFile(&set, 1, "THESAUGB", 0, "", 1, "");
-            EndPrint();
-            for (int i = 0; i < set.NbPrintElements(); ++i)
-                printed.push_back(Trimmed(set[i].GetTexte()));
-        }
-        PostQuitMessage(0);
-    });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd("THESAUGB", "Title", "Subtitle");
 
     EXPECT_NE(screen.find("Cabin climate control"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("Climatisation"), std::string::npos) << screen;

@@ -42,13 +42,7 @@ protected:
         ReadMenu();
         ChooseInMenu(2);
         SeeAndPress(kPreparation, VK_RETURN);
-        WhenOnTop<TEvSaisieIdPVN>([this](TEvSaisieIdPVN& form) {
-            m_Lines.clear();
-            for (int i = 0; i < form.GetNbChamps(); ++i)
-                m_Lines.push_back(form.GetValeur(i));
-            m_bPrevious = form.IsKeyVisible(0) != 0;
-            m_iLine = form.GetLigneCourante();
-        });
+        ReadTheForm();
     }
     void ExpectTheVehicleOnTheForm() {
         ASSERT_FALSE(m_Menus.empty());
@@ -67,13 +61,24 @@ protected:
         setup.replace(at, std::string("PathPreservedFiles=PRESERVE\\").size(), "PathPreservedFiles=ATELIER\\PVN\\");
         inst.WriteFile("setup.ini", setup);
     }
+    // The identification form's lines, whether F1 is on its key bar and its current line.
     void ReadTheForm() {
         WhenOnTop<TEvSaisieIdPVN>([this](TEvSaisieIdPVN& form) {
             m_Lines.clear();
             for (int i = 0; i < form.GetNbChamps(); ++i)
                 m_Lines.push_back(form.GetValeur(i));
+            m_bPrevious = form.IsKeyVisible(0) != 0;
             m_iLine = form.GetLigneCourante();
         });
+    }
+    // The preparer's surname, first name and site, then the OPR number, each entered; Enter again
+    // completes the form.
+    void IdentifyThePreparer() {
+        for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
+            Type(value);
+            Press(VK_RETURN);
+        }
+        Press(VK_RETURN);
     }
     // The ignition prompt of the demo's vehicle, whose position cannot be detected.
     void Ignition(const std::string& prompt) {
@@ -84,11 +89,7 @@ protected:
     void ToTheDamageForm() {
         NewPreparerFolder();
         ToTheIdentificationForm();
-        for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
-            Type(value);
-            Press(VK_RETURN);
-        }
-        Press(VK_RETURN);
+        IdentifyThePreparer();
         TheBatteryTest();
         WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
     }
@@ -98,13 +99,7 @@ protected:
         Ignition("Coupez le contact");
         PressOn("Branchez le testeur de batterie", VK_RETURN);
         NoTesterResult();
-        WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
-        for (int i = 1; i < 4; ++i)
-            Press(VK_DOWN);
-        Press(VK_SPACE);
-        Press(VK_RETURN);
-        PressOn("Allumez les feux de croisement", VK_RETURN);
-        PressOn("Éteignez les feux", VK_RETURN);
+        UndecidedHydrometerAndLights();
         // F7 on the voltage form, refused: the form stays and takes the voltage.
         PressWhenOnTop<CEvSaisieTentionBatterie>(VK_F7);
         AnswerBox(VK_F4);
@@ -117,18 +112,53 @@ protected:
         PressOn("Mettez le contact pour la suite de la préparation", VK_RETURN);
         Ignition("Remettez le contact");
     }
-    // From F3 on the damage form: the report is shown and kept; answers its text.
-    std::string TheReportKept() {
-        Display().WaitFor("the report page", [] {
-            return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-        });
-        Press(VK_RETURN);
+    // The damage codes typed on the damage form, each entered.
+    void TypeTheDamageCodes(std::initializer_list<const char*> codes) {
+        for (const char* code : codes) {
+            Type(code);
+            Press(VK_RETURN);
+        }
+    }
+    // The damage codes typed on the damage form, then F3: the report is shown and kept, and the
+    // preparation's end cell entered; its trace is then offered to be kept.
+    void FinishThePreparation(std::initializer_list<const char*> codes) {
+        TypeTheDamageCodes(codes);
+        Press(VK_F3);
+        KeepTheReportPage();
+        SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    }
+    // A whole preparation with no damage code, its trace left unkept (F1): back on the root menu,
+    // which comes back on the preparation's item.
+    void PreparedThenBackOnTheRootMenu() {
+        ToTheDamageForm();
+        FinishThePreparation({});
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        Display().WaitFor("the root menu", [] { return MenuShown(); });
+    }
+    // The trace offered on the way back left unkept (F1) and the root menu read; then the program
+    // quits.
+    void BackOnTheRootMenuThenEnd() {
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        ReadMenu();
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+    // From F3 on the damage form: the report is shown and kept, the preparation ends there and the
+    // program quits.
+    void KeepTheReportAndEnd() {
+        KeepTheReportPage();
         Display().WaitFor("the end of the preparation",
                           [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
         Display().Do("quit", [] { PostQuitMessage(0); });
         EXPECT_EQ(Run(), 0);
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         EXPECT_EQ(Display().StepsLeft(), 0u);
+    }
+    // From F3 on the damage form: the report is shown and kept; answers its text.
+    std::string TheReportKept() {
+        KeepTheReportAndEnd();
         std::string report;
         for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
             if (name.find("VF7ZKBERL00000001") != std::string::npos) report = inst.ReadFile("CR/PVN/" + name);
@@ -148,12 +178,7 @@ TEST_F(PvnPreparationTest, TheFormShowsTheVehicleAndF1LeavesItBackToTheTree) {
     SeeAndPress("Type = DEMO BERLINE", VK_F1);
     SeeAndPress(kPreparation, VK_F1);
     // The road left, its trace is offered to be kept before the root menu comes back.
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    ReadMenu();
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
+    BackOnTheRootMenuThenEnd();
     ExpectTheVehicleOnTheForm();
     ASSERT_EQ(m_Menus.size(), 2u);
     EXPECT_EQ(m_Menus[1], m_Menus[0]) << "back on the root menu";
@@ -185,11 +210,7 @@ TEST_F(PvnPreparationTest, TheFormShowsTheProgramsHeading) {
 }
 
 TEST_F(PvnPreparationTest, ACompletedFormKeepsThePreparerInAFolderMadeForIt) {
-    std::string setup = inst.ReadFile("setup.ini");
-    const size_t at = setup.find("PathPreservedFiles=PRESERVE\\");
-    ASSERT_NE(at, std::string::npos);
-    setup.replace(at, std::string("PathPreservedFiles=PRESERVE\\").size(), "PathPreservedFiles=ATELIER\\PVN\\");
-    inst.WriteFile("setup.ini", setup);
+    NewPreparerFolder();
     ToTheIdentificationForm();
     // Surname, first name and site, then the OPR number; Enter again on it completes the form, as
     // the help says once the number is typed.
@@ -257,22 +278,10 @@ TEST_F(PvnPreparationTest, WhatIsTypedStaysWhenTheCursorMoves) {
 
 TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
     ToTheDamageForm();
-    // Two damage codes, then F3.
-    Type("RAYURE1");
-    Press(VK_RETURN);
-    Type("CHOC2");
-    Press(VK_RETURN);
+    // Two damage codes, then F3; the finished report, shown and kept.
+    TypeTheDamageCodes({"RAYURE1", "CHOC2"});
     Press(VK_F3);
-    // The finished report, shown and kept.
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    Display().WaitFor("the end of the preparation",
-                      [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
+    KeepTheReportAndEnd();
     EXPECT_TRUE(m_bVoltageFormStayed) << "a refused F7 leaves the voltage form on show";
     ASSERT_EQ(m_Boxes.size(), 1u);
 
@@ -299,13 +308,7 @@ TEST_F(PvnPreparationTest, TheWholePreparationLandsItsReport) {
 // typed.
 TEST_F(PvnPreparationTest, TheFinishedPreparationOffersItsTraceBeforeTheRootMenu) {
     ToTheDamageForm();
-    Type("RAYURE1");
-    Press(VK_RETURN);
-    Press(VK_F3);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    FinishThePreparation({"RAYURE1"});
     std::string offered;
     WhenOnTop<TEvMemoTrace>([&offered](TEvMemoTrace& w) { offered = w.GetItem(0); });
     Press(VK_DOWN);
@@ -334,15 +337,7 @@ TEST_F(PvnPreparationTest, TheFinishedPreparationOffersItsTraceBeforeTheRootMenu
 TEST_F(PvnPreparationTest, ASecondPreparationOfTheSameVehicleStartsWithoutTheFirstOnesDamages) {
     Display().SetBudget(20 * 60 * 1000, 400000); // two preparations, each with its battery test
     ToTheDamageForm();
-    Type("RAYURE1");
-    Press(VK_RETURN);
-    Type("CHOC2");
-    Press(VK_RETURN);
-    Press(VK_F3);
-    Display().WaitFor("the first report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    FinishThePreparation({"RAYURE1", "CHOC2"});
     // The first one's trace offered on the way back to the root menu, and left as it is.
     WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
     Press(VK_F1);
@@ -365,18 +360,9 @@ TEST_F(PvnPreparationTest, ASecondPreparationOfTheSameVehicleStartsWithoutTheFir
         help = form.GetHelpText();
         enterKey = form.GetKeyText(TT2KWindow::kEnterPosition);
     });
-    Type("RAYURE9");
-    Press(VK_RETURN);
+    TypeTheDamageCodes({"RAYURE9"});
     Press(VK_F3);
-    Display().WaitFor("the second report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    Display().WaitFor("the end of the second preparation",
-                      [] { return UsualShown("Fin de la préparation du véhicule neuf"); });
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
+    KeepTheReportAndEnd();
 
     EXPECT_EQ(rows, std::vector<std::string>{GetDicoPhrase(128148)}) << "the entry row alone";
     // The help names the key that validates a code as the key bar names it.
@@ -402,16 +388,10 @@ TEST_F(PvnPreparationTest, ASecondPreparationOfTheSameVehicleStartsWithoutTheFir
 TEST_F(PvnPreparationTest, ATesterCodeTypedByHandIsToldWhenWrongAndShownOnTheReportPage) {
     NewPreparerFolder();
     ToTheIdentificationForm();
-    for (const char* value : {"DUPONT", "Marie", "Atelier Nord", "12000"}) {
-        Type(value);
-        Press(VK_RETURN);
-    }
-    Press(VK_RETURN);
+    IdentifyThePreparer();
     Ignition("Coupez le contact");
     PressOn("Branchez le testeur de batterie", VK_RETURN);
-    PressOn("Lancez le test sur le testeur de batterie", VK_F4);
-    PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN);
-    WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {});
+    TesterResultByHand();
     Type("MAN-1234");
     Press(VK_RETURN);
     AnswerBox(VK_RETURN);
@@ -428,8 +408,7 @@ TEST_F(PvnPreparationTest, ATesterCodeTypedByHandIsToldWhenWrongAndShownOnTheRep
     WhenOnTop<TEvSaisieDamage>([](TEvSaisieDamage&) {});
     Press(VK_F3);
     std::string page;
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
+    Display().WaitFor("the report page", [] { return HtmlPageShown(); });
     Display().Do("read the page", [&page] { rt::ReadWholeFile(Main()->GetHtmlWindow()->getFile(), page); });
     const std::string report = TheReportKept();
     EXPECT_EQ(kept, "MAN-1234") << "what was typed stays to be put right";
@@ -561,16 +540,9 @@ TEST_F(PvnPreparationTest, ARefusedDamageCodeIsTold) {
 TEST_F(PvnPreparationTest, TheNextSessionsOfTheRunKeepNoneOfThePreparationsVin) {
     Display().SetBudget(20 * 60 * 1000, 400000);
     ListTheFaults();
-    ToTheDamageForm();
-    Press(VK_F3);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    PreparedThenBackOnTheRootMenu();
     // The gearbox journal, from the root menu that comes back on the preparation's item; back on
     // the root menu, the end of its session memorises its trace in slot 1, with its zip.
-    Display().WaitFor("the root menu", [] { return MenuShown(); });
     Press(VK_DOWN);
     Press(VK_DOWN);
     Press(VK_RETURN);
@@ -594,10 +566,7 @@ TEST_F(PvnPreparationTest, TheNextSessionsOfTheRunKeepNoneOfThePreparationsVin) 
     for (int i = 0; i < 4; ++i)
         Press(VK_UP);
     Press(VK_RETURN);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_F5);
-    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-    ChooseInMenu(5);
+    ComplementaryItemFromTheVehicle(5);
     SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
     PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
     PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
@@ -636,22 +605,12 @@ namespace {
 // form of the complementary menu without that number and without the prepared vehicle's VIN.
 TEST_F(PvnPreparationTest, TheNextSessionsReportFormStartsWithoutTheOprNumber) {
     Display().SetBudget(20 * 60 * 1000, 400000);
-    ToTheDamageForm();
-    Press(VK_F3);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    PreparedThenBackOnTheRootMenu();
     // The root menu comes back on the preparation's item; the type choice is its first.
-    Display().WaitFor("the root menu", [] { return MenuShown(); });
     Press(VK_UP);
     Press(VK_UP);
     Press(VK_RETURN);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_F5);
-    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-    ChooseInMenu(9);
+    ComplementaryItemFromTheVehicle(9);
     SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
     ReadTheForm();
     Press(VK_F1);
@@ -670,22 +629,10 @@ TEST_F(PvnPreparationTest, TheNextSessionsReportFormStartsWithoutTheOprNumber) {
 // they showed; nothing under a label no screen had.
 TEST_F(PvnPreparationTest, ThePreparationsPrintHoldsTheBatteryTestsScreens) {
     ToTheDamageForm();
-    Type("RAYURE1");
-    Press(VK_RETURN);
-    Press(VK_F3);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    SeeAndPress("Fin de la préparation du véhicule neuf", VK_RETURN);
+    FinishThePreparation({"RAYURE1"});
     PressWhenOnTop<TEvMemoTrace>(VK_F8);
-    PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN); // the detailed print
-    Press(VK_RETURN);
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    ReadMenu();
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    EXPECT_EQ(Display().StepsLeft(), 0u);
+    PrintTheDetailedTrace();
+    BackOnTheRootMenuThenEnd();
 
     const std::vector<std::string> lines = PrintedJob(0, 1);
     const std::string all = Joined(lines);

@@ -18,24 +18,51 @@ namespace {
 
 class PvnReportTest : public demo_program::DemoProgramTest {
 protected:
-    // From the complementary menu through the identification form to the finished report's page.
-    void ToTheReportPage() {
+    // From the welcome cell by the vehicle type and the complementary menu to the report's
+    // identification form.
+    void ToTheReportForm() {
         ToComplementaryItem(9);
         SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
-        // The VIN, then the preparer's lines as the demo keeps them, then the OPR number.
-        WhenOnTop<TEvSaisieIdPVN>(
-            [this](TEvSaisieIdPVN& form) { m_sPreparer = form.GetValeur(TEvSaisieIdPVN::ePVN_NomPreparateur); });
+    }
+    // The VIN typed, then Enter on it and on the preparer's lines as the demo keeps them: on to the
+    // OPR number.
+    void TypeTheVin() {
         Type("VF7DEMO0000000002");
         for (int i = 0; i < 4; ++i)
             Press(VK_RETURN);
+    }
+    // The OPR number typed and entered, then Enter again: the completed form is saved.
+    void CompleteTheForm() {
         Type("12000");
         Press(VK_RETURN);
-        Press(VK_RETURN); // the completed form is saved
-        Display().WaitFor("the report page", [] {
-            return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+        Press(VK_RETURN);
+    }
+    // From the complementary menu through the identification form to the finished report's page.
+    void ToTheReportPage() {
+        ToTheReportForm();
+        WhenOnTop<TEvSaisieIdPVN>(
+            [this](TEvSaisieIdPVN& form) { m_sPreparer = form.GetValeur(TEvSaisieIdPVN::ePVN_NomPreparateur); });
+        TypeTheVin();
+        CompleteTheForm();
+        Display().WaitFor("the report page", [] { return HtmlPageShown(); });
+    }
+    // The stored reports' lines, as their list shows them.
+    void ReadTheStoredReports() {
+        WhenOnTop<TEvMemoCRPVN>([this](TEvMemoCRPVN& list) {
+            for (int i = 0; i < list.Get_nb_item(); ++i)
+                m_Reports.push_back(list.GetItem(i));
         });
     }
+    // The stored reports left with F1 and the report's end cell entered; then the program quits.
+    void LeaveTheStoredReportsAndQuit() {
+        PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
+        SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    }
     std::string m_sPreparer;
+    std::vector<std::string> m_Reports;
 };
 
 TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
@@ -46,22 +73,14 @@ TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
             if (e.what == "open") page = e.text;
     });
     Press(VK_RETURN);
-    std::vector<std::string> reports;
-    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN& list) {
-        for (int i = 0; i < list.Get_nb_item(); ++i)
-            reports.push_back(list.GetItem(i));
-    });
-    Press(VK_F1);
-    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ReadTheStoredReports();
+    LeaveTheStoredReportsAndQuit();
 
     EXPECT_EQ(m_sPreparer, "MARTIN");
     EXPECT_NE(page.find(".htm"), std::string::npos) << page;
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_NE(reports[0].find("DEMO BERLINE"), std::string::npos) << reports[0];
-    EXPECT_EQ(reports[1], "05 11 2024 - 14:32 - DEMO FOURGON - VF7DEMO0000000001");
+    ASSERT_EQ(m_Reports.size(), 2u);
+    EXPECT_NE(m_Reports[0].find("DEMO BERLINE"), std::string::npos) << m_Reports[0];
+    EXPECT_EQ(m_Reports[1], "05 11 2024 - 14:32 - DEMO FOURGON - VF7DEMO0000000001");
     int stored = 0;
     for (const std::string& name : rt::ListFolder("CR\\PVN\\"))
         stored += name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 ? 1 : 0;
@@ -72,27 +91,16 @@ TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
 // says which line is to be filled; the stored reports' F8 and F9 print each report's page once it
 // has loaded, not a blank page.
 TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
-    ToComplementaryItem(9);
-    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    ToTheReportForm();
     PressWhenOnTop<TEvSaisieIdPVN>(VK_F8);
-    Type("VF7DEMO0000000002");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_RETURN);
+    TypeTheVin();
     Press(VK_RETURN); // the OPR number left empty
     AnswerBox(VK_RETURN);
-    Type("12000");
-    Press(VK_RETURN);
-    Press(VK_RETURN);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
+    CompleteTheForm();
+    KeepTheReportPage();
     PressWhenOnTop<TEvMemoCRPVN>(VK_F8); // the newest report, selected
     PressWhenOnTop<TEvMemoCRPVN>(VK_F9); // both
-    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
-    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    LeaveTheStoredReportsAndQuit();
 
     const std::vector<std::string> form = PrintedJob(0, 1);
     EXPECT_EQ(Starting(form, "Numéro VIN :"), 1u) << Joined(form);
@@ -112,25 +120,16 @@ TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
 // A line typed and not yet confirmed prints as typed: the OPR number typed, F8 before Enter, then
 // F8 again once Enter kept it.
 TEST_F(PvnReportTest, TheFormPrintsALineTypedAndNotYetConfirmed) {
-    ToComplementaryItem(9);
-    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+    ToTheReportForm();
     WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
-    Type("VF7DEMO0000000002");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_RETURN);
+    TypeTheVin();
     Type("18000");
     Press(VK_F8);
     Press(VK_RETURN);
     Press(VK_F8);
     Press(VK_RETURN);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
-    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    KeepTheReportPage();
+    LeaveTheStoredReportsAndQuit();
 
     for (size_t job = 0; job < 2; ++job) {
         const std::vector<std::string> form = PrintedJob(job, 2);
@@ -156,32 +155,18 @@ TEST_F(PvnReportTest, TheFormTakesTheTypeWhenNoneWasChosen) {
     });
     Type("DEMO BERLINE");
     Press(VK_RETURN);
-    Type("VF7DEMO0000000002");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_RETURN);
-    Type("12000");
-    Press(VK_RETURN);
-    Press(VK_RETURN);
-    Display().WaitFor("the report page",
-                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
-    Press(VK_RETURN);
-    std::vector<std::string> reports;
-    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN& list) {
-        for (int i = 0; i < list.Get_nb_item(); ++i)
-            reports.push_back(list.GetItem(i));
-    });
-    Press(VK_F1);
-    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    TypeTheVin();
+    CompleteTheForm();
+    KeepTheReportPage();
+    ReadTheStoredReports();
+    LeaveTheStoredReportsAndQuit();
 
     EXPECT_EQ(line, TEvSaisieIdPVN::ePVN_Vehicule) << "the form starts on the type it lacks";
     EXPECT_EQ(readOnly, 0) << "the type is typed";
     EXPECT_TRUE(m_Boxes.empty()) << m_Boxes.front();
-    ASSERT_FALSE(reports.empty());
-    EXPECT_NE(reports[0].find("DEMO BERLINE - VF7DEMO0000000002"), std::string::npos)
-        << ::testing::PrintToString(reports) << ::testing::PrintToString(rt::ListFolder("CR\\PVN\\"));
+    ASSERT_FALSE(m_Reports.empty());
+    EXPECT_NE(m_Reports[0].find("DEMO BERLINE - VF7DEMO0000000002"), std::string::npos)
+        << ::testing::PrintToString(m_Reports) << ::testing::PrintToString(rt::ListFolder("CR\\PVN\\"));
 }
 
 TEST_F(PvnReportTest, TheArrowsAndThePageKeysMoveTheReportPage) {
@@ -200,11 +185,7 @@ TEST_F(PvnReportTest, TheArrowsAndThePageKeysMoveTheReportPage) {
         stillShown = Main()->GetHtmlWindow()->IsWindowVisible();
     });
     Press(VK_RETURN);
-    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
-    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    LeaveTheStoredReportsAndQuit();
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_TRUE(stillShown) << "the moving keys leave the report on show";
     const std::vector<std::string> expected = {"scroll line down", "scroll page down", "scroll page down",

@@ -222,13 +222,7 @@ private:
         } else {
             // The transfer stopped; no tester result, a hydrometer that cannot decide, the voltage.
             NoTesterResult();
-            WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {});
-            for (int i = 1; i < 4; ++i)
-                Press(VK_DOWN);
-            Press(VK_SPACE);
-            Press(VK_RETURN);
-            PressOn("Allumez les feux de croisement", VK_RETURN);
-            PressOn("Éteignez les feux", VK_RETURN);
+            UndecidedHydrometerAndLights();
             WhenOnTop<CEvSaisieTentionBatterie>([](CEvSaisieTentionBatterie&) {});
             Type("12,6");
             Press(VK_RETURN);

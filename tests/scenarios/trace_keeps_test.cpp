@@ -70,22 +70,6 @@ protected:
         Type("RAS");
         Press(VK_F1);
     }
-    // The diagnosis road walked to its end cell, whose list of memorised traces then shows.
-    void WalkToTheMemorisedTraces(Place where = Place::current()) {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
-        ChooseInMenu(0, where);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
-        SeeAndPress("Branchez l'outil", VK_RETURN, where);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3, where);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
-    }
-    // The print menu's detailed trace.
-    void PrintTheDetailedTrace() {
-        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
-        Press(VK_RETURN);
-    }
     // The customer rows of the running trace as (label, value), read when the program quits.
     static std::vector<std::pair<std::string, std::string>> CustomerRows(const rt::tracelib::TraceFile& trace) {
         std::vector<std::pair<std::string, std::string>> rows;

@@ -48,17 +48,6 @@ namespace {
 
 class TraceRecordsTest : public walk::DemoWalkTest {
 protected:
-    // The detailed print of the running trace at this point of the walk; then the program quits.
-    std::vector<std::string> PrintTheRunningTraceThenEnd() {
-        std::vector<std::string> lines;
-        Display().Do("print the running trace and quit", [&lines] {
-            lines = PrintedRunningTrace();
-            PostQuitMessage(0);
-        });
-        EXPECT_EQ(Run(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-        return lines;
-    }
     using walk::DemoWalkTest::PrintedJob;
     // The lines of the only print job, trimmed.
     std::vector<std::string> PrintedJob() {
@@ -112,11 +101,6 @@ protected:
         SeeAndPress("Diagnostic des coussins gonflables.", VK_RETURN);
         Display().WaitFor("the test's end", [] { return UsualShown("Le test global est terminé."); });
     }
-    // The detailed trace, chosen on the print menu.
-    void PrintTheDetailedTrace() {
-        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
-        Press(VK_RETURN);
-    }
 };
 
 // The brief's diagnosis road: the welcome cell, the diagnosis item of the root menu, the vehicle,
@@ -125,25 +109,13 @@ protected:
 TEST_F(TraceRecordsTest, TheDiagnosisRoadsPrintHoldsEachQuestionWithItsAnswerAndEachFaultAsShown) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ChooseInMenu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    // A yes/no question: Enter is no answer, it stays on the screen.
+    ConnectTheDemoVehicle();
+    // A yes/no question: Enter is no answer, it stays on the screen until it is answered Oui.
     SeeAndPress("Le voyant moteur est-il allumé", VK_RETURN);
     SeeAndPress("Le voyant moteur est-il allumé", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    Display().WaitFor("the ECU's identification", [] { return IdentificationRow(0, 1) != ""; });
-    Press(VK_F1);
-    Display().WaitFor("the engine parameters", [] {
-        auto* w = screen::TopWindowAs<TFenetreParam>();
-        return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-    });
-    Press(VK_F1);
+    CheckTheInjectionCircuit();
+    IntoTheInjectionEcu();
+    ToTheInjectionFaults();
     PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F7);
     AnswerBox(VK_F3);
     PressWhenOnTop<TEvMemoTrace>(VK_F8);
@@ -504,10 +476,9 @@ TEST_F(TraceRecordsTest, TheGraphsRecordingIsMarkedAndItsVehicleNotRecordedAgain
     EXPECT_EQ(Starting(lines, "Kilométrage"), 0u) << all;
     rt::tracelib::TraceFile trace;
     ASSERT_TRUE(rt::tracelib::ReadTraceFile(rt::tracelib::RunningTracePath(), trace));
-    EXPECT_EQ(std::count_if(trace.records.begin(), trace.records.end(),
-                            [](const rt::tracelib::TraceRecord& r) {
-                                return r.level == 2 && r.code == 18 && r.text == "DEBUT";
-                            }),
+    EXPECT_EQ(std::count_if(
+                  trace.records.begin(), trace.records.end(),
+                  [](const rt::tracelib::TraceRecord& r) { return r.level == 2 && r.code == 18 && r.text == "DEBUT"; }),
               1);
     const size_t start = Find(lines, "Début de l'enregistrement du graphique");
     ASSERT_NE(start, std::string::npos) << all;
@@ -533,12 +504,8 @@ TEST_F(TraceRecordsTest, AnEnglishTraceMemorisedPrintsInEnglishAndTheNextSession
     for (int i = 0; i < 8; ++i)
         Press(VK_UP);
     ChooseInMenu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    ConnectTheDemoVehicle();
+    CheckTheInjectionCircuit();
     PressWhenOnTop<TEvMemoTrace>(VK_F8); // the running trace
     PrintTheDetailedTrace();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);

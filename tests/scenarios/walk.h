@@ -13,9 +13,11 @@
 #include "forms/controls.h"
 #include "forms/dialogs.h"
 #include "forms/print.h"
+#include "forms/selection.h"
 #include "measure/TFenetreParam.h"
 #include "phrases/phrases.h"
 #include "pvn/CGestionPVN.h"
+#include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
@@ -24,6 +26,7 @@
 #include "tracelib/tracelib.h"
 #include "win/winsys.h"
 #include "winlib/fichequalite.h"
+#include "winlib/htmlwindow.h"
 #include "winlib/languewindow.h"
 #include "winlib/memotrace.h"
 #include "winlib/textwindow.h"
@@ -65,16 +68,33 @@ protected:
     void TearDown() override { g_bTraceDialog = 0; }
 
     // The running session trace as the detailed print lays it out, one line an element, the
-    // ends of the lines' blanks taken off.
-    static std::vector<std::string> PrintedRunningTrace() {
+    // ends of the lines' blanks taken off: in the language of the dictionary given (the trace's
+    // own when none), under the title and subtitle given.
+    static std::vector<std::string> PrintedRunningTrace(const std::string& dictionary = "",
+                                                        const std::string& title = "Titre",
+                                                        const std::string& subtitle = "Sous-titre") {
         std::vector<std::string> lines;
         if (Print(0, 0) == 0) return lines;
         CSetPrintElement set;
-        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
-        printer.PrintTraceFile(&set, 1, "", 0, "", 1, "");
+        CTracePrinter printer(nullptr, title, subtitle);
+        printer.PrintTraceFile(&set, 1, dictionary.c_str(), 0, "", 1, "");
         EndPrint();
         for (int i = 0; i < set.NbPrintElements(); ++i)
             lines.push_back(Trimmed(set[i].GetTexte()));
+        return lines;
+    }
+    // The detailed print of the running trace at this point of the walk, laid out as
+    // PrintedRunningTrace lays it out; then the program quits.
+    std::vector<std::string> PrintTheRunningTraceThenEnd(const std::string& dictionary = "",
+                                                         const std::string& title = "Titre",
+                                                         const std::string& subtitle = "Sous-titre") {
+        std::vector<std::string> lines;
+        Display().Do("print the running trace and quit", [&lines, dictionary, title, subtitle] {
+            lines = PrintedRunningTrace(dictionary, title, subtitle);
+            PostQuitMessage(0);
+        });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         return lines;
     }
     // The lines of print job `index` of `jobs`, trimmed.
@@ -123,6 +143,10 @@ protected:
     }
 
     static TEvMainWindow* Main() { return g_pMirvanApp ? g_pMirvanApp->m_pEvMainWindow : nullptr; }
+    // The main window's HTML page on show (a report's, a help's).
+    static bool HtmlPageShown() {
+        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
+    }
 
     // The card of a screen request of that code, waiting in the dispatcher's list.
     static IdCard* PendingScreenCard(int code) {
@@ -229,28 +253,85 @@ protected:
     void ToComplementaryItem(int item, Place where = Place::current()) {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
         ChooseInMenu(0, where); // the vehicle type, which starts the session trace
+        ComplementaryItemFromTheVehicle(item, where);
+    }
+    // From the demo vehicle's cell, F5 on the connection's cell and the complementary menu's item.
+    void ComplementaryItemFromTheVehicle(int item, Place where = Place::current()) {
         SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
         SeeAndPress("Branchez l'outil", VK_F5, where);
         SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN, where);
         ChooseInMenu(item, where);
     }
-
-    // From the welcome cell down the diagnosis road to the injection ECU's tree, whose first cell
-    // reads the ECU's zone.
-    void WalkToTheInjectionEcu(Place where = Place::current()) {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
-        ReadMenu(where);
-        Press(VK_DOWN, where);
+    // The detailed trace, chosen on the print menu.
+    void PrintTheDetailedTrace() {
+        PressWhenOnTop<TT2KSelectionWindow>(VK_DOWN);
+        Press(VK_RETURN);
+    }
+    // Waits for the report's page on show, then Enter keeps the report.
+    void KeepTheReportPage(Place where = Place::current()) {
+        Display().WaitFor(
+            "the report page", [] { return HtmlPageShown(); }, where);
         Press(VK_RETURN, where);
+    }
+
+    // The demo vehicle's cell and the connection's, each entered: on to the engine lamp's question.
+    void ConnectTheDemoVehicle(Place where = Place::current()) {
         SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
         SeeAndPress("Branchez l'outil", VK_RETURN, where);
+    }
+    // The engine lamp's question answered Oui and the injection circuit found in good order: on to
+    // the end-of-trace cell, which shows the memorised traces.
+    void CheckTheInjectionCircuit(Place where = Place::current()) {
         SeeAndPress("Le voyant moteur est-il allumé", VK_F3, where);
         SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
         SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
         SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
+    }
+    // From the welcome cell, by the type choice, the diagnosis walked to its end cell, whose list of
+    // memorised traces then shows.
+    void WalkToTheMemorisedTraces(Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ChooseInMenu(0, where);
+        ConnectTheDemoVehicle(where);
+        CheckTheInjectionCircuit(where);
+    }
+    // The end-of-trace cell's memorised traces left with F1, then into the injection ECU's tree,
+    // whose first cell reads the ECU's zone.
+    void IntoTheInjectionEcu(Place where = Place::current()) {
         PressWhenOnTop<TEvMemoTrace>(VK_F1, where);
         SeeAndPress("Contrôle terminé", VK_RETURN, where);
         SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN, where);
+    }
+    // From the welcome cell down the road of the root menu's item (1 the diagnosis road, 0 the type
+    // choice) to the injection ECU's tree, whose first cell reads the ECU's zone.
+    void WalkToTheInjectionEcu(int rootItem = 1, Place where = Place::current()) {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
+        ReadMenu(where);
+        for (int i = 0; i < rootItem; ++i)
+            Press(VK_DOWN, where);
+        Press(VK_RETURN, where);
+        ConnectTheDemoVehicle(where);
+        CheckTheInjectionCircuit(where);
+        IntoTheInjectionEcu(where);
+    }
+    // Waits for the injection ECU's engine parameters, which follow its identification.
+    void WaitForTheEngineParameters(Place where = Place::current()) {
+        Display().WaitFor(
+            "the engine parameters",
+            [] {
+                auto* w = screen::TopWindowAs<TFenetreParam>();
+                return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
+            },
+            where);
+    }
+    // The injection ECU's identification, then its engine parameters, each left with F1 once shown:
+    // on to the ECU's faults.
+    void ToTheInjectionFaults(Place where = Place::current()) {
+        Display().WaitFor(
+            "the ECU's identification", [] { return IdentificationRow(0, 1) != ""; }, where);
+        Press(VK_F1, where);
+        WaitForTheEngineParameters(where);
+        Press(VK_F1, where);
     }
 
     // The trace's language chosen English on the complementary menu (its item 5), the customer's
@@ -295,20 +376,7 @@ protected:
     // From the welcome cell into the injection ECU's tree (menu0003), by the root menu's item (1
     // the diagnosis road, 0 the type choice), up to the engine parameters after its identification.
     void WalkToTheInjectionTree(int rootItem = 1, Place where = Place::current()) {
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
-        ReadMenu(where);
-        for (int i = 0; i < rootItem; ++i)
-            Press(VK_DOWN, where);
-        Press(VK_RETURN, where);
-        SeeAndPress("Véhicule de démonstration.", VK_RETURN, where);
-        SeeAndPress("Branchez l'outil", VK_RETURN, where);
-        SeeAndPress("Le voyant moteur est-il allumé", VK_F3, where);
-        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN, where);
-        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN, where);
-        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN, where);
-        PressWhenOnTop<TEvMemoTrace>(VK_F1, where); // the end-of-trace cell's memorised traces
-        SeeAndPress("Contrôle terminé", VK_RETURN, where);
-        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN, where);
+        WalkToTheInjectionEcu(rootItem, where);
         // The ECU's identification, once its zone is read: its rows are kept, F1 goes on to the
         // engine parameters.
         Display().WaitFor(
@@ -321,13 +389,7 @@ protected:
             },
             where);
         Press(VK_F1, where);
-        Display().WaitFor(
-            "the engine parameters",
-            [] {
-                auto* w = screen::TopWindowAs<TFenetreParam>();
-                return w && IdentificationRow(0, 0) == "" && !w->getEcranParam().getParams().empty();
-            },
-            where);
+        WaitForTheEngineParameters(where);
     }
     // Presses a key once the text window on top (the battery test's screens) shows the text, and
     // records that it was seen.
@@ -343,15 +405,30 @@ protected:
             "seen " + text, [this, text] { m_Seen.push_back(text); }, where);
         Press(key, where);
     }
-    // The battery tester's transfer stopped by F4, then "no tester result" chosen by hand.
-    void NoTesterResult(Place where = Place::current()) {
+    // The battery tester's transfer stopped by F4: its result form, to be filled by hand, on show.
+    void TesterResultByHand(Place where = Place::current()) {
         PressOn("Lancez le test sur le testeur de batterie", VK_F4, where);
         PressOn("Le résultat du testeur n'a pas été reçu", VK_RETURN, where);
         WhenOnTop<CEvTestMidtronicsBatterie>([](CEvTestMidtronicsBatterie&) {}, where);
+    }
+    // The battery tester's transfer stopped by F4, then "no tester result" chosen by hand.
+    void NoTesterResult(Place where = Place::current()) {
+        TesterResultByHand(where);
         for (int i = 0; i < 4; ++i)
             Press(VK_DOWN, where);
         Press(VK_SPACE, where);
         Press(VK_RETURN, where);
+    }
+    // The hydrometer's form answered "cannot decide", then the lights' test (the dipped beams on,
+    // then off): on to the battery's voltage form.
+    void UndecidedHydrometerAndLights(Place where = Place::current()) {
+        WhenOnTop<CEvTestHydromedrieBatterie>([](CEvTestHydromedrieBatterie&) {}, where);
+        for (int i = 1; i < 4; ++i)
+            Press(VK_DOWN, where);
+        Press(VK_SPACE, where);
+        Press(VK_RETURN, where);
+        PressOn("Allumez les feux de croisement", VK_RETURN, where);
+        PressOn("Éteignez les feux", VK_RETURN, where);
     }
     // A label (column 0) or a value (column 1) of the identification screen on top, empty when
     // the screen on top is not the identification or its values are not read yet.
