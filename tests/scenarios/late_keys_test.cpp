@@ -12,6 +12,8 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TFenetreParamHtml.h"
+#include "pvn/TEvIdPVN.h"
+#include "pvn/TEvMemoCRPVN.h"
 #include "support/screen.h"
 #include "win/key_rule.h"
 #include "win/winsys.h"
@@ -134,6 +136,29 @@ public:
         Press(VK_F5);
         MeetWhenOnTop<TFenetreParamHtml>();
     }
+    // The new-vehicle preparation's identification form, left with F1, back on the root menu.
+    void Preparation() {
+        ChooseInRootMenu("Préparation du véhicule neuf.");
+        SeeAndPress("Préparation du véhicule neuf", VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdPVN>(VK_F1);
+    }
+    // The preparation report's form filled, its page kept, the stored reports and their deletion's
+    // question.
+    void Reports() {
+        ToComplementaryItem(9);
+        SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
+        WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
+        Type("VF7DEMO0000000002");
+        for (int i = 0; i < 4; ++i)
+            Press(VK_RETURN);
+        Type("12000");
+        Press(VK_RETURN);
+        Press(VK_RETURN);
+        KeepTheReportPage();
+        PressWhenOnTop<TEvMemoCRPVN>(VK_F6);
+        AnswerBox(VK_F4);
+        PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
+    }
     // The live parameters, the fault report, the question before leaving.
     void Faults() {
         WalkToTheInjectionTree();
@@ -222,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"Journal",
              &EveryWaitTest::Journal,
              {"CLectureDefautsForm", "TJDDWindow", "TJDDContextesWindow", "TT2KBoxWindow", "TEvMemoTrace"}},
-        Road{"Graph", &EveryWaitTest::Graph, {"CEvSelectionParametres", "TFenetreParamHtml"}}),
+        Road{"Graph", &EveryWaitTest::Graph, {"CEvSelectionParametres", "TFenetreParamHtml"}},
+        Road{"Preparation", &EveryWaitTest::Preparation, {"TEvSaisieIdPVN"}},
+        Road{"Reports", &EveryWaitTest::Reports, {"TEvSaisieIdPVN", "TEvMemoCRPVN", "TT2KBoxWindow"}}),
     [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 } // namespace
