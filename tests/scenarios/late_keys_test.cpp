@@ -14,6 +14,7 @@
 #include "measure/TFenetreParamHtml.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
+#include "screens/TEvMainWindow.h"
 #include "support/screen.h"
 #include "win/key_rule.h"
 #include "win/winsys.h"
@@ -89,14 +90,20 @@ struct Road {
 
 class EveryWaitTest : public LateKeysTest, public ::testing::WithParamInterface<Road> {
 public:
-    // A window that takes its keys in its own reading cycle rather than in a wait (the parameter
-    // windows) is met once it is on top and wholly drawn.
-    template <class W> void MeetWhenOnTop() {
-        Display().WaitFor("a drawn " + std::string(typeid(W).name()), [] {
-            W* w = screen::TopWindowAs<W>();
-            return w && rt::win::WhollyDrawn(w->GetHandle());
+    // A window that takes its keys in its own loop rather than in a wait (the main window's cells,
+    // the parameter windows) is met once it is wholly drawn.
+    void Meet(const std::string& what, HWND (*window)()) {
+        Display().WaitFor("a drawn " + what, [window] {
+            const HWND w = window();
+            return w && rt::win::WhollyDrawn(w);
         });
-        Display().Do("meet it", [] { rt::win::ObserveKeyWait(screen::TopWindowAs<W>()->GetHandle()); });
+        Display().Do("meet it", [window] { rt::win::ObserveKeyWait(window()); });
+    }
+    template <class W> void MeetWhenOnTop() {
+        Meet(typeid(W).name(), [] {
+            W* w = screen::TopWindowAs<W>();
+            return w ? w->GetHandle() : HWND{};
+        });
     }
     // The customer's form, the trace's language, the quality sheets' introduction and list.
     void Sheets() { TraceInEnglish(); }
@@ -117,6 +124,9 @@ public:
     // the offer to memorise the session's trace.
     void Journal() {
         ChooseInRootMenu("Journal des défauts de la boîte de vitesses.");
+        Display().WaitFor("the tree's first cell",
+                          [] { return UsualShown("Journal des défauts de la boîte de vitesses"); });
+        Meet("main window", [] { return Main() ? Main()->GetHandle() : HWND{}; });
         SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
         PressWhenOnTop<CLectureDefautsForm>(VK_F5);
         PressWhenOnTop<TJDDWindow>(VK_F6);
@@ -246,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"Faults", &EveryWaitTest::Faults, {"TFenetreParam", "CLectureDefautsHtmlForm", "TT2KBoxWindow"}},
         Road{"Journal",
              &EveryWaitTest::Journal,
-             {"CLectureDefautsForm", "TJDDWindow", "TJDDContextesWindow", "TT2KBoxWindow", "TEvMemoTrace"}},
+             {"TEvMainWindow", "CLectureDefautsForm", "TJDDWindow", "TJDDContextesWindow", "TT2KBoxWindow",
+              "TEvMemoTrace"}},
         Road{"Graph", &EveryWaitTest::Graph, {"CEvSelectionParametres", "TFenetreParamHtml"}},
         Road{"Preparation", &EveryWaitTest::Preparation, {"TEvSaisieIdPVN"}},
         Road{"Reports", &EveryWaitTest::Reports, {"TEvSaisieIdPVN", "TEvMemoCRPVN", "TT2KBoxWindow"}}),
