@@ -3,6 +3,7 @@
 // pressed, not a screen drawn since (the screen behind a box that went).
 #include "demo_program.h"
 
+#include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "faults/TJDDContextesWindow.h"
@@ -18,10 +19,15 @@
 #include "support/screen.h"
 #include "win/key_rule.h"
 #include "win/winsys.h"
+#include "winlib/fichequalite.h"
 #include "winlib/memotrace.h"
+#include "winlib/textwindow.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -86,7 +92,11 @@ struct Road {
     const char* name;
     void (EveryWaitTest::*walk)();
     std::vector<const char*> windows;
+    // Those of them whose keys write, send, delete or change what is stored, at least once met: the
+    // others must never be met so marked (their keys would answer late for nothing).
+    std::vector<const char*> acting;
 };
+void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 
 class EveryWaitTest : public LateKeysTest, public ::testing::WithParamInterface<Road> {
 public:
@@ -146,6 +156,30 @@ public:
         Press(VK_F5);
         MeetWhenOnTop<TFenetreParamHtml>();
     }
+    // The quality sheet's introduction and form, each left with F1, then the stored sheets.
+    void SheetForm() {
+        ToComplementaryItem(5);
+        SeeAndPress("Identification du client et langue de la trace", VK_RETURN);
+        PressWhenOnTop<TEvSaisieIdClient>(VK_F1);
+        PressWhenOnTop<TEvTraceLangue>(VK_RETURN);
+        const auto introduction = [] {
+            auto* w = screen::TopWindowAs<TStandardTextWindow>();
+            return w && w->GetMessage().find("Vous allez rédiger une fiche qualité") != std::string::npos;
+        };
+        Display().WaitFor("the sheet's introduction", introduction);
+        Press(VK_RETURN);
+        PressWhenOnTop<TEvSaisieFicheQualite>(VK_F1);
+        Display().WaitFor("the introduction again", introduction);
+        Press(VK_F1);
+        PressWhenOnTop<TEvMemoFicheQualite>(VK_F1);
+        SeeAndPress("Le client et la langue de la trace sont enregistrés", VK_RETURN);
+    }
+    // The global test's screen, met as it reads the families.
+    void GlobalTest() {
+        ChooseInRootMenu("Test global du véhicule et diagnostic système.");
+        SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+        MeetWhenOnTop<CGlobalTestForm>();
+    }
     // The new-vehicle preparation's identification form, left with F1, back on the root menu.
     void Preparation() {
         ChooseInRootMenu("Préparation du véhicule neuf.");
@@ -188,8 +222,10 @@ TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
     const Road& road = GetParam();
     std::map<std::string, std::vector<std::string>> faults; // the window's class: what it did wrong
     std::set<std::string> seen;
+    std::set<std::string> acting; // the classes met with keys that act, at least once
     rt::win::SetKeyWaitObserver([&](HWND window) {
         const std::string name = rt::win::GetClassName(window);
+        if (rt::win::KeysAct(window)) acting.insert(name);
         if (!seen.insert(name).second) return;
         std::vector<std::string>& wrong = faults[name];
         uint64_t since = 0;
@@ -242,25 +278,44 @@ TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     for (const auto& [name, wrong] : faults)
         ADD_FAILURE() << name << ": " << ::testing::PrintToString(wrong);
+    for (const char* name : road.windows) {
+        const bool acts = std::find_if(road.acting.begin(), road.acting.end(),
+                                       [&](const char* a) { return std::string(a) == name; }) != road.acting.end();
+        EXPECT_EQ(acting.count(name), acts ? 1u : 0u)
+            << name << (acts ? " never met with keys that act" : " met with keys that act");
+    }
     for (const char* name : road.windows)
         EXPECT_EQ(seen.count(name), 1u) << name << " not met; met: " << ::testing::PrintToString(seen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     KeyRoads, EveryWaitTest,
-    ::testing::Values(
-        Road{"Sheets",
-             &EveryWaitTest::Sheets,
-             {"TEvSaisieIdClient", "TEvTraceLangue", "TStandardTextWindow", "TEvMemoFicheQualite"}},
-        Road{"Recordings", &EveryWaitTest::Recordings, {"TEvMemoMPM", "TT2KBoxWindow"}},
-        Road{"Faults", &EveryWaitTest::Faults, {"TFenetreParam", "CLectureDefautsHtmlForm", "TT2KBoxWindow"}},
-        Road{"Journal",
-             &EveryWaitTest::Journal,
-             {"TEvMainWindow", "CLectureDefautsForm", "TJDDWindow", "TJDDContextesWindow", "TT2KBoxWindow",
-              "TEvMemoTrace"}},
-        Road{"Graph", &EveryWaitTest::Graph, {"CEvSelectionParametres", "TFenetreParamHtml"}},
-        Road{"Preparation", &EveryWaitTest::Preparation, {"TEvSaisieIdPVN"}},
-        Road{"Reports", &EveryWaitTest::Reports, {"TEvSaisieIdPVN", "TEvMemoCRPVN", "TT2KBoxWindow"}}),
+    ::testing::Values(Road{"Sheets",
+                           &EveryWaitTest::Sheets,
+                           {"TEvSaisieIdClient", "TEvTraceLangue", "TStandardTextWindow", "TEvMemoFicheQualite"},
+                           {"TEvSaisieIdClient", "TEvMemoFicheQualite"}},
+                      Road{
+                          "Recordings", &EveryWaitTest::Recordings, {"TEvMemoMPM", "TT2KBoxWindow"}, {"TT2KBoxWindow"}},
+                      Road{"Faults",
+                           &EveryWaitTest::Faults,
+                           {"TFenetreParam", "CLectureDefautsHtmlForm", "TT2KBoxWindow"},
+                           {"TT2KBoxWindow"}},
+                      Road{"Journal",
+                           &EveryWaitTest::Journal,
+                           {"TEvMainWindow", "CLectureDefautsForm", "TJDDWindow", "TJDDContextesWindow",
+                            "TT2KBoxWindow", "TEvMemoTrace"},
+                           {"TT2KBoxWindow"}},
+                      Road{"Graph", &EveryWaitTest::Graph, {"CEvSelectionParametres", "TFenetreParamHtml"}, {}},
+                      Road{"SheetForm",
+                           &EveryWaitTest::SheetForm,
+                           {"TEvSaisieIdClient", "TEvSaisieFicheQualite", "TEvMemoFicheQualite"},
+                           {"TEvSaisieIdClient", "TEvSaisieFicheQualite", "TEvMemoFicheQualite"}},
+                      Road{"GlobalTest", &EveryWaitTest::GlobalTest, {"CGlobalTestForm"}, {}},
+                      Road{"Preparation", &EveryWaitTest::Preparation, {"TEvSaisieIdPVN"}, {}},
+                      Road{"Reports",
+                           &EveryWaitTest::Reports,
+                           {"TEvSaisieIdPVN", "TEvMemoCRPVN", "TT2KBoxWindow"},
+                           {"TT2KBoxWindow"}}),
     [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 } // namespace
