@@ -6,23 +6,23 @@
 
 #include "forms/dialogs.h"
 #include "measure/TEvMemoMPM.h"
-#include "pvn/TEvMemoCRPVN.h"
 #include "pvn/TEvIdPVN.h"
+#include "pvn/TEvMemoCRPVN.h"
 #include "runtime/paths.h"
 #include "winlib/htmlwindow.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
 struct BurstCase {
-    UINT key;      // F6 deletes the chosen recording, F5 all of them
-    uint64_t gap;  // between that key and F3 (yes), in ms
+    UINT key;     // F6 deletes the chosen recording, F5 all of them
+    uint64_t gap; // between that key and F3 (yes), in ms
 };
 
 class RecordingsBurstTest : public demo_program::DemoProgramTest, public ::testing::WithParamInterface<BurstCase> {
@@ -134,18 +134,7 @@ protected:
 // deletes that report.
 TEST_F(PvnReportsTest, ABurstDeletesNoReportAndF3ReadDeletesTheOneNamed) {
     // A report made, then the list of the stored ones.
-    ToComplementaryItem(9);
-    SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
-    WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
-    Type("VF7DEMO0000000002");
-    for (int i = 0; i < 4; ++i)
-        Press(VK_RETURN);
-    Type("12000");
-    Press(VK_RETURN);
-    Press(VK_RETURN);
-    Display().WaitFor("the report page", [] {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    });
+    MakeAReport();
     Press(VK_RETURN);
     std::string chosen;
     int before = -1, afterBurst = -1, afterRead = -1;

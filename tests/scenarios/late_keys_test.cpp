@@ -189,16 +189,8 @@ public:
     // The preparation report's form filled, its page kept, the stored reports and their deletion's
     // question.
     void Reports() {
-        ToComplementaryItem(9);
-        SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
-        WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
-        Type("VF7DEMO0000000002");
-        for (int i = 0; i < 4; ++i)
-            Press(VK_RETURN);
-        Type("12000");
+        MakeAReport();
         Press(VK_RETURN);
-        Press(VK_RETURN);
-        KeepTheReportPage();
         PressWhenOnTop<TEvMemoCRPVN>(VK_F6);
         AnswerBox(VK_F4);
         PressWhenOnTop<TEvMemoCRPVN>(VK_F1);

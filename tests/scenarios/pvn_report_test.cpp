@@ -18,32 +18,13 @@ namespace {
 
 class PvnReportTest : public demo_program::DemoProgramTest {
 protected:
-    // From the welcome cell by the vehicle type and the complementary menu to the report's
-    // identification form.
-    void ToTheReportForm() {
-        ToComplementaryItem(9);
-        SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
-    }
-    // The VIN typed, then Enter on it and on the preparer's lines as the demo keeps them: on to the
-    // OPR number.
-    void TypeTheVin() {
-        Type("VF7DEMO0000000002");
-        for (int i = 0; i < 4; ++i)
-            Press(VK_RETURN);
-    }
-    // The OPR number typed and entered, then Enter again: the completed form is saved.
-    void CompleteTheForm() {
-        Type("12000");
-        Press(VK_RETURN);
-        Press(VK_RETURN);
-    }
     // From the complementary menu through the identification form to the finished report's page.
     void ToTheReportPage() {
         ToTheReportForm();
         WhenOnTop<TEvSaisieIdPVN>(
             [this](TEvSaisieIdPVN& form) { m_sPreparer = form.GetValeur(TEvSaisieIdPVN::ePVN_NomPreparateur); });
-        TypeTheVin();
-        CompleteTheForm();
+        TypeTheReportsVin();
+        CompleteTheReportForm();
         Display().WaitFor("the report page", [] { return HtmlPageShown(); });
     }
     // The stored reports' lines, as their list shows them.
@@ -93,10 +74,10 @@ TEST_F(PvnReportTest, TheReportIsOpenedFinishedShownAndListed) {
 TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
     ToTheReportForm();
     PressWhenOnTop<TEvSaisieIdPVN>(VK_F8);
-    TypeTheVin();
+    TypeTheReportsVin();
     Press(VK_RETURN); // the OPR number left empty
     AnswerBox(VK_RETURN);
-    CompleteTheForm();
+    CompleteTheReportForm();
     KeepTheReportPage();
     PressWhenOnTop<TEvMemoCRPVN>(VK_F8); // the newest report, selected
     PressWhenOnTop<TEvMemoCRPVN>(VK_F9); // both
@@ -122,7 +103,7 @@ TEST_F(PvnReportTest, TheFormAndTheStoredReportsPrintWhatTheyShow) {
 TEST_F(PvnReportTest, TheFormPrintsALineTypedAndNotYetConfirmed) {
     ToTheReportForm();
     WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
-    TypeTheVin();
+    TypeTheReportsVin();
     Type("18000");
     Press(VK_F8);
     Press(VK_RETURN);
@@ -155,8 +136,8 @@ TEST_F(PvnReportTest, TheFormTakesTheTypeWhenNoneWasChosen) {
     });
     Type("DEMO BERLINE");
     Press(VK_RETURN);
-    TypeTheVin();
-    CompleteTheForm();
+    TypeTheReportsVin();
+    CompleteTheReportForm();
     KeepTheReportPage();
     ReadTheStoredReports();
     LeaveTheStoredReportsAndQuit();

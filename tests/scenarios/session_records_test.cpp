@@ -164,18 +164,7 @@ private:
             return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
         });
     }
-    void IdentificationWalk() {
-        ToComplementaryItem(9);
-        SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN);
-        WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
-        Type("VF7DEMO0000000002");
-        for (int i = 0; i < 4; ++i)
-            Press(VK_RETURN);
-        Type("12000");
-        Press(VK_RETURN);
-        Press(VK_RETURN);
-        ReportPage();
-    }
+    void IdentificationWalk() { MakeAReport(); }
     void CountryWalk() {
         ToComplementaryItem(15);
         SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);

@@ -19,6 +19,7 @@
 #include "pvn/CGestionPVN.h"
 #include "pvn/EvBatHyd.h"
 #include "pvn/EvBatMid.h"
+#include "pvn/TEvIdPVN.h"
 #include "screens/TEvMainWindow.h"
 #include "screens/TEvText.h"
 #include "support/databases.h"
@@ -224,6 +225,35 @@ protected:
         Press(key, where);
     }
 
+    // From the welcome cell by the vehicle type and the complementary menu to the new-vehicle
+    // report's identification form, on show.
+    void ToTheReportForm(Place where = Place::current()) {
+        ToComplementaryItem(9, where);
+        SeeAndPress("Compte-rendu de préparation du véhicule neuf", VK_RETURN, where);
+        Display().WaitFor(
+            "the report's form", [] { return screen::TopWindowAs<TEvSaisieIdPVN>() != nullptr; }, where);
+    }
+    // On the report's form, the VIN typed, then Enter on it and on the preparer's lines as the demo
+    // keeps them: on to the OPR number.
+    void TypeTheReportsVin(Place where = Place::current()) {
+        Type("VF7DEMO0000000002", where);
+        for (int i = 0; i < 4; ++i)
+            Press(VK_RETURN, where);
+    }
+    // The OPR number typed and entered, then Enter again: the completed form is saved.
+    void CompleteTheReportForm(Place where = Place::current()) {
+        Type("12000", where);
+        Press(VK_RETURN, where);
+        Press(VK_RETURN, where);
+    }
+    // A new-vehicle report made from the welcome cell: its form filled and saved, its page shown.
+    void MakeAReport(Place where = Place::current()) {
+        ToTheReportForm(where);
+        TypeTheReportsVin(where);
+        CompleteTheReportForm(where);
+        Display().WaitFor(
+            "the report page", [] { return HtmlPageShown(); }, where);
+    }
     // From the welcome cell, the root menu's item of that text entered.
     void ChooseInRootMenu(const std::string& item, Place where = Place::current()) {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN, where);
