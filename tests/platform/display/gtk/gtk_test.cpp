@@ -19,18 +19,24 @@ std::string PicturePath(const std::string& fileName) {
     return ((ec ? std::filesystem::current_path() : self.parent_path()) / fileName).string();
 }
 
-int StartThisProgram(const std::string& filter) {
+int StartThisProgram(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& given) {
     // GoogleTest gives a process run with these the k-th test it selects when k mod the total is
     // the index: a child whose filter selects one test would run none in any shard but the first.
-    const char* const shardVariables[] = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"};
-    std::vector<std::pair<const char*, std::string>> kept;
-    for (const char* name : shardVariables)
-        if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
-    for (const char* name : shardVariables)
-        ::unsetenv(name);
+    std::vector<std::string> names = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"};
+    for (const auto& [name, value] : given)
+        names.push_back(name);
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const std::string& name : names)
+        if (const char* value = std::getenv(name.c_str())) kept.emplace_back(name, value);
+    for (const std::string& name : names)
+        ::unsetenv(name.c_str());
+    for (const auto& [name, value] : given)
+        ::setenv(name.c_str(), value.c_str(), 1);
     const int child = rt::StartProcess({"/proc/self/exe", "--gtest_filter=" + filter});
+    for (const std::string& name : names)
+        ::unsetenv(name.c_str());
     for (const auto& [name, value] : kept)
-        ::setenv(name, value.c_str(), 1);
+        ::setenv(name.c_str(), value.c_str(), 1);
     return child;
 }
 

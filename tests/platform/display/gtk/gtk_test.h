@@ -5,6 +5,7 @@
 // test's own): no other program, no search of the server's windows, no wait of a fixed time.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gtk_test {
@@ -23,8 +24,9 @@ std::string PicturePath(const std::string& fileName);
 
 // Starts this test program again in a process of its own, running the tests that the filter
 // names, whichever share of the program's tests (ctest's shard) the caller runs: the child is
-// given no share of its own, which would leave it nothing to run. The process's id, or -1.
-int StartThisProgram(const std::string& filter);
+// given no share of its own, which would leave it nothing to run. The child's environment also
+// holds the variables `given` (this process's own are left as they were). The process's id, or -1.
+int StartThisProgram(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& given = {});
 
 class ServerInput {
 public:

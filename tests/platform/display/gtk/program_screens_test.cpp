@@ -546,16 +546,8 @@ TEST_F(GtkProgramWalk, QualitySheetSend) {
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
     for (const std::string& n : shots)
         ::unlink(gtk_test::PicturePath("gtk-program-" + n + ".png").c_str());
-    const char* before = std::getenv("ASAN_OPTIONS");
-    const std::string saved = before ? before : "";
-    ::setenv(kChildVariable, "1", 1);
-    ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-    int child = gtk_test::StartThisProgram("GtkProgramWalk." + walk);
-    ::unsetenv(kChildVariable);
-    if (before)
-        ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else
-        ::unsetenv("ASAN_OPTIONS");
+    const int child = gtk_test::StartThisProgram(
+        "GtkProgramWalk." + walk, {{kChildVariable, "1"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0);
     for (const std::string& n : shots) {
@@ -565,7 +557,8 @@ void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
 }
 
 TEST(GtkProgramScreens, RootMenuLiveParametersAndFaults) {
-    RunWalk("RootMenuLiveParametersAndFaults", {"root-menu", "ecu-identification", "live-parameters", "injection-faults"});
+    RunWalk("RootMenuLiveParametersAndFaults",
+            {"root-menu", "ecu-identification", "live-parameters", "injection-faults"});
 }
 TEST(GtkProgramScreens, MeasurementGraph) { RunWalk("MeasurementGraph", {"recording", "graph"}); }
 TEST(GtkProgramScreens, NewVehicleForm) { RunWalk("NewVehicleForm", {"new-vehicle-form"}); }
@@ -587,23 +580,16 @@ void RunSheetSend(const std::string& end) {
     ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error)) << error;
     SmtpSink sink(inst.Root());
     sink.SayNothing(SmtpSink::Silence::AfterTheGreeting);
-    const char* before = std::getenv("ASAN_OPTIONS");
-    const std::string saved = before ? before : "";
-    const std::vector<std::pair<const char*, std::string>> given = {
-        {kChildVariable, "1"},
-        {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"},
-        {gtk_test::kGivenDisplayVariable, server.Display()},
-        {kSheetPort, std::to_string(sink.Port())},
-        {kSheetCertificate, sink.CertificateFile()},
-        {kSheetOut, inst.Root()},
-        {kSheetEnd, end},
-    };
-    for (const auto& [name, value] : given)
-        ::setenv(name, value.c_str(), 1);
-    const int child = gtk_test::StartThisProgram("GtkProgramWalk.QualitySheetSend");
-    for (const auto& [name, value] : given)
-        ::unsetenv(name);
-    if (before) ::setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    const int child = gtk_test::StartThisProgram("GtkProgramWalk.QualitySheetSend",
+                                                 {
+                                                     {kChildVariable, "1"},
+                                                     {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"},
+                                                     {gtk_test::kGivenDisplayVariable, server.Display()},
+                                                     {kSheetPort, std::to_string(sink.Port())},
+                                                     {kSheetCertificate, sink.CertificateFile()},
+                                                     {kSheetOut, inst.Root()},
+                                                     {kSheetEnd, end},
+                                                 });
     ASSERT_GT(child, 0);
 
     using Clock = std::chrono::steady_clock;

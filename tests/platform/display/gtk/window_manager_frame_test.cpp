@@ -237,19 +237,15 @@ void RunFrameCase(const FrameCase& c) {
                                     Named(c.manager).picture + ".png";
     const std::string picture = gtk_test::PicturePath(pictureName);
     std::filesystem::remove(picture);
-    const std::vector<std::pair<const char*, std::string>> given = {
+    std::vector<std::pair<std::string, std::string>> given = {
         {gtk_test::kGivenDisplayVariable, server.Display()},
         {kFrameKind, c.kind},
         {kFrameSaved, c.saved},
         {kFrameAt, c.at},
-        {kFrameOpenWithin, c.openWithinMs > 0 ? std::to_string(c.openWithinMs) : ""},
         {kFramePicture, pictureName},
     };
-    for (const auto& [name, value] : given)
-        if (!value.empty() || std::string(name) == kFrameSaved) ::setenv(name, value.c_str(), 1);
-    const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows");
-    for (const auto& [name, value] : given)
-        ::unsetenv(name);
+    if (c.openWithinMs > 0) given.emplace_back(kFrameOpenWithin, std::to_string(c.openWithinMs));
+    const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows", given);
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
     EXPECT_TRUE(std::filesystem::exists(picture)) << "the program's side left no picture: it ran no test";

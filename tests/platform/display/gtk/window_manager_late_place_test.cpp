@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -44,16 +44,12 @@ void RunProgram(const std::string& display, const Place& place, const std::strin
     const std::string pictureName = "gtk-late-place-" + manager + "-" + (*place.saved ? "kept" : "new") + ".png";
     const std::string picture = gtk_test::PicturePath(pictureName);
     std::filesystem::remove(picture);
-    const std::pair<const char*, const char*> given[] = {{gtk_test::kGivenDisplayVariable, display.c_str()},
-                                                         {"RZ_GTK_FRAME_KIND", "placed"},
-                                                         {"RZ_GTK_FRAME_SAVED", place.saved},
-                                                         {"RZ_GTK_FRAME_AT", place.at},
-                                                         {"RZ_GTK_FRAME_PICTURE", pictureName.c_str()}};
-    for (const auto& [name, value] : given)
-        ::setenv(name, value, 1);
-    const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows");
-    for (const auto& [name, value] : given)
-        ::unsetenv(name);
+    const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows",
+                                                 {{gtk_test::kGivenDisplayVariable, display},
+                                                  {"RZ_GTK_FRAME_KIND", "placed"},
+                                                  {"RZ_GTK_FRAME_SAVED", place.saved},
+                                                  {"RZ_GTK_FRAME_AT", place.at},
+                                                  {"RZ_GTK_FRAME_PICTURE", pictureName}});
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
     EXPECT_TRUE(std::filesystem::exists(picture)) << "the program's side left no picture: it ran no test";
