@@ -155,13 +155,9 @@ const std::vector<std::string> kFamilies = {"INJ", "ABS", "BSI", "CLIM", "AIRBAG
 // when it was answered without a failure.
 bool Run(GivenParam* request) {
     List_IdCard list;
-    auto* card = new IdCard;
-    card->caller = 1;
-    card->addressee = IdCard::COMMUNICATION;
-    card->request = request;
-    list.Add(card);
-    COM_Manager_Factory::getInstance()->Run(&list);
-    const bool answered = card->answer && card->answer->status_1 == Status::_NO_ERROR;
+    COM_Manager_Factory::RunAlone(list, request);
+    IdCard* card = list.GetItemsInContainer() > 0 ? list[0] : nullptr;
+    const bool answered = card && card->answer && card->answer->status_1 == Status::_NO_ERROR;
     list.Destroy_Given_Card(request->code, 1);
     return answered;
 }

@@ -1,6 +1,7 @@
 #include "com/COM_Manager.h"
 
 #include "base/ComLink.h"
+#include "cards/IdCard.h"
 #include "cards/List_IdCard.h"
 #include "cards/PreparationRequests.h"
 #include "com/CCOMBoardSession.h"
@@ -35,6 +36,15 @@ public:
 FactoryComLink g_FactoryComLink;
 
 } // namespace
+
+void COM_Manager_Factory::RunAlone(List_IdCard& list, GivenParam* request) {
+    auto* card = new IdCard;
+    card->caller = 1;
+    card->addressee = IdCard::COMMUNICATION;
+    card->request = request;
+    list.Add(card);
+    getInstance()->Run(&list);
+}
 
 COM_Manager* COM_Manager_Factory::getInstance() {
     if (!m_pComManager) createInstance();

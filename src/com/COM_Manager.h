@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class GivenParam;
 class IdCard;
 class List_IdCard;
 class ParamCalcGetInfo;
@@ -110,6 +111,9 @@ public:
     static void freeInstance();
     // False when "ModeSIMU=" reads exactly "1".
     static bool IsModeReel();
+    // Runs one request alone, in a card added to `list`, through the manager of the run; the list
+    // keeps the card, with its answer, until the caller removes it.
+    static void RunAlone(List_IdCard& list, GivenParam* request);
     // Tests only: makes `manager` the instance (the factory owns it from now on), in place of
     // the one it held.
     static void setInstance(COM_Manager* manager);

@@ -38,17 +38,6 @@ namespace {
 CGDIDataServer* DataServer() { return ZORVANE_GlobalExternalData::gObj()->getDataServer(); }
 int RightToLeft() { return LEXA_GlobalExternalData::gObj()->getBidi() != 0 ? 1 : 0; }
 
-// Runs one card alone in a list of its own through the communication manager; the list keeps
-// the card until the caller removes it.
-void RunCard(List_IdCard& list, GivenParam* request) {
-    auto* card = new IdCard;
-    card->caller = 1;
-    card->addressee = IdCard::COMMUNICATION;
-    card->request = request;
-    list.Add(card);
-    COM_Manager_Factory::getInstance()->Run(&list);
-}
-
 } // namespace
 
 CTestGlobalBase::CTestGlobalBase(TWindow* parent, const std::string& title, const std::string& subtitle,
@@ -251,7 +240,7 @@ int CTestGlobalBase::lectureZI(ResultatTestGlobal& family) {
     request->m_Calculo.AccurateType = TypeOfCalculo::UNDEFINED;
     request->m_Calculo.TypeMoteur = m_sIdentificationMoteur;
     List_IdCard list;
-    RunCard(list, request);
+    COM_Manager_Factory::RunAlone(list, request);
     IdCard* card = list[0];
     traceCard(card);
     DebugPrintf("CTestGlobalBase::lectureZI: %d ms", static_cast<int>(GetTickCount() - start));
@@ -281,7 +270,7 @@ int CTestGlobalBase::lectureDefauts(ResultatTestGlobal& family, int readingType)
     request->m_Calculo.TypeMoteur = m_sIdentificationMoteur;
     request->reading_mode = readingType;
     List_IdCard list;
-    RunCard(list, request);
+    COM_Manager_Factory::RunAlone(list, request);
     IdCard* card = list[0];
     auto life = LifeToken();
     if (GetHandle()) SetFocus();
@@ -301,7 +290,7 @@ void CTestGlobalBase::openSessionVCI() {
     auto* request = new ParamSessionVCI;
     request->session_step = 0;
     List_IdCard list;
-    RunCard(list, request);
+    COM_Manager_Factory::RunAlone(list, request);
     traceCard(list[0]);
     PumpWaitingMessages();
 }
@@ -310,7 +299,7 @@ void CTestGlobalBase::closeSessionVCI() {
     auto* request = new ParamSessionVCI;
     request->session_step = 1;
     List_IdCard list;
-    RunCard(list, request);
+    COM_Manager_Factory::RunAlone(list, request);
     traceCard(list[0]);
     PumpWaitingMessages();
 }
