@@ -484,6 +484,21 @@ class KeyRuleTest : public BusyKeysTest {};
 HWND g_box = nullptr;
 HWND g_child = nullptr;
 
+// A window of the tests' screen procedure over or inside the screen, shown.
+HWND ShownWindow(const char* className, DWORD style, int x, int width, int height, HWND screen) {
+    rt::win::WindowShape shape;
+    shape.className = className;
+    shape.style = style;
+    shape.x = x;
+    shape.width = width;
+    shape.height = height;
+    shape.parent = screen;
+    shape.proc = &ScreenProc;
+    const HWND window = rt::win::CreateWindowRecord(shape);
+    ShowWindow(window, SW_SHOW);
+    return window;
+}
+
 } // namespace
 
 // A key reaches a window only when pressed once it was last wholly drawn and uncovered: a box over
@@ -492,16 +507,7 @@ HWND g_child = nullptr;
 // window inside or the new screen is painted; a pump hands keys under the same rule as a wait.
 TEST_F(KeyRuleTest, AKeyReachesAWindowOnlyWhollyDrawnAndUncoveredWhenPressed) {
     const auto box = [](HWND screen) {
-        rt::win::WindowShape shape;
-        shape.className = "Box";
-        shape.style = WS_POPUP;
-        shape.x = 20;
-        shape.width = 100;
-        shape.height = 50;
-        shape.parent = screen;
-        shape.proc = &ScreenProc;
-        g_box = rt::win::CreateWindowRecord(shape);
-        ShowWindow(g_box, SW_SHOW); // it takes the keys
+        g_box = ShownWindow("Box", WS_POPUP, 20, 100, 50, screen); // it takes the keys
         UpdateWindow(g_box);
     };
     const auto boxGone = [](HWND screen) {
@@ -509,17 +515,7 @@ TEST_F(KeyRuleTest, AKeyReachesAWindowOnlyWhollyDrawnAndUncoveredWhenPressed) {
         SetFocus(screen);
         UpdateWindow(screen);
     };
-    const auto child = [](HWND screen) {
-        rt::win::WindowShape shape;
-        shape.className = "Inside";
-        shape.style = WS_CHILD;
-        shape.width = 50;
-        shape.height = 20;
-        shape.parent = screen;
-        shape.proc = &ScreenProc;
-        g_child = rt::win::CreateWindowRecord(shape);
-        ShowWindow(g_child, SW_SHOW);
-    };
+    const auto child = [](HWND screen) { g_child = ShownWindow("Inside", WS_CHILD, 0, 50, 20, screen); };
     const std::vector<std::pair<uint64_t, UINT>> keys = {{50, 'A'}, {200, 'B'}, {350, 'C'}};
     const CoverCase cases[] = {
         {"nothing", nullptr, nullptr, keys, {'A', 'B', 'C'}},
