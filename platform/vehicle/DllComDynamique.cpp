@@ -377,7 +377,9 @@ int DllComDynamique::BoardGetInfo(T_COM_BoardInfo item, char* buffer, int size) 
 }
 
 int DllComDynamique::OpenSession(T_CMStats* stats) {
-    Direct d = Query("OpenSession", {});
+    // A close taken as done that the driver still runs is waited for first; one that still runs
+    // after its bound is named to the driver by the opening.
+    Direct d = Query("OpenSession", rt::vehicle::AttendreFermeturesLaissees());
     if (stats) *stats = d.stats;
     return d.answer;
 }

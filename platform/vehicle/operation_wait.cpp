@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string_view>
+#include <utility>
 
 namespace rt::vehicle {
 
@@ -19,6 +20,7 @@ AttenteRequete g_attenteRequete = nullptr;
 uint64_t g_echeanceFin = 0;      // 0: the end met no wait yet
 uint64_t g_debutFin = 0;         // when the end met its first wait (the bound was set)
 uint64_t g_dureeOperationMs = 0; // the last operation the driver saw to its end
+uint64_t g_finEcriture = 0;      // when the write that the end waited for ended (0: none)
 bool g_releve = false;
 AttenteLaissee g_attenteLaissee = nullptr;
 
@@ -66,10 +68,13 @@ bool EstFermeture(std::string_view op) {
 uint64_t EcheanceFinProgramme() {
     if (!rt::win::Quitting()) {
         g_echeanceFin = 0;
+        g_finEcriture = 0;
         return rt::kNoDeadline;
     }
     if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) {
-        g_debutFin = rt::NowMs();
+        // Counted from the stop, or from the end of the write that the end waited for first.
+        const uint64_t arret = rt::win::StopMoment();
+        g_debutFin = std::min(rt::NowMs(), std::max(arret ? arret : rt::NowMs(), g_finEcriture));
         g_echeanceFin = g_debutFin + kAttenteFinProgrammeMs;
     }
     return g_echeanceFin ? g_echeanceFin : rt::kNoDeadline;
@@ -79,6 +84,11 @@ void OublierFinProgramme() {
     g_echeanceFin = 0;
     g_debutFin = 0;
     g_dureeOperationMs = 0;
+    g_finEcriture = 0;
+}
+
+void NoterFinEcritureAttendue() {
+    if (rt::win::Quitting()) g_finEcriture = rt::NowMs();
 }
 
 void NoterDureeOperation(uint64_t dureeMs) { g_dureeOperationMs = dureeMs; }
@@ -102,6 +112,7 @@ bool DemandePermise(const char* op) {
     const std::string_view nom(op ? op : "");
     if (!rt::win::Quitting()) {
         g_echeanceFin = 0;
+        g_finEcriture = 0;
         return true;
     }
     if (rt::win::VehicleWriteUnderWay() || g_releve || EstFermeture(nom)) return true;
@@ -182,9 +193,55 @@ bool AttendreOperationsLaissees(const char* op, const std::vector<std::string>& 
     }
 }
 
+namespace {
+std::vector<int32_t> g_fermeturesLaissees; // the closes taken as done, the driver still running them
+
+// True while the driver still runs that operation (asked without waiting).
+bool EncoreEnCours(int32_t handle) {
+    T_COM_State etat = 1;
+    T_CMStats stats;
+    int taille = 0;
+    DllComDynamique::GetStatus(handle, &etat, &stats, &taille, 0);
+    return etat == 1;
+}
+} // namespace
+
 void OublierOperationsLaissees() {
     g_laissees.clear();
     g_ecuDesDemandes.clear();
+    g_fermeturesLaissees.clear();
+}
+
+void NoterFermetureLaissee(int32_t handle) {
+    if (handle == 0 ||
+        std::find(g_fermeturesLaissees.begin(), g_fermeturesLaissees.end(), handle) != g_fermeturesLaissees.end())
+        return;
+    Trace().Format("Fermeture %d laissee en cours, prise pour faite\n", handle);
+    g_fermeturesLaissees.push_back(handle);
+}
+
+std::vector<std::string> AttendreFermeturesLaissees() {
+    std::vector<std::string> enCours;
+    // The end opens nothing: nothing is waited for then.
+    if (rt::win::Quitting()) return enCours;
+    const std::vector<int32_t> laissees = std::exchange(g_fermeturesLaissees, {});
+    for (const int32_t handle : laissees) {
+        if (!EncoreEnCours(handle)) {
+            Trace().Format("Fermeture %d laissee : finie depuis\n", handle);
+            continue;
+        }
+        Trace().Format("OpenSession attend la fermeture %d laissee en cours\n", handle);
+        T_CMStats stats;
+        int taille = 0;
+        AttendreRequete(handle, stats, &taille, kDelaiRequeteMs, true);
+        // Left again, it is told to the driver, not waited for another time.
+        std::erase(g_fermeturesLaissees, handle);
+        if (!EncoreEnCours(handle)) continue;
+        // Still under way: the opening tells the driver which close it comes beside.
+        Trace().Format("Fermeture %d toujours en cours : signalee au pilote a l'ouverture\n", handle);
+        enCours.push_back(std::to_string(handle));
+    }
+    return enCours;
 }
 
 T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {

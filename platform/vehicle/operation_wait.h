@@ -35,18 +35,21 @@ constexpr uint32_t kAttenteFinProgrammeMs = 2000;
 constexpr uint32_t kDelaiRequeteMs = 5000;
 
 // The moment by which every wait of the end is over (platform clock; rt::kNoDeadline while the
-// program is not ending): set by the first call once
-// the program is ending (a write under way that the end waits for first leaves it unset), and
-// forgotten by a call while the program is not ending, or when the driver is unloaded.
+// program is not ending): counted from the stop (rt::win::StopMoment), or from the end of a write
+// that the end waited for; set by the first call once the program is ending (a write under way
+// leaves it unset), and forgotten by a call while the program is not ending, or when the driver is
+// unloaded.
 uint64_t EcheanceFinProgramme();
 // Forgets the end's bound and the driver's pace (the driver is unloaded).
 void OublierFinProgramme();
+// The write under way that the end waited for has ended: the end's bound counts from now.
+void NoterFinEcritureAttendue();
 
 // The closes that the end finds to do may take longer than the one bound when the driver is slow:
 // the bound is then drawn out to hold them at the driver's pace, never beyond this long from the
-// end's first wait, however often it is drawn out, which keeps the whole end well inside its own
-// bound.
-constexpr uint32_t kAttenteFermeturesFinMaxMs = 7000;
+// stop, however often it is drawn out, which leaves the rest of the end (the session trace, the
+// windows, the driver's unloading) its time inside the 7 s in which the whole end lands.
+constexpr uint32_t kAttenteFermeturesFinMaxMs = 6500;
 
 // How long the driver took for its last operation that it saw to its end (0 before any), noted by
 // the wait: the pace at which the end counts the closes it has to make.
@@ -111,6 +114,14 @@ using AttenteLaissee = bool (*)(int32_t handle, uint64_t echeance);
 void SetAttenteLaissee(AttenteLaissee attente);
 // Forgets every operation left under way (the driver is unloaded).
 void OublierOperationsLaissees();
+
+// A close taken as done while the driver still ran it (left at its bound, or by the technician):
+// the next opening of the interface session waits for it.
+void NoterFermetureLaissee(int32_t handle);
+// Before the interface session opens: each close left that the driver still runs is waited for,
+// within a close's bound (kDelaiRequeteMs) and through the wait of a direct query's close; the
+// handles of those still under way after it, which the opening tells the driver (its arguments).
+std::vector<std::string> AttendreFermeturesLaissees();
 
 // Waits for the operation through the wait handed down; without one, asks the driver, one pace
 // at a time, until the operation ends or its deadline passes (then state 0, traced).

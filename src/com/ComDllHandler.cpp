@@ -449,6 +449,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
                 Trace().Format("Operation %d : fin du programme, l'ecriture en cours est attendue\n", handle);
                 AnnoncerEcritureAttendue();
                 attendreSansBoucle(deadline);
+                rt::vehicle::NoterFinEcritureAttendue();
                 if (state == 1 || horsDelai) {
                     Trace().Format("Operation %d : ecriture inachevee a la fin du programme\n", handle);
                     AnnoncerEcritureInachevee();
@@ -509,7 +510,11 @@ T_COM_State AttendreFermeture(int32_t handle, T_CMStats& stats, int* size, uint6
     bool sansReponse = false;
     const T_COM_State etat = AttendreOperation(handle, stats, size, borne, true, sansBoucleMs, &laissee, &sansReponse);
     if (g_iFermeturesGroupees && etat == 0 && (laissee || rt::NowMs() - debut >= borne)) g_bFermetureSansReponse = true;
-    if (sansReponse) ++g_uFermeturesLaissees;
+    if (sansReponse) {
+        ++g_uFermeturesLaissees;
+        // Taken as done: the next opening of the interface session waits for it.
+        rt::vehicle::NoterFermetureLaissee(handle);
+    }
     return etat;
 }
 
@@ -544,9 +549,11 @@ extern "C" void rz_link_com_operation_wait() {}
 
 namespace {
 
-// The screen's box of the end (over the others, without keys), drawn at once.
+// The screen's box of the end (over the others, without keys), drawn at once: the one window that
+// shows once the program ends.
 void Annoncer(const std::string& texte) {
     const std::string titre = OurPhrase(998720, "Fin du programme");
+    const rt::win::EndBoxScope boite;
     OuvreDialogue2(titre.c_str(), texte.c_str());
     Peindre();
 }
@@ -606,6 +613,18 @@ bool AnnoncerFermeturesFin(int p_iNbFermetures) {
                        std::to_string(resteS)));
     g_bFermeturesAnnoncees = true;
     return true;
+}
+
+void AnnoncerFin(int p_iNbFermetures) {
+    if (!rt::win::Quitting()) return;
+    Trace().Format("Fin du programme annoncee (%d fermetures a faire)\n", p_iNbFermetures);
+    if (rt::win::VehicleWriteUnderWay()) {
+        AnnoncerEcritureAttendue();
+        return;
+    }
+    if (AnnoncerFermeturesFin(p_iNbFermetures)) return;
+    Annoncer(OurPhrase(999460, "Le programme se termine."));
+    g_bFermeturesAnnoncees = true;
 }
 
 void AnnoncerOuvertureLaissee() {

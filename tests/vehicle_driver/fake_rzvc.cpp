@@ -31,6 +31,9 @@
 // none) is still under way (not ended, its delay not counted out, or one that never ends) is served
 // all the same, and logged "overlap <new handle> <handle under way>", except a close: CalcClose ends
 // what runs on that ECU, VehiculeClose what runs on the vehicle, and CloseSession everything.
+// Operations on two ECUs run side by side: one that never ends leaves the others unlogged. An
+// OpenSession whose arguments name handles is told that the program left those closes under way:
+// they end there (state 0), before the session opens, and no overlap is logged for them.
 //
 // An ECU's identification zone (CalcExecFunc(<handle>,LECTUREZI), read as text) is a list of words
 // separated by blanks, each "$<tag>$<value>"; the tree's zone reading recognises the ECU when
@@ -81,7 +84,7 @@ struct Rule {
     std::string when;
     std::string ecu; // the family pattern of the ECU it serves; empty: any
     std::string result;
-    std::string dump; // the file whose bytes the request writes where its block of bytes says
+    std::string dump;       // the file whose bytes the request writes where its block of bytes says
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
     int signal = 0;
@@ -91,11 +94,11 @@ struct Rule {
 struct Operation {
     Rule rule;
     int pollsLeft = 0;
-    long waitLeftMs = 0; // the delay still to count
+    long waitLeftMs = 0;    // the delay still to count
     long long endsAtMs = 0; // on the real clock: when it ends
     bool ended = false;
     std::string op;
-    uint32_t ecu = 0; // the ECU handle the request named (0: none)
+    uint32_t ecu = 0;   // the ECU handle the request named (0: none)
     std::string target; // the file its block of bytes names (dump=)
 };
 
@@ -108,7 +111,7 @@ constexpr size_t kKeptEnded = 256;
 // The family each ECU handle was opened with, and the last ECU a request named.
 std::map<uint32_t, std::string> g_ecuFamilies;
 std::string g_currentEcu;
-long g_delayMs = 0; // the scenario's "delay <ms>"
+long g_delayMs = 0;       // the scenario's "delay <ms>"
 bool g_realClock = false; // "delay <ms> real": the delays run on the real clock
 
 long long NowMs() {
@@ -284,14 +287,15 @@ void Ended(uint32_t handle, Operation& o) {
 }
 
 // A new request: a close ends what runs on what it closes; any other is logged when it comes
-// beside an operation still under way.
+// beside an operation still under way on the same ECU (for one that names no ECU, beside another
+// that named none): operations on two ECUs run side by side.
 void EndOrNoteOverlap(const std::string& op, uint32_t ecu, uint32_t handle) {
     const bool close = op == "CalcClose" || op == "VehiculeClose" || op == "CloseSession" || op == "CloseSessionParam";
     std::vector<uint32_t> ending;
     for (auto& [h, o] : g_operations) {
         if (!UnderWay(o)) continue;
         if (!close) {
-            Log("overlap " + std::to_string(handle) + " " + std::to_string(h));
+            if (o.ecu == ecu) Log("overlap " + std::to_string(handle) + " " + std::to_string(h));
             continue;
         }
         if (op == "CloseSession" || (op == "VehiculeClose" && IsVehicleOperation(o.op)) ||
@@ -367,10 +371,20 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
     for (size_t i = 0; i < args.size(); ++i)
         line += (i ? "," : "") + args[i];
     Log(line + ") -> " + std::to_string(handle));
+    if (handle && name == "OpenSession")
+        for (const std::string& told : args)
+            if (auto left = g_operations.find(static_cast<uint32_t>(std::strtoul(told.c_str(), nullptr, 10)));
+                left != g_operations.end() && UnderWay(left->second)) {
+                left->second.rule.never = false;
+                left->second.pollsLeft = 0;
+                left->second.waitLeftMs = 0;
+                left->second.endsAtMs = 0;
+                left->second.rule.state = 0;
+                Ended(left->first, left->second);
+            }
     if (handle) {
-        const uint32_t ecu = NamesAnEcu(name) && !args.empty()
-                                 ? static_cast<uint32_t>(std::strtoul(args[0].c_str(), nullptr, 10))
-                                 : 0;
+        const uint32_t ecu =
+            NamesAnEcu(name) && !args.empty() ? static_cast<uint32_t>(std::strtoul(args[0].c_str(), nullptr, 10)) : 0;
         EndOrNoteOverlap(name, ecu, handle);
         const long delay = r.delayMs >= 0 ? r.delayMs : g_delayMs;
         g_operations[handle] =

@@ -305,8 +305,8 @@ TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
 }
 
 // The end's one bound, drawn out for the closes at a slow driver's pace however often it is asked,
-// never passes 7 s from the end's first wait; the box of the end says the time left each time.
-TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostSevenSecondsFromItsFirstWait) {
+// never passes its longest from the stop; the box of the end says the time left each time.
+TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostItsLongestFromTheStop) {
     FakeDriver driver(inst, "CalcClose : delay=2000\n");
     ASSERT_GT(driver.Load(), 0);
     rt::win::ResetWindowSystem();
@@ -326,6 +326,90 @@ TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostSevenSecondsFromItsFirstWa
     EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFermeturesFinMaxMs);
     FinAnnonceFermetures();
     rt::win::ResetWindowSystem();
+}
+
+// The handle a logged request was given ("CloseSession() -> 1000003"), "" when none was logged.
+std::string HandleOf(const FakeDriver& driver, const std::string& request) {
+    for (const std::string& line : driver.Lines())
+        if (line.rfind(request, 0) == 0) return line.substr(line.rfind(" -> ") + 4);
+    return "";
+}
+
+// A close of the interface session left at its bound (5 s) is taken as done; the next opening of
+// the interface session waits for it: a close that answers late is seen to its end first, within a
+// close's bound, and one that still runs after it is named to the driver by the opening.
+TEST_F(ComDllHandlerTest, TheNextOpeningWaitsForACloseLeftThatAnswersLate) {
+    const struct {
+        const char* what;
+        const char* close;
+        bool told;                    // the opening names the close to the driver
+        uint64_t atLeastMs, atMostMs; // the opening's wait for it
+    } cases[] = {
+        {"a close answering 2 s after its bound", "CloseSession : delay=7000\n", false, 1900, 2200},
+        {"a close that never answers", "CloseSession : never\n", true, 5000, 5200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDriver driver(inst, c.close);
+        ASSERT_GT(driver.Load(), 0);
+        rt::win::ResetWindowSystem();
+        T_CMStats stats;
+        const unsigned left = FermeturesLaissees();
+        EXPECT_FALSE(g_ComDllHandler.CloseSession(&stats));
+        EXPECT_EQ(FermeturesLaissees(), left + 1) << "left at its bound, taken as done";
+        const std::string close = HandleOf(driver, "CloseSession(");
+        ASSERT_NE(close, "");
+        driver.ClearLog();
+        const uint64_t start = rt::NowMs();
+        g_ComDllHandler.OpenSession(&stats);
+        const uint64_t waited = rt::NowMs() - start;
+        EXPECT_GE(waited, c.atLeastMs);
+        EXPECT_LE(waited, c.atMostMs);
+        const std::vector<std::string> log = driver.Lines();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), "status " + close) << "the close is asked first";
+        EXPECT_EQ(HandleOf(driver, c.told ? "OpenSession(" + close + ")" : "OpenSession()") != "", true)
+            << ::testing::PrintToString(log);
+        EXPECT_EQ(driver.Count("overlap "), 0) << ::testing::PrintToString(log);
+        // Once waited for, or told, it is not waited for again.
+        driver.ClearLog();
+        g_ComDllHandler.OpenSession(&stats);
+        EXPECT_EQ(driver.Lines().front().rfind("OpenSession() -> ", 0), 0u) << ::testing::PrintToString(driver.Lines());
+    }
+    rt::win::ResetWindowSystem();
+}
+
+// The fake driver logs an overlap for two operations on one ECU only (or two that name none): an
+// operation on another ECU, even beside one that never ends, a close that never answers among
+// them, is no overlap.
+TEST_F(ComDllHandlerTest, TheFakeDriverLogsAnOverlapForOneEcuOnly) {
+    const struct {
+        const char* what;
+        std::function<void()> first, then;
+        int overlaps;
+    } cases[] = {
+        {"a read on another ECU", [] { DllComDynamique::CalcExecFunc(1, "LENT", nullptr, 0); },
+         [] { DllComDynamique::CalcExecFunc(2, "LECT", nullptr, 0); }, 0},
+        {"a read on the same ECU", [] { DllComDynamique::CalcExecFunc(1, "LENT", nullptr, 0); },
+         [] { DllComDynamique::CalcExecFunc(1, "LECT", nullptr, 0); }, 1},
+        {"an ECU's close that never answers, then another ECU's reads", [] { DllComDynamique::CalcClose(1); },
+         [] {
+             DllComDynamique::CalcExecFunc(2, "LECT", nullptr, 0);
+             DllComDynamique::CalcGetInfo(2, 5, nullptr, 0);
+         },
+         0},
+        {"two queries that name no ECU", [] { DllComDynamique::BoardGetInfo(1, nullptr, 0); },
+         [] { DllComDynamique::VehiculeOpen("X", "", "1", 4); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDriver driver(inst, "CalcExecFunc(*,LENT) : never\nCalcClose : never\nBoardGetInfo : never\n");
+        ASSERT_GT(driver.Load(), 0);
+        c.first();
+        driver.ClearLog();
+        c.then();
+        EXPECT_EQ(driver.Count("overlap "), c.overlaps) << ::testing::PrintToString(driver.Lines());
+    }
 }
 
 } // namespace
