@@ -84,7 +84,38 @@ WaitEnd ModalWait(const WaitFor& wait) {
     return WaitEnd::Quit;
 }
 
-bool Quitting() { return QuitPosted() || StopSignalPending(); }
+bool Quitting() { return QuitPosted() || StopSignalPending() || detail::S().stopAt != 0; }
+
+namespace {
+StopAnnouncement g_announce = nullptr;
+} // namespace
+
+uint64_t StopMoment() { return detail::S().stopAt; }
+
+void SetStopAnnouncement(StopAnnouncement announce) { g_announce = announce; }
+
+bool ScreensHeld() { return detail::S().stopAt != 0 && g_announce != nullptr; }
+
+EndBoxScope::EndBoxScope() { ++detail::S().endBoxes; }
+EndBoxScope::~EndBoxScope() { --detail::S().endBoxes; }
+
+namespace detail {
+
+void NoteStop() {
+    // The moment 0 of a virtual clock is a moment too.
+    if (S().stopAt == 0) S().stopAt = std::max<uint64_t>(rt::NowMs(), 1);
+}
+
+void AnnounceStop() {
+    State& s = S();
+    if (s.stopAt == 0 || s.stopAnnounced) return;
+    s.stopAnnounced = true;
+    if (g_announce) g_announce();
+}
+
+bool MayShowAtTheEnd(HWND) { return !ScreensHeld() || S().endBoxes > 0; }
+
+} // namespace detail
 
 Busy::Busy() : m_previous(detail::S().busy) {
     if (detail::S().busyScopes++ == 0) detail::S().leaveKey = 0;

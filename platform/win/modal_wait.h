@@ -51,6 +51,34 @@ WaitEnd ModalWait(const WaitFor& wait);
 // that for the user's answer, and starts nothing that acts on the vehicle.
 bool Quitting();
 
+// The stop: the moment the program began to end (the quit posted, a stop signal taken, the display
+// lost), on the platform clock; 0 while it goes on.
+uint64_t StopMoment();
+// What shows the end's box at the moment of the stop, whatever was under way: the program sets it
+// for its run (null: nothing is shown). It runs once, at the first turn of any loop after the stop.
+// While it is set, no window that was hidden is shown after the stop, except the end's own boxes:
+// no screen is built once the program ends.
+using StopAnnouncement = void (*)();
+void SetStopAnnouncement(StopAnnouncement announce);
+// True once the program ends with the end's box set: no screen is built any more (a box that says
+// to wait, among others, neither opens nor closes over the end's).
+bool ScreensHeld();
+// While one lives, the windows shown are the end's box.
+class EndBoxScope {
+public:
+    EndBoxScope();
+    ~EndBoxScope();
+    EndBoxScope(const EndBoxScope&) = delete;
+    EndBoxScope& operator=(const EndBoxScope&) = delete;
+};
+namespace detail {
+// Notes the stop (the first time), for the queue; runs the end's box once after it.
+void NoteStop();
+void AnnounceStop();
+// False when that window may not be shown now: the program is ending and it is no box of the end.
+bool MayShowAtTheEnd(HWND window);
+} // namespace detail
+
 // A busy program. While the program works (a Busy lives, or a busy wait runs) and no wait for the
 // technician runs inside that work, no key typed reaches a later screen: each key pressed is offered
 // at once to the window that has the keyboard, the screen on which it was typed, as the message

@@ -126,6 +126,7 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
     DWORD now32 = GetTickCount();
     // A stop signal quits every loop, as PostQuitMessage(0) does.
     if (rt::win::TakeStopSignal()) PostQuitMessage(0);
+    rt::win::detail::AnnounceStop();
     rt::win::ReapChildren();
     if (s.quit) {
         *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
@@ -227,6 +228,7 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
         if (rt::DisplayBackend* backend = rt::GetDisplayBackend()) {
             if (!backend->TakePendingInput()) {
                 s.quit = true;
+                rt::win::detail::NoteStop();
                 *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
                 return Taken::Quit;
             }
@@ -244,7 +246,10 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
     return Taken::Nothing;
 }
 
-void EndAllLoops() { S().quit = true; }
+void EndAllLoops() {
+    S().quit = true;
+    rt::win::detail::NoteStop();
+}
 
 } // namespace
 
@@ -568,6 +573,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
 void PostQuitMessage(int exitCode) {
     if (!S().quit) S().quitCode = exitCode;
     S().quit = true;
+    rt::win::detail::NoteStop();
 }
 
 LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM) {

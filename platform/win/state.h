@@ -133,6 +133,11 @@ struct State {
     std::vector<UINT> droppedPresses;
     // The keys held down (pressed and not yet released), to tell a repeat from a press.
     std::vector<HeldKey> keysHeld;
+    // The stop (modal_wait.h): when the program began to end (0: it goes on), whether its box was
+    // shown, and the end's boxes being opened.
+    uint64_t stopAt = 0;
+    bool stopAnnounced = false;
+    int endBoxes = 0;
 };
 
 State& S();

@@ -1,7 +1,10 @@
 // Window records: creation and destruction, placement, visibility, activation and focus.
+#include "runtime/debug.h"
 #include "runtime/display.h"
 #include "runtime/text.h"
+#include "win/modal_wait.h"
 #include "win/state.h"
+#include "win/winsys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -404,6 +407,13 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
         r->style |= WS_VISIBLE | WS_MINIMIZE;
         if (S().active == hwnd) ActivateNext(hwnd);
         return wasVisible ? TRUE : FALSE;
+    }
+    // Once the program ends, no screen is built: only the end's box shows over what was there.
+    if (!wasVisible && !IsChildStyle(*r) && !rt::win::detail::MayShowAtTheEnd(hwnd)) {
+        if (DebugStream::IsActive())
+            DebugStream::acqFlux("windows")
+                << "Fenetre non montree : fin du programme : " << rt::win::DescribeWindow(hwnd) << "\n";
+        return FALSE;
     }
     bool wasMinimized = (r->style & WS_MINIMIZE) != 0;
     r->style |= WS_VISIBLE;

@@ -22,6 +22,8 @@ void waitmessage::Display(long phraseNumber, int delayMs, int closeAfter, TWindo
 
 void waitmessage::DisplayEx(const std::string& text, int delayMs, int closeAfter, TWindow* focusWindow) {
     DebugStream::acqFlux("TEvMainWindow") << "TEvMainWindow::DisplayWaitMessageEx => Begin\n";
+    // Once the program ends, its box alone shows: no message takes its place.
+    if (rt::win::ScreensHeld()) return;
     // The focus window may go away while the box waits: it is then not given the focus.
     std::shared_ptr<const bool> focusAlive = focusWindow ? focusWindow->LifeToken() : nullptr;
     MontreSablier();
@@ -39,7 +41,7 @@ void waitmessage::DisplayEx(const std::string& text, int delayMs, int closeAfter
 
 void waitmessage::Delete(TWindow* focusWindow) {
     rt::DebugScope scope("TEvMainWindow::DeleteWaitMessage");
-    FermeDialogue2();
+    if (!rt::win::ScreensHeld()) FermeDialogue2();
     CacheSablier();
     if (focusWindow) focusWindow->SetFocus();
 }

@@ -131,6 +131,10 @@ void FinAnnonceEcriture();
 // done.
 bool AnnoncerFermeturesFin(int p_iNbFermetures);
 void FinAnnonceFermetures();
+// The box of the end at the moment of the stop, whatever was under way: the write under way that
+// the end waits for, or the closes of the sessions left open (p_iNbFermetures, as
+// AnnoncerFermeturesFin), or else that the program is ending. FinAnnonceFermetures takes it away.
+void AnnoncerFin(int p_iNbFermetures);
 // An opening of a session that the driver left unanswered at the end: the session may stay open
 // on the interface. Said in the debug trace and on the standard error (the display may be gone).
 void AnnoncerOuvertureLaissee();

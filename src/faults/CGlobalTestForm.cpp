@@ -166,7 +166,8 @@ int CGlobalTestForm::loadItems() {
         PumpWaitingMessages();
         if (!*life) return 0;
         if (ResultatTestGlobal* family = getResFamille(i)) family->TraceSynthese();
-        if (getKey() == 112 || m_iStop == 1) {
+        // F1, or the program's end, stops the reading: no family is read after it.
+        if (getKey() == 112 || m_iStop == 1 || rt::win::Quitting()) {
             m_iStop = 1;
             if (status) status->SetHitKey(Key(Key::_PREV));
             closeSessionVCI();
@@ -195,7 +196,7 @@ int CGlobalTestForm::updateItem(int index) {
     setActiveFamily(index);
     const int result = lectureZI(*family);
     refreshItem(index);
-    if (getKey() == 112 || m_iStop == 1) {
+    if (getKey() == 112 || m_iStop == 1 || rt::win::Quitting()) {
         m_iStop = 1;
         return 1;
     }
@@ -484,6 +485,8 @@ int CGlobalTestForm::pushLectZI() {
         reread.setVehicule(getVehicule());
         reread.setPrise16Voies(getPrise16Voies());
         reread.loadItems();
+        // Stopped by the program's end, the reading builds no report.
+        if (rt::win::Quitting()) return 1;
         showHTMLWindow(true);
         m_bLectZiDone = true;
     }

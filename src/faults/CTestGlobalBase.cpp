@@ -196,7 +196,8 @@ void CTestGlobalBase::setActiveFamily(int family) {
 int CTestGlobalBase::updateItems(int count) {
     auto life = LifeToken();
     openSessionVCI();
-    for (int i = 0; i < count && *life; ++i) {
+    // The program's end stops the reading at once: no family is read after it.
+    for (int i = 0; i < count && *life && !rt::win::Quitting(); ++i) {
         updateItem(i);
         passHeldKeys();
         PumpWaitingMessages();

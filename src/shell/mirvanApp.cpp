@@ -4,6 +4,7 @@
 #include "base/CLignCom.h"
 #include "base/CModeRZ2000.h"
 #include "cards/DispatcherLink.h"
+#include "com/CCOMBoardSession.h"
 #include "com/CCalcSignature.h"
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
@@ -15,6 +16,7 @@
 #include "dispatch/VOQ_Manager.h"
 #include "forms/coding_dialog.h"
 #include "forms/dialogs.h"
+#include "managers/COM_Manager_REEL.h"
 #include "measure/CGestionMPM.h"
 #include "phrases/phrases.h"
 #include "remote/servqlm.h"
@@ -32,6 +34,7 @@
 #include "tracelib/saisie_pdv.h"
 #include "tree/DtdVersion.h"
 #include "vehicle/DllComDynamique.h"
+#include "win/modal_wait.h"
 #include "win/stop_signals.h"
 #include "winlib/textwindow.h"
 #include "winlib/userinfo.h"
@@ -465,6 +468,18 @@ int mirvanApp::VerifieInfoPdv() {
 
 namespace {
 int RunProgram(int argc, char* argv[]);
+
+// The end's box at the moment of the stop (a signal, the technician's end, the display lost),
+// whatever was under way: what the end waits for, the sessions that the real manager keeps open
+// among it.
+void AnnoncerLaFin() {
+    int l_iFermetures = 0;
+    if (auto* l_pReel = dynamic_cast<COM_Manager_REEL*>(COM_Manager_Factory::getInstance())) {
+        l_iFermetures = (l_pReel->handle_calculo_ != 0 ? 1 : 0) + (l_pReel->handle_vehicule_ != 0 ? 1 : 0) +
+                        (l_pReel->board_session_ && l_pReel->board_session_->isSessionOuverte() ? 1 : 0);
+    }
+    AnnoncerFin(l_iFermetures);
+}
 } // namespace
 
 // The exit status: the program's own, unless it ended in order with a write to the vehicle left
@@ -501,15 +516,20 @@ int RunProgram(int argc, char* argv[]) {
     // Whatever way the run ends, nothing of it stays behind for a next run in this process.
     struct Cleanup {
         ~Cleanup() {
+            rt::win::SetStopAnnouncement(nullptr);
             COM_Manager_Factory::freeInstance();
             CModeRZ2000::GetInstance();
             CModeRZ2000::FreeInstance();
             InstanceLock().Unlock();
             rt::win::RestoreStopSignals();
+            // The end's box, when it outlived the windows it showed over.
+            FinAnnonceFermetures();
         }
     } cleanup;
-    // A stop signal at any moment of the start ends the program: it is taken by the first loop.
+    // A stop signal at any moment of the start ends the program: it is taken by the first loop,
+    // and the end's box shows at once.
     rt::win::QuitOnStopSignals();
+    rt::win::SetStopAnnouncement(&AnnoncerLaFin);
 
     // Before anything is written: a refused start leaves the running instance's files alone.
     const std::string title = getVersionVisu();
