@@ -606,8 +606,8 @@ bool AnnoncerFermeturesFin(int p_iNbFermetures) {
     const uint64_t resteS = (echeance - maintenant + 999) / 1000;
     Trace().Format("Fin du programme : %d fermetures attendues, au plus %llu s\n", p_iNbFermetures,
                    static_cast<unsigned long long>(resteS));
-    // Whatever the wait, the screen says what the end waits for, and how long at most.
-    if (g_bFermeturesAnnoncees) FermeDialogue2();
+    // Whatever the wait, the screen says what the end waits for, and how long at most: the box
+    // shown at the stop says it in its place.
     Annoncer(OurPhrase(999440,
                        "Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus * s.",
                        std::to_string(resteS)));

@@ -479,6 +479,8 @@ int CGlobalTestForm::pushLectZI() {
         return 1;
     }
     fillDefaults();
+    // Stopped by the program's end, the second reading builds no screen.
+    if (rt::win::Quitting()) return 1;
     {
         CGlobalTestLectureZI reread(this, m_pFaultyFamilies.get());
         reread.setIdentificationMoteur(getIdentificationMoteur());

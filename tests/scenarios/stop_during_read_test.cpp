@@ -6,6 +6,7 @@
 #include "real_mode.h"
 
 #include "faults/CGlobalTestForm.h"
+#include "faults/CGlobalTestLectureZI.h"
 #include "forms/dialogs.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
@@ -25,10 +26,10 @@ namespace {
 
 const char* const kTwoSeconds = "delay 2000\n";
 
-// The top-level window a window lies in.
+// The top-level window a window lies in (an owned window is top-level).
 HWND TopLevel(HWND window) {
-    while (HWND parent = ::GetParent(window))
-        window = parent;
+    while ((::GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0 && ::GetParent(window))
+        window = ::GetParent(window);
     return window;
 }
 
@@ -71,6 +72,7 @@ protected:
         });
         // Every time the program is seen from now on, until the end's box stands: what shows is
         // what was there, or the box.
+        std::vector<uint64_t> lookedWithoutTheBox; // when the screen was seen without the box
         uint64_t boxAt = 0;
         std::string boxText;
         std::vector<std::string> others;
@@ -79,7 +81,11 @@ protected:
             for (HWND h : rt::win::VisibleWindowsInOrder())
                 if (!before.count(h) && !(box && TopLevel(h) == box->GetHandle()))
                     others.push_back(rt::win::DescribeWindow(h));
-            if (!box || !::IsWindowVisible(box->GetHandle())) return false;
+            if (!box || !::IsWindowVisible(box->GetHandle())) {
+                // Seen in the same moment as the signal, the program has not run yet.
+                if (rt::NowMs() > signalled) lookedWithoutTheBox.push_back(rt::NowMs() - signalled);
+                return false;
+            }
             for (const std::string& line : Display().WindowTexts(box->GetHandle()))
                 boxText += line + " ";
             boxAt = rt::NowMs();
@@ -89,14 +95,18 @@ protected:
         const uint64_t endMs = rt::NowMs() - signalled;
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         EXPECT_EQ(Display().StepsLeft(), 0u);
-        EXPECT_LT(boxAt - signalled, 200u) << "the box at once";
+        EXPECT_EQ(lookedWithoutTheBox, std::vector<uint64_t>{}) << "the box at once";
+        EXPECT_LT(boxAt - signalled, 500u);
         EXPECT_NE(boxText.find("Fin du programme"), std::string::npos) << boxText;
         EXPECT_NE(boxText.find("Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend"),
                   std::string::npos)
             << boxText;
         EXPECT_EQ(others, std::vector<std::string>{}) << "screens shown after the signal";
         const std::string debug = inst.Debug().substr(debugAtSignal);
-        EXPECT_EQ(debug.find("Fenetre non montree"), std::string::npos) << "a screen built after the signal";
+        EXPECT_EQ(debug.find("Fenetre non montree"), std::string::npos)
+            << "a screen built after the signal\n"
+            << debug.substr(
+                   debug.find("Fenetre non montree") == std::string::npos ? 0 : debug.find("Fenetre non montree"), 400);
         EXPECT_EQ(Asked("MPM_LECTURE") + Asked("LECTUREZI"), m_iReadsAtSignal) << "a read after the signal\n"
                                                                                << DriverLogText();
         EXPECT_LE(endMs, 7000u) << DriverLogText();
@@ -135,7 +145,10 @@ TEST_F(StopDuringReadTest, TheGlobalTestsSecondReading) {
     int zones = 0;
     Display().Do("the zones read", [&] { zones = Asked("LECTUREZI"); });
     Press(VK_F11);
-    StopWhile("the second reading", [&] { return Asked("LECTUREZI") > zones && ReadUnderWay(); });
+    StopWhile("the second reading", [&] {
+        return screen::TopWindowAs<CGlobalTestLectureZI>() != nullptr && Asked("LECTUREZI") > zones + 1 &&
+               ReadUnderWay();
+    });
 }
 
 } // namespace
