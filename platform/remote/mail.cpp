@@ -293,11 +293,33 @@ std::string HeaderLine(const std::string& name, const std::string& cp1252) {
     return text.Text();
 }
 
-// The "From:" line of a sender "a@b" or "Name <a@b>" (the name may be quoted), in ASCII: a name
-// of plain words as it is, one with marks of the address syntax quoted, one with letters outside
-// ASCII in encoded words, folded before the address when the line would be too long. In such a
-// name the words that can stay plain do: a reader of names may keep the space between two encoded
-// words that it should leave out, so they stand between the encoded ones where the name has them.
+// The most bytes an encoded word of a name carries: its line (a space, the word) within the 998
+// characters of a mail's line.
+constexpr size_t kLongestNameRun = (998 - 1 - kEncodedWordFrame) / 4 * 3;
+
+// A run of a name's words in one encoded word; only a run longer than a mail's line is cut (at
+// whole characters) into words of a line each.
+void PutRun(HeaderText& text, std::string run) {
+    while (run.size() > kLongestNameRun) {
+        size_t cut = kLongestNameRun;
+        while (cut > 0 && (static_cast<unsigned char>(run[cut]) & 0xC0) == 0x80)
+            --cut;
+        text.PutFolding(EncodedWord(run.substr(0, cut)));
+        run.erase(0, cut);
+    }
+    text.PutFolding(EncodedWord(run));
+}
+
+// The "From:" line of a sender "a@b" or "Name <a@b>" in UTF-8 (the name may be quoted), in ASCII:
+// a name of plain words as it is, one with marks of the address syntax quoted, one with letters
+// outside ASCII in encoded words, folded before the address when the line would be too long.
+// In such a name the words that can stay plain do, and each run of words between them goes in one
+// encoded word, the spaces of the run inside it: two encoded words never stand side by side, for
+// the readers of names do not agree on the space between two (the standard leaves it out, Python's
+// reader keeps it), so a name split at its spaces or inside a word would read back with a space
+// too many or too few in one of them. A run too long for one encoded word of a line's 76
+// characters stays whole on a line of its own: the header's line may then pass 76 characters
+// (within the 998 of a mail's line), where a run cut in two would not read back as written.
 std::string FromLine(const std::string& from) {
     const size_t open = from.find('<');
     if (open == std::string::npos) return "From: " + from;
@@ -314,7 +336,7 @@ std::string FromLine(const std::string& from) {
         name = unquoted;
     }
     if (name.empty()) return "From: " + address;
-    const std::string utf8 = rt::Cp1252ToUtf8(name);
+    const std::string& utf8 = name;
     bool ascii = utf8.find("=?") == std::string::npos;
     bool special = false;
     for (unsigned char c : utf8) {
@@ -336,16 +358,19 @@ std::string FromLine(const std::string& from) {
         return out + (out.size() + 1 + address.size() > kFoldWidth ? "\r\n " : " ") + address;
     }
     HeaderText text("From: ", false);
-    std::vector<std::string> run;
+    std::string run;
+    bool inRun = false;
     for (const std::string& word : WordsOf(OneLine(utf8))) {
         if (NeedsEncoding(word, true)) {
-            run.push_back(word);
+            run += (inRun ? " " : "") + word;
+            inRun = true;
             continue;
         }
-        if (!run.empty()) text.PutEncoded(std::exchange(run, {}));
+        if (inRun) PutRun(text, std::exchange(run, {}));
+        inRun = false;
         text.PutFolding(word);
     }
-    if (!run.empty()) text.PutEncoded(run);
+    if (inRun) PutRun(text, run);
     text.PutFolding(address);
     return text.Text();
 }
@@ -748,6 +773,16 @@ MailFailure Sender(const MailAccount& account, const std::string& login, std::st
     return MailFailure::None;
 }
 
+// The sender of the header in UTF-8: as the setup wrote it while that is the sender taken (a name
+// in any script), otherwise the sender taken, from Windows-1252.
+std::string SenderAsWritten(const MailAccount& account, const std::string& from) {
+    std::string written = OneLine(account.fromUtf8);
+    written.erase(0, written.find_first_not_of(" \t"));
+    written.erase(written.find_last_not_of(" \t") + 1);
+    if (!written.empty() && rt::Utf8ToCp1252(written) == from) return written;
+    return rt::Cp1252ToUtf8(from);
+}
+
 } // namespace
 
 MailFailure MailSenderFailure(const MailAccount& account) {
@@ -766,8 +801,10 @@ MailAccount LoadMailAccount() {
     account.server = rt::ProfileString(kSection, "SERVEUR_SMTP", "", file);
     account.login = rt::ProfileString(kSection, "COMPTE_MAIL", "", file);
     account.password = rt::ProfileString(kSection, "COMPTE_MAIL_PASSWORD", "", file);
-    LoadSetupVar(kMailSenderSetting, "", account.from);
-    if (account.from.empty()) LoadSetupVar(kMailSenderSettingBefore, "", account.from);
+    const char* setting = kMailSenderSetting;
+    LoadSetupVar(setting, "", account.from);
+    if (account.from.empty()) LoadSetupVar(setting = kMailSenderSettingBefore, "", account.from);
+    account.fromUtf8 = SetupValueUtf8(setting);
     return account;
 }
 
@@ -911,7 +948,7 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
 
     const std::time_t now = rt::WallTime();
     std::unique_ptr<curl_slist, ListFree> headers;
-    std::vector<std::string> lines = {FromLine(from), AddressLine("To", message.to)};
+    std::vector<std::string> lines = {FromLine(SenderAsWritten(account, from)), AddressLine("To", message.to)};
     if (!message.cc.empty()) lines.push_back(AddressLine("Cc", message.cc));
     lines.push_back(HeaderLine("Subject", message.subject));
     lines.push_back("Date: " + HeaderDate(now));

@@ -18,6 +18,10 @@ struct MailAccount {
     // login when empty, if the login is an address. A message goes only from one plain address: a
     // server refuses an empty sender, or takes it for a bounce.
     std::string from;
+    // The same sender as the setup wrote it, in UTF-8 (a name in any script): the "From:" header
+    // takes it while it is the sender of `from` (it reads as `from` in Windows-1252), otherwise
+    // `from`.
+    std::string fromUtf8;
 };
 
 // The setup key of the workshop's address that every mail goes from.

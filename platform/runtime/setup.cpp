@@ -11,12 +11,20 @@
 
 namespace {
 
+// A line of the setup as the program's texts hold it (Windows-1252), and as the file wrote it.
+struct SetupLine {
+    std::string text;
+    std::string written;
+};
+
 struct SetupCache {
     bool loaded = false;
     std::string root;
     struct timespec mtime {};
     off_t size = -1;
-    std::vector<std::string> raw;
+    // Whether the file is written in UTF-8 (otherwise it is taken as Windows-1252).
+    bool utf8 = false;
+    std::vector<SetupLine> raw;
 };
 
 SetupCache& Cache() {
@@ -62,14 +70,6 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-// The setup as the program's texts hold it (Windows-1252): a file written in UTF-8 (as the editors
-// of Linux write it, a byte-order mark first or not) is converted, any other is taken as it is.
-std::string AsProgramText(std::string content) {
-    if (!IsUtf8(content)) return content;
-    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
-    return rt::Utf8ToCp1252(content);
-}
-
 void EnsureLoaded() {
     SetupCache& c = Cache();
     const std::string root = rt::InstallRoot();
@@ -87,7 +87,10 @@ void EnsureLoaded() {
     c.mtime = st.st_mtim;
     std::string content;
     if (!exists || !rt::ReadWholeFile(rt::kSetupFileName, content)) return;
-    content = AsProgramText(std::move(content));
+    // A file written in UTF-8 (as the editors of Linux write it, a byte-order mark first or not)
+    // keeps its lines as written beside the program's texts; any other is Windows-1252 already.
+    c.utf8 = IsUtf8(content);
+    if (c.utf8 && content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
     size_t pos = 0;
     while (pos < content.size()) {
         size_t end = content.find('\n', pos);
@@ -96,26 +99,33 @@ void EnsureLoaded() {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         line = rt::Trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[') continue;
-        c.raw.push_back(line);
+        std::string text = c.utf8 ? rt::Utf8ToCp1252(line) : line;
+        c.raw.push_back({std::move(text), std::move(line)});
     }
 }
 
-// The value of a key as the callers write it ("ModeSIMU="); a key written without its "="
-// matches the same line.
-bool Find(const char* key, std::string& value) {
-    if (!key || !*key) return false;
+// The line of a key as the callers write it ("ModeSIMU="); a key written without its "="
+// matches the same line. Null when the setup has none.
+const SetupLine* FindLine(const char* key) {
+    if (!key || !*key) return nullptr;
     EnsureLoaded();
     std::string k = key;
     if (k.back() != '=') k += '=';
-    for (const std::string& line : Cache().raw) {
-        size_t eq = line.find('=');
+    for (const SetupLine& line : Cache().raw) {
+        size_t eq = line.text.find('=');
         if (eq == std::string::npos) continue;
-        if (rt::EqualNoCase(rt::Trim(line.substr(0, eq)) + "=", k)) {
-            value = rt::Trim(line.substr(eq + 1));
-            return true;
-        }
+        if (rt::EqualNoCase(rt::Trim(line.text.substr(0, eq)) + "=", k)) return &line;
     }
-    return false;
+    return nullptr;
+}
+
+// The value after the line's first "=", trimmed.
+std::string ValueOf(const std::string& line) { return rt::Trim(line.substr(line.find('=') + 1)); }
+
+bool Find(const char* key, std::string& value) {
+    const SetupLine* line = FindLine(key);
+    if (line) value = ValueOf(line->text);
+    return line != nullptr;
 }
 
 } // namespace
@@ -143,6 +153,12 @@ std::string SetupValue(const char* key, const char* defaultValue) {
     std::string value;
     LoadSetupPath(key, defaultValue, value);
     return value;
+}
+
+std::string SetupValueUtf8(const char* key, const char* defaultValue) {
+    const SetupLine* line = FindLine(key);
+    if (!line) return rt::Cp1252ToUtf8(defaultValue ? defaultValue : "");
+    return Cache().utf8 ? ValueOf(line->written) : rt::Cp1252ToUtf8(ValueOf(line->text));
 }
 
 std::string SetupFolder(const char* key, const char* defaultValue) {

@@ -119,8 +119,11 @@ void ParamMemoTEP::Print(std::ostream& os) const {
 }
 
 ParamContexteItems::ParamContexteItems() {
-    // The help line of the list of vehicle types says what to do there: choose the type.
-    text_1 = GetDicoPhrase(46966);
+    // The list's help line: phrase 110001 with "4" in place of its star, the other stars removed.
+    std::string aide = "4";
+    SubstituerAvecPhrase(aide, GetDicoPhrase(110001));
+    strip_etoiles_and_capitalize(aide);
+    text_1 = aide;
     text_2 = GetDicoPhrase(46937);
     text_3 = GetDicoPhrase(46966);
     text_4 = GetDicoPhrase(1742);

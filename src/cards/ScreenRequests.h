@@ -198,8 +198,9 @@ public:
 // Code 11: the choice of one context item (a vehicle type, a type-approval variant).
 class ParamContexteItems : public GivenParam, public AddedWinText {
 public:
-    // text_1, the list's help line, and text_3 are phrase 46966 (choose the type, then Enter);
-    // text_2 and text_4 are phrases 46937 and 1742.
+    // text_1, the list's help line, is phrase 110001 with "4" in place of its star, its other stars
+    // removed and its first letter capitalised; text_2, text_3 and text_4 are phrases 46937, 46966
+    // and 1742.
     ParamContexteItems();
 
     ParamContexteItems* NewEmpty() const override { return new ParamContexteItems; }

@@ -106,8 +106,8 @@ TEST_F(VehicleChoiceTest, AnUnknownVehicleOfTheDesktopIsToldAndChosen) {
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_EQ(m_Boxes[0],
               "Le véhicule « Z9 » donné par le lanceur n'est pas connu de l'outil : choisissez le véhicule.|");
-    // The list's help line says what to do there.
-    EXPECT_NE(shown.find("Sélectionnez le type puis validez"), std::string::npos) << shown;
+    // The list's help line (the demo's phrase 110001, with no star) says what to do there.
+    EXPECT_NE(shown.find("Sélectionnez le type du véhicule puis validez"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Saisir"), std::string::npos) << shown;
     ASSERT_GT(labels.size(), 1u);
     EXPECT_EQ(type, labels[1]);

@@ -186,6 +186,22 @@ bool FrameCorner(GtkWidget* window, int& x, int& y) {
     return ok;
 }
 
+int FrameWindowBorder(GtkWidget* window) {
+    GdkDisplay* display = X11Display();
+    const Window xid = XidOf(window);
+    if (!display || xid == None) return 0;
+    Display* server = GDK_DISPLAY_XDISPLAY(display);
+    gdk_x11_display_error_trap_push(display);
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    const Window frame = TopWindow(server, xid);
+    const bool read =
+        frame != None && frame != xid && XGetGeometry(server, frame, &root, &x, &y, &width, &height, &border, &depth);
+    const bool trapped = gdk_x11_display_error_trap_pop(display) != 0;
+    return read && !trapped ? static_cast<int>(std::min(border, 4096u)) : 0;
+}
+
 void AskPlaceAsGiven(GtkWidget* window) {
     GdkGeometry geometry{};
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_USER_POS);

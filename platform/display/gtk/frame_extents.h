@@ -28,6 +28,10 @@ bool MeasureShownFrame(GtkWidget* window, uint64_t timeoutMs, rt::FrameExtents& 
 // without a frame). False when it cannot be told, as before the window manager has shown it.
 bool FrameCorner(GtkWidget* window, int& x, int& y);
 
+// The border of the window a window manager put the shown window in (its frame window, as twm
+// draws one around its title bar and sides), 0 when none holds it or it has none.
+int FrameWindowBorder(GtkWidget* window);
+
 // Asks the window manager to place the window where asked (USPosition): one that places a window
 // by hand when its place is only the program's wish (twm) would otherwise wait for the user.
 void AskPlaceAsGiven(GtkWidget* window);

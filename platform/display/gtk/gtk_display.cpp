@@ -158,8 +158,9 @@ struct GtkDisplay::Impl {
     // The window manager's frame around the window, as last told or measured.
     rt::FrameExtents frame;
     // Moves the shown window so that its frame's outer corner lies at (x, y). A window manager
-    // that takes the place asked for as the inside of its frame (twm: the frame's border and
-    // title bar then stand above and left of it) is asked once more, by what it missed.
+    // that takes the place asked for as the window's own (its frame's title bar and sides then
+    // stand above and left of it), or as its frame's corner inside the border of its frame window
+    // (twm), is asked once more, by what it missed.
     void MoveFrameTo(int x, int y);
 
     // --- Showing the platform's windows ---
@@ -200,20 +201,27 @@ struct GtkDisplay::Impl {
 void GtkDisplay::Impl::MoveFrameTo(int x, int y) {
     int atX = 0, atY = 0;
     const bool known = FrameCorner(window, atX, atY);
-    // Already there: asking again would move it under a window manager of the other reading.
+    // Already there: asking again would move it under a window manager of another reading.
     if (known && atX == x && atY == y) return;
     gtk_window_move(GTK_WINDOW(window), x, y);
     if (!known) return;
-    // Where a window manager that reads the place as the window's own puts the frame's corner.
+    // Where the frame's corner lands under a window manager that reads the place as the window's
+    // own (the whole frame then above and left of it), and under one that reads it as the frame's
+    // corner inside the border of its frame window (twm: that border then above and left of it).
+    const int border = FrameWindowBorder(window);
     const int insideX = x - frame.left;
     const int insideY = y - frame.top;
     // The window manager may first tell other places, such as the one it gives the window as it
-    // shows it: only the place asked for, or the one of the other reading, is its answer.
+    // shows it: only the place asked for, or one of the other readings, is its answer.
     const uint64_t deadline = RealMs() + kFrameMoveWaitMs;
     for (;;) {
         const bool read = window && !lost && FrameCorner(window, atX, atY);
         if (!read || (atX == x && atY == y)) return;
         if (atX == insideX && atY == insideY) break;
+        if (border > 0 && atX == x - border && atY == y - border) {
+            gtk_window_move(GTK_WINDOW(window), x + border, y + border);
+            return;
+        }
         if (RealMs() >= deadline) return;
         IterateUntil(std::min<uint64_t>(deadline, RealMs() + 10));
     }

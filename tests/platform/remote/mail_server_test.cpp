@@ -262,7 +262,11 @@ TEST_F(MailServerTest, TheSendersNameGoesInAsciiAndReadsBackWhole) {
             for (unsigned char c : line)
                 EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "a byte outside ASCII in: " << line;
             inFrom = line.rfind("From:", 0) == 0 || (inFrom && line[0] == ' ');
-            if (inFrom) {
+            // A run of the name's words too long for one encoded word of 76 characters stays one
+            // word, alone on its line: two encoded words side by side read back differently by
+            // different readers.
+            static const std::regex kWordAlone(R"((From:)? =\?UTF-8\?B\?[A-Za-z0-9+/=]*\?=)");
+            if (inFrom && !std::regex_match(line, kWordAlone)) {
                 EXPECT_LE(line.size(), line.find("=?") == std::string::npos ? 78u : 76u) << line;
             }
         }
@@ -292,14 +296,34 @@ std::vector<std::pair<std::string, std::string>> ReadByPython(const std::string&
     return read;
 }
 
-// The workshop's name as a Linux editor saves it in setup.ini (UTF-8), and long names and subjects
-// whose encoded words hold whole words: a standard reader reads them back as they were written.
+// The workshop's name as a Linux editor saves it in setup.ini (UTF-8), in any script, or as an
+// earlier setup holds it (Windows-1252), and long names and subjects: a standard reader reads them
+// back as they were written, each space once and each word whole.
 TEST_F(MailServerTest, ASetupInUtf8AndLongTextsReadBackWholeByAStandardReader) {
+    // A 60-letter word in a 100-character name.
+    const std::string word = [] {
+        std::string w;
+        for (int i = 0; i < 6; ++i)
+            w += "Wi\xC5\x9Bniewski";
+        return w;
+    }();
+    const std::string longWordName =
+        "Warsztaty " + word + " \xC5\x81ukasz \xCE\xA9mega \xD0\x96\xD1\x83\xD0\xBA\xD0\xBE\xD0\xB2\xD0\xB0 i Synowie";
     struct Case {
         std::string name;    // in UTF-8, as setup.ini holds it
         std::string subject; // in UTF-8
+        bool cp1252 = false; // setup.ini written in Windows-1252
     } cases[] = {
         {"Garage M\xC3\xBCller", "Fiche qualit\xC3\xA9"},
+        // Ł, ś, Ω and Ж: letters outside Windows-1252.
+        {"\xC5\x81ukasz Wi\xC5\x9Bniewski \xCE\xA9mega \xD0\x96\xD1\x83\xD0\xBA\xD0\xBE\xD0\xB2", "R\xC3\xA9paration"},
+        {"Atelier \xC5\x81ukasz Wi\xC5\x9Bniewski et \xCE\xA9mega \xD0\x96\xD1\x83\xD0\xBA\xD0\xBE\xD0\xB2",
+         "R\xC3\xA9paration"},
+        {longWordName, "R\xC3\xA9paration"},
+        {"\xC3\x89lectronique G\xC3\xA9n\xC3\xA9rale de la r\xC3\xA9paration \xC3\xA9lectrique \xC3\xA0 "
+         "Besan\xC3\xA7on, v\xC3\xA9hicules anciens",
+         "R\xC3\xA9paration"},
+        {"Garage M\xC3\xBCller \xC3\x89lectronique G\xC3\xA9n\xC3\xA9rale", "R\xC3\xA9paration", true},
         {"Garage M\xC3\xBCller r\xC3\xA9paration et entretien des v\xC3\xA9hicules de collection \xC3\xA0 "
          "Besan\xC3\xA7on",
          "Fiche qualit\xC3\xA9 : r\xC3\xA9paration du v\xC3\xA9hicule de d\xC3\xA9monstration, ralenti instable et "
@@ -308,10 +332,14 @@ TEST_F(MailServerTest, ASetupInUtf8AndLongTextsReadBackWholeByAStandardReader) {
                                                                                                     "paration"},
     };
     for (const Case& c : cases) {
-        inst.WriteSetup("PathPreservedFiles=PRESERVE\\\nExpediteurMail=" + c.name + " <atelier@garage.test>\n");
+        const std::string setup =
+            "PathPreservedFiles=PRESERVE\\\nExpediteurMail=" + c.name + " <atelier@garage.test>\n";
+        inst.WriteSetup(c.cp1252 ? rt::Utf8ToCp1252(setup) : setup);
         rt::ReloadSetup();
         MailAccount account = Account();
-        account.from = LoadMailAccount().from;
+        const MailAccount setupAccount = LoadMailAccount();
+        account.from = setupAccount.from;
+        account.fromUtf8 = setupAccount.fromUtf8;
         MailMessage message = Message();
         message.subject = rt::Utf8ToCp1252(c.subject);
         std::string error;
@@ -319,9 +347,13 @@ TEST_F(MailServerTest, ASetupInUtf8AndLongTextsReadBackWholeByAStandardReader) {
     }
     const auto read = ReadByPython(m_sFolder);
     ASSERT_EQ(read.size(), std::size(cases));
+    const auto mails = Mails();
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].first, cases[i].name);
         EXPECT_EQ(read[i].second, cases[i].subject);
+        // A reader that leaves out the space between two encoded words, as the standard says,
+        // reads the same name.
+        EXPECT_EQ(Decoded(mails[i].Header("From").substr(1)), cases[i].name + " <atelier@garage.test>");
     }
 }
 

@@ -38,22 +38,29 @@ TEST_F(SetupTest, ReadsValuesByTheCallersKeyWithDefaults) {
 }
 
 // A setup saved in UTF-8 (a Linux editor's, with or without a byte-order mark) reads as one saved
-// in Windows-1252, the program's texts; a file that is not UTF-8 throughout is Windows-1252.
+// in Windows-1252, the program's texts; a file that is not UTF-8 throughout is Windows-1252. The
+// same values in UTF-8, for a peer that takes it, are those the file wrote, in any script.
 TEST_F(SetupTest, ASetupSavedInUtf8ReadsAsTheSameTexts) {
     struct Case {
         const char* what;
         std::string file;
-        std::string sender; // as the program holds it (Windows-1252: this file's literals)
+        std::string sender;     // as the program holds it (Windows-1252: this file's literals)
+        std::string senderUtf8; // in UTF-8
     } cases[] = {
-        {"UTF-8", "ExpediteurMail=Garage M\xC3\xBCller <g@x.example>\n", "Garage Müller <g@x.example>"},
+        {"UTF-8", "ExpediteurMail=Garage M\xC3\xBCller <g@x.example>\n", "Garage Müller <g@x.example>",
+         "Garage M\xC3\xBCller <g@x.example>"},
         {"UTF-8 with its mark",
          "\xEF\xBB\xBF"
          "ExpediteurMail=R\xC3\xA9"
          "paration \xE2\x82\xAC <g@x.example>\r\n",
-         "Réparation € <g@x.example>"},
-        {"Windows-1252", "ExpediteurMail=Garage M\xFCller \x80 <g@x.example>\r\n", "Garage Müller € <g@x.example>"},
-        {"Windows-1252 that looks like UTF-8 at first", "A=\xC3\xA9\r\nExpediteurMail=M\xFCller\r\n", "Müller"},
-        {"ASCII", "ExpediteurMail=atelier@garage.test\n", "atelier@garage.test"},
+         "Réparation € <g@x.example>", "R\xC3\xA9paration \xE2\x82\xAC <g@x.example>"},
+        {"UTF-8 outside Windows-1252", "ExpediteurMail= \xC5\x81ukasz \xCE\xA9 \xD0\x96 <g@x.example> \n",
+         "?ukasz ? ? <g@x.example>", "\xC5\x81ukasz \xCE\xA9 \xD0\x96 <g@x.example>"},
+        {"Windows-1252", "ExpediteurMail=Garage M\xFCller \x80 <g@x.example>\r\n", "Garage Müller € <g@x.example>",
+         "Garage M\xC3\xBCller \xE2\x82\xAC <g@x.example>"},
+        {"Windows-1252 that looks like UTF-8 at first", "A=\xC3\xA9\r\nExpediteurMail=M\xFCller\r\n", "Müller",
+         "M\xC3\xBCller"},
+        {"ASCII", "ExpediteurMail=atelier@garage.test\n", "atelier@garage.test", "atelier@garage.test"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,7 +69,10 @@ TEST_F(SetupTest, ASetupSavedInUtf8ReadsAsTheSameTexts) {
         std::string s;
         LoadSetupVar("ExpediteurMail=", "", s);
         EXPECT_EQ(s, c.sender);
+        EXPECT_EQ(SetupValueUtf8("expediteurmail="), c.senderUtf8);
     }
+    EXPECT_EQ(SetupValueUtf8("Absent=", "défaut"), "d\xC3\xA9"
+                                                   "faut");
 }
 
 TEST_F(SetupTest, MissingSetupGivesEveryDefaultAndAChangedFileIsReadAgain) {

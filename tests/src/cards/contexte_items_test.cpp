@@ -198,7 +198,7 @@ TEST_F(ContexteItemsRequestTest, WindowTextsItemsCopiesAndPrint) {
                                         "1742\tAnnuler\r\n");
     ParamContexteItems request;
     EXPECT_EQ(request.code, IdCard::_CONTEXTEITEM);
-    EXPECT_EQ(request.text_1, "Valider") << "the list's help line: choose the type";
+    EXPECT_EQ(request.text_1, "Saisir le 4 du véhicule") << "\"4\" in place of the first star, the other stars removed";
     EXPECT_EQ(request.text_2, "Type de véhicule");
     EXPECT_EQ(request.text_3, "Valider");
     EXPECT_EQ(request.text_4, "Annuler");

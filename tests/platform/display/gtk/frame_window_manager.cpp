@@ -37,7 +37,7 @@ bool FrameWindowManager::Start(const std::string& display, std::string& error) {
     g_previousHandler = XSetErrorHandler(&IgnoreErrors);
     const Window root = DefaultRootWindow(x);
     XSelectInput(x, root, SubstructureRedirectMask | SubstructureNotifyMask);
-    if (m_Kind == Kind::Reparents) {
+    if (m_Kind == Kind::Reparents || m_Kind == Kind::Borders) {
         // No word of EWMH.
         XSync(x, False);
         m_Thread = std::thread([this] { Run(); });
@@ -79,7 +79,9 @@ void FrameWindowManager::Run() {
     const Atom extentsAtom = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
     const Atom requestAtom = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
     const long extents[4] = {m_Extents.left, m_Extents.right, m_Extents.top, m_Extents.bottom};
-    const bool reparents = m_Kind == Kind::Reparents;
+    const bool reparents = m_Kind == Kind::Reparents || m_Kind == Kind::Borders;
+    // The frame window's border: a place asked is the frame's corner inside it.
+    const int border = m_Kind == Kind::Borders ? m_Extents.border : 0;
     auto tell = [&](Window w) {
         if (reparents) return;
         XChangeProperty(x, w, extentsAtom, XA_CARDINAL, 32, PropModeReplace,
@@ -139,8 +141,8 @@ void FrameWindowManager::Run() {
                     const int height = (r.value_mask & CWHeight) ? r.height : a.height;
                     XResizeWindow(x, r.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
                     XWindowChanges changes{};
-                    changes.x = r.x - m_Extents.left;
-                    changes.y = r.y - m_Extents.top;
+                    changes.x = border > 0 ? r.x - border : r.x - m_Extents.left;
+                    changes.y = border > 0 ? r.y - border : r.y - m_Extents.top;
                     changes.width = width + m_Extents.left + m_Extents.right;
                     changes.height = height + m_Extents.top + m_Extents.bottom;
                     XConfigureWindow(x, frame, (r.value_mask & (CWX | CWY)) | CWWidth | CWHeight, &changes);
@@ -167,9 +169,11 @@ void FrameWindowManager::Run() {
                         // The frame's corner where the window lies when it asks to show.
                         XWindowAttributes a{};
                         if (!XGetWindowAttributes(x, w, &a)) break;
-                        const Window frame = XCreateSimpleWindow(
-                            x, root, a.x, a.y, static_cast<unsigned>(a.width + m_Extents.left + m_Extents.right),
-                            static_cast<unsigned>(a.height + m_Extents.top + m_Extents.bottom), 0, 0, 0);
+                        const Window frame =
+                            XCreateSimpleWindow(x, root, a.x - border, a.y - border,
+                                                static_cast<unsigned>(a.width + m_Extents.left + m_Extents.right),
+                                                static_cast<unsigned>(a.height + m_Extents.top + m_Extents.bottom),
+                                                static_cast<unsigned>(border), 0, 0);
                         XSelectInput(x, frame, SubstructureRedirectMask | SubstructureNotifyMask);
                         XAddToSaveSet(x, w);
                         XReparentWindow(x, w, frame, m_Extents.left, m_Extents.top);

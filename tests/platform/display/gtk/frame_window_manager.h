@@ -13,6 +13,10 @@
 //    its own, places the frame's corner where the window asked to show (as it lies at its
 //    mapping), and takes a later move as the place of the window itself, its frame then above and
 //    left of it;
+//  - Borders: as twm with its border: as Reparents, but its frame window has a border of its own
+//    (`Extents::border` pixels, around the title bar and the sides), and a place asked, at the
+//    window's mapping and later, is the frame's corner inside that border (its outer corner then
+//    above and left of it by the border);
 //  - ShowsLate: as TellsOnRequest, but slow as openbox can be: it shows a window only when the
 //    window asks for a place after asking to show (or a moment after, if it never does), first
 //    where the window lay, and carries out the place asked for a moment later, so that the window
@@ -33,8 +37,10 @@ public:
         int right = 0;
         int top = 0;
         int bottom = 0;
+        // The frame window's own border (Borders), outside the four above.
+        int border = 0;
     };
-    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents, ShowsLate, MapsLate };
+    enum class Kind { TellsOnRequest, TellsOnceMapped, NeverAnswers, Reparents, Borders, ShowsLate, MapsLate };
     FrameWindowManager(Extents extents, Kind kind);
     // `answersRequests`: false for a window manager that tells the extents only once a window maps.
     FrameWindowManager(Extents extents, bool answersRequests)

@@ -38,6 +38,9 @@ const char* const kFrameSaved = "RZ_GTK_FRAME_SAVED"; // "X,Y" kept in SVGDATA.I
 const char* const kFrameAt = "RZ_GTK_FRAME_AT";       // "X,Y" where the frame's corner must land
 const char* const kFrameOpenWithin = "RZ_GTK_FRAME_OPEN_WITHIN"; // the most the display's opening may take (ms)
 const char* const kFramePicture = "RZ_GTK_FRAME_PICTURE";        // the picture's file name, beside the test program
+// How many starts in a row (1 when not given): each opens the display and the program's frame,
+// and ends them, the next one starting from the place the last one kept.
+const char* const kFrameStarts = "RZ_GTK_FRAME_STARTS";
 
 // The program's window on the server, and the frame the window manager keeps around it.
 struct OnServer {
@@ -134,54 +137,60 @@ TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
         inst.WriteFile("SAVE/SVGDATA.INI",
                        "[Window]\r\nX=" + std::to_string(savedX) + "\r\nY=" + std::to_string(savedY) + "\r\n");
 
-    std::string error;
-    const auto openedFrom = std::chrono::steady_clock::now();
-    std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
-    const auto openMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - openedFrom).count();
-    ASSERT_TRUE(display) << error;
-    if (const char* within = std::getenv(kFrameOpenWithin)) {
-        EXPECT_LE(openMs, std::atol(within)) << "the start waited for an answer that does not come";
-    }
-    rt::SetDisplayBackend(display.get());
-    OnServer s;
-    {
-        mirvanWindow frame(nullptr, "RZ2000", nullptr, maximised);
-        ASSERT_TRUE(frame.Create());
-        frame.ShowWindow(SW_SHOW);
-        ASSERT_TRUE(display->Present(kWaitMs));
-        // The window manager places the window in its own time: look until the frame's corner is
-        // where it must be.
-        const uint64_t deadline = rt::NowMs() + kWaitMs;
-        while (!(ReadOnServer(display->XWindowId(), s) && s.x - s.left == atX && s.y - s.top == atY) &&
-               rt::NowMs() < deadline)
-            screen::RunFor(20);
-        EXPECT_EQ(s.x - s.left, atX) << s.Describe();
-        EXPECT_EQ(s.y - s.top, atY) << s.Describe();
-        EXPECT_TRUE(s.FrameOnScreen()) << "the whole frame, title bar included, on the screen: " << s.Describe();
-        // The program's frame, its key bar at the bottom, lies whole in the window.
-        const TRect r = frame.GetWindowRect();
-        EXPECT_GE(r.left, 0);
-        EXPECT_GE(r.top, 0);
-        EXPECT_LE(r.right, s.width) << s.Describe();
-        EXPECT_LE(r.bottom, s.height) << s.Describe();
-        if (maximised) {
-            EXPECT_EQ(r, TRect(0, 0, s.width, s.height)) << s.Describe();
+    const char* startsText = std::getenv(kFrameStarts);
+    const int starts = startsText ? std::atoi(startsText) : 1;
+    for (int start = 1; start <= starts && !HasFailure(); ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        std::string error;
+        const auto openedFrom = std::chrono::steady_clock::now();
+        std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
+        const auto openMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - openedFrom)
+                .count();
+        ASSERT_TRUE(display) << error;
+        if (const char* within = std::getenv(kFrameOpenWithin)) {
+            EXPECT_LE(openMs, std::atol(within)) << "the start waited for an answer that does not come";
         }
-        // The picture of the window, to be looked at.
-        rt::Picture shot;
-        EXPECT_TRUE(display->Screenshot(shot, gtk_test::PicturePath(picture)));
+        rt::SetDisplayBackend(display.get());
+        OnServer s;
+        {
+            mirvanWindow frame(nullptr, "RZ2000", nullptr, maximised);
+            ASSERT_TRUE(frame.Create());
+            frame.ShowWindow(SW_SHOW);
+            ASSERT_TRUE(display->Present(kWaitMs));
+            // The window manager places the window in its own time: look until the frame's corner is
+            // where it must be.
+            const uint64_t deadline = rt::NowMs() + kWaitMs;
+            while (!(ReadOnServer(display->XWindowId(), s) && s.x - s.left == atX && s.y - s.top == atY) &&
+                   rt::NowMs() < deadline)
+                screen::RunFor(20);
+            EXPECT_EQ(s.x - s.left, atX) << s.Describe();
+            EXPECT_EQ(s.y - s.top, atY) << s.Describe();
+            EXPECT_TRUE(s.FrameOnScreen()) << "the whole frame, title bar included, on the screen: " << s.Describe();
+            // The program's frame, its key bar at the bottom, lies whole in the window.
+            const TRect r = frame.GetWindowRect();
+            EXPECT_GE(r.left, 0);
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.right, s.width) << s.Describe();
+            EXPECT_LE(r.bottom, s.height) << s.Describe();
+            if (maximised) {
+                EXPECT_EQ(r, TRect(0, 0, s.width, s.height)) << s.Describe();
+            }
+            // The picture of the window, to be looked at.
+            rt::Picture shot;
+            EXPECT_TRUE(display->Screenshot(shot, gtk_test::PicturePath(picture)));
+        }
+        // The place kept is the frame's corner.
+        const std::string kept = inst.ReadFile("SAVE/SVGDATA.INI");
+        if (maximised) {
+            EXPECT_EQ(kept, "");
+        } else {
+            EXPECT_NE(kept.find("X=" + std::to_string(atX) + "\r\n"), std::string::npos) << kept;
+            EXPECT_NE(kept.find("Y=" + std::to_string(atY) + "\r\n"), std::string::npos) << kept;
+        }
+        rt::SetDisplayBackend(nullptr);
+        display.reset();
     }
-    // The place kept is the frame's corner.
-    const std::string kept = inst.ReadFile("SAVE/SVGDATA.INI");
-    if (maximised) {
-        EXPECT_EQ(kept, "");
-    } else {
-        EXPECT_NE(kept.find("X=" + std::to_string(atX) + "\r\n"), std::string::npos) << kept;
-        EXPECT_NE(kept.find("Y=" + std::to_string(atY) + "\r\n"), std::string::npos) << kept;
-    }
-    rt::SetDisplayBackend(nullptr);
-    display.reset();
 }
 
 using Manager = gtk_test::FrameWindowManager;
@@ -211,6 +220,8 @@ ManagerNames Named(Manager::Kind kind) {
         return {", requests for the extents never answered", "-never-answers"};
     case Manager::Kind::Reparents:
         return {", a frame window of its own and nothing told", "-reparents"};
+    case Manager::Kind::Borders:
+        return {", a frame window with a border of its own and nothing told", "-borders"};
     case Manager::Kind::MapsLate:
         return {", slow to show the window", "-maps-late"};
     case Manager::Kind::ShowsLate:
@@ -226,8 +237,9 @@ void RunFrameCase(const FrameCase& c) {
     XvfbServer server;
     std::string error;
     ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, c.screen)) << error;
-    // Borders of a pixel, a title bar of 24 and a handle of 5 below.
-    Manager manager({1, 1, 24, 5}, c.manager);
+    // Borders of a pixel, a title bar of 24 and a handle of 5 below (and around them, for the
+    // window manager whose frame window has one, a border of 2).
+    Manager manager({1, 1, 24, 5, 2}, c.manager);
     ASSERT_TRUE(manager.Start(server.Display(), error)) << error;
     // The program's side leaves its picture, named for the case's screen, kind and window manager
     // (no other test's case writes it, whichever shard runs beside): a side that ran no test
@@ -303,6 +315,10 @@ TEST(GtkWindowManagerFrame, AFrameToldByNothingIsMeasuredOnceTheWindowShows) {
     RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::Reparents});
     // A place at the screen's edge moves in by the frame: 1024 - 800 - 2, 768 - 600 - 29.
     RunFrameCase({"1024x768x24", "placed", "900,700", "222,139", Manager::Kind::Reparents});
+    // The same with a border around the frame window, which a place asked for leaves out (twm).
+    RunFrameCase({"640x480x24", "placed", "", "0,0", Manager::Kind::Borders});
+    RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::Borders});
+    RunFrameCase({"1024x768x24", "placed", "900,700", "218,135", Manager::Kind::Borders});
 }
 
 } // namespace

@@ -39,7 +39,7 @@ constexpr Place kPlaces[] = {{"222,143", "222,143"}, {"", "50,50"}};
 // Runs the program's side on the server for one place.
 // The program's side leaves its picture, named for the window manager and the place (no other
 // case writes it, whichever shard runs beside): a side that ran no test leaves none.
-void RunProgram(const std::string& display, const Place& place, const std::string& manager) {
+void RunProgram(const std::string& display, const Place& place, const std::string& manager, int starts = 1) {
     SCOPED_TRACE(std::string("kept ") + (*place.saved ? place.saved : "none"));
     const std::string pictureName = "gtk-late-place-" + manager + "-" + (*place.saved ? "kept" : "new") + ".png";
     const std::string picture = gtk_test::PicturePath(pictureName);
@@ -49,7 +49,8 @@ void RunProgram(const std::string& display, const Place& place, const std::strin
                                                   {"RZ_GTK_FRAME_KIND", "placed"},
                                                   {"RZ_GTK_FRAME_SAVED", place.saved},
                                                   {"RZ_GTK_FRAME_AT", place.at},
-                                                  {"RZ_GTK_FRAME_PICTURE", pictureName}});
+                                                  {"RZ_GTK_FRAME_PICTURE", pictureName},
+                                                  {"RZ_GTK_FRAME_STARTS", std::to_string(starts)}});
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
     EXPECT_TRUE(std::filesystem::exists(picture)) << "the program's side left no picture: it ran no test";
@@ -82,6 +83,36 @@ TEST(GtkWindowManagerLatePlace, AnEarlierPlaceToldFirstIsNotTakenForTheAnswer) {
             return manager->Start(display, error);
         },
         [&] { manager.reset(); });
+}
+
+// Ten starts in a row: the first puts the frame's corner at the first place, and each next one
+// where the last kept it, which it keeps again. Under a window manager slow to carry out the place
+// asked for, and under one that reads a place as its frame's corner inside the border of its frame
+// window (twm): there each start used to put the frame its border up and left of the place kept,
+// and kept that.
+TEST(GtkWindowManagerLatePlace, TheKeptPlaceHoldsOverTenStarts) {
+    using Manager = gtk_test::FrameWindowManager;
+    const struct {
+        const char* name;
+        Manager::Extents extents;
+        Manager::Kind kind;
+    } managers[] = {
+        {"ten-shows-late", {1, 1, 20, 5, 0}, Manager::Kind::ShowsLate},
+        {"ten-borders", {0, 0, 21, 0, 2}, Manager::Kind::Borders},
+    };
+    for (const auto& m : managers) {
+        SCOPED_TRACE(m.name);
+        XvfbServer server;
+        std::string error;
+        ASSERT_TRUE(server.Start(static_cast<int>(kWaitMs), error, "1024x768x24")) << error;
+        Manager manager(m.extents, m.kind);
+        if (manager.Start(server.Display(), error))
+            RunProgram(server.Display(), Place{"", "50,50"}, m.name, 10);
+        else
+            ADD_FAILURE() << error;
+        manager.Stop();
+        server.Stop(5000);
+    }
 }
 
 // Whether a window manager runs on the server (it says so on the root window).
