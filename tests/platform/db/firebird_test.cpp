@@ -153,7 +153,7 @@ TEST_F(ConnectionTest, ErrorsOfStatementsAreReportedAndTheConnectionGoesOn) {
 }
 
 // While attachments are kept, a closed connection's attachment serves the next connection to the
-// same base with the same login, its work not committed rolled back; another login attaches
+// same base with the same login, its work not committed not seen; another login attaches
 // anew; the attachments kept close with the last holder.
 TEST_F(ConnectionTest, KeptAttachmentsServeTheSameBaseAndLoginAndCloseWithTheirHolder) {
     const std::string file = FilePath("KEPT.FDB");
