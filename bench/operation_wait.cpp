@@ -4,18 +4,27 @@
 //
 // Then the global test's family read in real mode, with the tests' fake driver answering the
 // demo's shipped rules, each operation taking 5 ms on the real clock ("delay 5 real") and never
-// waiting itself: the communication manager is given the cards the global test's form gives it
-// (the interface session taken, then for each family of the vehicle its identification zone, then
-// its faults, then the session given back), one pass over the demo's five families an iteration.
-// The figures: the families read a second, the driver's operations a second (every request the
-// driver received, its log's lines) and the bytes its log grows by a second. The wait asks such a
-// driver at a pace that grows with the operation's age, so that it keeps close to the driver's
-// pace.
+// waiting itself, on the demo's databases: the communication manager is given the cards the global
+// test's form gives it (the interface session taken, then for each family of the vehicle its
+// identification zone, then its faults, which the manager filters and labels from the fault bases,
+// then the session given back), and the faults read are labelled from the fault-label base as the
+// form labels them, one pass over the demo's five families an iteration. The argument: 1, the
+// bases kept attached for the pass, as the form keeps them; 0, each query attaching its base anew,
+// as before. The figures: the families read a second, the driver's operations a second (every
+// request the driver received, its log's lines) and the bytes its log grows by a second. The wait
+// asks such a driver at a pace that grows with the operation's age, so that it keeps close to the
+// driver's pace.
+#include "cards/Answers.h"
+#include "cards/CalculoFlaws.h"
+#include "cards/CodeDefault.h"
 #include "cards/IdCard.h"
+#include "cards/LibelleGPC.h"
 #include "cards/List_IdCard.h"
 #include "cards/VehicleRequests.h"
 #include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
+#include "db/firebird.h"
+#include "db/scripts.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
 #include "vehicle/DllComDynamique.h"
@@ -27,6 +36,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -74,10 +85,19 @@ public:
         if (!::mkdtemp(tmpl.data())) std::abort();
         root = tmpl;
         fs::copy_file(BesideTheBenchmark(fake ? Fichier::DriverFactice : Fichier::DriverRythme), root / "driver.so");
-        std::ofstream(root / "setup.ini") << "ModeSIMU=0\nTimeoutCom=1800\n";
-        if (fake)
-            std::ofstream(root / "driver.scn") << "delay 5 real\n"
-                                               << ReadAll(BesideTheBenchmark(Fichier::ReglesLivrees));
+        std::ofstream setup(root / "setup.ini");
+        setup << "ModeSIMU=0\nTimeoutCom=1800\n";
+        if (fake) {
+            const fs::path rules = BesideTheBenchmark(Fichier::ReglesLivrees);
+            std::ofstream(root / "driver.scn") << "delay 5 real\n" << ReadAll(rules);
+            // The demo's databases, made from its scripts, where its setup names them.
+            std::string error;
+            if (!rt::db::BuildDatabases((rules.parent_path().parent_path() / "db").string(), (root / "BASES").string(),
+                                        error))
+                std::abort();
+            setup << "PATH_CBDPARAM=BASES\\\nFichierCBDParam=GPC2.FDB\nPathBdDMoteur=BASES\nPATH_BD_MDIAG=BASES\\\n";
+        }
+        setup.close();
         rt::SetInstallRoot(root.string());
         rt::ReloadSetup();
         rt::win::ResetWindowSystem();
@@ -151,15 +171,34 @@ BENCHMARK(BM_TheDriversOwnPace)->Unit(benchmark::kMillisecond)->UseRealTime()->M
 // The demo's families, as its rules give them to the global test.
 const std::vector<std::string> kFamilies = {"INJ", "ABS", "BSI", "CLIM", "AIRBAG"};
 
-// Runs one card alone through the communication manager, as the global test's form does; true
-// when it was answered without a failure.
-bool Run(GivenParam* request) {
+// Runs one card alone through the communication manager, as the global test's form does, and
+// hands its answer to `then`; true when it was answered without a failure.
+bool Run(GivenParam* request, const std::function<void(Status&)>& then = nullptr) {
     List_IdCard list;
     COM_Manager_Factory::RunAlone(list, request);
     IdCard* card = list.GetItemsInContainer() > 0 ? list[0] : nullptr;
     const bool answered = card && card->answer && card->answer->status_1 == Status::_NO_ERROR;
+    if (answered && then) then(*card->answer);
     list.Destroy_Given_Card(request->code, 1);
     return answered;
+}
+
+// The faults read labelled from the fault-label base, as the global test's form labels them.
+void LabelFaults(Status& answer) {
+    auto* read = dynamic_cast<StatusDoubleListe*>(&answer);
+    if (!read) return;
+    for (int i = 0; i < read->defauts.GetItemsInContainer(); ++i) {
+        CalculoFlaws* faults = read->defauts[i];
+        if (!faults) continue;
+        LibelleGPC labels;
+        labels.m_eTypeCodif = static_cast<eTypeCodifDef>(faults->GetTypeCodification());
+        for (int j = 0; j < faults->GetItemsInContainer(); ++j)
+            if (CodeDefault* fault = (*faults)[j]) labels.AddDefaut(fault);
+        if (faults->GetTypeLibelle() == 2)
+            labels.GetLibelleDefautHabitacle();
+        else
+            labels.GetLibelleDefaut(faults->GetIdCalculateur());
+    }
 }
 
 void SessionVCI(int step) {
@@ -177,7 +216,10 @@ void BM_GlobalTestFamilyRead(benchmark::State& state) {
     TypeOfCar vehicle(0, "DEMO BERLINE");
     vehicle.m_sInternalName = "ZK";
     long families = 0;
+    const bool kept = state.range(0) != 0;
     for (auto _ : state) {
+        std::optional<rt::db::AttachmentsKept> bases;
+        if (kept) bases.emplace();
         SessionVCI(0);
         for (const std::string& family : kFamilies) {
             auto* zone = new ParamLectureZi;
@@ -192,7 +234,7 @@ void BM_GlobalTestFamilyRead(benchmark::State& state) {
             faults->m_Calculo.AccurateType = TypeOfCalculo::UNDEFINED;
             faults->m_Calculo.TypeMoteur = "QV10";
             faults->reading_mode = 3;
-            if (!Run(faults)) state.SkipWithError(("the faults of " + family + " were not read").c_str());
+            if (!Run(faults, LabelFaults)) state.SkipWithError(("the faults of " + family + " were not read").c_str());
             ++families;
         }
         SessionVCI(1);
@@ -204,7 +246,7 @@ void BM_GlobalTestFamilyRead(benchmark::State& state) {
     state.counters["log_bytes"] =
         benchmark::Counter(static_cast<double>(fs::file_size(installation.Log())), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_GlobalTestFamilyRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GlobalTestFamilyRead)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 BENCHMARK_MAIN();

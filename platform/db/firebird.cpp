@@ -191,7 +191,47 @@ bool LooksLikeHost(std::string_view host) {
     return true;
 }
 
+// The attachments that closed connections left open while an AttachmentsKept lives: the
+// database, and the login and password they were made with, which the next connection must give.
+struct KeptAttachment {
+    std::string name;
+    std::string credentials;
+    isc_db_handle db = 0;
+};
+struct Keeping {
+    int holders = 0;
+    std::vector<KeptAttachment> idle;
+};
+Keeping& Kept() {
+    static Keeping keeping;
+    return keeping;
+}
+
+std::string Credentials(const std::string& login, const std::string& password) { return login + '\0' + password; }
+
+// Wipes a text that may hold a password.
+void Scrub(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
 } // namespace
+
+AttachmentsKept::AttachmentsKept() { ++Kept().holders; }
+
+AttachmentsKept::~AttachmentsKept() {
+    Keeping& k = Kept();
+    if (--k.holders > 0) return;
+    for (KeptAttachment& a : k.idle) {
+        ISC_STATUS_ARRAY status;
+        if (isc_detach_database(status, &a.db))
+            DebugStream::acqFlux("firebird") << "Firebird: " << a.name << ": close: " << Message(status) << "\n";
+        Scrub(a.credentials);
+    }
+    k.idle.clear();
+}
+
+int KeptAttachmentCount() { return static_cast<int>(Kept().idle.size()); }
 
 bool SetEngineFolder(const std::string& folder) {
     EngineState& e = Engine();
@@ -222,8 +262,11 @@ struct Connection::Impl {
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     std::string name;
+    std::string credentials; // those of the attachment, which an AttachmentsKept may keep
     std::string lastError;
     std::vector<Statement::Impl*> statements;
+
+    ~Impl() { Scrub(credentials); }
 
     void Fail(const std::string& what, const std::string& message) {
         lastError = what + ": " + message;
@@ -286,6 +329,21 @@ struct Statement::Impl {
 bool Connection::Impl::Attach(const DatabaseLocation& where, const std::string& login, const std::string& password,
                               bool create) {
     name = where.name;
+    Scrub(credentials);
+    if (!create) {
+        Keeping& k = Kept();
+        std::string wanted = Credentials(login, password);
+        auto kept = std::find_if(k.idle.begin(), k.idle.end(),
+                                 [&](const KeptAttachment& a) { return a.name == name && a.credentials == wanted; });
+        Scrub(wanted);
+        if (kept != k.idle.end()) {
+            db = kept->db;
+            credentials = kept->credentials;
+            Scrub(kept->credentials);
+            k.idle.erase(kept);
+            return true;
+        }
+    }
     std::string engineError;
     if (!PrepareEngine(engineError)) {
         Fail(create ? "create" : "open", engineError);
@@ -320,6 +378,7 @@ bool Connection::Impl::Attach(const DatabaseLocation& where, const std::string& 
         Fail(create ? "create" : "open", status);
         return false;
     }
+    credentials = Credentials(login, password);
     return true;
 }
 
@@ -367,6 +426,13 @@ void Connection::Impl::Detach() {
     for (Statement::Impl* s : statements)
         s->Release();
     statements.clear();
+    if (db && Kept().holders > 0) {
+        Kept().idle.push_back(KeptAttachment{name, credentials, db});
+        Scrub(credentials);
+        db = 0;
+        return;
+    }
+    Scrub(credentials);
     if (db) {
         ISC_STATUS_ARRAY status;
         if (isc_detach_database(status, &db)) Fail("close", status);

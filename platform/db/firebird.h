@@ -38,6 +38,22 @@ DatabaseLocation LocateDatabase(std::string_view setupName);
 // A real file path, taken as it is (tools and tests that work outside the installation).
 DatabaseLocation LocalDatabase(const std::string& realPath);
 
+// While one lives, a connection that closes leaves its attachment open, and the next connection
+// to the same database with the same login takes it instead of attaching anew: the embedded engine
+// starts the database once, not once a query (an attachment made and closed costs a tenth of a
+// second, far more on a busy machine). Work that asks the databases again and again holds one (the
+// global test reads the fault bases for each ECU family). The attachments kept are closed when the
+// last one ends; work not committed is rolled back at each close, as always.
+class AttachmentsKept {
+public:
+    AttachmentsKept();
+    ~AttachmentsKept();
+    AttachmentsKept(const AttachmentsKept&) = delete;
+    AttachmentsKept& operator=(const AttachmentsKept&) = delete;
+};
+// The attachments kept, unused, at this moment (tests).
+int KeptAttachmentCount();
+
 class Statement;
 
 class Connection {

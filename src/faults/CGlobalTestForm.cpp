@@ -12,6 +12,7 @@
 #include "cards/TestGlobal.h"
 #include "cards/VehicleRequests.h"
 #include "com/COM_Manager.h"
+#include "db/firebird.h"
 #include "faults/CGlobalTestLectureZI.h"
 #include "faults/CGlobalTestList.h"
 #include "faults/CLectureDefautsHtmlForm.h"
@@ -158,6 +159,8 @@ int CGlobalTestForm::loadItems() {
     const int remembered = status ? status->item_choisi : -1;
     if (status) status->SetHitKey(Key(Key::_UNDEFINED));
     auto life = LifeToken();
+    // Each family's reading asks the fault bases: they stay attached from one family to the next.
+    const rt::db::AttachmentsKept bases;
     beginReading();
     openSessionVCI();
     for (int i = 0; i < getNbFamilles() && *life; ++i) {

@@ -17,6 +17,7 @@
 #include "cards/VehicleRequests.h"
 #include "com/COM_Manager.h"
 #include "db/engine_db.h"
+#include "db/firebird.h"
 #include "faults/CGlobalTestList.h"
 #include "forms/drawtext.h"
 #include "forms/globaldata.h"
@@ -195,6 +196,8 @@ void CTestGlobalBase::setActiveFamily(int family) {
 
 int CTestGlobalBase::updateItems(int count) {
     auto life = LifeToken();
+    // Each family's reading asks the fault bases: they stay attached from one family to the next.
+    const rt::db::AttachmentsKept bases;
     openSessionVCI();
     // The program's end stops the reading at once: no family is read after it.
     for (int i = 0; i < count && *life && !rt::win::Quitting(); ++i) {

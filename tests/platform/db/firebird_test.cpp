@@ -152,6 +152,57 @@ TEST_F(ConnectionTest, ErrorsOfStatementsAreReportedAndTheConnectionGoesOn) {
     EXPECT_EQ(good.GetInt(0), 10);
 }
 
+// While attachments are kept, a closed connection's attachment serves the next connection to the
+// same base with the same login, its work not committed not seen; another login attaches
+// anew; the attachments kept close with the last holder.
+TEST_F(ConnectionTest, KeptAttachmentsServeTheSameBaseAndLoginAndCloseWithTheirHolder) {
+    const std::string file = FilePath("KEPT.FDB");
+    std::string error;
+    ASSERT_TRUE(BuildDatabase(file, {}, error)) << error;
+    {
+        Connection c;
+        ASSERT_TRUE(c.Open(LocalDatabase(file), kDatabaseOwner, "")) << c.LastError();
+        ASSERT_TRUE(RunScript(c, "CREATE TABLE T (K INTEGER);", error)) << error;
+        ASSERT_TRUE(c.Commit());
+    }
+    EXPECT_EQ(KeptAttachmentCount(), 0);
+    auto rows = [](Connection& c) {
+        Statement count(c, "SELECT COUNT(*) FROM T");
+        return count.Execute() && count.Fetch() ? count.GetInt(0) : -1;
+    };
+    {
+        const AttachmentsKept outer;
+        Connection c;
+        ASSERT_TRUE(c.Open(LocalDatabase(file), kDatabaseOwner, "")) << c.LastError();
+        {
+            const AttachmentsKept inner;
+            Statement insert(c, "INSERT INTO T (K) VALUES (1)");
+            ASSERT_TRUE(insert.Execute()) << c.LastError();
+            c.Close();
+        }
+        // The inner holder ended, the outer one still keeps it.
+        EXPECT_EQ(KeptAttachmentCount(), 1);
+        Connection same;
+        ASSERT_TRUE(same.Open(LocalDatabase(file), kDatabaseOwner, "")) << same.LastError();
+        EXPECT_EQ(KeptAttachmentCount(), 0);
+        EXPECT_EQ(rows(same), 0);
+        same.Close();
+        EXPECT_EQ(KeptAttachmentCount(), 1);
+        Connection other;
+        ASSERT_TRUE(other.Open(LocalDatabase(file), kDatabaseOwner, "another-word")) << other.LastError();
+        EXPECT_EQ(KeptAttachmentCount(), 1);
+        EXPECT_EQ(rows(other), 0);
+        other.Close();
+        EXPECT_EQ(KeptAttachmentCount(), 2);
+    }
+    EXPECT_EQ(KeptAttachmentCount(), 0);
+    // Without a holder, a close detaches.
+    Connection last;
+    ASSERT_TRUE(last.Open(LocalDatabase(file), kDatabaseOwner, "")) << last.LastError();
+    last.Close();
+    EXPECT_EQ(KeptAttachmentCount(), 0);
+}
+
 TEST_F(ConnectionTest, ClosingTheConnectionReleasesItsStatements) {
     InstallDemoDatabases(inst);
     Connection c;
