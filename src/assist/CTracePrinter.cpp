@@ -2097,7 +2097,7 @@ void CTracePrinter::PrintPVNPreparationManuelle() { PrintPVNElement("@P48365-THE
 void CTracePrinter::PrintPVNReprise() { PrintPVNElement("@P48365-THESAU@T : @P131201-THESAU", {{153, 83091}}, true); }
 
 void CTracePrinter::PrintPVNReport(const std::string& p_sHeading) {
-    AddMarkupHeading(p_sHeading);
+    if (!p_sHeading.empty()) AddMarkupHeading(p_sHeading);
     if (m_iDetail == 1) {
         // The report's page; its XML file, which no screen shows, is left out.
         const std::string l_sHtml = ExpandShared("@P108946-THESAU@\\*@THTML");
@@ -2109,7 +2109,14 @@ void CTracePrinter::PrintPVNReport(const std::string& p_sHeading) {
 
 void CTracePrinter::PrintPVNGestCR() { PrintPVNReport("@P48365-THESAU@T : @P3181-THESAU"); }
 
-void CTracePrinter::PrintPVNStop() { PrintPVNReport("@P48365-THESAU@T : @P100272-THESAU"); }
+void CTracePrinter::PrintPVNStop() {
+    // The report's page, shown at the end, prints under the title it gave itself when the trace
+    // holds it.
+    std::string l_sTitre;
+    if (!PlayText(111, l_sTitre) || l_sTitre.empty()) return PrintPVNReport("@P48365-THESAU@T : @P100272-THESAU");
+    AddLine(l_sTitre);
+    PrintPVNReport("");
+}
 
 void CTracePrinter::PrintPVNDommages() {
     // Headed as the preparation's other steps, each damage code under its own label.

@@ -62,6 +62,9 @@ enum {
     E_NUMERO_OPR = 49,
 };
 
+// The session-trace field of a page's title, as the HTML pages record theirs.
+constexpr int kChampTitrePage = 111;
+
 // The session-trace field of the OPR number typed on the identification form.
 constexpr int kChampNumeroOPR = 184;
 
@@ -443,6 +446,8 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
 void VOQ_Manager::tracePVNStop(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 49, 134);
     if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
+        // The report's page prints under its own title (the screen-title field of the pages).
+        if (!l_pAnswer->m_sTitre.empty()) m_pTrace->TStore(3, kChampTitrePage, l_pAnswer->m_sTitre);
         m_pTrace->TStore(3, 154, l_pAnswer->m_sTexte);
         m_pTrace->TStore(3, 155, l_pAnswer->m_sSelection);
         m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
