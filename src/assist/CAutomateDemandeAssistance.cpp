@@ -80,6 +80,8 @@ std::string AucuneTraceEnCours() {
 // Our questions before memorised traces are deleted.
 constexpr long kPhraseSupprimerTrace = 998960;
 constexpr long kPhraseSupprimerToutesTraces = 998961;
+// The slot of a memorised trace, as its deletion names it.
+constexpr long kPhraseEmplacement = 999580;
 
 // Asks the question (the danger picture) over the list, naming what it deletes; true when the
 // technician said yes.
@@ -88,11 +90,13 @@ bool ConfirmerSuppression(long phrase, const char* french, const std::string& wh
     return AskBeforeActing(question, nullptr, what);
 }
 
-// A memorised trace as its deletion names it: its date and its vehicle.
+// A memorised trace as its deletion names it: its slot (its line in the list), its date and its
+// vehicle. Traces memorised within one minute for one vehicle differ by their slot alone.
 std::string TraceNommee(int slot) {
     std::string date, type, vin, km;
     if (!GetInfoMemo(slot, date, type, vin, km)) return "";
-    return type.empty() ? date : date + " - " + type;
+    const std::string nom = OurPhrase(kPhraseEmplacement, "Emplacement *", std::to_string(slot)) + " : " + date;
+    return type.empty() ? nom : nom + " - " + type;
 }
 
 // Memorised slot `slot` (1 to 10) holds a trace.

@@ -177,6 +177,12 @@ constexpr long kKeyPhrases[20] = {-1,    473,   14053, 9644, 61112, 90836, -1, 9
 
 int ToInt(const std::string& p_sText) { return static_cast<int>(std::strtol(p_sText.c_str(), nullptr, 10)); }
 
+// A key that leaves a menu or a list without choosing in it (back, on, the restart, the fault
+// journal): the item the list stood on when it was pressed is no choice, and prints as none.
+bool KeyChoosesNothing(int p_iKey) {
+    return p_iKey == Key::_PREV || p_iKey == Key::_NEXT || p_iKey == Key::_RESTART || p_iKey == Key::_JDD;
+}
+
 std::string Mirror(const std::string& p_sItem) {
     static const char* const kPairs[][2] = {{"(", ")"}, {")", "("}, {"[", "]"}, {"]", "["}, {"{", "}"}, {"}", "{"}};
     for (const auto& pair : kPairs)
@@ -947,7 +953,8 @@ void CTracePrinter::PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand)
 void CTracePrinter::PrintDisplayMenu() {
     std::string l_sText;
     if (m_iDetail && PlayText(1, l_sText) && !l_sText.empty()) AddLabelLine(108946, l_sText);
-    if (PlayText(4, l_sText) && !l_sText.empty()) AddLabelLine(61109, ExpandMarkup(l_sText));
+    if (PlayText(4, l_sText) && !l_sText.empty() && !KeyChoosesNothing(PlayFieldInt(5)))
+        AddLabelLine(61109, ExpandMarkup(l_sText));
     PrintKeyLine();
     if (m_iDetail) PrintItemList();
     AddSeparator();
@@ -1031,7 +1038,7 @@ void CTracePrinter::PrintTestGlobal() {
             AddLine(Indented(ExpandMarkup(ItemAt(l_Results, i))));
         }
     }
-    if (!l_sSelected.empty()) AddLabelLine(83071, l_sSelected);
+    if (!l_sSelected.empty() && !KeyChoosesNothing(PlayFieldInt(5))) AddLabelLine(83071, l_sSelected);
     PrintKeyLine();
     if (m_iDetail) PrintItemList();
     AddSeparator();
@@ -1054,7 +1061,7 @@ void CTracePrinter::PrintAffLectDef() {
         if (DebugStream::IsActive()) Out() << "CTracePrinter::PrintAffLectDef => l_StrData = " << l_sItem << "\n";
         if (!l_bSameList) AddLine(l_Line(l_sItem));
     }
-    if (PlayText(2, l_sText) && !l_sText.empty()) {
+    if (PlayText(2, l_sText) && !l_sText.empty() && !KeyChoosesNothing(PlayFieldInt(5))) {
         int l_iIndex = ToInt(l_sText);
         if (l_iIndex < 0) l_iIndex = 0;
         const std::string l_sItem = ItemAt(l_Items, l_iIndex);
@@ -2090,7 +2097,7 @@ void CTracePrinter::PrintPVNPreparationManuelle() { PrintPVNElement("@P48365-THE
 void CTracePrinter::PrintPVNReprise() { PrintPVNElement("@P48365-THESAU@T : @P131201-THESAU", {{153, 83091}}, true); }
 
 void CTracePrinter::PrintPVNReport(const std::string& p_sHeading) {
-    AddMarkupHeading(p_sHeading);
+    if (!p_sHeading.empty()) AddMarkupHeading(p_sHeading);
     if (m_iDetail == 1) {
         // The report's page; its XML file, which no screen shows, is left out.
         const std::string l_sHtml = ExpandShared("@P108946-THESAU@\\*@THTML");
@@ -2102,7 +2109,14 @@ void CTracePrinter::PrintPVNReport(const std::string& p_sHeading) {
 
 void CTracePrinter::PrintPVNGestCR() { PrintPVNReport("@P48365-THESAU@T : @P3181-THESAU"); }
 
-void CTracePrinter::PrintPVNStop() { PrintPVNReport("@P48365-THESAU@T : @P100272-THESAU"); }
+void CTracePrinter::PrintPVNStop() {
+    // The report's page, shown at the end, prints under the title it gave itself when the trace
+    // holds it.
+    std::string l_sTitre;
+    if (!PlayText(111, l_sTitre) || l_sTitre.empty()) return PrintPVNReport("@P48365-THESAU@T : @P100272-THESAU");
+    AddLine(l_sTitre);
+    PrintPVNReport("");
+}
 
 void CTracePrinter::PrintPVNDommages() {
     // Headed as the preparation's other steps, each damage code under its own label.

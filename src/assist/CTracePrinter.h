@@ -197,6 +197,7 @@ private:
     void PrintJDDEvenementPhase2(const JDD_Defaut& p_oRecord, const std::string& p_sTexte);
     void PrintDownloadLaunch();
     void PrintPVNElement(const std::string& p_sHeading, const std::vector<std::pair<int, long>>& p_Lines, bool p_bKey);
+    // A report page's element under the heading's markup (empty: no heading).
     void PrintPVNReport(const std::string& p_sHeading);
     // Label and the phrase that tells what a recorded choice means (its number when none does);
     // nothing for an absent field or the choice 0 (nothing chosen).

@@ -135,7 +135,8 @@ public:
     std::string m_sTypeActionPVN;     // the request's command; "get_km" for the mileage
     std::string m_sSelection;         // the stored report selected
     std::string m_sTexte;
-    std::string m_sKM; // the mileage read, in decimal; empty when the vehicle did not give it
+    std::string m_sKM;    // the mileage read, in decimal; empty when the vehicle did not give it
+    std::string m_sTitre; // the title of the report's page shown, as the page gives it
 };
 
 // Code 69: the battery test.

@@ -62,6 +62,9 @@ enum {
     E_NUMERO_OPR = 49,
 };
 
+// The session-trace field of a page's title, as the HTML pages record theirs.
+constexpr int kChampTitrePage = 111;
+
 // The session-trace field of the OPR number typed on the identification form.
 constexpr int kChampNumeroOPR = 184;
 
@@ -443,6 +446,8 @@ void VOQ_Manager::tracePVNTestBatterie(IdCard* p_pCard) {
 void VOQ_Manager::tracePVNStop(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 49, 134);
     if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
+        // The report's page prints under its own title (the screen-title field of the pages).
+        if (!l_pAnswer->m_sTitre.empty()) m_pTrace->TStore(3, kChampTitrePage, l_pAnswer->m_sTitre);
         m_pTrace->TStore(3, 154, l_pAnswer->m_sTexte);
         m_pTrace->TStore(3, 155, l_pAnswer->m_sSelection);
         m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
@@ -464,8 +469,13 @@ void VOQ_Manager::tracePVNDemandeCampagne(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 49, 130);
     if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
         CFacadePVN l_oPVN;
-        m_pTrace->TStore(3, 152, l_oPVN.getModernisation());
-        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+        const int l_iModernisation = l_oPVN.getModernisation();
+        m_pTrace->TStore(3, 152, l_iModernisation);
+        // The page's F3 "Oui" and F4 "Non" both answer Valid: the key recorded is the one pressed,
+        // which the answer's modernisation tells.
+        int l_iKey = l_pAnswer->GetHitKey().code;
+        if (l_iKey == Key::_VALID) l_iKey = l_iModernisation != 0 ? Key::_YES : Key::_NO;
+        m_pTrace->TStore(3, 5, l_iKey);
     }
     TraceCardEnd(49, 130);
 }
@@ -516,7 +526,10 @@ void VOQ_Manager::tracePVNDommages(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 49, 19);
     for (const std::string& l_sCode : l_pAnswer->valeurs)
         m_pTrace->TStore(3, 115, l_sCode);
-    m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+    // The form answers Valid for its F3 "Oui", the one key that takes its codes: the key recorded
+    // is the one pressed.
+    const int l_iKey = l_pAnswer->GetHitKey().code;
+    m_pTrace->TStore(3, 5, l_iKey == Key::_VALID ? static_cast<int>(Key::_YES) : l_iKey);
     TraceCardEnd(49, 19);
 }
 

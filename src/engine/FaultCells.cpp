@@ -198,6 +198,9 @@ int Action_Do::Exec_TreatDefSecond(List_IdCard* p_pList) {
         if (Current_Cell->Owner_Tree && MoveNext("Not used")) MenuReturnCheck(p_pList, openFlag);
         return 1;
     }
+    // The list shown again is the faults' menu again, left by the road past it: a fault's tree
+    // ends back on it, and from it the road carries on to what follows, the clearing's question.
+    Current_Cell->Menu_Cell = 1;
     auto* request = new ParamAffLectureDef;
     *request->lecture = *reading;
     request->lecture->GetResultat()->LoadSentences();

@@ -21,6 +21,7 @@
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "runtime/setup.h"
+#include "runtime/text.h"
 #include "screens/ReportPage.h"
 #include "screens/ScreenLoop.h"
 #include "screens/StoredLists.h"
@@ -111,6 +112,23 @@ void ConvertReport(const std::string& xml, const std::string& page) {
     CXmlToHtml converter(1, 0);
     converter.setHTMLFile(page);
     converter.convertXMLFile(xml);
+}
+
+// The title a page gives itself (its "title" element, UTF-8 made Windows-1252); empty without one.
+std::string PageTitle(const std::string& page) {
+    std::string html;
+    if (!rt::ReadWholeFile(page, html)) return {};
+    const size_t open = html.find("<title>");
+    if (open == std::string::npos) return {};
+    const size_t from = open + 7;
+    const size_t close = html.find("</title>", from);
+    if (close == std::string::npos) return {};
+    std::string title = rt::Utf8ToCp1252(std::string_view(html).substr(from, close - from));
+    for (const auto& [entity, text] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
+                                       std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}})
+        for (size_t at = title.find(entity); at != std::string::npos; at = title.find(entity, at + 1))
+            title.replace(at, std::string_view(entity).size(), text);
+    return title;
 }
 
 // The bar of a report (F3 and F4 hidden; F1, F7, F8 and Valid up), the window shown and keeping
@@ -254,6 +272,7 @@ void TEvMainWindow::DisplayCRPVN(IdCard* card) {
     ConvertReport(report, page);
     answer->m_sSelection = report;
     answer->m_sTexte = page;
+    answer->m_sTitre = PageTitle(page);
     html->openFile(page);
     html->UpdateWindow();
     CacheSablier();

@@ -153,6 +153,35 @@ TEST_F(GlobalTestPrintTest, EveryFamilyReadIsShownAndTheTraceListsEachOnceAsShow
                          Joined(brief));
 }
 
+// Every family read, F1 leaves the global test: the family the list stood on was not chosen, and
+// the print, short or detailed, names no choice of the screen, only the key; a family chosen with
+// Enter prints as the choice.
+TEST_F(GlobalTestPrintTest, F1OutOfTheGlobalTestPrintsNoChoice) {
+    std::string screen;
+    ReadEveryFamily(*this, screen);
+    PressWhenOnTop<CGlobalTestForm>(VK_F1);
+    Display().WaitFor("the cell before the global test", [this] {
+        return !screen::TopWindowAs<CGlobalTestForm>() &&
+               Display().ScreenText().find("Test global du véhicule et diagnostic système.") != std::string::npos;
+    });
+    Display().Idle(1000); // the card's record is stored at the next step
+    std::vector<std::string> detailed, brief;
+    Display().Do("print the running trace and quit", [&detailed, &brief] {
+        detailed = PrintedTrace(1);
+        brief = PrintedTrace(0);
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    for (const auto* lines : {&detailed, &brief}) {
+        const std::string print = Joined(*lines);
+        for (const Family& f : kSimulated)
+            EXPECT_EQ(std::count(lines->begin(), lines->end(), std::string("Choix : ") + f.label), 0) << f.label << "\n"
+                                                                                                      << print;
+        EXPECT_EQ(std::count(lines->begin(), lines->end(), "Touche: Retour à l'écran précédent."), 1) << print;
+    }
+}
+
 class GlobalTestPrintRealModeTest : public real_mode::RealModeTest {
     template <class Test> friend void ReadEveryFamily(Test&, std::string&);
     template <class Test> friend void OpenTheReportThenChooseTheInjection(Test&, std::string&);

@@ -192,6 +192,11 @@ TEST_F(PrintedSessionTraceTest, ThePreparationsPrintHoldsTheTypedTesterCodeAndTh
     EXPECT_EQ(Count(shown, "Batterie en bon état"), 1u) << all;
     EXPECT_EQ(Count(lines, "Configuration du véhicule : Saisie des dommages"), 1u) << all;
     EXPECT_EQ(Count(lines, "Code dommage : AB12"), 1u) << all;
+    // The damage form left with its F3 "Oui": the key printed is F3's.
+    const auto damage = std::find(lines.begin(), lines.end(), "Code dommage : AB12");
+    const auto key = std::find_if(damage, lines.end(), [](const std::string& l) { return l.rfind("Touche", 0) == 0; });
+    ASSERT_NE(key, lines.end()) << all;
+    EXPECT_EQ(*key, "Touche: Oui.") << all;
     EXPECT_EQ(LinesWithoutTheirValue(lines, kHeadings), std::vector<std::string>{}) << all;
 }
 

@@ -5,13 +5,13 @@
 // the detailed print of the session's trace. Nothing that nobody typed or measured is printed.
 #include "demo_program.h"
 
+#include "forms/selection.h"
 #include "pvn/TEvDmg.h"
 #include "pvn/TEvIdPVN.h"
 #include "runtime/clock.h"
 #include "runtime/paths.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
-#include "forms/selection.h"
 
 #include <gtest/gtest.h>
 #include <regex>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::time_t kUsualDay = 1767600000; // 5 January 2026, 08:00 UTC: the test clock's own
+constexpr std::time_t kUsualDay = 1767600000;       // 5 January 2026, 08:00 UTC: the test clock's own
 constexpr std::time_t k16December2026 = 1797408000; // 08:00 UTC; 18300 days after 8 November 1976
 
 class PvnReadBackTest : public demo_program::DemoProgramTest {
@@ -109,7 +109,8 @@ TEST_F(PvnReadBackTest, TheOprNumberAndTheVehicleAgeReachTheReportAndItsPage) {
         << report;
     // The page is UTF-8: "Numéro OPR", "Âge du véhicule en jours".
     EXPECT_TRUE(std::regex_search(m_sPage, std::regex("<th>Num\xC3\xA9ro OPR</th>\\s*<td>18000</td>"))) << m_sPage;
-    EXPECT_TRUE(std::regex_search(m_sPage, std::regex("<th>\xC3\x82ge du v\xC3\xA9hicule en jours</th>\\s*<td>300</td>")))
+    EXPECT_TRUE(
+        std::regex_search(m_sPage, std::regex("<th>\xC3\x82ge du v\xC3\xA9hicule en jours</th>\\s*<td>300</td>")))
         << m_sPage;
 }
 
@@ -132,26 +133,28 @@ TEST_F(PvnReadBackTest, ThePrintedTraceReadsBackWhatWasTypedAndMeasuredAndNothin
              "|Test de la batterie|Âge du véhicule en jours: 300|",
              "|Résultat du test de la batterie |État de la batterie : Batterie en bon état "
              "|Code du test : A1B2C3D-4E5F6G7 |Touche: Valider.|",
-             // the report's end: its key, and no file that no screen named
-             "|Configuration du véhicule : Arrêt|Touche: Valider.|",
+             // the report's end: its page under the title the page gave itself, its key, and no
+             // file that no screen named
+             "|Compte rendu de préparation du véhicule neuf|Touche: Valider.|",
              // F5 named as its key bar names it
              "|Touche: Compléments.|",
          })
         EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
     for (const char* absent : {
-             "Identification du calculateur", // no ECU in the preparer's block
-             "Tension de la batterie",        // no voltage was measured
-             "Valeur du pèse-acide",          // no hydrometer was read
-             "État de charge: 2",             // a code, not a verdict
-             "Télécopie",                     // the workshop's file holds no such text
-             "Saisie : |",                    // nobody typed a DAM
-             "Interlocuteur : |",             // nobody typed a contact
-             "Fichier HTML",                  // the page was deleted once shown
-             "Fichier XML",                   // no screen named the report's file
-             "État de charge",                // no screen had that label
-             "Code du test du testeur",       // the tester's screen says "Code du test"
-             "Arbre",                         // a file is not a tree
-             "Touche: Aide.",                 // F5 is not the help key
+             "Identification du calculateur",     // no ECU in the preparer's block
+             "Tension de la batterie",            // no voltage was measured
+             "Valeur du pèse-acide",              // no hydrometer was read
+             "État de charge: 2",                 // a code, not a verdict
+             "Télécopie",                         // the workshop's file holds no such text
+             "Saisie : |",                        // nobody typed a DAM
+             "Interlocuteur : |",                 // nobody typed a contact
+             "Fichier HTML",                      // the page was deleted once shown
+             "Fichier XML",                       // no screen named the report's file
+             "État de charge",                    // no screen had that label
+             "Code du test du testeur",           // the tester's screen says "Code du test"
+             "Arbre",                             // a file is not a tree
+             "Touche: Aide.",                     // F5 is not the help key
+             "Configuration du véhicule : Arrêt", // the page has its own title
          })
         EXPECT_EQ(printed.find(absent), std::string::npos) << absent << "\n" << printed;
 }
@@ -175,9 +178,8 @@ TEST_P(BatteryChargeRoadTest, TheBatteryChargeReportNamesTheVehicle) {
     PressOn("Branchez le testeur de batterie", VK_RETURN);
     PressOn("Lancez le test sur le testeur de batterie", VK_RETURN);
     PressWhenOnTop<TStandardListWindow>(VK_RETURN);
-    Display().WaitFor("the report page", [] {
-        return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible();
-    });
+    Display().WaitFor("the report page",
+                      [] { return Main() && Main()->GetHtmlWindow() && Main()->GetHtmlWindow()->IsWindowVisible(); });
     Press(VK_RETURN);
     Display().WaitFor("the end of the report", [] { return UsualShown("Fin du rapport de charge de la batterie"); });
     Quit();

@@ -230,4 +230,57 @@ TEST_F(StepBackClearingTest, F1OnTheClearingsQuestionStaysOnTheFaults) {
     }
 }
 
+// F1 on the clearing's question steps back to the faults; a fault opened there again and treated
+// to its end comes back to the question, whatever way it took: the faults are never left without
+// it. F4 read on it goes on to the battery's measure, the faults kept.
+TEST_F(StepBackClearingTest, AFaultTreatedAgainAfterF1BringsTheQuestionBack) {
+    for (const bool report : {true, false}) {
+        SCOPED_TRACE(report ? "the HTML report" : "the fault list");
+        Mode(false);
+        if (!report) ListTheFaults();
+        std::filesystem::remove(inst.Root() + "/TRACE.TXT");
+        WalkToTheInjectionTree();
+        PressWhenOnTop<TFenetreParam>(VK_F1);
+        auto openFault = [this, report](int fault) {
+            if (report) {
+                if (fault > 0) PressWhenOnTop<CLectureDefautsHtmlForm>(VK_DOWN);
+                PressWhenOnTop<CLectureDefautsHtmlForm>(VK_RETURN);
+            } else {
+                WhenOnTop<CLectureDefautsForm>([fault](CLectureDefautsForm& form) { form.SetSelIndex(fault); });
+                Press(VK_RETURN);
+            }
+            SeeAndPress("Contrôlez le faisceau du capteur en défaut", VK_RETURN);
+            SeeAndPress("Fin du contrôle du défaut", VK_RETURN);
+        };
+        for (int fault = 0; fault < 4; ++fault)
+            openFault(fault);
+        SeeAndPress(kQuestion, VK_F1);
+        Display().WaitFor("the faults", [report] {
+            return report ? screen::TopWindowAs<CLectureDefautsHtmlForm>() != nullptr
+                          : screen::TopWindowAs<CLectureDefautsForm>() != nullptr;
+        });
+        openFault(0);
+        bool back = false;
+        bool leftUnseen = true;
+        Display().WaitFor("the question again", [] { return UsualShown(kQuestion); });
+        Display().Idle(1000);
+        Display().Do("what stands", [&] {
+            back = UsualShown(kQuestion);
+            leftUnseen = Cleared(false) || Display().ScreenText().find("Choisissez une fonction") != std::string::npos;
+        });
+        SeeAndPress(kQuestion, VK_F4);
+        Display().WaitFor("the battery's measure", [] { return UsualShown("État de charge"); });
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(Display().StepsLeft(), 0u);
+        EXPECT_TRUE(back) << "the question stands again";
+        EXPECT_FALSE(leftUnseen);
+        EXPECT_FALSE(Cleared(false));
+        m_Identification.clear();
+        m_Seen.clear();
+        ResetForAnotherRun();
+    }
+}
+
 } // namespace

@@ -204,6 +204,53 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
     EXPECT_EQ(m_Boxes[2], "Supprimer toutes les traces mémorisées ?|");
 }
 
+// Three traces memorised within one minute, for one vehicle, read alike but for their slot: the
+// deletion question of each names its slot, and F3 on the second's deletes the second alone.
+TEST_F(TraceKeepsTest, TheDeletionOfAMemorisedTraceNamesItsSlot) {
+    WalkToTheMemorisedTraces();
+    for (int slot = 1; slot <= 3; ++slot) {
+        PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+        Press(VK_F2);
+    }
+    // On slot 3: F6 on it, then on slot 2, then on slot 1, each answered no.
+    for (int slot = 3; slot >= 1; --slot) {
+        if (slot < 3) PressWhenOnTop<TEvMemoTrace>(VK_UP);
+        PressWhenOnTop<TEvMemoTrace>(VK_F6);
+        AnswerBox(VK_F1);
+    }
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    PressWhenOnTop<TEvMemoTrace>(VK_F6);
+    AnswerBox(VK_F3);
+    std::vector<std::string> kept;
+    WhenOnTop<TEvMemoTrace>([&kept](TEvMemoTrace&) {
+        for (const char* name : {"TRACES\\traces1.xml", "TRACES\\traces2.xml", "TRACES\\traces3.xml"})
+            if (rt::FileExists(name)) kept.push_back(name);
+    });
+    Press(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    ASSERT_EQ(m_Boxes.size(), 4u) << ::testing::PrintToString(m_Boxes);
+    // The same minute and vehicle, three slots.
+    const std::string question = "Supprimer la trace mémorisée sélectionnée ?|";
+    for (const auto& [box, slot] : {std::pair{0, 3}, std::pair{1, 2}, std::pair{2, 1}, std::pair{3, 2}}) {
+        const std::string& asked = m_Boxes[static_cast<size_t>(box)];
+        ASSERT_EQ(asked.rfind(question, 0), 0u) << asked;
+        const std::string named = asked.substr(question.size());
+        EXPECT_EQ(named.rfind("Emplacement " + std::to_string(slot) + " : ", 0), 0u) << asked;
+        EXPECT_NE(named.find(" - DEMO BERLINE|"), std::string::npos) << asked;
+        // Past the slot, the traces read alike.
+        auto pastTheSlot = [](const std::string& text) {
+            const size_t at = text.find(" : ");
+            return at == std::string::npos ? text : text.substr(at);
+        };
+        EXPECT_EQ(pastTheSlot(named), pastTheSlot(m_Boxes[0].substr(question.size()))) << asked;
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"TRACES\\traces1.xml", "TRACES\\traces3.xml"}));
+}
+
 // A key typed in the same burst as F6 or F5 on the memorised traces, 20 or 250 ms after it, answers
 // no deletion question: the question stands a second later, and the memorised trace is kept.
 TEST_F(TraceKeepsTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {

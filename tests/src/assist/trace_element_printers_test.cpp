@@ -3,6 +3,7 @@
 // and the application functions, the follow-up gate, and a whole printed trace compared with
 // its golden text.
 #include "assist/CTracePrinter.h"
+#include "base/Key.h"
 #include "dispatch/CTraceManager.h"
 #include "phrases/phrases.h"
 #include "support/screen.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -604,6 +606,36 @@ TEST_F(ElementPrinterTest, CodingAndDownload) {
     Check(cases);
 }
 
+// A menu, the global test and a fault list print the item chosen under its label only when the key
+// chose it: the item the list stood on when F1, F2, F7 or the journal's key left it is no choice.
+TEST_F(ElementPrinterTest, AKeyThatChoseNothingPrintsNoChoice) {
+    const struct {
+        const char* screen;
+        int code;
+        std::vector<Field> fields;
+        const char* label; // the choice's label line
+    } screens[] = {
+        {"menu", 1, {{4, "$PH$473"}}, " : p473"}, // phrase 61109 is not in the test's dictionary
+        {"global test", 6, {{14, "$PH$473#$PH$14053"}, {16, "a#b"}, {18, "$PH$9644#$PH$9644"}, {2, "1"}}, "p83071 : "},
+        {"fault list", 7, {{4, "$PH$473#$PH$14053"}, {2, "1"}}, "p2617 : "},
+    };
+    const struct {
+        int key;
+        bool chose;
+    } keys[] = {
+        {Key::_VALID, true}, {Key::_PREV, false}, {Key::_NEXT, false}, {Key::_RESTART, false}, {Key::_JDD, false}};
+    for (const auto& s : screens) {
+        for (const auto& k : keys) {
+            std::vector<Field> fields = s.fields;
+            fields.push_back({5, std::to_string(k.key)});
+            const std::vector<std::string> lines = Printed({{s.code, fields}}, 0);
+            const bool chosen = std::any_of(lines.begin(), lines.end(),
+                                            [&s](const std::string& l) { return l.rfind(s.label, 0) == 0; });
+            EXPECT_EQ(chosen, k.chose) << s.screen << ", key " << k.key << "\n" << ::testing::PrintToString(lines);
+        }
+    }
+}
+
 TEST_F(ElementPrinterTest, NewVehiclePreparation) {
     const std::vector<Field> all = {{5, "1"},    {137, "12.6"}, {138, "80"}, {139, "2024"},  {140, "m1"},   {141, "m2"},
                                     {142, "OK"}, {152, "C1"},   {153, "E2"}, {154, "r.htm"}, {155, "r.xml"}};
@@ -634,6 +666,15 @@ TEST_F(ElementPrinterTest, NewVehiclePreparation) {
          1,
          {"p48365 : p3181", "p108946 HTML : r.htm", "p38942: p473.", ""}},
         {"134", {{134, all}}, 1, {"p48365 : p100272", "p108946 HTML : r.htm", "p38942: p473.", ""}},
+        // The report's page under the title it gave itself, in detail or not.
+        {"134 with its page's title",
+         {{134, {{111, "Compte rendu"}, {154, "r.htm"}, {5, "7"}}}, {134, {{111, "Compte rendu"}}}},
+         1,
+         {"Compte rendu", "p108946 HTML : r.htm", "p38942: p91153.", "", "Compte rendu", ""}},
+        {"134 with its page's title outside detail",
+         {{134, {{111, "Compte rendu"}, {5, "7"}}}},
+         0,
+         {"Compte rendu", ""}},
         {"129 without key line",
          {{129, {{143, "BSI"}, {144, "BERLINE"}, {5, "1"}}}},
          1,

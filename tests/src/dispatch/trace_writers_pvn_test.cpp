@@ -65,8 +65,8 @@ TEST_F(PVNWritersTest, IdentificationByReportMode) {
     Write(card.get());
     EXPECT_EQ(Fields(),
               (std::vector<TraceRecord>{R(3, 143, "2"), R(3, 145, version), R(3, 146, "14/12/2026"), R(3, 147, "10:30"),
-                                   R(3, 6, "SERANE"), R(3, 50, "VF1AAAAA000000001"), R(3, 148, "MARTIN"),
-                                   R(3, 149, "Paul"), R(3, 151, "LYON"), R(3, 144, "DEFAUTS")}));
+                                        R(3, 6, "SERANE"), R(3, 50, "VF1AAAAA000000001"), R(3, 148, "MARTIN"),
+                                        R(3, 149, "Paul"), R(3, 151, "LYON"), R(3, 144, "DEFAUTS")}));
     EXPECT_EQ(ops.end()[-2], "store 35 DEFAUTS");
 }
 
@@ -78,7 +78,8 @@ TEST_F(PVNWritersTest, IdentificationKeepsTheTypedOprNumber) {
         const char* internalName;
         bool written;
     };
-    for (const Case& c : {Case{1, "SER1", true}, Case{2, "SER1", true}, Case{1, "V7_V8", false}, Case{3, "SER1", false}}) {
+    for (const Case& c :
+         {Case{1, "SER1", true}, Case{2, "SER1", true}, Case{1, "V7_V8", false}, Case{3, "SER1", false}}) {
         pvn->mode = c.mode;
         pvn->setModePVN(c.mode);
         pvn->setVehicleInternalName(c.internalName);
@@ -158,8 +159,26 @@ TEST_F(PVNWritersTest, TheValidatedDamageCodesAreRecorded) {
     auto card = PVNCard("dommages", Key::_VALID);
     dynamic_cast<StatusPVN*>(card->answer.get())->valeurs = {"AB12", "CD34"};
     Write(card.get());
-    EXPECT_EQ(Records(), Block(49, 19, {R(3, 115, "AB12"), R(3, 115, "CD34"), R(3, 5, "7")}, 2, true));
+    // The form answers Valid for its F3 "Oui": the key recorded is F3's, Yes.
+    EXPECT_EQ(Records(), Block(49, 19, {R(3, 115, "AB12"), R(3, 115, "CD34"), R(3, 5, "1")}, 2, true));
     EXPECT_TRUE(ops.empty());
+}
+
+// The campaign page answers Valid for its F3 "Oui" and its F4 "Non": the key recorded is the one
+// pressed, which the modernisation chosen tells; its other keys are recorded as answered.
+TEST_F(PVNWritersTest, TheCampaignPageRecordsTheKeyPressed) {
+    const struct {
+        int modernisation;
+        int key;
+        const char* recorded;
+    } cases[] = {{1, Key::_VALID, "1"}, {0, Key::_VALID, "2"}, {0, Key::_PREV, "4"}, {1, Key::_RESTART, "8"}};
+    for (const auto& c : cases) {
+        pvn->setModernisation(c.modernisation);
+        auto card = PVNCard("demande_campagne", c.key);
+        Write(card.get());
+        EXPECT_EQ(Records(), Block(49, 130, {R(3, 152, std::to_string(c.modernisation)), R(3, 5, c.recorded)}, 2, true))
+            << c.modernisation << " " << c.key;
+    }
 }
 
 TEST_F(PVNWritersTest, CountryChoice) {
@@ -204,7 +223,7 @@ TEST_F(PVNWritersTest, DamagePages) {
         Write(card.get());
         // The page keeps its title and label in upper case.
         EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 111, "CARROSSERIE"), R(3, 112, "Avant"), R(3, 113, "Droite"),
-                                                 R(3, 114, "dommage1.htm"), R(3, 5, std::to_string(c.key))}));
+                                                      R(3, 114, "dommage1.htm"), R(3, 5, std::to_string(c.key))}));
         EXPECT_EQ(ops, (std::vector<std::string>{"start 5", "start 22 CARROSSERIE", "start 23 dommage1.htm",
                                                  "store 25 RAYURE", std::string("store 26 ") + c.sanction, "end 23",
                                                  "end 22", "end 5"}));
@@ -242,9 +261,9 @@ TEST_F(PVNWritersTest, Coding) {
     card = Card(Coding(), CodingAnswer(1), IdCard::COMMUNICATION);
     Write(card.get());
     EXPECT_EQ(Fields(), (std::vector<TraceRecord>{R(3, 122, "Codage UCH"), R(3, 123, "TLCD_UCH"), R(3, 124, "UCH"),
-                                             R(3, 125, "@P5-THESAU"), R(3, 118, "Option A"), R(3, 119, "1"),
-                                             R(3, 120, "Liste"), R(3, 121, "OK"), R(3, 118, "Option B"), R(3, 119, "2"),
-                                             R(3, 120, "Liste"), R(3, 121, "KO")}));
+                                                  R(3, 125, "@P5-THESAU"), R(3, 118, "Option A"), R(3, 119, "1"),
+                                                  R(3, 120, "Liste"), R(3, 121, "OK"), R(3, 118, "Option B"),
+                                                  R(3, 119, "2"), R(3, 120, "Liste"), R(3, 121, "KO")}));
     EXPECT_EQ(ops, (std::vector<std::string>{"start 3", "start 16 UCH", "start 17 Option A", "store 19 Liste",
                                              "store 20 1", "store 33 OK", "end 17", "start 17 Option B",
                                              "store 19 Liste", "store 20 " + Phrase(103846, true), "store 33 NOK",

@@ -18,8 +18,8 @@
 #include "runtime/profile.h"
 #include "support/databases.h"
 #include "support/stop_signal.h"
-#include "winlib/remotewindows.h"
 #include "win/winsys.h"
+#include "winlib/remotewindows.h"
 #include "winlib/textwindow.h"
 
 #include <algorithm>
@@ -81,8 +81,7 @@ protected:
     }
     static bool Called(const std::string& start) {
         const auto& calls = StcSimu::Journal();
-        return std::any_of(calls.begin(), calls.end(),
-                           [&](const std::string& c) { return c.rfind(start, 0) == 0; });
+        return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(start, 0) == 0; });
     }
     static std::string Call(const std::string& start) {
         for (const std::string& c : StcSimu::Journal())
@@ -106,15 +105,16 @@ TEST_F(RemoteScreensTest, SimulatedServicesAnswerFromTheStcSection) {
         {"no service -1", -1, "", 0, "", Key::_VALID},
         {"coding keeps MSD851", 1, "TELECODAGE_AUTO_ERREUR=S:MSD851\r\nTRAME=0102\r\n", 1, "S:MSD851", Key::_VALID},
         {"coding empties other codes", 1, "TELECODAGE_AUTO_ERREUR=S:MSD999\r\n", 1, "", Key::_VALID},
-        {"coding fails with its key", 1, "TELECODAGE_AUTO=0\r\nTELECODAGE_AUTO_ERREUR=E1\r\nTELECODAGE_AUTO_TOUCHE=112\r\n",
-         0, "E1", Key::_PREV},
+        {"coding fails with its key", 1,
+         "TELECODAGE_AUTO=0\r\nTELECODAGE_AUTO_ERREUR=E1\r\nTELECODAGE_AUTO_TOUCHE=112\r\n", 0, "E1", Key::_PREV},
         {"download", 3, "ULP=CALC.ULP\r\nTYPE_TCHGT=2\r\n", 1, "", Key::_VALID},
-        {"download fails", 4, "TCHGT_CALC_DISTANCE=3\r\nTCHGT_CALC_DISTANCE_ERREUR=E3\r\nTCHGT_CALC_DISTANCE_TOUCHE=118\r\n",
-         0, "E3", Key::_RESTART},
+        {"download fails", 4,
+         "TCHGT_CALC_DISTANCE=3\r\nTCHGT_CALC_DISTANCE_ERREUR=E3\r\nTCHGT_CALC_DISTANCE_TOUCHE=118\r\n", 0, "E3",
+         Key::_RESTART},
         {"MMC download", 12, "INFOS_V7V8_1=one\r\nINFOS_V7V8_2=two\r\nINFOS_V7V8_3=three\r\n", 1, "", Key::_VALID},
         {"MMC coding fails", 14, "TELECODAGE_AUTO_MMC=0\r\nTELECODAGE_AUTO_MMC_TOUCHE=114\r\n", 0, "", Key::_YES},
-        {"FIAT download fails", 16, "TCHGT_CALC_DISTANCE_REFONTE_FIAT=0\r\nTCHGT_CALC_DISTANCE_REFONTE_FIAT_TOUCHE=115\r\n",
-         0, "", Key::_NO},
+        {"FIAT download fails", 16,
+         "TCHGT_CALC_DISTANCE_REFONTE_FIAT=0\r\nTCHGT_CALC_DISTANCE_REFONTE_FIAT_TOUCHE=115\r\n", 0, "", Key::_NO},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +219,8 @@ TEST_F(RemoteScreensTest, TheServicesCopyWhatTheServerGaveAndKeepTheirObjectsInT
         EXPECT_EQ(mmc->ok, 1) << code;
         EXPECT_EQ(mmc->infos[0], "coded") << code;
     }
-    for (int code : {GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT, GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT_SS_NET}) {
+    for (int code :
+         {GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT, GivenParam::TCHGT_CALC_DISTANCE_REFONTE_FIAT_SS_NET}) {
         StatusInternet* fiat = Access(Request(code));
         EXPECT_EQ(fiat->ok, 1) << code;
         EXPECT_EQ(fiat->infos[4], "bin");
@@ -595,8 +596,8 @@ TEST_F(RemoteScreensTest, F2ThenEnterRebuildsTheConnectionWindowWhichWaitsAgain)
 
     // The coding configuration answers the key that closed it.
     dispatcher.cards.Flush(List_IdCard::Delete);
-    for (const auto& [key, expected] : {std::pair{VK_RETURN, Key::_VALID}, std::pair{VK_F1, Key::_PREV},
-                                        std::pair{VK_F7, Key::_RESTART}}) {
+    for (const auto& [key, expected] :
+         {std::pair{VK_RETURN, Key::_VALID}, std::pair{VK_F1, Key::_PREV}, std::pair{VK_F7, Key::_RESTART}}) {
         IdCard* config = AddCard(new ParamTelecodageConfig);
         PressWhenOnTop<TT2KBoxWindow>(key);
         Dispatch();
@@ -671,6 +672,46 @@ TEST_F(PrCodesTest, TheQuitAtTheVinEntryAnswersNoVinAndNoKey) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED);
     EXPECT_EQ(answer->m_code_VIN.find("VF7EEEEEEEE000005"), std::string::npos);
+}
+
+// The VIN entry of the remote download gone without a key (it could not be shown): the VIN it was
+// given goes through the download's question, which alone lets it on. F3 there downloads, F4 leaves
+// the download; without a VIN, nothing goes on and no key is answered.
+TEST_F(PrCodesTest, AVinEntryEndedWithoutAKeyGoesThroughTheDownloadsQuestion) {
+    const std::string vin = "VF7DDDDDDDD000004";
+    const struct {
+        std::string given; // the request's VIN
+        UINT answer;       // the key read on the question (0: no question expected)
+        int key;           // the key answered
+    } cases[] = {
+        {vin, VK_F4, Key::_PREV},
+        {vin, VK_F3, Key::_VALID},
+        {"", 0, Key::_UNDEFINED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given + " " + std::to_string(c.answer));
+        const std::string field = "VIN [" + (c.given.empty() ? std::string() : c.given.substr(0, 2));
+        Display().WaitFor("the VIN entry", [this, field] { return ScreenText().find(field) != std::string::npos; });
+        Display().Do("the entry goes without a key", [this] {
+            TWindow* entry = screen::TopWindow();
+            ASSERT_NE(entry, nullptr);
+            ::DestroyWindow(entry->GetHandle());
+            // Its wait sees it gone at the next message.
+            ::PostMessageA(main->GetHandle(), WM_NULL, 0, 0);
+        });
+        std::vector<std::string> asked;
+        if (c.answer != 0) {
+            WhenOnTop<TT2KBoxWindow>([&asked](TT2KBoxWindow& box) { asked = box.Lines(); });
+            Press(c.answer);
+        }
+        StatusSaisieCodesPR* answer = Codes(GivenParam::TCHGT_CALC_DISTANCE, 0, c.given);
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        EXPECT_EQ(answer->GetHitKey().code, c.key);
+        const std::vector<std::string> question{"Télécharger le calculateur du véhicule " + vin + " ?"};
+        EXPECT_EQ(asked, c.answer != 0 ? question : std::vector<std::string>{});
+        EXPECT_EQ(answer->m_code_VIN, c.key == Key::_UNDEFINED ? std::string() : vin);
+    }
 }
 
 TEST_F(PrCodesTest, LocalCodingAllowedAsksTheQuestionEvenWithoutItsFlag) {
