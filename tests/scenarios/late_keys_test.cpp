@@ -207,8 +207,10 @@ protected:
     static bool FaultOpened() { return UsualShown("Contrôlez le faisceau du capteur en défaut"); }
     // A double-click in the middle of the fault list, pressed at that moment.
     static void DoubleClickTheList(uint64_t pressedAt) {
+        auto* form = screen::TopWindowAs<CLectureDefautsForm>();
+        if (!form) return;
         RECT r{};
-        ::GetWindowRect(screen::TopWindowAs<CLectureDefautsForm>()->GetList()->GetHandle(), &r);
+        ::GetWindowRect(form->GetList()->GetHandle(), &r);
         rt::win::PostClickInput(r.left + 20, r.top + 10, pressedAt, true);
     }
 };
