@@ -58,9 +58,11 @@ struct RuleException {
 };
 constexpr RuleException kKeysPastTheRule[] = {
     {"way out of the program's work",
-     "a key typed while the program works (a read of the vehicle) is only offered to the screen as its "
-     "way out, which stops that work and never writes, sends or deletes: the first moments of a screen "
-     "whose keys act do not hold it back (a key pressed before the screen was drawn still goes nowhere)",
+     "a key typed while the program works (a read of the vehicle) is offered to the screen, which acts at "
+     "once only on its way out (F1, F7: a stop of that work, whose leaving asks first where it would keep "
+     "anything); a key that stores, sends, writes or deletes waits for the work to end (KeyWaitsForTheWork) "
+     "and then meets the whole rule. A stop is never refused: the first moments of a screen whose keys act "
+     "do not hold it back (a key pressed before the screen was drawn still goes nowhere)",
      detail::KeyUse::WhileBusy, detail::KeyFate::FirstMoments},
 };
 
@@ -101,11 +103,28 @@ bool WhollyDrawn(HWND window, uint64_t* since) {
     return true;
 }
 
-bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince) {
+bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince, UINT vk) {
     detail::Input in;
+    in.vk = vk;
     in.at = pressedAt;
     in.heldSince = heldSince;
     return detail::FateOfKeyFor(window, in, detail::KeyUse::Answer) == detail::KeyFate::Reaches;
+}
+
+bool KeyOnlyMoves(UINT vk) {
+    switch (vk) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+        return true;
+    default:
+        return false;
+    }
 }
 
 namespace {
@@ -183,12 +202,15 @@ void NoteScreenChanged() {
 KeyFate FateOfKeyFor(HWND target, const Input& in, KeyUse use) {
     NoteScreenChanged();
     KeyFate fate = KeyFate::Reaches;
+    // On a window whose keys act, a key held down counts from its first press: only a fresh press
+    // answers, save for the keys that only move, whose repeats count each from its own moment.
+    const uint64_t pressed = KeyOnlyMoves(in.vk) ? in.at : in.heldSince;
     ForEachReached(target, [&](const WindowRecord& r) {
         if (!r.ready || in.heldSince < r.readyAt) {
             fate = r.ready ? KeyFate::BeforeDrawn : KeyFate::NotDrawn;
             return false;
         }
-        if (r.keysAct && in.at < r.readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
+        if (r.keysAct && pressed < r.readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
         return true;
     });
     for (const RuleException& e : kKeysPastTheRule)

@@ -7,8 +7,11 @@
 // - a key pressed before that moment never reaches the window or a window inside it, nor does its
 //   release, nor the repeats of a key held down since before it;
 // - a window whose keys write, send, delete or change what is stored (SetKeysAct) takes no key in
-//   its first kKeyGuardMs either, counted from that moment (so again each time a box over it goes);
-//   a key held down from within that time repeats once it is over, as a held key does.
+//   its first kKeyGuardMs either, counted from that moment (so again each time a box over it goes),
+//   and only a fresh press answers it: the repeats of a key held down from within that time answer
+//   nothing until it is released, except the keys that only move (arrows, page keys), which repeat
+//   once that time is over (a held Down scrolls the list);
+// - a click meets the same rule, with the moment it was pressed.
 // Every loop that hands keys on (a wait, a pump) takes them from the queue, and so meets the rule.
 #include "win/winuser.h"
 
@@ -40,8 +43,13 @@ void SetPageLoading(HWND window, bool loading);
 bool WhollyDrawn(HWND window, uint64_t* since = nullptr);
 
 // Whether a key pressed at `pressedAt` (held down since `heldSince`, its first press) would reach
-// the window now, were the window to have the keys: what the queue answers for it.
-bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince);
+// the window now, were the window to have the keys: what the queue answers for it. `vk` tells a key
+// that only moves (an arrow, a page key) from the others (0: one of the others).
+bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince, UINT vk = 0);
+
+// The keys that only move in a list or a page (arrows, page keys, Home, End): held down on a window
+// whose keys act, they repeat once its first moments are over.
+bool KeyOnlyMoves(UINT vk);
 
 // Called with the window of each wait for the technician's keys once that window is wholly drawn
 // (tests: what every waiting screen does with the keys). None by default.

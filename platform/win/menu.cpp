@@ -2,7 +2,9 @@
 // the clicks of the user routed to the menus or to the window under them.
 #include "win/menu.h"
 #include "runtime/canvas.h"
+#include "runtime/clock.h"
 #include "win/state.h"
+#include "win/winsys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -478,7 +480,9 @@ bool MenuClick(int x, int y) {
     return true;
 }
 
-void PostClickInput(int x, int y) {
+void PostClickInput(int x, int y) { PostClickInput(x, y, rt::NowMs()); }
+
+void PostClickInput(int x, int y, uint64_t pressedAt, bool doubleClick) {
     if (MenuClick(x, y)) return;
     std::vector<HWND> order = VisibleWindowsInOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
@@ -507,8 +511,12 @@ void PostClickInput(int x, int y) {
         GetClientRect(hwnd, &c);
         if (!Inside(c, p.x, p.y)) return;
         auto lParam = static_cast<LPARAM>((static_cast<uint32_t>(p.y & 0xFFFF) << 16) | (p.x & 0xFFFF));
-        PostMessageA(hwnd, WM_LBUTTONDOWN, 1, lParam);
-        PostMessageA(hwnd, WM_LBUTTONUP, 0, lParam);
+        PostClickMessage(hwnd, WM_LBUTTONDOWN, 1, lParam, pressedAt);
+        PostClickMessage(hwnd, WM_LBUTTONUP, 0, lParam, pressedAt);
+        if (doubleClick) {
+            PostClickMessage(hwnd, WM_LBUTTONDBLCLK, 1, lParam, pressedAt);
+            PostClickMessage(hwnd, WM_LBUTTONUP, 0, lParam, pressedAt);
+        }
         return;
     }
 }

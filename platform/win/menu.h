@@ -61,8 +61,11 @@ void CloseMenus();
 // Moves whenever the menus' look changes.
 uint64_t MenuSerial();
 // A click of the user at a screen point: the menus take it first; else the window under it
-// (enabled, in its client area) gets WM_LBUTTONDOWN and WM_LBUTTONUP.
+// (enabled, in its client area) gets WM_LBUTTONDOWN and WM_LBUTTONUP, then for a double-click
+// WM_LBUTTONDBLCLK and WM_LBUTTONUP. Pressed now, or at `pressedAt` on the platform clock (a click
+// taken late is judged by when it was pressed).
 void PostClickInput(int x, int y);
+void PostClickInput(int x, int y, uint64_t pressedAt, bool doubleClick = false);
 // A menu text as shown: without its '&' marks ("&&" shows one '&').
 std::string MenuTextShown(const std::string& text);
 

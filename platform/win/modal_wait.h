@@ -84,7 +84,11 @@ bool MayShowAtTheEnd(HWND window);
 // at once to the window that has the keyboard, the screen on which it was typed, as the message
 // WM_KEYWHILEBUSY (wParam the key, lParam as for WM_KEYDOWN). A screen that acts on it answers
 // KeyActedOnWhileBusy, or KeyLeavesWhileBusy when the key is its way out (a leave, a stop): the work
-// it waits on may then be abandoned (LeaveKey). Every other key is dropped with its release, and so
+// it waits on may then be abandoned (LeaveKey). A key of the screen that must not act in the middle
+// of the work (one that stores, sends, writes or deletes) answers KeyWaitsForTheWork: it is kept
+// with its release and handed on once the program is no longer busy, as a key typed then, under the
+// key rule (so it goes nowhere when the screen it was typed on is gone by then). Every other key is
+// dropped with its release, and so
 // are the clicks. The keys that reached the display while no loop took them (the work ran without
 // one) fall under the same rule when a wait for the technician begins inside the work or when the
 // work ends: no key typed before a question or a box is on screen answers it.
@@ -92,6 +96,7 @@ constexpr UINT WM_KEYWHILEBUSY = 0x8000 + 0x2B0;
 constexpr LRESULT KeyDroppedWhileBusy = 0;
 constexpr LRESULT KeyActedOnWhileBusy = 1;
 constexpr LRESULT KeyLeavesWhileBusy = 2;
+constexpr LRESULT KeyWaitsForTheWork = 3;
 
 // While one lives, the program is busy (an exchange with the vehicle, a transfer): see above. The
 // waits for the technician inside it (a box, a dialog, a screen waiting for its keys) take the

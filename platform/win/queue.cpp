@@ -84,6 +84,19 @@ LPARAM KeyLParam(const Input& in) {
 
 bool IsClick(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MOUSEMOVE + 0x0F; }
 
+// The button pressed (once, or the second press of a double-click), and released.
+bool IsButtonPress(UINT message) { return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK; }
+bool IsButtonRelease(UINT message) { return message == WM_LBUTTONUP; }
+
+// A click as the key rule judges it: a fresh press at the moment the message carries (its time,
+// the low bits of the platform clock at the press).
+Input ClickAsInput(const MSG& click, uint64_t now) {
+    Input in;
+    in.at = now - static_cast<uint32_t>(static_cast<uint32_t>(now) - click.time);
+    in.heldSince = in.at;
+    return in;
+}
+
 bool PressWasDropped(UINT vk) {
     const auto& dropped = S().droppedPresses;
     return std::find(dropped.begin(), dropped.end(), vk) != dropped.end();
@@ -105,9 +118,37 @@ void OfferWhileBusy(const Input& in) {
     if (answer == rt::win::KeyLeavesWhileBusy) {
         S().leaveKey = in.vk;
         S().leaveAnswered = false;
+    } else if (answer == rt::win::KeyWaitsForTheWork) {
+        S().keptForTheWork.push_back(in);
+        if (std::find(S().keptPresses.begin(), S().keptPresses.end(), in.vk) == S().keptPresses.end())
+            S().keptPresses.push_back(in.vk);
     } else if (answer != rt::win::KeyActedOnWhileBusy) {
         if (!PressWasDropped(in.vk)) S().droppedPresses.push_back(in.vk);
     }
+}
+
+bool KeptPress(UINT vk) {
+    const auto& kept = S().keptPresses;
+    return std::find(kept.begin(), kept.end(), vk) != kept.end();
+}
+
+// The release of a key kept for the end of the work is kept after it.
+bool KeepReleaseForTheWork(const Input& in) {
+    auto& kept = S().keptPresses;
+    auto it = std::find(kept.begin(), kept.end(), in.vk);
+    if (in.down || it == kept.end()) return false;
+    kept.erase(it);
+    S().keptForTheWork.push_back(in);
+    return true;
+}
+
+// Once the program is no longer busy, the keys kept for the end of its work come first.
+void HandOnKeptKeys() {
+    State& s = S();
+    if (s.busy || s.keptForTheWork.empty()) return;
+    s.input.insert(s.input.begin(), s.keptForTheWork.begin(), s.keptForTheWork.end());
+    s.keptForTheWork.clear();
+    s.keptPresses.clear();
 }
 
 bool AnyWindowToPaint() {
@@ -135,8 +176,10 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
     // While the program is busy, the clicks go nowhere and each key falls under the rule of a busy
     // program as it is taken (modal_wait.h).
     const bool busy = s.busy;
+    // A click waiting for a window to be painted holds the clicks after it (its release among them).
+    bool clickWaits = false;
     for (auto it = s.posted.begin(); it != s.posted.end();) {
-        if (!Matches(it->hwnd, it->message, filter, low, high)) {
+        if (!Matches(it->hwnd, it->message, filter, low, high) || (clickWaits && IsClick(it->message))) {
             ++it;
             continue;
         }
@@ -144,10 +187,39 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             it = remove ? s.posted.erase(it) : std::next(it);
             continue;
         }
+        // A click answers only what was drawn when it was pressed, as a key does (key_rule.h); the
+        // release of a press that went nowhere goes nowhere either.
+        if (IsButtonPress(it->message)) {
+            const KeyFate fate = FateOfKeyFor(it->hwnd, ClickAsInput(*it, rt::NowMs()), KeyUse::Answer);
+            if (fate == KeyFate::NotDrawn && AnyWindowToPaint()) {
+                clickWaits = true;
+                ++it;
+                continue;
+            }
+            if (fate != KeyFate::Reaches) {
+                if (!remove) {
+                    ++it;
+                    continue;
+                }
+                s.clickDropped = true;
+                it = s.posted.erase(it);
+                continue;
+            }
+            if (remove) s.clickDropped = false;
+        } else if (IsButtonRelease(it->message) && s.clickDropped) {
+            if (!remove) {
+                ++it;
+                continue;
+            }
+            s.clickDropped = false;
+            it = s.posted.erase(it);
+            continue;
+        }
         *out = *it;
         if (remove) s.posted.erase(it);
         return Taken::Message;
     }
+    if (remove) HandOnKeptKeys();
     while (!s.input.empty()) {
         if (s.quit) {
             *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, now32, {0, 0}};
@@ -171,6 +243,12 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             OfferWhileBusy(in);
             continue;
         }
+        if (s.busy && KeptPress(in.vk)) {
+            if (!remove) break;
+            s.input.pop_front();
+            KeepReleaseForTheWork(in);
+            continue;
+        }
         // A key reaches only a window that was wholly drawn when it was pressed, and a window whose
         // keys act not in its first moments either (key_rule.h).
         if (const KeyFate fate = in.down ? FateOfKey(in, KeyUse::Answer) : KeyFate::Reaches; fate != KeyFate::Reaches) {
@@ -185,8 +263,8 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
             continue;
         }
-        // A key held down from within the first moments repeats once they are over: its release
-        // then follows its repeats.
+        // A key that only moves, held down from within the first moments, repeats once they are
+        // over: its release then follows its repeats.
         if (in.down && in.repeat && PressWasDropped(in.vk) && remove) ForgetDroppedPress(in.vk);
         // The keys of the menus (Escape closing the open lists among them): the window never
         // sees them.
@@ -270,6 +348,8 @@ void TakeInputTypedWhileBusy() {
         s.input.pop_front();
         if (in.down)
             OfferWhileBusy(in);
+        else if (KeepReleaseForTheWork(in))
+            continue;
         else if (PressWasDropped(in.vk))
             ForgetDroppedPress(in.vk);
         else
@@ -485,6 +565,17 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     S().posted.push_back(MSG{hwnd, msg, wParam, lParam, GetTickCount(), {0, 0}});
     return TRUE;
 }
+
+namespace rt::win {
+
+bool PostClickMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t pressedAt) {
+    if (!hwnd || !FindRec(hwnd)) return false;
+    const DWORD at = static_cast<DWORD>(std::min(pressedAt, rt::NowMs()));
+    S().posted.push_back(MSG{hwnd, msg, wParam, lParam, at, {0, 0}});
+    return true;
+}
+
+} // namespace rt::win
 
 BOOL PostThreadMessageA(DWORD, UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessageA(nullptr, msg, wParam, lParam);

@@ -131,6 +131,12 @@ struct State {
     // The windows waited on for the technician's keys (the waits that are not busy), outermost first.
     std::vector<HWND> keyWaits;
     std::vector<UINT> droppedPresses;
+    // The keys a screen keeps until its work ends (KeyWaitsForTheWork), in their order with their
+    // releases, and the keys whose press is kept and release still to come.
+    std::deque<Input> keptForTheWork;
+    std::vector<UINT> keptPresses;
+    // The last button press went nowhere: its release goes nowhere either.
+    bool clickDropped = false;
     // The keys held down (pressed and not yet released), to tell a repeat from a press.
     std::vector<HeldKey> keysHeld;
     // The stop (modal_wait.h): when the program began to end (0: it goes on), whether its box was

@@ -54,6 +54,10 @@ bool TakeUpdate(HWND hwnd, RECT& rect, bool& erase);
 // a key already held down is its repeat.
 void PostKeyInput(UINT vk, unsigned char ch, bool down);
 void PostKeyInput(UINT vk, unsigned char ch, bool down, uint64_t pressedAt);
+// A click of the display for a window (a button's press, double-click or release), pressed at
+// `pressedAt` on the platform clock: the queue judges it by the key rule as a key. False when the
+// window is gone.
+bool PostClickMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t pressedAt);
 // Turns the times a display server stamps on its input events (milliseconds on a clock of its own,
 // 32 bits that wrap) into the platform clock: a server on the platform's clock is taken as it is;
 // otherwise the least delay seen between an event and its reception sets the offset.

@@ -37,6 +37,9 @@ LRESULT TFenetreParamBase::KeyWhileBusy(UINT key) {
     const bool offered = (key >= VK_F1 && key <= VK_F12 && IsKeyVisible(static_cast<int>(key - VK_F1))) ||
                          (key == VK_RETURN && IsValidVisible()) || key == VK_UP || key == VK_DOWN;
     if (!offered) return rt::win::KeyDroppedWhileBusy;
+    // Only the way out stops the read; every other key (F5 stores the values, Enter ends a
+    // recording and stores it) acts once the read is over.
+    if (key != VK_F1 && key != VK_F7) return rt::win::KeyWaitsForTheWork;
     auto life = LifeToken();
     EvKeyDown(key, 1, 0);
     if (*life && m_pToucheSortie && *m_pToucheSortie != 0) return rt::win::KeyLeavesWhileBusy;

@@ -20,9 +20,10 @@ public:
     int isPlaying() const { return m_bIsPlaying; }
     // Repaints the main zone without flicker; the title band and the key bar stay as drawn.
     void RefreshEcran(TDC& dc);
-    // A key typed while a read runs is the window's as ever when its key bar offers it (Enter only
-    // when shown) or when it moves the rows; the keys that end the window are its way out, which
-    // leaves the read. Any other key is dropped.
+    // A key typed while a read runs: F1 and F7, the window's way out, act at once and leave the
+    // read; the other keys its bar offers (Enter only when shown) and the arrows wait for the read
+    // to end, then act as keys typed then (F5 never stores in the middle of a read). Any other key
+    // is dropped.
     LRESULT KeyWhileBusy(UINT key) override;
 
 protected:
@@ -50,8 +51,7 @@ protected:
     int m_bIsPlaying = 0;
 };
 
-template <class Ecran>
-class TFenetreLignesParam : public TFenetreParamBase {
+template <class Ecran> class TFenetreLignesParam : public TFenetreParamBase {
 public:
     ~TFenetreLignesParam() override;
 

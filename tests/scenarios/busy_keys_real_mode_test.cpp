@@ -5,6 +5,7 @@
 // on in order.
 #include "real_mode.h"
 
+#include "forms/visubuffer.h"
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
 #include "winlib/textwindow.h"
@@ -112,6 +113,33 @@ TEST_F(BusyKeysRealModeTest, EnterTypedDuringALiveParameterReadDoesNotLeaveThem)
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(Display().StepsLeft(), 0u);
     EXPECT_TRUE(stayed) << "Enter typed during a read left the live parameters";
+}
+
+// F5, which stores the values on show, typed while a read of the engine parameters runs (two
+// seconds a read): nothing is stored in the middle of the read; the values are stored once it ended.
+TEST_F(BusyKeysRealModeTest, F5TypedDuringALiveParameterReadStoresOnceTheReadEnded) {
+    std::string reads = "rzvc_open : answer=1\n" + std::string(kInjectionZone) + IdentificationReads();
+    for (int i = 0; i < 20; ++i)
+        reads +=
+            "once CalcExecFunc(*,MPM_LECTURE,REGIME*) : polls=20 text=REGIME=" + std::to_string(780 + 10 * i) + "\n";
+    Scenario(reads);
+    WalkToTheInjectionTree();
+    const auto stored = [] { return TEvVisuBufferTEP().EstMPM(1); };
+    int readsAtF5 = 0, readsAtStore = 0;
+    bool storedInTheRead = true;
+    Display().WaitFor("a read of the engine parameters", [this] { return Reads("REGIME") >= 2; });
+    Display().Do("note the reads", [&] { readsAtF5 = Reads("REGIME"); });
+    Press(VK_F5);
+    Display().Do("stored yet", [&] { storedInTheRead = stored() || Reads("REGIME") != readsAtF5; });
+    Display().WaitFor("the values stored", stored);
+    Display().Do("note the reads", [&] { readsAtStore = Reads("REGIME"); });
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    SeeTheFaultReadingThenQuit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_FALSE(storedInTheRead) << "stored in the middle of the read";
+    // Stored between that read and the next, which the program began before it next waited.
+    EXPECT_EQ(readsAtStore, readsAtF5 + 1) << "stored once the read ended";
 }
 
 // The engine parameters' read never ends: F1, the key that leaves the window, leaves it at once,

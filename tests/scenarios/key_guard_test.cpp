@@ -1,8 +1,9 @@
 // Keys typed in one burst on the demo's lists whose keys delete (the graph recordings, the new-vehicle
 // reports): the question that comes first takes no key pressed before it was drawn nor in its first
-// half second, so a burst deletes nothing, and a key pressed once the question was read deletes what
-// the question names.
+// half second, nor the repeats of a key held down from then, so a burst or a held key deletes
+// nothing, and a key pressed once the question was read deletes what the question names.
 #include "demo_program.h"
+#include "held_key.h"
 
 #include "forms/dialogs.h"
 #include "measure/TEvMemoMPM.h"
@@ -85,6 +86,36 @@ INSTANTIATE_TEST_SUITE_P(Keys, RecordingsBurstTest,
                                     std::to_string(info.param.gap) + "ms";
                          });
 
+class RecordingsHeldTest : public RecordingsBurstTest {};
+
+// The key that asks, then F3 pressed 20 ms later and held down 1.5 s, its repeats coming long after
+// the question's first half second, twice: only a fresh press answers the question, so it stands
+// each time (F4 then answers it, read), and every recording stays.
+TEST_P(RecordingsHeldTest, AHeldF3DeletesNoRecording) {
+    const BurstCase& c = GetParam();
+    const std::vector<std::string> before = Stored();
+    ASSERT_GE(before.size(), 3u);
+    ToTheRecordings();
+    std::vector<bool> standing;
+    for (int hold = 0; hold < 2; ++hold) {
+        PressNow(c.key);
+        Display().Idle(c.gap);
+        held_key::HoldNow(Display(), VK_F3, 1500);
+        Display().Idle(200);
+        Display().Do("what stands", [&] { standing.push_back(QuestionShown()); });
+        AnswerBox(VK_F4);
+    }
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(standing, (std::vector<bool>{true, true})) << "the question stands";
+    EXPECT_EQ(Stored(), before) << "nothing deleted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, RecordingsHeldTest, ::testing::Values(BurstCase{VK_F6, 20}, BurstCase{VK_F5, 20}),
+                         [](const ::testing::TestParamInfo<BurstCase>& info) {
+                             return std::string(info.param.key == VK_F6 ? "F6" : "F5") + "ThenF3Held";
+                         });
+
 class RecordingsTest : public RecordingsBurstTest {};
 
 // F6, then F3 once the question was read (1.2 s later): the question names the chosen recording by
@@ -163,6 +194,31 @@ TEST_F(PvnReportsTest, ABurstDeletesNoReportAndF3ReadDeletesTheOneNamed) {
     EXPECT_GE(before, 1);
     EXPECT_EQ(afterBurst, before) << "nothing deleted by the burst";
     EXPECT_EQ(afterRead, before - 1);
+}
+
+// On the list of the new-vehicle reports, F6 then F3 pressed 20 ms later and held down 1.5 s: the
+// question stands and the report stays.
+TEST_F(PvnReportsTest, AHeldF3DeletesNoReport) {
+    MakeAReport();
+    Press(VK_RETURN);
+    int before = -1, after = -1;
+    bool stands = false;
+    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN&) { before = Reports(); });
+    PressNow(VK_F6);
+    Display().Idle(20);
+    held_key::HoldNow(Display(), VK_F3, 1500);
+    Display().Idle(200);
+    Display().Do("what stands", [&] { stands = screen::TopWindowAs<TT2KBoxWindow>() != nullptr; });
+    AnswerBox(VK_F4);
+    WhenOnTop<TEvMemoCRPVN>([&](TEvMemoCRPVN&) { after = Reports(); });
+    Press(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(stands) << "the question stands";
+    EXPECT_GE(before, 1);
+    EXPECT_EQ(after, before) << "nothing deleted";
 }
 
 } // namespace

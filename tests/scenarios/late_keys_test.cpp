@@ -1,8 +1,10 @@
 // Keys typed while the machine was loaded (or the program stopped) reach the program late, in one
 // batch, with their press moments: each answers only the screen that was drawn when it was
-// pressed, not a screen drawn since (the screen behind a box that went).
+// pressed, not a screen drawn since (the screen behind a box that went, the next screen, a page
+// loaded since), and a click likewise.
 #include "demo_program.h"
 
+#include "display/headless/page_loads.h"
 #include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
@@ -15,9 +17,13 @@
 #include "measure/TFenetreParamHtml.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
+#include "runtime/clock.h"
+#include "runtime/display.h"
 #include "screens/TEvMainWindow.h"
 #include "support/screen.h"
 #include "win/key_rule.h"
+#include "win/menu.h"
+#include "win/modal_wait.h"
 #include "win/winsys.h"
 #include "winlib/fichequalite.h"
 #include "winlib/memotrace.h"
@@ -26,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -85,6 +92,159 @@ TEST_F(LateKeysTest, EnterEnterOnTheBoxOverTheRemoteServicesEndStartNoDownload) 
     EXPECT_TRUE(endStands) << "the second answered nothing";
 }
 
+// A key pressed at one screen and handed to the program only once the next screen is drawn (the
+// machine held it meanwhile): it carries the moment it was pressed, and answers nothing on the
+// screen drawn since. Each road: the screen the key is pressed at, the key that leads on (pressed
+// when read), the next screen, drawn, and whether it still stands once the late key was handed.
+class KeyHandedLateTest;
+struct LateRoad {
+    const char* name;
+    void (KeyHandedLateTest::*walk)();
+    UINT leadOn;
+    bool (*next)();
+    UINT late;
+};
+void PrintTo(const LateRoad& road, std::ostream* out) { *out << road.name; }
+
+class KeyHandedLateTest : public LateKeysTest, public ::testing::WithParamInterface<LateRoad> {
+public:
+    // The welcome cell, whose Enter leads to the root menu.
+    void Welcome() {
+        Display().WaitFor("the welcome cell",
+                          [] { return UsualShown("Bienvenue dans la démonstration de l'outil de diagnostic."); });
+    }
+    // The graph recordings' deletion question, whose F4 leads back to the list.
+    void RecordingsQuestion() {
+        ToComplementaryItem(3);
+        SeeAndPress("Mesures de paramètres.", VK_RETURN);
+        ReadMenu();
+        Press(VK_RETURN);
+        SeeAndPress("Enregistrements graphiques des paramètres.", VK_RETURN);
+        PressWhenOnTop<TEvMemoMPM>(VK_F6);
+        Display().WaitFor("the question", [] { return BoxShown(); });
+    }
+    static bool RootMenu() { return MenuShown(); }
+    static bool RecordingsList() { return screen::TopWindowAs<TEvMemoMPM>() != nullptr && !BoxShown(); }
+    static bool Drawn(bool (*next)()) {
+        const HWND top = rt::win::TopWindow();
+        return next() && top && rt::win::WhollyDrawn(top);
+    }
+};
+
+TEST_P(KeyHandedLateTest, AnswersNothingOnTheScreenDrawnSince) {
+    const LateRoad& road = GetParam();
+    (this->*road.walk)();
+    const auto pressed = Display().NoteTime();
+    Display().Idle(1000); // read
+    Press(road.leadOn);
+    Display().WaitFor("the next screen, drawn", [&road] { return Drawn(road.next); });
+    Display().LateKeys({{road.late, 500}}, pressed); // pressed before it led on
+    Display().Idle(1500);
+    bool stands = false;
+    Display().Do("what stands", [&] { stands = road.next(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(stands) << "the key pressed before answered the screen drawn since";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, KeyHandedLateTest,
+                         ::testing::Values(LateRoad{"WelcomeThenRootMenu", &KeyHandedLateTest::Welcome, VK_RETURN,
+                                                    &KeyHandedLateTest::RootMenu, VK_RETURN},
+                                           LateRoad{"DeletionQuestionThenRecordings",
+                                                    &KeyHandedLateTest::RecordingsQuestion, VK_F4,
+                                                    &KeyHandedLateTest::RecordingsList, VK_F6}),
+                         [](const ::testing::TestParamInfo<LateRoad>& info) { return std::string(info.param.name); });
+
+class LatePageTest : public LateKeysTest {
+protected:
+    void TearDown() override {
+        headless::HoldPageLoads(false);
+        LateKeysTest::TearDown();
+    }
+    static bool ReportOnTop() { return screen::TopWindowAs<CLectureDefautsHtmlForm>() != nullptr; }
+    static bool FaultOpened() { return UsualShown("Contrôlez le faisceau du capteur en défaut"); }
+};
+
+// The fault report's page loads slowly: Enter pressed while it loaded, over its window painted, and
+// handed once it loaded, opens no fault; the report stands and its Enter pressed then opens one.
+TEST_F(LatePageTest, EnterPressedBeforeTheFaultReportLoadedOpensNothing) {
+    WalkToTheInjectionTree();
+    Display().Do("pages load slowly", [] { headless::HoldPageLoads(true); });
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    Display().WaitFor("the report painted, its page loading", [] {
+        auto* form = screen::TopWindowAs<CLectureDefautsHtmlForm>();
+        return form && !rt::win::WhollyDrawn(form->GetHandle());
+    });
+    const auto loading = Display().NoteTime();
+    Display().Idle(300);
+    Display().Do("the page loads", [] { headless::HoldPageLoads(false); });
+    Display().WaitFor("the page loaded", [] {
+        auto* form = screen::TopWindowAs<CLectureDefautsHtmlForm>();
+        return form && rt::win::WhollyDrawn(form->GetHandle());
+    });
+    Display().LateKeys({{VK_RETURN, 100}}, loading);
+    Display().Idle(1500);
+    bool stands = false, opened = true;
+    Display().Do("what stands", [&] {
+        stands = ReportOnTop();
+        opened = FaultOpened();
+    });
+    Press(VK_RETURN);
+    bool openedByRead = false;
+    Display().WaitFor("a fault opened", [&] { return openedByRead = FaultOpened(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(stands);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(openedByRead);
+}
+
+class LateClickTest : public LateKeysTest {
+protected:
+    static bool ListOnTop() { return screen::TopWindowAs<CLectureDefautsForm>() != nullptr; }
+    static bool FaultOpened() { return UsualShown("Contrôlez le faisceau du capteur en défaut"); }
+    // A double-click in the middle of the fault list, pressed at that moment.
+    static void DoubleClickTheList(uint64_t pressedAt) {
+        auto* form = screen::TopWindowAs<CLectureDefautsForm>();
+        if (!form) return;
+        RECT r{};
+        ::GetWindowRect(form->GetList()->GetHandle(), &r);
+        rt::win::PostClickInput(r.left + 20, r.top + 10, pressedAt, true);
+    }
+};
+
+// A double-click on the fault list pressed while the live parameters stood before it, handed once
+// the list was drawn, opens no fault; one pressed on the list opens the fault.
+TEST_F(LateClickTest, ADoubleClickPressedBeforeTheFaultListWasDrawnOpensNoFault) {
+    ListTheFaults();
+    WalkToTheInjectionTree();
+    const auto parameters = Display().NoteTime();
+    Display().Idle(200);
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    Display().WaitFor("the fault list, drawn", [] {
+        auto* list = screen::TopWindowAs<CLectureDefautsForm>();
+        return list && rt::win::WhollyDrawn(list->GetHandle());
+    });
+    Display().Do("a double-click pressed on the parameters", [&] { DoubleClickTheList(*parameters + 100); });
+    Display().Idle(1500);
+    bool stands = false, opened = true;
+    Display().Do("what stands", [&] {
+        stands = ListOnTop();
+        opened = FaultOpened();
+    });
+    Display().Do("a double-click on the list", [] { DoubleClickTheList(rt::NowMs()); });
+    bool openedByRead = false;
+    Display().WaitFor("a fault opened", [&] { return openedByRead = FaultOpened(); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(stands);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(openedByRead);
+}
+
 class EveryWaitTest;
 
 // A road of the demo, and the windows it must wait on for the technician's keys.
@@ -100,6 +260,13 @@ void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 
 class EveryWaitTest : public LateKeysTest, public ::testing::WithParamInterface<Road> {
 public:
+    // The windows met that wait to be probed, each with its class.
+    std::vector<std::pair<HWND, std::string>> m_Waiting;
+    void WaitForTheProbes() {
+        Display().WaitFor("every window met probed", [this] { return m_Waiting.empty(); });
+    }
+    // The classes whose keys were probed.
+    std::set<std::string> m_Probed;
     // A window that takes its keys in its own loop rather than in a wait (the main window's cells,
     // the parameter windows) is met once it is wholly drawn.
     void Meet(const std::string& what, HWND (*window)()) {
@@ -189,7 +356,12 @@ public:
     // The preparation report's form filled, its page kept, the stored reports and their deletion's
     // question.
     void Reports() {
-        MakeAReport();
+        ToTheReportForm();
+        Display().WaitFor("the form probed, before it is typed through",
+                          [this] { return m_Probed.count("TEvSaisieIdPVN") == 1; });
+        TypeTheReportsVin();
+        CompleteTheReportForm();
+        Display().WaitFor("the report page", [] { return HtmlPageShown(); });
         Press(VK_RETURN);
         PressWhenOnTop<TEvMemoCRPVN>(VK_F6);
         AnswerBox(VK_F4);
@@ -205,40 +377,87 @@ public:
     }
 };
 
+// A probe: a key's presses (a key held down presses again and again) and its release, each at its
+// moment, handed to the program late, one after the other, and taken from the queue as the wait's
+// loop takes keys: whether the last press reached the window (or one inside it). The keys are taken,
+// not dispatched: the window's state does not change. No display stands behind the queue meanwhile,
+// so that the script does not run.
+bool LastPressReaches(HWND window, UINT vk, const std::vector<uint64_t>& presses, uint64_t releasedAt) {
+    if (rt::NowMs() < releasedAt) rt::AdvanceClock(releasedAt - rt::NowMs());
+    rt::DisplayBackend* display = rt::GetDisplayBackend();
+    rt::SetDisplayBackend(nullptr);
+    const auto take = [window] {
+        bool reached = false;
+        MSG m;
+        while (::PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYUP, PM_REMOVE))
+            for (HWND w = m.hwnd; m.message == WM_KEYDOWN && w;
+                 w = (::GetWindowLongA(w, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) ? ::GetParent(w) : nullptr)
+                reached = reached || w == window;
+        return reached;
+    };
+    bool reached = false;
+    for (const uint64_t at : presses) {
+        rt::win::PostKeyInput(vk, 0, true, at);
+        reached = take();
+    }
+    rt::win::PostKeyInput(vk, 0, false, releasedAt);
+    take();
+    rt::SetDisplayBackend(display);
+    return reached;
+}
+
+// The windows met that could not be probed at once, probed by a thread timer once the program takes
+// the technician's keys for one of them.
+std::function<void()> g_probeWaiting;
+void ProbeTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_probeWaiting) g_probeWaiting();
+}
+
+// The window, or one inside it, has the keys.
+bool HasTheKeys(HWND window) {
+    for (HWND w = rt::win::KeyTarget(); w;
+         w = (::GetWindowLongA(w, GWL_STYLE) & static_cast<LONG>(WS_CHILD)) ? ::GetParent(w) : nullptr)
+        if (w == window) return true;
+    return false;
+}
+
 // Every window the program waits on for the technician's keys on a road, found as each wait
 // begins (rt::win::SetKeyWaitObserver): each takes no key pressed before it was drawn, nor one
 // pressed 20 or 250 ms after when its keys act, nor one pressed while a box stood over it, nor
-// the repeats of a key held down since before it was drawn, and takes a key pressed once its first
-// moments are over, or held down from within them.
+// the repeats of a key held down since before it was drawn, nor when its keys act the repeats of a
+// key held down from within its first moments unless the key only moves, and takes a key pressed
+// once its first moments are over. Each probe key goes through the queue, handed late with its
+// press moment, as a loaded machine hands keys, once the program takes the technician's keys for
+// that window (not while it works, nor while a key of the script still waits in the queue).
 TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
     const Road& road = GetParam();
     std::map<std::string, std::vector<std::string>> faults; // the window's class: what it did wrong
     std::set<std::string> seen;
     std::set<std::string> acting; // the classes met with keys that act, at least once
-    rt::win::SetKeyWaitObserver([&](HWND window) {
-        const std::string name = rt::win::GetClassName(window);
-        if (rt::win::KeysAct(window)) acting.insert(name);
-        if (!seen.insert(name).second) return;
-        std::vector<std::string>& wrong = faults[name];
+    UINT_PTR tick = 0;
+    const auto probe = [&](HWND window, std::vector<std::string>& wrong) {
         uint64_t since = 0;
         if (!rt::win::WhollyDrawn(window, &since)) wrong.push_back("waited on, not drawn");
         const bool acts = rt::win::KeysAct(window);
         const uint64_t late = since + rt::win::kKeyGuardMs + 100;
         struct Probe {
             const char* what;
-            uint64_t at, heldSince;
+            UINT vk;
+            std::vector<uint64_t> presses;
             bool reaches;
         };
         const Probe probes[] = {
-            {"pressed before its drawing", since - 1, since - 1, false},
-            {"pressed 20 ms after", since + 20, since + 20, !acts},
-            {"pressed 250 ms after", since + 250, since + 250, !acts},
-            {"pressed once its first moments are over", late, late, true},
-            {"held down from before its drawing", late, since - 1, false},
-            {"held down from 100 ms after", late, since + 100, true},
+            {"pressed before its drawing", VK_F9, {since - 1}, false},
+            {"pressed 20 ms after", VK_F9, {since + 20}, !acts},
+            {"pressed 250 ms after", VK_F9, {since + 250}, !acts},
+            {"pressed once its first moments are over", VK_F9, {late}, true},
+            {"held down from before its drawing", VK_F9, {since - 1, late}, false},
+            {"an arrow held down from before its drawing", VK_DOWN, {since - 1, late}, false},
+            {"held down from 100 ms after", VK_F9, {since + 100, late}, !acts},
+            {"an arrow held down from 100 ms after", VK_DOWN, {since + 100, late}, true},
         };
         for (const Probe& p : probes)
-            if (rt::win::KeyWouldReach(window, p.at, p.heldSince) != p.reaches) wrong.push_back(p.what);
+            if (LastPressReaches(window, p.vk, p.presses, p.presses.back() + 1) != p.reaches) wrong.push_back(p.what);
         // A box over it, gone: a key pressed while it stood goes nowhere.
         rt::win::WindowShape shape;
         shape.className = "probe box";
@@ -259,14 +478,66 @@ TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
         if (rt::win::KeyWouldReach(window, boxAt + 5, boxAt + 5)) wrong.push_back("pressed while a box stood over it");
         ::DestroyWindow(box);
         ::SetFocus(focus);
-        if (rt::win::KeyWouldReach(window, boxAt + 5, boxAt + 5))
+        if (LastPressReaches(window, VK_F9, {boxAt + 5}, boxAt + 6))
             wrong.push_back("pressed while a box stood over it, taken once it went");
-        if (wrong.empty()) faults.erase(name);
+        if (rt::win::InputPending()) wrong.push_back("a probe key left in the queue");
+    };
+    // Probes the window when it takes the technician's keys now: the releases of the keys that
+    // led to it, still in the queue, are set aside meanwhile (a press still there defers it).
+    const auto tryProbe = [&](HWND window, const std::string& name) {
+        if (rt::win::IsBusy() || !rt::win::WhollyDrawn(window) || !HasTheKeys(window)) return false;
+        rt::DisplayBackend* display = rt::GetDisplayBackend();
+        rt::SetDisplayBackend(nullptr);
+        std::vector<UINT> releases;
+        MSG m;
+        while (::PeekMessageA(&m, nullptr, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE) && m.message == WM_KEYUP &&
+               ::PeekMessageA(&m, nullptr, WM_KEYUP, WM_KEYUP, PM_REMOVE))
+            releases.push_back(static_cast<UINT>(m.wParam));
+        const bool now = !rt::win::InputPending();
+        if (now) {
+            probe(window, faults[name]);
+            if (faults[name].empty()) faults.erase(name);
+            m_Probed.insert(name);
+        }
+        for (UINT vk : releases)
+            rt::win::PostKeyInput(vk, 0, false);
+        rt::SetDisplayBackend(display);
+        return now;
+    };
+    g_probeWaiting = [&] {
+        for (auto it = m_Waiting.begin(); it != m_Waiting.end();) {
+            const auto& [window, name] = *it;
+            if (!::IsWindow(window)) { // its class is probed the next time it is met
+                it = m_Waiting.erase(it);
+                continue;
+            }
+            it = tryProbe(window, name) ? m_Waiting.erase(it) : std::next(it);
+        }
+        if (m_Waiting.empty() && tick) {
+            ::KillTimer(nullptr, tick);
+            tick = 0;
+        }
+    };
+    rt::win::SetKeyWaitObserver([&](HWND window) {
+        const std::string name = rt::win::GetClassName(window);
+        if (rt::win::KeysAct(window)) acting.insert(name);
+        seen.insert(name);
+        const bool waits =
+            std::any_of(m_Waiting.begin(), m_Waiting.end(), [&](const auto& w) { return w.first == window; });
+        if (m_Probed.count(name) || waits || tryProbe(window, name)) return;
+        m_Waiting.emplace_back(window, name);
+        if (!tick) tick = ::SetTimer(nullptr, 0, 10, &ProbeTick);
     });
     (this->*road.walk)();
+    WaitForTheProbes();
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     rt::win::SetKeyWaitObserver(nullptr);
+    g_probeWaiting = nullptr;
+    EXPECT_TRUE(m_Waiting.empty()) << m_Waiting.size() << " windows never probed";
+    m_Waiting.clear();
+    EXPECT_EQ(m_Probed, seen) << "every class met is probed";
+    m_Probed.clear();
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     for (const auto& [name, wrong] : faults)
         ADD_FAILURE() << name << ": " << ::testing::PrintToString(wrong);

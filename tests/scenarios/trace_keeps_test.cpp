@@ -9,6 +9,7 @@
 //   cell that says the trace was sent;
 // - the battery-charge report's state and tester's code are in its trace and its print.
 #include "demo_program.h"
+#include "held_key.h"
 
 #include "assist/TEvSaisieIdClient.h"
 #include "forms/selection.h"
@@ -283,6 +284,35 @@ TEST_F(TraceKeepsTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     EXPECT_EQ(seen, (std::vector<std::string>{"F6 20 asked, kept", "F6 250 asked, kept", "F5 20 asked, kept",
                                               "F5 250 asked, kept"}));
+}
+
+// F6 or F5 on the memorised traces, then F3 pressed 20 ms later and held down 1.5 s: the question
+// stands, its repeats answering nothing, and the memorised trace is kept.
+TEST_F(TraceKeepsTest, AHeldF3AnswersNoDeletionQuestion) {
+    WalkToTheMemorisedTraces();
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F2); // slot 1
+    std::vector<std::string> seen;
+    for (const UINT key : {VK_F6, VK_F5}) {
+        const std::string name = key == VK_F6 ? "F6" : "F5";
+        WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+        PressNow(key);
+        Display().Idle(20);
+        held_key::HoldNow(Display(), VK_F3, 1500);
+        Display().Idle(200);
+        Display().Do("what stands", [&seen, name] {
+            const bool asked = screen::TopWindowAs<TT2KBoxWindow>() != nullptr;
+            seen.push_back(name + (asked ? " asked" : " not asked") +
+                           (rt::FileExists("TRACES\\traces1.xml") ? ", kept" : ", deleted"));
+        });
+        AnswerBox(VK_F1); // no
+    }
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(seen, (std::vector<std::string>{"F6 asked, kept", "F5 asked, kept"}));
 }
 
 // "Imprimer la trace de la session" left without printing (the print menu left with F1; the same

@@ -1,4 +1,5 @@
 #include "display/headless/headless_display.h"
+#include "display/headless/page_loads.h"
 
 #include "runtime/clock.h"
 #include "runtime/paths.h"
@@ -198,6 +199,12 @@ private:
 };
 
 } // namespace
+
+namespace {
+bool g_bHoldPageLoads = false;
+} // namespace
+
+void headless::HoldPageLoads(bool hold) { g_bHoldPageLoads = hold; }
 
 HeadlessDisplay::HeadlessDisplay() { SetBudget(kDefaultBudgetMs, kDefaultBudgetMessages); }
 
@@ -473,7 +480,7 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
     if (m_bFailed) return false;
     // The pages asked for load while the program waits, before the script goes on: a program that
     // waits for its page meets no key of the script meanwhile.
-    if (FinishLoads()) return true;
+    if (!g_bHoldPageLoads && FinishLoads()) return true;
     m_uPeeksWithoutWait = 0;
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();

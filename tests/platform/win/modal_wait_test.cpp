@@ -1,6 +1,7 @@
 // The one wait: what ends it, and that it leaves no timer behind.
 #include "runtime/clock.h"
 #include "support/installation.h"
+#include "win/menu.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
 
@@ -155,18 +156,22 @@ TEST_F(ModalWaitTest, RunningTheWaitingMessagesLeavesTheQuitToTheWaits) {
 namespace {
 
 // The keys a window was offered while the program was busy, and what it answers: F2 it acts on,
-// F1 is its way out, any other key it leaves.
+// F1 is its way out, F5 (a key that stores) waits for the work to end, any other key it leaves.
 std::vector<WPARAM> g_offered;
 std::vector<UINT> g_releasesSeen;
+// The button messages the windows took.
+std::vector<UINT> g_clicksSeen;
 
 LRESULT ScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == rt::win::WM_KEYWHILEBUSY) {
         g_offered.push_back(wParam);
         if (wParam == VK_F2) return rt::win::KeyActedOnWhileBusy;
         if (wParam == VK_F1) return rt::win::KeyLeavesWhileBusy;
+        if (wParam == VK_F5) return rt::win::KeyWaitsForTheWork;
         return rt::win::KeyDroppedWhileBusy;
     }
     if (msg == WM_KEYUP) g_releasesSeen.push_back(static_cast<UINT>(wParam));
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDBLCLK) g_clicksSeen.push_back(msg);
     return CountingProc(hwnd, msg, wParam, lParam);
 }
 
@@ -177,6 +182,7 @@ protected:
         rt::win::ResetWindowSystem();
         g_offered.clear();
         g_releasesSeen.clear();
+        g_clicksSeen.clear();
     }
     // A screen shown and drawn: what the technician types at.
     static HWND MakeScreen() {
@@ -277,6 +283,47 @@ TEST_F(BusyKeysTest, TheScreenActsOnItsKeysAndItsWayOutEndsTheBusyWait) {
     EXPECT_EQ(rt::win::LeaveKey(), 0u);
 }
 
+// A key that must not act in the middle of the work (F5 here, which stores) waits for it to end:
+// typed during a busy wait, it reaches the screen it was typed on once the work is over, then its
+// release; when that screen went meanwhile, it reaches no other.
+TEST_F(BusyKeysTest, AKeyThatStoresWaitsForTheWorkToEnd) {
+    for (const bool screenStays : {true, false}) {
+        SCOPED_TRACE(screenStays ? "the screen stays" : "the screen replaced");
+        rt::win::ResetWindowSystem();
+        g_keysSeen.clear();
+        g_offered.clear();
+        g_releasesSeen.clear();
+        HWND screen = MakeScreen();
+        {
+            const rt::win::Busy busy;
+            inst.Display().PressKey(VK_F5);
+            rt::win::WaitFor vehicle;
+            vehicle.label = "the vehicle";
+            vehicle.busy = true;
+            vehicle.deadlineMs = 300;
+            EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Deadline);
+            EXPECT_EQ(g_offered, std::vector<WPARAM>{VK_F5});
+            EXPECT_TRUE(g_keysSeen.empty()) << "nothing acts in the middle of the work";
+            rt::win::RunWaitingMessages();
+            EXPECT_TRUE(g_keysSeen.empty() && g_releasesSeen.empty()) << "a busy pump hands it on neither";
+            if (!screenStays) {
+                DestroyWindow(screen);
+                screen = MakeScreen();
+            }
+        }
+        EXPECT_EQ(WaitOn(screen, 500), screenStays ? rt::win::WaitEnd::Done : rt::win::WaitEnd::Deadline);
+        rt::win::RunWaitingMessages();
+        if (screenStays) {
+            EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{screen, VK_F5}}));
+            EXPECT_EQ(g_releasesSeen, std::vector<UINT>{VK_F5});
+        } else {
+            EXPECT_TRUE(g_keysSeen.empty());
+            EXPECT_TRUE(g_releasesSeen.empty());
+        }
+        DestroyWindow(screen);
+    }
+}
+
 // Outside busy work a pump takes the keys as ever; inside it the keys fall under the busy rule,
 // unless the pump takes them for a screen that reads the vehicle between its keys (the live
 // parameters).
@@ -350,7 +397,8 @@ class ScreenGuardTest : public BusyKeysTest {};
 // A window whose keys act takes no key pressed before it was drawn nor within kKeyGuardMs after,
 // counted from its drawing however late it comes after it was made, whenever the key is taken; a
 // key held down from before the drawing repeats into nothing; one held down from within its first
-// moments repeats once they are over. Any window takes no key pressed before it was drawn.
+// moments repeats once they are over when it only moves (an arrow, a page key), and answers nothing
+// until released otherwise. Any window takes no key pressed before it was drawn.
 TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
     const UINT guard = rt::win::kKeyGuardMs;
     const GuardCase cases[] = {
@@ -363,8 +411,15 @@ TEST_F(ScreenGuardTest, TheGuardCountsFromTheDrawingAndTheKeysFromTheirPress) {
         {"before the drawing", 800, {{100, VK_F3}, {800 + guard, VK_F4}}, false, VK_F4},
         // Held from before the drawing: its repeats after the first moments answer nothing either.
         {"held from before", 800, {{700, VK_F3}, {800 + guard + 30, VK_F3}, {800 + guard + 60, VK_F3}}, true, 0},
-        // Held from within the first moments: it repeats once they are over.
+        // Held from within the first moments: a key that only moves repeats once they are over;
+        // any other answers nothing until released.
         {"held within", 0, {{100, VK_DOWN}, {guard - 30, VK_DOWN}, {guard + 30, VK_DOWN}}, true, VK_DOWN},
+        {"page down held within", 0, {{20, VK_NEXT}, {guard + 30, VK_NEXT}}, true, VK_NEXT},
+        {"F3 held within",
+         0,
+         {{20, VK_F3}, {guard - 30, VK_F3}, {guard + 30, VK_F3}, {guard + 500, VK_F3}, {guard + 990, VK_F3}},
+         true,
+         0},
         // A window whose keys only lead on: from its drawing on.
         {"leads on, before the drawing", 800, {{100, VK_F3}, {800, VK_F4}}, false, VK_F4, false},
         {"leads on, 20 ms after", 0, {{20, VK_F3}, {guard, VK_F4}}, false, VK_F3, false},
@@ -560,5 +615,77 @@ TEST_F(KeyRuleTest, AKeyReachesAWindowOnlyWhollyDrawnAndUncoveredWhenPressed) {
             EXPECT_EQ(taken, c.taken);
             DestroyWindow(screen);
         }
+    }
+}
+
+namespace {
+
+// A click and what the screen met around it: the screen drawn at 0, the click pressed at `at`
+// and taken at +700 ms.
+struct ClickCase {
+    const char* name;
+    bool act;                                // the screen's keys act (SetKeysAct)
+    std::function<void(HWND screen)> before; // at +100 ms
+    std::function<void(HWND screen)> after;  // at +300 ms
+    uint64_t at;
+    bool doubleClick;
+    std::vector<UINT> seen;
+};
+
+} // namespace
+
+// A click answers only what was drawn when it was pressed, as a key does: pressed before a new
+// screen was drawn or while a box stood over it, it goes nowhere with its release, a double-click
+// too; pressed in the first moments of a screen whose keys act, likewise; pressed once the screen
+// could be read, it reaches it however late it is taken.
+TEST_F(KeyRuleTest, AClickMeetsTheKeyRuleWithItsPressMoment) {
+    const UINT guard = rt::win::kKeyGuardMs;
+    const auto newScreen = [](HWND s) { rt::win::NewScreen(s); };
+    const auto drawn = [](HWND s) { UpdateWindow(s); };
+    const auto box = [](HWND screen) {
+        g_box = ShownWindow("Box", WS_POPUP, 150, 50, 50, screen);
+        UpdateWindow(g_box);
+    };
+    const auto boxGone = [](HWND screen) {
+        DestroyWindow(g_box);
+        SetFocus(screen);
+        UpdateWindow(screen);
+    };
+    const std::vector<UINT> click = {WM_LBUTTONDOWN, WM_LBUTTONUP};
+    const ClickCase cases[] = {
+        {"once drawn", false, nullptr, nullptr, 50, false, click},
+        {"before a new screen was drawn", false, newScreen, drawn, 200, false, {}},
+        {"a double-click before a new screen was drawn", false, newScreen, drawn, 200, true, {}},
+        {"a double-click once the new screen was drawn",
+         false,
+         newScreen,
+         drawn,
+         350,
+         true,
+         {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}},
+        {"while a box stood over it", false, box, boxGone, 200, false, {}},
+        {"in the first moments of a screen whose keys act", true, nullptr, nullptr, 20, false, {}},
+        {"once those first moments are over", true, nullptr, nullptr, guard + 50, false, click},
+    };
+    for (const ClickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::win::ResetWindowSystem();
+        g_clicksSeen.clear();
+        HWND screen = MakeScreen();
+        rt::win::SetKeysAct(screen, c.act);
+        UpdateWindow(screen);
+        const uint64_t start = rt::NowMs();
+        rt::AdvanceClock(100);
+        if (c.before) c.before(screen);
+        rt::AdvanceClock(200);
+        if (c.after) c.after(screen);
+        rt::AdvanceClock(400);
+        rt::win::PostClickInput(50, 50, start + c.at, c.doubleClick);
+        rt::win::WaitFor user;
+        user.label = "the technician";
+        user.deadlineMs = 100;
+        rt::win::ModalWait(user);
+        EXPECT_EQ(g_clicksSeen, c.seen);
+        DestroyWindow(screen);
     }
 }
