@@ -623,7 +623,7 @@ void AnnoncerFin(int p_iNbFermetures) {
         return;
     }
     if (AnnoncerFermeturesFin(p_iNbFermetures)) return;
-    Annoncer(OurPhrase(999460, "Le programme se termine."));
+    Annoncer(OurPhrase(999620, "Le programme se termine."));
     g_bFermeturesAnnoncees = true;
 }
 
