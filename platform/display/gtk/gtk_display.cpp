@@ -130,6 +130,7 @@ struct GtkDisplay::Impl {
     uint64_t drawsDone = 0;
     // The screen's serial (key_rule.h) when the frame being made was composed; whether one was.
     uint64_t composedSerial = 0;
+    uint64_t presentedSerial = 0;
     bool composed = false;
     GdkFrameClock* frameClock = nullptr;
     bool closeAsked = false;
@@ -469,6 +470,10 @@ void GtkDisplay::Impl::OnAfterPaint(GdkFrameClock*, gpointer self) {
     if (impl->composed) {
         impl->composed = false;
         rt::win::ScreenPresented(impl->composedSerial);
+        // A loop that waits for a window to be drawn looks again: a message wakes it.
+        if (impl->composedSerial > impl->presentedSerial)
+            if (HWND top = rt::win::TopWindow()) PostMessageA(top, WM_NULL, 0, 0);
+        impl->presentedSerial = std::max(impl->presentedSerial, impl->composedSerial);
     }
     const std::vector<WebHtmlView*> views = impl->layer->views;
     for (WebHtmlView* view : views)
