@@ -185,6 +185,8 @@ std::vector<pid_t> WebProcesses() {
 TEST_F(ScreenPresentedTest, APageThatNeverLoadsIsGivenUpAndItsWindowTakesF1AndF7) {
     inst.WriteFile("PAGES/hung.htm", "<html><body><p>avant</p><script>for (;;) {}</script></body></html>\n");
     auto* page = new CHtmlWindow(nullptr, "Compte-rendu", "", "", "");
+    page->affichagePrev(1);
+    page->affichageRestart(__FILE__, __LINE__, 1, 0);
     ASSERT_TRUE(page->Create());
     page->createHTMLControl();
     page->showWindow(1);
