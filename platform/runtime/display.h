@@ -18,6 +18,10 @@ enum class HtmlScroll { LineUp, LineDown, LineLeft, LineRight, PageUp, PageDown 
 // Where the page asked of an HTML view last stands: a page still loading is not yet what the view
 // shows, and a page that failed to load shows nothing.
 enum class HtmlLoad { Loading, Loaded, Failed };
+// How long a page asked of an HTML view may take to be on the screen before the view gives it up
+// (it then answers Failed, and its window shows a line saying the page could not be shown): a
+// window is never left waiting for its page for ever.
+constexpr uint64_t kPageBoundMs = 15000;
 
 // The HTML view of a window (the main zone of an HTML screen).
 class HtmlView {

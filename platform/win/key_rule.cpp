@@ -66,7 +66,34 @@ constexpr RuleException kKeysPastTheRule[] = {
      detail::KeyUse::WhileBusy, detail::KeyFate::FirstMoments},
 };
 
+// The display presents its frames itself; the serial of the screen as the program drew it, and
+// the last one the display said is on the screen.
+bool g_bPresentedByDisplay = false;
+uint64_t g_uScreenSerial = 0;
+uint64_t g_uPresentedSerial = 0;
+
 } // namespace
+
+void SetScreenPresentedByDisplay(bool presented) {
+    g_bPresentedByDisplay = presented;
+    g_uPresentedSerial = g_uScreenSerial;
+    detail::NoteScreenChanged();
+}
+
+uint64_t ScreenSerial() {
+    detail::NoteScreenChanged();
+    return g_uScreenSerial;
+}
+
+void ScreenPresented(uint64_t serial) {
+    g_uPresentedSerial = std::max(g_uPresentedSerial, std::min(serial, g_uScreenSerial));
+    detail::NoteScreenChanged();
+}
+
+bool ScreenAwaitsPresentation() {
+    detail::NoteScreenChanged();
+    return g_bPresentedByDisplay && g_uPresentedSerial < g_uScreenSerial;
+}
 
 void SetKeysAct(HWND window, bool act) {
     auto r = FindRec(window);
@@ -194,6 +221,12 @@ void NoteScreenChanged() {
             }
             ready = !it->second;
         }
+        // Drawn as the program sees it; on the screen once the frame holding it is.
+        if (!ready)
+            r->drawnSerial = 0;
+        else if (!r->drawnSerial)
+            r->drawnSerial = ++g_uScreenSerial;
+        if (ready && g_bPresentedByDisplay && r->drawnSerial > g_uPresentedSerial) ready = false;
         if (ready && !r->ready) r->readyAt = now;
         r->ready = ready;
     }

@@ -2,8 +2,9 @@
 // A key answers only the screen that was drawn when it was pressed, whatever the load of the
 // machine. The queue holds the rule for every window, and no caller chooses it:
 // - each key carries the moment it was pressed (the display's stamp of the event);
-// - each window the moment it was last wholly drawn and uncovered: shown, painted with every
-//   window inside it, no page of it still loading, and no top-level window over it;
+// - each window the moment it was last wholly drawn and uncovered, on the screen itself: shown,
+//   painted with every window inside it, no page of it still loading, no top-level window over
+//   it, and (with a display that puts its frames on the screen itself) that picture presented;
 // - a key pressed before that moment never reaches the window or a window inside it, nor does its
 //   release, nor the repeats of a key held down since before it;
 // - a window whose keys write, send, delete or change what is stored (SetKeysAct) takes no key in
@@ -38,6 +39,18 @@ void NewScreen(HWND window);
 // A page the window shows (an HTML view inside it) is loading, or has loaded or failed: while it
 // loads, the window is not wholly drawn.
 void SetPageLoading(HWND window, bool loading);
+
+// A display that puts the windows' paintings on the screen itself, some time after they are made
+// (GTK's frames), says so: while it does, a window counts as drawn only once the display has said
+// that a frame composed after it was drawn is on the screen. Otherwise (headless) painted is drawn.
+void SetScreenPresentedByDisplay(bool presented);
+// What the windows show now, as a serial that grows with each window newly drawn: the display
+// reads it as it composes a frame, and gives it back once that frame is on the screen (ScreenPresented):
+// each window drawn by then counts as drawn from that moment.
+uint64_t ScreenSerial();
+void ScreenPresented(uint64_t serial);
+// True while a window drawn waits for its frame to reach the screen (the display composes one).
+bool ScreenAwaitsPresentation();
 
 // True when the window is wholly drawn and uncovered now; `since` receives the moment it became so.
 bool WhollyDrawn(HWND window, uint64_t* since = nullptr);

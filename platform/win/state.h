@@ -41,6 +41,10 @@ struct WindowRecord {
     bool keysAct = false;
     bool ready = false;
     uint64_t readyAt = 0;
+    // The screen's serial when it last became wholly drawn and uncovered as the program sees it
+    // (0: it is not); with a display that presents its frames itself, it is ready once a frame
+    // of that serial or a later one is on the screen.
+    uint64_t drawnSerial = 0;
 };
 
 struct MenuItemRec {

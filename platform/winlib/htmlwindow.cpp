@@ -8,6 +8,7 @@
 #include "winlib/zone.h"
 
 using winlib::Color;
+using winlib::Size;
 
 namespace {
 constexpr UINT kTakeFocusBack = WM_USER + 0x7A0;
@@ -16,6 +17,9 @@ constexpr UINT kPageLoadMs = 15000;
 constexpr UINT kPageLoadLookMs = 50;
 // Our box when the page to print never loaded.
 constexpr long kPhrasePageNonChargee = 999460;
+// Our line in place of a page that could not be shown (it did not load in time, or the process
+// that showed it ended).
+constexpr long kPhrasePageNonAffichee = 999466;
 } // namespace
 
 CHtmlWindow::CHtmlWindow(TWindow* parent, const std::string& title, const std::string& leftSubtitle,
@@ -133,4 +137,17 @@ LRESULT CHtmlWindow::EvTakeFocusBack(WPARAM, LPARAM) {
     return 0;
 }
 
-void CHtmlWindow::PaintZonePrincipale(TDC& dc) { dc.FillRect(getClientArea(), TBrush(Color(3))); }
+// The zone lies under the page; a page that could not be shown leaves a line saying so.
+void CHtmlWindow::PaintZonePrincipale(TDC& dc) {
+    const TRect area = getClientArea();
+    dc.FillRect(area, TBrush(Color(3)));
+    if (!m_pView || m_sFile.empty() || m_pView->LoadState() != rt::HtmlLoad::Failed) return;
+    const int margin = Size(11);
+    TRect text = area.InflatedBy(-2 * margin, -2 * margin);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Color(30));
+    dc.SelectObject(FontManager::GetNormal(1, 1));
+    dc.DrawText(OurPhrase(kPhrasePageNonAffichee, "La page n'a pas pu être affichée."), -1, text,
+                DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    dc.RestoreFont();
+}

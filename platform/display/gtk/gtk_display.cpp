@@ -9,6 +9,7 @@
 #include "runtime/clock.h"
 #include "runtime/desktop.h"
 #include "runtime/text.h"
+#include "win/key_rule.h"
 #include "win/menu.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
@@ -127,6 +128,11 @@ struct GtkDisplay::Impl {
     std::string title;
     uint64_t drawsAsked = 1;
     uint64_t drawsDone = 0;
+    // The screen's serial (key_rule.h) when the frame being made was composed; whether one was.
+    uint64_t composedSerial = 0;
+    uint64_t presentedSerial = 0;
+    bool composed = false;
+    GdkFrameClock* frameClock = nullptr;
     bool closeAsked = false;
     // The display server went away (the X server ended, the session closed): nothing of GTK is
     // called any more, and the program ends as on a hang-up.
@@ -190,6 +196,7 @@ struct GtkDisplay::Impl {
 
     // --- GTK signals ---
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static void OnAfterPaint(GdkFrameClock*, gpointer self);
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
     static gboolean OnButton(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
@@ -251,7 +258,9 @@ void GtkDisplay::Impl::Sync() {
         }
     }
     scene << "menus:" << rt::win::MenuSerial();
-    if (scene.str() != this->scene || *drawn) {
+    // A window drawn counts as drawn once its frame is on the screen: a frame is made for it,
+    // whatever changed.
+    if (scene.str() != this->scene || *drawn || rt::win::ScreenAwaitsPresentation()) {
         this->scene = scene.str();
         *drawn = false;
         AskDraw();
@@ -451,9 +460,32 @@ void GtkDisplay::Impl::CloseAsked() {
 
 gboolean GtkDisplay::Impl::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     auto* impl = static_cast<Impl*>(self);
+    // What the windows show now goes into this frame.
+    impl->composedSerial = rt::win::ScreenSerial();
+    impl->composed = true;
     impl->Compose(cr);
     impl->drawsDone = impl->drawsAsked;
     return TRUE;
+}
+
+// The frame is made and handed to the display server: once the server has taken it (a round
+// trip), what it holds is on the screen.
+void GtkDisplay::Impl::OnAfterPaint(GdkFrameClock*, gpointer self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->lost || !impl->window) return;
+    gdk_display_sync(gtk_widget_get_display(impl->window));
+    if (impl->lost) return;
+    if (impl->composed) {
+        impl->composed = false;
+        rt::win::ScreenPresented(impl->composedSerial);
+        // A loop that waits for a window to be drawn looks again: a message wakes it.
+        if (impl->composedSerial > impl->presentedSerial)
+            if (HWND top = rt::win::TopWindow()) PostMessageA(top, WM_NULL, 0, 0);
+        impl->presentedSerial = std::max(impl->presentedSerial, impl->composedSerial);
+    }
+    const std::vector<WebHtmlView*> views = impl->layer->views;
+    for (WebHtmlView* view : views)
+        view->FramePresented();
 }
 
 gboolean GtkDisplay::Impl::OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
@@ -517,6 +549,8 @@ void GtkDisplay::Impl::Lost() {
     // The widgets are left as they are: destroying them would speak to the display again.
     window = overlay = area = nullptr;
     layer->overlay = nullptr;
+    // Nothing reaches the screen any more: what the program paints counts as drawn.
+    rt::win::SetScreenPresentedByDisplay(false);
     rt::win::StopAsBySignal(SIGHUP);
 }
 
@@ -626,6 +660,13 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     }
     rt::SetDesktopWindow(std::move(desktop));
     rt::win::SetScreenSize(d.openWidth, d.openHeight);
+    // A window counts as drawn once the frame holding its painting is on the screen.
+    d.frameClock = gtk_widget_get_frame_clock(d.window);
+    if (d.frameClock) {
+        g_object_ref(d.frameClock);
+        g_signal_connect(d.frameClock, "after-paint", G_CALLBACK(&Impl::OnAfterPaint), &d);
+        rt::win::SetScreenPresentedByDisplay(true);
+    }
     return display;
 }
 
@@ -637,6 +678,12 @@ GtkDisplay::~GtkDisplay() {
     int y = 0;
     rt::ProgramWindowPosition(x, y);
     rt::SetDesktopWindow({});
+    rt::win::SetScreenPresentedByDisplay(false);
+    if (d.frameClock) {
+        g_signal_handlers_disconnect_by_data(d.frameClock, &d);
+        g_object_unref(d.frameClock);
+        d.frameClock = nullptr;
+    }
     if (d.lost) return;
     if (d.window) {
         g_signal_handlers_disconnect_by_data(d.area, &d);

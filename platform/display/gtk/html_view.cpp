@@ -42,6 +42,8 @@ WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
     g_signal_connect(m_pView, "load-changed", G_CALLBACK(&WebHtmlView::OnLoadChanged), this);
     g_signal_connect(m_pView, "load-failed", G_CALLBACK(&WebHtmlView::OnLoadFailed), this);
+    g_signal_connect(m_pView, "web-process-terminated", G_CALLBACK(&WebHtmlView::OnProcessEnded), this);
+    g_signal_connect_after(m_pView, "draw", G_CALLBACK(&WebHtmlView::OnDrawn), this);
     // The keys belong to the platform's windows: the view never takes them.
     gtk_widget_set_can_focus(GTK_WIDGET(m_pView), FALSE);
     gtk_widget_set_no_show_all(GTK_WIDGET(m_pView), TRUE);
@@ -53,7 +55,8 @@ WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
 }
 
 WebHtmlView::~WebHtmlView() {
-    if (m_bLoading) rt::win::SetPageLoading(m_hHost, false);
+    StopBound();
+    if (m_bHeld) rt::win::SetPageLoading(m_hHost, false);
     auto& views = m_pLayer->views;
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
     g_signal_handlers_disconnect_by_data(m_pView, this);
@@ -86,12 +89,110 @@ void WebHtmlView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
     }
     v->m_bLoading = false;
     v->m_bLoaded = !v->m_bFailed;
-    // Its window is wholly drawn once the page is there.
-    rt::win::SetPageLoading(v->m_hHost, false);
+    if (v->m_bFailed) {
+        v->GiveUp("it did not load");
+        return;
+    }
+    // Its window is wholly drawn once the page is on the screen: WebKit renders it first (a frame
+    // of the page's own, then its script's next turn), then the view draws it.
+    if (v->m_bHeld) {
+        v->m_ePaint = Paint::Rendering;
+        static const char kRendered[] = "await new Promise(r => requestAnimationFrame(() => setTimeout(r, 0))); "
+                                        "return true;";
+        webkit_web_view_call_async_javascript_function(
+            view, kRendered, -1, nullptr, nullptr, nullptr, nullptr, &WebHtmlView::OnRendered,
+            new std::pair<std::weak_ptr<WebHtmlView*>, uint64_t>(v->m_pAlive, v->m_uAsked));
+    }
     std::vector<std::string> pending;
     pending.swap(v->m_Pending);
     for (const std::string& s : pending)
         v->RunNow(s);
+}
+
+void WebHtmlView::OnRendered(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::pair<std::weak_ptr<WebHtmlView*>, uint64_t>> asked(
+        static_cast<std::pair<std::weak_ptr<WebHtmlView*>, uint64_t>*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value) g_object_unref(value);
+    // A page whose script cannot answer is drawn as it is.
+    g_clear_error(&error);
+    auto alive = asked->first.lock();
+    if (!alive) return;
+    WebHtmlView* v = *alive;
+    if (asked->second != v->m_uAsked || v->m_ePaint != Paint::Rendering) return;
+    v->m_ePaint = Paint::Drawing;
+    gtk_widget_queue_draw(GTK_WIDGET(v->m_pView));
+}
+
+gboolean WebHtmlView::OnDrawn(GtkWidget*, cairo_t*, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    if (v->m_ePaint == Paint::Drawing) v->m_ePaint = Paint::Presenting;
+    return FALSE;
+}
+
+void WebHtmlView::FramePresented() {
+    if (m_ePaint == Paint::Presenting) ReleaseWindow(true);
+}
+
+void WebHtmlView::OnProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    if (v->m_sAsked.empty()) return;
+    v->m_bLoading = false;
+    v->m_bLoaded = false;
+    v->m_bFailed = true;
+    v->m_Pending.clear();
+    v->GiveUp("its web process ended");
+}
+
+gboolean WebHtmlView::OnBound(gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    v->m_uBound = 0;
+    const bool loading = v->m_bLoading;
+    v->m_bLoading = false;
+    v->m_bLoaded = false;
+    v->m_bFailed = true;
+    v->m_Pending.clear();
+    if (loading) webkit_web_view_stop_loading(v->m_pView);
+    v->GiveUp("it was not on the screen in time");
+    return G_SOURCE_REMOVE;
+}
+
+void WebHtmlView::GiveUp(const char* why) {
+    DebugStream::acqFlux("CHtmlWindow") << "the page " << m_sAsked << " is not shown: " << why << "\n";
+    if (m_pLayer->overlay) gtk_widget_hide(GTK_WIDGET(m_pView));
+    ReleaseWindow(false);
+}
+
+void WebHtmlView::HoldWindow() {
+    ++m_uAsked;
+    m_ePaint = Paint::None;
+    if (!m_bHeld) {
+        m_bHeld = true;
+        rt::win::SetPageLoading(m_hHost, true);
+    }
+    StopBound();
+    if (gtk_widget_get_visible(GTK_WIDGET(m_pView))) StartBound();
+}
+
+void WebHtmlView::ReleaseWindow(bool shown) {
+    StopBound();
+    m_ePaint = Paint::None;
+    if (m_bHeld) {
+        m_bHeld = false;
+        rt::win::SetPageLoading(m_hHost, false);
+    }
+    // The window shows the line in place of the page: a new picture.
+    if (!shown) rt::win::NewScreen(m_hHost);
+}
+
+void WebHtmlView::StartBound() {
+    if (!m_uBound) m_uBound = g_timeout_add(static_cast<guint>(rt::kPageBoundMs), &WebHtmlView::OnBound, this);
+}
+
+void WebHtmlView::StopBound() {
+    if (m_uBound) g_source_remove(m_uBound);
+    m_uBound = 0;
 }
 
 gboolean WebHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
@@ -133,7 +234,7 @@ void WebHtmlView::StartLoad(const std::string& uri) {
     m_bLoaded = false;
     m_bFailed = false;
     m_Pending.clear();
-    rt::win::SetPageLoading(m_hHost, true);
+    HoldWindow();
     webkit_web_view_load_uri(m_pView, uri.c_str());
 }
 
@@ -145,6 +246,7 @@ void WebHtmlView::Reload() {
     m_bLoading = true;
     m_bLoaded = false;
     m_bFailed = false;
+    HoldWindow();
     webkit_web_view_reload(m_pView);
 }
 
@@ -241,8 +343,11 @@ void WebHtmlView::Scroll(rt::HtmlScroll step) {
 void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
     GtkWidget* w = GTK_WIDGET(m_pView);
     if (!m_pLayer->overlay) return;
-    if (!visible || width <= 0 || height <= 0) {
+    // A page given up leaves its window's line in sight.
+    if (!visible || width <= 0 || height <= 0 || m_bFailed) {
         if (gtk_widget_get_visible(w)) gtk_widget_hide(w);
+        // The bound counts while the page can be seen.
+        StopBound();
         return;
     }
     // The overlay asks where the view goes (get-child-position): exactly there.
@@ -251,6 +356,7 @@ void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
         gtk_widget_queue_resize(w);
     }
     if (!gtk_widget_get_visible(w)) gtk_widget_show(w);
+    if (m_bHeld) StartBound();
 }
 
 namespace {

@@ -2,6 +2,11 @@
 // The HTML view of a window: a WebKitGTK view, JavaScript on, laid over the part of the window
 // it was placed on. Scripts asked for while a page loads run once that page has loaded (not when
 // a load that it replaced ends).
+// Its window is not wholly drawn while the page is on its way: from the page asked for (opened or
+// reloaded) until WebKit has rendered it after its load, the view has drawn it, and the frame
+// holding that drawing is on the screen. A page that is not there within rt::kPageBoundMs (real
+// time) of the view being shown, or whose web process ended, is given up: the view steps aside,
+// its window shows a line saying the page could not be shown, and counts as drawn with it.
 #include "runtime/display.h"
 
 #include <gtk/gtk.h>
@@ -39,6 +44,8 @@ public:
     void Place(const rt::CanvasRect& area) override;
 
     HWND Host() const { return m_hHost; }
+    // The display's frame, in which the view drew what it was waiting for, is on the screen.
+    void FramePresented();
     // Shows the view at that place of the top-level window (screen coordinates), or hides it.
     void Show(bool visible, int x, int y, int width, int height);
     // The area it was placed on, in its window's client coordinates.
@@ -51,8 +58,22 @@ private:
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean OnLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
     static gboolean OnChildPosition(GtkOverlay* overlay, GtkWidget* widget, GdkRectangle* place, gpointer self);
+    static void OnProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean OnDrawn(GtkWidget* widget, cairo_t* cr, gpointer self);
+    static gboolean OnBound(gpointer self);
+    static void OnRendered(GObject* source, GAsyncResult* result, gpointer data);
     void RunNow(const std::string& utf8Script);
     void StartLoad(const std::string& uri);
+    // The page asked for is on its way: its window is not wholly drawn until it is on the screen.
+    void HoldWindow();
+    // The page is on the screen, or given up (`shown` false): the window is drawn without it.
+    void ReleaseWindow(bool shown);
+    void GiveUp(const char* why);
+    void StartBound();
+    void StopBound();
+
+    // Where the page asked for stands on its way to the screen, once WebKit has loaded it.
+    enum class Paint { None, Rendering, Drawing, Presenting };
 
     HWND m_hHost;
     std::shared_ptr<ViewLayer> m_pLayer;
@@ -62,6 +83,14 @@ private:
     bool m_bLoading = false;
     bool m_bLoaded = false;
     bool m_bFailed = false;
+    // Its window waits for the page (the page mark), and how far the page is.
+    bool m_bHeld = false;
+    Paint m_ePaint = Paint::None;
+    guint m_uBound = 0;
+    // Counts the pages asked for: an answer about an earlier one is left alone.
+    uint64_t m_uAsked = 0;
+    // Lives as long as the view: the answers of WebKit that come later find it gone.
+    std::shared_ptr<WebHtmlView*> m_pAlive = std::make_shared<WebHtmlView*>(this);
     // The page asked for last (its URI), and how many times it was asked for again.
     std::string m_sAsked;
     int m_iAskedAgain = 0;

@@ -152,8 +152,8 @@ class RecordingHtmlView : public rt::HtmlView {
 public:
     using PageLoad = HeadlessDisplay::PageLoad;
     RecordingHtmlView(HWND host, std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> log,
-                      std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> loads)
-        : m_Host(host), m_Log(std::move(log)), m_Loads(std::move(loads)) {}
+                      std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> loads, std::shared_ptr<const bool> hold)
+        : m_Host(host), m_Log(std::move(log)), m_Loads(std::move(loads)), m_pHold(std::move(hold)) {}
     ~RecordingHtmlView() override {
         if (m_pPage && m_pPage->state == rt::HtmlLoad::Loading) rt::win::SetPageLoading(m_Host, false);
     }
@@ -164,15 +164,19 @@ public:
         bool ok = winPath == "about:blank" || rt::FileExists(winPath);
         Record(ok ? "open" : "open failed", winPath);
         if (!ok) return false;
+        if (m_pPage && m_pPage->state == rt::HtmlLoad::Loading) m_pPage->state = rt::HtmlLoad::Failed;
         m_pPage = std::make_shared<PageLoad>();
         m_pPage->host = m_Host;
         m_pPage->path = winPath;
-        if (auto loads = m_Loads.lock()) loads->push_back(m_pPage);
-        // Its window is not wholly drawn before its page loads.
-        rt::win::SetPageLoading(m_Host, true);
+        Ask();
         return true;
     }
-    void Reload() override { Record("reload", ""); }
+    // The page shown is asked for again: its window waits for it as for a new one.
+    void Reload() override {
+        Record("reload", "");
+        if (!m_pPage || m_pPage->state == rt::HtmlLoad::Loading) return;
+        Ask();
+    }
     void RunScript(const std::string& script, const std::string& language) override {
         Record("script", language + ": " + script);
     }
@@ -189,6 +193,14 @@ public:
     void Place(const rt::CanvasRect&) override {}
 
 private:
+    void Ask() {
+        m_pPage->state = rt::HtmlLoad::Loading;
+        m_pPage->held = *m_pHold;
+        m_pPage->givenUpAt = rt::NowMs() + rt::kPageBoundMs;
+        if (auto loads = m_Loads.lock()) loads->push_back(m_pPage);
+        // Its window is not wholly drawn before its page loads.
+        rt::win::SetPageLoading(m_Host, true);
+    }
     void Record(const std::string& what, const std::string& text, const std::string& page = {}) {
         if (auto log = m_Log.lock()) log->push_back(HeadlessDisplay::HtmlEvent{m_Host, what, text, page});
     }
@@ -196,6 +208,7 @@ private:
     std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> m_Log;
     std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Loads;
     std::shared_ptr<PageLoad> m_pPage;
+    std::shared_ptr<const bool> m_pHold;
 };
 
 } // namespace
@@ -457,10 +470,15 @@ bool HeadlessDisplay::FinishLoads() {
     for (const auto& weak : loads) {
         auto page = weak.lock();
         if (!page || page->state != rt::HtmlLoad::Loading) continue;
+        // A page held loads never; it is given up at its bound.
+        if (page->held && rt::NowMs() < page->givenUpAt) {
+            m_Loads->push_back(page);
+            continue;
+        }
         // A page whose file went away before it loaded shows nothing.
         std::string text;
-        bool read = page->path == "about:blank";
-        if (!read) {
+        bool read = page->path == "about:blank" && !page->held;
+        if (!read && !page->held) {
             std::ifstream in(rt::RealPath(page->path), std::ios::binary);
             std::ostringstream whole;
             whole << in.rdbuf();
@@ -470,10 +488,20 @@ bool HeadlessDisplay::FinishLoads() {
         page->state = read ? rt::HtmlLoad::Loaded : rt::HtmlLoad::Failed;
         page->text = read ? text : std::string();
         rt::win::SetPageLoading(page->host, false);
+        // Its window shows a line in place of a page that could not be shown: a new picture.
+        if (!read) rt::win::NewScreen(page->host);
         if (page->host && ::IsWindow(page->host)) ::PostMessageA(page->host, WM_NULL, 0, 0);
         any = true;
     }
     return any;
+}
+
+uint64_t HeadlessDisplay::NextPageGivenUp() const {
+    uint64_t next = rt::kNoDeadline;
+    for (const auto& weak : *m_Loads)
+        if (auto page = weak.lock(); page && page->held && page->state == rt::HtmlLoad::Loading)
+            next = std::min(next, page->givenUpAt);
+    return next;
 }
 
 bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
@@ -481,6 +509,8 @@ bool HeadlessDisplay::WaitForInput(uint64_t deadlineMs) {
     // The pages asked for load while the program waits, before the script goes on: a program that
     // waits for its page meets no key of the script meanwhile.
     if (!g_bHoldPageLoads && FinishLoads()) return true;
+    // A page that never loads (the display's HoldPageLoads) is given up at its bound, as a timer would.
+    deadlineMs = std::min(deadlineMs, NextPageGivenUp());
     m_uPeeksWithoutWait = 0;
     while (!m_Steps.empty()) {
         Step& s = m_Steps.front();
@@ -559,7 +589,7 @@ std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateBitmapCanvas(int, int) {
 }
 
 std::unique_ptr<rt::HtmlView> HeadlessDisplay::CreateHtmlView(HWND host) {
-    return std::make_unique<RecordingHtmlView>(host, m_Html, m_Loads);
+    return std::make_unique<RecordingHtmlView>(host, m_Html, m_Loads, m_pHoldPages);
 }
 
 int HeadlessDisplay::PrintDocument(const rt::PrintJob& job) {

@@ -48,11 +48,15 @@ public:
     };
     // A page an HTML view was asked to open: it loads as WebKit's do, while the program waits (the
     // next time the program waits for input), from what its file then holds.
+    // A page asked for while pages are held (HoldPageLoads) never loads, as one whose web process
+    // hangs: it is given up once rt::kPageBoundMs have passed since it was asked for.
     struct PageLoad {
         HWND host = nullptr;
         std::string path;
         rt::HtmlLoad state = rt::HtmlLoad::Loading;
         std::string text;
+        bool held = false;
+        uint64_t givenUpAt = 0;
     };
     // One drawing operation kept for a window or a bitmap.
     struct DrawnItem {
@@ -144,6 +148,8 @@ public:
     // Everything kept for one window.
     std::vector<DrawnItem> WindowItems(HWND hwnd) const;
     const std::vector<HtmlEvent>& HtmlEvents() const { return *m_Html; }
+    // The pages asked for from now on never load (true), or load as usual again (false).
+    void HoldPageLoads(bool hold) { *m_pHoldPages = hold; }
     const std::vector<rt::PrintJob>& PrintJobs() const { return m_Prints; }
 
     // --- The backend ---
@@ -214,7 +220,10 @@ private:
     // The pages asked for and not yet loaded.
     std::shared_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Loads =
         std::make_shared<std::vector<std::weak_ptr<PageLoad>>>();
+    std::shared_ptr<bool> m_pHoldPages = std::make_shared<bool>(false);
     // Loads the pages asked for; true when one loaded or failed (its view's window is told).
     bool FinishLoads();
+    // When the first page held is given up (kNoDeadline: none is held).
+    uint64_t NextPageGivenUp() const;
     std::vector<rt::PrintJob> m_Prints;
 };

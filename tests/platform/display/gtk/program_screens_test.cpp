@@ -46,6 +46,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -541,6 +542,61 @@ TEST_F(GtkProgramWalk, QualitySheetSend) {
     SetMailTrustedCertificates("");
 }
 
+// Real mode with the rules the demo ships, its fake driver where the demo's Veholink.ini names it.
+void InstallTheDemoDriver(const TestInstallation& inst) {
+    std::string setup = inst.ReadFile("setup.ini");
+    const size_t at = setup.find("ModeSIMU=1");
+    ASSERT_NE(at, std::string::npos);
+    setup.replace(at, std::string("ModeSIMU=1").size(), "ModeSIMU=0");
+    inst.WriteSetup(setup);
+    std::filesystem::create_directories(inst.Root() + "/EXE");
+    std::filesystem::copy_file(RZ_FAKE_VEHICLE_DRIVER, inst.Root() + "/EXE/rzvc_driver.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    inst.WriteFile("driver.scn", inst.ReadFile("EXE/driver.scn"));
+    inst.WriteFile("DATA/NAME/Veholink.ini", "[General]\r\nNomDllCom=EXE\\rzvc_driver.so\r\nParametres=" + inst.Root() +
+                                                 "/driver.scn|" + inst.Root() + "/driver.log\r\n");
+}
+
+// The fuel pump's question codes the injection ECU with F3: F3 pressed 300 ms after the question is
+// on the screen (the frame holding it presented) answers nothing, F3 pressed 700 ms after codes the
+// ECU, once. The presses carry their moments, as the display stamps them.
+TEST_F(GtkProgramWalk, PumpQuestionFirstMoments) {
+    InstallTheDemoDriver(inst);
+    const std::string pump = "La pompe à carburant a-t-elle fonctionné";
+    const auto coded = [this] {
+        const std::string log = inst.ReadFile("driver.log");
+        size_t n = 0;
+        for (size_t at = log.find("CODAGE_INJ"); at != std::string::npos; at = log.find("CODAGE_INJ", at + 1))
+            ++n;
+        return n;
+    };
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(4);
+    SeeAndPress("Identification et tests du véhicule.", VK_RETURN);
+    auto onScreen = std::make_shared<uint64_t>(0);
+    script->When("the pump's question on the screen", [pump, onScreen] {
+        return UsualShown(pump) && rt::win::WhollyDrawn(Main()->GetHandle(), onScreen.get());
+    });
+    auto stood = std::make_shared<bool>(false);
+    for (const uint64_t after : {300u, 700u})
+        script->When(
+            "F3 " + std::to_string(after) + " ms after", [onScreen, after] { return rt::NowMs() >= *onScreen + after; },
+            [onScreen, after, stood, pump, coded] {
+                if (after == 700) *stood = UsualShown(pump) && coded() == 0;
+                rt::win::PostKeyInput(VK_F3, 0, true, *onScreen + after);
+                rt::win::PostKeyInput(VK_F3, 0, false, *onScreen + after + 50);
+            });
+    script->When("the coding done", [] { return UsualShown("Le codage du calculateur d'injection est terminé"); });
+    Quit();
+    Check({});
+    EXPECT_TRUE(*stood) << "F3 pressed 300 ms after the question was on the screen answered it";
+    EXPECT_EQ(coded(), 1u) << inst.ReadFile("driver.log");
+}
+
 // Runs a walk above in a process of its own and checks its pictures: the embedded database
 // engine keeps thread-local data that the leak check of the GTK tests would misread.
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
@@ -567,6 +623,7 @@ TEST(GtkProgramScreens, FaultReportPrintQuestion) {
 }
 TEST(GtkProgramScreens, VehiclePage) { RunWalk("VehiclePage", {"vehicle-page"}); }
 TEST(GtkProgramScreens, StoredReports) { RunWalk("StoredReports", {"stored-reports"}); }
+TEST(GtkProgramScreens, PumpQuestionFirstMoments) { RunWalk("PumpQuestionFirstMoments", {}); }
 
 // The whole program on the real clock, on a display server of this test's own, sends a quality
 // sheet to a server that greets and then says nothing; 3 s into the send, the technician presses
