@@ -186,7 +186,7 @@ struct GtkDisplay::Impl {
 
     // --- Input ---
     HWND WindowAt(int x, int y) const;
-    void Click(UINT msg, int x, int y);
+    void Click(UINT msg, int x, int y, uint64_t pressedAt);
     void CloseAsked();
 
     // --- The display's end ---
@@ -422,7 +422,7 @@ HWND GtkDisplay::Impl::WindowAt(int x, int y) const {
     return nullptr;
 }
 
-void GtkDisplay::Impl::Click(UINT msg, int x, int y) {
+void GtkDisplay::Impl::Click(UINT msg, int x, int y, uint64_t pressedAt) {
     // The menus take their presses first; the release of such a press goes nowhere.
     if (msg != WM_LBUTTONUP && rt::win::MenuClick(x, y)) {
         pressedOn = nullptr;
@@ -442,7 +442,7 @@ void GtkDisplay::Impl::Click(UINT msg, int x, int y) {
     GetClientRect(target, &c);
     if (msg != WM_LBUTTONUP && !PtInRect(&c, p)) return;
     auto lParam = static_cast<LPARAM>((static_cast<uint32_t>(p.y & 0xFFFF) << 16) | (p.x & 0xFFFF));
-    PostMessageA(target, msg, msg == WM_LBUTTONUP ? 0 : 1, lParam);
+    rt::win::PostClickMessage(target, msg, msg == WM_LBUTTONUP ? 0 : 1, lParam, pressedAt);
 }
 
 void GtkDisplay::Impl::CloseAsked() {
@@ -488,14 +488,22 @@ void GtkDisplay::Impl::OnAfterPaint(GdkFrameClock*, gpointer self) {
         view->FramePresented();
 }
 
+namespace {
+// The X server's stamp of an input event on the platform clock; keys and clicks share the one
+// server clock.
+uint64_t ServerTime(guint32 stamp) {
+    static rt::win::EventClock clock;
+    return clock.PlatformTime(stamp, rt::NowMs());
+}
+} // namespace
+
 gboolean GtkDisplay::Impl::OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
     UINT vk = VirtualKeyOf(*event);
     if (!vk) return TRUE;
     bool down = event->type == GDK_KEY_PRESS;
     // The key counts from when it was typed, which the X server stamped, not from when the
     // program took it: a screen drawn meanwhile is not what it was typed at.
-    static rt::win::EventClock clock;
-    rt::win::PostKeyInput(vk, down ? TypedCharOf(*event) : 0, down, clock.PlatformTime(event->time, rt::NowMs()));
+    rt::win::PostKeyInput(vk, down ? TypedCharOf(*event) : 0, down, ServerTime(event->time));
     return TRUE;
 }
 
@@ -515,7 +523,9 @@ gboolean GtkDisplay::Impl::OnButton(GtkWidget*, GdkEventButton* event, gpointer 
     default:
         return TRUE;
     }
-    static_cast<Impl*>(self)->Click(msg, static_cast<int>(event->x), static_cast<int>(event->y));
+    // A click counts from when it was pressed, as a key does.
+    static_cast<Impl*>(self)->Click(msg, static_cast<int>(event->x), static_cast<int>(event->y),
+                                    ServerTime(event->time));
     return TRUE;
 }
 
