@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -51,10 +52,13 @@ constexpr const char* kStandIns[] = {
 constexpr const char* kDesktopVariables[] = {
     "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "BROWSER"};
 
-std::string g_folder;
+// Plain data, set before the static objects are made (a std::string here would be made again
+// after the constructor below, and lose its value).
+char g_folder[PATH_MAX];
 pid_t g_owner = 0; // the process that made the folder, the one that removes it
 
-std::string CallsFile() { return g_folder + "/stand-in-calls"; }
+std::string PrivateFolder() { return g_folder; }
+std::string CallsFile() { return PrivateFolder() + "/stand-in-calls"; }
 
 void Fail(const char* what) {
     std::fprintf(stderr, "test environment: %s\n", what);
@@ -98,26 +102,27 @@ __attribute__((constructor(101))) void SetTheTestsEnvironment() {
     std::error_code ec;
     if (const char* given = std::getenv(kFolderVariable); given && *given && fs::is_directory(given, ec)) {
         // Started by a test program: its folder and what it set.
-        g_folder = given;
+        std::snprintf(g_folder, sizeof g_folder, "%s", given);
         return;
     }
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/rz2000-tests-XXXXXX";
-    if (!::mkdtemp(pattern.data())) Fail("cannot make a folder in the temporary folder");
-    g_folder = pattern;
+    if (pattern.size() >= sizeof g_folder || !::mkdtemp(pattern.data()))
+        Fail("cannot make a folder in the temporary folder");
+    std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
     g_owner = ::getpid();
     std::atexit(RemoveTheFolder);
 
-    const std::string home = g_folder + "/home";
-    const std::string runtime = g_folder + "/runtime";
-    const std::string bin = g_folder + "/bin";
+    const std::string home = PrivateFolder() + "/home";
+    const std::string runtime = PrivateFolder() + "/runtime";
+    const std::string bin = PrivateFolder() + "/bin";
     for (const std::string& folder :
          {home, home + "/.config", home + "/.cache", home + "/.local/share", home + "/.local/state", runtime})
         MakeFolder(folder);
     WriteStandIns(bin);
     const char* path = std::getenv("PATH");
     const std::pair<const char*, std::string> variables[] = {
-        {kFolderVariable, g_folder},
+        {kFolderVariable, PrivateFolder()},
         {"HOME", home},
         {"XDG_CONFIG_HOME", home + "/.config"},
         {"XDG_CACHE_HOME", home + "/.cache"},
@@ -152,7 +157,7 @@ public:
 
 namespace test_environment {
 
-std::string Folder() { return g_folder; }
+std::string Folder() { return PrivateFolder(); }
 
 std::string StandInCalls() {
     std::ifstream in(CallsFile(), std::ios::binary);
