@@ -62,11 +62,14 @@ protected:
 // apart and taken late: the first closes the box, the second, typed while the box stood, answers
 // nothing: the end cell stands and no remote download starts.
 TEST_F(LateKeysTest, EnterEnterOnTheBoxOverTheRemoteServicesEndStartNoDownload) {
+    inst.SetOpenerStatus(3); // no browser on the desktop: the opener fails at once
     ChooseInRootMenu("Services à distance.");
     SeeAndPress("Services à distance du constructeur.", VK_RETURN);
     SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
-    Display().WaitFor("the browser's failure",
-                      [this] { return UsualShown(kEnd) && !Display().MessageBoxes().empty(); });
+    Display().WaitFor("the browser's failure", [this] {
+        AwaitTheLastStartedProgram(); // the opener's end, on the real clock
+        return UsualShown(kEnd) && !Display().MessageBoxes().empty();
+    });
     Display().Do("the failure's box", [] { SetTimer(nullptr, 0, 0, &ShowTheFailureBox); });
     Display().WaitFor("the box over the end", [] { return UsualShown(kEnd) && BoxShown(); });
     std::string box;

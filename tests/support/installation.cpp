@@ -7,15 +7,18 @@
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
+#include "runtime/process.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
 #include "support/databases.h"
 #include "win/winsys.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +69,7 @@ TestInstallation::~TestInstallation() {
         ::setenv("XDG_DESKTOP_DIR", m_sDesktopBefore->c_str(), 1);
     else
         ::unsetenv("XDG_DESKTOP_DIR");
+    if (m_sPathBefore) ::setenv("PATH", m_sPathBefore->c_str(), 1);
     rt::win::ResetWindowSystem();
     ResetPlatform();
     std::error_code ec;
@@ -73,6 +77,7 @@ TestInstallation::~TestInstallation() {
     // must not find itself in a folder that is gone.
     if (!m_sFolderBefore.empty()) fs::current_path(m_sFolderBefore, ec);
     fs::remove_all(m_sRoot, ec);
+    fs::remove_all(OpenerFolder(), ec);
 }
 
 void TestInstallation::WriteFile(const std::string& relativePath, const std::string& content) const {
@@ -109,7 +114,45 @@ void TestInstallation::WriteSetup(const std::string& lines) const {
 
 void TestInstallation::CopyDemo() const {
     fs::copy(RZ_DEMO_DIR, m_sRoot, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    if (!m_sPathBefore) {
+        // The demo's browser, the desktop's opener: the installation's stand-in, first on PATH.
+        const char* path = std::getenv("PATH");
+        m_sPathBefore = path ? path : "";
+        fs::create_directories(OpenerFolder());
+        SetOpenerStatus(0);
+        ::setenv("PATH", (OpenerFolder() + ":" + *m_sPathBefore).c_str(), 1);
+    }
     ResetPlatform();
 }
 
+// Beside the root, not in it: a test that compares the installation's files before and after a
+// run sees nothing of the opener's notes.
+std::string TestInstallation::OpenerFolder() const { return m_sRoot + "-opener"; }
+
+void TestInstallation::SetOpenerStatus(int status) const {
+    // Written aside and renamed: an opener still running reads its own file to the end.
+    const std::string opener = OpenerFolder() + "/xdg-open";
+    {
+        std::ofstream out(opener + ".new", std::ios::binary | std::ios::trunc);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << OpenerFolder() << "/calls'\nexit " << status << "\n";
+    }
+    fs::permissions(opener + ".new", fs::perms::owner_all);
+    fs::rename(opener + ".new", opener);
+}
+
+std::string TestInstallation::OpenerCalls() const {
+    std::ifstream in(OpenerFolder() + "/calls", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::string TestInstallation::Debug() const { return rt::DebugCaptured(); }
+
+void AwaitTheLastStartedProgram() {
+    const int pid = rt::LastStartedProcess();
+    if (pid <= 0) return;
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+}

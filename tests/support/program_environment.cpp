@@ -1,18 +1,174 @@
 // The environment that every test assumes, set by each test program itself before anything else
-// of it runs (tests/CMakeLists.txt links this file into each): the time zone is UTC and the locale
-// is C, whatever the environment it was started in. A test program run alone from a terminal in
-// another zone or language passes as under ctest.
+// of it runs (tests/CMakeLists.txt links this file into each), whatever the environment it was
+// started in, so that a test program run alone from a terminal passes as under ctest and reaches
+// nothing of whoever runs it:
+//  - the time zone is UTC and the locale is C;
+//  - HOME and the XDG folders (configuration, cache, data, state, runtime, desktop...) are in a
+//    folder of the program's own inside the temporary folder (TMPDIR), removed at the program's
+//    end: GTK's list of recent files, WebKit's caches, the window manager's settings and log, the
+//    desktop's folder stay there, as does what a program the tests start (Xvfb, a window manager,
+//    a loopback server) writes in its home;
+//  - no display, no session bus, no browser of the caller's: a test that needs a display starts a
+//    server of its own;
+//  - the first folder of PATH holds stand-ins for the programs of the desktop that an installation
+//    may start (the browser openers and browsers, lp): each notes its call and ends at once. A
+//    test that starts one on purpose gives its own; the program fails at the end of its tests,
+//    naming the calls, when a stand-in was called.
+// A process that the test program starts of itself (a test's case in a process of its own) finds
+// the folder in its environment and keeps it, with the variables its parent gave it.
+#include "support/program_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
+// Names the program's folder to the processes it starts.
+constexpr const char* kFolderVariable = "RZ_TEST_PRIVATE_FOLDER";
+
+// The programs of the desktop that an installation may start: the openers of a document or an
+// address (the setup's browser, xdg-open, and what xdg-open itself would start), browsers, and
+// the printer's command.
+constexpr const char* kStandIns[] = {
+    "xdg-open", "xdg-email", "www-browser", "x-www-browser", "sensible-browser", "gnome-www-browser",
+    "gio",      "gvfs-open", "gnome-open",  "kde-open",      "kde-open5",        "kfmclient",
+    "exo-open", "firefox",   "firefox-esr", "chromium",      "chromium-browser", "google-chrome",
+    "epiphany", "lp",        "lpr",
+};
+
+// The variables of the caller's desktop that no test may reach.
+constexpr const char* kDesktopVariables[] = {
+    "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "BROWSER"};
+
+// Plain data, set before the static objects are made (a std::string here would be made again
+// after the constructor below, and lose its value).
+char g_folder[PATH_MAX];
+pid_t g_owner = 0; // the process that made the folder, the one that removes it
+
+std::string PrivateFolder() { return g_folder; }
+std::string CallsFile() { return PrivateFolder() + "/stand-in-calls"; }
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "test environment: %s\n", what);
+    std::_Exit(3);
+}
+
+void MakeFolder(const std::string& path, mode_t mode = 0700) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || ::chmod(path.c_str(), mode) != 0) Fail(("cannot make " + path).c_str());
+}
+
+// The stand-ins, first on PATH: each writes its name and arguments on a line of the calls' file.
+void WriteStandIns(const std::string& bin) {
+    MakeFolder(bin, 0755);
+    for (const char* name : kStandIns) {
+        const std::string path = bin + "/" + name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "#!/bin/sh\n"
+               "# A stand-in of the test programs for a program of the desktop: notes its call, ends at once.\n"
+               "printf '%s %s\\n' \"${0##*/}\" \"$*\" >> '"
+            << CallsFile() << "'\n";
+        out.close();
+        if (!out || ::chmod(path.c_str(), 0755) != 0) Fail(("cannot write " + path).c_str());
+    }
+}
+
+void RemoveTheFolder() {
+    if (::getpid() != g_owner) return; // a forked child ending: the folder is its parent's
+    std::error_code ec;
+    fs::remove_all(g_folder, ec);
+}
+
 // Runs before the static objects of the program (the lowest priority free to programs), so that
-// none reads the time zone or the locale first.
+// none reads the time zone, the locale or the home first.
 __attribute__((constructor(101))) void SetTheTestsEnvironment() {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     ::setenv("LC_ALL", "C", 1);
+
+    std::error_code ec;
+    if (const char* given = std::getenv(kFolderVariable); given && *given && fs::is_directory(given, ec)) {
+        // Started by a test program: its folder and what it set.
+        std::snprintf(g_folder, sizeof g_folder, "%s", given);
+        return;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/rz2000-tests-XXXXXX";
+    if (pattern.size() >= sizeof g_folder || !::mkdtemp(pattern.data()))
+        Fail("cannot make a folder in the temporary folder");
+    std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
+    g_owner = ::getpid();
+    std::atexit(RemoveTheFolder);
+
+    const std::string home = PrivateFolder() + "/home";
+    const std::string runtime = PrivateFolder() + "/runtime";
+    const std::string bin = PrivateFolder() + "/bin";
+    for (const std::string& folder :
+         {home, home + "/.config", home + "/.cache", home + "/.local/share", home + "/.local/state", runtime})
+        MakeFolder(folder);
+    WriteStandIns(bin);
+    const char* path = std::getenv("PATH");
+    const std::pair<const char*, std::string> variables[] = {
+        {kFolderVariable, PrivateFolder()},
+        {"HOME", home},
+        {"XDG_CONFIG_HOME", home + "/.config"},
+        {"XDG_CACHE_HOME", home + "/.cache"},
+        {"XDG_DATA_HOME", home + "/.local/share"},
+        {"XDG_STATE_HOME", home + "/.local/state"},
+        {"XDG_RUNTIME_DIR", runtime},
+        {"XDG_DESKTOP_DIR", home + "/Desktop"},
+        {"XDG_DOCUMENTS_DIR", home + "/Documents"},
+        {"XDG_DOWNLOAD_DIR", home + "/Downloads"},
+        {"PATH", bin + ":" + (path && *path ? path : "/usr/local/bin:/usr/bin:/bin")},
+    };
+    for (const auto& [name, value] : variables)
+        ::setenv(name, value.c_str(), 1);
+    for (const char* name : kDesktopVariables)
+        ::unsetenv(name);
 }
 
+// At the end of the program's tests: no stand-in was called.
+class NoStandInCalled : public ::testing::Environment {
+public:
+    void TearDown() override {
+        const std::string calls = test_environment::StandInCalls();
+        EXPECT_EQ(calls, "")
+            << "a test started a program of the desktop (the stand-ins first on PATH noted the calls; a "
+               "test that starts one gives its own)";
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_check = ::testing::AddGlobalTestEnvironment(new NoStandInCalled);
+
 } // namespace
+
+namespace test_environment {
+
+std::string Folder() { return PrivateFolder(); }
+
+std::string StandInCalls() {
+    std::ifstream in(CallsFile(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ForgetStandInCalls() {
+    std::error_code ec;
+    fs::remove(CallsFile(), ec);
+}
+
+} // namespace test_environment

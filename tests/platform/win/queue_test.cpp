@@ -264,19 +264,21 @@ TEST_F(QueueTest, APeekOfAnEmptyQueueTakesInTheDisplaysPendingInput) {
     EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
 }
 
-// A display on the real clock whose news comes at a given moment, as a person types, a window laid
-// over the program goes away or the display's server ends: the window system hears of it when it
-// asks the display, with or without a wait.
+// A display on the real clock whose news comes once it is due (`due`), as a person types, a window
+// laid over the program goes away or the display's server ends: the window system hears of it when
+// it asks the display, with or without a wait.
 class TimedDisplay : public rt::DisplayBackend {
 public:
-    TimedDisplay(uint64_t atMs, std::function<bool()> news) : m_uAtMs(atMs), m_News(std::move(news)) {}
+    TimedDisplay(std::function<bool()> due, std::function<bool()> news)
+        : m_Due(std::move(due)), m_News(std::move(news)) {}
     int SystemMessageBox(HWND, const std::string&, const std::string&, UINT type) override {
         return rt::FirstButtonAnswer(type);
     }
     bool TakePendingInput() override { return Deliver(); }
     bool WaitForInput(uint64_t deadlineMs) override {
-        const uint64_t until = std::min(deadlineMs, m_bGiven ? deadlineMs : m_uAtMs);
+        // Until the deadline, looking again now and then while the news is not due.
         const uint64_t now = rt::NowMs();
+        const uint64_t until = m_bGiven || m_Due() ? now : std::min(deadlineMs, now + 5);
         if (until != rt::kNoDeadline && until > now)
             std::this_thread::sleep_for(std::chrono::milliseconds(until - now));
         return Deliver();
@@ -285,12 +287,12 @@ public:
 
 private:
     bool Deliver() {
-        if (m_bGiven || rt::NowMs() < m_uAtMs) return m_bOpen;
+        if (m_bGiven || !m_Due()) return m_bOpen;
         m_bGiven = true;
         m_bOpen = m_News();
         return m_bOpen;
     }
-    uint64_t m_uAtMs;
+    std::function<bool()> m_Due;
     std::function<bool()> m_News;
     bool m_bGiven = false;
     bool m_bOpen = true;
@@ -299,7 +301,9 @@ private:
 // A timer is the lowest of messages, on the real clock too: a wait whose tick is due again and
 // again, each tick costing more than its period (15 ms every 10 ms), still takes at once what the
 // display received: a key (as the technician's, or as the busy program's), the drawing of a window
-// uncovered, the display's loss.
+// uncovered, the display's loss. The news is due after the fifth tick; it is taken before the
+// tick after the next, whatever the machine's speed: were the timer above it, the ticks would go
+// on to the wait's deadline.
 TEST_F(QueueTest, OnTheRealClockADueTimerNeverHoldsTheDisplaysNews) {
     enum class News { Key, Drawing, Lost };
     struct Case {
@@ -326,22 +330,24 @@ TEST_F(QueueTest, OnTheRealClockADueTimerNeverHoldsTheDisplaysNews) {
         g_seen.clear();
         HWND w = MakeWindow("ticking");
         SetFocus(w);
-        constexpr uint64_t kAfterMs = 200;
-        const uint64_t start = rt::NowMs();
-        uint64_t seenAt = 0;
-        TimedDisplay display(start + kAfterMs, [&]() {
-            switch (c.news) {
-            case News::Key:
-                rt::win::PostKeyInput(VK_F1, 0, true);
-                return true;
-            case News::Drawing:
-                InvalidateRect(w, nullptr, TRUE);
-                return true;
-            case News::Lost:
-                return false;
-            }
-            return true;
-        });
+        constexpr int kDueAfterTicks = 5;
+        int ticks = 0;
+        int ticksAtNews = -1, ticksAtSeen = -1;
+        TimedDisplay display([&ticks] { return ticks >= kDueAfterTicks; },
+                             [&]() {
+                                 ticksAtNews = ticks;
+                                 switch (c.news) {
+                                 case News::Key:
+                                     rt::win::PostKeyInput(VK_F1, 0, true);
+                                     return true;
+                                 case News::Drawing:
+                                     InvalidateRect(w, nullptr, TRUE);
+                                     return true;
+                                 case News::Lost:
+                                     return false;
+                                 }
+                                 return true;
+                             });
         rt::SetDisplayBackend(&display);
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -350,7 +356,6 @@ TEST_F(QueueTest, OnTheRealClockADueTimerNeverHoldsTheDisplaysNews) {
         const UINT awaited = c.news == News::Drawing ? static_cast<UINT>(WM_PAINT)
                              : c.busy                ? rt::win::WM_KEYWHILEBUSY
                                                      : static_cast<UINT>(WM_KEYDOWN);
-        int ticks = 0;
         rt::win::WaitFor wait;
         wait.label = "ticking";
         wait.busy = c.busy;
@@ -360,21 +365,22 @@ TEST_F(QueueTest, OnTheRealClockADueTimerNeverHoldsTheDisplaysNews) {
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
             return true;
         };
-        wait.deadlineMs = 3000;
+        // Far more ticks than the news needs, however slow the machine.
+        wait.deadlineMs = 10000;
         wait.done = [&] {
-            if (seenAt == 0 && Count(w, awaited) > 0) seenAt = rt::NowMs();
-            return seenAt != 0;
+            if (ticksAtSeen < 0 && Count(w, awaited) > 0) ticksAtSeen = ticks;
+            return ticksAtSeen >= 0;
         };
         const rt::win::WaitEnd end = rt::win::ModalWait(wait);
         if (c.news == News::Lost) {
             EXPECT_EQ(end, rt::win::WaitEnd::Quit);
-            seenAt = rt::NowMs();
+            ticksAtSeen = ticks;
         } else {
             EXPECT_EQ(end, rt::win::WaitEnd::Done);
         }
         EXPECT_TRUE(display.Given());
-        EXPECT_GT(ticks, 3) << "the timer was due again and again";
-        EXPECT_LT(seenAt - (start + kAfterMs), 150u) << "the news waited behind the timer";
+        EXPECT_GE(ticksAtNews, kDueAfterTicks) << "the timer was due again and again";
+        EXPECT_LE(ticksAtSeen - ticksAtNews, 1) << "the news waited behind the timer";
         DestroyWindow(w);
         rt::SetDisplayBackend(&inst.Display());
     }

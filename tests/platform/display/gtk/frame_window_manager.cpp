@@ -17,6 +17,17 @@ Display* Server(void* p) { return static_cast<Display*>(p); }
 // The moment a slow window manager takes between the steps of showing a window.
 constexpr std::chrono::milliseconds kShowsLateMoment{150};
 
+long long NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Notes the moment of a first event.
+void NoteFirst(std::atomic<long long>& at) {
+    long long none = 0;
+    at.compare_exchange_strong(none, NowNs());
+}
+
 // A window that went away while it was handled is no fault of the window manager's.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 XErrorHandler g_previousHandler = nullptr;
@@ -73,6 +84,12 @@ void FrameWindowManager::Stop() {
     }
 }
 
+long long FrameWindowManager::RequestToShowMs() const {
+    const long long asked = m_FrameAskedAt, shown = m_ShowAskedAt;
+    if (asked == 0 || shown == 0 || shown < asked) return -1;
+    return (shown - asked) / 1000000;
+}
+
 void FrameWindowManager::Run() {
     Display* x = Server(m_pServer);
     const Window root = DefaultRootWindow(x);
@@ -120,6 +137,7 @@ void FrameWindowManager::Run() {
             XNextEvent(x, &e);
             switch (e.type) {
             case ClientMessage:
+                if (e.xclient.message_type == requestAtom) NoteFirst(m_FrameAskedAt);
                 if ((m_Kind == Kind::TellsOnRequest || m_Kind == Kind::ShowsLate || m_Kind == Kind::MapsLate) &&
                     e.xclient.message_type == requestAtom)
                     tell(e.xclient.window);
@@ -164,6 +182,7 @@ void FrameWindowManager::Run() {
             }
             case MapRequest: {
                 const Window w = e.xmaprequest.window;
+                NoteFirst(m_ShowAskedAt);
                 if (reparents) {
                     if (frameOf(w) == None) {
                         // The frame's corner where the window lies when it asks to show.

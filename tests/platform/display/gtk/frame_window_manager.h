@@ -53,6 +53,10 @@ public:
     // client that connects finds the window manager and what it supports.
     bool Start(const std::string& display, std::string& error);
     void Stop();
+    // The real time from the first request for a window's frame (_NET_REQUEST_FRAME_EXTENTS) to
+    // the first request to show a window, in milliseconds; -1 while either has not come, or when
+    // the request to show came first.
+    long long RequestToShowMs() const;
 
 private:
     void Run();
@@ -62,6 +66,10 @@ private:
     void* m_pServer = nullptr;
     unsigned long m_uCheckWindow = 0;
     std::atomic<bool> m_bStop{false};
+    // When the first request for a frame and the first request to show came (steady clock, ns;
+    // 0: not yet).
+    std::atomic<long long> m_FrameAskedAt{0};
+    std::atomic<long long> m_ShowAskedAt{0};
     std::thread m_Thread;
 };
 

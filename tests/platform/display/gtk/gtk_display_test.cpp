@@ -334,7 +334,9 @@ TEST_F(GtkDisplayTest, AKeyTypedWhileBusyReachesNoLaterScreen) {
 // A wait whose tick is due again and again, each tick costing more than its period (15 ms every
 // 10 ms, as a transfer's turn that would wait for its news): the key the server gives meanwhile
 // reaches the screen it was typed on, and what the window draws meanwhile shows on the server,
-// both at once. A timer is the lowest of messages.
+// both while the ticks go on. A timer is the lowest of messages: were it not, neither would come
+// before the wait's deadline, however long it is (the ticks are always due), so that the deadline
+// is the one bound, far above what a loaded machine takes.
 TEST_F(GtkDisplayTest, AWaitWhoseTickIsAlwaysDueStillTakesTheServersKeysAndShowsItsDrawing) {
     InputWindow window;
     ASSERT_TRUE(window.Create());
@@ -368,14 +370,10 @@ TEST_F(GtkDisplayTest, AWaitWhoseTickIsAlwaysDueStillTakesTheServersKeysAndShows
         if (newsAt && !keyAt && !window.busyKeys.empty()) keyAt = rt::NowMs();
         return keyAt && shownAt;
     };
-    EXPECT_EQ(rt::win::ModalWait(wait), rt::win::WaitEnd::Done);
+    EXPECT_EQ(rt::win::ModalWait(wait), rt::win::WaitEnd::Done) << "the ticks went on to the deadline";
     EXPECT_EQ(window.busyKeys, std::vector<UINT>{112});
     ASSERT_NE(keyAt, 0u) << "the key never came";
     ASSERT_NE(shownAt, 0u) << "the drawing never showed";
-    // Bounds for a machine busy with other work: before a timer was the lowest of messages,
-    // neither came while the ticks went on.
-    EXPECT_LT(keyAt - newsAt, 5000u);
-    EXPECT_LT(shownAt - newsAt, 5000u);
 }
 
 TEST_F(GtkDisplayTest, SystemMessageBoxesAreAnsweredByKeys) {

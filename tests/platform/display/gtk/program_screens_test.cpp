@@ -626,10 +626,13 @@ TEST(GtkProgramScreens, StoredReports) { RunWalk("StoredReports", {"stored-repor
 TEST(GtkProgramScreens, PumpQuestionFirstMoments) { RunWalk("PumpQuestionFirstMoments", {}); }
 
 // The whole program on the real clock, on a display server of this test's own, sends a quality
-// sheet to a server that greets and then says nothing; 3 s into the send, the technician presses
-// F1 (through the display's server), or the display's server ends. F1: the server sees the
-// connection closed within 2 s, and the form comes back. The display lost: the program ends in
-// order (status 0, the session trace ended) within 3 s. The program runs in a process of its own.
+// sheet to a server that greets and then says nothing; once the server is silent on the
+// connection, the technician presses F1 (through the display's server), or the display's server
+// ends. F1: the server sees the connection closed, and the form comes back. The display lost: the
+// program ends in order (status 0, the session trace ended). Both at once: within 10 s, where a
+// send that went on would hold the connection until the server's silence ran out (kMailSilenceMs,
+// 30 s from the greeting); a loaded machine takes a few seconds at most for either. The program
+// runs in a process of its own.
 void RunSheetSend(const std::string& end) {
     TestInstallation inst;
     XvfbServer server;
@@ -650,6 +653,7 @@ void RunSheetSend(const std::string& end) {
     ASSERT_GT(child, 0);
 
     using Clock = std::chrono::steady_clock;
+    constexpr uint64_t kAtOnceMs = 10000;
     auto elapsedMs = [](Clock::time_point since) {
         return static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
@@ -669,13 +673,15 @@ void RunSheetSend(const std::string& end) {
         }
         return true;
     };
-    const bool reached = waitUntil([&] { return sink.Connections() >= 1 || childEnded(); }, kWaitMs);
+    // The walk to the send has the deadlines of its own script (the program's side ends when one
+    // passes): this bound only guards against a side that hangs.
+    const bool reached =
+        waitUntil([&] { return sink.Holding() || sink.ConnectionsEnded() > 0 || childEnded(); }, 5 * kWaitMs);
     if (!reached || exited) {
         if (!exited) ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         FAIL() << "the send never reached the server";
     }
-    std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_FALSE(childEnded()) << "the program ended during the send";
     ASSERT_EQ(sink.ConnectionsEnded(), 0) << "the server let the connection go";
     if (end == "key") {
@@ -693,7 +699,7 @@ void RunSheetSend(const std::string& end) {
             EXPECT_TRUE(input.Keys({"F1"}));
             const Clock::time_point pressed = Clock::now();
             EXPECT_TRUE(waitUntil([&] { return sink.ConnectionsEnded() >= 1; }, 10000));
-            EXPECT_LT(elapsedMs(pressed), 2000u) << "the connection still open 2 s after F1";
+            EXPECT_LT(elapsedMs(pressed), kAtOnceMs) << "the connection still open 10 s after F1";
             EXPECT_TRUE(waitUntil(childEnded, kWaitMs));
         }
         EXPECT_EQ(inst.ReadFile("back"), "Injection") << "the form came back with what was typed";
@@ -701,7 +707,7 @@ void RunSheetSend(const std::string& end) {
         const Clock::time_point lost = Clock::now();
         server.Stop(5000);
         EXPECT_TRUE(waitUntil(childEnded, 10000));
-        EXPECT_LT(elapsedMs(lost), 3000u) << "the program still running 3 s after the display was lost";
+        EXPECT_LT(elapsedMs(lost), kAtOnceMs) << "the program still running 10 s after the display was lost";
     }
     if (!exited) {
         ::kill(child, SIGKILL);

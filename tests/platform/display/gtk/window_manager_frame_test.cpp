@@ -20,7 +20,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +35,6 @@ using gtk_test::kWaitMs;
 const char* const kFrameKind = "RZ_GTK_FRAME_KIND";   // "placed" or "maximised"
 const char* const kFrameSaved = "RZ_GTK_FRAME_SAVED"; // "X,Y" kept in SVGDATA.INI before the run; empty: none
 const char* const kFrameAt = "RZ_GTK_FRAME_AT";       // "X,Y" where the frame's corner must land
-const char* const kFrameOpenWithin = "RZ_GTK_FRAME_OPEN_WITHIN"; // the most the display's opening may take (ms)
 const char* const kFramePicture = "RZ_GTK_FRAME_PICTURE";        // the picture's file name, beside the test program
 // How many starts in a row (1 when not given): each opens the display and the program's frame,
 // and ends them, the next one starting from the place the last one kept.
@@ -142,15 +140,8 @@ TEST_F(WindowManagerFrameProgram, TheWholeFrameShows) {
     for (int start = 1; start <= starts && !HasFailure(); ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         std::string error;
-        const auto openedFrom = std::chrono::steady_clock::now();
         std::unique_ptr<GtkDisplay> display = GtkDisplay::Open(error);
-        const auto openMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - openedFrom)
-                .count();
         ASSERT_TRUE(display) << error;
-        if (const char* within = std::getenv(kFrameOpenWithin)) {
-            EXPECT_LE(openMs, std::atol(within)) << "the start waited for an answer that does not come";
-        }
         rt::SetDisplayBackend(display.get());
         OnServer s;
         {
@@ -201,7 +192,9 @@ struct FrameCase {
     const char* saved; // the place kept before the run, "" for none
     const char* at;    // where the frame's corner must land
     Manager::Kind manager;
-    int openWithinMs = 0; // the most the display's opening may take, 0: not looked at
+    // The most the start may wait between asking the window manager for the frame and asking it
+    // to show the window (ms); 0: not looked at.
+    int showWithinMs = 0;
 };
 
 // How a case names its window manager: in its messages, and at the end of its picture's name.
@@ -256,11 +249,17 @@ void RunFrameCase(const FrameCase& c) {
         {kFrameAt, c.at},
         {kFramePicture, pictureName},
     };
-    if (c.openWithinMs > 0) given.emplace_back(kFrameOpenWithin, std::to_string(c.openWithinMs));
     const int child = gtk_test::StartThisProgram("WindowManagerFrameProgram.TheWholeFrameShows", given);
     ASSERT_GT(child, 0);
     EXPECT_EQ(rt::WaitProcess(child), 0) << "the program's side failed (its output is above)";
     EXPECT_TRUE(std::filesystem::exists(picture)) << "the program's side left no picture: it ran no test";
+    if (c.showWithinMs > 0) {
+        // The one step the bound is about, timed by the window manager (not the whole start, which
+        // a busy machine stretches): the request for the frame, then the request to show.
+        const long long ms = manager.RequestToShowMs();
+        EXPECT_GE(ms, 0) << "the start asks for the frame, then shows the window";
+        EXPECT_LE(ms, c.showWithinMs) << "the start waited for an answer that does not come";
+    }
     manager.Stop();
     server.Stop(5000);
 }
