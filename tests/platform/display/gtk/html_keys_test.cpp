@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "win/key_rule.h"
 #include "winlib/htmlwindow.h"
 
 #include <cstdio>
@@ -74,6 +75,13 @@ TEST_F(HtmlKeysTest, TheArrowsAndThePageKeysMoveThePage) {
         screen::RunUntil([] { return false; }, 50);
     const int height = Number(*page, "String(window.innerHeight)");
     ASSERT_EQ(height, zone.Height());
+    // A key counts only once the page is painted on the screen: type once one pressed now would
+    // reach the page.
+    const uint64_t drawnBy = rt::NowMs() + kWaitMs;
+    while (!rt::win::KeyWouldReach(page->GetHandle(), rt::NowMs(), rt::NowMs()) && rt::NowMs() < drawnBy)
+        screen::RunUntil([] { return false; }, 50);
+    ASSERT_TRUE(rt::win::KeyWouldReach(page->GetHandle(), rt::NowMs(), rt::NowMs()))
+        << "the page is never on the screen";
 
     ASSERT_TRUE(input.Keys({"Page_Down"}));
     EXPECT_TRUE(ScrolledTo(*page, height - 40));
