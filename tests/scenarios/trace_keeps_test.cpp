@@ -44,6 +44,23 @@ protected:
     static bool Holds(const std::vector<std::string>& lines, const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
+    // Notes, under `name`, whether the deletion question stands and the memorised trace of slot 1
+    // is kept.
+    void NoteWhatStands(std::vector<std::string>& seen, const std::string& name) {
+        Display().Do("what stands", [&seen, name] {
+            const bool asked = screen::TopWindowAs<TT2KBoxWindow>() != nullptr;
+            seen.push_back(name + (asked ? " asked" : " not asked") +
+                           (rt::FileExists("TRACES\\traces1.xml") ? ", kept" : ", deleted"));
+        });
+    }
+    // Leaves the memorised traces and the program, which ends in order.
+    void LeaveTheTracesAndQuit() {
+        PressWhenOnTop<TEvMemoTrace>(VK_F1);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    }
     // The battery test with the ignition cut and the tester's result not received: its code typed
     // by hand and its verdict, "battery good", chosen.
     void TestTheBatteryByHand() {
@@ -270,18 +287,10 @@ TEST_F(TraceKeepsTest, AKeyTypedWithTheOneThatAsksAnswersNoDeletionQuestion) {
         Display().Idle(b.gapMs);
         PressNow(VK_F3);
         Display().Idle(1000);
-        Display().Do("what stands", [&seen, name] {
-            const bool asked = screen::TopWindowAs<TT2KBoxWindow>() != nullptr;
-            seen.push_back(name + (asked ? " asked" : " not asked") +
-                           (rt::FileExists("TRACES\\traces1.xml") ? ", kept" : ", deleted"));
-        });
+        NoteWhatStands(seen, name);
         AnswerBox(VK_F1); // no
     }
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    LeaveTheTracesAndQuit();
     EXPECT_EQ(seen, (std::vector<std::string>{"F6 20 asked, kept", "F6 250 asked, kept", "F5 20 asked, kept",
                                               "F5 250 asked, kept"}));
 }
@@ -300,18 +309,10 @@ TEST_F(TraceKeepsTest, AHeldF3AnswersNoDeletionQuestion) {
         Display().Idle(20);
         held_key::HoldNow(Display(), VK_F3, 1500);
         Display().Idle(200);
-        Display().Do("what stands", [&seen, name] {
-            const bool asked = screen::TopWindowAs<TT2KBoxWindow>() != nullptr;
-            seen.push_back(name + (asked ? " asked" : " not asked") +
-                           (rt::FileExists("TRACES\\traces1.xml") ? ", kept" : ", deleted"));
-        });
+        NoteWhatStands(seen, name);
         AnswerBox(VK_F1); // no
     }
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    Display().Do("quit", [] { PostQuitMessage(0); });
-    EXPECT_EQ(Run(), 0);
-    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    LeaveTheTracesAndQuit();
     EXPECT_EQ(seen, (std::vector<std::string>{"F6 asked, kept", "F5 asked, kept"}));
 }
 
