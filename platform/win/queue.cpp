@@ -107,14 +107,31 @@ void ForgetDroppedPress(UINT vk) {
     if (auto it = std::find(dropped.begin(), dropped.end(), vk); it != dropped.end()) dropped.erase(it);
 }
 
+// What the busy program waits for: the innermost loop's name.
+std::string BusyWaitsFor() {
+    const auto& frames = S().frames;
+    return frames.empty() ? std::string("its work") : frames.back().label;
+}
+
 // A key pressed while the program is busy: offered to the screen on which it was typed, which acts
-// on it or takes it as its way out; otherwise it goes nowhere, and its release neither.
+// on it or takes it as its way out; otherwise it goes nowhere, and its release neither, said in the
+// debug trace with what the program waits for.
 void OfferWhileBusy(const Input& in) {
-    HWND target = rt::win::KeyTarget();
+    const HWND typedOn = rt::win::KeyTarget();
+    HWND target = typedOn;
     // A key pressed before the screen was there is no answer to it, not even its way out.
-    if (FateOfKey(in, KeyUse::WhileBusy) != KeyFate::Reaches) target = nullptr;
+    const KeyFate fate = FateOfKey(in, KeyUse::WhileBusy);
+    if (fate != KeyFate::Reaches) target = nullptr;
     const LRESULT answer =
         target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
+    if (answer == rt::win::KeyDroppedWhileBusy && DebugStream::IsActive())
+        DebugStream::acqFlux("keys") << "key " << in.vk << " pressed at " << in.at << " (held since " << in.heldSince
+                                     << "), taken at " << rt::NowMs() << ", goes nowhere: busy, waits for "
+                                     << BusyWaitsFor() << " ("
+                                     << (fate == KeyFate::Reaches        ? "not taken by "
+                                         : fate == KeyFate::FirstMoments ? "first moments of "
+                                                                         : "not drawn then: ")
+                                     << rt::win::DescribeWindow(typedOn) << ")\n";
     if (answer == rt::win::KeyLeavesWhileBusy) {
         S().leaveKey = in.vk;
         S().leaveAnswered = false;

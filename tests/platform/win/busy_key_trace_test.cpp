@@ -1,0 +1,62 @@
+// A key that goes nowhere while the program is busy is said in the debug trace, with when it was
+// pressed, what the program waits for and the screen it was typed on; a key the screen acts on or
+// takes as its way out is not.
+#include "support/installation.h"
+#include "win/modal_wait.h"
+#include "win/winsys.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+LRESULT BusyScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == rt::win::WM_KEYWHILEBUSY)
+        return wParam == VK_F1 ? rt::win::KeyLeavesWhileBusy : rt::win::KeyDroppedWhileBusy;
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class BusyKeyTraceTest : public InstallationTest {};
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+TEST_F(BusyKeyTraceTest, AKeyDroppedWhileBusyLeavesItsLine) {
+    rt::win::ResetWindowSystem();
+    rt::win::WindowShape shape;
+    shape.className = "Screen";
+    shape.text = "the screen";
+    shape.style = WS_POPUP;
+    shape.width = 200;
+    shape.height = 100;
+    shape.proc = &BusyScreenProc;
+    HWND screen = rt::win::CreateWindowRecord(shape);
+    ShowWindow(screen, SW_SHOW);
+    SetFocus(screen);
+    UpdateWindow(screen);
+    const std::string before = inst.Debug();
+    {
+        inst.Display().PressKey('A');
+        inst.Display().PressKey(VK_F1);
+        rt::win::WaitFor vehicle;
+        vehicle.label = "the vehicle";
+        vehicle.busy = true;
+        vehicle.deadlineMs = 300;
+        EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Deadline);
+        EXPECT_EQ(inst.Display().StepsLeft(), 0u) << "the keys were typed";
+    }
+    const std::string trace = inst.Debug().substr(before.size());
+    const std::string dropped = "key " + std::to_string('A') + " pressed at ";
+    EXPECT_EQ(Count(trace, dropped), 1u) << trace;
+    EXPECT_NE(trace.find("goes nowhere: busy, waits for the vehicle (not taken by Screen \"the screen\""),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(Count(trace, "key " + std::to_string(VK_F1) + " pressed at "), 0u) << "F1 is the way out: " << trace;
+    DestroyWindow(screen);
+}
+
+} // namespace
