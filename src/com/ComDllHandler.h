@@ -167,6 +167,23 @@ void OublierEcritureInachevee();
 // in milliseconds from its start, and once more with -1 when the wait ends.
 using VueAttenteVehicule = void (*)(long long p_llDepuisMs);
 void SetVueAttenteVehicule(VueAttenteVehicule p_pVue);
+// While one lives, the communication manager serves the vehicle cards of a step of the road (the
+// exchange that a key of the screen started): the view is told at once, so that the screen says
+// that the program waits before anything is asked of the vehicle, and the wait ends with the
+// exchange, not with each of its operations. p_bEcriture: a write is among the cards (the wait
+// offers no key and takes no way out).
+class AttenteAnnoncee {
+public:
+    explicit AttenteAnnoncee(bool p_bEcriture);
+    ~AttenteAnnoncee();
+    AttenteAnnoncee(const AttenteAnnoncee&) = delete;
+    AttenteAnnoncee& operator=(const AttenteAnnoncee&) = delete;
+
+private:
+    bool m_bEcriture;
+};
+// True while an AttenteAnnoncee lives: the screens show the wait from its start.
+bool AttenteAnnonceeEnCours();
 
 // Runs a named ECU function and converts its result; null on failure. The caller owns the answer.
 Status* Execute_Fonction_Com(int32_t handleCalculo, const std::string& famille, const char* fonction, int typeRetour,

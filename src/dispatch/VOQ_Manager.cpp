@@ -4,9 +4,11 @@
 #include "cards/ScreenAnswers.h"
 #include "cards/VehicleAnswers.h"
 #include "com/COM_Manager.h"
+#include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
 #include "framework/application.h"
 #include "framework/window.h"
+#include "managers/COM_Manager_SIMU.h"
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
@@ -147,6 +149,9 @@ void VOQ_Manager::OneRun(TWindow* p_pMainWindow) {
             // by the screen on which it was typed or goes nowhere, never to the screen the exchange
             // builds.
             const rt::win::Busy l_Echange;
+            // The screen says so at once, before the vehicle is asked anything: no key goes
+            // nowhere on a screen that looks ready.
+            const AttenteAnnoncee l_Annonce(CartesEcrivent(m_oListIdCard));
             m_pCom->Run(&m_oListIdCard);
         }
     }

@@ -223,17 +223,21 @@ const CarteEcriture kEcritures[] = {
      []() -> std::unique_ptr<Status> { return Refus<StatusTelecodage>(); }},
 };
 
+// A write card that waits for the manager (or, for an actuator test, for any addressee but the screen's).
+bool AttendLeManager(const CarteEcriture& e, const IdCard* p_pCard) {
+    if (!p_pCard || p_pCard->answer) return false;
+    const int a = p_pCard->addressee;
+    return e.seulementAuManager
+               ? a == IdCard::COMMUNICATION
+               : !(e.code == IdCard::_TESTACT && a != IdCard::COMMUNICATION && a != IdCard::MEASURING_TOOL);
+}
+
 // Once the program is ending, the write cards waiting for the manager are not served: each is
 // refused by the real manager's guard (which traces it) and answered as real mode answers it.
 void RefuserEcritures(List_IdCard& p_Liste) {
     for (const CarteEcriture& e : kEcritures) {
         IdCard* l_pCard = p_Liste.Get_Card(e.code);
-        if (!l_pCard || l_pCard->answer) continue;
-        const int a = l_pCard->addressee;
-        if (e.seulementAuManager
-                ? a != IdCard::COMMUNICATION
-                : e.code == IdCard::_TESTACT && a != IdCard::COMMUNICATION && a != IdCard::MEASURING_TOOL)
-            continue;
+        if (!AttendLeManager(e, l_pCard)) continue;
         const EcritureVehicule l_Refus(e.fonction(l_pCard->request).c_str());
         if (l_Refus.Permise()) continue; // the program goes on: the run-method serves it
         l_pCard->answer = e.refus();
@@ -298,6 +302,12 @@ JDD_Data JournalSimule(const std::string& p_sFichier, std::string& p_sLu) {
 
 } // namespace
 
+bool CartesEcrivent(List_IdCard& p_Liste) {
+    for (const CarteEcriture& e : kEcritures)
+        if (AttendLeManager(e, p_Liste.Get_Card(e.code))) return true;
+    return false;
+}
+
 COM_Manager_SIMU::COM_Manager_SIMU() {
     fichier_simtg_ = CheminFichierSimu("simtg.ini");
     fichier_tchgt_ = CheminFichierSimu("TCHGT.INI");
@@ -329,9 +339,18 @@ void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
     rt::win::WaitFor l_Attente;
     l_Attente.label = "COM_Manager_SIMU::Wait";
     l_Attente.deadlineMs = p_uiMs;
-    // The simulated vehicle works: the program is busy.
+    // The simulated vehicle works: the program is busy. The way out that the wait's screen offers
+    // ends the wait (the simulated answer comes at once); a write offers none.
     l_Attente.busy = true;
+    const auto l_Laissee = [] {
+        return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie();
+    };
+    l_Attente.done = l_Laissee;
     rt::win::ModalWait(l_Attente);
+    if (l_Laissee()) {
+        Trace() << "Attente simulee laissee : touche de sortie " << rt::win::LeaveKey() << "\n";
+        rt::win::AnswerLeaveKey();
+    }
 }
 
 void COM_Manager_SIMU::runComPvn(List_IdCard* p_pListe) {

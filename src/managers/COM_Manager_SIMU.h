@@ -80,3 +80,8 @@ public:
     std::string fichier_simtg_;  // simtg.ini
     std::string fichier_tchgt_;  // TCHGT.INI, also read by the download automata
 };
+
+// True when the cards waiting for the communication manager hold a write to the vehicle (a
+// clearing, an actuator test, an application function, a download, a coding): its wait offers no
+// key.
+bool CartesEcrivent(List_IdCard& p_Liste);

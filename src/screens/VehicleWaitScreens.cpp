@@ -62,8 +62,10 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) return;
     if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) return;
     const bool write = AttenteSansSortie();
-    // A write (the opening of its sessions included) shows no key from its start; a read is said once it lasts.
-    if (!write && p_llSinceMs < kReadShownAfterMs) return;
+    // A write (the opening of its sessions included) shows no key from its start; a read is said
+    // once it lasts, or at once when it is the exchange of a step of the road: the screen whose key
+    // started it shows the wait before the program lets a key go nowhere.
+    if (!write && p_llSinceMs < kReadShownAfterMs && !AttenteAnnonceeEnCours()) return;
     TT2KWindow* screen = ScreenWithTheKeys();
     // A screen waiting for its key answers its keys itself.
     if (!screen) return;
