@@ -46,7 +46,7 @@ struct Seen {
 
 void ExpectTheWaitShownBeforeAnyDrop(const Seen& seen, const std::string& debug, size_t typed) {
     ASSERT_NE(seen.shownAt, 0u) << "the step ended without its wait line";
-    EXPECT_LE(seen.shownAt - seen.pressedAt, kShownWithinMs) << seen.screen;
+    EXPECT_LE(seen.shownAt - seen.pressedAt, kShownWithinMs) << seen.screen << debug;
     EXPECT_NE(seen.screen.find(kWaitKey), std::string::npos) << seen.screen;
     const std::vector<uint64_t> dropped = DroppedWhileBusy(debug);
     EXPECT_EQ(dropped.size(), typed) << "each key typed during the wait is said\n" << debug;
@@ -60,6 +60,9 @@ protected:
     // Notes the key's moment, presses it, then waits for the wait line on the display (the screen's
     // text as drawn) or for `next`, whichever comes first.
     void PressAndSeeTheWait(UINT key, Seen& seen, std::function<bool()> next) {
+        // The screen read first: its first half second, when a screen whose answer leads to a write
+        // takes no key, is over, and the key is pressed at the moment noted.
+        this->Display().Idle(600);
         this->Display().Do("the key's moment", [&seen] { seen.pressedAt = rt::NowMs(); });
         this->Press(key);
         this->Display().WaitFor("the wait line or the next screen", [this, &seen, next] {
@@ -100,7 +103,8 @@ TEST_F(RemoteServicesEndWaitTest, TheEndShowsItsWaitLineWhileItDropsTheKeysTyped
     SeeAndPress("Services à distance du constructeur.", VK_RETURN);
     SeeAndPress("Écran d'information et suréquipement passés.", VK_RETURN);
     Display().WaitFor("the end", [] { return UsualShown("Fin des services à distance."); });
-    const size_t debugBefore = inst.Debug().size();
+    size_t debugBefore = 0;
+    Display().Do("the debug so far", [&] { debugBefore = inst.Debug().size(); });
     Seen seen;
     PressAndSeeTheWait(VK_RETURN, seen, [this, offered] { return Showing(offered); });
     const std::string vin = "7ZKBERL";
