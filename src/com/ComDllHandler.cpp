@@ -304,17 +304,14 @@ void Peindre() {
 
 VueAttenteVehicule g_pVueAttente = nullptr;
 int g_iFermeturesEnCours = 0; // waits for a session's close under way
-// The waits alive that the view shows (an exchange announced and the operations inside it): the
-// view ends with the outermost.
-int g_iVuesOuvertes = 0;
 
 // The screens' view of a wait (SetVueAttenteVehicule): told at each turn how long the exchange has
 // run, and the wait's end.
 class VueAttente {
 public:
-    explicit VueAttente(uint64_t debutMs) : m_debutMs(debutMs) { ++g_iVuesOuvertes; }
+    explicit VueAttente(uint64_t debutMs) : m_debutMs(debutMs) {}
     ~VueAttente() {
-        if (--g_iVuesOuvertes == 0 && g_pVueAttente) g_pVueAttente(-1);
+        if (g_pVueAttente) g_pVueAttente(-1);
     }
     VueAttente(const VueAttente&) = delete;
     VueAttente& operator=(const VueAttente&) = delete;
@@ -654,14 +651,13 @@ int g_iEcrituresAnnoncees = 0; // those of a write
 AttenteAnnoncee::AttenteAnnoncee(bool p_bEcriture) : m_bEcriture(p_bEcriture) {
     ++g_iAttentesAnnoncees;
     if (m_bEcriture) ++g_iEcrituresAnnoncees;
-    ++g_iVuesOuvertes;
     if (g_pVueAttente) g_pVueAttente(0);
 }
 
 AttenteAnnoncee::~AttenteAnnoncee() {
     --g_iAttentesAnnoncees;
     if (m_bEcriture) --g_iEcrituresAnnoncees;
-    if (--g_iVuesOuvertes == 0 && g_pVueAttente) g_pVueAttente(-1);
+    if (g_pVueAttente) g_pVueAttente(-1);
 }
 
 bool AttenteAnnonceeEnCours() { return g_iAttentesAnnoncees > 0; }

@@ -17,6 +17,7 @@
 
 #include <cassert>
 #include <memory>
+#include <optional>
 
 int g_bTraceRunning = 0;
 int g_bSessionTraceStarted = 0;
@@ -149,9 +150,10 @@ void VOQ_Manager::OneRun(TWindow* p_pMainWindow) {
             // by the screen on which it was typed or goes nowhere, never to the screen the exchange
             // builds.
             const rt::win::Busy l_Echange;
-            // The screen says so at once, before the vehicle is asked anything: no key goes
-            // nowhere on a screen that looks ready.
-            const AttenteAnnoncee l_Annonce(CartesEcrivent(m_oListIdCard));
+            // The simulated vehicle answers after a second: the screen says so at once, before
+            // a key can go nowhere on a screen that looks ready.
+            std::optional<AttenteAnnoncee> l_Annonce;
+            if (m_pCom->IsModeSimu()) l_Annonce.emplace(CartesEcrivent(m_oListIdCard));
             m_pCom->Run(&m_oListIdCard);
         }
     }

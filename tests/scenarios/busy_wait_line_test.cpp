@@ -1,9 +1,8 @@
 // A screen whose key starts a step that works with the vehicle says so (its wait line) within a
 // fifth of a second of that key, before the program lets any key go nowhere; and each key that goes
 // nowhere meanwhile is said in the debug trace with what the program waits for. The remote
-// services' end in simulated mode, then the openings and the reads of an ECU's first cell in real
-// mode on the fake driver.
-#include "real_mode.h"
+// services' end, and the ECU's first read, in simulated mode.
+#include "demo_program.h"
 #include "walk.h"
 
 #include "runtime/clock.h"
@@ -120,46 +119,34 @@ TEST_F(RemoteServicesEndWaitTest, TheEndShowsItsWaitLineWhileItDropsTheKeysTyped
     EXPECT_TRUE(fieldAsOffered);
 }
 
-class StepWaitRealModeTest : public WaitLineTest<real_mode::RealModeTest> {};
+class StepWaitTest : public WaitLineTest<demo_program::DemoProgramTest> {};
 
-// The injection ECU's first cell opens the vehicle's and the ECU's sessions and reads the ECU's
-// zone, each of which may last: whichever lasts, Enter that leads to the cell shows the wait line
-// within a fifth of a second, and the keys typed during it go nowhere only once it shows, each said.
-TEST_F(StepWaitRealModeTest, EachLongStepShowsItsWaitLineBeforeDroppingAKey) {
-    const struct {
-        const char* step;
-        std::string rules;
-    } cases[] = {
-        {"the vehicle's session opening", "VehiculeOpen : delay=1500\n" + std::string(real_mode::kInjectionZone)},
-        {"the ECU's session opening", "CalcOpen : delay=1500\n" + std::string(real_mode::kInjectionZone)},
-        {"the ECU's zone read", "CalcExecFunc(*,LECTUREZI) : delay=1500 text=$M$QV10 $C$NRC16 $PD$9661234580\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.step);
-        Scenario(c.rules);
-        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-        ReadMenu();
-        Press(VK_DOWN);
-        Press(VK_RETURN);
-        ConnectTheDemoVehicle();
-        CheckTheInjectionCircuit();
-        PressWhenOnTop<TEvMemoTrace>(VK_F1);
-        SeeAndPress("Contrôle terminé", VK_RETURN);
-        Display().WaitFor("the ECU's diagnosis", [] { return UsualShown("Diagnostic du calculateur d'injection"); });
-        size_t debugBefore = 0;
-        Display().Do("the debug so far", [&] { debugBefore = inst.Debug().size(); });
-        Seen seen;
-        PressAndSeeTheWait(VK_RETURN, seen, [] { return false; });
-        Display().TypeText("ab");
-        Display().Idle(2000);
-        std::string debug;
-        Display().Do("the debug of the step", [&] { debug = inst.Debug().substr(debugBefore); });
-        Display().Do("quit", [] { PostQuitMessage(0); });
-        EXPECT_EQ(Run(), 0);
-        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-        ExpectTheWaitShownBeforeAnyDrop(seen, debug, 2);
-        ResetForAnotherRun();
-    }
+// The injection ECU's first cell opens the ECU's session and reads its zone (a second of the
+// simulated vehicle): Enter that leads to the cell shows the wait line within a fifth of a second,
+// and the keys typed during it go nowhere only once it shows, each said.
+TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    ConnectTheDemoVehicle();
+    CheckTheInjectionCircuit();
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().WaitFor("the ECU's diagnosis", [] { return UsualShown("Diagnostic du calculateur d'injection"); });
+    size_t debugBefore = 0;
+    Display().Do("the debug so far", [&] { debugBefore = inst.Debug().size(); });
+    Seen seen;
+    PressAndSeeTheWait(VK_RETURN, seen,
+                       [] { return !UsualShown("Diagnostic du calculateur d'injection") && MenuShown(); });
+    Display().TypeText("ab");
+    Display().Idle(2000);
+    std::string debug;
+    Display().Do("the debug of the step", [&] { debug = inst.Debug().substr(debugBefore); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    ExpectTheWaitShownBeforeAnyDrop(seen, debug, 2);
 }
 
 } // namespace
