@@ -33,8 +33,9 @@ class StopAfterWriteTest : public real_mode::RealModeTest {
 protected:
     TraceFile SessionTrace() const {
         TraceFile trace;
-        if (inst.Exists("TRACES/TraceCourante.xml"))
+        if (inst.Exists("TRACES/TraceCourante.xml")) {
             EXPECT_TRUE(rt::tracelib::ParseTrace(inst.ReadFile("TRACES/TraceCourante.xml"), trace));
+        }
         return trace;
     }
     // The first record (level, code) from `from` whose text holds `text`; npos when none.
