@@ -596,8 +596,11 @@ void AnnoncerProcedureInterrompue(const std::string& p_sTexte) {
     // The session trace being recorded keeps it: the workshop's record says the procedure was not
     // finished, whatever the result of its write says.
     if (IsTraceRunning()) StoreContexte("PROCEDURE_INTERROMPUE", p_sTexte.c_str());
-    g_sProcedureInterrompue.clear();
-    Annoncer(p_sTexte);
+    // A stop that no loop took yet shows the end's box when it is taken, which says it then.
+    if (!rt::win::StopSignalPending()) {
+        g_sProcedureInterrompue.clear();
+        Annoncer(p_sTexte);
+    }
     g_sProcedureInterrompue = p_sTexte;
     // The display may be gone by now: the standard error says it too.
     const std::string ligne = "rz2000: " + rt::Cp1252ToUtf8(p_sTexte) + "\n";
