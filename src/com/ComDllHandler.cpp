@@ -214,6 +214,10 @@ Status* Trans_Type_StatusDoubleListe(const std::string& famille, const unsigned 
 
 int DelaiCom() { return rt::vehicle::DelaiOperationS(); }
 
+namespace {
+unsigned long g_ulEcrituresCommencees = 0; // the writes let start since the program began
+} // namespace
+
 EcritureVehicule::EcritureVehicule(const char* fonction) {
     if (rt::win::Quitting()) {
         Trace().Format("Ecriture %s refusee : fin du programme\n", fonction ? fonction : "");
@@ -221,6 +225,7 @@ EcritureVehicule::EcritureVehicule(const char* fonction) {
     }
     // The end waits a little past the wait's own deadline, for the result's read.
     m_Scope.emplace(static_cast<long>(DelaiCom()) * 1000 + 5000);
+    ++g_ulEcrituresCommencees;
 }
 
 EcritureVehicule::EcritureVehicule(const char* fonction, long dureeMs) {
@@ -229,7 +234,10 @@ EcritureVehicule::EcritureVehicule(const char* fonction, long dureeMs) {
         return;
     }
     m_Scope.emplace(dureeMs);
+    ++g_ulEcrituresCommencees;
 }
+
+unsigned long EcrituresCommencees() { return g_ulEcrituresCommencees; }
 
 ClasseFonction ClasseFonctionVehicule(const std::string& fonction) {
     struct Classee {
@@ -549,12 +557,16 @@ extern "C" void rz_link_com_operation_wait() {}
 
 namespace {
 
+std::string g_sProcedureInterrompue; // what AnnoncerProcedureInterrompue said in this run
+
 // The screen's box of the end (over the others, without keys), drawn at once: the one window that
-// shows once the program ends.
+// shows once the program ends. A procedure the end cut stays said on it, before what it says next.
 void Annoncer(const std::string& texte) {
     const std::string titre = OurPhrase(998720, "Fin du programme");
     const rt::win::EndBoxScope boite;
-    OuvreDialogue2(titre.c_str(), texte.c_str());
+    const std::string l_sTexte =
+        g_sProcedureInterrompue.empty() || g_sProcedureInterrompue == texte ? texte : g_sProcedureInterrompue + " " + texte;
+    OuvreDialogue2(titre.c_str(), l_sTexte.c_str());
     Peindre();
 }
 
@@ -573,7 +585,30 @@ bool g_bEcritureInachevee = false;
 } // namespace
 
 bool EcritureInachevee() { return g_bEcritureInachevee; }
-void OublierEcritureInachevee() { g_bEcritureInachevee = false; }
+void OublierEcritureInachevee() {
+    g_bEcritureInachevee = false;
+    g_sProcedureInterrompue.clear();
+}
+
+void AnnoncerProcedureInterrompue(const std::string& p_sTexte) {
+    if (p_sTexte.empty() || p_sTexte == g_sProcedureInterrompue) return;
+    Trace() << "Procedure interrompue par la fin du programme : " << p_sTexte << "\n";
+    // The session trace being recorded keeps it: the workshop's record says the procedure was not
+    // finished, whatever the result of its write says.
+    if (IsTraceRunning()) StoreContexte("PROCEDURE_INTERROMPUE", p_sTexte.c_str());
+    // A stop that no loop took yet shows the end's box when it is taken, which says it then.
+    if (!rt::win::StopSignalPending()) {
+        g_sProcedureInterrompue.clear();
+        Annoncer(p_sTexte);
+    }
+    g_sProcedureInterrompue = p_sTexte;
+    // The display may be gone by now: the standard error says it too.
+    const std::string ligne = "rz2000: " + rt::Cp1252ToUtf8(p_sTexte) + "\n";
+    std::fputs(ligne.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+const std::string& ProcedureInterrompue() { return g_sProcedureInterrompue; }
 
 void AnnoncerEcritureInachevee() {
     g_bEcritureInachevee = true;

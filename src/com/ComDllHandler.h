@@ -69,6 +69,10 @@ private:
     std::optional<rt::win::VehicleWriteScope> m_Scope;
 };
 
+// How many writes to the vehicle were let start (an EcritureVehicule permitted) since the program
+// began: a write that began after a moment counts past the figure read then.
+unsigned long EcrituresCommencees();
+
 // The longest a started operation may run, in seconds (the setup's "TimeoutCom=").
 int DelaiCom();
 // What a named ECU function does to the vehicle. Every name the program asks itself and every
@@ -158,9 +162,17 @@ std::string TexteFermetureAttendue();
 // The program's exit status when a write to the vehicle was left unfinished at its end (the
 // orderly end is 0, a refused start 1, an end cut by its own bound 128 + the signal).
 constexpr int kStatutEcritureInachevee = 3;
-// True once AnnoncerEcritureInachevee said it, until OublierEcritureInachevee (a new run).
+// True once AnnoncerEcritureInachevee said it, until OublierEcritureInachevee (a new run, which
+// forgets a procedure said cut as well).
 bool EcritureInachevee();
 void OublierEcritureInachevee();
+// A procedure on the vehicle that the end cut after its write (a download's ignition steps, its
+// reads of the ECU after it, its report): the text says what was left undone. Said once on the
+// end's box, which keeps saying it before whatever it says next (the closes), on the standard
+// error (the display may be gone), in the debug trace and in the session trace being recorded (a
+// context record "PROCEDURE_INTERROMPUE"). ProcedureInterrompue gives the text said in this run.
+void AnnoncerProcedureInterrompue(const std::string& p_sTexte);
+const std::string& ProcedureInterrompue();
 
 // What the screens show while the program waits for the vehicle, set by the screens (null: nothing
 // more). While a wait runs the message loop, it is told at each turn how long the exchange has run,

@@ -192,6 +192,7 @@ void VOQ_Manager::WriteHeldUsualAnswer(int p_iAnswersTakenBefore) {
 int VOQ_Manager::trace(List_IdCard* p_pList) {
     assert(m_pTrace != nullptr && "m_pTrace != NULL");
     g_bTraceRunning = 1;
+    m_ulEcrituresAuPassage = EcrituresCommencees();
     const int l_nSlots = p_pList->GetItemsInContainer();
     for (int i = 0; i < l_nSlots && i < p_pList->GetItemsInContainer(); ++i) {
         IdCard* l_pCard = (*p_pList)[i];
@@ -240,4 +241,25 @@ int VOQ_Manager::trace(List_IdCard* p_pList) {
     }
     g_bTraceRunning = 0;
     return 1;
+}
+
+void VOQ_Manager::TraceFinProgramme(bool p_bTerminer) {
+    assert(m_pTrace != nullptr && "m_pTrace != NULL");
+    if (m_pTrace->TraceIsLoaded() || !m_pTrace->m_bRecording) return;
+    if (g_bSessionTraceStarted == 1 && g_bTraceRunning == 0 && EcrituresCommencees() != m_ulEcrituresAuPassage) {
+        Out() << "VOQ_Manager::TraceFinProgramme : cartes repondues depuis une ecriture\n";
+        g_bTraceRunning = 1;
+        m_ulEcrituresAuPassage = EcrituresCommencees();
+        for (int i = 0; i < m_oListIdCard.GetItemsInContainer(); ++i) {
+            IdCard* l_pCard = m_oListIdCard[i];
+            // A card never answered was never done; a key that the engine never took moved nothing.
+            if (!l_pCard || l_pCard->traced || !l_pCard->answer ||
+                IsCellAnsweredByKey(*l_pCard, m_oMoteurSGML.Current_Cell))
+                continue;
+            if (TraceTakesCard(l_pCard)) WriteCard(l_pCard);
+            l_pCard->traced = 1;
+        }
+        g_bTraceRunning = 0;
+    }
+    if (p_bTerminer) m_pTrace->TEndTrace(0);
 }

@@ -49,6 +49,13 @@ public:
     // (WriteHeldUsualAnswer).
     int trace(List_IdCard* p_pList);
 
+    // Once the program's loops ended (a stop, the quit), no pass comes any more: when a write to
+    // the vehicle began since the last pass (EcrituresCommencees), the cards answered since are
+    // written as that pass would have written them, the write's with its result, whether it ended
+    // before or after the stop. With `p_bTerminer` (an end by a stop signal) the trace is then
+    // ended, after the last write's end.
+    void TraceFinProgramme(bool p_bTerminer);
+
     // Writes one card into the session trace when one is recorded.
     void trace_param_returned(IdCard* p_pCard);
     // The hook of a trace replay: writes its line to the debug stream. 1.
@@ -154,4 +161,6 @@ private:
     // card, sharing the request, and for a menu the tree its block notes ("": none).
     std::unique_ptr<IdCard> m_pHeldUsualAnswer;
     std::string m_sHeldTree;
+    // The writes to the vehicle begun when the last trace pass began.
+    unsigned long m_ulEcrituresAuPassage = 0;
 };

@@ -54,6 +54,9 @@ int CAutomateTchgtCalc::execute(int p_hCalc, const CCalcData& p_Data, const std:
         // the vehicle and no report is shown.
         if (rt::win::Quitting()) {
             DebugPrintf("CAutomateTchgtCalc::execute abandon : fin du programme\n");
+            // After its write only the report is left: it is said cut in its place.
+            if (m_bTelechargementLance)
+                TchgtCommun::DireTelechargementInterrompu(m_iResultat == RES_OK, TchgtCommun::ETAPE_RAPPORT);
             m_iResultat = ResultatInterrompu(l_iEtat);
             break;
         }

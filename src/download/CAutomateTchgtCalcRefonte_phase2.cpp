@@ -162,6 +162,7 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     m_eEcriture = Ecriture::Aucune;
     m_bIssue = false;
     m_bInterrompu = false;
+    m_uEtapesCoupees = 0;
 
     int l_iEtat = ETAT_ZI_FLASH;
     bool l_bFin = false;
@@ -170,6 +171,10 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
         // the vehicle and no report is shown.
         if (l_iEtat != ETAT_FIN && rt::win::Quitting()) {
             DebugPrintf("CAutomateTchgtCalcRefonte_phase2::execute abandon : fin du programme\n");
+            // A run cut after its write is said cut, with what it leaves undone.
+            if (m_eEcriture != Ecriture::Aucune)
+                TchgtCommun::DireTelechargementInterrompu(m_eEcriture == Ecriture::Reussie,
+                                                          m_uEtapesCoupees | EtapesRestantes(l_iEtat));
             m_iResultat = ResultatInterrompu(l_iEtat);
             l_iEtat = ETAT_FIN;
         }
@@ -251,6 +256,25 @@ int CAutomateTchgtCalcRefonte_phase2::execute(int p_hCalc, CCalcData& p_Data, co
     // did nothing.
     if (!m_bIssue && m_eEcriture == Ecriture::Aucune && rt::win::Quitting()) m_bInterrompu = true;
     return m_iResultat;
+}
+
+unsigned CAutomateTchgtCalcRefonte_phase2::EtapesRestantes(int p_iEtat) const {
+    switch (p_iEtat) {
+    case ETAT_APC2:
+    case ETAT_COUPER_REMETTRE:
+        return TchgtCommun::ETAPE_CONTACT | TchgtCommun::ETAPE_RELECTURE | TchgtCommun::ETAPE_RAPPORT;
+    case ETAT_AVANT_APRES:
+        return TchgtCommun::ETAPE_RELECTURE | TchgtCommun::ETAPE_RAPPORT;
+    case ETAT_RAPPORT:
+        return TchgtCommun::ETAPE_RAPPORT |
+               (m_eEcriture == Ecriture::Echouee && m_iResultat == RES_TELECHARGEMENT &&
+                        m_iNbTentatives < kMaxTentatives
+                    ? TchgtCommun::ETAPE_NOUVELLE_TENTATIVE
+                    : 0u);
+    default:
+        // After a failed write: the new attempt, from its question to its write.
+        return m_eEcriture == Ecriture::Echouee ? TchgtCommun::ETAPE_NOUVELLE_TENTATIVE : 0u;
+    }
 }
 
 int CAutomateTchgtCalcRefonte_phase2::ResultatInterrompu(int p_iEtat) {
@@ -481,6 +505,8 @@ int CAutomateTchgtCalcRefonte_phase2::showTest_couper_remettre_contact(int p_hCa
     int l_iTouche = m_iTouche;
     const bool l_bSuite = TchgtCommun::showTest_couper_remettre_contact(p_hCalc, m_strTitre, m_strSousTitre, l_iTouche);
     m_iTouche = l_iTouche;
+    // The end came during the cycle (its countdown, its screens): the ignition was left as it was.
+    if (rt::win::Quitting()) m_uEtapesCoupees |= TchgtCommun::ETAPE_CONTACT;
     if (l_bSuite) return ETAT_AVANT_APRES;
     m_iResultat = RES_CONTACT;
     return ETAT_RAPPORT;
@@ -621,6 +647,8 @@ int CAutomateTchgtCalcRefonte_phase2::showIdentifCalculo_Avant_apres(int p_hCalc
     const size_t l_uEtoile = l_strTitre.find('*');
     if (l_uEtoile != std::string::npos) l_strTitre.erase(l_uEtoile, 1);
     AfficherIdentite(l_strTitre, l_Lignes);
+    // The end came during the reads or their screen: the identity after the write was not shown.
+    if (rt::win::Quitting()) m_uEtapesCoupees |= TchgtCommun::ETAPE_RELECTURE;
     m_iResultat = RES_TELECHARGE;
     return ETAT_RAPPORT;
 }

@@ -95,6 +95,9 @@ private:
     // The result of a run that the program's end cut at state p_iEtat: the outcome of the download
     // that ran or of the report about to be shown (its acknowledgement recorded), else RES_ABANDON.
     int ResultatInterrompu(int p_iEtat);
+    // The steps after the write that a run cut before state p_iEtat leaves undone
+    // (TchgtCommun::EtapeCoupee).
+    unsigned EtapesRestantes(int p_iEtat) const;
 
     std::string m_strTitre;
     std::string m_strSousTitre;
@@ -116,4 +119,5 @@ private:
     enum class Ecriture { Aucune, Echouee, Reussie } m_eEcriture = Ecriture::Aucune;
     bool m_bIssue = false;      // the run came to an outcome (its report was made)
     bool m_bInterrompu = false; // see isInterrompu
+    unsigned m_uEtapesCoupees = 0; // steps after the write that the end cut while they ran
 };

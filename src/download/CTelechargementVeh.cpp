@@ -277,7 +277,17 @@ int CTelechargementVeh::telechargement() {
 int CTelechargementVeh::interrompre() {
     m_iTouche = kToucheAucune;
     if (m_bTelechargementLance || m_eEtat == COMPTE_RENDU) {
-        // The outcome stands: its acknowledgement is the report's, which is not shown.
+        // The outcome stands: its acknowledgement is the report's, which is not shown. A run cut
+        // after its write is said cut, with what it leaves undone: after a write done, the ignition
+        // and the reads that follow it, unless the report was all that was left.
+        if (m_bTelechargementLance) {
+            const bool l_bEcrit = m_eStatusError != COM_TCHGT_KO;
+            const unsigned l_uEtapes = m_eEtat == COMPTE_RENDU || !l_bEcrit
+                                           ? TchgtCommun::ETAPE_RAPPORT
+                                           : TchgtCommun::ETAPE_CONTACT | TchgtCommun::ETAPE_RELECTURE |
+                                                 TchgtCommun::ETAPE_RAPPORT;
+            TchgtCommun::DireTelechargementInterrompu(l_bEcrit, l_uEtapes);
+        }
         compteRenduMessage();
     } else {
         m_eStatusError = UNKNOW;

@@ -97,6 +97,10 @@ void CTelecodageAutoMMC::Execute(int hndlCalculo, const TypeOfCalculo& calcType,
         if (m_nEtat != ETAT_ACQUITTEMENT && m_nEtat != ETAT_FIN && rt::win::Quitting()) {
             DebugPrintf("CTelecodageAutoMMC::Execute abandon : fin du programme\n");
             if (!m_bTelecodageLance) MarquerEchec(); // a coding that ran keeps its outcome
+            // After its write the report is left: the coding is said cut in its place.
+            if (m_bTelecodageLance)
+                TchgtCommun::DireTelecodageInterrompu(m_pStatus && m_pStatus->status_1 == Status::_NO_ERROR,
+                                                      TchgtCommun::ETAPE_RAPPORT);
             if (StatusFloat* l_pReponse = Reponse()) l_pReponse->SetHitKey(Key());
             m_nEtat = ETAT_ACQUITTEMENT;
         }

@@ -812,4 +812,67 @@ void LireMotsStatut(const uint8_t* p_pOctets, int32_t p_tabMots[5]) {
     }
 }
 
+namespace {
+// The steps of the mask, in their order, joined.
+std::string EtapesCoupees(unsigned p_uEtapes) {
+    static const struct {
+        unsigned etape;
+        long numero;
+        const char* francais;
+    } kEtapes[] = {
+        {ETAPE_CONTACT, 999762, "coupure et remise du contact"},
+        {ETAPE_RELECTURE, 999763, "relecture du calculateur"},
+        {ETAPE_RAPPORT, 999764, "compte rendu"},
+        {ETAPE_NOUVELLE_TENTATIVE, 999765, "nouvelle tentative"},
+    };
+    std::string l_strEtapes;
+    for (const auto& e : kEtapes) {
+        if ((p_uEtapes & e.etape) == 0) continue;
+        if (!l_strEtapes.empty()) l_strEtapes += ", ";
+        l_strEtapes += OurPhrase(e.numero, e.francais);
+    }
+    return l_strEtapes;
+}
+} // namespace
+
+std::string TexteTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes) {
+    const std::string l_strEtapes = EtapesCoupees(p_uEtapes);
+    if (!p_bEcrit)
+        return OurPhrase(999761,
+                         "Téléchargement interrompu : l'écriture dans le calculateur a échoué et la fin du programme "
+                         "a coupé la suite de la procédure (*). Le calculateur peut être à reprogrammer.",
+                         l_strEtapes);
+    std::string l_strTexte = OurPhrase(
+        999760, "Téléchargement interrompu : le calculateur a été écrit, mais la fin du programme a coupé la suite de la "
+                "procédure (*).",
+        l_strEtapes);
+    if (p_uEtapes & ETAPE_CONTACT)
+        l_strTexte +=
+            " " + OurPhrase(999766, "Coupez puis remettez le contact et contrôlez l'identification du calculateur.");
+    else if (p_uEtapes & ETAPE_RELECTURE)
+        l_strTexte += " " + OurPhrase(999767, "Contrôlez l'identification du calculateur.");
+    return l_strTexte;
+}
+
+void DireTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes) {
+    DebugPrintf("Telechargement interrompu par la fin du programme apres son ecriture (%s), etapes %u\n",
+                p_bEcrit ? "faite" : "echouee", p_uEtapes);
+    AnnoncerProcedureInterrompue(TexteTelechargementInterrompu(p_bEcrit, p_uEtapes));
+}
+
+void DireTelecodageInterrompu(bool p_bCode, unsigned p_uEtapes) {
+    DebugPrintf("Telecodage interrompu par la fin du programme apres son ecriture (%s), etapes %u\n",
+                p_bCode ? "faite" : "echouee", p_uEtapes);
+    const std::string l_strEtapes = EtapesCoupees(p_uEtapes);
+    AnnoncerProcedureInterrompue(
+        p_bCode ? OurPhrase(999768,
+                            "Télécodage interrompu : le calculateur a été codé, mais la fin du programme a coupé la "
+                            "suite de la procédure (*).",
+                            l_strEtapes)
+                : OurPhrase(999769,
+                            "Télécodage interrompu : le codage du calculateur a échoué et la fin du programme a coupé "
+                            "la suite de la procédure (*).",
+                            l_strEtapes));
+}
+
 } // namespace TchgtCommun

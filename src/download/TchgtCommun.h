@@ -37,6 +37,23 @@ constexpr int kToucheF8 = 119;
 // A phrase of the dictionary in the screens' text format, with its symbol when one is given.
 std::string Phrase(long p_lNumero, char p_cSymbole = 0);
 
+// --- A procedure that the program's end cut after its write ---
+
+// The steps of a download or coding that follow its write, as a mask of what was left undone.
+enum EtapeCoupee : unsigned {
+    ETAPE_CONTACT = 1,            // the ignition switched off and on again, with its countdown
+    ETAPE_RELECTURE = 2,          // the ECU read again after the write, its identity before and after
+    ETAPE_RAPPORT = 4,            // the report
+    ETAPE_NOUVELLE_TENTATIVE = 8, // the new attempt a failed write offers
+};
+// The text that says a download cut after its write, done (`p_bEcrit`) or failed, with the steps
+// left undone and, after a write done, what the technician has to do in their place.
+std::string TexteTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes);
+// Says it (AnnoncerProcedureInterrompue): on the end's box, on the standard error, in the traces.
+void DireTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes);
+// The same for a coding cut after its write.
+void DireTelecodageInterrompu(bool p_bCode, unsigned p_uEtapes);
+
 // --- Waiting on the screens (the one wait of the window system) ---
 
 // Waits on a shown screen until it reports a key that `p_Fin` takes (it sees every key reported),

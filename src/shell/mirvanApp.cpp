@@ -551,9 +551,10 @@ int RunProgram(int argc, char* argv[]) {
         MessageBoxA(nullptr, "Invalid RZO parameters", "Erreur", MB_OK | MB_ICONERROR);
     } else {
         result = app->Run();
-        // Ended by a stop signal: the session trace being recorded is ended as the exit ends it.
-        CTraceManager* trace = app->m_pVoqManager ? app->m_pVoqManager->m_pTrace : nullptr;
-        if (rt::win::QuitBySignal() && trace && !trace->TraceIsLoaded() && trace->m_bRecording) trace->TEndTrace(0);
+        // The session trace being recorded keeps the writes that no pass of the dispatcher wrote
+        // (one that ended after the stop among them); ended by a stop signal, it is then ended as
+        // the exit ends it.
+        if (app->m_pVoqManager) app->m_pVoqManager->TraceFinProgramme(rt::win::QuitBySignal());
         // A measurement recording that the end cut (under way, or made and not yet shown) is
         // stored as a cut one: what was measured is the technician's.
         if (CGestionMPM* mpm = CGestionMPM::existingInstance()) mpm->StockerEnregistrementInterrompu();
