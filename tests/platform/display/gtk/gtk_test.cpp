@@ -1,12 +1,13 @@
 #include "gtk_test.h"
 
+// GoogleTest before Xlib, whose macros (None, Bool) its headers would meet.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include "runtime/process.h"
 #include "support/program_environment.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
