@@ -87,7 +87,9 @@ TEST(GtkPictures, AnotherRunHasItsOwnFolderGoneWhenItPassedKeptWhenItFailed) {
     EXPECT_NE(fs::path(failed.picture).parent_path(), fs::path(passed.picture).parent_path());
     EXPECT_TRUE(fs::exists(failed.picture)) << "the pictures of a failed run went";
     EXPECT_FALSE(fs::exists(mine)) << "another run wrote into this run's folder";
-    fs::remove_all(fs::path(failed.picture).parent_path(), ec);
+    // The kept folder holds that picture alone.
+    fs::remove(failed.picture, ec);
+    fs::remove(fs::path(failed.picture).parent_path(), ec);
 }
 
 } // namespace
