@@ -6,17 +6,20 @@
 # a program still running holds. The stand-in also fails unless it runs on a HiDPI desktop's
 # settings (GDK_SCALE=2, GDK_DPI_SCALE=1.5), which the tests must prove they clear.
 #     ci_run_test.sh SOURCE_FOLDER
+# The system's temporary folder that .ci/run watches is a folder of the test's own
+# (RZ_CI_SYSTEM_TMP), which no other program of the machine writes in meanwhile.
 set -euo pipefail
 source=$(cd "$1" && pwd)
 work=$(mktemp -d)
-probe=$(mktemp -u /tmp/rz2000-ci-probe-XXXXXX)
+system_tmp="$work/system-tmp"
+probe="$system_tmp/rz2000-ci-probe"
 holder=
 finish() {
   [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
-  rm -rf "$work" "$probe"
+  rm -rf "$work"
 }
 trap finish EXIT
-mkdir -p "$work/checkout/.ci" "$work/checkout/scripts" "$work/cache/tmp"
+mkdir -p "$work/checkout/.ci" "$work/checkout/scripts" "$work/cache/tmp" "$system_tmp"
 cp "$source/.ci/run" "$work/checkout/.ci/run"
 # The stand-in reads the case and the probe's path from files: a variable of the environment that
 # named the probe would make .ci/run take it for a file that a running program uses.
@@ -47,7 +50,8 @@ failures=0
 check() {
   local case=$1 expected=$2 text=${3:-} status=0
   printf '%s' "$case" > "$work/checkout/case"
-  CCACHE_DIR="$work/cache" CCACHE_TEMPDIR="$work/cache/tmp" "$work/checkout/.ci/run" > "$work/out" 2>&1 || status=$?
+  CCACHE_DIR="$work/cache" CCACHE_TEMPDIR="$work/cache/tmp" RZ_CI_SYSTEM_TMP="$system_tmp" "$work/checkout/.ci/run" \
+    > "$work/out" 2>&1 || status=$?
   if [ -f "$work/checkout/holder" ]; then
     holder=$(cat "$work/checkout/holder")
     rm -f "$work/checkout/holder"
