@@ -58,8 +58,8 @@ constexpr const char* kDesktopVariables[] = {
 // The settings of the caller's desktop that change how GTK draws or takes input: a HiDPI desktop's
 // scale (a window twice its size, text half as large again), a theme, modules loaded into every
 // GTK program, an input method between the keys and the window, another backend than X11.
-constexpr const char* kDrawingAndInputVariables[] = {
-    "GDK_SCALE", "GDK_DPI_SCALE", "GTK_THEME", "GTK_MODULES", "GTK_IM_MODULE", "XMODIFIERS", "GDK_BACKEND"};
+constexpr const char* kDrawingAndInputVariables[] = {"GDK_SCALE",     "GDK_DPI_SCALE", "GTK_THEME",  "GTK_MODULES",
+                                                     "GTK_IM_MODULE", "XMODIFIERS",    "GDK_BACKEND"};
 
 // Plain data, set before the static objects are made (a std::string here would be made again
 // after the constructor below, and lose its value).
