@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI's run (.ci/run) fails on what the suite leaves outside its own folders, and on nothing else:
 # here .ci/run runs in a checkout of its own whose scripts/test stands in for the suite and, case
-# by case, leaves a file in the home, the temporary folder, the runtime folder or the system's
+# by case, leaves a file in the home, the temporary folder, the runtime folder (but ccache's empty
+# temporary folder, which ccache makes there whatever it is told) or the system's
 # temporary folder (/tmp), or leaves nothing, or makes a file in /tmp that it removes, or one that
 # a program still running holds. The stand-in also fails unless it runs on a HiDPI desktop's
 # settings (GDK_SCALE=2, GDK_DPI_SCALE=1.5), which the tests must prove they clear.
@@ -38,6 +39,8 @@ case "$(cat "$here/case")" in
   home) touch "$HOME/left" ;;
   tmpdir) touch "$TMPDIR/left" ;;
   runtime) mkdir "$XDG_RUNTIME_DIR/rz2000-firebird" ;;
+  compiler-cache) mkdir "$XDG_RUNTIME_DIR/ccache-tmp" ;;
+  compiler-cache-file) mkdir "$XDG_RUNTIME_DIR/ccache-tmp"; touch "$XDG_RUNTIME_DIR/ccache-tmp/left" ;;
   system-tmp) touch "$probe" ;;
   system-tmp-removed) touch "$probe"; rm "$probe" ;;
   system-tmp-held) (exec 3>"$probe"; exec sleep 600) & echo $! > "$here/holder" ;;
@@ -73,6 +76,8 @@ check nothing 0
 check home 1 "wrote in the home folder"
 check tmpdir 1 "wrote in the tmp folder"
 check runtime 1 "rz2000-firebird"
+check compiler-cache 0
+check compiler-cache-file 1 "ccache-tmp/left"
 check system-tmp 1 "$probe"
 check system-tmp-removed 0
 check system-tmp-held 0
