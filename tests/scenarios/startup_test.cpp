@@ -386,7 +386,6 @@ TEST_F(StartupWalkTest, FromTheRootMenuIntoTheVehicleTreeBackAndOut) {
     // The root menu, shown twice; it grows with the demo's trees, its first three items stay.
     const std::vector<std::string> root = {"Choix du type.", "Diagnostic du véhicule de démonstration.",
                                            "Préparation du véhicule neuf."};
-    { std::ofstream("/tmp/dbg.txt") << inst.Debug(); }
     ASSERT_EQ(m_Menus.size(), 2u);
     for (const auto& menu : m_Menus) {
         ASSERT_GE(menu.size(), root.size());

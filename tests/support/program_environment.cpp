@@ -10,6 +10,9 @@
 //    a loopback server) writes in its home;
 //  - no display, no session bus, no browser of the caller's: a test that needs a display starts a
 //    server of its own;
+//  - none of the desktop's settings that change GTK's drawing or input (a HiDPI desktop's scale,
+//    a theme, input methods, modules, a backend): a window is drawn at its own size, in GTK's own
+//    theme, and takes its keys straight from the server, whatever desktop the caller runs;
 //  - the first folder of PATH holds stand-ins for the programs of the desktop that an installation
 //    may start (the browser openers and browsers, lp): each notes its call and ends at once. A
 //    test that starts one on purpose gives its own; the program fails at the end of its tests,
@@ -51,6 +54,12 @@ constexpr const char* kStandIns[] = {
 // The variables of the caller's desktop that no test may reach.
 constexpr const char* kDesktopVariables[] = {
     "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "BROWSER"};
+
+// The settings of the caller's desktop that change how GTK draws or takes input: a HiDPI desktop's
+// scale (a window twice its size, text half as large again), a theme, modules loaded into every
+// GTK program, an input method between the keys and the window, another backend than X11.
+constexpr const char* kDrawingAndInputVariables[] = {"GDK_SCALE",     "GDK_DPI_SCALE", "GTK_THEME",  "GTK_MODULES",
+                                                     "GTK_IM_MODULE", "XMODIFIERS",    "GDK_BACKEND"};
 
 // Plain data, set before the static objects are made (a std::string here would be made again
 // after the constructor below, and lose its value).
@@ -138,6 +147,8 @@ __attribute__((constructor(101))) void SetTheTestsEnvironment() {
         ::setenv(name, value.c_str(), 1);
     for (const char* name : kDesktopVariables)
         ::unsetenv(name);
+    for (const char* name : kDrawingAndInputVariables)
+        ::unsetenv(name);
 }
 
 // At the end of the program's tests: no stand-in was called.
@@ -158,6 +169,8 @@ public:
 namespace test_environment {
 
 std::string Folder() { return PrivateFolder(); }
+
+bool OwnsFolder() { return g_owner != 0 && ::getpid() == g_owner; }
 
 std::string StandInCalls() {
     std::ifstream in(CallsFile(), std::ios::binary);

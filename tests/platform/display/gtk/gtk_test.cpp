@@ -1,10 +1,15 @@
 #include "gtk_test.h"
 
+// GoogleTest before Xlib, whose macros (None, Bool) its headers would meet.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
 #include "runtime/process.h"
+#include "support/program_environment.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -13,10 +18,56 @@
 
 namespace gtk_test {
 
-std::string PicturePath(const std::string& fileName) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names a folder where the pictures go and stay, whatever the run's end (a person looking at the
+// screens of a run that passed).
+constexpr const char* kPicturesVariable = "RZ_TEST_PICTURES";
+
+// The run's folder of pictures: one of its own beside the test program (in the build folder),
+// named after the run's private folder, which the processes the program starts of itself share.
+fs::path RunPicturesFolder() {
     std::error_code ec;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ((ec ? std::filesystem::current_path() : self.parent_path()) / fileName).string();
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path beside = ec ? fs::current_path() : self.parent_path();
+    const std::string program = ec ? std::string("test") : self.filename().string();
+    return beside / "pictures" / (program + "-" + fs::path(test_environment::Folder()).filename().string());
+}
+
+fs::path PicturesFolder() {
+    if (const char* given = std::getenv(kPicturesVariable); given && *given) return given;
+    return RunPicturesFolder();
+}
+
+// At the end of the program's tests: the run's pictures go when every test passed, and stay,
+// named on the standard error, when one failed. Only the process that made the run's folder
+// decides; a process it started of itself leaves them to it.
+class PicturesOfTheRun : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!test_environment::OwnsFolder()) return;
+        if (const char* given = std::getenv(kPicturesVariable); given && *given) return;
+        const fs::path folder = RunPicturesFolder();
+        std::error_code ec;
+        if (!fs::exists(folder, ec)) return;
+        if (::testing::UnitTest::GetInstance()->Failed())
+            std::fprintf(stderr, "The pictures of this run are kept in %s\n", folder.c_str());
+        else
+            fs::remove_all(folder, ec);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_pictures = ::testing::AddGlobalTestEnvironment(new PicturesOfTheRun);
+
+} // namespace
+
+std::string PicturePath(const std::string& fileName) {
+    const fs::path folder = PicturesFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return (folder / fileName).string();
 }
 
 int StartThisProgram(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& given) {

@@ -19,7 +19,11 @@ constexpr uint64_t kWaitMs = 120000;
 // server instead of one of its own: the test that started it owns the server.
 constexpr const char* kGivenDisplayVariable = "RZ_GTK_TEST_DISPLAY";
 
-// A picture's file in the folder of the test program (the build folder), found at run time.
+// A picture's file in the run's folder of pictures: `pictures/<program>-<run>/` beside the test
+// program (in the build folder), which each run of the program has of its own, shared with the
+// processes it starts of itself. The folder goes at the end of a run whose tests all passed, and
+// stays, named on the standard error, when one failed. RZ_TEST_PICTURES, when set, names a folder
+// that takes the pictures instead and keeps them.
 std::string PicturePath(const std::string& fileName);
 
 // Starts this test program again in a process of its own, running the tests that the filter

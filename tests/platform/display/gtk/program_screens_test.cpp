@@ -1,8 +1,8 @@
 // The whole program on the GTK display, on a copy of the demo installation: a technician's walk
 // through the root menu, the identification and live parameters of the injection ECU, its fault
-// list, a measurement graph and the new-vehicle form, each screen saved as a picture in the build
-// folder to be looked at. The walk runs in a process of its own, whose databases are opened by the
-// embedded engine.
+// list, a measurement graph and the new-vehicle form, each screen saved as a picture in the run's
+// folder of pictures (gtk_test::PicturePath) to be looked at. The walk runs in a process of its
+// own, whose databases are opened by the embedded engine.
 #include "assist/TEvSaisieIdClient.h"
 #include "display/gtk/gtk_display.h"
 #include "faults/CLectureDefautsForm.h"
@@ -96,7 +96,7 @@ public:
                 }
             });
     }
-    // Once the screen has settled, its picture goes to the build folder.
+    // Once the screen has settled, its picture goes to the run's folder of pictures.
     void Shot(const std::string& name) {
         When(
             "picture " + name, [] { return true; },

@@ -35,7 +35,7 @@ using gtk_test::kWaitMs;
 const char* const kFrameKind = "RZ_GTK_FRAME_KIND";   // "placed" or "maximised"
 const char* const kFrameSaved = "RZ_GTK_FRAME_SAVED"; // "X,Y" kept in SVGDATA.INI before the run; empty: none
 const char* const kFrameAt = "RZ_GTK_FRAME_AT";       // "X,Y" where the frame's corner must land
-const char* const kFramePicture = "RZ_GTK_FRAME_PICTURE";        // the picture's file name, beside the test program
+const char* const kFramePicture = "RZ_GTK_FRAME_PICTURE";        // the picture's file name (gtk_test::PicturePath)
 // How many starts in a row (1 when not given): each opens the display and the program's frame,
 // and ends them, the next one starting from the place the last one kept.
 const char* const kFrameStarts = "RZ_GTK_FRAME_STARTS";
