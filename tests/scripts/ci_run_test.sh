@@ -46,7 +46,8 @@ case "$(cat "$here/case")" in
   system-tmp-held) (exec 3>"$probe"; exec sleep 600) & echo $! > "$here/holder" ;;
 esac
 STANDIN
-chmod +x "$work/checkout/.ci/run" "$work/checkout/scripts/test"
+printf '#!/bin/sh\n' > "$work/checkout/scripts/setup"
+chmod +x "$work/checkout/.ci/run" "$work/checkout/scripts/test" "$work/checkout/scripts/setup"
 
 failures=0
 # check CASE STATUS [TEXT]: .ci/run ends with STATUS and, when given, says TEXT.
