@@ -48,7 +48,14 @@ protected:
 };
 
 TEST_F(EndCountdownTest, TheBoxsFigureNeverRisesAcrossAStopDuringAnOpening) {
-    for (const char* opening : {"VehiculeOpen(", "CalcOpen("}) {
+    const struct {
+        const char* opening;
+        // The opening's wait and the closes after it fit in the end's longest bound: the vehicle's
+        // opening, its close and the interface's (an ECU's opening adds a fourth, one too many).
+        bool everyCloseAnswered;
+    } cases[] = {{"VehiculeOpen(", true}, {"CalcOpen(", false}};
+    for (const auto& c : cases) {
+        const char* const opening = c.opening;
         SCOPED_TRACE(std::string("stopped during ") + opening);
         ResetForAnotherRun();
         Scenario(std::string("FamilyGetList : text=INJ\n") + kInjectionZone + "delay 2000\n");
@@ -85,10 +92,12 @@ TEST_F(EndCountdownTest, TheBoxsFigureNeverRisesAcrossAStopDuringAnOpening) {
         }
         // The end comes within what the box said at the stop.
         EXPECT_LE(endMs, static_cast<uint64_t>(first) * 1000) << ::testing::PrintToString(boxes) << DriverLogText();
-        // The opening was waited for and closed, or said left.
-        EXPECT_TRUE(debug.find("achevee pendant la fin du programme") != std::string::npos ||
-                    debug.find("laissee sans reponse") != std::string::npos)
-            << debug;
+        // The opening was waited for and closed; the closes after it waited for within the bound the
+        // box said from the stop, which holds them at the driver's pace.
+        EXPECT_NE(debug.find("achevee pendant la fin du programme"), std::string::npos) << debug;
+        if (c.everyCloseAnswered) {
+            EXPECT_EQ(debug.find("laissee sans reponse"), std::string::npos) << DriverLogText();
+        }
         // Nothing under the box is drawn again once the program ends.
         const std::string afterStop = debug.substr(debug.find("Fin du programme annoncee"));
         EXPECT_EQ(afterStop.find("EndVehicleWait"), std::string::npos) << afterStop;
