@@ -370,6 +370,31 @@ std::string HandleOf(const FakeDriver& driver, const std::string& request) {
     return "";
 }
 
+// A write under way at the stop is not cut: the closes after it have a bound of their own from
+// the write's end, however long the write ran past the stop, and their box says what is really left
+// of it (nothing is said of the time the write took).
+TEST_F(ComDllHandlerTest, TheClosesAfterAWriteCountFromItsEnd) {
+    FakeDriver driver(inst, "");
+    ASSERT_GT(driver.Load(), 0);
+    rt::win::ResetWindowSystem();
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), rt::kNoDeadline);
+    {
+        const EcritureVehicule write("CODAGE_INJ");
+        ASSERT_TRUE(write.Permise());
+        PostQuitMessage(0);
+        // The write goes on 3 s past the stop, through the library's own steps.
+        rt::Pause(3000);
+        EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), rt::kNoDeadline) << "no bound while the write runs";
+    }
+    const uint64_t writeEnd = rt::NowMs();
+    rt::Pause(300);
+    EXPECT_TRUE(AnnoncerFermeturesFin(1));
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), writeEnd + rt::vehicle::kAttenteFinProgrammeMs);
+    EXPECT_EQ(BoxSeconds(), 2);
+    FinAnnonceFermetures();
+    rt::win::ResetWindowSystem();
+}
+
 // The closes left at their bound (5 s each; two ECUs' here) are taken as done; the next opening of
 // the interface session first waits for those the driver still runs, asking their status, one after
 // another and all within one close's bound (5 s in all, not 5 s each); then the opening goes out as
