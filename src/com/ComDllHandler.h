@@ -128,8 +128,8 @@ void FinAnnonceEcriture();
 // need longer, at the driver's pace, than what is left of the end's one bound, the bound holds them
 // (rt::vehicle::ProlongerFinProgramme), and a box over the screens says what the end waits for,
 // with what is left of that bound; true when it did. Once the box said it, the bound is drawn out no
-// more (rt::vehicle::FigerFinProgramme): the box counts down. FinAnnonceFermetures takes the box away once the closes are
-// done.
+// more (rt::vehicle::FigerFinProgramme): the box counts down. FinAnnonceFermetures takes the box
+// away once the closes are done.
 bool AnnoncerFermeturesFin(int p_iNbFermetures);
 void FinAnnonceFermetures();
 // The box of the end at the moment of the stop, whatever was under way: the write under way that

@@ -101,8 +101,8 @@ struct Operation {
     long long endsAtMs = 0; // on the real clock: when it ends
     bool ended = false;
     std::string op;
-    uint32_t ecu = 0;   // the ECU handle the request named (0: none)
-    std::string target; // the file its block of bytes names (dump=)
+    uint32_t ecu = 0;        // the ECU handle the request named (0: none)
+    std::string target;      // the file its block of bytes names (dump=)
     long countedMs = 0;      // the waits counted so far (signalafter=)
     long long startedMs = 0; // on the real clock: when it was asked
     bool signalled = false;

@@ -408,8 +408,7 @@ TEST_F(ComDllHandlerTest, TheNextOpeningWaitsOneBoundInAllForTheClosesLeft) {
         bool stillRunning;            // traced as still running when the opening goes out
     } cases[] = {
         // Each counts its last 2 s out while it is waited for.
-        {"two closes answering 2 s after their bound", "CalcClose : delay=7000\n", 3900,
-         4300, false},
+        {"two closes answering 2 s after their bound", "CalcClose : delay=7000\n", 3900, 4300, false},
         {"two closes that never answer", "CalcClose : never\n", 4900, 5100, true},
     };
     for (const auto& c : cases) {
