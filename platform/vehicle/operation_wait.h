@@ -60,7 +60,8 @@ void FigerFinProgramme();
 void NoterDureeOperation(uint64_t dureeMs);
 uint64_t DureeOperationMs();
 // Once the program is ending (and no write is under way), draws the end's one bound out so that it
-// holds `besoinMs` more from now (never past kAttenteFermeturesFinMaxMs from the end's first wait):
+// holds `besoinMs` more from now (never past kAttenteFermeturesFinMaxMs from the stop, or from the
+// end of the write it waited for), unless the end's box said it already (FigerFinProgramme):
 // true when it was drawn out.
 bool ProlongerFinProgramme(uint64_t besoinMs);
 

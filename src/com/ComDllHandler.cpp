@@ -24,29 +24,15 @@
 
 ComDllHandler g_ComDllHandler;
 
-namespace {
-// The openings of a vehicle's or an ECU's session whose wait has not ended yet: the end that meets
-// one waits for it too (it may come to be open, and is then closed).
-std::vector<int32_t> g_vOuverturesEnCours;
-
-int32_t OuvertureEnCours(int32_t handle) {
-    if (handle != 0) g_vOuverturesEnCours.push_back(handle);
-    return handle;
-}
-} // namespace
-
 int ComDllHandler::Init() { return DllComDynamique::Init(); }
-void ComDllHandler::Reset() {
-    g_vOuverturesEnCours.clear();
-    DllComDynamique::Reset(false);
-}
+void ComDllHandler::Reset() { DllComDynamique::Reset(false); }
 
 int32_t ComDllHandler::VehiculeOpen(const char* n, const char* s, const char* serie, T_TypePrise p) {
-    return OuvertureEnCours(DllComDynamique::VehiculeOpen(n, s, serie, p));
+    return DllComDynamique::VehiculeOpen(n, s, serie, p);
 }
 int32_t ComDllHandler::VehiculeClose(int32_t h) { return DllComDynamique::VehiculeClose(h); }
 int32_t ComDllHandler::CalcOpen(int32_t hv, const char* f, const char* n) {
-    return OuvertureEnCours(DllComDynamique::CalcOpen(hv, f, n));
+    return DllComDynamique::CalcOpen(hv, f, n);
 }
 int32_t ComDllHandler::CalcClose(int32_t h) { return DllComDynamique::CalcClose(h); }
 int32_t ComDllHandler::VehGetInfo(int32_t hv, T_COM_VehInfo item) { return DllComDynamique::VehGetInfo(hv, item); }
@@ -499,7 +485,6 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         Trace().Format("Erreur de la comm ; general=%d com=%d\n", static_cast<int>(stats.general),
                        static_cast<int>(stats.com));
     if (resultSize) *resultSize = size;
-    std::erase(g_vOuverturesEnCours, handle);
     return state;
 }
 
@@ -659,11 +644,15 @@ void FinAnnonceEcriture() {
 
 bool AnnoncerFermeturesFin(int p_iNbFermetures) {
     if (p_iNbFermetures <= 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
-    // The bound is drawn out to the driver's pace before the box first says it; once said, it only
-    // counts down.
-    if (g_eAnnonce != AnnonceFin::Fermetures)
-        rt::vehicle::ProlongerFinProgramme(static_cast<uint64_t>(p_iNbFermetures) *
-                                           (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs));
+    // Before the box first says it: when the closes known now need longer at the driver's pace than
+    // what is left of the bound, the bound is drawn out to its longest at once, since others may come
+    // (an opening that answers, a measurement's session); once said, it only counts down.
+    if (g_eAnnonce != AnnonceFin::Fermetures) {
+        const uint64_t besoin =
+            static_cast<uint64_t>(p_iNbFermetures) * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs);
+        if (rt::NowMs() + besoin > rt::vehicle::EcheanceFinProgramme())
+            rt::vehicle::ProlongerFinProgramme(rt::vehicle::kAttenteFermeturesFinMaxMs);
+    }
     uint64_t resteS = SecondesFermetures();
     if (resteS == 0) return false;
     if (g_eAnnonce == AnnonceFin::Fermetures) resteS = std::min(resteS, g_uSecondesAnnoncees);
@@ -679,14 +668,12 @@ bool AnnoncerFermeturesFin(int p_iNbFermetures) {
 
 void AnnoncerFin(int p_iNbFermetures) {
     if (!rt::win::Quitting()) return;
-    // An opening under way is waited for too, then closed: its wait counts with the closes.
-    const int l_iAttentes = p_iNbFermetures + static_cast<int>(g_vOuverturesEnCours.size());
-    Trace().Format("Fin du programme annoncee (%d fermetures a faire)\n", l_iAttentes);
+    Trace().Format("Fin du programme annoncee (%d fermetures a faire)\n", p_iNbFermetures);
     if (rt::win::VehicleWriteUnderWay()) {
         AnnoncerEcritureAttendue();
         return;
     }
-    if (AnnoncerFermeturesFin(l_iAttentes)) return;
+    if (AnnoncerFermeturesFin(p_iNbFermetures)) return;
     Annoncer(OurPhrase(999620, "Le programme se termine."));
     g_bFermeturesAnnoncees = true;
 }

@@ -317,8 +317,8 @@ int BoxSeconds() {
 }
 
 // The end's one bound counts from the stop, however late the end's first wait comes (a program
-// busy elsewhere): 2 s, drawn out for the closes to come at a slow driver's pace when the box first
-// says it, never past its longest from the stop. Once the box said it, it is drawn out no more, whatever the
+// busy elsewhere): 2 s, drawn out to its longest from the stop when the box first says it and the
+// closes need longer at the driver's pace. Once the box said it, it is drawn out no more, whatever the
 // closes asked later: the box's figure only counts down.
 TEST_F(ComDllHandlerTest, TheEndsBoundCountsFromTheStopAndTheBoxNeverRaisesIt) {
     FakeDriver driver(inst, "CalcClose : delay=2000\n");
@@ -331,16 +331,18 @@ TEST_F(ComDllHandlerTest, TheEndsBoundCountsFromTheStopAndTheBoxNeverRaisesIt) {
     EXPECT_NEAR(static_cast<double>(pace), 2000.0, 100.0);
     const struct {
         const char* what;
+        uint64_t paceMs; // the driver's pace the program measured
         int closes;
         uint64_t boundMs; // from the stop
     } cases[] = {
         // The closes start at the end's first wait, 1.5 s after the stop.
-        {"two closes at the driver's pace", 2, 1500 + 2 * (pace + rt::vehicle::kPasAttenteMs)},
-        {"four closes, past the longest bound", 4, rt::vehicle::kAttenteFermeturesFinMaxMs},
+        {"a fast driver: what is left of the bound holds the closes", 10, 3, rt::vehicle::kAttenteFinProgrammeMs},
+        {"a slow driver: the longest bound at once", pace, 1, rt::vehicle::kAttenteFermeturesFinMaxMs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rt::win::ResetWindowSystem();
+        rt::vehicle::NoterDureeOperation(c.paceMs);
         EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), rt::kNoDeadline);
         PostQuitMessage(0);
         const uint64_t stop = rt::NowMs();
@@ -351,13 +353,15 @@ TEST_F(ComDllHandlerTest, TheEndsBoundCountsFromTheStopAndTheBoxNeverRaisesIt) {
         EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), stop + c.boundMs);
         const int said = BoxSeconds();
         EXPECT_EQ(said, static_cast<int>((stop + c.boundMs - rt::NowMs() + 999) / 1000));
-        // A second later, more closes to make: the bound and the box stay, the figure counts down.
+        // A second later, more closes to make: the bound and the box stay, the figure counts down
+        // (while the bound has not passed).
         rt::Pause(1000);
         ActualiserAnnonceFin();
-        EXPECT_EQ(BoxSeconds(), said - 1);
-        EXPECT_TRUE(AnnoncerFermeturesFin(c.closes + 3));
+        const int later = BoxSeconds();
+        EXPECT_EQ(later, c.boundMs > 3000 ? said - 1 : said);
+        AnnoncerFermeturesFin(c.closes + 3);
         EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), stop + c.boundMs);
-        EXPECT_EQ(BoxSeconds(), said - 1);
+        EXPECT_EQ(BoxSeconds(), later);
         FinAnnonceFermetures();
     }
     rt::win::ResetWindowSystem();
