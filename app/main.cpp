@@ -1,5 +1,6 @@
 // The program: makes the installation root its current folder, opens the GTK display and runs
-// the program entry on it.
+// the program entry on it. It is started by rz2000 (launcher.c), which holds the stop signals until
+// the handlers below are in place.
 #include "display/gtk/gtk_display.h"
 #include "runtime/paths.h"
 #include "shell/mirvanApp.h"
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     // does not end it with the signal's status.
     rt::win::KeepStopSignalsUntilExit();
     rt::win::QuitOnStopSignals();
+    // A signal that came while the libraries loaded, held by the launcher, reaches the handlers now.
+    rt::win::LetStopSignalsThrough();
     std::error_code ec;
     std::filesystem::current_path(rt::InstallRoot(), ec);
     if (ec) {

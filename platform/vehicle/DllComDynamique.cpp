@@ -377,9 +377,10 @@ int DllComDynamique::BoardGetInfo(T_COM_BoardInfo item, char* buffer, int size) 
 }
 
 int DllComDynamique::OpenSession(T_CMStats* stats) {
-    // A close taken as done that the driver still runs is waited for first; one that still runs
-    // after its bound is named to the driver by the opening.
-    Direct d = Query("OpenSession", rt::vehicle::AttendreFermeturesLaissees());
+    // The closes taken as done that the driver still runs are waited for first, within one bound;
+    // the opening itself takes no argument.
+    rt::vehicle::AttendreFermeturesLaissees();
+    Direct d = Query("OpenSession", {});
     if (stats) *stats = d.stats;
     return d.answer;
 }

@@ -21,6 +21,7 @@ uint64_t g_echeanceFin = 0;      // 0: the end met no wait yet
 uint64_t g_debutFin = 0;         // when the end met its first wait (the bound was set)
 uint64_t g_dureeOperationMs = 0; // the last operation the driver saw to its end
 uint64_t g_finEcriture = 0;      // when the write that the end waited for ended (0: none)
+bool g_figee = false;            // the end's box said the bound: it is drawn out no more
 bool g_releve = false;
 AttenteLaissee g_attenteLaissee = nullptr;
 
@@ -69,12 +70,15 @@ uint64_t EcheanceFinProgramme() {
     if (!rt::win::Quitting()) {
         g_echeanceFin = 0;
         g_finEcriture = 0;
+        g_figee = false;
         return rt::kNoDeadline;
     }
     if (g_echeanceFin == 0 && !rt::win::VehicleWriteUnderWay()) {
-        // Counted from the stop, or from the end of the write that the end waited for first.
-        const uint64_t arret = rt::win::StopMoment();
-        g_debutFin = std::min(rt::NowMs(), std::max(arret ? arret : rt::NowMs(), g_finEcriture));
+        // Counted from the stop, or from the end of a write that ended after it (the end waited for
+        // it, or its last step).
+        const uint64_t arret = rt::win::StopMoment() ? rt::win::StopMoment() : rt::NowMs();
+        const uint64_t ecriture = std::max(g_finEcriture, rt::win::VehicleWriteEndedAt());
+        g_debutFin = std::min(rt::NowMs(), std::max(arret, ecriture));
         g_echeanceFin = g_debutFin + kAttenteFinProgrammeMs;
     }
     return g_echeanceFin ? g_echeanceFin : rt::kNoDeadline;
@@ -85,10 +89,19 @@ void OublierFinProgramme() {
     g_debutFin = 0;
     g_dureeOperationMs = 0;
     g_finEcriture = 0;
+    g_figee = false;
 }
 
 void NoterFinEcritureAttendue() {
-    if (rt::win::Quitting()) g_finEcriture = rt::NowMs();
+    if (!rt::win::Quitting()) return;
+    // The end goes on under a bound of its own from here, which its box will say afresh.
+    g_finEcriture = rt::NowMs();
+    g_echeanceFin = 0;
+    g_figee = false;
+}
+
+void FigerFinProgramme() {
+    if (EcheanceFinProgramme() != rt::kNoDeadline) g_figee = true;
 }
 
 void NoterDureeOperation(uint64_t dureeMs) { g_dureeOperationMs = dureeMs; }
@@ -97,7 +110,7 @@ uint64_t DureeOperationMs() { return g_dureeOperationMs; }
 
 bool ProlongerFinProgramme(uint64_t besoinMs) {
     const uint64_t echeance = EcheanceFinProgramme();
-    if (echeance == rt::kNoDeadline) return false;
+    if (echeance == rt::kNoDeadline || g_figee) return false;
     // However often it is drawn out, the whole end's wait stays within the longest bound, counted
     // from the end's first wait.
     const uint64_t voulue = std::min<uint64_t>(rt::NowMs() + besoinMs, g_debutFin + kAttenteFermeturesFinMaxMs);
@@ -113,6 +126,7 @@ bool DemandePermise(const char* op) {
     if (!rt::win::Quitting()) {
         g_echeanceFin = 0;
         g_finEcriture = 0;
+        g_figee = false;
         return true;
     }
     if (rt::win::VehicleWriteUnderWay() || g_releve || EstFermeture(nom)) return true;
@@ -220,28 +234,35 @@ void NoterFermetureLaissee(int32_t handle) {
     g_fermeturesLaissees.push_back(handle);
 }
 
-std::vector<std::string> AttendreFermeturesLaissees() {
-    std::vector<std::string> enCours;
+void AttendreFermeturesLaissees() {
     // The end opens nothing: nothing is waited for then.
-    if (rt::win::Quitting()) return enCours;
+    if (rt::win::Quitting() || g_fermeturesLaissees.empty()) return;
     const std::vector<int32_t> laissees = std::exchange(g_fermeturesLaissees, {});
+    // One bound for them all, however many there are.
+    const uint64_t fin = rt::NowMs() + kDelaiRequeteMs;
+    bool plusAttendre = false; // the bound passed, or the technician stopped waiting
+    std::string enCours;
     for (const int32_t handle : laissees) {
         if (!EncoreEnCours(handle)) {
             Trace().Format("Fermeture %d laissee : finie depuis\n", handle);
             continue;
         }
-        Trace().Format("OpenSession attend la fermeture %d laissee en cours\n", handle);
-        T_CMStats stats;
-        int taille = 0;
-        AttendreRequete(handle, stats, &taille, kDelaiRequeteMs, true);
-        // Left again, it is told to the driver, not waited for another time.
-        std::erase(g_fermeturesLaissees, handle);
+        const uint64_t maintenant = rt::NowMs();
+        if (!plusAttendre && maintenant < fin && !rt::win::Quitting()) {
+            Trace().Format("OpenSession attend la fermeture %d laissee en cours\n", handle);
+            T_CMStats stats;
+            int taille = 0;
+            AttendreRequete(handle, stats, &taille, static_cast<uint32_t>(fin - maintenant), true);
+            // Waited for here, it is not waited for again at a later opening.
+            std::erase(g_fermeturesLaissees, handle);
+        }
         if (!EncoreEnCours(handle)) continue;
-        // Still under way: the opening tells the driver which close it comes beside.
-        Trace().Format("Fermeture %d toujours en cours : signalee au pilote a l'ouverture\n", handle);
-        enCours.push_back(std::to_string(handle));
+        plusAttendre = true;
+        enCours += (enCours.empty() ? "" : ", ") + std::to_string(handle);
     }
-    return enCours;
+    if (!enCours.empty())
+        Trace().Format("OpenSession sans plus attendre : fermetures toujours en cours chez le pilote : %s\n",
+                       enCours.c_str());
 }
 
 T_COM_State AttendreRequete(int32_t handle, T_CMStats& stats, int* size, uint32_t delaiMs, bool fermeture) {

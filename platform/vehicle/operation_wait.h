@@ -51,12 +51,17 @@ void NoterFinEcritureAttendue();
 // windows, the driver's unloading) its time inside the 7 s in which the whole end lands.
 constexpr uint32_t kAttenteFermeturesFinMaxMs = 6500;
 
+// The end's box said the bound: from now it is drawn out no more, so that the box counts down
+// (until a write that the end waited for ends, after which the end has a bound of its own).
+void FigerFinProgramme();
+
 // How long the driver took for its last operation that it saw to its end (0 before any), noted by
 // the wait: the pace at which the end counts the closes it has to make.
 void NoterDureeOperation(uint64_t dureeMs);
 uint64_t DureeOperationMs();
 // Once the program is ending (and no write is under way), draws the end's one bound out so that it
-// holds `besoinMs` more from now (never past kAttenteFermeturesFinMaxMs from the end's first wait):
+// holds `besoinMs` more from now (never past kAttenteFermeturesFinMaxMs from the stop, or from the
+// end of the write it waited for), unless the end's box said it already (FigerFinProgramme):
 // true when it was drawn out.
 bool ProlongerFinProgramme(uint64_t besoinMs);
 
@@ -118,10 +123,12 @@ void OublierOperationsLaissees();
 // A close taken as done while the driver still ran it (left at its bound, or by the technician):
 // the next opening of the interface session waits for it.
 void NoterFermetureLaissee(int32_t handle);
-// Before the interface session opens: each close left that the driver still runs is waited for,
-// within a close's bound (kDelaiRequeteMs) and through the wait of a direct query's close; the
-// handles of those still under way after it, which the opening tells the driver (its arguments).
-std::vector<std::string> AttendreFermeturesLaissees();
+// Before the interface session opens: the closes left that the driver still runs (asked through
+// its status query) are waited for, one after another through the wait of a direct query's close
+// (the screen saying so, with its way out), all of them within one close's bound (kDelaiRequeteMs)
+// in total. Past it, or once the technician stopped waiting, the opening goes on, and the closes
+// still running are written to the debug trace; none of them is waited for again.
+void AttendreFermeturesLaissees();
 
 // Waits for the operation through the wait handed down; without one, asks the driver, one pace
 // at a time, until the operation ends or its deadline passes (then state 0, traced).

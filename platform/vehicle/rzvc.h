@@ -12,9 +12,9 @@
  * communication error code (0 = none); size is the size of the result in bytes.
  * It answers 0, or -1 for a handle the driver does not know.
  *
- * "OpenSession" takes no argument, except the handles of closes that the program took as done
- * while the driver still ran them (it waited for each within a close's bound first): the driver
- * is told that the new session comes beside them.
+ * "OpenSession" takes no argument. Before it, the program waits for the closes it took as done
+ * while the driver still ran them, asking their status, within one close's bound for them all; a
+ * driver may still be running one of them when the opening comes.
  *
  * rzvc_result copies at most `size` bytes of the result into buffer and answers the value of the
  * operation: for an operation that talks to the vehicle, non-zero when the result was given; for a

@@ -90,7 +90,11 @@ namespace {
 StopAnnouncement g_announce = nullptr;
 } // namespace
 
-uint64_t StopMoment() { return detail::S().stopAt; }
+uint64_t StopMoment() {
+    if (detail::S().stopAt != 0) return detail::S().stopAt;
+    // A stop signal that no loop has taken yet: the stop is its arrival.
+    return StopSignalPending() ? StopSignalMoment() : 0;
+}
 
 void SetStopAnnouncement(StopAnnouncement announce) { g_announce = announce; }
 
@@ -102,8 +106,13 @@ EndBoxScope::~EndBoxScope() { --detail::S().endBoxes; }
 namespace detail {
 
 void NoteStop() {
-    // The moment 0 of a virtual clock is a moment too.
-    if (S().stopAt == 0) S().stopAt = std::max<uint64_t>(rt::NowMs(), 1);
+    if (S().stopAt != 0) return;
+    // A stop by a signal counts from the signal's arrival, noted by its handler, not from the
+    // loop that took it (a poll that runs no loop may have held it). The moment 0 of a virtual
+    // clock is a moment too.
+    uint64_t at = rt::NowMs();
+    if (const uint64_t signal = StopSignalMoment(); signal != 0 && signal < at) at = signal;
+    S().stopAt = std::max<uint64_t>(at, 1);
 }
 
 void AnnounceStop() {

@@ -1,5 +1,8 @@
 #include "win/stop_signals.h"
 
+#include "runtime/clock.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -14,6 +17,11 @@
 namespace {
 
 volatile std::sig_atomic_t g_stopArrived = 0;
+// The moment the stop signal not yet taken arrived (platform clock, noted by the handler), and the
+// moment of the one last taken: the end counts from the signal, not from the loop that took it.
+std::atomic<uint64_t> g_arrivedAtMs{0};
+uint64_t g_takenAtMs = 0;
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "the handler stores the moment without a lock");
 bool g_installed = false;
 bool g_keptUntilExit = false;
 bool g_quitBySignal = false;
@@ -39,6 +47,8 @@ std::atomic<long long> g_writeUntilMs{0};
 // When the last write to the vehicle ended (monotonic milliseconds, 0: none yet): the end that
 // goes on after it has a bound of its own from there.
 std::atomic<long long> g_writeEndedMs{0};
+// The same moment on the platform clock (0: none yet).
+uint64_t g_writeEndedAt = 0;
 
 long long MonotonicMs() {
     struct timespec now {};
@@ -126,6 +136,9 @@ void Arm(int signal) {
 }
 
 extern "C" void OnStopSignal(int signal) {
+    // The platform clock reads the monotonic clock (or the tests' virtual one): safe in a handler.
+    uint64_t none = 0;
+    g_arrivedAtMs.compare_exchange_strong(none, std::max<uint64_t>(rt::NowMs(), 1));
     g_stopArrived = 1;
     Arm(signal);
 }
@@ -160,9 +173,19 @@ void QuitOnStopSignals() {
         for (int i = 0; i < kStopSignalCount; ++i)
             g_previous[i] = previous[i];
         g_stopArrived = 0;
+        g_arrivedAtMs.store(0);
+        g_takenAtMs = 0;
         g_quitBySignal = false;
     }
     g_installed = true;
+}
+
+void LetStopSignalsThrough() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : kStopSignals)
+        sigaddset(&stops, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 void RestoreStopSignals() {
@@ -173,6 +196,8 @@ void RestoreStopSignals() {
         g_installed = false;
     }
     g_stopArrived = 0;
+    g_arrivedAtMs.store(0);
+    g_takenAtMs = 0;
     g_quitBySignal = false;
     DisarmEndBound();
 }
@@ -187,8 +212,14 @@ void StopAsBySignal(int signal) {
 bool TakeStopSignal() {
     if (!g_stopArrived) return false;
     g_stopArrived = 0;
+    g_takenAtMs = g_arrivedAtMs.exchange(0);
     g_quitBySignal = true;
     return true;
+}
+
+uint64_t StopSignalMoment() {
+    const uint64_t pending = g_stopArrived ? g_arrivedAtMs.load() : 0;
+    return pending ? pending : g_takenAtMs;
 }
 
 bool QuitBySignal() { return g_quitBySignal; }
@@ -204,11 +235,14 @@ VehicleWriteScope::VehicleWriteScope(long deadlineMs) : m_previousUntil(g_writeU
 VehicleWriteScope::~VehicleWriteScope() {
     g_writeUntilMs.store(m_previousUntil);
     g_writeEndedMs.store(MonotonicMs());
+    g_writeEndedAt = std::max<uint64_t>(rt::NowMs(), 1);
     // The bound that waited for the write goes on from here.
     if (g_watching.load()) ::sem_post(&g_wake);
 }
 
 bool VehicleWriteUnderWay() { return g_writeUntilMs.load() > MonotonicMs(); }
+
+uint64_t VehicleWriteEndedAt() { return g_writeEndedAt; }
 
 long long VehicleWriteLeftMs() {
     const long long left = g_writeUntilMs.load() - MonotonicMs();

@@ -5,12 +5,17 @@
 // the handlers back) within the bound, it is ended at once, whatever it waits on. The files of the
 // user written before are whole: every one of them is written aside and renamed into place.
 
+#include <cstdint>
+
 namespace rt::win {
 
 // Installs the program's own handlers in place of any that a library installed before; the
 // handlers in place before are kept to be put back by RestoreStopSignals. Called again, it keeps
 // a signal that arrived in between.
 void QuitOnStopSignals();
+// Lets the stop signals through to the calling thread, where the program's launcher held them
+// while the program loaded: one that came meanwhile is taken by the handlers at once.
+void LetStopSignalsThrough();
 // Puts back the handlers that QuitOnStopSignals found (nothing when it was not called) and
 // disarms the bound of the end. After KeepStopSignalsUntilExit, the program's handlers stay.
 void RestoreStopSignals();
@@ -32,6 +37,9 @@ bool TakeStopSignal();
 bool QuitBySignal();
 // True while a stop signal has arrived that no loop has taken yet.
 bool StopSignalPending();
+// The moment (platform clock) the stop signal arrived, noted by its handler: the one still to be
+// taken, else the one last taken; 0 when none came.
+uint64_t StopSignalMoment();
 
 // While one lives, a write to the vehicle is under way (a download, a coding): the bound of the
 // end does not cut it but waits for it, at most until its own deadline (from the scope's start),
@@ -49,6 +57,8 @@ private:
 };
 // True while a VehicleWriteScope lives.
 bool VehicleWriteUnderWay();
+// When the last write to the vehicle ended, on the platform clock (0: none yet).
+uint64_t VehicleWriteEndedAt();
 // How long the write under way may still last, by its deadline: the most the end says it waits
 // for it (0 when no write is under way).
 long long VehicleWriteLeftMs();

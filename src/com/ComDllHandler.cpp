@@ -319,7 +319,9 @@ class VueAttente {
 public:
     explicit VueAttente(uint64_t debutMs) : m_debutMs(debutMs) {}
     ~VueAttente() {
-        if (g_pVueAttente) g_pVueAttente(-1);
+        // Once the program ends, the screen under the end's box is left as it is: the cell's keys,
+        // which would answer nothing, are not drawn again.
+        if (g_pVueAttente && !rt::win::ScreensHeld()) g_pVueAttente(-1);
     }
     VueAttente(const VueAttente&) = delete;
     VueAttente& operator=(const VueAttente&) = delete;
@@ -376,6 +378,7 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // program is ending: the windows are drawn between two asks, nothing else runs.
     auto attendreSansBoucle = [&](uint64_t fin) {
         for (;;) {
+            ActualiserAnnonceFin();
             Peindre();
             rt::Pause(resteDuPas(fin));
             if (!interroger(fin) || rt::NowMs() >= fin) return;
@@ -562,6 +565,7 @@ std::string g_sProcedureInterrompue; // what AnnoncerProcedureInterrompue said i
 // The screen's box of the end (over the others, without keys), drawn at once: the one window that
 // shows once the program ends. A procedure the end cut stays said on it, before what it says next.
 void Annoncer(const std::string& texte) {
+    Trace().Format("Boite de fin : %s\n", texte.c_str());
     const std::string titre = OurPhrase(998720, "Fin du programme");
     const rt::win::EndBoxScope boite;
     const std::string l_sTexte =
@@ -570,15 +574,58 @@ void Annoncer(const std::string& texte) {
     Peindre();
 }
 
-} // namespace
+// What the end's box says it waits for, and the seconds it says are left at most: the figure
+// counts down as the time passes and is never raised.
+enum class AnnonceFin { Aucune, Ecriture, Fermetures };
+AnnonceFin g_eAnnonce = AnnonceFin::Aucune;
+uint64_t g_uSecondesAnnoncees = 0;
+bool g_bFermeturesAnnoncees = false;
 
-void AnnoncerEcritureAttendue() {
-    const long long resteS = (rt::win::VehicleWriteLeftMs() + 999) / 1000;
+uint64_t Secondes(uint64_t ms) { return (ms + 999) / 1000; }
+
+void MontrerEcriture(uint64_t secondes) {
     Annoncer(OurPhrase(998721,
                        "Une écriture dans le véhicule est en cours : la fin du programme l'attend, au plus * s. "
                        "Ne coupez pas le contact et ne débranchez pas l'outil.",
-                       std::to_string(resteS)));
+                       std::to_string(secondes)));
+    g_eAnnonce = AnnonceFin::Ecriture;
+    g_uSecondesAnnoncees = secondes;
 }
+
+void MontrerFermetures(uint64_t secondes) {
+    Annoncer(OurPhrase(999440,
+                       "Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus * s.",
+                       std::to_string(secondes)));
+    g_eAnnonce = AnnonceFin::Fermetures;
+    g_uSecondesAnnoncees = secondes;
+}
+
+// The seconds left of the closes' bound (0 when it passed or there is none).
+uint64_t SecondesFermetures() {
+    const uint64_t echeance = rt::vehicle::EcheanceFinProgramme();
+    const uint64_t maintenant = rt::NowMs();
+    return echeance == rt::kNoDeadline || echeance <= maintenant ? 0 : Secondes(echeance - maintenant);
+}
+
+} // namespace
+
+void ActualiserAnnonceFin() {
+    uint64_t reste = 0;
+    switch (g_eAnnonce) {
+    case AnnonceFin::Aucune:
+        return;
+    case AnnonceFin::Ecriture:
+        reste = Secondes(static_cast<uint64_t>(rt::win::VehicleWriteLeftMs()));
+        if (reste > 0 && reste < g_uSecondesAnnoncees) MontrerEcriture(reste);
+        return;
+    case AnnonceFin::Fermetures:
+        reste = SecondesFermetures();
+        if (reste > 0 && reste < g_uSecondesAnnoncees) MontrerFermetures(reste);
+        return;
+    }
+}
+
+void AnnoncerEcritureAttendue() { MontrerEcriture(Secondes(static_cast<uint64_t>(rt::win::VehicleWriteLeftMs()))); }
 
 namespace {
 bool g_bEcritureInachevee = false;
@@ -618,34 +665,38 @@ void AnnoncerEcritureInachevee() {
     // The session trace being recorded keeps it, as the workshop's record of the vehicle.
     if (IsTraceRunning()) StoreContexte("ECRITURE_INACHEVEE", texte.c_str());
     Annoncer(texte);
+    g_eAnnonce = AnnonceFin::Aucune;
     // The display may be gone by now: the standard error says it too.
     const std::string ligne = "rz2000: " + rt::Cp1252ToUtf8(texte) + "\n";
     std::fputs(ligne.c_str(), stderr);
     std::fflush(stderr);
 }
 
-void FinAnnonceEcriture() { FermeDialogue2(); }
-
-namespace {
-bool g_bFermeturesAnnoncees = false;
-} // namespace
+void FinAnnonceEcriture() {
+    g_eAnnonce = AnnonceFin::Aucune;
+    FermeDialogue2();
+}
 
 bool AnnoncerFermeturesFin(int p_iNbFermetures) {
     if (p_iNbFermetures <= 0 || !rt::win::Quitting() || rt::win::VehicleWriteUnderWay()) return false;
-    const uint64_t besoin =
-        static_cast<uint64_t>(p_iNbFermetures) * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs);
-    rt::vehicle::ProlongerFinProgramme(besoin);
-    const uint64_t echeance = rt::vehicle::EcheanceFinProgramme();
-    const uint64_t maintenant = rt::NowMs();
-    if (echeance == rt::kNoDeadline || echeance <= maintenant) return false;
-    const uint64_t resteS = (echeance - maintenant + 999) / 1000;
+    // Before the box first says it: when the closes known now need longer at the driver's pace than
+    // what is left of the bound, the bound is drawn out to its longest at once, since others may come
+    // (an opening that answers, a measurement's session); once said, it only counts down.
+    if (g_eAnnonce != AnnonceFin::Fermetures) {
+        const uint64_t besoin =
+            static_cast<uint64_t>(p_iNbFermetures) * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs);
+        if (rt::NowMs() + besoin > rt::vehicle::EcheanceFinProgramme())
+            rt::vehicle::ProlongerFinProgramme(rt::vehicle::kAttenteFermeturesFinMaxMs);
+    }
+    uint64_t resteS = SecondesFermetures();
+    if (resteS == 0) return false;
+    if (g_eAnnonce == AnnonceFin::Fermetures) resteS = std::min(resteS, g_uSecondesAnnoncees);
     Trace().Format("Fin du programme : %d fermetures attendues, au plus %llu s\n", p_iNbFermetures,
                    static_cast<unsigned long long>(resteS));
     // Whatever the wait, the screen says what the end waits for, and how long at most: the box
     // shown at the stop says it in its place.
-    Annoncer(OurPhrase(999440,
-                       "Fermeture des sessions ouvertes avec le véhicule : la fin du programme l'attend, au plus * s.",
-                       std::to_string(resteS)));
+    MontrerFermetures(resteS);
+    rt::vehicle::FigerFinProgramme();
     g_bFermeturesAnnoncees = true;
     return true;
 }
@@ -709,6 +760,7 @@ std::string TexteFermetureAttendue() {
 void FinAnnonceFermetures() {
     if (!g_bFermeturesAnnoncees) return;
     g_bFermeturesAnnoncees = false;
+    g_eAnnonce = AnnonceFin::Aucune;
     FermeDialogue2();
 }
 

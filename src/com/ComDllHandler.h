@@ -129,16 +129,21 @@ void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
 // Once the program is ending, before it closes the sessions left open (p_iNbFermetures requests,
 // the interface's own close among them, or an opening under way that the end waits for): when they
-// need longer, at the driver's pace, than what is left of the end's one bound, the bound holds them
-// (rt::vehicle::ProlongerFinProgramme), and a box over the screens says what the end waits for,
-// with that bound; true when it did. FinAnnonceFermetures takes the box away once the closes are
-// done.
+// need longer, at the driver's pace, than what is left of the end's one bound, the bound is drawn
+// out to its longest (rt::vehicle::ProlongerFinProgramme), and a box over the screens says what the
+// end waits for,
+// with what is left of that bound; true when it did. Once the box said it, the bound is drawn out no
+// more (rt::vehicle::FigerFinProgramme): the box counts down. FinAnnonceFermetures takes the box
+// away once the closes are done.
 bool AnnoncerFermeturesFin(int p_iNbFermetures);
 void FinAnnonceFermetures();
 // The box of the end at the moment of the stop, whatever was under way: the write under way that
 // the end waits for, or the closes of the sessions left open (p_iNbFermetures, as
 // AnnoncerFermeturesFin), or else that the program is ending. FinAnnonceFermetures takes it away.
 void AnnoncerFin(int p_iNbFermetures);
+// The end's box says the seconds left of what it waits for (the write under way, the closes' bound):
+// called as the end's waits turn, it counts the figure down, never up.
+void ActualiserAnnonceFin();
 // An opening of a session that the driver left unanswered at the end: the session may stay open
 // on the interface. Said in the debug trace and on the standard error (the display may be gone).
 void AnnoncerOuvertureLaissee();

@@ -745,10 +745,7 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
                                                                    code == GivenParam::SUREQUIPEMENT ? 1 : 0, 0);
             if (!*life) return;
             if (k != T2K_NO_KEY) answer->saisie_montree = 1;
-            // An entry that could not be shown returns no key: the VIN it was given goes on as
-            // for Enter, through the download's question, so that nothing is downloaded unseen.
-            const bool sansSaisie = k == T2K_NO_KEY && !rt::win::Quitting();
-            if ((k == 13 || sansSaisie) && !vin.empty()) {
+            if (k == 13 && !vin.empty()) {
                 // The download is named before anything goes on to it: F3 downloads, F4 leaves
                 // it (a step back), F1 is back on the VIN entry; the program's end runs nothing.
                 int q = VK_F3;
@@ -781,10 +778,8 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
             } else if (rt::win::Quitting()) {
                 // The program ends: no VIN and no key, so that nothing is run for it.
                 fini = true;
-            } else if (sansSaisie) {
-                // No entry shown and no VIN given: nothing to go on with, and no key.
-                fini = true;
             }
+            // Any other key, or none (the entry went away without one): the entry is shown again.
         }
     }
     card->answer = std::move(answer);

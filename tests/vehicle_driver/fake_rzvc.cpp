@@ -12,7 +12,9 @@
 // it to say when the vehicle changes, the +APC supply going for one), hex=<bytes>, size=<n> (the
 // result size announced, whatever the result holds), signal=<n> (the driver raises that signal in
 // the process when the request comes: a stop that comes while the vehicle works; the test puts
-// the program's handlers in place first), ecu=<pattern> (the rule serves only the ECU of that
+// the program's handlers in place first), signalafter=<ms> (with signal=: the signal comes once
+// the request has run that long, at the status query that counts it out, not when the request
+// comes), ecu=<pattern> (the rule serves only the ECU of that
 // family: the ECU whose handle the request names, or for a request that names none (the fault
 // queries, Donne_*), the last ECU a request named; its family is the one CalcOpen was given),
 // delay=<ms> (the request runs that long: below), dump=<file> (when the request ends, the bytes of
@@ -32,8 +34,8 @@
 // all the same, and logged "overlap <new handle> <handle under way>", except a close: CalcClose ends
 // what runs on that ECU, VehiculeClose what runs on the vehicle, and CloseSession everything.
 // Operations on two ECUs run side by side: one that never ends leaves the others unlogged. An
-// OpenSession whose arguments name handles is told that the program left those closes under way:
-// they end there (state 0), before the session opens, and no overlap is logged for them.
+// OpenSession that comes while a close the program left is still under way is an overlap like any
+// other.
 //
 // An ECU's identification zone (CalcExecFunc(<handle>,LECTUREZI), read as text) is a list of words
 // separated by blanks, each "$<tag>$<value>"; the tree's zone reading recognises the ECU when
@@ -88,7 +90,8 @@ struct Rule {
     bool announces = false; // size= announces another result size than the result's
     uint32_t announced = 0;
     int signal = 0;
-    long delayMs = -1; // -1: the scenario's delay
+    long signalAfterMs = -1; // -1: the signal comes with the request
+    long delayMs = -1;       // -1: the scenario's delay
 };
 
 struct Operation {
@@ -98,8 +101,11 @@ struct Operation {
     long long endsAtMs = 0; // on the real clock: when it ends
     bool ended = false;
     std::string op;
-    uint32_t ecu = 0;   // the ECU handle the request named (0: none)
-    std::string target; // the file its block of bytes names (dump=)
+    uint32_t ecu = 0;        // the ECU handle the request named (0: none)
+    std::string target;      // the file its block of bytes names (dump=)
+    long countedMs = 0;      // the waits counted so far (signalafter=)
+    long long startedMs = 0; // on the real clock: when it was asked
+    bool signalled = false;
 };
 
 std::vector<Rule> g_rules;
@@ -231,6 +237,8 @@ bool ParseRule(std::string line, Rule& rule) {
             rule.dump = !value.empty() && value[0] == '/' ? value : g_scenarioFolder + value;
         else if (key == "signal")
             rule.signal = std::atoi(value.c_str());
+        else if (key == "signalafter")
+            rule.signalAfterMs = std::atol(value.c_str());
         else if (key == "delay")
             rule.delayMs = std::atol(value.c_str());
         else if (key == "size") {
@@ -371,17 +379,6 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
     for (size_t i = 0; i < args.size(); ++i)
         line += (i ? "," : "") + args[i];
     Log(line + ") -> " + std::to_string(handle));
-    if (handle && name == "OpenSession")
-        for (const std::string& told : args)
-            if (auto left = g_operations.find(static_cast<uint32_t>(std::strtoul(told.c_str(), nullptr, 10)));
-                left != g_operations.end() && UnderWay(left->second)) {
-                left->second.rule.never = false;
-                left->second.pollsLeft = 0;
-                left->second.waitLeftMs = 0;
-                left->second.endsAtMs = 0;
-                left->second.rule.state = 0;
-                Ended(left->first, left->second);
-            }
     if (handle) {
         const uint32_t ecu =
             NamesAnEcu(name) && !args.empty() ? static_cast<uint32_t>(std::strtoul(args[0].c_str(), nullptr, 10)) : 0;
@@ -390,8 +387,9 @@ uint32_t rzvc_request(const char* op, int32_t argc, const char* const* argv, con
         g_operations[handle] =
             Operation{r, r.polls, g_realClock ? 0 : delay, g_realClock ? NowMs() + delay : 0, false, name, ecu, {}};
         if (data && size) g_operations[handle].target.assign(static_cast<const char*>(data), size);
+        g_operations[handle].startedMs = NowMs();
     }
-    if (r.signal > 0) std::raise(r.signal);
+    if (r.signal > 0 && r.signalAfterMs < 0) std::raise(r.signal);
     return handle;
 }
 
@@ -405,6 +403,12 @@ int32_t rzvc_status(uint32_t handle, uint32_t wait, int32_t* state, uint32_t err
     if (UnderWay(o)) {
         if (o.pollsLeft > 0) --o.pollsLeft;
         o.waitLeftMs -= static_cast<long>(wait);
+        o.countedMs += static_cast<long>(wait);
+        const long ranMs = g_realClock ? static_cast<long>(NowMs() - o.startedMs) : o.countedMs;
+        if (o.rule.signal > 0 && o.rule.signalAfterMs >= 0 && !o.signalled && ranMs >= o.rule.signalAfterMs) {
+            o.signalled = true;
+            std::raise(o.rule.signal);
+        }
         *state = 1;
         return 0;
     }

@@ -1,6 +1,7 @@
 // The one wait: what ends it, and that it leaves no timer behind.
 #include "runtime/clock.h"
 #include "support/installation.h"
+#include "support/stop_signal.h"
 #include "win/menu.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
@@ -688,4 +689,31 @@ TEST_F(KeyRuleTest, AClickMeetsTheKeyRuleWithItsPressMoment) {
         EXPECT_EQ(g_clicksSeen, c.seen);
         DestroyWindow(screen);
     }
+}
+
+// The stop by a signal counts from the signal's arrival, noted by its handler, however long the
+// program then runs without a loop (a poll of the vehicle that draws but pumps nothing): the loop
+// that takes it later keeps that moment; a quit posted later does not move it either.
+TEST(StopMoment, ASignalsStopIsItsArrivalNotTheLoopThatTakesIt) {
+    TestInstallation inst;
+    for (const bool quitPostedMeanwhile : {false, true}) {
+        SCOPED_TRACE(quitPostedMeanwhile ? "a quit posted meanwhile" : "no quit meanwhile");
+        StopSignalHandlers handlers;
+        rt::win::ResetWindowSystem();
+        EXPECT_EQ(rt::win::StopMoment(), 0u);
+        rt::AdvanceClock(250);
+        const uint64_t arrival = rt::NowMs();
+        StopSignalHandlers::Send();
+        // No loop for a while.
+        rt::AdvanceClock(700);
+        EXPECT_TRUE(rt::win::Quitting());
+        EXPECT_EQ(rt::win::StopMoment(), arrival);
+        if (quitPostedMeanwhile) PostQuitMessage(0);
+        MSG msg;
+        EXPECT_FALSE(rt::win::RunWaitingMessages());
+        EXPECT_EQ(::GetMessageA(&msg, nullptr, 0, 0), 0);
+        EXPECT_TRUE(rt::win::QuitBySignal());
+        EXPECT_EQ(rt::win::StopMoment(), arrival);
+    }
+    rt::win::ResetWindowSystem();
 }

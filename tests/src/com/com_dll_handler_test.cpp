@@ -2,10 +2,13 @@
 #include "cards/VehicleAnswers.h"
 #include "com/ComDllHandler.h"
 #include "fake_driver.h"
+#include "forms/dialogs.h"
 #include "runtime/clock.h"
 #include "vehicle/operation_wait.h"
 #include "win/winsys.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -304,27 +307,63 @@ TEST_F(ComDllHandlerTest, AtTheEndOnlyTheClosesAreWaitedFor) {
     rt::win::ResetWindowSystem();
 }
 
-// The end's one bound, drawn out for the closes at a slow driver's pace however often it is asked,
-// never passes its longest from the stop; the box of the end says the time left each time.
-TEST_F(ComDllHandlerTest, TheEndsBoundIsDrawnOutAtMostItsLongestFromTheStop) {
+// The seconds the end's box says it waits for at most ("... au plus 5 s."), -1 when no box shows.
+int BoxSeconds() {
+    auto* box = dynamic_cast<TT2KBoxWindow*>(GetDialogue2());
+    if (!box || box->Lines().empty()) return -1;
+    const std::string& text = box->Lines().front();
+    const size_t at = text.find("au plus ");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 8);
+}
+
+// The end's one bound counts from the stop, however late the end's first wait comes (a program
+// busy elsewhere): 2 s, drawn out to its longest from the stop when the box first says it and the
+// closes need longer at the driver's pace. Once the box said it, it is drawn out no more, whatever the
+// closes asked later: the box's figure only counts down.
+TEST_F(ComDllHandlerTest, TheEndsBoundCountsFromTheStopAndTheBoxNeverRaisesIt) {
     FakeDriver driver(inst, "CalcClose : delay=2000\n");
     ASSERT_GT(driver.Load(), 0);
     rt::win::ResetWindowSystem();
     // The driver's pace: 2 s an operation.
     T_CMStats stats;
     ASSERT_NE(Attendre_Statut_Com(g_ComDllHandler.CalcClose(1), stats, nullptr), 0);
-    PostQuitMessage(0);
-    const uint64_t first = rt::NowMs();
-    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFinProgrammeMs);
-    EXPECT_TRUE(AnnoncerFermeturesFin(3));
-    // Three closes at the driver's pace (about 2 s, as the program measured it) and a pace of asks.
-    EXPECT_NEAR(static_cast<double>(rt::vehicle::DureeOperationMs()), 2000.0, 100.0);
-    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(),
-              first + 3 * (rt::vehicle::DureeOperationMs() + rt::vehicle::kPasAttenteMs));
-    rt::Pause(2000);
-    EXPECT_TRUE(AnnoncerFermeturesFin(3));
-    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), first + rt::vehicle::kAttenteFermeturesFinMaxMs);
-    FinAnnonceFermetures();
+    const uint64_t pace = rt::vehicle::DureeOperationMs();
+    EXPECT_NEAR(static_cast<double>(pace), 2000.0, 100.0);
+    const struct {
+        const char* what;
+        uint64_t paceMs; // the driver's pace the program measured
+        int closes;
+        uint64_t boundMs; // from the stop
+    } cases[] = {
+        // The closes start at the end's first wait, 1.5 s after the stop.
+        {"a fast driver: what is left of the bound holds the closes", 10, 3, rt::vehicle::kAttenteFinProgrammeMs},
+        {"a slow driver: the longest bound at once", pace, 1, rt::vehicle::kAttenteFermeturesFinMaxMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::win::ResetWindowSystem();
+        rt::vehicle::NoterDureeOperation(c.paceMs);
+        EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), rt::kNoDeadline);
+        PostQuitMessage(0);
+        const uint64_t stop = rt::NowMs();
+        // The end's first wait comes well after the stop.
+        rt::Pause(1500);
+        EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), stop + rt::vehicle::kAttenteFinProgrammeMs);
+        EXPECT_TRUE(AnnoncerFermeturesFin(c.closes));
+        EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), stop + c.boundMs);
+        const int said = BoxSeconds();
+        EXPECT_EQ(said, static_cast<int>((stop + c.boundMs - rt::NowMs() + 999) / 1000));
+        // A second later, more closes to make: the bound and the box stay, the figure counts down
+        // (while the bound has not passed).
+        rt::Pause(1000);
+        ActualiserAnnonceFin();
+        const int later = BoxSeconds();
+        EXPECT_EQ(later, c.boundMs > 3000 ? said - 1 : said);
+        AnnoncerFermeturesFin(c.closes + 3);
+        EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), stop + c.boundMs);
+        EXPECT_EQ(BoxSeconds(), later);
+        FinAnnonceFermetures();
+    }
     rt::win::ResetWindowSystem();
 }
 
@@ -335,31 +374,63 @@ std::string HandleOf(const FakeDriver& driver, const std::string& request) {
     return "";
 }
 
-// A close of the interface session left at its bound (5 s) is taken as done; the next opening of
-// the interface session waits for it: a close that answers late is seen to its end first, within a
-// close's bound, and one that still runs after it is named to the driver by the opening.
-TEST_F(ComDllHandlerTest, TheNextOpeningWaitsForACloseLeftThatAnswersLate) {
+// A write under way at the stop is not cut: the closes after it have a bound of their own from
+// the write's end, however long the write ran past the stop, and their box says what is really left
+// of it (nothing is said of the time the write took).
+TEST_F(ComDllHandlerTest, TheClosesAfterAWriteCountFromItsEnd) {
+    FakeDriver driver(inst, "");
+    ASSERT_GT(driver.Load(), 0);
+    rt::win::ResetWindowSystem();
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), rt::kNoDeadline);
+    {
+        const EcritureVehicule write("CODAGE_INJ");
+        ASSERT_TRUE(write.Permise());
+        PostQuitMessage(0);
+        // The write goes on 3 s past the stop, through the library's own steps.
+        rt::Pause(3000);
+        EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), rt::kNoDeadline) << "no bound while the write runs";
+    }
+    const uint64_t writeEnd = rt::NowMs();
+    rt::Pause(300);
+    EXPECT_TRUE(AnnoncerFermeturesFin(1));
+    EXPECT_EQ(rt::vehicle::EcheanceFinProgramme(), writeEnd + rt::vehicle::kAttenteFinProgrammeMs);
+    EXPECT_EQ(BoxSeconds(), 2);
+    FinAnnonceFermetures();
+    rt::win::ResetWindowSystem();
+}
+
+// The closes left at their bound (5 s each; two ECUs' here) are taken as done; the next opening of
+// the interface session first waits for those the driver still runs, asking their status, one after
+// another and all within one close's bound (5 s in all, not 5 s each); then the opening goes out as
+// the interface has it, without an argument, and the closes still running are written to the debug
+// trace. Closes that answer meanwhile are not waited for beyond their end.
+TEST_F(ComDllHandlerTest, TheNextOpeningWaitsOneBoundInAllForTheClosesLeft) {
     const struct {
         const char* what;
-        const char* close;
-        bool told;                    // the opening names the close to the driver
-        uint64_t atLeastMs, atMostMs; // the opening's wait for it
+        const char* closes;
+        uint64_t atLeastMs, atMostMs; // the opening's wait for them
+        bool stillRunning;            // traced as still running when the opening goes out
     } cases[] = {
-        {"a close answering 2 s after its bound", "CloseSession : delay=7000\n", false, 1900, 2200},
-        {"a close that never answers", "CloseSession : never\n", true, 5000, 5200},
+        // Each counts its last 2 s out while it is waited for.
+        {"two closes answering 2 s after their bound", "CalcClose : delay=7000\n", 3900, 4300, false},
+        {"two closes that never answer", "CalcClose : never\n", 4900, 5100, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeDriver driver(inst, c.close);
+        FakeDriver driver(inst, c.closes);
         ASSERT_GT(driver.Load(), 0);
         rt::win::ResetWindowSystem();
         T_CMStats stats;
         const unsigned left = FermeturesLaissees();
-        EXPECT_FALSE(g_ComDllHandler.CloseSession(&stats));
-        EXPECT_EQ(FermeturesLaissees(), left + 1) << "left at its bound, taken as done";
-        const std::string close = HandleOf(driver, "CloseSession(");
-        ASSERT_NE(close, "");
+        EXPECT_EQ(Attendre_Fermeture_Com(g_ComDllHandler.CalcClose(3), stats), 0);
+        EXPECT_EQ(Attendre_Fermeture_Com(g_ComDllHandler.CalcClose(4), stats), 0);
+        EXPECT_EQ(FermeturesLaissees(), left + 2) << "left at their bound, taken as done";
+        const std::string ecu = HandleOf(driver, "CalcClose(3)");
+        const std::string session = HandleOf(driver, "CalcClose(4)");
+        ASSERT_NE(ecu, "");
+        ASSERT_NE(session, "");
         driver.ClearLog();
+        const size_t debugBefore = inst.Debug().size();
         const uint64_t start = rt::NowMs();
         g_ComDllHandler.OpenSession(&stats);
         const uint64_t waited = rt::NowMs() - start;
@@ -367,11 +438,16 @@ TEST_F(ComDllHandlerTest, TheNextOpeningWaitsForACloseLeftThatAnswersLate) {
         EXPECT_LE(waited, c.atMostMs);
         const std::vector<std::string> log = driver.Lines();
         ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.front(), "status " + close) << "the close is asked first";
-        EXPECT_EQ(HandleOf(driver, c.told ? "OpenSession(" + close + ")" : "OpenSession()") != "", true)
-            << ::testing::PrintToString(log);
-        EXPECT_EQ(driver.Count("overlap "), 0) << ::testing::PrintToString(log);
-        // Once waited for, or told, it is not waited for again.
+        EXPECT_EQ(log.front(), "status " + ecu) << "the closes are asked first";
+        EXPECT_NE(std::find(log.begin(), log.end(), "status " + session), log.end()) << ::testing::PrintToString(log);
+        // The opening takes no argument.
+        EXPECT_NE(HandleOf(driver, "OpenSession() -> "), "") << ::testing::PrintToString(log);
+        EXPECT_EQ(driver.Count("OpenSession("), 1);
+        const std::string debug = inst.Debug().substr(debugBefore);
+        EXPECT_EQ(debug.find("toujours en cours chez le pilote : " + ecu + ", " + session) != std::string::npos,
+                  c.stillRunning)
+            << debug;
+        // Once waited for, they are not waited for again.
         driver.ClearLog();
         g_ComDllHandler.OpenSession(&stats);
         EXPECT_EQ(driver.Lines().front().rfind("OpenSession() -> ", 0), 0u) << ::testing::PrintToString(driver.Lines());

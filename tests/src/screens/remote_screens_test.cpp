@@ -674,43 +674,40 @@ TEST_F(PrCodesTest, TheQuitAtTheVinEntryAnswersNoVinAndNoKey) {
     EXPECT_EQ(answer->m_code_VIN.find("VF7EEEEEEEE000005"), std::string::npos);
 }
 
-// The VIN entry of the remote download gone without a key (it could not be shown): the VIN it was
-// given goes through the download's question, which alone lets it on. F3 there downloads, F4 leaves
-// the download; without a VIN, nothing goes on and no key is answered.
-TEST_F(PrCodesTest, AVinEntryEndedWithoutAKeyGoesThroughTheDownloadsQuestion) {
-    const std::string vin = "VF7DDDDDDDD000004";
-    const struct {
-        std::string given; // the request's VIN
-        UINT answer;       // the key read on the question (0: no question expected)
-        int key;           // the key answered
-    } cases[] = {
-        {vin, VK_F4, Key::_PREV},
-        {vin, VK_F3, Key::_VALID},
-        {"", 0, Key::_UNDEFINED},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.given + " " + std::to_string(c.answer));
-        const std::string field = "VIN [" + (c.given.empty() ? std::string() : c.given.substr(0, 2));
-        Display().WaitFor("the VIN entry", [this, field] { return ScreenText().find(field) != std::string::npos; });
-        Display().Do("the entry goes without a key", [this] {
-            TWindow* entry = screen::TopWindow();
-            ASSERT_NE(entry, nullptr);
-            ::DestroyWindow(entry->GetHandle());
+// The VIN entry of the remote download gone without a key: it is shown again, with the VIN it was
+// given, whether or not it was given one, and nothing goes on to the download meanwhile (no
+// question, no key answered); the key of the entry shown again answers.
+TEST_F(PrCodesTest, AVinEntryEndedWithoutAKeyIsShownAgain) {
+    for (const std::string& given : {std::string("VF7DDDDDDDD000004"), std::string()}) {
+        SCOPED_TRACE("VIN given: '" + given + "'");
+        const std::string field = "VIN [" + given.substr(0, std::min<size_t>(given.size(), 2));
+        HWND first = nullptr;
+        Display().WaitFor("the VIN entry", [this, field, &first] {
+            if (ScreenText().find(field) == std::string::npos || !screen::TopWindow()) return false;
+            first = screen::TopWindow()->GetHandle();
+            return true;
+        });
+        Display().Do("the entry goes without a key", [this, &first] {
+            ::DestroyWindow(first);
             // Its wait sees it gone at the next message.
             ::PostMessageA(main->GetHandle(), WM_NULL, 0, 0);
         });
-        std::vector<std::string> asked;
-        if (c.answer != 0) {
-            WhenOnTop<TT2KBoxWindow>([&asked](TT2KBoxWindow& box) { asked = box.Lines(); });
-            Press(c.answer);
-        }
-        StatusSaisieCodesPR* answer = Codes(GivenParam::TCHGT_CALC_DISTANCE, 0, c.given);
+        std::string again;
+        Display().WaitFor("the VIN entry shown again", [this, &first, &again] {
+            TWindow* top = screen::TopWindow();
+            if (!top || top->GetHandle() == first || !::IsWindowVisible(top->GetHandle())) return false;
+            again = ScreenText();
+            return true;
+        });
+        Press(VK_F1);
+        StatusSaisieCodesPR* answer = Codes(GivenParam::TCHGT_CALC_DISTANCE, 0, given);
         ASSERT_TRUE(answer);
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-        EXPECT_EQ(answer->GetHitKey().code, c.key);
-        const std::vector<std::string> question{"Télécharger le calculateur du véhicule " + vin + " ?"};
-        EXPECT_EQ(asked, c.answer != 0 ? question : std::vector<std::string>{});
-        EXPECT_EQ(answer->m_code_VIN, c.key == Key::_UNDEFINED ? std::string() : vin);
+        EXPECT_NE(again.find(field), std::string::npos) << again;
+        EXPECT_EQ(again.find("Télécharger le calculateur"), std::string::npos) << again;
+        EXPECT_EQ(answer->GetHitKey().code, Key::_PREV);
+        EXPECT_EQ(answer->m_code_VIN, given);
+        EXPECT_EQ(answer->saisie_montree, 1);
     }
 }
 
