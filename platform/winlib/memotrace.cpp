@@ -38,9 +38,15 @@ void TEvMemoTrace::SetNonMarquer() {
 void TEvMemoTrace::SetTraceEnCours(bool running) {
     m_bTraceEnCours = running;
     MontrerLibelleLibre();
+    if (GetHandle()) {
+        Invalidate(true);
+        setTouches();
+    }
 }
 
 void TEvMemoTrace::SetTraceMemorisee(bool memorised) {
+    // Told as the lines change (a memorisation, a deletion), which redraw them and set the keys:
+    // the free lines' label follows with them.
     m_bTraceMemorisee = memorised;
     MontrerLibelleLibre();
 }
@@ -52,10 +58,6 @@ void TEvMemoTrace::MontrerLibelleLibre() {
         SetLibelleParDefaut(libre);
     } else {
         SetLibelleParDefaut(OurPhrase(kPhraseEmplacementLibreSansTrace, "Emplacement libre"));
-    }
-    if (GetHandle()) {
-        Invalidate(true);
-        setTouches();
     }
 }
 

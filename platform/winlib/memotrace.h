@@ -24,7 +24,8 @@ public:
     // memorise, and says only that it is free.
     void SetTraceEnCours(bool running);
     // Whether the running session's trace is memorised already: a free slot then offers nothing to
-    // memorise either (one session is memorised once).
+    // memorise either (one session is memorised once). Told before the lines are drawn or set, and
+    // the keys set (setTouches).
     void SetTraceMemorisee(bool memorised);
 
     void SetupWindow() override;

@@ -935,6 +935,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
             }
             if (k == kF2 && window->EntreeActiveVide() && s != 0 && RunningTraceMemorisedSlot() == 0) {
                 MemoriseSlot(*window, s, dam);
+                // (The line memorised is still to be drawn: the free lines' label goes with it.)
                 if (*life) memorisee();
             } else if (k == kF5 && AuMoinsUneTraceMemorisee()) {
                 // Every memorised trace, once the technician said yes; the running session's
