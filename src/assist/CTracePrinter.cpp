@@ -1719,10 +1719,10 @@ void CTracePrinter::PrintHTMLFile() {
     std::string l_sText;
     // A page of a mechanical preparation records no file: it prints under its own title and page
     // number, with its text and its question, as its screen showed it.
-    std::string l_sFichier;
-    const bool l_bFichier = PlayText(114, l_sFichier);
-    if (m_iDetail) l_sHeading += l_sFichier;
-    if (l_bFichier) AddLine(l_sHeading);
+    std::string l_sFichier, l_sQuestion;
+    const bool l_bPreparation = PlayText(kChampQuestionPage, l_sQuestion);
+    if (m_iDetail && PlayText(114, l_sFichier)) l_sHeading += l_sFichier;
+    if (!l_bPreparation) AddLine(l_sHeading);
     if (PlayText(111, l_sText) && !l_sText.empty()) AddLine(Cell(l_oExpander, l_sText));
     std::string l_sJoined;
     if (PlayText(112, l_sText) && !l_sText.empty()) l_sJoined = Cell(l_oExpander, l_sText);
@@ -1731,7 +1731,7 @@ void CTracePrinter::PrintHTMLFile() {
         l_sJoined += Cell(l_oExpander, l_sText);
     }
     if (!l_sJoined.empty()) AddLine(l_sJoined);
-    if (PlayText(kChampQuestionPage, l_sText) && !l_sText.empty()) AddLine(Cell(l_oExpander, l_sText));
+    if (!l_sQuestion.empty()) AddLine(Cell(l_oExpander, l_sQuestion));
     PrintKeyLine();
     AddSeparator();
 }

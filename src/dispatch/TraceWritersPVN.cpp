@@ -294,7 +294,7 @@ void VOQ_Manager::traceHTMLFile(IdCard* p_pCard) {
         if (!l_oPrepa.getSSTitreDroite().empty()) l_sTitre += " - " + l_oPrepa.getSSTitreDroite();
         m_pTrace->TStore(3, 111, l_sTitre);
         m_pTrace->TStore(3, 112, l_pPage->getLibelle());
-        if (!l_pPage->getTexteEncode().empty()) m_pTrace->TStore(3, kChampQuestionPage, l_pPage->getTexteEncode());
+        m_pTrace->TStore(3, kChampQuestionPage, l_pPage->getTexteEncode());
     } else if (l_pPage) {
         m_pTrace->TStore(3, 111, l_pPage->getTitreEcran());
         m_pTrace->TStore(3, 112, l_pPage->getSSTitre());

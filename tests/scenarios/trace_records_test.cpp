@@ -368,6 +368,14 @@ TEST_F(TraceRecordsTest, AJournalsCopyGoesWithTheLastTraceThatNamesIt) {
     };
     aSessionToTheMemorisedTraces();
     for (int slot = 1; slot <= 2; ++slot) {
+        if (slot > 1) {
+            WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
+                // One session is memorised once: the next copy stands for another session's.
+                NoteRunningTraceMemorised(0);
+                w.SetTraceMemorisee(false);
+                w.setTouches();
+            });
+        }
         PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
         Press(VK_F2);
     }
