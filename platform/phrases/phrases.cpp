@@ -109,6 +109,14 @@ std::string SetDBZFileFullName(const std::string& path) {
 
 uint32_t DictionaryInUse() { return g_uDictionaryChanges; }
 
+std::string DictionaryInUseName() {
+    const std::string& file = Dicos().mainFile;
+    if (file.empty()) return LEXA_GlobalExternalData::gObj()->getLangue()->GetNomThesau();
+    const size_t slash = file.find_last_of("\\/");
+    std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    return rt::Upper(name.substr(0, name.find('.')));
+}
+
 Tesk2000Langue::Tesk2000Langue(std::string code) : m_sCode(std::move(code)) {
     const std::string up = rt::Upper(m_sCode);
     if (up.size() == 8 && up.compare(0, 6, "THESAU") == 0) m_sCode = up.substr(6);

@@ -27,6 +27,9 @@ std::string SetDBZFileFullName(const std::string& path);
 // The dictionary in use, as a number that changes whenever the dictionary or the language
 // changes: a text expanded under one number may read otherwise under another.
 uint32_t DictionaryInUse();
+// The name of the dictionary the current language's phrases come from ("THESAUGB"): the file
+// SetDBZFileFullName named, without its extension, else the language's own.
+std::string DictionaryInUseName();
 
 class Tesk2000Langue {
 public:

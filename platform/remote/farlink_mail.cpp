@@ -187,7 +187,7 @@ int UtilInternet::Send_Email_Trace(const InfoMailAssistance& mail, int kind, uin
         for (const std::string& address : *list)
             if (!IsPlainAddress(address)) return stop(eErreurAdresseInvalide, MailFailure::BadRecipient, address);
     if (const MailFailure sender = MailSenderFailure(account); sender != MailFailure::None)
-        return stop(eErreurExpediteur, sender, account.from);
+        return stop(eErreurExpediteur, sender, MailSenderShown(account));
     MailAttachment zip;
     zip.name = BaseName(mail.getFichierZip());
     zip.type = "application/zip";

@@ -783,7 +783,21 @@ std::string SenderAsWritten(const MailAccount& account, const std::string& from)
     return rt::Cp1252ToUtf8(from);
 }
 
+// The sender as the technician wrote it in the setup, for a box: its letters outside
+// Windows-1252 kept (a name in any script shows as written), while that is the sender taken.
+std::string SenderShown(const MailAccount& account, const std::string& from) {
+    const std::string written = SenderAsWritten(account, from);
+    return rt::Utf8ToCp1252(written) == from ? rt::Utf8ToCp1252Kept(written) : from;
+}
+
 } // namespace
+
+std::string MailSenderShown(const MailAccount& account) {
+    std::string from = OneLine(account.from);
+    from.erase(0, from.find_first_not_of(" \t"));
+    from.erase(from.find_last_not_of(" \t") + 1);
+    return SenderShown(account, from);
+}
 
 MailFailure MailSenderFailure(const MailAccount& account) {
     std::string login = account.login, password = account.password, from;
@@ -914,7 +928,8 @@ int SendMail(const MailAccount& account, const MailMessage& message, std::string
     std::string login = account.login, password = account.password;
     const std::string address = LoginOf(url, login, password);
     std::string from;
-    if (const MailFailure what = Sender(account, login, from); what != MailFailure::None) return fail(2, what, from);
+    if (const MailFailure what = Sender(account, login, from); what != MailFailure::None)
+        return fail(2, what, what == MailFailure::BadSender ? SenderShown(account, from) : from);
     InitCurl();
     std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
     if (!curl) return fail(3, MailFailure::NoTransport);

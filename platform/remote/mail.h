@@ -108,6 +108,9 @@ bool IsPlainAddress(const std::string& address);
 // What stops the account's mails for want of a sender (NoSender, BadSender), None when they have
 // one: checked by SendMail before anything goes.
 MailFailure MailSenderFailure(const MailAccount& account);
+// The sender's address of the setup as written there, for the technician's box: letters outside
+// Windows-1252 kept for the display (rt::Utf8ToCp1252Kept).
+std::string MailSenderShown(const MailAccount& account);
 
 // Tests: the certificates trusted in place of the system's (a PEM file); empty puts them back.
 void SetMailTrustedCertificates(const std::string& pemFile);

@@ -38,6 +38,15 @@ bool DesktopArea(int& left, int& top, int& width, int& height) {
     return true;
 }
 
+bool DesktopScreen(int& left, int& top, int& width, int& height) {
+    if (g_window.screenWidth <= 0 || g_window.screenHeight <= 0) return DesktopArea(left, top, width, height);
+    left = g_window.screenLeft;
+    top = g_window.screenTop;
+    width = g_window.screenWidth;
+    height = g_window.screenHeight;
+    return true;
+}
+
 FrameExtents ProgramWindowFrame() { return g_window.frame; }
 
 } // namespace rt

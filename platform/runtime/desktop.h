@@ -30,6 +30,11 @@ struct DesktopWindow {
     int top = 0;
     int width = 0;
     int height = 0;
+    // The whole screen that room lies on, its panels included; width 0 when unknown (the room).
+    int screenLeft = 0;
+    int screenTop = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
     // The frame around the program's window, as the window manager tells it.
     FrameExtents frame;
 };
@@ -42,6 +47,8 @@ void MoveProgramWindow(int x, int y);
 void ProgramWindowPosition(int& x, int& y);
 // The desktop's room for windows, when the display tells it.
 bool DesktopArea(int& left, int& top, int& width, int& height);
+// The whole screen of that room, its panels included, when the display tells it (else the room).
+bool DesktopScreen(int& left, int& top, int& width, int& height);
 // The frame the window manager puts around the program's window (0 on each side without one).
 FrameExtents ProgramWindowFrame();
 

@@ -15,6 +15,8 @@ namespace {
 struct SetupLine {
     std::string text;
     std::string written;
+    // Whether the file wrote this line in UTF-8 (otherwise in Windows-1252).
+    bool utf8 = false;
 };
 
 struct SetupCache {
@@ -22,8 +24,6 @@ struct SetupCache {
     std::string root;
     struct timespec mtime {};
     off_t size = -1;
-    // Whether the file is written in UTF-8 (otherwise it is taken as Windows-1252).
-    bool utf8 = false;
     std::vector<SetupLine> raw;
 };
 
@@ -87,10 +87,12 @@ void EnsureLoaded() {
     c.mtime = st.st_mtim;
     std::string content;
     if (!exists || !rt::ReadWholeFile(rt::kSetupFileName, content)) return;
-    // A file written in UTF-8 (as the editors of Linux write it, a byte-order mark first or not)
-    // keeps its lines as written beside the program's texts; any other is Windows-1252 already.
-    c.utf8 = IsUtf8(content);
-    if (c.utf8 && content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
+    // Each line is read in the code page it was saved in: a line that is UTF-8 throughout (as the
+    // editors of Linux write it, a byte-order mark first or not) is converted, and kept as written
+    // beside the program's text for what Windows-1252 lacks; any other is Windows-1252 already. A
+    // Windows-1252 text with letters outside ASCII is never UTF-8 in practice, so a file that an
+    // editor saved in part in each reads whole.
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
     size_t pos = 0;
     while (pos < content.size()) {
         size_t end = content.find('\n', pos);
@@ -99,8 +101,9 @@ void EnsureLoaded() {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         line = rt::Trim(line);
         if (line.empty() || line[0] == ';' || line[0] == '#' || line[0] == '[') continue;
-        std::string text = c.utf8 ? rt::Utf8ToCp1252(line) : line;
-        c.raw.push_back({std::move(text), std::move(line)});
+        const bool utf8 = IsUtf8(line);
+        std::string text = utf8 ? rt::Utf8ToCp1252(line) : line;
+        c.raw.push_back({std::move(text), std::move(line), utf8});
     }
 }
 
@@ -158,7 +161,7 @@ std::string SetupValue(const char* key, const char* defaultValue) {
 std::string SetupValueUtf8(const char* key, const char* defaultValue) {
     const SetupLine* line = FindLine(key);
     if (!line) return rt::Cp1252ToUtf8(defaultValue ? defaultValue : "");
-    return Cache().utf8 ? ValueOf(line->written) : rt::Cp1252ToUtf8(ValueOf(line->text));
+    return line->utf8 ? ValueOf(line->written) : rt::Cp1252ToUtf8(ValueOf(line->text));
 }
 
 std::string SetupFolder(const char* key, const char* defaultValue) {

@@ -10,7 +10,9 @@ void LoadSetupPath(const char* key, const char* defaultValue, std::string& value
 // The value of a setup key, or the default when setup.ini has none.
 std::string SetupValue(const char* key, const char* defaultValue = "");
 // The same value as setup.ini writes it, in UTF-8: for a peer that takes UTF-8 (a mail's header),
-// which a file written in UTF-8 gives whole, letters outside Windows-1252 included.
+// which a line saved in UTF-8 gives whole, letters outside Windows-1252 included. Each line of the
+// file is read in the code page it was saved in: UTF-8 when it is UTF-8 throughout, else
+// Windows-1252.
 std::string SetupValueUtf8(const char* key, const char* defaultValue = "");
 // A folder of the setup (or the default), ending with a backslash when not empty.
 std::string SetupFolder(const char* key, const char* defaultValue = "");

@@ -1,6 +1,8 @@
 #include "runtime/text.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 namespace rt {
@@ -155,7 +157,84 @@ std::string TrimAll(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-std::string Cp1252ToUtf8(std::string_view s) { return Convert(s, "UTF-8", "WINDOWS-1252"); }
+namespace {
+
+constexpr char kKeptLetter = '\x81';
+
+// The code point of a kept letter at `at` (its mark), and the length of its form; 0 when the bytes
+// there are no kept letter's.
+size_t KeptLetterAt(std::string_view s, size_t at, char32_t& code) {
+    size_t i = at + 1;
+    code = 0;
+    while (i < s.size() && i - at <= 6 && std::isxdigit(static_cast<unsigned char>(s[i]))) {
+        const char c = s[i];
+        code = code * 16 + static_cast<char32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        ++i;
+    }
+    if (i == at + 1 || i >= s.size() || s[i] != ';') return 0;
+    if (code < 0x80 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return i + 1 - at;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+} // namespace
+
+std::string Cp1252ToUtf8(std::string_view s) {
+    if (s.find(kKeptLetter) == std::string_view::npos) return Convert(s, "UTF-8", "WINDOWS-1252");
+    std::string out;
+    size_t from = 0;
+    for (size_t at = s.find(kKeptLetter); at != std::string_view::npos; at = s.find(kKeptLetter, at + 1)) {
+        char32_t code = 0;
+        const size_t length = KeptLetterAt(s, at, code);
+        if (length == 0) continue;
+        out += Convert(s.substr(from, at - from), "UTF-8", "WINDOWS-1252");
+        AppendUtf8(out, code);
+        from = at + length;
+        at = from - 1;
+    }
+    return out + Convert(s.substr(from), "UTF-8", "WINDOWS-1252");
+}
+
 std::string Utf8ToCp1252(std::string_view s) { return Convert(s, "WINDOWS-1252", "UTF-8"); }
+
+std::string Utf8ToCp1252Kept(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        // One character of UTF-8 at a time: its bytes, or one byte that is no UTF-8.
+        const auto lead = static_cast<unsigned char>(s[i]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + length > s.size()) length = 1;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) length = 1;
+        const std::string_view one = s.substr(i, length);
+        const std::string converted = Convert(one, "WINDOWS-1252", "UTF-8");
+        if (length > 1 && converted == "?") {
+            char32_t code = lead & (0x7F >> length);
+            for (size_t k = 1; k < length; ++k)
+                code = (code << 6) | (static_cast<unsigned char>(one[k]) & 0x3F);
+            char kept[16];
+            std::snprintf(kept, sizeof kept, "%c%X;", kKeptLetter, static_cast<unsigned>(code));
+            out += kept;
+        } else {
+            out += converted;
+        }
+        i += length;
+    }
+    return out;
+}
 
 } // namespace rt

@@ -48,7 +48,13 @@ std::string TrimAll(std::string_view s);
 
 // Conversions for the peers that speak UTF-8 (display, XML, e-mail). Bytes that cannot be
 // converted become '?'.
+// A letter Windows-1252 lacks, written by Utf8ToCp1252Kept, reaches UTF-8 whole.
 std::string Cp1252ToUtf8(std::string_view s);
 std::string Utf8ToCp1252(std::string_view s);
+// The same, keeping each letter that Windows-1252 lacks for the peers that speak UTF-8 (the
+// display above all): a text written in any script (a name of the setup) shows as written. Such a
+// letter is the byte 0x81, which Windows-1252 leaves undefined, its code point in hexadecimal and
+// ';' ("\x81" "416;" for Ж); Cp1252ToUtf8 turns it back into the letter.
+std::string Utf8ToCp1252Kept(std::string_view s);
 
 } // namespace rt

@@ -1,5 +1,6 @@
 #include "tracelib/tracelib.h"
 
+#include "phrases/phrases.h"
 #include "runtime/clock.h"
 #include "runtime/debug.h"
 #include "runtime/paths.h"
@@ -29,6 +30,7 @@ struct RunningTrace {
     long closing = 0;
     long items = 0;    // records and heading texts stored since the trace began
     long offered = -1; // the items it held when last offered to be kept; -1: never offered
+    int memorised = 0; // the slot that holds a memorised copy of this trace; 0: none
 };
 
 RunningTrace& Running() {
@@ -43,6 +45,7 @@ void CloseRunning() {
     t.closing = 0;
     t.items = 0;
     t.offered = -1;
+    t.memorised = 0;
 }
 
 // Bytes that an XML text cannot carry, or that Windows-1252 leaves undefined.
@@ -135,6 +138,10 @@ void StoreHeading() {
     AppendItem(RecordElement(-1, TRH_TIME, time, nullptr));
     const std::string version = getVersionVisu();
     if (!version.empty()) AppendItem(RecordElement(-1, TRH_VERSION, version, nullptr));
+    // The language the session's screens speak: the trace prints in it throughout, whatever the
+    // interface speaks by then, unless another is chosen for it.
+    AppendItem(RecordElement(-1, TRH_LANGUE, DictionaryInUseName(), nullptr));
+    AppendItem(RecordElement(-1, TRH_LANGUE_RTL, LEXA_GlobalExternalData::gObj()->getBidi() ? "1" : "0", nullptr));
     Path_File::LoadFolders();
     const std::string file = Path_File::PATH_NAME + "INFOPDV.INI";
     // The thirteen point-of-sale texts in the order the printed trace's heading labels them:
@@ -207,6 +214,16 @@ void MarkTraceOffered() {
 int IsTraceUnoffered() {
     const RunningTrace& t = Running();
     return t.file && t.items > t.offered ? 1 : 0;
+}
+
+void NoteRunningTraceMemorised(int p_iSlot) {
+    RunningTrace& t = Running();
+    if (t.file) t.memorised = p_iSlot;
+}
+
+int RunningTraceMemorisedSlot() {
+    const RunningTrace& t = Running();
+    return t.file ? t.memorised : 0;
 }
 
 int Simulate(const char*, const char*) { return 0; }

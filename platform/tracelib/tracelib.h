@@ -51,6 +51,11 @@ void MarkTraceOffered();
 // 1 while the running trace holds a record or heading text stored since it was last offered to
 // be kept (or it never was), else 0: ending it then would lose work unoffered.
 int IsTraceUnoffered();
+// The slot (1 to 10) that holds a memorised copy of the running trace, 0 when none does (none
+// memorised since the trace began, or that copy deleted): one session is memorised once.
+int RunningTraceMemorisedSlot();
+// Notes the slot that now holds the running trace's copy (0: none any more).
+void NoteRunningTraceMemorised(int p_iSlot);
 
 int Simulate(const char* p_pName, const char* p_pFolder);
 int Play(E_TrElement p_eElement, int& p_riValue, char* p_pText);
@@ -115,7 +120,7 @@ enum E_TrHeading {
     TRH_VIN = 11,
     TRH_KM = 12,
     TRH_DAM = 13,
-    TRH_LANGUE = 14,     // the dictionary the trace prints in ("THESAUGB"), when one was chosen for it
+    TRH_LANGUE = 14,     // the dictionary the trace prints in ("THESAUGB"): the interface's when it began, or the one chosen for it
     TRH_LANGUE_RTL = 15, // "1" when that language reads right to left
     TRH_PDV = 20,        // 20 to 32: the 13 point-of-sale texts
     TRH_CLIENT = 40,     // 40 to 50: the 11 customer texts

@@ -236,6 +236,7 @@ void DeleteTrace(int p_iSlot) {
     const std::vector<std::string> journals = rt::tracelib::JournalFiles(path);
     rt::RemoveFile(path);
     rt::tracelib::RemoveUnnamedJournals(journals);
+    if (p_iSlot != 0 && RunningTraceMemorisedSlot() == p_iSlot) NoteRunningTraceMemorised(0);
 }
 
 int GetTraceInfoVehicule(const std::string& p_sFile, std::string& p_sType, std::string& p_sDam, std::string& p_sVin,
@@ -287,6 +288,7 @@ int CopyTrToMemo(int p_iSlot, const std::string& p_sVin, const std::string& p_sK
         const std::vector<std::string> journals = rt::tracelib::JournalFiles(slot);
         if (!rt::WriteFileAtomic(slot, copy)) return 0;
         rt::tracelib::RemoveUnnamedJournals(journals);
+        NoteRunningTraceMemorised(p_iSlot);
     }
     return 1;
 }

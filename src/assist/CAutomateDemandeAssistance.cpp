@@ -869,6 +869,9 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                                                          Tab_InfoFichAssistance& list, int& lineZeroSelected) {
     auto* window = new TEvMemoTrace(m_pMainWindow, m_sTitle, m_sSubTitle, kindNonZero);
     window->SetTraceEnCours(IsTraceRunning());
+    // One session is memorised once: once its copy stands in a slot, F2 memorises it no more.
+    const auto memorisee = [window] { window->SetTraceMemorisee(RunningTraceMemorisedSlot() != 0); };
+    memorisee();
     auto life = window->LifeToken();
     MontreSablier();
     window->Set_nb_item(11);
@@ -930,8 +933,10 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 key = k;
                 return true;
             }
-            if (k == kF2 && window->EntreeActiveVide() && s != 0) {
+            if (k == kF2 && window->EntreeActiveVide() && s != 0 && RunningTraceMemorisedSlot() == 0) {
                 MemoriseSlot(*window, s, dam);
+                // (The line memorised is still to be drawn: the free lines' label goes with it.)
+                if (*life) memorisee();
             } else if (k == kF5 && AuMoinsUneTraceMemorisee()) {
                 // Every memorised trace, once the technician said yes; the running session's
                 // trace is no memorised one and stays.
@@ -947,6 +952,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 window->ClearList();
                 window->SetNonMarquer();
                 window->SetItem(0, lineZero, "", 0, 1, 0);
+                memorisee();
                 window->setTouches();
             } else if (k == kF6 && s != 0 && TraceMemorisee(s)) {
                 const bool oui = ConfirmerSuppression(kPhraseSupprimerTrace,
@@ -958,6 +964,7 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 Supprimer(FichierZip(s));
                 window->ClearItem(s);
                 window->SetNonMarquer(s);
+                memorisee();
                 window->setTouches();
             } else if (k == kF8) {
                 DisplayImpressionTrace(s, m_sTitle, m_sSubTitle);

@@ -1717,8 +1717,12 @@ void CTracePrinter::PrintHTMLFile() {
     l_oExpander.concatCodeStarAndSymbol(21128, "HTML", ':', "THESAU");
     std::string l_sHeading = l_oExpander.getText();
     std::string l_sText;
-    if (m_iDetail && PlayText(114, l_sText)) l_sHeading += l_sText;
-    AddLine(l_sHeading);
+    // A page of a mechanical preparation records no file: it prints under its own title and page
+    // number, with its text and its question, as its screen showed it.
+    std::string l_sFichier, l_sQuestion;
+    const bool l_bPreparation = PlayText(kChampQuestionPage, l_sQuestion);
+    if (m_iDetail && PlayText(114, l_sFichier)) l_sHeading += l_sFichier;
+    if (!l_bPreparation) AddLine(l_sHeading);
     if (PlayText(111, l_sText) && !l_sText.empty()) AddLine(Cell(l_oExpander, l_sText));
     std::string l_sJoined;
     if (PlayText(112, l_sText) && !l_sText.empty()) l_sJoined = Cell(l_oExpander, l_sText);
@@ -1727,6 +1731,7 @@ void CTracePrinter::PrintHTMLFile() {
         l_sJoined += Cell(l_oExpander, l_sText);
     }
     if (!l_sJoined.empty()) AddLine(l_sJoined);
+    if (!l_sQuestion.empty()) AddLine(Cell(l_oExpander, l_sQuestion));
     PrintKeyLine();
     AddSeparator();
 }
@@ -2102,6 +2107,15 @@ void CTracePrinter::PrintPVNReport(const std::string& p_sHeading) {
         // The report's page; its XML file, which no screen shows, is left out.
         const std::string l_sHtml = ExpandShared("@P108946-THESAU@\\*@THTML");
         PrintNamedValue(154, l_sHtml);
+        // Each report the list printed, by its line.
+        std::vector<std::string> l_Imprimes;
+        PlayFieldList(kChampRapportImprime, l_Imprimes);
+        for (const std::string& l_sRapport : l_Imprimes) {
+            m_oExpander.clearText();
+            m_oExpander.concatCodeAndSymbol(84165, ':', Dico());
+            m_oExpander.concatFreeText(" " + l_sRapport);
+            AddFromExpander();
+        }
         PrintKeyLine();
     }
     AddSeparator();

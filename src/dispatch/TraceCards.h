@@ -189,6 +189,15 @@ constexpr int kChampPrise16Demandee = 210;
 // it alone. A card without it was written when that was not told.
 constexpr int kChampIdentificationMontree = 211;
 
+// A stored report the report list (element 133) printed: its line as the list showed it, one item
+// a report printed, in the order they were printed.
+constexpr int kChampRapportImprime = 192;
+// The question a page of a mechanical preparation (element 124) asked under it, as its bar's F3
+// and F4 answer it (the coded form of the tree's text; empty for a page that asks none). Such a
+// page, which always records it, records no file name: it prints under its title and page number,
+// with its text and its question, without the heading of the other pages.
+constexpr int kChampQuestionPage = 193;
+
 // A line of a tree's text, from its raw form ("$PH$8073$PH$8921"), in the sentence expander's
 // coded form, sentences ended as the screen ends them ("@P8073-THESAU@T.@\\+@P8921-THESAU@T."):
 // the trace prints it whole, in its own language. A line without raw items stays as it is. The

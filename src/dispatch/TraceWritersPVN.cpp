@@ -1,6 +1,7 @@
 // The session-trace writers of the new-vehicle preparation: besides their cards, they write the
 // elements of the new-vehicle report (identification, damage, coding, oil change, maintenance
 // reset, battery) and open, resume or finish the report.
+#include "base/HtmlFile.h"
 #include "cards/Answers.h"
 #include "cards/GlobalTestRequests.h"
 #include "cards/PreparationRequests.h"
@@ -284,7 +285,17 @@ void VOQ_Manager::traceHTMLFile(IdCard* p_pCard) {
     TraceCardBegin(p_pCard, 43, 124);
     const CHtmlFile* l_pPage = nullptr;
     if (const auto* l_pParam = RequestAs<ParamHTMLFile>(p_pCard)) l_pPage = l_pParam->page.get();
-    if (l_pPage) {
+    if (l_pPage && rt::Find(l_pPage->getNomFichier(), "PVN_") != std::string::npos) {
+        // A page of a mechanical preparation, as its screen showed it: its title with the page's
+        // number, its text and its question; its file, which no screen shows, is left out.
+        CHtmlPVNPrepaMeca l_oPrepa(l_pPage->getNomFichier());
+        l_oPrepa.BuildPath();
+        std::string l_sTitre = l_pPage->getTitreEcran();
+        if (!l_oPrepa.getSSTitreDroite().empty()) l_sTitre += " - " + l_oPrepa.getSSTitreDroite();
+        m_pTrace->TStore(3, 111, l_sTitre);
+        m_pTrace->TStore(3, 112, l_pPage->getLibelle());
+        m_pTrace->TStore(3, kChampQuestionPage, l_pPage->getTexteEncode());
+    } else if (l_pPage) {
         m_pTrace->TStore(3, 111, l_pPage->getTitreEcran());
         m_pTrace->TStore(3, 112, l_pPage->getSSTitre());
         m_pTrace->TStore(3, 113, l_pPage->getSSTitreDroite());
@@ -460,7 +471,13 @@ void VOQ_Manager::tracePVNGestCR(IdCard* p_pCard) {
     if (const auto* l_pAnswer = AnswerAs<StatusPVN>(p_pCard)) {
         m_pTrace->TStore(3, 154, l_pAnswer->m_sTexte);
         m_pTrace->TStore(3, 155, l_pAnswer->m_sSelection);
-        m_pTrace->TStore(3, 5, l_pAnswer->GetHitKey().code);
+        // The reports the list printed, each by its line.
+        for (const std::string& l_sRapport : l_pAnswer->valeurs)
+            m_pTrace->TStore(3, kChampRapportImprime, l_sRapport);
+        // The list ends on its F1 alone, which answers Valid so that the road goes on past it: the
+        // key recorded is the one pressed.
+        const int l_iKey = l_pAnswer->GetHitKey().code;
+        m_pTrace->TStore(3, 5, l_iKey == Key::_VALID ? static_cast<int>(Key::_PREV) : l_iKey);
     }
     TraceCardEnd(49, 133);
 }

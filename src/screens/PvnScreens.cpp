@@ -379,13 +379,15 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
 
     const std::string tempFolder = TempFolder();
     const auto deleteReport = [&](const std::string& file) { DeleteIn(file, reportFolder); };
-    auto printOne = [&](const std::string& file, const std::string& page) {
+    // Each report printed goes into the session's trace by its line, as the list showed it.
+    auto printOne = [&](size_t index, const std::string& page) {
+        const std::string line = *listLife ? list->GetItem(static_cast<int>(index)) : files[index];
         if (!m_pHtmlWindow) MakeHtmlWindow();
         m_pHtmlWindow->affichageValid(0);
         m_pHtmlWindow->showWindow(1);
-        ConvertReport(file, page);
+        ConvertReport(files[index], page);
         m_pHtmlWindow->openFile(page);
-        m_pHtmlWindow->printHTMLFile();
+        if (m_pHtmlWindow->printHTMLFile()) answer->valeurs.push_back(line);
         DeleteIn(page, tempFolder);
         DeleteHtmlWindow();
     };
@@ -431,10 +433,10 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
             MontreSablier();
             OuvreDialogue2("", GetDicoPhrase(125562).c_str());
             if (key == VK_F8) {
-                printOne(files[static_cast<size_t>(selected)], tempFolder + "CR_PVN_DCU_TMP.htm");
+                printOne(static_cast<size_t>(selected), tempFolder + "CR_PVN_DCU_TMP.htm");
             } else {
                 for (size_t i = 0; i < files.size(); ++i)
-                    printOne(files[i], tempFolder + "CR_PVN_tmp" + std::to_string(i) + ".htm");
+                    printOne(i, tempFolder + "CR_PVN_tmp" + std::to_string(i) + ".htm");
             }
             if (!*life) return;
             FermeDialogue2();

@@ -67,8 +67,14 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
     int width = screenW;
     int height = screenH;
     rt::DesktopArea(left, top, width, height);
+    int screenLeft = left;
+    int screenTop = top;
+    int screenWidth = width;
+    int screenHeight = height;
+    rt::DesktopScreen(screenLeft, screenTop, screenWidth, screenHeight);
+    const RECT screen{screenLeft, screenTop, screenLeft + screenWidth, screenTop + screenHeight};
     const Placement placed =
-        FitOnDesktop(wanted, RECT{left, top, left + width, top + height}, rt::ProgramWindowFrame());
+        FitOnDesktop(wanted, RECT{left, top, left + width, top + height}, rt::ProgramWindowFrame(), &screen);
     rt::MoveProgramWindow(placed.x, placed.y);
     Attr.X = 0;
     Attr.Y = 0;
@@ -76,19 +82,22 @@ mirvanWindow::mirvanWindow(TWindow* parent, const char* title, TWindow* clientWn
     Attr.H = m_iPlacedHeight = placed.h;
 }
 
-mirvanWindow::Placement mirvanWindow::FitOnDesktop(Placement wanted, const RECT& room, const rt::FrameExtents& frame) {
+mirvanWindow::Placement mirvanWindow::FitOnDesktop(Placement wanted, const RECT& room, const rt::FrameExtents& frame,
+                                                   const RECT* screen) {
     // Each axis alone: the place kept, then the size and the place fitted to the room. The place is
-    // the frame's corner; the frame adds `before` and `after` around the window's size.
-    auto fit = [](int& at, int& size, LONG low, LONG high, int before, int after) {
+    // the frame's corner; the frame adds `before` and `after` around the window's size. Only a
+    // place wholly off the screen starts again: one under a panel is moved in as little as needed.
+    const RECT& whole = screen ? *screen : room;
+    auto fit = [](int& at, int& size, LONG low, LONG high, LONG screenLow, LONG screenHigh, int before, int after) {
         const long long roomSize = std::max<long long>(0, static_cast<long long>(high) - low);
         const long long border = std::max(0, before) + static_cast<long long>(std::max(0, after));
-        if (at >= high || static_cast<long long>(at) + size + border <= low) at = 50;
+        if (at >= screenHigh || static_cast<long long>(at) + size + border <= screenLow) at = 50;
         size = static_cast<int>(std::clamp<long long>(size, 0, std::max<long long>(0, roomSize - border)));
         const long long last = std::max<long long>(low, low + roomSize - size - border);
         at = static_cast<int>(std::clamp<long long>(at, low, last));
     };
-    fit(wanted.x, wanted.w, room.left, room.right, frame.left, frame.right);
-    fit(wanted.y, wanted.h, room.top, room.bottom, frame.top, frame.bottom);
+    fit(wanted.x, wanted.w, room.left, room.right, whole.left, whole.right, frame.left, frame.right);
+    fit(wanted.y, wanted.h, room.top, room.bottom, whole.top, whole.bottom, frame.top, frame.bottom);
     return wanted;
 }
 

@@ -143,12 +143,14 @@ public:
         int x, y, w, h;
         bool operator==(const Placement&) const = default;
     };
-    // The place kept (x, y) and the design size (w, h), fitted to the desktop's room with the
-    // window manager's frame around the window: a place at or beyond the room's right or bottom
-    // edge, or whose frame lies wholly before its left or top edge, is taken as 50; the size is no
-    // larger than the room's less the frame's, and the place moves in until the whole frame lies
-    // in the room.
-    static Placement FitOnDesktop(Placement wanted, const RECT& room, const rt::FrameExtents& frame = {});
+    // The place kept (x, y) and the design size (w, h), fitted to the desktop's room (its usable
+    // area, the panels left out) with the window manager's frame around the window: a place wholly
+    // off the screen (at or beyond its right or bottom edge, or the frame wholly before its left or
+    // top edge) is taken as 50; the size is no larger than the room's less the frame's, and the
+    // place moves in until the whole frame lies in the room. The screen is the room's whole
+    // screen, panels included (null: the room itself).
+    static Placement FitOnDesktop(Placement wanted, const RECT& room, const rt::FrameExtents& frame = {},
+                                  const RECT* screen = nullptr);
 
     int m_bFullScreen;
 

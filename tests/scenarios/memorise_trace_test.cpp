@@ -49,4 +49,43 @@ TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
     EXPECT_NE(trace.find("DEMO"), std::string::npos);
 }
 
+// One session is memorised once: once its trace stands in slot 1, F2 on a free slot memorises it
+// no more, the free slot saying only that it is free; deleted, it may be memorised again.
+TEST_F(MemoriseTraceTest, TheSessionIsMemorisedOnce) {
+    WalkToTheMemorisedTraces();
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F2); // slot 1
+    std::vector<std::string> seen;
+    auto note = [this, &seen](const std::string& when) {
+        WhenOnTop<TEvMemoTrace>([&seen, when](TEvMemoTrace& w) {
+            seen.push_back(when + ": " + std::to_string(w.GetSelIndex()) + " " + w.GetItem(1).substr(0, 3) + "|" + w.GetItem(2) + "|" +
+                           (rt::FileExists("TRACES\\traces1.xml") ? "1" : "") +
+                           (rt::FileExists("TRACES\\traces2.xml") ? "2" : ""));
+        });
+    };
+    note("F2");
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    note("down");
+    Press(VK_F2); // slot 2: refused
+    note("F2 twice");
+    PressWhenOnTop<TEvMemoTrace>(VK_UP);
+    note("up");
+    Press(VK_F6);
+    AnswerBox(VK_F3); // yes: slot 1 deleted
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F2); // slot 2: the session's copy deleted, it is memorised again
+    note("F6 then F2");
+    Press(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    ASSERT_EQ(seen.size(), 5u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
+              (std::vector<std::string>{"F2: 1 05/||1", "down: 2 05/||1", "F2 twice: 2 05/||1", "up: 1 05/||1"}));
+    EXPECT_EQ(seen[4].substr(0, 18), "F6 then F2: 2 |05/") << seen[4];
+    EXPECT_EQ(seen[4].substr(seen[4].size() - 2), "|2") << seen[4];
+}
+
 } // namespace

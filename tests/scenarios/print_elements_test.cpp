@@ -65,4 +65,59 @@ TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
         EXPECT_EQ(line.find("@P"), std::string::npos) << line;
 }
 
+// The pages of a mechanical preparation print as their screens showed them: under their title with
+// the page's number, their text and their question, the key that answered; never their file, nor
+// an empty "Page HTML:" line in the short print.
+TEST_F(PrintElementsTest, ThePreparationsPagesPrintAsShown) {
+    ToComplementaryItem(15);
+    SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);
+    WhenOnTop<TEvTraceLangue>([](TEvTraceLangue&) {});
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    auto page = [](const std::string& name) {
+        return [name] {
+            CHtmlWindow* html = Main() ? Main()->GetHtmlWindow() : nullptr;
+            const std::string& file = html ? html->getFile() : std::string();
+            return html && html->IsWindowVisible() && PendingScreenCard(IdCard::_HTML_FILE) &&
+                   file.size() >= name.size() && file.compare(file.size() - name.size(), name.size(), name) == 0;
+        };
+    };
+    Display().WaitFor("the vehicle's page", page("vehicule.htm"));
+    Press(VK_RETURN);
+    Display().WaitFor("the first preparation page", page("PVN_DEMO_MECA_1_3.htm"));
+    Press(VK_RETURN);
+    Display().WaitFor("the second preparation page", page("PVN_DEMO_MECA_2_3.htm"));
+    Press(VK_F3);
+    Display().WaitFor("the third preparation page", page("PVN_DEMO_MECA_3_3.htm"));
+    std::string full, brief;
+    Display().Do("print the session trace twice and quit", [&] {
+        for (int detail : {1, 0}) {
+            if (Print(0, 0) != 1) continue;
+            CSetPrintElement set;
+            CTracePrinter printer(nullptr, "", "");
+            printer.PrintTraceFile(&set, detail, nullptr, 0, "", 1, "");
+            EndPrint();
+            std::string& text = detail ? full : brief;
+            for (int i = 0; i < set.NbPrintElements(); ++i)
+                text += set[i].GetTexte() + "|";
+        }
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    for (const std::string* text : {&full, &brief}) {
+        EXPECT_NE(text->find("||PRÉPARATION - 1/3|NIVEAUX|"), std::string::npos) << *text;
+        EXPECT_NE(text->find("||PRÉPARATION - 2/3|PNEUMATIQUES|Les pressions sont-elles correctes ?|"),
+                  std::string::npos)
+            << *text;
+        EXPECT_EQ(text->find("PVN_DEMO_MECA"), std::string::npos) << *text;
+    }
+    // The keys that answered each page, in the detailed print.
+    EXPECT_NE(full.find("||PRÉPARATION - 1/3|NIVEAUX|Touche: Valider.||"), std::string::npos) << full;
+    EXPECT_NE(full.find("|Les pressions sont-elles correctes ?|Touche: Oui.||"), std::string::npos) << full;
+    // An ordinary page keeps its heading (its file in the detailed print alone).
+    EXPECT_NE(brief.find("|Page HTML:|VÉHICULE"), std::string::npos) << brief;
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 // reports print whole.
 #include "demo_program.h"
 
+#include "assist/CTracePrinter.h"
 #include "pvn/TEvIdPVN.h"
 #include "pvn/TEvMemoCRPVN.h"
 #include "runtime/paths.h"
+#include "tracelib/tracelib.h"
 #include "winlib/htmlwindow.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,41 @@ TEST_F(PvnReportTest, TheFormTakesTheTypeWhenNoneWasChosen) {
     ASSERT_FALSE(m_Reports.empty());
     EXPECT_NE(m_Reports[0].find("DEMO BERLINE - VF7DEMO0000000002"), std::string::npos)
         << ::testing::PrintToString(m_Reports) << ::testing::PrintToString(rt::ListFolder("CR\\PVN\\"));
+}
+
+// The stored reports left with F1: the session's print says F1 (not the Valid it answers so that
+// the road goes on), and names the report F8 printed, by its line in the list.
+TEST_F(PvnReportTest, TheStoredReportsPrintAndTheirF1AreInTheSessionTrace) {
+    ToTheReportPage();
+    Press(VK_RETURN);
+    ReadTheStoredReports();
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F8); // the newest report, selected
+    PressWhenOnTop<TEvMemoCRPVN>(VK_F1);
+    SeeAndPress("Fin du compte-rendu de préparation", VK_RETURN);
+    std::vector<std::string> lines;
+    Display().Do("print the session trace and quit", [&] {
+        if (Print(0, 0) == 1) {
+            CSetPrintElement set;
+            CTracePrinter printer(nullptr, "", "");
+            printer.PrintTraceFile(&set, 1, nullptr, 0, "", 1, "");
+            EndPrint();
+            for (int i = 0; i < set.NbPrintElements(); ++i)
+                lines.push_back(set[i].GetTexte());
+        }
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    ASSERT_FALSE(m_Reports.empty());
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "|";
+    EXPECT_NE(text.find("|Configuration du véhicule : Gestion du compte rendu|Impression: " + m_Reports[0] +
+                        "|Touche: Retour à l'écran précédent.||"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Gestion du compte rendu|Touche: Valider."), std::string::npos) << text;
 }
 
 TEST_F(PvnReportTest, TheArrowsAndThePageKeysMoveTheReportPage) {

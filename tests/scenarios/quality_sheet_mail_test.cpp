@@ -749,6 +749,43 @@ TEST_F(QualitySheetMailTest, TheSheetGoesFromTheSetupsAddress) {
     SetMailTrustedCertificates("");
 }
 
+// A setup kept in Windows-1252 whose sender's line an editor saved in UTF-8: the name goes as
+// written, in any script, the file's other lines read as they were saved.
+TEST_F(QualitySheetMailTest, ASendersLineSavedInUtf8InAWindows1252SetupGoesAsWritten) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    SenderInSetup("\xC5\x81ukasz Wi\xC5\x9Bniewski <atelier@example.com>\r\nAtelier=Garage M\xFCller");
+    WriteAndSend();
+    Display().WaitFor("the sheet sent", [] { return SentShown(); });
+    EXPECT_EQ(LeaveAndQuit(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    const auto mails = server.Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    std::smatch from;
+    ASSERT_TRUE(std::regex_search(mails[0].data, from,
+                                  std::regex(R"(\nFrom: =\?UTF-8\?B\?([A-Za-z0-9+/=]+)\?= <atelier@example\.com>\r?\n)")))
+        << mails[0].data;
+    EXPECT_EQ(Base64Decode(from.str(1)), "\xC5\x81ukasz Wi\xC5\x9Bniewski");
+    SetMailTrustedCertificates("");
+}
+
+// A sender's address refused shows as the technician wrote it, in any script: its letters outside
+// Windows-1252 reach the display whole, not as '?'.
+TEST_F(QualitySheetMailTest, ARefusedSendersAddressShowsAsWritten) {
+    SmtpSink server(inst.Root());
+    SetMailTrustedCertificates(server.CertificateFile());
+    ServerAt(server.Port());
+    const std::string written = "\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0 \xCE\xA9 atelier@example.com";
+    SenderInSetup(written);
+    const std::string shown = rt::Utf8ToCp1252Kept(written);
+    ASSERT_EQ(rt::Cp1252ToUtf8(shown), written);
+    SendTheSheet("La fiche qualité n'a pas été envoyée. L'adresse de l'expéditeur " + shown +
+                 " n'est pas valide : corrigez-la par ExpediteurMail= dans setup.ini.|");
+    EXPECT_EQ(server.Connections(), 0) << "nothing was sent from an address refused";
+    SetMailTrustedCertificates("");
+}
+
 TEST_F(QualitySheetMailTest, WithoutASendersAddressNothingGoesAndTheTechnicianReadsWhy) {
     SmtpSink server(inst.Root());
     SetMailTrustedCertificates(server.CertificateFile());

@@ -180,6 +180,12 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
     WalkToTheMemorisedTraces();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
+    WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
+        // One session is memorised once: the next copy stands for another session's.
+        NoteRunningTraceMemorised(0);
+        w.SetTraceMemorisee(false);
+        w.setTouches();
+    });
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 2
     PressWhenOnTop<TEvMemoTrace>(VK_UP);
@@ -227,6 +233,14 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
 TEST_F(TraceKeepsTest, TheDeletionOfAMemorisedTraceNamesItsSlot) {
     WalkToTheMemorisedTraces();
     for (int slot = 1; slot <= 3; ++slot) {
+        if (slot > 1) {
+            WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
+                // One session is memorised once: the next copy stands for another session's.
+                NoteRunningTraceMemorised(0);
+                w.SetTraceMemorisee(false);
+                w.setTouches();
+            });
+        }
         PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
         Press(VK_F2);
     }

@@ -33,7 +33,9 @@
 #include "measure/TEvMemoMPM.h"
 #include "measure/TFenetreParam.h"
 #include "measure/TFenetreParamHtml.h"
+#include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "runtime/setup.h"
 #include "tracelib/tracelib.h"
 #include "winlib/fichequalite.h"
 #include "winlib/languewindow.h"
@@ -366,6 +368,14 @@ TEST_F(TraceRecordsTest, AJournalsCopyGoesWithTheLastTraceThatNamesIt) {
     };
     aSessionToTheMemorisedTraces();
     for (int slot = 1; slot <= 2; ++slot) {
+        if (slot > 1) {
+            WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
+                // One session is memorised once: the next copy stands for another session's.
+                NoteRunningTraceMemorised(0);
+                w.SetTraceMemorisee(false);
+                w.setTouches();
+            });
+        }
         PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
         Press(VK_F2);
     }
@@ -532,6 +542,35 @@ TEST_F(TraceRecordsTest, AnEnglishTraceMemorisedPrintsInEnglishAndTheNextSession
     EXPECT_EQ(memorised.heading[TRH_LANGUE], "THESAUGB");
     EXPECT_EQ(memorised.heading.count(TRH_DAM), 0u) << memorised.heading[TRH_DAM];
     EXPECT_EQ(Starting(english, "Entry :"), 0u) << all;
+}
+
+// A session walked with the interface in French, the interface then switched to English: the
+// session's print is in French throughout, its headings and keys with its screens' texts.
+TEST_F(TraceRecordsTest, AFrenchSessionPrintsInFrenchOnceTheInterfaceIsEnglish) {
+    WalkToTheMemorisedTraces();
+    WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+    std::string french;
+    Display().Do("the interface in English", [&french] {
+        Path_File folders;
+        french = SetDBZFileFullName(Path_File::PATH_DICO + "THESAUGB.DBZ");
+    });
+    PressWhenOnTop<TEvMemoTrace>(VK_F8); // the running trace
+    PrintTheDetailedTrace();
+    WhenOnTop<TEvMemoTrace>([](TEvMemoTrace&) {});
+    Display().Do("the interface back in French, and quit", [&french] {
+        Path_File folders;
+        SetDBZFileFullName(french.empty() ? Path_File::PATH_DICO + "THESAUFR.DBZ" : french);
+        PostQuitMessage(0);
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+
+    const std::vector<std::string> lines = PrintedJob(0, 1);
+    const std::string all = Joined(lines);
+    EXPECT_EQ(KeyAfter(lines, "Branchez l'outil"), "Touche: Valider.") << all;
+    EXPECT_EQ(KeyAfter(lines, "Le voyant moteur est-il allumé"), "Touche: Oui.") << all;
+    EXPECT_EQ(Starting(lines, "Key:"), 0u) << all;
+    EXPECT_EQ(Starting(lines, "Vehicle"), 0u) << all;
 }
 
 // The injection ECU's parameters, then its fault reading: the reading's screen prints as it said

@@ -613,6 +613,12 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
             desktop.top = room.y;
             desktop.width = room.width;
             desktop.height = room.height;
+            GdkRectangle whole{};
+            gdk_monitor_get_geometry(monitor, &whole);
+            desktop.screenLeft = whole.x;
+            desktop.screenTop = whole.y;
+            desktop.screenWidth = whole.width;
+            desktop.screenHeight = whole.height;
         }
     }
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

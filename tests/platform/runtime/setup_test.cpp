@@ -38,8 +38,9 @@ TEST_F(SetupTest, ReadsValuesByTheCallersKeyWithDefaults) {
 }
 
 // A setup saved in UTF-8 (a Linux editor's, with or without a byte-order mark) reads as one saved
-// in Windows-1252, the program's texts; a file that is not UTF-8 throughout is Windows-1252. The
-// same values in UTF-8, for a peer that takes it, are those the file wrote, in any script.
+// in Windows-1252, the program's texts; each line is read in the code page it was saved in, so a
+// Windows-1252 file whose one line an editor saved in UTF-8 reads whole. The same values in UTF-8,
+// for a peer that takes it, are those the file wrote, in any script.
 TEST_F(SetupTest, ASetupSavedInUtf8ReadsAsTheSameTexts) {
     struct Case {
         const char* what;
@@ -61,6 +62,12 @@ TEST_F(SetupTest, ASetupSavedInUtf8ReadsAsTheSameTexts) {
         {"Windows-1252 that looks like UTF-8 at first", "A=\xC3\xA9\r\nExpediteurMail=M\xFCller\r\n", "Müller",
          "M\xC3\xBCller"},
         {"ASCII", "ExpediteurMail=atelier@garage.test\n", "atelier@garage.test", "atelier@garage.test"},
+        {"Windows-1252 with the sender's line saved in UTF-8",
+         "Atelier=Garage M\xFCller\r\nExpediteurMail=\xC5\x81ukasz Wi\xC5\x9Bniewski <g@x.example>\r\nVille=S\xE8te\r\n",
+         "?ukasz Wi?niewski <g@x.example>", "\xC5\x81ukasz Wi\xC5\x9Bniewski <g@x.example>"},
+        {"Windows-1252 with a line saved in UTF-8 before the sender's",
+         "Atelier=Garage M\xC3\xBCller\r\nExpediteurMail=S\xE8te \x80 <g@x.example>\r\n", "Sète € <g@x.example>",
+         "S\xC3\xA8te \xE2\x82\xAC <g@x.example>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,6 +77,10 @@ TEST_F(SetupTest, ASetupSavedInUtf8ReadsAsTheSameTexts) {
         LoadSetupVar("ExpediteurMail=", "", s);
         EXPECT_EQ(s, c.sender);
         EXPECT_EQ(SetupValueUtf8("expediteurmail="), c.senderUtf8);
+        // The workshop's line, in whichever code page it was saved, is the same text.
+        if (c.file.rfind("Atelier=", 0) == 0) {
+            EXPECT_EQ(SetupValue("Atelier="), "Garage Müller");
+        }
     }
     EXPECT_EQ(SetupValueUtf8("Absent=", "défaut"), "d\xC3\xA9"
                                                    "faut");

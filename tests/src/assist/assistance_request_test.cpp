@@ -350,6 +350,12 @@ TEST_F(AssistanceTest, F2MemorisesTheTraceWithItsTextsAndZipAndTheDeleteKeysClea
     std::string line1;
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
+    WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
+        // One session is memorised once: the next copy stands for another session's.
+        NoteRunningTraceMemorised(0);
+        w.SetTraceMemorisee(false);
+        w.setTouches();
+    });
     Press(VK_DOWN);
     Press(VK_F2); // slot 2
     WhenOnTop<TEvMemoTrace>([&](TEvMemoTrace& w) { line1 = w.GetItem(1) + "|" + w.GetSecond(1); });

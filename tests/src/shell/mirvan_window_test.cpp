@@ -108,6 +108,49 @@ TEST(MirvanWindowPlacement, TheFrameFitsTheDesktopItOpensOn) {
         EXPECT_EQ(mirvanWindow::FitOnDesktop(c.wanted, c.room), c.placed) << c.what;
 }
 
+// A kept place under a panel (the usable area smaller than the screen) is on the screen: it is
+// moved in as little as needed; only one wholly off the screen starts again from 50.
+TEST(MirvanWindowPlacement, AKeptPlaceUnderAPanelIsMovedIn) {
+    using P = mirvanWindow::Placement;
+    const RECT screen{0, 0, 1024, 768};
+    const rt::FrameExtents framed{1, 1, 24, 5};
+    struct Case {
+        const char* what;
+        RECT room;
+        rt::FrameExtents frame;
+        P wanted;
+        P placed;
+    };
+    const Case cases[] = {
+        {"under a panel below", {0, 0, 1024, 740}, {}, {50, 767, 800, 600}, {50, 140, 800, 600}},
+        {"under a panel below, framed", {0, 0, 1024, 740}, framed, {50, 767, 800, 600}, {50, 111, 800, 600}},
+        {"on a panel above", {0, 30, 1024, 768}, {}, {50, 10, 800, 600}, {50, 30, 800, 600}},
+        {"under a panel at the right", {0, 0, 964, 768}, {}, {1000, 100, 800, 600}, {164, 100, 800, 600}},
+        {"on the panel's last pixel", {0, 0, 1024, 740}, framed, {1023, 767, 800, 600}, {222, 111, 800, 600}},
+        {"wholly off below the screen", {0, 0, 1024, 740}, {}, {50, 768, 800, 600}, {50, 50, 800, 600}},
+        {"wholly off right of the screen", {0, 0, 964, 768}, {}, {1024, 100, 800, 600}, {50, 100, 800, 600}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mirvanWindow::FitOnDesktop(c.wanted, c.room, c.frame, &screen), c.placed) << c.what;
+}
+
+// The frame opens on the screen the display tells: a place kept under its panel is moved in.
+TEST_F(MirvanWindowTest, APlaceKeptUnderThePanelIsMovedIn) {
+    rt::DesktopWindow desktop;
+    desktop.width = 1024;
+    desktop.height = 740;
+    desktop.screenWidth = 1024;
+    desktop.screenHeight = 768;
+    rt::SetDesktopWindow(std::move(desktop));
+    std::filesystem::remove(inst.Root() + "/SAVE/SVGDATA.INI");
+    inst.WriteFile("SAVE/SVGDATA.INI", "[Window]\r\nX=50\r\nY=767\r\n");
+    {
+        auto frame = Placed();
+        EXPECT_EQ(OnDesktop(), std::make_pair(50, 140));
+    }
+    rt::SetDesktopWindow({});
+}
+
 // Under a window manager the program's window has a frame around it: a title bar and borders. The
 // place is the frame's corner; the window shrinks and the place moves in until the whole frame,
 // title bar included, lies in the room.
