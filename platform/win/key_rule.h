@@ -35,10 +35,10 @@ namespace rt::win {
 constexpr UINT kKeyGuardMs = 500;
 
 // The longest pause between two keys of one run of typing: a pause longer than this, or a key
-// that does not type, begins a new run. Long enough that a word typed blind, even with a moment
-// taken to read the next letters, is one run; a technician who sees his word did not go in types
-// it again after a longer pause than this.
-constexpr uint64_t kTypingPauseMs = 1000;
+// that does not type, begins a new run. Longer than a typist's pauses within a word (a few hundred
+// ms), so that a word typed blind is one run; shorter than the time it takes to see that a field
+// stayed empty and start typing it again.
+constexpr uint64_t kTypingPauseMs = 800;
 
 // Marks the window as one whose keys write (into the vehicle), send, delete or change what is
 // stored. Marked before it is first shown, the window is guarded from its creation: no key can
