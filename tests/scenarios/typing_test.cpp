@@ -102,6 +102,10 @@ struct Case {
     When when;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.form.name << (c.when == When::AsTheFormCame ? ", typed as it came" : ", typed once drawn");
+}
+
 class TypedAsTheFormCameTest : public TypingTest, public ::testing::WithParamInterface<Case> {
 public:
     static std::string Sheets(TypingTest&) { return SheetsField(); }
@@ -183,7 +187,7 @@ TEST_F(TypingTest, TheSheetIsStoredWithItsAuthorWholeOrWithout) {
     Display().Idle(700);
     Display().LateKeys({{VK_RETURN, 600}}, screen);
     Display().Idle(3000);
-    Display().LateKeys(Letters("dupont", 650, 30), screen);
+    Display().LateKeys(Letters("dupontdurandmartinlefebvremoreau", 650, 30), screen);
     // Down to the description, which the sheet needs, and F2 stores it.
     PressWhenOnTop<TEvSaisieFicheQualite>(VK_DOWN);
     for (int i = 0; i < 3; ++i)
