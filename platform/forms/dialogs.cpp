@@ -3,6 +3,7 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/setup.h"
+#include "win/key_rule.h"
 #include "win/modal_wait.h"
 
 #include <memory>
@@ -202,6 +203,11 @@ public:
     SaisieDigitWindow(TWindow* parent, const std::string& title, std::string value, size_t maxDigits)
         : TT2KBoxWindow(parent, title, "", {value}, ""), m_sValue(std::move(value)), m_uMax(maxDigits) {}
     const std::string& Value() const { return m_sValue; }
+    // The box is its own field.
+    void SetupWindow() override {
+        TT2KBoxWindow::SetupWindow();
+        rt::win::SetTakesTyping(GetHandle());
+    }
     void OtherKeyDownEvent(UINT key, UINT, UINT) override {
         int digit = -1;
         if (key >= '0' && key <= '9') digit = static_cast<int>(key - '0');

@@ -3,6 +3,7 @@
 #include "forms/globaldata.h"
 #include "forms/print.h"
 #include "phrases/phrases.h"
+#include "win/key_rule.h"
 #include "win/modal_wait.h"
 #include "win/winsys.h"
 
@@ -83,7 +84,13 @@ int TEvFormulaireEdit::GetText(char* buffer, int size) const {
 
 void TEvFormulaireEdit::SetReadOnly(bool on) {
     m_bReadOnly = on;
+    if (GetHandle()) rt::win::SetTakesTyping(GetHandle(), !on);
     Invalidate(true);
+}
+
+void TEvFormulaireEdit::SetupWindow() {
+    TWindow::SetupWindow();
+    rt::win::SetTakesTyping(GetHandle(), !m_bReadOnly);
 }
 
 bool TEvFormulaireEdit::Find(TEventInfo& info) {

@@ -43,6 +43,8 @@ public:
     const CValidator* getValidator() const { return m_pValidator.get(); }
 
     bool Find(TEventInfo& info) override;
+    // The box is a field (rt::win::SetTakesTyping) while it is not read-only.
+    void SetupWindow() override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
     void EvChar(UINT key, UINT repeat, UINT flags);
     void EvKeyDown(UINT key, UINT repeat, UINT flags);

@@ -4,6 +4,7 @@
 #include "forms/globaldata.h"
 #include "forms/t2kwindow.h"
 #include "runtime/text.h"
+#include "win/key_rule.h"
 
 #include <vector>
 
@@ -48,6 +49,11 @@ int TSaisieVINKMWindow::Execute() {
 bool TSaisieVINKMWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {OnChar<&TSaisieVINKMWindow::EvChar>()};
     return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void TSaisieVINKMWindow::SetupWindow() {
+    TT2KWindow::SetupWindow();
+    rt::win::SetTakesTyping(GetHandle());
 }
 
 void TSaisieVINKMWindow::EvChar(UINT key, UINT, UINT) {

@@ -25,6 +25,8 @@ public:
     int GetChamp() const { return m_iField; }
 
     bool Find(TEventInfo& info) override;
+    // The window is its own field (rt::win::SetTakesTyping).
+    void SetupWindow() override;
     void EvChar(UINT key, UINT repeat, UINT flags);
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;

@@ -107,6 +107,35 @@ bool KeysAct(HWND window) {
     return r && r->keysAct;
 }
 
+void SetTakesTyping(HWND window, bool takes) {
+    if (auto r = FindRec(window)) r->takesTyping = takes;
+}
+
+bool TakesTyping(HWND window) {
+    auto r = FindRec(window);
+    return r && r->takesTyping;
+}
+
+bool KeyTypes(UINT vk) {
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return true;
+    if (vk >= 0x60 && vk <= 0x6F) return true; // the numeric keypad's digits and signs
+    if (vk >= 0xBA && vk <= 0xE2) return true; // the other characters (VK_OEM_...)
+    switch (vk) {
+    case VK_SPACE:
+    case VK_BACK:
+    case VK_DELETE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool KeyModifies(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
 void NewScreen(HWND window) {
     auto r = FindRec(window);
     if (!r) return;
@@ -135,6 +164,8 @@ bool KeyWouldReach(HWND window, uint64_t pressedAt, uint64_t heldSince, UINT vk)
     in.vk = vk;
     in.at = pressedAt;
     in.heldSince = heldSince;
+    in.repeat = heldSince < pressedAt;
+    in.runSince = std::min(pressedAt, heldSince);
     return detail::FateOfKeyFor(window, in, detail::KeyUse::Answer) == detail::KeyFate::Reaches;
 }
 
@@ -235,17 +266,26 @@ void NoteScreenChanged() {
 KeyFate FateOfKeyFor(HWND target, const Input& in, KeyUse use) {
     NoteScreenChanged();
     KeyFate fate = KeyFate::Reaches;
+    // Typing into a field is not an act: it counts from the first press of its run, and the first
+    // moments of the screen do not hold it.
+    const auto field = FindRec(target);
+    const bool typing = KeyTypes(in.vk) && field && field->takesTyping;
+    const uint64_t since = typing ? std::min(in.runSince, in.heldSince) : in.heldSince;
     // On a window whose keys act, a key held down counts from its first press: only a fresh press
     // answers, save for the keys that only move, whose repeats count each from its own moment.
     const uint64_t pressed = KeyOnlyMoves(in.vk) ? in.at : in.heldSince;
     ForEachReached(target, [&](const WindowRecord& r) {
-        if (!r.ready || in.heldSince < r.readyAt) {
-            fate = r.ready ? KeyFate::BeforeDrawn : KeyFate::NotDrawn;
+        if (!r.ready || since < r.readyAt) {
+            fate = !r.ready                      ? KeyFate::NotDrawn
+                   : in.heldSince >= r.readyAt ? KeyFate::RunBeforeDrawn
+                                                 : KeyFate::BeforeDrawn;
             return false;
         }
-        if (r.keysAct && pressed < r.readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
+        if (!typing && r.keysAct && pressed < r.readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
         return true;
     });
+    // A key held down acts once: its repeats reach nothing, save those of a key that moves or types.
+    if (fate == KeyFate::Reaches && in.repeat && !typing && !KeyOnlyMoves(in.vk)) fate = KeyFate::HeldDown;
     for (const RuleException& e : kKeysPastTheRule)
         if (e.use == use && e.forgiven == fate) return KeyFate::Reaches;
     return fate;

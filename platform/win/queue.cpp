@@ -94,6 +94,7 @@ Input ClickAsInput(const MSG& click, uint64_t now) {
     Input in;
     in.at = now - static_cast<uint32_t>(static_cast<uint32_t>(now) - click.time);
     in.heldSince = in.at;
+    in.runSince = in.at;
     return in;
 }
 
@@ -113,6 +114,20 @@ std::string BusyWaitsFor() {
     return frames.empty() ? std::string("its work") : frames.back().label;
 }
 
+// Why a key goes nowhere, for the debug trace.
+const char* WhyNowhere(KeyFate fate) {
+    switch (fate) {
+    case KeyFate::FirstMoments:
+        return "first moments of ";
+    case KeyFate::RunBeforeDrawn:
+        return "typed in a run of typing begun before it was drawn: ";
+    case KeyFate::HeldDown:
+        return "a repeat of a key held down, which acts once: ";
+    default:
+        return "not drawn then: ";
+    }
+}
+
 // A key pressed while the program is busy: offered to the screen on which it was typed, which acts
 // on it or takes it as its way out; otherwise it goes nowhere, and its release neither, said in the
 // debug trace with what the program waits for.
@@ -128,10 +143,10 @@ void OfferWhileBusy(const Input& in) {
         DebugStream::acqFlux("keys") << "key " << in.vk << " pressed at " << in.at << " (held since " << in.heldSince
                                      << "), taken at " << rt::NowMs() << ", goes nowhere: busy, waits for "
                                      << BusyWaitsFor() << " ("
-                                     << (fate == KeyFate::Reaches        ? "not taken by "
-                                         : fate == KeyFate::FirstMoments ? "first moments of "
-                                                                         : "not drawn then: ")
+                                     << (fate == KeyFate::Reaches ? "not taken by " : WhyNowhere(fate))
                                      << rt::win::DescribeWindow(typedOn) << ")\n";
+    // A key held down acts once: its press was offered, its repeats are not (nor kept).
+    if (fate == KeyFate::HeldDown) return;
     if (answer == rt::win::KeyLeavesWhileBusy) {
         S().leaveKey = in.vk;
         S().leaveAnswered = false;
@@ -272,12 +287,12 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             if (!remove) break;
             if (DebugStream::IsActive())
                 DebugStream::acqFlux("keys")
-                    << "key " << in.vk << " pressed at " << in.at << " (held since " << in.heldSince << "), taken at "
-                    << rt::NowMs()
-                    << ", goes nowhere: " << (fate == KeyFate::FirstMoments ? "first moments of " : "not drawn then: ")
-                    << rt::win::DescribeWindow(rt::win::KeyTarget()) << "\n";
+                    << "key " << in.vk << " pressed at " << in.at << " (held since " << in.heldSince
+                    << ", its run of typing since " << in.runSince << "), taken at " << rt::NowMs()
+                    << ", goes nowhere: " << WhyNowhere(fate) << rt::win::DescribeWindow(rt::win::KeyTarget()) << "\n";
             s.input.pop_front();
-            if (!PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
+            // The repeat of a key whose press answered: its release answers too.
+            if (fate != KeyFate::HeldDown && !PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
             continue;
         }
         // A key that only moves, held down from within the first moments, repeats once they are
@@ -407,6 +422,18 @@ void PostKeyInput(UINT vk, unsigned char ch, bool down, uint64_t pressedAt) {
     State& s = S();
     Input in{vk, ch, down, std::min(pressedAt, rt::NowMs())};
     in.heldSince = in.at;
+    in.runSince = in.at;
+    // A run of typing: the keys that type, pressed with no longer pause than kTypingPauseMs between
+    // them and no other key between (the keys that modify are no part of it, and break nothing).
+    if (down && KeyTypes(vk)) {
+        if (!s.typingRun || in.at > s.typingLastPress + kTypingPauseMs) s.typingRunSince = in.at;
+        s.typingRunSince = std::min(s.typingRunSince, in.at);
+        s.typingRun = true;
+        s.typingLastPress = in.at;
+        in.runSince = s.typingRunSince;
+    } else if (down && !KeyModifies(vk)) {
+        s.typingRun = false;
+    }
     // A key held down presses again and again without a release between (the keyboard's
     // auto-repeat); a press kept from a release that never came does not count past kRepeatMs.
     auto held = std::find_if(s.keysHeld.begin(), s.keysHeld.end(), [vk](const HeldKey& k) { return k.vk == vk; });
@@ -588,6 +615,8 @@ namespace rt::win {
 bool PostClickMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t pressedAt) {
     if (!hwnd || !FindRec(hwnd)) return false;
     const DWORD at = static_cast<DWORD>(std::min(pressedAt, rt::NowMs()));
+    // A click ends a run of typing.
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) S().typingRun = false;
     S().posted.push_back(MSG{hwnd, msg, wParam, lParam, at, {0, 0}});
     return true;
 }

@@ -39,6 +39,7 @@ struct WindowRecord {
     bool drawn = false;
     bool pageLoading = false;
     bool keysAct = false;
+    bool takesTyping = false; // a field: what is typed goes into it (SetTakesTyping)
     bool ready = false;
     uint64_t readyAt = 0;
     // The screen's serial when it last became wholly drawn and uncovered as the program sees it
@@ -74,6 +75,7 @@ struct Input {
     uint64_t at = 0;        // when it was pressed (or released), on the platform clock
     bool repeat = false;    // a press of a key held down (the keyboard's auto-repeat)
     uint64_t heldSince = 0; // when the key was first pressed (a repeat's press; `at` otherwise)
+    uint64_t runSince = 0;  // a key that types: when the run of typing it belongs to began (`at` otherwise)
 };
 
 // A key held down, and when it was last pressed or repeated. A press that follows the last one
@@ -143,6 +145,11 @@ struct State {
     bool clickDropped = false;
     // The keys held down (pressed and not yet released), to tell a repeat from a press.
     std::vector<HeldKey> keysHeld;
+    // The run of typing under way (key_rule.h, kTypingPauseMs): whether the last press that
+    // counts was a key that types, when that run began and when its last key was pressed.
+    bool typingRun = false;
+    uint64_t typingRunSince = 0;
+    uint64_t typingLastPress = 0;
     // The stop (modal_wait.h): when the program began to end (0: it goes on), whether its box was
     // shown, and the end's boxes being opened.
     uint64_t stopAt = 0;
@@ -183,8 +190,11 @@ public:
 };
 // Whether a key pressed, taken now for the window that has the keys, goes nowhere.
 // NotDrawn: a window it would reach is not wholly drawn now (it is judged again once the windows
-// waiting to be painted are); BeforeDrawn: pressed before that window was wholly drawn.
-enum class KeyFate { Reaches, NotDrawn, BeforeDrawn, FirstMoments };
+// waiting to be painted are); BeforeDrawn: pressed before that window was wholly drawn;
+// RunBeforeDrawn: typed into a field in a run of typing that began before the field was drawn;
+// FirstMoments: within the first moments of a window whose keys act; HeldDown: a repeat of a key
+// held down, which acts once.
+enum class KeyFate { Reaches, NotDrawn, BeforeDrawn, RunBeforeDrawn, FirstMoments, HeldDown };
 // What the key is taken for: to reach the window, or to be offered as the way out of the
 // program's work (modal_wait.h, WM_KEYWHILEBUSY).
 enum class KeyUse { Answer, WhileBusy };

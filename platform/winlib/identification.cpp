@@ -3,6 +3,7 @@
 #include "forms/dialogs.h"
 #include "forms/globaldata.h"
 #include "runtime/text.h"
+#include "win/key_rule.h"
 #include "win/winuser.h"
 #include "winlib/zone.h"
 
@@ -26,6 +27,12 @@ public:
     bool Find(TEventInfo& info) override {
         static const TResponseTableEntry table[] = {OnChar<&FenetreSaisieVIN::EvChar>()};
         return SearchTable(table, info) || TT2KWindow::Find(info);
+    }
+
+    // The window is its own field.
+    void SetupWindow() override {
+        TT2KWindow::SetupWindow();
+        rt::win::SetTakesTyping(GetHandle());
     }
 
     void EvChar(UINT key, UINT, UINT) {

@@ -1,6 +1,7 @@
 #include "winlib/saisiecodes.h"
 
 #include "forms/globaldata.h"
+#include "win/key_rule.h"
 #include "winlib/picture.h"
 #include "winlib/zone.h"
 
@@ -35,6 +36,11 @@ void TT2KSaisieCodesWindow::setRightBitmap(const std::string& picture, const std
 bool TT2KSaisieCodesWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {OnChar<&TT2KSaisieCodesWindow::EvChar>()};
     return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void TT2KSaisieCodesWindow::SetupWindow() {
+    TT2KWindow::SetupWindow();
+    rt::win::SetTakesTyping(GetHandle());
 }
 
 void TT2KSaisieCodesWindow::EvChar(UINT key, UINT, UINT) {

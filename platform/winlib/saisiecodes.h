@@ -25,6 +25,8 @@ public:
     const std::string& getField() const { return m_sField; }
 
     bool Find(TEventInfo& info) override;
+    // The window is its own field (rt::win::SetTakesTyping).
+    void SetupWindow() override;
     void EvChar(UINT key, UINT repeat, UINT flags);
     void ValidEvent() override;
     void PaintZonePrincipale(TDC& dc) override;

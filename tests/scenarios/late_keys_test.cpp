@@ -456,11 +456,26 @@ TEST_P(EveryWaitTest, TakesOnlyTheKeysPressedOnceItWasDrawn) {
             {"pressed once its first moments are over", VK_F9, {late}, true},
             {"held down from before its drawing", VK_F9, {since - 1, late}, false},
             {"an arrow held down from before its drawing", VK_DOWN, {since - 1, late}, false},
-            {"held down from 100 ms after", VK_F9, {since + 100, late}, !acts},
+            {"held down from 100 ms after", VK_F9, {since + 100, late}, false},
             {"an arrow held down from 100 ms after", VK_DOWN, {since + 100, late}, true},
         };
         for (const Probe& p : probes)
             if (LastPressReaches(window, p.vk, p.presses, p.presses.back() + 1) != p.reaches) wrong.push_back(p.what);
+        // A field takes what is typed from its drawing on, and no tail of a run of typing begun before.
+        if (rt::win::TakesTyping(rt::win::KeyTarget())) {
+            const Probe typed[] = {
+                {"a letter typed 20 ms after", 'Q', {since + 20}, true},
+                {"a letter typed 250 ms after", 'Q', {since + 250}, true},
+                {"a letter held down from 100 ms after", 'Q', {since + 100, late}, true},
+            };
+            for (const Probe& p : typed)
+                if (LastPressReaches(window, p.vk, p.presses, p.presses.back() + 1) != p.reaches)
+                    wrong.push_back(p.what);
+            rt::win::PostKeyInput('Q', 0, true, since - 1);
+            rt::win::PostKeyInput('Q', 0, false, since);
+            if (LastPressReaches(window, 'W', {since + 300}, since + 301))
+                wrong.push_back("the tail of a run of typing begun before its drawing");
+        }
         // A box over it, gone: a key pressed while it stood goes nowhere.
         rt::win::WindowShape shape;
         shape.className = "probe box";
