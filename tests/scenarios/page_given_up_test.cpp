@@ -94,7 +94,7 @@ TEST_F(PageGivenUpTest, TheFaultReportGivenUpOpensNoFaultAndIsLeftByF1) {
     EXPECT_EQ(shown, rt::HtmlShown::Shown);
     EXPECT_NE(barShown.find("F5"), std::string::npos) << barShown;
     EXPECT_NE(barShown.find("Entrée"), std::string::npos) << barShown;
-    EXPECT_EQ(barGivenUp, "F1 Retour|F7 Début") << "the bar offers the way out alone";
+    EXPECT_EQ(barGivenUp, "F1 Précédent|F7 Début") << "the bar offers the way out alone";
     EXPECT_TRUE(stayed) << "a key other than the way out acted on the report given up";
     EXPECT_EQ(chosenAfter, chosen) << "Down moved the choice on a report nobody sees";
     EXPECT_EQ(Trace().find("$PH$61109$"), std::string::npos) << "a fault was opened from a report nobody sees";
@@ -130,7 +130,7 @@ TEST_F(PageGivenUpTest, TheLiveGraphGivenUpRecordsNothing) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     EXPECT_NE(barShown.find("F2"), std::string::npos) << barShown;
-    EXPECT_EQ(barGivenUp, "F1 Retour|F7 Début") << "the bar offers the way out alone";
+    EXPECT_EQ(barGivenUp, "F1 Précédent|F7 Début") << "the bar offers the way out alone";
     EXPECT_EQ(recording, 0) << "F2 started a recording of a graph nobody sees";
     EXPECT_FALSE(managerRecording);
     EXPECT_TRUE(stayed) << "the second F2 ended the window as a recording stored";

@@ -19,6 +19,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ protected:
     bool Minimised() const {
         GdkWindow* top = Toplevel();
         return top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    }
+    // Runs the program's loop until the condition holds, looking at it every 50 ms: the window's
+    // state as GDK knows it comes with no message of the program's.
+    static bool Until(const std::function<bool()>& condition) {
+        const uint64_t deadline = rt::NowMs() + kWaitMs;
+        while (!condition() && rt::NowMs() < deadline)
+            screen::RunUntil([] { return false; }, 50);
+        return condition();
     }
     // An HTML screen with its way out, shown, its first page on the screen.
     CHtmlWindow* ShownPage(const std::string& first) {
@@ -96,7 +105,7 @@ TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowCom
     inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport</h1></body></html>\n");
     CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
     ASSERT_TRUE(input.Minimise(display->XWindowId()));
-    ASSERT_TRUE(screen::RunUntil([this] { return Minimised(); }, kWaitMs));
+    ASSERT_TRUE(Until([this] { return Minimised(); }));
 
     ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
     // The page's web process is the one of the page before: stopped, it loads nothing.
@@ -107,10 +116,10 @@ TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowCom
     EXPECT_EQ(page->Page().GivenUp(), false);
 
     ASSERT_TRUE(input.Restore(display->XWindowId()));
-    ASSERT_TRUE(screen::RunUntil([this] { return !Minimised(); }, kWaitMs));
+    ASSERT_TRUE(Until([this] { return !Minimised(); }));
     stopped.Resume();
     EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
-    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown);
+    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << static_cast<int>(page->Page().Shown());
     std::string title;
     EXPECT_TRUE(display->EvaluateScript(page->GetHandle(), "document.querySelector('h1').textContent", title, kWaitMs));
     EXPECT_EQ(title, "Rapport");
