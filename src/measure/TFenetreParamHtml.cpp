@@ -58,16 +58,20 @@ bool TFenetreParamHtml::Find(TEventInfo& info) {
     return SearchTable(table, info) || TFenetreParamBase::Find(info);
 }
 
+// A key on the page still on its way is the queue's to drop (the window is not drawn); the
+// page given up takes only its way out.
+bool TFenetreParamHtml::PrendTouche(UINT key) const { return !m_oPage.GivenUp() || m_oPage.TakesKey(key); }
+
 void TFenetreParamHtml::EvKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (m_oPage.TakesKey(key)) TT2KWindow::EvKeyDown(key, repeat, flags);
+    if (PrendTouche(key)) TT2KWindow::EvKeyDown(key, repeat, flags);
 }
 
 void TFenetreParamHtml::EvKeyUp(UINT key, UINT repeat, UINT flags) {
-    if (m_oPage.TakesKey(key)) TT2KWindow::EvKeyUp(key, repeat, flags);
+    if (PrendTouche(key)) TT2KWindow::EvKeyUp(key, repeat, flags);
 }
 
 LRESULT TFenetreParamHtml::KeyWhileBusy(UINT key) {
-    if (!m_oPage.TakesKey(key)) return rt::win::KeyDroppedWhileBusy;
+    if (!PrendTouche(key)) return rt::win::KeyDroppedWhileBusy;
     return TFenetreParamBase::KeyWhileBusy(key);
 }
 

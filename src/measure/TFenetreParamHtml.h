@@ -59,6 +59,7 @@ protected:
     void ChildRemoved(TWindow* child) override;
 
 private:
+    bool PrendTouche(UINT key) const;
     // Ends the window with Enter's key; the log stays for the graph.
     void Terminer();
     void AfficherAide();
