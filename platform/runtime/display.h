@@ -6,6 +6,7 @@
 #include "runtime/wintypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,15 +19,25 @@ enum class HtmlScroll { LineUp, LineDown, LineLeft, LineRight, PageUp, PageDown 
 // Where the page asked of an HTML view last stands: a page still loading is not yet what the view
 // shows, and a page that failed to load shows nothing.
 enum class HtmlLoad { Loading, Loaded, Failed };
-// How long a page asked of an HTML view may take to be on the screen before the view gives it up
-// (it then answers Failed, and its window shows a line saying the page could not be shown): a
-// window is never left waiting for its page for ever.
+// How long a page asked of an HTML view may take to load, counted while its window can be drawn
+// (not while it is minimised), before the view gives it up (it then answers Failed, and its window
+// shows a line saying the page could not be shown): a window is never left waiting for its page
+// for ever. A page that loaded is never given up.
 constexpr uint64_t kPageBoundMs = 15000;
+
+// Where the page asked of an HTML view stands for its window: none asked yet, on its way (its
+// window is not wholly drawn), on the screen, or given up (it did not load within kPageBoundMs of
+// loading while its window could be drawn, or its web process ended: the window shows a line in
+// its place and takes only its way out).
+enum class HtmlShown { None, OnItsWay, Shown, GivenUp };
 
 // The HTML view of a window (the main zone of an HTML screen).
 class HtmlView {
 public:
     virtual ~HtmlView() = default;
+    // Where the page stands for its window, and who hears each change of it (the window).
+    HtmlShown Shown() const { return m_eShown; }
+    void SetShownListener(std::function<void(HtmlShown)> listener) { m_Listener = std::move(listener); }
     // Loads a page (a Windows path text, or "about:blank" for an empty page); false when it cannot
     // be opened.
     virtual bool Open(const std::string& winPath) = 0;
@@ -39,6 +50,18 @@ public:
     virtual void Scroll(HtmlScroll step) = 0;
     // Where the view lies in its window's client area.
     virtual void Place(const CanvasRect& area) = 0;
+
+protected:
+    // The page stands there now: the listener hears of a change.
+    void SetShown(HtmlShown shown) {
+        if (shown == m_eShown) return;
+        m_eShown = shown;
+        if (m_Listener) m_Listener(shown);
+    }
+
+private:
+    HtmlShown m_eShown = HtmlShown::None;
+    std::function<void(HtmlShown)> m_Listener;
 };
 
 // A document to print: lines of text in their fonts, pictures, under a title.

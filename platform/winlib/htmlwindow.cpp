@@ -8,7 +8,6 @@
 #include "winlib/zone.h"
 
 using winlib::Color;
-using winlib::Size;
 
 namespace {
 constexpr UINT kTakeFocusBack = WM_USER + 0x7A0;
@@ -17,9 +16,6 @@ constexpr UINT kPageLoadMs = 15000;
 constexpr UINT kPageLoadLookMs = 50;
 // Our box when the page to print never loaded.
 constexpr long kPhrasePageNonChargee = 999460;
-// Our line in place of a page that could not be shown (it did not load in time, or the process
-// that showed it ended).
-constexpr long kPhrasePageNonAffichee = 999466;
 } // namespace
 
 CHtmlWindow::CHtmlWindow(TWindow* parent, const std::string& title, const std::string& leftSubtitle,
@@ -48,6 +44,7 @@ void CHtmlWindow::setAide(const std::string& text) { SetHelpText(text); }
 void CHtmlWindow::createHTMLControl() {
     if (m_pView || !GetHandle()) return;
     m_pView = rt::CreateHtmlView(GetHandle());
+    m_oPage.Follow(*m_pView);
     TRect area = getClientArea();
     m_pView->Place(rt::CanvasRect{area.left, area.top, area.right, area.bottom});
 }
@@ -121,10 +118,26 @@ void CHtmlWindow::OtherKeyDownEvent(UINT key, UINT, UINT) {
 
 bool CHtmlWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
+        OnKeyDown<&CHtmlWindow::EvKeyDown>(),
+        OnKeyUp<&CHtmlWindow::EvKeyUp>(),
         OnKillFocus<&CHtmlWindow::EvKillFocus>(),
         OnMessage<kTakeFocusBack, &CHtmlWindow::EvTakeFocusBack>(),
     };
     return SearchTable(table, info) || TT2KWindow::Find(info);
+}
+
+void CHtmlWindow::EvKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (m_oPage.TakesKey(key)) TT2KWindow::EvKeyDown(key, repeat, flags);
+}
+
+void CHtmlWindow::EvKeyUp(UINT key, UINT repeat, UINT flags) {
+    if (m_oPage.TakesKey(key)) TT2KWindow::EvKeyUp(key, repeat, flags);
+}
+
+void CHtmlWindow::Paint(TDC& dc, bool erase, TRect& rect) {
+    m_oPage.BeforePaint();
+    TT2KWindow::Paint(dc, erase, rect);
+    m_oPage.AfterPaint(dc, KeyBarArea());
 }
 
 void CHtmlWindow::EvKillFocus(HWND) {
@@ -141,13 +154,5 @@ LRESULT CHtmlWindow::EvTakeFocusBack(WPARAM, LPARAM) {
 void CHtmlWindow::PaintZonePrincipale(TDC& dc) {
     const TRect area = getClientArea();
     dc.FillRect(area, TBrush(Color(3)));
-    if (!m_pView || m_sFile.empty() || m_pView->LoadState() != rt::HtmlLoad::Failed) return;
-    const int margin = Size(11);
-    TRect text = area.InflatedBy(-2 * margin, -2 * margin);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(Color(30));
-    dc.SelectObject(FontManager::GetNormal(1, 1));
-    dc.DrawText(OurPhrase(kPhrasePageNonAffichee, "La page n'a pas pu être affichée."), -1, text,
-                DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-    dc.RestoreFont();
+    if (m_oPage.GivenUp()) PageOnScreen::PaintGivenUpLine(dc, area);
 }

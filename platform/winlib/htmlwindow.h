@@ -1,9 +1,12 @@
 #pragma once
 // The HTML screen of the window library: the title band and the key bar of the screens, and an
 // HTML view of the display backend in the main zone (headless: it records the pages opened and
-// the scripts run).
+// the scripts run). While its page is on its way the bar offers no key and says so; a page given
+// up leaves a line in its place, and the window then takes only its way out, F1 and F7, whatever
+// screen it is (PageOnScreen).
 #include "forms/t2kwindow.h"
 #include "runtime/display.h"
+#include "winlib/webvu.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +45,12 @@ public:
     void OtherKeyDownEvent(UINT key, UINT repeat, UINT flags) override;
 
     bool Find(TEventInfo& info) override;
+    // The keys go on to the screen's handling only as its page allows (PageOnScreen::TakesKey).
+    void EvKeyDown(UINT key, UINT repeat, UINT flags);
+    void EvKeyUp(UINT key, UINT repeat, UINT flags);
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    // Where its page stands for the technician.
+    const PageOnScreen& Page() const { return m_oPage; }
     void EvKillFocus(HWND getFocus);
     LRESULT EvTakeFocusBack(WPARAM, LPARAM);
     void PaintZonePrincipale(TDC& dc) override;
@@ -53,5 +62,7 @@ private:
     std::string m_sRight;
     std::string m_sFile;
     bool m_bKeepFocus = false;
+    // Declared before the view, which tells it of its page as long as it lives.
+    PageOnScreen m_oPage{*this};
     std::unique_ptr<rt::HtmlView> m_pView;
 };

@@ -1,11 +1,54 @@
 #pragma once
 // The HTML control of the parameter screens: an HTML view of the display backend placed in a
 // window that another object draws (headless: it records the pages opened and the scripts run).
+// PageOnScreen: what a screen window whose main zone is a page shows and takes while that page is
+// on its way, on the screen or given up.
+#include "forms/t2kwindow.h"
 #include "runtime/display.h"
 #include "win/winuser.h"
 
 #include <memory>
 #include <string>
+
+// A screen window's page as the technician meets it. While the page is on its way, the window is
+// not wholly drawn (no key reaches it): its bar offers no key and says the page is coming, rather
+// than keys that look live. Once the page is on the screen, the bar is the screen's own again.
+// Given up (it never loaded, or its web process ended), the window's zone shows a line in place of
+// the page, and the window takes only its way out: F1 and F7 as the screen offered them, the only
+// keys its bar shows. The bar the screen puts up meanwhile is kept for the page's return.
+class PageOnScreen {
+public:
+    explicit PageOnScreen(TT2KWindow& window) : m_Window(window) {}
+    PageOnScreen(const PageOnScreen&) = delete;
+    PageOnScreen& operator=(const PageOnScreen&) = delete;
+
+    // Follows the page of that view from now on (the view lives no longer than this).
+    void Follow(rt::HtmlView& view);
+    rt::HtmlShown Shown() const { return m_eShown; }
+    bool GivenUp() const { return m_eShown == rt::HtmlShown::GivenUp; }
+    // Whether a key, pressed or released, goes on to the window: not while the page is on its
+    // way, and only the way out once it was given up.
+    bool TakesKey(UINT key) const;
+    // The window paints: first its bar as the page's state wants it, then, while the page is on
+    // its way, the wait line over the bar (the bar's area).
+    void BeforePaint();
+    void AfterPaint(TDC& dc, const TRect& bar) const;
+    // The line in place of a page given up, in that area.
+    static void PaintGivenUpLine(TDC& dc, const TRect& area);
+
+private:
+    void Changed(rt::HtmlShown shown);
+    // Puts up the bar the page's state wants, without drawing it.
+    void Apply();
+    void PutBar(const TT2KWindow::KeyBarState& bar);
+
+    TT2KWindow& m_Window;
+    rt::HtmlShown m_eShown = rt::HtmlShown::None;
+    // The screen's own bar while another one stands in its place, and the one put there.
+    bool m_bBarAside = false;
+    TT2KWindow::KeyBarState m_oKept;
+    TT2KWindow::KeyBarState m_oPut;
+};
 
 class WrapperCtrlHtml {
 public:
@@ -24,6 +67,8 @@ public:
     void execScript(const std::string& script, const std::string& langage);
 
     bool EstCree() const { return m_pView != nullptr; }
+    // The view, once made (null before).
+    rt::HtmlView* Vue() const { return m_pView.get(); }
     const std::string& getFichier() const { return m_sFichier; }
 
 private:

@@ -48,12 +48,37 @@ void TFenetreParamHtml::setRestitution(int mode) { setRestitutionBase(mode); }
 
 bool TFenetreParamHtml::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
+        OnKeyDown<&TFenetreParamHtml::EvKeyDown>(),
+        OnKeyUp<&TFenetreParamHtml::EvKeyUp>(),
         OnLButtonUp<&TFenetreParamHtml::EvLButtonUp>(),
         OnTimer<&TFenetreParamHtml::EvTimer>(),
         OnKillFocus<&TFenetreParamHtml::EvKillFocus>(),
         OnMessage<kReprendreFocus, &TFenetreParamHtml::EvReprendreFocus>(),
     };
     return SearchTable(table, info) || TFenetreParamBase::Find(info);
+}
+
+// A key on the page still on its way is the queue's to drop (the window is not drawn); the
+// page given up takes only its way out.
+bool TFenetreParamHtml::PrendTouche(UINT key) const { return !m_oPage.GivenUp() || m_oPage.TakesKey(key); }
+
+void TFenetreParamHtml::EvKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (PrendTouche(key)) TT2KWindow::EvKeyDown(key, repeat, flags);
+}
+
+void TFenetreParamHtml::EvKeyUp(UINT key, UINT repeat, UINT flags) {
+    if (PrendTouche(key)) TT2KWindow::EvKeyUp(key, repeat, flags);
+}
+
+LRESULT TFenetreParamHtml::KeyWhileBusy(UINT key) {
+    if (!PrendTouche(key)) return rt::win::KeyDroppedWhileBusy;
+    return TFenetreParamBase::KeyWhileBusy(key);
+}
+
+void TFenetreParamHtml::Paint(TDC& dc, bool erase, TRect& rect) {
+    m_oPage.BeforePaint();
+    TFenetreParamBase::Paint(dc, erase, rect);
+    m_oPage.AfterPaint(dc, KeyBarArea());
 }
 
 void TFenetreParamHtml::SetupWindow() {
@@ -67,6 +92,7 @@ void TFenetreParamHtml::SetupWindow() {
     m_strSourceAide = kAideAttente;
     m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
     m_oEcranParamHtml.ShowHtmlZone(dc, GetHandle());
+    if (rt::HtmlView* vue = m_oEcranParamHtml.getCtrlHtml().Vue()) m_oPage.Follow(*vue);
     if (!m_pBarre) {
         m_pBarre = new CProgBar(this, kIdBarre, m_rectBarre.left, m_rectBarre.top, m_rectBarre.Width(),
                                 m_rectBarre.Height(), Gdi()->getTColor(14), 1);
@@ -212,4 +238,5 @@ void TFenetreParamHtml::RecalculValeur(const TTabParamIHM& nouveaux) {
 void TFenetreParamHtml::PaintZonePrincipale(TDC& dc) {
     param_window::PaintBackground(dc, GetClientRect());
     m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+    if (m_oPage.GivenUp()) PageOnScreen::PaintGivenUpLine(dc, m_oEcranParamHtml.getRectHtml());
 }

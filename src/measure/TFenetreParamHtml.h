@@ -4,6 +4,8 @@
 // seconds of the period) and F2 again, or the end of the period, ends the window with Enter's
 // key and keeps the log; F1 and F7 (confirmed) end it and drop the log. The keys that end the
 // window go to the owner's key variable; the owner runs its own loop and destroys the window.
+// A live page given up (it never loaded, or its web process ended) leaves its line in the page's
+// place, and the window then takes only F1 and F7: nothing is recorded of values nobody sees.
 #include "measure/TEcranParamHtml.h"
 #include "measure/TFenetreParamBase.h"
 
@@ -37,6 +39,12 @@ public:
 
     void SetupWindow() override;
     bool Find(TEventInfo& info) override;
+    // The keys go on only as the live page allows (PageOnScreen::TakesKey).
+    void EvKeyDown(UINT key, UINT repeat, UINT flags);
+    void EvKeyUp(UINT key, UINT repeat, UINT flags);
+    LRESULT KeyWhileBusy(UINT key) override;
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    const PageOnScreen& Page() const { return m_oPage; }
     void ToucheFonctionEvent(int key) override;
     // Enter is not offered here: a pressed Enter does nothing while the key is hidden.
     void ValidEvent() override;
@@ -51,10 +59,13 @@ protected:
     void ChildRemoved(TWindow* child) override;
 
 private:
+    bool PrendTouche(UINT key) const;
     // Ends the window with Enter's key; the log stays for the graph.
     void Terminer();
     void AfficherAide();
 
+    // Declared before the screen that holds the view, which tells it of its page while it lives.
+    PageOnScreen m_oPage{*this};
     TEcranParamHtml m_oEcranParamHtml;
     int32_t m_bGardeFocus = 0;
     int32_t m_bEnregistrement = 0;

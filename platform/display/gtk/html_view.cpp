@@ -50,6 +50,17 @@ WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
     if (m_pLayer->overlay) {
         gtk_overlay_add_overlay(m_pLayer->overlay, GTK_WIDGET(m_pView));
         g_signal_connect(m_pLayer->overlay, "get-child-position", G_CALLBACK(&WebHtmlView::OnChildPosition), this);
+        // The bound counts only while the top-level window can be drawn: minimised, withdrawn or
+        // unmapped, the page cannot reach the screen.
+        m_pTop = gtk_widget_get_toplevel(GTK_WIDGET(m_pLayer->overlay));
+        if (m_pTop && gtk_widget_is_toplevel(m_pTop)) {
+            m_bTopMapped = gtk_widget_get_mapped(m_pTop);
+            g_signal_connect(m_pTop, "window-state-event", G_CALLBACK(&WebHtmlView::OnTopState), this);
+            g_signal_connect(m_pTop, "map-event", G_CALLBACK(&WebHtmlView::OnTopMapped), this);
+            g_signal_connect(m_pTop, "unmap-event", G_CALLBACK(&WebHtmlView::OnTopUnmapped), this);
+        } else {
+            m_pTop = nullptr;
+        }
     }
     m_pLayer->views.push_back(this);
 }
@@ -62,6 +73,7 @@ WebHtmlView::~WebHtmlView() {
     g_signal_handlers_disconnect_by_data(m_pView, this);
     if (m_pLayer->overlay) {
         g_signal_handlers_disconnect_by_data(m_pLayer->overlay, this);
+        if (m_pTop) g_signal_handlers_disconnect_by_data(m_pTop, this);
         gtk_widget_destroy(GTK_WIDGET(m_pView));
     }
     g_object_unref(m_pView);
@@ -93,6 +105,9 @@ void WebHtmlView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoi
         v->GiveUp("it did not load");
         return;
     }
+    // Loaded: the page is never given up, however long it then takes to reach the screen (its
+    // window minimised meanwhile).
+    v->StopBound();
     // Its window is wholly drawn once the page is on the screen: WebKit renders it first (a frame
     // of the page's own, then its script's next turn), then the view draws it.
     if (v->m_bHeld) {
@@ -171,8 +186,11 @@ void WebHtmlView::HoldWindow() {
         m_bHeld = true;
         rt::win::SetPageLoading(m_hHost, true);
     }
+    // A new page's loading counts afresh.
     StopBound();
-    if (gtk_widget_get_visible(GTK_WIDGET(m_pView))) StartBound();
+    m_uBoundCounted = 0;
+    SetShown(rt::HtmlShown::OnItsWay);
+    CountBound();
 }
 
 void WebHtmlView::ReleaseWindow(bool shown) {
@@ -184,15 +202,56 @@ void WebHtmlView::ReleaseWindow(bool shown) {
     }
     // The window shows the line in place of the page: a new picture.
     if (!shown) rt::win::NewScreen(m_hHost);
+    SetShown(shown ? rt::HtmlShown::Shown : rt::HtmlShown::GivenUp);
+}
+
+bool WebHtmlView::WindowCanBeDrawn() const {
+    if (!m_pLayer->overlay || !gtk_widget_get_visible(GTK_WIDGET(m_pView))) return false;
+    if (!m_pTop) return true;
+    GdkWindow* top = gtk_widget_get_window(m_pTop);
+    if (!m_bTopMapped || !top) return false;
+    return (gdk_window_get_state(top) & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_WITHDRAWN)) == 0;
+}
+
+void WebHtmlView::CountBound() {
+    if (m_bHeld && m_bLoading && WindowCanBeDrawn())
+        StartBound();
+    else
+        StopBound();
 }
 
 void WebHtmlView::StartBound() {
-    if (!m_uBound) m_uBound = g_timeout_add(static_cast<guint>(rt::kPageBoundMs), &WebHtmlView::OnBound, this);
+    if (m_uBound) return;
+    const uint64_t left = rt::kPageBoundMs > m_uBoundCounted ? rt::kPageBoundMs - m_uBoundCounted : 0;
+    m_uBoundSince = RealMs();
+    m_uBound = g_timeout_add(static_cast<guint>(left), &WebHtmlView::OnBound, this);
 }
 
 void WebHtmlView::StopBound() {
-    if (m_uBound) g_source_remove(m_uBound);
+    if (!m_uBound) return;
+    g_source_remove(m_uBound);
     m_uBound = 0;
+    // What was counted stays counted: the bound goes on from there.
+    m_uBoundCounted += RealMs() - m_uBoundSince;
+}
+
+gboolean WebHtmlView::OnTopState(GtkWidget*, GdkEventWindowState*, gpointer self) {
+    static_cast<WebHtmlView*>(self)->CountBound();
+    return FALSE;
+}
+
+gboolean WebHtmlView::OnTopMapped(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    v->m_bTopMapped = true;
+    v->CountBound();
+    return FALSE;
+}
+
+gboolean WebHtmlView::OnTopUnmapped(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* v = static_cast<WebHtmlView*>(self);
+    v->m_bTopMapped = false;
+    v->CountBound();
+    return FALSE;
 }
 
 gboolean WebHtmlView::OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
@@ -347,7 +406,7 @@ void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
     if (!visible || width <= 0 || height <= 0 || m_bFailed) {
         if (gtk_widget_get_visible(w)) gtk_widget_hide(w);
         // The bound counts while the page can be seen.
-        StopBound();
+        CountBound();
         return;
     }
     // The overlay asks where the view goes (get-child-position): exactly there.
@@ -356,7 +415,7 @@ void WebHtmlView::Show(bool visible, int x, int y, int width, int height) {
         gtk_widget_queue_resize(w);
     }
     if (!gtk_widget_get_visible(w)) gtk_widget_show(w);
-    if (m_bHeld) StartBound();
+    CountBound();
 }
 
 namespace {

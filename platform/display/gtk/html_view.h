@@ -4,9 +4,11 @@
 // a load that it replaced ends).
 // Its window is not wholly drawn while the page is on its way: from the page asked for (opened or
 // reloaded) until WebKit has rendered it after its load, the view has drawn it, and the frame
-// holding that drawing is on the screen. A page that is not there within rt::kPageBoundMs (real
-// time) of the view being shown, or whose web process ended, is given up: the view steps aside,
-// its window shows a line saying the page could not be shown, and counts as drawn with it.
+// holding that drawing is on the screen. A page that has not loaded within rt::kPageBoundMs (real
+// time, counted while the view is shown and its top-level window can be drawn: not minimised,
+// withdrawn or unmapped), or whose web process ended, is given up: the view steps aside, its
+// window shows a line saying the page could not be shown, and counts as drawn with it. A page that
+// loaded is never given up: its window waits for it to reach the screen.
 #include "runtime/display.h"
 
 #include <gtk/gtk.h>
@@ -61,6 +63,9 @@ private:
     static void OnProcessEnded(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean OnDrawn(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean OnBound(gpointer self);
+    static gboolean OnTopState(GtkWidget* widget, GdkEventWindowState* event, gpointer self);
+    static gboolean OnTopMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean OnTopUnmapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnRendered(GObject* source, GAsyncResult* result, gpointer data);
     void RunNow(const std::string& utf8Script);
     void StartLoad(const std::string& uri);
@@ -69,6 +74,11 @@ private:
     // The page is on the screen, or given up (`shown` false): the window is drawn without it.
     void ReleaseWindow(bool shown);
     void GiveUp(const char* why);
+    // Whether the page could reach the screen now: the view shown, its top-level window mapped,
+    // neither minimised nor withdrawn.
+    bool WindowCanBeDrawn() const;
+    // The bound counts while the page loads and could reach the screen, and stops otherwise.
+    void CountBound();
     void StartBound();
     void StopBound();
 
@@ -87,6 +97,12 @@ private:
     bool m_bHeld = false;
     Paint m_ePaint = Paint::None;
     guint m_uBound = 0;
+    // What the bound has counted of the page's loading, and since when it counts (RealMs).
+    uint64_t m_uBoundCounted = 0;
+    uint64_t m_uBoundSince = 0;
+    // The top-level window the view lies in, and whether it is mapped.
+    GtkWidget* m_pTop = nullptr;
+    bool m_bTopMapped = true;
     // Counts the pages asked for: an answer about an earlier one is left alone.
     uint64_t m_uAsked = 0;
     // Lives as long as the view: the answers of WebKit that come later find it gone.

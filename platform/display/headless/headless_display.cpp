@@ -152,8 +152,10 @@ class RecordingHtmlView : public rt::HtmlView {
 public:
     using PageLoad = HeadlessDisplay::PageLoad;
     RecordingHtmlView(HWND host, std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> log,
-                      std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> loads, std::shared_ptr<const bool> hold)
-        : m_Host(host), m_Log(std::move(log)), m_Loads(std::move(loads)), m_pHold(std::move(hold)) {}
+                      std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> loads,
+                      std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> pages, std::shared_ptr<const bool> hold)
+        : m_Host(host), m_Log(std::move(log)), m_Loads(std::move(loads)), m_Pages(std::move(pages)),
+          m_pHold(std::move(hold)) {}
     ~RecordingHtmlView() override {
         if (m_pPage && m_pPage->state == rt::HtmlLoad::Loading) rt::win::SetPageLoading(m_Host, false);
     }
@@ -168,6 +170,13 @@ public:
         m_pPage = std::make_shared<PageLoad>();
         m_pPage->host = m_Host;
         m_pPage->path = winPath;
+        // The page lives with its view: it tells the view only while both are.
+        m_pPage->told = [this](rt::HtmlShown shown) { SetShown(shown); };
+        if (auto pages = m_Pages.lock()) {
+            pages->erase(std::remove_if(pages->begin(), pages->end(), [](const auto& p) { return p.expired(); }),
+                         pages->end());
+            pages->push_back(m_pPage);
+        }
         Ask();
         return true;
     }
@@ -200,6 +209,7 @@ private:
         if (auto loads = m_Loads.lock()) loads->push_back(m_pPage);
         // Its window is not wholly drawn before its page loads.
         rt::win::SetPageLoading(m_Host, true);
+        SetShown(rt::HtmlShown::OnItsWay);
     }
     void Record(const std::string& what, const std::string& text, const std::string& page = {}) {
         if (auto log = m_Log.lock()) log->push_back(HeadlessDisplay::HtmlEvent{m_Host, what, text, page});
@@ -207,6 +217,7 @@ private:
     HWND m_Host;
     std::weak_ptr<std::vector<HeadlessDisplay::HtmlEvent>> m_Log;
     std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Loads;
+    std::weak_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Pages;
     std::shared_ptr<PageLoad> m_pPage;
     std::shared_ptr<const bool> m_pHold;
 };
@@ -490,10 +501,26 @@ bool HeadlessDisplay::FinishLoads() {
         rt::win::SetPageLoading(page->host, false);
         // Its window shows a line in place of a page that could not be shown: a new picture.
         if (!read) rt::win::NewScreen(page->host);
+        if (page->told) page->told(read ? rt::HtmlShown::Shown : rt::HtmlShown::GivenUp);
         if (page->host && ::IsWindow(page->host)) ::PostMessageA(page->host, WM_NULL, 0, 0);
         any = true;
     }
     return any;
+}
+
+void HeadlessDisplay::EndPageProcesses() {
+    const std::vector<std::weak_ptr<PageLoad>> pages = *m_Pages;
+    for (const auto& weak : pages) {
+        auto page = weak.lock();
+        if (!page || page->state == rt::HtmlLoad::Failed) continue;
+        const bool loading = page->state == rt::HtmlLoad::Loading;
+        page->state = rt::HtmlLoad::Failed;
+        page->text.clear();
+        if (loading) rt::win::SetPageLoading(page->host, false);
+        rt::win::NewScreen(page->host);
+        if (page->told) page->told(rt::HtmlShown::GivenUp);
+        if (page->host && ::IsWindow(page->host)) ::PostMessageA(page->host, WM_NULL, 0, 0);
+    }
 }
 
 uint64_t HeadlessDisplay::NextPageGivenUp() const {
@@ -589,7 +616,7 @@ std::unique_ptr<rt::Canvas> HeadlessDisplay::CreateBitmapCanvas(int, int) {
 }
 
 std::unique_ptr<rt::HtmlView> HeadlessDisplay::CreateHtmlView(HWND host) {
-    return std::make_unique<RecordingHtmlView>(host, m_Html, m_Loads, m_pHoldPages);
+    return std::make_unique<RecordingHtmlView>(host, m_Html, m_Loads, m_Pages, m_pHoldPages);
 }
 
 int HeadlessDisplay::PrintDocument(const rt::PrintJob& job) {

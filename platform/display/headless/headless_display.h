@@ -57,6 +57,8 @@ public:
         std::string text;
         bool held = false;
         uint64_t givenUpAt = 0;
+        // Tells its view where the page stands for its window.
+        std::function<void(rt::HtmlShown)> told;
     };
     // One drawing operation kept for a window or a bitmap.
     struct DrawnItem {
@@ -150,6 +152,9 @@ public:
     const std::vector<HtmlEvent>& HtmlEvents() const { return *m_Html; }
     // The pages asked for from now on never load (true), or load as usual again (false).
     void HoldPageLoads(bool hold) { *m_pHoldPages = hold; }
+    // The web process of every page asked for ends (as one killed or crashed): each page loading
+    // or shown is given up, its window showing its line.
+    void EndPageProcesses();
     const std::vector<rt::PrintJob>& PrintJobs() const { return m_Prints; }
 
     // --- The backend ---
@@ -219,6 +224,9 @@ private:
     std::shared_ptr<std::vector<HtmlEvent>> m_Html = std::make_shared<std::vector<HtmlEvent>>();
     // The pages asked for and not yet loaded.
     std::shared_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Loads =
+        std::make_shared<std::vector<std::weak_ptr<PageLoad>>>();
+    // Every page asked for, while its view keeps it.
+    std::shared_ptr<std::vector<std::weak_ptr<PageLoad>>> m_Pages =
         std::make_shared<std::vector<std::weak_ptr<PageLoad>>>();
     std::shared_ptr<bool> m_pHoldPages = std::make_shared<bool>(false);
     // Loads the pages asked for; true when one loaded or failed (its view's window is told).

@@ -132,6 +132,8 @@ TEST_F(MpmScreensTest, TheKeysOfTheGraphRunThePageScriptsAndTheCursorCycles) {
     CHtmlMpmScreen graph(nullptr);
     graph.InitScreen(0);
     graph.openFile(page);
+    // The bar is the screen's once its page is shown (a wait line stands in its place before).
+    ASSERT_TRUE(screen::RunUntil([&] { return graph.Page().Shown() == rt::HtmlShown::Shown; }, 1000));
     EXPECT_EQ(graph.GetKeyText(2), Label(2, 54));
     EXPECT_EQ(graph.IsKeyVisible(0), 1) << "F1 for the recording just made";
     EXPECT_EQ(graph.GetKeyText(1), Label(1, 15));

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <map>
@@ -78,6 +79,14 @@ void FrameWindowManager::Stop() {
     m_bStop = true;
     if (m_Thread.joinable()) m_Thread.join();
     if (m_pServer) {
+        // A server that outlives the window manager is left without its word.
+        if (m_uCheckWindow) {
+            Display* x = Server(m_pServer);
+            const Window root = DefaultRootWindow(x);
+            XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False));
+            XDeleteProperty(x, root, XInternAtom(x, "_NET_SUPPORTED", False));
+            XSync(x, False);
+        }
         XCloseDisplay(Server(m_pServer));
         m_pServer = nullptr;
         XSetErrorHandler(g_previousHandler);
@@ -95,6 +104,14 @@ void FrameWindowManager::Run() {
     const Window root = DefaultRootWindow(x);
     const Atom extentsAtom = XInternAtom(x, "_NET_FRAME_EXTENTS", False);
     const Atom requestAtom = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom changeStateAtom = XInternAtom(x, "WM_CHANGE_STATE", False);
+    const Atom stateAtom = XInternAtom(x, "WM_STATE", False);
+    // The state the window manager gives a window (ICCCM): shown, or minimised.
+    auto setState = [&](Window w, long state) {
+        const long value[2] = {state, static_cast<long>(None)};
+        XChangeProperty(x, w, stateAtom, stateAtom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(value),
+                        2);
+    };
     const long extents[4] = {m_Extents.left, m_Extents.right, m_Extents.top, m_Extents.bottom};
     const bool reparents = m_Kind == Kind::Reparents || m_Kind == Kind::Borders;
     // The frame window's border: a place asked is the frame's corner inside it.
@@ -137,6 +154,16 @@ void FrameWindowManager::Run() {
             XNextEvent(x, &e);
             switch (e.type) {
             case ClientMessage:
+                // Minimised, as a window manager does: the window (its frame) leaves the screen,
+                // the window kept; a request to show it brings it back.
+                if (e.xclient.message_type == changeStateAtom && e.xclient.data.l[0] == IconicState) {
+                    const Window w = e.xclient.window;
+                    const Window frame = frameOf(w);
+                    XUnmapWindow(x, w);
+                    if (frame != None) XUnmapWindow(x, frame);
+                    setState(w, IconicState);
+                    break;
+                }
                 if (e.xclient.message_type == requestAtom) NoteFirst(m_FrameAskedAt);
                 if ((m_Kind == Kind::TellsOnRequest || m_Kind == Kind::ShowsLate || m_Kind == Kind::MapsLate) &&
                     e.xclient.message_type == requestAtom)
@@ -183,6 +210,7 @@ void FrameWindowManager::Run() {
             case MapRequest: {
                 const Window w = e.xmaprequest.window;
                 NoteFirst(m_ShowAskedAt);
+                setState(w, NormalState);
                 if (reparents) {
                     if (frameOf(w) == None) {
                         // The frame's corner where the window lies when it asks to show.
@@ -199,6 +227,7 @@ void FrameWindowManager::Run() {
                         frames[w] = frame;
                         XMapWindow(x, frame);
                     }
+                    XMapWindow(x, frameOf(w));
                     XMapWindow(x, w);
                     break;
                 }

@@ -23,6 +23,8 @@
 //    is seen at the earlier place between the two;
 //  - MapsLate: as TellsOnRequest, but on a loaded machine: it takes a moment to come to a window's
 //    request to show, and what the window asks meanwhile waits behind it.
+// Each minimises a window asked to (WM_CHANGE_STATE: the window and its frame unmapped, its
+// WM_STATE iconic) and shows it again at its next request to show.
 #include <atomic>
 #include <map>
 #include <string>

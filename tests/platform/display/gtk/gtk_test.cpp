@@ -11,7 +11,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -89,6 +92,28 @@ int StartThisProgram(const std::string& filter, const std::vector<std::pair<std:
     for (const auto& [name, value] : kept)
         ::setenv(name.c_str(), value.c_str(), 1);
     return child;
+}
+
+std::vector<int> WebProcesses() {
+    std::vector<int> found;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return found;
+    while (dirent* entry = ::readdir(proc)) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const std::string name = line.substr(open + 1, close - open - 1);
+        int parent = 0;
+        char state = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+        if (parent == ::getpid() && name.rfind("WebKitWebProc", 0) == 0) found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
 }
 
 namespace {
@@ -196,6 +221,22 @@ bool ServerInput::Resize(unsigned long window, int width, int height) {
     if (!d || !window) return false;
     ErrorTrap trap(d);
     XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    return !trap.Failed();
+}
+
+bool ServerInput::Minimise(unsigned long window) {
+    Display* d = Server(m_pServer);
+    if (!d || !window) return false;
+    ErrorTrap trap(d);
+    const Status sent = XIconifyWindow(d, window, DefaultScreen(d));
+    return sent != 0 && !trap.Failed();
+}
+
+bool ServerInput::Restore(unsigned long window) {
+    Display* d = Server(m_pServer);
+    if (!d || !window) return false;
+    ErrorTrap trap(d);
+    XMapRaised(d, window);
     return !trap.Failed();
 }
 

@@ -32,6 +32,9 @@ std::string PicturePath(const std::string& fileName);
 // holds the variables `given` (this process's own are left as they were). The process's id, or -1.
 int StartThisProgram(const std::string& filter, const std::vector<std::pair<std::string, std::string>>& given = {});
 
+// The web processes this test program started (WebKit's children of this process).
+std::vector<int> WebProcesses();
+
 class ServerInput {
 public:
     // Opens a connection of its own to the display server that DISPLAY names.
@@ -50,6 +53,10 @@ public:
     bool Keys(const std::vector<std::string>& keys);
     // Moves the pointer to a point of the screen and clicks the left button there.
     bool ClickAt(int x, int y);
+    // Asks the window manager to minimise a top-level window (as its button would), and to show it
+    // again (as a click on its entry in a task bar).
+    bool Minimise(unsigned long window);
+    bool Restore(unsigned long window);
     // Gives a top-level window a new size.
     bool Resize(unsigned long window, int width, int height);
     // Moves a top-level window on the screen, as the user moves it.

@@ -20,8 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <dirent.h>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,28 +154,7 @@ TEST_F(ScreenPresentedTest, AKeyPressedBeforeTheDrawingAndHandedOnAfterIsDropped
     EXPECT_EQ(window.keys, std::vector<UINT>{VK_F3});
 }
 
-// The web processes this test program started (WebKit's children of this process).
-std::vector<pid_t> WebProcesses() {
-    std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return found;
-    while (dirent* entry = ::readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const std::string name = line.substr(open + 1, close - open - 1);
-        int parent = 0;
-        char state = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-        if (parent == ::getpid() && name.rfind("WebKitWebProc", 0) == 0) found.push_back(pid);
-    }
-    ::closedir(proc);
-    return found;
-}
+using gtk_test::WebProcesses;
 
 // A page whose script never ends never loads. Its window takes no key while the page is on its
 // way; the page is given up at its bound, and the window shows the line and takes F1. The page

@@ -1,0 +1,155 @@
+// A page's bound counts its loading while its window can be drawn, and nothing else. A page asked
+// for while the window is minimised, its loading held past the bound meanwhile, is shown once the
+// window comes back, not given up. A page loaded whose picture is late (its script busy past the
+// bound) is never given up, and its window counts as drawn only once the page is painted on the
+// screen after its load, not at the load's end.
+#include "display/gtk/gtk_display.h"
+#include "frame_window_manager.h"
+#include "gtk_test.h"
+#include "runtime/clock.h"
+#include "support/installation.h"
+#include "support/screen.h"
+#include "win/key_rule.h"
+#include "winlib/htmlwindow.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gtk_test::kWaitMs;
+
+class PageBoundTest : public InstallationTest {
+protected:
+    void SetUp() override {
+        rt::UseVirtualClock(false);
+        std::string error;
+        display = GtkDisplay::Open(error);
+        ASSERT_TRUE(display) << error;
+        rt::SetDisplayBackend(display.get());
+    }
+    void TearDown() override {
+        rt::SetDisplayBackend(nullptr);
+        display.reset();
+    }
+    GdkWindow* Toplevel() const {
+        return gdk_x11_window_lookup_for_display(gdk_display_get_default(), display->XWindowId());
+    }
+    bool Minimised() const {
+        GdkWindow* top = Toplevel();
+        return top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    }
+    // Runs the program's loop until the condition holds, looking at it every 50 ms: the window's
+    // state as GDK knows it comes with no message of the program's.
+    static bool Until(const std::function<bool()>& condition) {
+        const uint64_t deadline = rt::NowMs() + kWaitMs;
+        while (!condition() && rt::NowMs() < deadline)
+            screen::RunUntil([] { return false; }, 50);
+        return condition();
+    }
+    // An HTML screen with its way out, shown, its first page on the screen.
+    CHtmlWindow* ShownPage(const std::string& first) {
+        auto* page = new CHtmlWindow(nullptr, "Compte-rendu", "", "", "");
+        page->affichagePrev(1);
+        page->affichageRestart(__FILE__, __LINE__, 1, 0);
+        EXPECT_TRUE(page->Create());
+        page->createHTMLControl();
+        page->showWindow(1);
+        EXPECT_EQ(page->openFile(first), 1);
+        ::UpdateWindow(page->GetHandle());
+        EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
+        return page;
+    }
+    std::unique_ptr<GtkDisplay> display;
+    gtk_test::ServerInput input;
+};
+
+// The web processes stopped while the test needs them so, and let go at its end whatever happens.
+class StoppedWebProcesses {
+public:
+    StoppedWebProcesses() : m_Pids(gtk_test::WebProcesses()) {
+        for (int pid : m_Pids)
+            ::kill(pid, SIGSTOP);
+    }
+    ~StoppedWebProcesses() { Resume(); }
+    StoppedWebProcesses(const StoppedWebProcesses&) = delete;
+    StoppedWebProcesses& operator=(const StoppedWebProcesses&) = delete;
+    void Resume() {
+        for (int pid : m_Pids)
+            ::kill(pid, SIGCONT);
+        m_Pids.clear();
+    }
+    bool Any() const { return !m_Pids.empty(); }
+
+private:
+    std::vector<int> m_Pids;
+};
+
+// Minimised under a window manager, the window asks for a page whose loading cannot go on (its
+// web process stopped) for longer than the bound: the page is not given up. The window restored
+// and the process let go, the page loads and is shown.
+TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowComesBack) {
+    gtk_test::FrameWindowManager manager({}, gtk_test::FrameWindowManager::Kind::TellsOnRequest);
+    std::string error;
+    ASSERT_TRUE(manager.Start(std::getenv("DISPLAY"), error)) << error;
+    inst.WriteFile("PAGES/avant.htm", "<html><body><p>avant</p></body></html>\n");
+    inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport</h1></body></html>\n");
+    CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
+    ASSERT_TRUE(input.Minimise(display->XWindowId()));
+    ASSERT_TRUE(Until([this] { return Minimised(); }));
+
+    ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
+    // The page's web process is the one of the page before: stopped, it loads nothing.
+    StoppedWebProcesses stopped;
+    ASSERT_TRUE(stopped.Any());
+    screen::RunUntil([] { return false; }, rt::kPageBoundMs + 2000);
+    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
+    EXPECT_EQ(page->Page().GivenUp(), false);
+
+    ASSERT_TRUE(input.Restore(display->XWindowId()));
+    ASSERT_TRUE(Until([this] { return !Minimised(); }));
+    stopped.Resume();
+    EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
+    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << static_cast<int>(page->Page().Shown());
+    std::string title;
+    EXPECT_TRUE(display->EvaluateScript(page->GetHandle(), "document.querySelector('h1').textContent", title, kWaitMs));
+    EXPECT_EQ(title, "Rapport");
+    delete page;
+    manager.Stop();
+}
+
+// The page loads, then its script holds the web process longer than the bound: the page is not
+// given up, and its window counts as drawn only after the script let the page be painted.
+TEST_F(PageBoundTest, ALoadedPageIsNeverGivenUpAndItsWindowIsDrawnOncePaintedAfterItsLoad) {
+    const long long busyMs = static_cast<long long>(rt::kPageBoundMs) + 2000;
+    inst.WriteFile("PAGES/lent.htm", "<html><body><h1>Rapport</h1><script>"
+                                     "window.addEventListener('load', function () { setTimeout(function () {"
+                                     "var t = Date.now(); while (Date.now() - t < " +
+                                         std::to_string(busyMs) +
+                                         ") {} window.fin = Date.now(); }, 0); });"
+                                         "</script></body></html>\n");
+    inst.WriteFile("PAGES/avant.htm", "<html><body><p>avant</p></body></html>\n");
+    CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
+    ASSERT_EQ(page->openFile("PAGES\\lent.htm"), 1);
+    ASSERT_FALSE(rt::win::WhollyDrawn(page->GetHandle()));
+    ASSERT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); },
+                                 kWaitMs + rt::kPageBoundMs + busyMs));
+    // The wall clock, as the page's own.
+    const long long drawnAt = g_get_real_time() / 1000;
+    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << "a page that loaded was given up";
+    std::string ended;
+    ASSERT_TRUE(display->EvaluateScript(page->GetHandle(), "String(window.fin)", ended, kWaitMs));
+    EXPECT_LE(std::atoll(ended.c_str()), drawnAt) << "the window counted as drawn before its page was painted";
+    delete page;
+}
+
+} // namespace
