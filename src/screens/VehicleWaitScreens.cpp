@@ -14,8 +14,9 @@
 
 namespace {
 
-// A read is said on the screen once it has run this long: a quick read leaves the screen as it is.
-constexpr long long kReadShownAfterMs = 500;
+// A read is said on the screen once it has run this long: a quick read leaves the screen as it is,
+// and one that lasts is said before the keys typed meanwhile can go nowhere unseen.
+constexpr long long kReadShownAfterMs = 100;
 
 // The phrase of the dictionary that asks the technician to wait.
 constexpr long kPhrasePleaseWait = 82504;

@@ -9,6 +9,7 @@
 #include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
 #include "screens/TEvMainWindow.h"
+#include "win/modal_wait.h"
 #include "win/stop_signals.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,27 @@ TEST_F(VehicleWaitScreenTest, AReadThatNeverEndsSaysItWaitsAndF1LeavesIt) {
         EXPECT_NE(DebugOfRun().find("abandonnee : touche de sortie 112"), std::string::npos);
         ResetForAnotherRun();
     }
+}
+
+// A read that lasts is said within a fifth of a second of the program's turning busy, before a key
+// typed then can go nowhere unseen: the screen never looks ready while it drops keys.
+TEST_F(VehicleWaitScreenTest, AReadThatLastsIsSaidWithinAFifthOfASecond) {
+    Scenario(std::string("CalcExecFunc(*,LECTUREZI) : never\n") + kIdentificationReads);
+    WalkToTheInjectionEcu();
+    uint64_t busySince = 0, shownAt = 0;
+    Display().WaitFor("the read's wait on the screen", [&] {
+        // The busy spell in which the wait shows: an earlier quick exchange ends its own.
+        if (!rt::win::IsBusy()) busySince = 0;
+        else if (busySince == 0) busySince = rt::NowMs();
+        if (!ReadWaitShown("Lecture de l'identification du calculateur d'injection")) return false;
+        shownAt = rt::NowMs();
+        return true;
+    });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+    ASSERT_NE(busySince, 0u) << "the read was not seen busy";
+    EXPECT_LE(shownAt - busySince, 200u) << "busy at " << busySince << ", the wait said at " << shownAt;
 }
 
 // The clearing of the faults, which takes three seconds: its screen says that the faults are being
