@@ -11,47 +11,59 @@
 #include "winlib/htmlwindow.h"
 #include "winlib/languewindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-class PrintElementsTest : public demo_program::DemoProgramTest {};
-
-TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
-    ToComplementaryItem(15);
-    SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);
-    WhenOnTop<TEvTraceLangue>([](TEvTraceLangue&) {});
-    Press(VK_DOWN);
-    Press(VK_RETURN);
-    auto page = [](const std::string& name) {
+class PrintElementsTest : public demo_program::DemoProgramTest {
+protected:
+    // The page of that file on the screen, its answer awaited.
+    static std::function<bool()> PageShown(const std::string& name) {
         return [name] {
             CHtmlWindow* html = Main() ? Main()->GetHtmlWindow() : nullptr;
             const std::string& file = html ? html->getFile() : std::string();
             return html && html->IsWindowVisible() && PendingScreenCard(IdCard::_HTML_FILE) &&
                    file.size() >= name.size() && file.compare(file.size() - name.size(), name.size(), name) == 0;
         };
-    };
-    Display().WaitFor("the vehicle's page", page("vehicule.htm"));
-    Press(VK_RETURN);
-    Display().WaitFor("the first preparation page", page("PVN_DEMO_MECA_1_3.htm"));
-    std::vector<std::string> lines;
+    }
+    // From the start, through the country's choice and the vehicle's page, to the first page of the
+    // demo's mechanical preparation.
+    void ToTheFirstPreparationPage() {
+        ToComplementaryItem(15);
+        SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);
+        WhenOnTop<TEvTraceLangue>([](TEvTraceLangue&) {});
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        Display().WaitFor("the vehicle's page", PageShown("vehicule.htm"));
+        Press(VK_RETURN);
+        Display().WaitFor("the first preparation page", PageShown("PVN_DEMO_MECA_1_3.htm"));
+    }
+    // The session trace played back through the printer, detailed (1) or short (0), its lines joined
+    // by '|' (empty when the print cannot start).
+    static std::string PrintedTrace(int detail) {
+        std::string text;
+        if (Print(0, 0) != 1) return text;
+        CSetPrintElement set;
+        CTracePrinter printer(nullptr, "", "");
+        printer.PrintTraceFile(&set, detail, nullptr, 0, "", 1, "");
+        EndPrint();
+        for (int i = 0; i < set.NbPrintElements(); ++i)
+            text += set[i].GetTexte() + "|";
+        return text;
+    }
+};
+
+TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
+    ToTheFirstPreparationPage();
+    std::string text;
     Display().Do("print the session trace and quit", [&] {
-        if (Print(0, 0) == 1) {
-            CSetPrintElement set;
-            CTracePrinter printer(nullptr, "", "");
-            printer.PrintTraceFile(&set, 1, nullptr, 0, "", 1, "");
-            EndPrint();
-            for (int i = 0; i < set.NbPrintElements(); ++i)
-                lines.push_back(set[i].GetTexte());
-        }
+        text = PrintedTrace(1);
         PostQuitMessage(0);
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "|";
     // The country choice: its heading, then the countries recorded.
     EXPECT_NE(text.find("|Configuration du véhicule.|Pays: Belgique|"), std::string::npos) << text;
     // The page that was read: its file after the heading, its title, and the key that left it.
@@ -61,46 +73,22 @@ TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
               std::string::npos)
         << text;
     // No phrase is left without its text.
-    for (const std::string& line : lines)
-        EXPECT_EQ(line.find("@P"), std::string::npos) << line;
+    EXPECT_EQ(text.find("@P"), std::string::npos) << text;
 }
 
 // The pages of a mechanical preparation print as their screens showed them: under their title with
 // the page's number, their text and their question, the key that answered; never their file, nor
 // an empty "Page HTML:" line in the short print.
 TEST_F(PrintElementsTest, ThePreparationsPagesPrintAsShown) {
-    ToComplementaryItem(15);
-    SeeAndPress("Préparation mécanique du véhicule neuf", VK_RETURN);
-    WhenOnTop<TEvTraceLangue>([](TEvTraceLangue&) {});
-    Press(VK_DOWN);
+    ToTheFirstPreparationPage();
     Press(VK_RETURN);
-    auto page = [](const std::string& name) {
-        return [name] {
-            CHtmlWindow* html = Main() ? Main()->GetHtmlWindow() : nullptr;
-            const std::string& file = html ? html->getFile() : std::string();
-            return html && html->IsWindowVisible() && PendingScreenCard(IdCard::_HTML_FILE) &&
-                   file.size() >= name.size() && file.compare(file.size() - name.size(), name.size(), name) == 0;
-        };
-    };
-    Display().WaitFor("the vehicle's page", page("vehicule.htm"));
-    Press(VK_RETURN);
-    Display().WaitFor("the first preparation page", page("PVN_DEMO_MECA_1_3.htm"));
-    Press(VK_RETURN);
-    Display().WaitFor("the second preparation page", page("PVN_DEMO_MECA_2_3.htm"));
+    Display().WaitFor("the second preparation page", PageShown("PVN_DEMO_MECA_2_3.htm"));
     Press(VK_F3);
-    Display().WaitFor("the third preparation page", page("PVN_DEMO_MECA_3_3.htm"));
+    Display().WaitFor("the third preparation page", PageShown("PVN_DEMO_MECA_3_3.htm"));
     std::string full, brief;
     Display().Do("print the session trace twice and quit", [&] {
-        for (int detail : {1, 0}) {
-            if (Print(0, 0) != 1) continue;
-            CSetPrintElement set;
-            CTracePrinter printer(nullptr, "", "");
-            printer.PrintTraceFile(&set, detail, nullptr, 0, "", 1, "");
-            EndPrint();
-            std::string& text = detail ? full : brief;
-            for (int i = 0; i < set.NbPrintElements(); ++i)
-                text += set[i].GetTexte() + "|";
-        }
+        full = PrintedTrace(1);
+        brief = PrintedTrace(0);
         PostQuitMessage(0);
     });
     EXPECT_EQ(Run(), 0);
