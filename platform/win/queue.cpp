@@ -128,6 +128,14 @@ const char* WhyNowhere(KeyFate fate) {
     }
 }
 
+// A click that goes nowhere, in the debug trace with its reason.
+void SayClickDropped(const MSG& click, const std::string& why) {
+    if (!DebugStream::IsActive()) return;
+    DebugStream::acqFlux("keys") << "click pressed at " << ClickAsInput(click, rt::NowMs()).at << ", taken at "
+                                 << rt::NowMs() << ", goes nowhere: " << why << rt::win::DescribeWindow(click.hwnd)
+                                 << "\n";
+}
+
 // A key pressed while the program is busy: offered to the screen on which it was typed, which acts
 // on it or takes it as its way out; otherwise it goes nowhere, and its release neither, said in the
 // debug trace with what the program waits for.
@@ -216,6 +224,7 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             continue;
         }
         if (busy && IsClick(it->message)) {
+            if (remove && IsButtonPress(it->message)) SayClickDropped(*it, "busy, waits for " + BusyWaitsFor() + ": ");
             it = remove ? s.posted.erase(it) : std::next(it);
             continue;
         }
@@ -234,6 +243,7 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
                     continue;
                 }
                 s.clickDropped = true;
+                SayClickDropped(*it, WhyNowhere(fate));
                 it = s.posted.erase(it);
                 continue;
             }

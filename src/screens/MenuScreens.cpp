@@ -16,6 +16,8 @@
 #include "framework/application.h"
 #include "phrases/phrases.h"
 #include "pvn/CFacadePVN.h"
+#include "runtime/clock.h"
+#include "runtime/debug.h"
 #include "runtime/fileutil.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
@@ -124,6 +126,7 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     if (AtTheRootMenu()) ForgetTheSessionsVehicle();
     GivenParam::AddRef(request);
     MenuDisplay& menu = request->menu;
+    m_oAnsweredBar = KeyBarState();
     afficheDisplayMenu(&menu, 1);
     if (menu.GetItemsInContainer() > 0) {
         EltDisplay* selected = menu[menu.GetSelectedIndex()];
@@ -152,6 +155,7 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     if (!request) return;
     DetruireWinOverMainWin();
     GivenParam::AddRef(request);
+    m_oAnsweredBar = KeyBarState();
     analyseDisplayUsualCells(&request->display, 1);
     afficheLesTouches(&request->display.keys);
     if (request->display.keys.GetItemsInContainer() > 0) {
@@ -291,6 +295,13 @@ int TEvMainWindow::activeSaisie(int slot) {
     DebugPrintf("TEvMainWindow::activeSaisie\n");
     if (slot < 0 || slot > 15) return 1;
     const int code = kSlotKeys[slot];
+    if (m_iPendingKind != 1 && m_iPendingKind != 2) {
+        if (DebugStream::IsActive())
+            DebugStream::acqFlux("keys") << "key of slot " << slot << ", taken at " << rt::NowMs()
+                                     << ", goes nowhere: the main window waits for no key (its screen answered, "
+                                        "the next one not shown yet)\n";
+        return 1;
+    }
     auto life = LifeToken();
     bool deleteSelf = false;
     if (m_iPendingKind == 1) {
@@ -382,6 +393,12 @@ void TEvMainWindow::AnswerPending(std::unique_ptr<StatusWithHitKey> answer) {
     m_pPendingCard->answer = std::move(answer);
     m_bWaitingForKey = 0;
     m_iPendingKind = 0;
+    // The screen is answered: until the next one shows, its bar offers no key, as none answers
+    // it. Its way out (F1, F7) still leaves a work with the vehicle that starts meanwhile.
+    m_oAnsweredBar = GetKeyBar();
+    resetKeys();
+    m_oCurrentKeys = SetOfKey();
+    refreshKeys();
 }
 
 bool TEvMainWindow::ConfirmExit() {

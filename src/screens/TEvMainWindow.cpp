@@ -197,7 +197,8 @@ static LRESULT KeyWhileBusyOnMainWindow(TWindow& window, WPARAM key, LPARAM) {
     auto& main = static_cast<TEvMainWindow&>(window);
     if (main.m_bWaitingForKey) return main.KeyWhileBusy(static_cast<UINT>(key));
     if (main.IsVehicleWaitShown()) return main.VehicleWaitKey(static_cast<UINT>(key));
-    if ((key == VK_F1 || key == VK_F7) && main.IsKeyVisible(static_cast<int>(key - VK_F1)))
+    if ((key == VK_F1 || key == VK_F7) &&
+        (main.IsKeyVisible(static_cast<int>(key - VK_F1)) || main.AnsweredBar().keys[key - VK_F1].visible))
         return rt::win::KeyLeavesWhileBusy;
     return rt::win::KeyDroppedWhileBusy;
 }

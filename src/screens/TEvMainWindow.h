@@ -320,6 +320,8 @@ public:
     // it was when the wait ends.
     static void VehicleWaitTurn(long long p_llSinceMs);
     bool IsVehicleWaitShown() const { return m_bVehicleWaitShown; }
+    // The bar of the screen last answered: its way out (F1, F7) leaves the work its answer started.
+    const KeyBarState& AnsweredBar() const { return m_oAnsweredBar; }
     // What becomes of a key typed while the wait is shown (rt::win::WM_KEYWHILEBUSY).
     LRESULT VehicleWaitKey(UINT p_uKey) const;
 
@@ -369,6 +371,8 @@ private:
     bool m_bVehicleWaitIsWrite = false;
     KeyBarState m_oKeysBeforeWait;
     std::string m_sHelpBeforeWait;
+    // The bar of the screen last answered, whose way out leaves the work it started.
+    KeyBarState m_oAnsweredBar;
 
     // A pending wait card that the dispatcher no longer holds is forgotten.
     void ForgetLostAttenteCard(const List_IdCard& cards);

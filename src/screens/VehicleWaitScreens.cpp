@@ -115,6 +115,6 @@ void TEvMainWindow::EndVehicleWait() {
 LRESULT TEvMainWindow::VehicleWaitKey(UINT p_uKey) const {
     if (m_bVehicleWaitIsWrite) return rt::win::KeyDroppedWhileBusy;
     // F1 is the key shown; F7, the other way out, leaves as well when the screen offered it.
-    if (p_uKey == VK_F1 || (p_uKey == VK_F7 && m_oKeysBeforeWait.keys[6].visible)) return rt::win::KeyLeavesWhileBusy;
+    if (p_uKey == VK_F1 || (p_uKey == VK_F7 && (m_oKeysBeforeWait.keys[6].visible || m_oAnsweredBar.keys[6].visible))) return rt::win::KeyLeavesWhileBusy;
     return rt::win::KeyDroppedWhileBusy;
 }

@@ -5,7 +5,10 @@
 #include "demo_program.h"
 #include "walk.h"
 
+#include "measure/TFenetreParam.h"
 #include "runtime/clock.h"
+#include "win/modal_wait.h"
+#include "win/winsys.h"
 #include "screens/TEvMainWindow.h"
 #include "winlib/memotrace.h"
 
@@ -119,7 +122,16 @@ TEST_F(RemoteServicesEndWaitTest, TheEndShowsItsWaitLineWhileItDropsTheKeysTyped
     EXPECT_TRUE(fieldAsOffered);
 }
 
-class StepWaitTest : public WaitLineTest<demo_program::DemoProgramTest> {};
+class StepWaitTest : public WaitLineTest<demo_program::DemoProgramTest> {
+protected:
+    // The main window's bar shows a key.
+    static bool AKeyShown() {
+        TEvMainWindow* w = Main();
+        for (int i = 0; w && i <= TT2KWindow::kEnterPosition; ++i)
+            if (!w->GetKeyText(i).empty()) return true;
+        return false;
+    }
+};
 
 // The injection ECU's first cell opens the ECU's session and reads its zone (a second of the
 // simulated vehicle): Enter that leads to the cell shows the wait line within a fifth of a second,
@@ -147,6 +159,56 @@ TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     ExpectTheWaitShownBeforeAnyDrop(seen, debug, 2);
+}
+
+// Enter on the ECU's diagnosis answers its cell: from then until the next screen shows, whether the
+// program works with the vehicle or between two of its steps, the main window never shows a key
+// it would not take. A key pressed while the program is between steps, not busy, on the answered
+// cell goes nowhere with its line in the debug trace.
+TEST_F(StepWaitTest, AnAnsweredCellOffersNoKeyUntilTheNextScreenShows) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ReadMenu();
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    ConnectTheDemoVehicle();
+    CheckTheInjectionCircuit();
+    PressWhenOnTop<TEvMemoTrace>(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    Display().WaitFor("the ECU's diagnosis", [] { return UsualShown("Diagnostic du calculateur d'injection"); });
+    Display().Idle(600);
+    size_t debugBefore = 0;
+    Display().Do("the debug so far", [&] { debugBefore = inst.Debug().size(); });
+    Press(VK_RETURN);
+    // What the screen showed at each moment the program let the technician see it.
+    std::vector<std::string> lookedReady;
+    int seenBetweenSteps = 0;
+    bool pressedBetweenSteps = false;
+    Display().WaitFor("the ECU's identification", [&] {
+        TEvMainWindow* w = Main();
+        if (screen::TopWindowAs<TFenetreParam>()) return true;
+        if (!w || w->m_bWaitingForKey) return false;
+        if (AKeyShown() && !w->IsVehicleWaitShown()) lookedReady.push_back(Display().ScreenText());
+        if (!rt::win::IsBusy()) {
+            ++seenBetweenSteps;
+            if (!pressedBetweenSteps) {
+                pressedBetweenSteps = true;
+                rt::win::PostKeyInput(VK_RETURN, '\r', true);
+                rt::win::PostKeyInput(VK_RETURN, '\r', false);
+            }
+        }
+        return false;
+    });
+    std::string debug;
+    Display().Do("the debug of the step", [&] { debug = inst.Debug().substr(debugBefore); });
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    for (const std::string& screen : lookedReady)
+        ADD_FAILURE() << "the answered cell showed keys it did not take:\n" << screen;
+    EXPECT_GT(seenBetweenSteps, 0) << "the program was never seen between two steps";
+    if (pressedBetweenSteps) {
+        EXPECT_NE(debug.find("goes nowhere: the main window waits for no key"), std::string::npos) << debug;
+    }
 }
 
 } // namespace
