@@ -28,6 +28,7 @@
 #include "win/modal_wait.h"
 #include "winlib/cdrom.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -126,7 +127,7 @@ void TEvMainWindow::ShowMenuCard(IdCard* card) {
     if (AtTheRootMenu()) ForgetTheSessionsVehicle();
     GivenParam::AddRef(request);
     MenuDisplay& menu = request->menu;
-    m_oAnsweredBar = KeyBarState();
+    NextScreenComes();
     afficheDisplayMenu(&menu, 1);
     if (menu.GetItemsInContainer() > 0) {
         EltDisplay* selected = menu[menu.GetSelectedIndex()];
@@ -155,7 +156,7 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
     if (!request) return;
     DetruireWinOverMainWin();
     GivenParam::AddRef(request);
-    m_oAnsweredBar = KeyBarState();
+    NextScreenComes();
     analyseDisplayUsualCells(&request->display, 1);
     afficheLesTouches(&request->display.keys);
     if (request->display.keys.GetItemsInContainer() > 0) {
@@ -166,6 +167,8 @@ void TEvMainWindow::ShowUsualCellCard(IdCard* card) {
         auto answer = std::make_unique<StatusDisplayUsualCells>();
         answer->SetHitKey(Key(Key::_UNDEFINED));
         card->answer = std::move(answer);
+        // A cell without keys is answered as it shows: the program goes on at once.
+        m_ullAnsweredAt = std::max<uint64_t>(rt::NowMs(), 1);
     }
     GivenParam::Release(m_pMenuRequest);
     m_pMenuRequest = nullptr;
@@ -396,6 +399,7 @@ void TEvMainWindow::AnswerPending(std::unique_ptr<StatusWithHitKey> answer) {
     // The screen is answered: until the next one shows, its bar offers no key, as none answers
     // it. Its way out (F1, F7) still leaves a work with the vehicle that starts meanwhile.
     m_oAnsweredBar = GetKeyBar();
+    m_ullAnsweredAt = std::max<uint64_t>(rt::NowMs(), 1);
     resetKeys();
     m_oCurrentKeys = SetOfKey();
     refreshKeys();

@@ -257,6 +257,8 @@ void TEvMainWindow::InitTimer() {
 
 void TEvMainWindow::EvTimer(UINT) {
     DefaultProcessing();
+    // An answered screen whose next one is slow to come says that the program works.
+    SayAnsweredWait();
     if (s_bRunInProgress) return;
     PollAttente();
     if (m_bWaitingForKey || m_bInNotifyRequest) return;

@@ -6,6 +6,7 @@
 #include "com/ComDllHandler.h"
 #include "measure/TFenetreParamBase.h"
 #include "phrases/phrases.h"
+#include "runtime/clock.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
 
@@ -17,6 +18,11 @@ namespace {
 // A read is said on the screen once it has run this long: a quick read leaves the screen as it is,
 // and one that lasts is said before the keys typed meanwhile can go nowhere unseen.
 constexpr long long kReadShownAfterMs = 100;
+
+// A screen answered and not yet followed by the next one says that the program works once this
+// long has passed (the dispatcher's tick comes every tenth of a second): within a fifth of a second
+// of the key.
+constexpr uint64_t kAnsweredShownAfterMs = 100;
 
 // The phrase of the dictionary that asks the technician to wait.
 constexpr long kPhrasePleaseWait = 82504;
@@ -86,6 +92,27 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     g_pScreenShowingLife = screen->LifeToken();
 }
 
+void TEvMainWindow::SayAnsweredWait(bool p_bAtOnce) {
+    if (m_ullAnsweredAt == 0 || m_bAnsweredWaitShown || m_bWaitingForKey || m_bVehicleWaitShown) return;
+    if (!p_bAtOnce && rt::NowMs() - m_ullAnsweredAt < kAnsweredShownAfterMs) return;
+    // A screen shown over this one has the keys and says what it waits for.
+    if (ScreenWithTheKeys() != this) return;
+    DebugPrintf("TEvMainWindow::SayAnsweredWait\n");
+    m_bAnsweredWaitShown = true;
+    m_sHelpBeforeAnsweredWait = GetHelpText();
+    SetHelpText(GetDicoPhrase(kPhrasePleaseWait) + ".");
+    EvSize(0, TSize());
+}
+
+void TEvMainWindow::NextScreenComes() {
+    m_ullAnsweredAt = 0;
+    m_oAnsweredBar = KeyBarState();
+    if (!m_bAnsweredWaitShown) return;
+    m_bAnsweredWaitShown = false;
+    SetHelpText(m_sHelpBeforeAnsweredWait);
+    EvSize(0, TSize());
+}
+
 void TEvMainWindow::ShowVehicleWait(bool p_bWrite) {
     DebugPrintf("TEvMainWindow::ShowVehicleWait %s\n", p_bWrite ? "ecriture" : "lecture");
     m_oKeysBeforeWait = GetKeyBar();
@@ -109,6 +136,8 @@ void TEvMainWindow::EndVehicleWait() {
     m_bVehicleWaitShown = false;
     SetKeyBar(m_oKeysBeforeWait);
     SetHelpText(m_sHelpBeforeWait);
+    // The program goes on to its next step: the wait stays said until the next screen.
+    SayAnsweredWait(true);
     EvSize(0, TSize());
 }
 

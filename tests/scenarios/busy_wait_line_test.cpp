@@ -163,7 +163,7 @@ TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
 
 // Enter on the ECU's diagnosis answers its cell: from then until the next screen shows, whether the
 // program works with the vehicle or between two of its steps, the main window never shows a key
-// it would not take. A key pressed while the program is between steps, not busy, on the answered
+// it would not take, and from a fifth of a second after the key it says that the program works. A key pressed while the program is between steps, not busy, on the answered
 // cell goes nowhere with its line in the debug trace.
 TEST_F(StepWaitTest, AnAnsweredCellOffersNoKeyUntilTheNextScreenShows) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -177,10 +177,14 @@ TEST_F(StepWaitTest, AnAnsweredCellOffersNoKeyUntilTheNextScreenShows) {
     Display().WaitFor("the ECU's diagnosis", [] { return UsualShown("Diagnostic du calculateur d'injection"); });
     Display().Idle(600);
     size_t debugBefore = 0;
-    Display().Do("the debug so far", [&] { debugBefore = inst.Debug().size(); });
+    uint64_t pressedAt = 0;
+    Display().Do("the debug so far", [&] {
+        debugBefore = inst.Debug().size();
+        pressedAt = rt::NowMs();
+    });
     Press(VK_RETURN);
     // What the screen showed at each moment the program let the technician see it.
-    std::vector<std::string> lookedReady;
+    std::vector<std::string> lookedReady, saidNothing;
     int seenBetweenSteps = 0;
     bool pressedBetweenSteps = false;
     Display().WaitFor("the ECU's identification", [&] {
@@ -188,6 +192,9 @@ TEST_F(StepWaitTest, AnAnsweredCellOffersNoKeyUntilTheNextScreenShows) {
         if (screen::TopWindowAs<TFenetreParam>()) return true;
         if (!w || w->m_bWaitingForKey) return false;
         if (AKeyShown() && !w->IsVehicleWaitShown()) lookedReady.push_back(Display().ScreenText());
+        if (rt::NowMs() - pressedAt > kShownWithinMs && w->GetHelpText().find("Veuillez patienter.") == std::string::npos)
+            saidNothing.push_back(std::to_string(rt::NowMs() - pressedAt) + " ms after the key:\n" +
+                                  Display().ScreenText());
         if (!rt::win::IsBusy()) {
             ++seenBetweenSteps;
             if (!pressedBetweenSteps) {
@@ -205,6 +212,8 @@ TEST_F(StepWaitTest, AnAnsweredCellOffersNoKeyUntilTheNextScreenShows) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
     for (const std::string& screen : lookedReady)
         ADD_FAILURE() << "the answered cell showed keys it did not take:\n" << screen;
+    for (const std::string& screen : saidNothing)
+        ADD_FAILURE() << "the program worked without saying so, " << screen;
     EXPECT_GT(seenBetweenSteps, 0) << "the program was never seen between two steps";
     if (pressedBetweenSteps) {
         EXPECT_NE(debug.find("goes nowhere: the main window waits for no key"), std::string::npos) << debug;
