@@ -7,6 +7,7 @@
 #include "faults/CGlobalTestForm.h"
 #include "faults/CLectureDefautsForm.h"
 #include "measure/TFenetreParam.h"
+#include "winlib/memotrace.h"
 #include "runtime/clock.h"
 #include "screens/TEvMainWindow.h"
 #include "win/modal_wait.h"
@@ -130,6 +131,60 @@ TEST_F(VehicleWaitScreenTest, AReadThatLastsIsSaidWithinAFifthOfASecond) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
     ASSERT_NE(busySince, 0u) << "the read was not seen busy";
     EXPECT_LE(shownAt - busySince, 200u) << "busy at " << busySince << ", the wait said at " << shownAt;
+}
+
+// The openings of the sessions with the vehicle and with its ECU, each slow (two seconds): from a
+// fifth of a second after Enter on the cell that leads to them until the next screen, the screen
+// says that the program works, and offers no key but the way out of a read.
+TEST_F(VehicleWaitScreenTest, SlowOpeningsAreSaidWithinAFifthOfASecondOfTheKey) {
+    const struct {
+        const char* opening;
+        const char* rule;
+        const char* cell; // the cell whose Enter leads to it
+    } cases[] = {
+        {"the vehicle's session", "VehiculeOpen : delay=2000\n", "Branchez l'outil"},
+        {"the ECU's session", "CalcOpen : delay=2000\n", "Diagnostic du calculateur d'injection"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        Scenario(std::string(c.rule) + kInjectionZone + kIdentificationReads);
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        ReadMenu();
+        Press(VK_DOWN);
+        Press(VK_RETURN);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        if (std::string(c.cell) != "Branchez l'outil") {
+            SeeAndPress("Branchez l'outil", VK_RETURN);
+            CheckTheInjectionCircuit();
+            PressWhenOnTop<TEvMemoTrace>(VK_F1);
+            SeeAndPress("Contrôle terminé", VK_RETURN);
+        }
+        Display().WaitFor("the cell", [&] { return UsualShown(c.cell); });
+        Display().Idle(600);
+        uint64_t pressedAt = 0;
+        Display().Do("the key's moment", [&] { pressedAt = rt::NowMs(); });
+        Press(VK_RETURN);
+        std::vector<std::string> unsaid;
+        bool opened = false;
+        Display().WaitFor("the opening's end and the next screen", [&] {
+            TEvMainWindow* w = Main();
+            if (!w || w->m_bWaitingForKey || screen::TopWindowAs<TFenetreParam>()) return opened;
+            if (rt::NowMs() - pressedAt > 200 &&
+                (w->GetHelpText().find("Veuillez patienter.") == std::string::npos ||
+                 (!KeysShown().empty() && KeysShown() != std::vector<std::string>{"F1 Interrompre la lecture"})))
+                unsaid.push_back(std::to_string(rt::NowMs() - pressedAt) + " ms after the key:\n" +
+                                 Display().ScreenText());
+            opened = opened || rt::NowMs() - pressedAt > 2000;
+            return false;
+        });
+        Display().Do("quit", [] { PostQuitMessage(0); });
+        EXPECT_EQ(Run(), 0);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+        EXPECT_TRUE(opened) << DriverLogText();
+        for (const std::string& screen : unsaid)
+            ADD_FAILURE() << "the opening went on unsaid, " << screen;
+        ResetForAnotherRun();
+    }
 }
 
 // The clearing of the faults, which takes three seconds: its screen says that the faults are being
