@@ -171,7 +171,21 @@ TT2KWindow::TT2KWindow(TWindow* parent, const std::string& title, const std::str
     Windows().insert(this);
 }
 
-TT2KWindow::~TT2KWindow() { Windows().erase(this); }
+TT2KWindow::~TT2KWindow() {
+    Windows().erase(this);
+    // A key a screen that reads its keys took and never read went nowhere: said, as every key that
+    // does.
+    if (m_bReadsItsKeys && m_iKey != T2K_NO_KEY && DebugStream::IsActive())
+        DebugStream::acqFlux("keys") << "key " << m_iKey << " reached the screen \"" << m_sTitle
+                                     << "\" and goes nowhere: the screen closed without reading it\n";
+}
+
+void TT2KWindow::TakeKey(int key) {
+    if (m_bReadsItsKeys && m_iKey != T2K_NO_KEY && DebugStream::IsActive())
+        DebugStream::acqFlux("keys") << "key " << m_iKey << " reached the screen \"" << m_sTitle
+                                     << "\" and goes nowhere: the screen read no key before key " << key << "\n";
+    m_iKey = key;
+}
 
 void TT2KWindow::RefreshAllKeyBars() {
     for (TT2KWindow* w : Windows())
@@ -464,13 +478,13 @@ void TT2KWindow::EvClose() { TWindow::EvClose(); }
 void TT2KWindow::EvKeyDown(UINT key, UINT repeat, UINT flags) {
     int r = static_cast<int>(repeat ? repeat : 1);
     if (key >= VK_F1 && key <= VK_F12) {
-        if (IsKeyVisible(static_cast<int>(key - VK_F1))) m_iKey = static_cast<int>(key);
+        if (IsKeyVisible(static_cast<int>(key - VK_F1))) TakeKey(static_cast<int>(key));
         ToucheFonctionEvent(static_cast<int>(key));
         return;
     }
     switch (key) {
     case VK_RETURN:
-        if (m_bValidVisible) m_iKey = T2K_KEY_ENTER;
+        if (m_bValidVisible) TakeKey(T2K_KEY_ENTER);
         ValidEvent();
         return;
     case VK_UP:
@@ -651,6 +665,7 @@ int TT2KWindow::RunUntilKey(const std::vector<int>& keys) {
 int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitFor how) {
     // A window never made reports no key: waiting for one would wait for the quit.
     if (!GetHandle()) return T2K_NO_KEY;
+    m_bReadsItsKeys = true;
     if (how.label.empty()) how.label = "screen " + GetClassName();
     if (!how.window) how.window = GetHandle();
     if (!how.alive) how.alive = LifeToken();
@@ -662,6 +677,9 @@ int TT2KWindow::WaitKey(const std::function<bool(int key)>& ends, rt::win::WaitF
             key = k;
             return true;
         }
+        if (k != T2K_NO_KEY && DebugStream::IsActive())
+            DebugStream::acqFlux("keys") << "key " << k << " reached the screen \"" << m_sTitle
+                                         << "\" and goes nowhere: the screen waits for other keys\n";
         return also && also();
     };
     rt::win::ModalWait(how);

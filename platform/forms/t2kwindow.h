@@ -208,6 +208,10 @@ private:
     bool m_bValidVisible = false;
     eTouchId m_iValidLabel = 5; // kLabelValidate
     int m_iKey = T2K_NO_KEY;
+    // The key of the bar pressed, for the wait that reads it (getKey).
+    void TakeKey(int key);
+    // The screen has waited for its keys (WaitKey): a key it took and never read is said.
+    bool m_bReadsItsKeys = false;
     TFrameWindow* m_pFrame = nullptr;
     bool m_bWorkWait = false;
     bool m_bWorkWaitLeaves = false;

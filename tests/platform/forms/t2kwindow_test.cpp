@@ -68,6 +68,36 @@ TEST_F(T2KTest, ScreenLoopEndsWithNoKeyWhenTheLoopsEnd) {
     EXPECT_EQ(ScreenLoop(screen), 27);
 }
 
+// A key of its bar that a screen waiting for other keys reads, and one it took but never read
+// before it closed, each go nowhere, said in the debug trace; the key waited for is not.
+TEST_F(T2KTest, AKeyOfTheBarThatAScreenNeverAnswersIsSaid) {
+    const std::string before = inst.Debug();
+    {
+        TT2KWindow screen(&main, "Question", "");
+        screen.affichagePrev(1);
+        screen.setFKey(2, 30, 1);
+        screen.affichageValid(1);
+        screen.Create();
+        screen.ShowWindow(SW_SHOW);
+        screen.UpdateWindow();
+        Press(VK_F3);
+        Press(VK_F1);
+        EXPECT_EQ(screen.WaitKey({VK_F1}), VK_F1);
+        // Taken once the wait is over, and never read.
+        Press(VK_RETURN);
+        RunUntil([] { return false; }, 100);
+    }
+    const std::string trace = inst.Debug().substr(before.size());
+    EXPECT_NE(trace.find("key 114 reached the screen \"Question\" and goes nowhere: the screen waits for other keys"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("key 13 reached the screen \"Question\" and goes nowhere: the screen closed without "
+                         "reading it"),
+              std::string::npos)
+        << trace;
+    EXPECT_EQ(trace.find("key 112 reached"), std::string::npos) << trace;
+}
+
 // Records the events the library calls.
 class Recorder : public TT2KWindow {
 public:
