@@ -35,6 +35,10 @@ std::shared_ptr<const bool> g_pShownOnLife;
 TT2KWindow* g_pScreenShowing = nullptr;
 std::shared_ptr<const bool> g_pScreenShowingLife;
 
+// The screen window whose wait was said last, and when that wait ended.
+HWND g_hLastSaidOn = nullptr;
+uint64_t g_ullLastSaidUntil = 0;
+
 // The screen window that has the keyboard (the key typed on it is the one its bar shows): the
 // window with the focus or the first of its parents that is one.
 TT2KWindow* ScreenWithTheKeys() {
@@ -61,7 +65,11 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
         if (g_pShownOn && g_pShownOnLife && *g_pShownOnLife) g_pShownOn->EndVehicleWait();
         g_pShownOn = nullptr;
         g_pShownOnLife.reset();
-        if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) g_pScreenShowing->EndWorkWait();
+        if (g_pScreenShowing && g_pScreenShowingLife && *g_pScreenShowingLife) {
+            g_pScreenShowing->EndWorkWait();
+            g_hLastSaidOn = g_pScreenShowing->GetHandle();
+            g_ullLastSaidUntil = rt::NowMs();
+        }
         g_pScreenShowing = nullptr;
         g_pScreenShowingLife.reset();
         return;
@@ -72,8 +80,12 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     // A write (the opening of its sessions included) shows no key from its start; a read is said
     // once it lasts, or at once when it is the exchange of a step of the road: the screen whose key
     // started it shows the wait before the program lets a key go nowhere.
-    if (!write && p_llSinceMs < kReadShownAfterMs && !AttenteAnnonceeEnCours()) return;
     TT2KWindow* screen = ScreenWithTheKeys();
+    // The read that follows another one on the same screen keeps its wait said: the line does not
+    // come and go between the exchanges of one step.
+    const bool follows = screen && screen->GetHandle() == g_hLastSaidOn && !rt::win::WaitsForItsKeys(g_hLastSaidOn) &&
+                         rt::NowMs() - g_ullLastSaidUntil <= static_cast<uint64_t>(kReadShownAfterMs);
+    if (!write && p_llSinceMs < kReadShownAfterMs && !AttenteAnnonceeEnCours() && !follows) return;
     // A screen waiting for its key answers its keys itself.
     if (!screen) return;
     if (auto* main = dynamic_cast<TEvMainWindow*>(screen)) {

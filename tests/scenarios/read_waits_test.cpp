@@ -140,6 +140,26 @@ TEST_F(ReadWaitsTest, KeysTypedDuringTheSlowDownloadsReadsStartNothing) {
     EXPECT_FALSE(downloadStarted) << "a key typed before the question started the download";
 }
 
+// The download's slow reads, one after the other on its screen (two seconds each): once the first
+// one's wait is said, the screen says it without a break until the ECU's identification shows, not
+// going back to a bar that says nothing between two reads.
+TEST_F(ReadWaitsTest, TheWaitOfTheDownloadsReadsIsSaidWithoutABreak) {
+    Scenario(std::string("delay 2000\n") + kInjectionZone + kEcuToDownload);
+    ToTheDownload();
+    Display().WaitFor("the first read's wait", [] { return ReadWaitShown(); });
+    std::vector<uint64_t> breaks;
+    int reads = 0;
+    Display().WaitFor("the ECU's identification", [&] {
+        if (screen::TopWindowAs<TFenetreParam>()) return true;
+        reads = Count("CalcExecFunc(") + Count("CalcGetInfo(");
+        if (!ReadWaitShown()) breaks.push_back(rt::NowMs());
+        return false;
+    });
+    Quit();
+    EXPECT_GE(reads, 3) << DriverLogText();
+    EXPECT_TRUE(breaks.empty()) << breaks.size() << " moments without the wait, the first at " << breaks.front();
+}
+
 // The question that starts the download, on an instant driver: Enter pressed twice on the
 // identification (the second 20 or 250 ms after the first, the question being on the screen by
 // then) does not answer it; F3 pressed twice on it starts the download once.
@@ -345,9 +365,10 @@ TEST_F(ReadWaitsTest, EveryReadOfTheRoadsThatWriteShowsItsWaitAndF1LeavesIt) {
         Display().WaitFor("its wait on the screen", [] { return ReadWaitShown(); });
         Display().Do("F1", [&] { pressedAt = rt::NowMs(); });
         Press(VK_F1);
+        // The road goes on: what it asks next of the ECU may wait for the read left, on the same
+        // screen, its wait said without a break.
         Display().WaitFor("the read left", [&] {
-            if (DebugOfRun().find("abandonnee : touche de sortie 112") == std::string::npos || ReadWaitShown())
-                return false;
+            if (DebugOfRun().find("abandonnee : touche de sortie 112") == std::string::npos) return false;
             leftAt = rt::NowMs();
             return true;
         });
