@@ -416,7 +416,7 @@ void TT2KWindow::SetHelpText(const std::string& text) {
 
 void TT2KWindow::ShowWorkWait(const std::string& leave, const std::string& help) {
     if (!m_bWorkWait) {
-        m_oBarBeforeWork = GetKeyBar();
+        m_oBarBeforeWork = m_oOwnBarAside ? *m_oOwnBarAside : GetKeyBar();
         m_sHelpBeforeWork = m_sHelp;
     }
     m_bWorkWait = true;

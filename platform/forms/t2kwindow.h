@@ -8,6 +8,7 @@
 #include "win/modal_wait.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ public:
     void ShowWorkWait(const std::string& leave, const std::string& help);
     void EndWorkWait();
     bool IsWorkWaitShown() const { return m_bWorkWait; }
+    // Another bar stands in the screen's own (a page's on its way): the own one, kept aside, is the
+    // one a work said meanwhile puts back at its end. Nothing: the bar shown is the screen's own.
+    void SetOwnBarAside(std::optional<KeyBarState> own) { m_oOwnBarAside = std::move(own); }
 
     // --- Set-up of the main window ---
     void setFrameWindow(TFrameWindow* frame) { m_pFrame = frame; }
@@ -216,6 +220,7 @@ private:
     bool m_bWorkWait = false;
     bool m_bWorkWaitLeaves = false;
     KeyBarState m_oBarBeforeWork;
+    std::optional<KeyBarState> m_oOwnBarAside;
     std::string m_sHelpBeforeWork;
 
 private:

@@ -47,6 +47,9 @@ bool PageOnScreen::TakesKey(UINT key) const {
 void PageOnScreen::BeforePaint() { Apply(); }
 
 void PageOnScreen::Apply() {
+    // A work said on the screen (a read of the vehicle) holds the bar while it runs; the page's
+    // state is put up again once it ended, from the screen's own bar it puts back.
+    if (m_Window.IsWorkWaitShown()) return;
     const bool aside = m_eShown == rt::HtmlShown::OnItsWay || m_eShown == rt::HtmlShown::GivenUp;
     const TT2KWindow::KeyBarState now = m_Window.GetKeyBar();
     // The screen's own bar, or the one it put up meanwhile in place of ours.
@@ -54,9 +57,11 @@ void PageOnScreen::Apply() {
     if (!aside) {
         if (m_bBarAside) PutBar(m_oKept);
         m_bBarAside = false;
+        m_Window.SetOwnBarAside(std::nullopt);
         return;
     }
     m_bBarAside = true;
+    m_Window.SetOwnBarAside(m_oKept);
     TT2KWindow::KeyBarState put;
     if (m_eShown == rt::HtmlShown::GivenUp)
         for (int position : kWayOut)
@@ -80,7 +85,8 @@ void PageOnScreen::PutBar(const TT2KWindow::KeyBarState& bar) {
 }
 
 void PageOnScreen::AfterPaint(TDC& dc, const TRect& bar) const {
-    if (m_eShown != rt::HtmlShown::OnItsWay) return;
+    // The work said on the screen has the bar meanwhile.
+    if (m_eShown != rt::HtmlShown::OnItsWay || m_Window.IsWorkWaitShown()) return;
     const TRect line = bar.InflatedBy(-winlib::Size(11), 0);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(TColor::White);

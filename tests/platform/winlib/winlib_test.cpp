@@ -5,6 +5,7 @@
 #include "support/screen.h"
 #include "winlib/htmlwindow.h"
 #include "winlib/textwindow.h"
+#include "winlib/webvu.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,76 @@ TEST_F(WinlibTest, SelectionListMovesOverItsLinesAndKnowsEmptyOnes) {
     EXPECT_TRUE(w.EntreeActiveVide());
     w.Set_nb_item(1);
     EXPECT_EQ(w.GetSelIndex(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A view whose page the test moves along.
+class MovedView : public rt::HtmlView {
+public:
+    bool Open(const std::string&) override { return true; }
+    void Reload() override {}
+    void RunScript(const std::string&, const std::string&) override {}
+    bool Print() override { return true; }
+    void Scroll(rt::HtmlScroll) override {}
+    void Place(const rt::CanvasRect&) override {}
+    void Move(rt::HtmlShown shown) { SetShown(shown); }
+};
+
+std::vector<std::string> BarOf(const TT2KWindow& w) {
+    std::vector<std::string> keys;
+    for (int i = 0; i <= TT2KWindow::kEnterPosition; ++i)
+        if (std::string text = w.GetKeyText(i); !text.empty()) keys.push_back(text);
+    return keys;
+}
+
+// A page on its way and a read of the vehicle said on the same screen, in either order: once both
+// are over, the screen shows its own bar again.
+TEST_F(WinlibTest, APageAndAReadOnOneScreenLeaveItsOwnBar) {
+    for (const bool pageFirst : {true, false}) {
+        SCOPED_TRACE(pageFirst ? "the page first" : "the read first");
+        TT2KWindow w(&main, "Rapport", "");
+        w.affichagePrev(1);
+        w.affichageValid(1);
+        ASSERT_TRUE(w.Create());
+        w.ShowWindow(SW_SHOW);
+        w.UpdateWindow();
+        const std::vector<std::string> own = BarOf(w);
+        MovedView view;
+        PageOnScreen page(w);
+        page.Follow(view);
+        const auto paint = [&] {
+            page.BeforePaint();
+            w.UpdateWindow();
+        };
+        const std::vector<std::string> readWait{"F1 Interrompre la lecture"};
+        if (pageFirst) {
+            view.Move(rt::HtmlShown::OnItsWay);
+            paint();
+            w.ShowWorkWait("Interrompre la lecture", "Attente");
+            paint();
+            EXPECT_EQ(BarOf(w), readWait) << "the read's way out while the page is on its way";
+            view.Move(rt::HtmlShown::Shown);
+            paint();
+            EXPECT_EQ(BarOf(w), readWait) << "the read still runs";
+            w.EndWorkWait();
+            paint();
+        } else {
+            w.ShowWorkWait("Interrompre la lecture", "Attente");
+            paint();
+            view.Move(rt::HtmlShown::OnItsWay);
+            paint();
+            EXPECT_EQ(BarOf(w), readWait) << "the read's way out while the page is on its way";
+            w.EndWorkWait();
+            paint();
+            EXPECT_TRUE(BarOf(w).empty()) << "the page still on its way offers no key";
+            view.Move(rt::HtmlShown::Shown);
+            paint();
+        }
+        EXPECT_EQ(BarOf(w), own);
+    }
 }
 
 } // namespace
