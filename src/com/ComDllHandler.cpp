@@ -376,9 +376,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     };
     // Asks again, a pace after the last ask, until the operation ends or `fin` has come; the
     // program is ending: the windows are drawn between two asks, nothing else runs.
-    auto attendreSansBoucle = [&](uint64_t fin) {
+    auto attendreSansBoucle = [&](uint64_t fin, const VueAttente* vue = nullptr) {
         for (;;) {
             ActualiserAnnonceFin();
+            if (vue) vue->Tour();
             Peindre();
             rt::Pause(resteDuPas(fin));
             if (!interroger(fin) || rt::NowMs() >= fin) return;
@@ -400,7 +401,9 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
     // message run, as the screens that ask them between their own messages expect.
     bool enCours = interroger(deadline);
     if (enCours && sansBoucleMs > 0 && !rt::win::Quitting()) {
-        attendreSansBoucle(std::min(deadline, rt::NowMs() + sansBoucleMs));
+        // The screens say the wait meanwhile as they do once the loop turns: its turns only draw.
+        const VueAttente vue(debut);
+        attendreSansBoucle(std::min(deadline, rt::NowMs() + sansBoucleMs), &vue);
         enCours = state == 1 && !horsDelai;
     }
     // The key that left the operation, kept past the busy scope below: its end, the outermost one

@@ -7,6 +7,7 @@
 #include "measure/TFenetreParamBase.h"
 #include "phrases/phrases.h"
 #include "runtime/clock.h"
+#include "win/modal_wait.h"
 #include "win/stop_signals.h"
 #include "win/winsys.h"
 
@@ -81,6 +82,9 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     // once it lasts, or at once when it is the exchange of a step of the road: the screen whose key
     // started it shows the wait before the program lets a key go nowhere.
     TT2KWindow* screen = ScreenWithTheKeys();
+    // The main window whose screen was answered a tenth of a second ago says that the program
+    // works, at the exchange's first turn, whether or not the read lasts.
+    if (auto* main = dynamic_cast<TEvMainWindow*>(screen)) main->SayAnsweredWait();
     // The read that follows another one on the same screen keeps its wait said: the line does not
     // come and go between the exchanges of one step.
     const bool follows = screen && screen->GetHandle() == g_hLastSaidOn && !rt::win::WaitsForItsKeys(g_hLastSaidOn) &&
@@ -105,7 +109,10 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
 }
 
 void TEvMainWindow::SayAnsweredWait(bool p_bAtOnce) {
-    if (m_ullAnsweredAt == 0 || m_bAnsweredWaitShown || m_bWaitingForKey || m_bVehicleWaitShown) return;
+    // Once the program ends, the screen under the end's box is left as it is.
+    if (m_ullAnsweredAt == 0 || m_bAnsweredWaitShown || m_bWaitingForKey || m_bVehicleWaitShown ||
+        rt::win::ScreensHeld())
+        return;
     if (!p_bAtOnce && rt::NowMs() - m_ullAnsweredAt < kAnsweredShownAfterMs) return;
     // A screen shown over this one has the keys and says what it waits for.
     if (ScreenWithTheKeys() != this) return;

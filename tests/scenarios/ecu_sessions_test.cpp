@@ -313,8 +313,8 @@ TEST_F(EcuSessionsTest, AStartsCloseThatNeverAnswersIsLeftAtItsBound) {
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
-    // Said half a second after it was asked, the close is left at its bound of 5 s.
-    EXPECT_LE(welcomed - shown, 4600u) << DriverLogText();
+    // Said within moments of being asked, the close is left at its bound of 5 s.
+    EXPECT_LE(welcomed - shown, 5000u) << DriverLogText();
     EXPECT_NE(screen.find("Fermeture des sessions ouvertes avec le véhicule. Veuillez patienter."), std::string::npos)
         << screen;
     EXPECT_NE(screen.find("F1 Ne plus attendre"), std::string::npos) << screen;

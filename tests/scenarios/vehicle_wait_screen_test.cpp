@@ -133,15 +133,16 @@ TEST_F(VehicleWaitScreenTest, AReadThatLastsIsSaidWithinAFifthOfASecond) {
     EXPECT_LE(shownAt - busySince, 200u) << "busy at " << busySince << ", the wait said at " << shownAt;
 }
 
-// The openings of the sessions with the vehicle and with its ECU, each slow (two seconds): from a
-// fifth of a second after Enter on the cell that leads to them until the next screen, the screen
-// says that the program works, and offers no key but the way out of a read.
+// The openings of the sessions with the interface, the vehicle and its ECU, each slow (two seconds):
+// from a fifth of a second after Enter on the cell that leads to them until the next screen, the
+// screen says that the program works, and offers no key but the way out of a read.
 TEST_F(VehicleWaitScreenTest, SlowOpeningsAreSaidWithinAFifthOfASecondOfTheKey) {
     const struct {
         const char* opening;
         const char* rule;
         const char* cell; // the cell whose Enter leads to it
     } cases[] = {
+        {"the interface's session", "OpenSession : delay=2000\n", "Branchez l'outil"},
         {"the vehicle's session", "VehiculeOpen : delay=2000\n", "Branchez l'outil"},
         {"the ECU's session", "CalcOpen : delay=2000\n", "Diagnostic du calculateur d'injection"},
     };

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,33 @@ TEST_F(ComDllHandlerTest, AFailedDirectQueryIsAFailure) {
     EXPECT_EQ(stats.com, 9u);
     EXPECT_EQ(driver.Count("result "), 0);
     EXPECT_NE(inst.Debug().find("Donne_Nb_Defauts: failed, state=0 general=3 com=7"), std::string::npos);
+}
+
+// The screens' view of the waits: the moments it was told of, by how long the wait had run.
+std::vector<long long> g_toldSince;
+void Told(long long sinceMs) { g_toldSince.push_back(sinceMs); }
+
+// A slow direct query (the interface session's opening, a second) is told to the screens from its
+// first moments, as an operation is, though it runs no other message for its first half second:
+// the screen says the wait within a fifth of a second, not once that half second is over.
+TEST_F(ComDllHandlerTest, ASlowDirectQueryIsToldToTheScreensFromItsStart) {
+    FakeDriver driver(inst, "OpenSession : delay=1000\n");
+    ASSERT_GT(driver.Load(), 0);
+    g_toldSince.clear();
+    SetVueAttenteVehicule(&Told);
+    T_CMStats stats;
+    EXPECT_TRUE(g_ComDllHandler.OpenSession(&stats));
+    SetVueAttenteVehicule(nullptr);
+    ASSERT_FALSE(g_toldSince.empty());
+    long long firstPastATenth = -1;
+    for (long long since : g_toldSince)
+        if (since >= 100) {
+            firstPastATenth = since;
+            break;
+        }
+    EXPECT_GE(firstPastATenth, 100);
+    EXPECT_LE(firstPastATenth, 200) << "the wait was first told past a tenth of a second at " << firstPastATenth;
+    EXPECT_EQ(g_toldSince.back(), -1) << "its end is told";
 }
 
 TEST_F(ComDllHandlerTest, AnOperationThatNeverEndsFailsAtTheDeadline) {
