@@ -131,12 +131,8 @@ protected:
             if (!w->GetKeyText(i).empty()) return true;
         return false;
     }
-};
-
-// The injection ECU's first cell opens the ECU's session and reads its zone (a second of the
-// simulated vehicle): Enter that leads to the cell shows the wait line within a fifth of a second,
-// and the keys typed during it go nowhere only once it shows, each said.
-TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
+    // By the diagnosis road to the injection ECU's diagnosis cell, on show.
+    void ToTheEcusDiagnosis() {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
     ReadMenu();
     Press(VK_DOWN);
@@ -146,6 +142,14 @@ TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
     PressWhenOnTop<TEvMemoTrace>(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     Display().WaitFor("the ECU's diagnosis", [] { return UsualShown("Diagnostic du calculateur d'injection"); });
+    }
+};
+
+// The injection ECU's first cell opens the ECU's session and reads its zone (a second of the
+// simulated vehicle): Enter that leads to the cell shows the wait line within a fifth of a second,
+// and the keys typed during it go nowhere only once it shows, each said.
+TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
+    ToTheEcusDiagnosis();
     size_t debugBefore = 0;
     Display().Do("the debug so far", [&] { debugBefore = inst.Debug().size(); });
     Seen seen;
@@ -163,18 +167,11 @@ TEST_F(StepWaitTest, TheEcusFirstReadShowsItsWaitLineBeforeDroppingAKey) {
 
 // Enter on the ECU's diagnosis answers its cell: from then until the next screen shows, whether the
 // program works with the vehicle or between two of its steps, the main window never shows a key
-// it would not take, and from a fifth of a second after the key it says that the program works. A key pressed while the program is between steps, not busy, on the answered
-// cell goes nowhere with its line in the debug trace.
+// it would not take, and from a fifth of a second after the key it says that the program works. A
+// key pressed while the program is between steps, not busy, on the answered cell goes nowhere with
+// its line in the debug trace.
 TEST_F(StepWaitTest, AnAnsweredCellOffersNoKeyUntilTheNextScreenShows) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    ReadMenu();
-    Press(VK_DOWN);
-    Press(VK_RETURN);
-    ConnectTheDemoVehicle();
-    CheckTheInjectionCircuit();
-    PressWhenOnTop<TEvMemoTrace>(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    Display().WaitFor("the ECU's diagnosis", [] { return UsualShown("Diagnostic du calculateur d'injection"); });
+    ToTheEcusDiagnosis();
     Display().Idle(600);
     size_t debugBefore = 0;
     uint64_t pressedAt = 0;

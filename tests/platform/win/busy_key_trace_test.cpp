@@ -18,7 +18,25 @@ LRESULT BusyScreenProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-class BusyKeyTraceTest : public InstallationTest {};
+class BusyKeyTraceTest : public InstallationTest {
+protected:
+    // A screen shown, drawn and given the keyboard.
+    static HWND ShowScreen() {
+        rt::win::ResetWindowSystem();
+        rt::win::WindowShape shape;
+        shape.className = "Screen";
+        shape.text = "the screen";
+        shape.style = WS_POPUP;
+        shape.width = 200;
+        shape.height = 100;
+        shape.proc = &BusyScreenProc;
+        HWND screen = rt::win::CreateWindowRecord(shape);
+        ShowWindow(screen, SW_SHOW);
+        SetFocus(screen);
+        UpdateWindow(screen);
+        return screen;
+    }
+};
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -28,18 +46,7 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST_F(BusyKeyTraceTest, AKeyDroppedWhileBusyLeavesItsLine) {
-    rt::win::ResetWindowSystem();
-    rt::win::WindowShape shape;
-    shape.className = "Screen";
-    shape.text = "the screen";
-    shape.style = WS_POPUP;
-    shape.width = 200;
-    shape.height = 100;
-    shape.proc = &BusyScreenProc;
-    HWND screen = rt::win::CreateWindowRecord(shape);
-    ShowWindow(screen, SW_SHOW);
-    SetFocus(screen);
-    UpdateWindow(screen);
+    HWND screen = ShowScreen();
     const std::string before = inst.Debug();
     {
         inst.Display().PressKey('A');
@@ -64,18 +71,7 @@ TEST_F(BusyKeyTraceTest, AKeyDroppedWhileBusyLeavesItsLine) {
 // A click that goes nowhere leaves its line too: one made while the program is busy, and one
 // pressed before its screen was drawn. Its release and the pointer's moves leave none.
 TEST_F(BusyKeyTraceTest, AClickThatGoesNowhereLeavesItsLine) {
-    rt::win::ResetWindowSystem();
-    rt::win::WindowShape shape;
-    shape.className = "Screen";
-    shape.text = "the screen";
-    shape.style = WS_POPUP;
-    shape.width = 200;
-    shape.height = 100;
-    shape.proc = &BusyScreenProc;
-    HWND screen = rt::win::CreateWindowRecord(shape);
-    ShowWindow(screen, SW_SHOW);
-    SetFocus(screen);
-    UpdateWindow(screen);
+    HWND screen = ShowScreen();
     const auto click = [screen](uint64_t pressedAt) {
         rt::win::PostClickMessage(screen, WM_MOUSEMOVE, 0, 0, pressedAt);
         rt::win::PostClickMessage(screen, WM_LBUTTONDOWN, 1, 0, pressedAt);
