@@ -374,8 +374,9 @@ private:
     // The bar of the screen last answered, whose way out leaves the work it started.
     KeyBarState m_oAnsweredBar;
     // When the screen on show was answered (0: it waits for its key, or none was answered yet), and
-    // whether the wait is said since: at the dispatcher's tick, once a tenth of a second has
-    // passed without the next screen (SayAnsweredWait), until the next screen (NextScreenComes).
+    // whether the wait is said since: at the dispatcher's tick or an exchange's turn, once a tenth
+    // of a second has passed without the next screen (SayAnsweredWait), until the next screen
+    // (NextScreenComes).
     uint64_t m_ullAnsweredAt = 0;
     bool m_bAnsweredWaitShown = false;
     std::string m_sHelpBeforeAnsweredWait;
