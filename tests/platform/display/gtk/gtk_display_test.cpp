@@ -1,6 +1,7 @@
 // The GTK display on an X server of the test's own: keys pressed through the server reach the
 // screens, the screens show on it, and the HTML windows run their pages in WebKit.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "forms/dialogs.h"
 #include "framework/dc.h"
 #include "framework/frame.h"
@@ -55,25 +56,11 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const g_xvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
-class GtkDisplayTest : public InstallationTest {
+class GtkDisplayTest : public gtk_test::DisplayTest {
 protected:
-    void SetUp() override {
-        // The display server runs on the real clock: every wait below has a deadline.
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
-    }
-    void TearDown() override {
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
-    }
-
     // Gives the display's top-level window the keyboard through the server.
     bool Focus() { return input.Focus(display->XWindowId()); }
 
-    std::unique_ptr<GtkDisplay> display;
     gtk_test::ServerInput input;
 };
 

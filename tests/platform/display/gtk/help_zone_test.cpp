@@ -3,6 +3,7 @@
 // above shrinks), a smaller font is taken before the band grows past its bound, and every line
 // is drawn whole above the key bar.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "forms/t2kwindow.h"
 #include "framework/dc.h"
 #include "gtk_test.h"
@@ -49,21 +50,7 @@ const HelpCase kCases[] = {
 
 bool Dark(uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128; }
 
-class GtkHelpZoneTest : public InstallationTest {
-protected:
-    void SetUp() override {
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
-    }
-    void TearDown() override {
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
-    }
-    std::unique_ptr<GtkDisplay> display;
-};
+class GtkHelpZoneTest : public gtk_test::DisplayTest {};
 
 TEST_F(GtkHelpZoneTest, EveryLineOfTheHelpIsDrawnWholeAboveTheKeyBar) {
     TT2KWindow w(nullptr, "Zone d'aide", "");

@@ -2,6 +2,7 @@
 // arrows by a line, Page Up and Page Down by a page less a line. A page printed as soon as it is
 // opened is printed once it has loaded, not as the blank view it replaces.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "gtk_test.h"
 #include "runtime/clock.h"
 #include "support/installation.h"
@@ -20,19 +21,8 @@ namespace {
 
 using gtk_test::kWaitMs;
 
-class HtmlKeysTest : public InstallationTest {
+class HtmlKeysTest : public gtk_test::DisplayTest {
 protected:
-    void SetUp() override {
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
-    }
-    void TearDown() override {
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
-    }
     int Number(CHtmlWindow& page, const std::string& script) {
         std::string value;
         EXPECT_TRUE(display->EvaluateScript(page.GetHandle(), script, value, kWaitMs)) << script;
@@ -50,7 +40,6 @@ protected:
         ADD_FAILURE() << "the page lies at " << last << ", not at " << top;
         return false;
     }
-    std::unique_ptr<GtkDisplay> display;
     gtk_test::ServerInput input;
 };
 

@@ -2,6 +2,7 @@
 // that acts shows its whole label (measured with the display's own fonts), and the labels follow
 // the language in use.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "forms/t2kwindow.h"
 #include "framework/dc.h"
 #include "gtk_test.h"
@@ -61,21 +62,14 @@ std::string DemoFile(const std::string& name) {
     return s.str();
 }
 
-class GtkKeyBarTest : public InstallationTest {
+class GtkKeyBarTest : public gtk_test::DisplayTest {
 protected:
     void SetUp() override {
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
+        DisplayTest::SetUp();
+        if (HasFatalFailure()) return;
         inst.WriteFile("DICO/THESAUFR.DBZ", DemoFile("THESAUFR.DBZ"));
         inst.WriteFile("DICO/THESAUGB.DBZ", DemoFile("THESAUGB.DBZ"));
         SetDBZFileFullName("DICO\\THESAUFR.DBZ");
-    }
-    void TearDown() override {
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
     }
 
     // Checks that each shown key has a box holding its whole text, and returns the texts.
@@ -110,8 +104,6 @@ protected:
         }
         return texts;
     }
-
-    std::unique_ptr<GtkDisplay> display;
 };
 
 bool Light(uint32_t p) { return ((p >> 16) & 0xFF) > 170 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) > 170; }

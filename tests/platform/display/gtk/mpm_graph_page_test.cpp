@@ -2,6 +2,7 @@
 // runs in WebKit: every function the graph screen calls runs without a script error, and the
 // zoom and the cursors change the page's context.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "files/gatha.h"
 #include "gtk_test.h"
 #include "measure/CGestionMPM.h"
@@ -19,14 +20,11 @@ namespace {
 
 using gtk_test::kWaitMs;
 
-class MpmGraphPageTest : public InstallationTest {
+class MpmGraphPageTest : public gtk_test::DisplayTest {
 protected:
     void SetUp() override {
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
+        DisplayTest::SetUp();
+        if (HasFatalFailure()) return;
         inst.CopyDemo();
         inst.WriteSetup("PathMpmTmpGraph=MPM\\TMP\nPathMpmXmlGraph=MPM\\XML\nPathMpmHTMLGraph=MPM\\HTML\n"
                         "PathXML=XML\\\nPathDico=DICO\nPATH_DICO=DICO\\\nLangue=FR\n");
@@ -34,8 +32,7 @@ protected:
     }
     void TearDown() override {
         CGestionMPM::freeInstance();
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
+        DisplayTest::TearDown();
     }
     std::string Eval(CHtmlWindow& page, const std::string& script) {
         std::string value;
@@ -62,7 +59,6 @@ protected:
         regime.m_strCodeUnite = "@P980003-THESAU";
         return m;
     }
-    std::unique_ptr<GtkDisplay> display;
 };
 
 TEST_F(MpmGraphPageTest, TheTenFunctionsRunAndZoomAndCursorsChangeTheContext) {

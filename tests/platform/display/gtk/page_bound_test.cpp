@@ -4,6 +4,7 @@
 // bound) is never given up, and its window counts as drawn only once the page is painted on the
 // screen after its load, not at the load's end.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "frame_window_manager.h"
 #include "gtk_test.h"
 #include "runtime/clock.h"
@@ -28,22 +29,8 @@ namespace {
 
 using gtk_test::kWaitMs;
 
-class PageBoundTest : public InstallationTest {
+class PageBoundTest : public gtk_test::DisplayTest {
 protected:
-    void SetUp() override {
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
-    }
-    void TearDown() override {
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
-    }
-    GdkWindow* Toplevel() const {
-        return gdk_x11_window_lookup_for_display(gdk_display_get_default(), display->XWindowId());
-    }
     bool Minimised() const {
         GdkWindow* top = Toplevel();
         return top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0;
@@ -69,7 +56,6 @@ protected:
         EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
         return page;
     }
-    std::unique_ptr<GtkDisplay> display;
     gtk_test::ServerInput input;
 };
 

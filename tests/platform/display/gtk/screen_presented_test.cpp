@@ -4,6 +4,7 @@
 // pressed. A page that never comes is given up at its bound, or at once when its web process
 // ends: its window then shows a line saying so and takes its keys.
 #include "display/gtk/gtk_display.h"
+#include "display_test.h"
 #include "framework/dc.h"
 #include "framework/window.h"
 #include "gtk_test.h"
@@ -28,24 +29,8 @@ namespace {
 
 using gtk_test::kWaitMs;
 
-class ScreenPresentedTest : public InstallationTest {
+class ScreenPresentedTest : public gtk_test::DisplayTest {
 protected:
-    void SetUp() override {
-        rt::UseVirtualClock(false);
-        std::string error;
-        display = GtkDisplay::Open(error);
-        ASSERT_TRUE(display) << error;
-        rt::SetDisplayBackend(display.get());
-    }
-    void TearDown() override {
-        rt::SetDisplayBackend(nullptr);
-        display.reset();
-    }
-    // The display's top-level window as GDK knows it.
-    GdkWindow* Toplevel() const {
-        return gdk_x11_window_lookup_for_display(gdk_display_get_default(), display->XWindowId());
-    }
-    std::unique_ptr<GtkDisplay> display;
     gtk_test::ServerInput input;
 };
 
