@@ -1,35 +1,43 @@
 #!/usr/bin/env bash
-# CI's run (.ci/run) fails on what the suite leaves outside its own folders, and on nothing else:
+# CI's run (.ci/run) fails on what the suite did outside its own folders, and on nothing else:
 # here .ci/run runs in a checkout of its own whose scripts/test stands in for the suite and, case
 # by case, leaves a file in the home, the temporary folder, the runtime folder (but ccache's empty
-# temporary folder, which ccache makes there whatever it is told) or the system's
-# temporary folder (/tmp), or leaves nothing, or makes a file in /tmp that it removes, or one that
-# a program still running holds. The stand-in also fails unless it runs on a HiDPI desktop's
+# temporary folder, which ccache makes there whatever it is told), the system's temporary folders
+# (/tmp, /var/tmp, /dev/shm) or the real home, leaves a process running or a stale X lock, or
+# leaves nothing while another program of the machine writes in the system's temporary folders, or
+# makes a file in /tmp that it removes. The stand-in also fails unless it runs on a HiDPI desktop's
 # settings (GDK_SCALE=2, GDK_DPI_SCALE=1.5), which the tests must prove they clear.
 #     ci_run_test.sh SOURCE_FOLDER
-# The system's temporary folder that .ci/run watches is a folder of the test's own
-# (RZ_CI_SYSTEM_TMP), which no other program of the machine writes in meanwhile.
+# The system's temporary folders that .ci/run watches are folders of the test's own
+# (RZ_CI_SYSTEM_TMP, RZ_CI_SYSTEM_VARTMP, RZ_CI_SYSTEM_SHM), and its real home too. The cases run
+# twice where the machine allows namespaces: with the run in namespaces of its own, and watching
+# the machine's folders (RZ_CI_ISOLATION=off).
 set -euo pipefail
 source=$(cd "$1" && pwd)
 work=$(mktemp -d)
 system_tmp="$work/system-tmp"
-probe="$system_tmp/rz2000-ci-probe"
-holder=
+system_vartmp="$work/system-vartmp"
+system_shm="$work/system-shm"
+real_home="$work/real-home"
+probe_name=rz2000-ci-probe
+writer=
 finish() {
-  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
+  [ -z "$writer" ] || kill "$writer" 2>/dev/null || true
   rm -rf "$work"
 }
 trap finish EXIT
-mkdir -p "$work/checkout/.ci" "$work/checkout/scripts" "$work/cache/tmp" "$system_tmp"
+mkdir -p "$work/checkout/.ci" "$work/checkout/scripts" "$work/cache/tmp" "$system_tmp" "$system_vartmp" \
+  "$system_shm" "$real_home"
 cp "$source/.ci/run" "$work/checkout/.ci/run"
-# The stand-in reads the case and the probe's path from files: a variable of the environment that
-# named the probe would make .ci/run take it for a file that a running program uses.
-printf '%s' "$probe" > "$work/checkout/probe"
+# The stand-in reads the case and the folders from files: a variable of the environment that named
+# them would make the run's processes look like a program outside it.
+printf '%s\n' "$system_tmp" "$system_vartmp" "$system_shm" "$real_home" "$$" > "$work/checkout/folders"
 cat > "$work/checkout/scripts/test" <<'STANDIN'
 #!/usr/bin/env bash
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-probe=$(cat "$here/probe")
+{ read -r system_tmp; read -r system_vartmp; read -r system_shm; read -r real_home; read -r live_pid; } < "$here/folders"
+probe=rz2000-ci-probe
 if [ "${GDK_SCALE:-}" != 2 ] || [ "${GDK_DPI_SCALE:-}" != 1.5 ]; then
   echo "stand-in: not run on a HiDPI desktop's settings" >&2
   exit 1
@@ -41,45 +49,73 @@ case "$(cat "$here/case")" in
   runtime) mkdir "$XDG_RUNTIME_DIR/rz2000-firebird" ;;
   compiler-cache) mkdir "$XDG_RUNTIME_DIR/ccache-tmp" ;;
   compiler-cache-file) mkdir "$XDG_RUNTIME_DIR/ccache-tmp"; touch "$XDG_RUNTIME_DIR/ccache-tmp/left" ;;
-  system-tmp) touch "$probe" ;;
-  system-tmp-removed) touch "$probe"; rm "$probe" ;;
-  system-tmp-held) (exec 3>"$probe"; exec sleep 600) & echo $! > "$here/holder" ;;
+  system-tmp) touch "$system_tmp/$probe" ;;
+  system-tmp-removed) touch "$system_tmp/$probe"; rm "$system_tmp/$probe" ;;
+  system-tmp-held) (exec 3>"$system_tmp/$probe"; exec sleep 60) & ;;
+  process-left) setsid sleep 60 < /dev/null > /dev/null 2>&1 & ;;
+  var-tmp) touch "$system_vartmp/$probe" ;;
+  shared-memory) touch "$system_shm/$probe" ;;
+  real-home) touch "$real_home/$probe" ;;
+  stale-x-lock) printf '%10d\n' "$live_pid" > "$system_tmp/.X77-lock" ;;
+  other-program) sleep 1 ;;
 esac
 STANDIN
 printf '#!/bin/sh\n' > "$work/checkout/scripts/setup"
 chmod +x "$work/checkout/.ci/run" "$work/checkout/scripts/test" "$work/checkout/scripts/setup"
 
 failures=0
+mode=
 # check CASE STATUS [TEXT]: .ci/run ends with STATUS and, when given, says TEXT.
 check() {
-  local case=$1 expected=$2 text=${3:-} status=0
+  local case=$1 expected=$2 text=${3:-} status=0 isolation=on
+  [ "$mode" = isolated ] || isolation=off
   printf '%s' "$case" > "$work/checkout/case"
-  CCACHE_DIR="$work/cache" CCACHE_TEMPDIR="$work/cache/tmp" RZ_CI_SYSTEM_TMP="$system_tmp" "$work/checkout/.ci/run" \
-    > "$work/out" 2>&1 || status=$?
-  if [ -f "$work/checkout/holder" ]; then
-    holder=$(cat "$work/checkout/holder")
-    rm -f "$work/checkout/holder"
-  fi
+  HOME="$real_home" CCACHE_DIR="$work/cache" CCACHE_TEMPDIR="$work/cache/tmp" RZ_CI_SYSTEM_TMP="$system_tmp" \
+    RZ_CI_SYSTEM_VARTMP="$system_vartmp" RZ_CI_SYSTEM_SHM="$system_shm" RZ_CI_ISOLATION=$isolation \
+    "$work/checkout/.ci/run" > "$work/out" 2>&1 || status=$?
   if [ "$status" != "$expected" ] || { [ -n "$text" ] && ! grep -q -F -e "$text" "$work/out"; }; then
-    echo "ci_run: the case $case ended with $status (expected $expected${text:+, saying \"$text\"}):" >&2
+    echo "ci_run ($mode): the case $case ended with $status (expected $expected${text:+, saying \"$text\"}):" >&2
     cat "$work/out" >&2
     failures=$((failures + 1))
   else
-    echo "ci_run: $case: $status"
+    echo "ci_run ($mode): $case: $status"
   fi
-  if [ -n "$holder" ]; then
-    kill "$holder" 2>/dev/null || true
-    holder=
-  fi
-  rm -f "$probe"
+  rm -rf "${system_tmp:?}"/* "$system_tmp"/.X* "${system_vartmp:?}"/* "${system_shm:?}"/* "${real_home:?}"/*
 }
-check nothing 0
-check home 1 "wrote in the home folder"
-check tmpdir 1 "wrote in the tmp folder"
-check runtime 1 "rz2000-firebird"
-check compiler-cache 0
-check compiler-cache-file 1 "ccache-tmp/left"
-check system-tmp 1 "$probe"
-check system-tmp-removed 0
-check system-tmp-held 0
+cases() {
+  check nothing 0
+  check home 1 "wrote in the home folder"
+  check tmpdir 1 "wrote in the tmp folder"
+  check runtime 1 "rz2000-firebird"
+  check compiler-cache 0
+  check compiler-cache-file 1 "ccache-tmp/left"
+  check system-tmp 1 "$system_tmp/$probe_name"
+  check system-tmp-removed 0
+  check system-tmp-held 1 "sleep 60"
+  check process-left 1 "left these processes running"
+  check var-tmp 1 "$system_vartmp/$probe_name"
+  check shared-memory 1 "$system_shm/$probe_name"
+  check stale-x-lock 1 "$system_tmp/.X77-lock"
+  # Another program of the machine writes in the system's temporary folders as the suite runs.
+  (while :; do
+     for folder in "$system_tmp" "$system_vartmp" "$system_shm"; do
+       touch "$folder/other-app-$RANDOM" "$folder/code-graph-$RANDOM" 2>/dev/null || true
+     done
+     sleep 0.1
+   done) &
+  writer=$!
+  check other-program 0
+  kill "$writer"; wait "$writer" 2>/dev/null || true; writer=
+}
+namespaces=(unshare --mount --pid --fork --mount-proc --propagation private)
+[ "$(id -u)" = 0 ] || namespaces+=(--map-root-user)
+if "${namespaces[@]}" sh -c 'mount --bind "$1" "$2"' probe "$system_tmp" "$system_shm" 2>/dev/null; then
+  mode=isolated
+  cases
+  check real-home 1 "$real_home/$probe_name"
+else
+  echo "ci_run: this machine allows no namespaces: only the run that watches its folders is tried"
+fi
+mode=watching
+cases
 [ "$failures" -eq 0 ]
