@@ -3,7 +3,8 @@
  * takes a while before any code of it runs; a stop signal that comes meanwhile waits, held, until
  * the program's main has put its handlers in place and lets it through, so that a stop from the
  * first moment ends the program in order. This file is small and linked statically: it runs at
- * once. */
+ * once. Its messages, as the program's, are French (in UTF-8: this file is not compiled to the
+ * program's code page). */
 #include <errno.h>
 #include <limits.h>
 #include <signal.h>
@@ -25,13 +26,13 @@ int main(int argc, char* argv[]) {
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - sizeof kProgram);
     char* slash = n > 0 ? memchr(path, '/', (size_t)n) : NULL;
     if (!slash) {
-        fprintf(stderr, "rz2000: the program's own folder cannot be found\n");
+        fprintf(stderr, "rz2000 : le dossier du programme est introuvable\n");
         return 1;
     }
     path[n] = '\0';
     slash = strrchr(path, '/');
     memcpy(slash + 1, kProgram, sizeof kProgram);
     execv(path, argv);
-    fprintf(stderr, "rz2000: %s cannot be started: %s\n", path, strerror(errno));
+    fprintf(stderr, "rz2000 : %s ne peut pas être démarré : %s\n", path, strerror(errno));
     return 1;
 }
