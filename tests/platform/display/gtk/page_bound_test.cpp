@@ -10,6 +10,7 @@
 #include "runtime/clock.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "support/stopped_processes.h"
 #include "win/key_rule.h"
 #include "winlib/htmlwindow.h"
 
@@ -18,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -59,27 +59,6 @@ protected:
     gtk_test::ServerInput input;
 };
 
-// The web processes stopped while the test needs them so, and let go at its end whatever happens.
-class StoppedWebProcesses {
-public:
-    StoppedWebProcesses() : m_Pids(gtk_test::WebProcesses()) {
-        for (int pid : m_Pids)
-            ::kill(pid, SIGSTOP);
-    }
-    ~StoppedWebProcesses() { Resume(); }
-    StoppedWebProcesses(const StoppedWebProcesses&) = delete;
-    StoppedWebProcesses& operator=(const StoppedWebProcesses&) = delete;
-    void Resume() {
-        for (int pid : m_Pids)
-            ::kill(pid, SIGCONT);
-        m_Pids.clear();
-    }
-    bool Any() const { return !m_Pids.empty(); }
-
-private:
-    std::vector<int> m_Pids;
-};
-
 // Minimised under a window manager, the window asks for a page whose loading cannot go on (its
 // web process stopped) for longer than the bound: the page is not given up. The window restored
 // and the process let go, the page loads and is shown.
@@ -95,7 +74,7 @@ TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowCom
 
     ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
     // The page's web process is the one of the page before: stopped, it loads nothing.
-    StoppedWebProcesses stopped;
+    StoppedProcesses stopped(gtk_test::WebProcesses());
     ASSERT_TRUE(stopped.Any());
     screen::RunUntil([] { return false; }, rt::kPageBoundMs + 2000);
     EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
