@@ -8,6 +8,7 @@
 #include "frame_window_manager.h"
 #include "gtk_test.h"
 #include "runtime/clock.h"
+#include "runtime/page_bound.h"
 #include "support/installation.h"
 #include "support/screen.h"
 #include "support/stopped_processes.h"
@@ -29,8 +30,17 @@ namespace {
 
 using gtk_test::kWaitMs;
 
+// The bound the tests give the pages they wait on, once the first page of the window is on the
+// screen (the web process started): far shorter than the program's, which a test would wait for
+// whole, and still far longer than a small page's loading on a loaded machine.
+constexpr uint64_t kTestBoundMs = 5000;
+
 class PageBoundTest : public gtk_test::DisplayTest {
 protected:
+    void TearDown() override {
+        rt::SetPageBoundMs(0);
+        gtk_test::DisplayTest::TearDown();
+    }
     bool Minimised() const {
         GdkWindow* top = Toplevel();
         return top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0;
@@ -54,6 +64,7 @@ protected:
         EXPECT_EQ(page->openFile(first), 1);
         ::UpdateWindow(page->GetHandle());
         EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
+        rt::SetPageBoundMs(kTestBoundMs);
         return page;
     }
     gtk_test::ServerInput input;
@@ -76,7 +87,7 @@ TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowCom
     // The page's web process is the one of the page before: stopped, it loads nothing.
     StoppedProcesses stopped(gtk_test::WebProcesses());
     ASSERT_TRUE(stopped.Any());
-    screen::RunUntil([] { return false; }, rt::kPageBoundMs + 2000);
+    screen::RunUntil([] { return false; }, kTestBoundMs + 2000);
     EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
     EXPECT_EQ(page->Page().GivenUp(), false);
 
@@ -95,7 +106,7 @@ TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowCom
 // The page loads, then its script holds the web process longer than the bound: the page is not
 // given up, and its window counts as drawn only after the script let the page be painted.
 TEST_F(PageBoundTest, ALoadedPageIsNeverGivenUpAndItsWindowIsDrawnOncePaintedAfterItsLoad) {
-    const long long busyMs = static_cast<long long>(rt::kPageBoundMs) + 2000;
+    const long long busyMs = static_cast<long long>(kTestBoundMs) + 2000;
     inst.WriteFile("PAGES/lent.htm", "<html><body><h1>Rapport</h1><script>"
                                      "window.addEventListener('load', function () { setTimeout(function () {"
                                      "var t = Date.now(); while (Date.now() - t < " +
@@ -107,7 +118,7 @@ TEST_F(PageBoundTest, ALoadedPageIsNeverGivenUpAndItsWindowIsDrawnOncePaintedAft
     ASSERT_EQ(page->openFile("PAGES\\lent.htm"), 1);
     ASSERT_FALSE(rt::win::WhollyDrawn(page->GetHandle()));
     ASSERT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); },
-                                 kWaitMs + rt::kPageBoundMs + busyMs));
+                                 kWaitMs + kTestBoundMs + busyMs));
     // The wall clock, as the page's own.
     const long long drawnAt = g_get_real_time() / 1000;
     EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << "a page that loaded was given up";
