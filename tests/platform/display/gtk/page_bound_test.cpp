@@ -45,6 +45,14 @@ protected:
         GdkWindow* top = Toplevel();
         return top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0;
     }
+    // Whether the server shows the top-level window (mapped), whatever GDK takes it for.
+    bool MappedOnTheServer() const {
+        GdkWindow* top = Toplevel();
+        XWindowAttributes a{};
+        return top && XGetWindowAttributes(gdk_x11_display_get_xdisplay(gdk_window_get_display(top)),
+                                           gdk_x11_window_get_xid(top), &a) &&
+               a.map_state != IsUnmapped;
+    }
     // Runs the program's loop until the condition holds, looking at it every 50 ms: the window's
     // state as GDK knows it comes with no message of the program's.
     static bool Until(const std::function<bool()>& condition) {
@@ -67,40 +75,54 @@ protected:
         rt::SetPageBoundMs(kTestBoundMs);
         return page;
     }
+
+    // Minimised under a window manager (which unmaps the window, or keeps it mapped), the window
+    // asks for a page whose loading cannot go on (its web process stopped) for longer than the
+    // bound: the page is not given up. The window restored and the process let go, the page loads
+    // and is shown.
+    void AskWhileMinimised(bool keptMapped) {
+        gtk_test::FrameWindowManager manager({}, gtk_test::FrameWindowManager::Kind::TellsOnRequest);
+        if (keptMapped) manager.MinimiseKeepingWindowsMapped();
+        std::string error;
+        ASSERT_TRUE(manager.Start(std::getenv("DISPLAY"), error)) << error;
+        inst.WriteFile("PAGES/avant.htm", "<html><body><p>avant</p></body></html>\n");
+        inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport</h1></body></html>\n");
+        CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
+        ASSERT_TRUE(input.Minimise(display->XWindowId()));
+        ASSERT_TRUE(Until([this] { return Minimised(); }));
+        EXPECT_EQ(MappedOnTheServer(), keptMapped) << "the window's mapping";
+
+        ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
+        // The page's web process is the one of the page before: stopped, it loads nothing.
+        StoppedProcesses stopped(gtk_test::WebProcesses());
+        ASSERT_TRUE(stopped.Any());
+        screen::RunUntil([] { return false; }, kTestBoundMs + 2000);
+        EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
+        EXPECT_EQ(page->Page().GivenUp(), false);
+
+        ASSERT_TRUE(input.Restore(display->XWindowId()));
+        ASSERT_TRUE(Until([this] { return !Minimised(); }));
+        stopped.Resume();
+        EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
+        EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << static_cast<int>(page->Page().Shown());
+        std::string title;
+        EXPECT_TRUE(
+            display->EvaluateScript(page->GetHandle(), "document.querySelector('h1').textContent", title, kWaitMs));
+        EXPECT_EQ(title, "Rapport");
+        delete page;
+        manager.Stop();
+    }
     gtk_test::ServerInput input;
 };
 
-// Minimised under a window manager, the window asks for a page whose loading cannot go on (its
-// web process stopped) for longer than the bound: the page is not given up. The window restored
-// and the process let go, the page loads and is shown.
 TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowComesBack) {
-    gtk_test::FrameWindowManager manager({}, gtk_test::FrameWindowManager::Kind::TellsOnRequest);
-    std::string error;
-    ASSERT_TRUE(manager.Start(std::getenv("DISPLAY"), error)) << error;
-    inst.WriteFile("PAGES/avant.htm", "<html><body><p>avant</p></body></html>\n");
-    inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport</h1></body></html>\n");
-    CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
-    ASSERT_TRUE(input.Minimise(display->XWindowId()));
-    ASSERT_TRUE(Until([this] { return Minimised(); }));
+    AskWhileMinimised(false);
+}
 
-    ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
-    // The page's web process is the one of the page before: stopped, it loads nothing.
-    StoppedProcesses stopped(gtk_test::WebProcesses());
-    ASSERT_TRUE(stopped.Any());
-    screen::RunUntil([] { return false; }, kTestBoundMs + 2000);
-    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
-    EXPECT_EQ(page->Page().GivenUp(), false);
-
-    ASSERT_TRUE(input.Restore(display->XWindowId()));
-    ASSERT_TRUE(Until([this] { return !Minimised(); }));
-    stopped.Resume();
-    EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
-    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << static_cast<int>(page->Page().Shown());
-    std::string title;
-    EXPECT_TRUE(display->EvaluateScript(page->GetHandle(), "document.querySelector('h1').textContent", title, kWaitMs));
-    EXPECT_EQ(title, "Rapport");
-    delete page;
-    manager.Stop();
+// The same under a window manager that keeps a minimised window mapped (a compositing one): only
+// the window's state says that it cannot be drawn.
+TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedButMappedIsShownOnceTheWindowComesBack) {
+    AskWhileMinimised(true);
 }
 
 // The page loads, then its script holds the web process longer than the bound: the page is not
