@@ -1,10 +1,11 @@
 /* The program as the desktop starts it: it holds the stop signals (SIGINT, SIGTERM, SIGHUP) and
  * starts the program beside it, rz2000-program, in its place. Loading the program's libraries
  * takes a while before any code of it runs; a stop signal that comes meanwhile waits, held, until
- * the program's main has put its handlers in place and lets it through, so that a stop from the
- * first moment ends the program in order. This file is small and linked statically: it runs at
- * once. Its messages, as the program's, are French (in UTF-8: this file is not compiled to the
- * program's code page). */
+ * the program's main has put its handlers in place and lets it through, so that a stop that comes
+ * once this launcher has run its first instructions ends the program in order (one that comes
+ * before ends the process as it would any program not yet running). This file is small and linked
+ * statically: it runs at once. Its messages, as the program's, are French (in UTF-8: this file is
+ * not compiled to the program's code page). */
 #include <errno.h>
 #include <limits.h>
 #include <signal.h>

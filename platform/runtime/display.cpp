@@ -2,6 +2,7 @@
 
 #include "runtime/clock.h"
 #include "runtime/debug.h"
+#include "runtime/page_bound.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 
@@ -13,10 +14,14 @@ namespace rt {
 
 namespace {
 DisplayBackend* g_backend = nullptr;
+uint64_t g_pageBoundMs = 0;
 }
 
 void SetDisplayBackend(DisplayBackend* backend) { g_backend = backend; }
 DisplayBackend* GetDisplayBackend() { return g_backend; }
+
+uint64_t PageBoundMs() { return g_pageBoundMs ? g_pageBoundMs : kPageBoundMs; }
+void SetPageBoundMs(uint64_t ms) { g_pageBoundMs = ms; }
 
 int FirstButtonAnswer(UINT type) {
     switch (type & MB_TYPEMASK) {

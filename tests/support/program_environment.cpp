@@ -8,6 +8,10 @@
 //    end: GTK's list of recent files, WebKit's caches, the window manager's settings and log, the
 //    desktop's folder stay there, as does what a program the tests start (Xvfb, a window manager,
 //    a loopback server) writes in its home;
+//  - TMPDIR is a folder inside it too: the tests' installations, the database engine's folder and
+//    what the programs they start make in the temporary folder are all in the program's folder,
+//    which a process of its own (the sweeper) removes when the program ends in any other way than
+//    by its own exit (aborted by a sanitizer, killed at ctest's time limit...);
 //  - no display, no session bus, no browser of the caller's: a test that needs a display starts a
 //    server of its own;
 //  - none of the desktop's settings that change GTK's drawing or input (a HiDPI desktop's scale,
@@ -23,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,7 +37,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -65,6 +74,10 @@ constexpr const char* kDrawingAndInputVariables[] = {"GDK_SCALE",     "GDK_DPI_S
 // after the constructor below, and lose its value).
 char g_folder[PATH_MAX];
 pid_t g_owner = 0; // the process that made the folder, the one that removes it
+// The pipe whose end tells the sweeper that the program ended, and the one whose end tells the
+// program that the sweeper ended.
+int g_sweeperHold = -1;
+int g_sweeperGone = -1;
 
 std::string PrivateFolder() { return g_folder; }
 std::string CallsFile() { return PrivateFolder() + "/stand-in-calls"; }
@@ -95,10 +108,67 @@ void WriteStandIns(const std::string& bin) {
     }
 }
 
+// The sweeper: a process of its own session (out of the reach of a signal sent to the program's
+// group, its output given to no one), which waits for the program's end and removes the folder
+// unless the program said it removed it itself. It is the grandchild of the program, so that
+// nothing that kills the program and its children reaches it.
+void StartTheSweeper() {
+    // The program's end of `hold` is a socket, which a sweeper gone before it cannot make it die
+    // of writing to (SIGPIPE).
+    int hold[2], gone[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, hold) != 0 || ::pipe2(gone, O_CLOEXEC) != 0)
+        Fail("cannot make the sweeper's pipes");
+    const pid_t child = ::fork();
+    if (child < 0) Fail("cannot start the sweeper");
+    if (child == 0) {
+        const pid_t sweeper = ::fork();
+        if (sweeper != 0) ::_exit(sweeper > 0 ? 0 : 1);
+        ::setsid();
+        ::signal(SIGINT, SIG_IGN);
+        ::signal(SIGHUP, SIG_IGN);
+        // Its pipes on 3 and 4, every other file of the program closed.
+        if (::dup2(hold[0], 3) < 0 || ::dup2(gone[1], 4) < 0) ::_exit(1);
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd)
+            ::dup2(null, fd);
+        for (int fd = 5; fd < 1024; ++fd)
+            ::close(fd);
+        if (::chdir("/") != 0) ::_exit(1);
+        char said = 0;
+        ssize_t n;
+        while ((n = ::read(3, &said, 1)) < 0 && errno == EINTR) {
+        }
+        if (n <= 0) {
+            std::error_code ec;
+            fs::remove_all(g_folder, ec);
+        }
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    ::close(gone[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("cannot start the sweeper");
+    g_sweeperHold = hold[1];
+    g_sweeperGone = gone[0];
+}
+
 void RemoveTheFolder() {
     if (::getpid() != g_owner) return; // a forked child ending: the folder is its parent's
     std::error_code ec;
     fs::remove_all(g_folder, ec);
+    // The sweeper told that it is done, and gone before the program.
+    if (g_sweeperHold >= 0) {
+        const char done = 1;
+        while (::send(g_sweeperHold, &done, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+        }
+        ::close(g_sweeperHold);
+        char c;
+        while (::read(g_sweeperGone, &c, 1) < 0 && errno == EINTR) {
+        }
+        ::close(g_sweeperGone);
+    }
 }
 
 // Runs before the static objects of the program (the lowest priority free to programs), so that
@@ -120,13 +190,15 @@ __attribute__((constructor(101))) void SetTheTestsEnvironment() {
         Fail("cannot make a folder in the temporary folder");
     std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
     g_owner = ::getpid();
+    StartTheSweeper();
     std::atexit(RemoveTheFolder);
 
     const std::string home = PrivateFolder() + "/home";
     const std::string runtime = PrivateFolder() + "/runtime";
     const std::string bin = PrivateFolder() + "/bin";
+    const std::string temporary = PrivateFolder() + "/tmp";
     for (const std::string& folder :
-         {home, home + "/.config", home + "/.cache", home + "/.local/share", home + "/.local/state", runtime})
+         {home, home + "/.config", home + "/.cache", home + "/.local/share", home + "/.local/state", runtime, temporary})
         MakeFolder(folder);
     WriteStandIns(bin);
     const char* path = std::getenv("PATH");
@@ -141,6 +213,7 @@ __attribute__((constructor(101))) void SetTheTestsEnvironment() {
         {"XDG_DESKTOP_DIR", home + "/Desktop"},
         {"XDG_DOCUMENTS_DIR", home + "/Documents"},
         {"XDG_DOWNLOAD_DIR", home + "/Downloads"},
+        {"TMPDIR", temporary},
         {"PATH", bin + ":" + (path && *path ? path : "/usr/local/bin:/usr/bin:/bin")},
     };
     for (const auto& [name, value] : variables)

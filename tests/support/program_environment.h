@@ -1,8 +1,8 @@
 #pragma once
 // The environment of a test program, set once by the program itself before anything else of it
 // runs (program_environment.cpp): UTC and the C locale; a home of its own (HOME and the XDG
-// folders, the runtime folder among them) in a folder of the program's own inside the temporary
-// folder, removed at its end; no display, no session bus, none of the desktop's settings that
+// folders, the runtime folder among them) and a temporary folder (TMPDIR) in a folder of the
+// program's own inside the temporary folder, removed at its end however it ends; no display, no session bus, none of the desktop's settings that
 // change GTK's drawing or input (GDK_SCALE, GDK_DPI_SCALE, GTK_THEME...); and first on PATH,
 // stand-ins for the programs of the desktop that an installation may start (the browser openers
 // and browsers, lp), each of which notes its call and ends at once. No test may reach one of

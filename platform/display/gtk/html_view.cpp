@@ -2,6 +2,7 @@
 
 #include "display/gtk/pdf_print.h"
 #include "runtime/debug.h"
+#include "runtime/page_bound.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "win/key_rule.h"
@@ -222,7 +223,8 @@ void WebHtmlView::CountBound() {
 
 void WebHtmlView::StartBound() {
     if (m_uBound) return;
-    const uint64_t left = rt::kPageBoundMs > m_uBoundCounted ? rt::kPageBoundMs - m_uBoundCounted : 0;
+    const uint64_t bound = rt::PageBoundMs();
+    const uint64_t left = bound > m_uBoundCounted ? bound - m_uBoundCounted : 0;
     m_uBoundSince = RealMs();
     m_uBound = g_timeout_add(static_cast<guint>(left), &WebHtmlView::OnBound, this);
 }

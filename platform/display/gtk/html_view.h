@@ -4,7 +4,7 @@
 // a load that it replaced ends).
 // Its window is not wholly drawn while the page is on its way: from the page asked for (opened or
 // reloaded) until WebKit has rendered it after its load, the view has drawn it, and the frame
-// holding that drawing is on the screen. A page that has not loaded within rt::kPageBoundMs (real
+// holding that drawing is on the screen. A page that has not loaded within rt::PageBoundMs() (real
 // time, counted while the view is shown and its top-level window can be drawn: not minimised,
 // withdrawn or unmapped), or whose web process ended, is given up: the view steps aside, its
 // window shows a line saying the page could not be shown, and counts as drawn with it. A page that

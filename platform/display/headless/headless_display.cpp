@@ -2,6 +2,7 @@
 #include "display/headless/page_loads.h"
 
 #include "runtime/clock.h"
+#include "runtime/page_bound.h"
 #include "runtime/paths.h"
 #include "runtime/text.h"
 #include "win/menu.h"
@@ -205,7 +206,7 @@ private:
     void Ask() {
         m_pPage->state = rt::HtmlLoad::Loading;
         m_pPage->held = *m_pHold;
-        m_pPage->givenUpAt = rt::NowMs() + rt::kPageBoundMs;
+        m_pPage->givenUpAt = rt::NowMs() + rt::PageBoundMs();
         if (auto loads = m_Loads.lock()) loads->push_back(m_pPage);
         // Its window is not wholly drawn before its page loads.
         rt::win::SetPageLoading(m_Host, true);

@@ -325,6 +325,45 @@ TEST_F(BusyKeysTest, AKeyThatStoresWaitsForTheWorkToEnd) {
     }
 }
 
+// A key held down while the program is busy acts once: its press is offered to the screen, which
+// acts on it (F2) or keeps it for the end of the work (F5), its repeats are offered nothing and
+// drop nothing, and its release follows its press to the screen.
+TEST_F(BusyKeysTest, AKeyHeldDownWhileBusyActsOnceAndItsReleaseFollows) {
+    for (const UINT vk : {static_cast<UINT>(VK_F2), static_cast<UINT>(VK_F5)}) {
+        SCOPED_TRACE(vk == VK_F2 ? "acted on while busy" : "kept for the end of the work");
+        rt::win::ResetWindowSystem();
+        g_keysSeen.clear();
+        g_offered.clear();
+        g_releasesSeen.clear();
+        HWND screen = MakeScreen();
+        {
+            const rt::win::Busy busy;
+            rt::AdvanceClock(100);
+            const uint64_t pressed = rt::NowMs();
+            rt::AdvanceClock(200);
+            // The keyboard's repeats, 40 ms apart, then the release.
+            for (uint64_t at : {pressed, pressed + 40, pressed + 80})
+                rt::win::PostKeyInput(vk, 0, true, at);
+            rt::win::PostKeyInput(vk, 0, false, pressed + 120);
+            rt::win::WaitFor vehicle;
+            vehicle.label = "the vehicle";
+            vehicle.busy = true;
+            vehicle.deadlineMs = 300;
+            EXPECT_EQ(rt::win::ModalWait(vehicle), rt::win::WaitEnd::Deadline);
+            EXPECT_EQ(g_offered, std::vector<WPARAM>{vk}) << "the press offered, its repeats not";
+        }
+        WaitOn(screen, 500);
+        rt::win::RunWaitingMessages();
+        if (vk == VK_F5) {
+            EXPECT_EQ(g_keysSeen, (std::vector<std::pair<HWND, WPARAM>>{{screen, VK_F5}}));
+        } else {
+            EXPECT_TRUE(g_keysSeen.empty());
+        }
+        EXPECT_EQ(g_releasesSeen, std::vector<UINT>{vk}) << "the release of the held key reached the screen";
+        DestroyWindow(screen);
+    }
+}
+
 // Outside busy work a pump takes the keys as ever; inside it the keys fall under the busy rule,
 // unless the pump takes them for a screen that reads the vehicle between its keys (the live
 // parameters).

@@ -6,13 +6,16 @@
 #include "download/CTelecodageAutoMMC.h"
 
 #include "base/CGestionSTC.h"
+#include "com/ComDllHandler.h"
 #include "cards/Answers.h"
 #include "measure/TFenetreParam.h"
 #include "remote/farlink.h"
 #include "runtime/setup.h"
+#include "runtime/text.h"
 #include "src/com/fake_driver.h"
 #include "support/databases.h"
 #include "support/screen.h"
+#include "win/winsys.h"
 #include "winlib/textwindow.h"
 
 #include <fstream>
@@ -119,6 +122,57 @@ TEST_F(CodingDemoTest, BodyComputerCodedFromTheDemoCodingFile) {
     for (const std::string& l : driver->Lines())
         if (l.rfind("CalcExecFunc(3,TELECODAGE_MMC," + inst.Root() + "/DATA/KON/DEMO0001.KON)", 0) == 0) ++codings;
     EXPECT_EQ(codings, 1);
+}
+
+// The program told to end while the coding writes into the ECU: the write goes to its end, then
+// the report does not come; the coding is said cut after the ECU was coded, in the report's place,
+// on the standard error too, and the answer keeps the coding's outcome.
+TEST_F(CodingDemoTest, AStopDuringTheCodingSaysItCutAfterTheEcuWasCoded) {
+    // The coding's write lasts 2 s.
+    std::string rules = Fixture("download/mmc_coding.scn");
+    const std::string coding = "CalcExecFunc(*,TELECODAGE_MMC) : ";
+    ASSERT_NE(rules.find(coding), std::string::npos);
+    rules.replace(rules.find(coding), coding.size(), coding + "delay=2000 ");
+    driver.emplace(inst, rules);
+    ASSERT_GT(driver->Load(), 0);
+    CGestionSTC* stc = CGestionSTC::getInstance();
+    stc->m_oTelecodageAutoV7V8 = new CTlcdV7V8;
+    stc->m_oTelecodageAutoV7V8->setFichierKon("DEMO0001.KON");
+    std::string konFile;
+    stc->m_oTelecodageAutoV7V8->getInfos(konFile, 1);
+    auto coded = [this] {
+        for (const std::string& l : driver->Lines())
+            if (l.find(",TELECODAGE_MMC,") != std::string::npos) return true;
+        return false;
+    };
+    Press(VK_RETURN);
+    bool writeUnderWay = false;
+    Display().WaitFor("the coding's write", coded);
+    Display().Do("the stop", [&] {
+        writeUnderWay = rt::win::VehicleWriteUnderWay();
+        PostQuitMessage(0);
+    });
+    bool reportShown = false;
+    Display().Do("the end", [&] { reportShown = screen::TopWindowAs<TStandardTextWindow>() != nullptr; });
+
+    ParamTelecodagePR_MMC request;
+    request.m_Calculo.Familly = "BSI";
+    request.m_Calculo.AccurateType = "BSIQ204";
+    StatusFloat answer;
+    ::testing::internal::CaptureStderr();
+    {
+        CTelecodageAutoMMC automate("Télécodage", "", &request, &answer);
+        automate.Execute(3, request.m_Calculo, "ZK", konFile);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_TRUE(writeUnderWay) << "the stop came during the write";
+    EXPECT_FALSE(reportShown);
+    const std::string cut = "Télécodage interrompu : le calculateur a été codé, mais la fin du programme a coupé la "
+                            "suite de la procédure (compte rendu).";
+    EXPECT_EQ(ProcedureInterrompue(), cut);
+    EXPECT_NE(said.find("rz2000: " + rt::Cp1252ToUtf8(cut)), std::string::npos) << said;
+    EXPECT_EQ(answer.status_1, 1) << "the coding keeps its outcome";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The engine clock: one dispatcher cycle per tick behind its guards.
 #include "cards/MDiagAnswers.h"
 #include "cards/MDiagRequests.h"
+#include "cards/ScreenRequests.h"
+#include "phrases/phrases.h"
+#include "runtime/clock.h"
 #include "main_window_fixture.h"
 #include "winlib/zavuzev.h"
 
@@ -70,6 +73,30 @@ TEST_F(ClockTest, ATickWhileAMenuWaitsForItsKeyPollsTheWaitButRunsNoCycle) {
     main->m_bWaitingForKey = 0; // the key answered the menu's card
     RunFor(100);
     EXPECT_EQ(dispatcher.cycles, 2);
+}
+
+// A usual cell answered by its key, the next screen slow to come (the engine's step takes long, no
+// work with the vehicle meanwhile): from a tenth of a second after the key (the clock's next tick
+// after it), the help line says that the program works.
+TEST_F(ClockTest, AnAnsweredCellSaysThatTheProgramWorksATenthOfASecondAfterItsKey) {
+    dispatcher.ready = false; // no cycle: the next screen does not come
+    auto* request = new ParamDisplayUsualCells;
+    request->display.formatted_text.Lines.Add("Question");
+    request->display.formatted_text.AddFormat(1, 0, 0, 0, TColor::Black);
+    request->display.keys.Add(Key::_VALID);
+    IdCard* card = AddCard(request);
+    main->SendMessageA(WM_NOTIFY_REQUEST, 0, reinterpret_cast<LPARAM>(&dispatcher.cards));
+    ASSERT_EQ(main->m_bWaitingForKey, 1);
+    main->SetFocus();
+    RunFor(250);
+    const std::string working = GetDicoPhrase(82504) + ".";
+    ASSERT_NE(main->GetHelpText(), working);
+    const uint64_t answered = rt::NowMs();
+    main->EvKeyDown(VK_RETURN, 1, 0);
+    ASSERT_NE(card->answer, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return main->GetHelpText() == working; }, 5000)) << main->GetHelpText();
+    EXPECT_GE(rt::NowMs() - answered, 100u);
+    EXPECT_LE(rt::NowMs() - answered, 200u);
 }
 
 TEST_F(ClockTest, TheClockStopsWithTheWindow) {

@@ -1,12 +1,14 @@
-// A stop signal in the program's first 50 milliseconds, as a session's shutdown sends it to a
-// program just started: the program, started as the desktop starts it (rz2000, on the demo
-// installation and an X server of the test's own), ends in order, every time, at whatever moment of
-// its start the signal comes, counted from its first instruction (while its libraries load, its
-// handlers not yet in place, or after):
-// status 0, the end's box announced by its loop, and nothing left behind (the installation's lock
-// free, no file left half written beside the one it replaces, no program of its own still running).
+// A stop signal in the program's first moments, as a session's shutdown sends it to a program
+// just started: the program, started as the desktop starts it (rz2000, on the demo installation
+// and an X server of the test's own), ends in order at whatever moment of its start the signal
+// comes once its launcher has run (while the program's libraries load, its handlers not yet in
+// place, or once they are): status 0, the end's box announced by its loop, and nothing left behind
+// (the installation's lock free, no file left half written beside the one it replaces, no program
+// of its own still running). The test holds the program stopped at the moment it names, sends the
+// signal and lets it go on.
 #include "support/databases.h"
 #include "support/installation.h"
+#include "support/stopped_processes.h"
 #include "xvfb.h"
 
 #include <X11/Xlib.h>
@@ -80,14 +82,35 @@ std::vector<int> ProcessesIn(const std::string& folder) {
     return found;
 }
 
-// True once the process holds SIGTERM (its status's mask of blocked signals), or runs its handlers.
-bool HoldsTheStopSignals(int pid) {
+// The moments of the program's start at which the test sends the signal.
+enum class Moment {
+    // The program itself runs (the launcher gave it its place), its handlers not yet in place: its
+    // libraries load.
+    LibrariesLoad,
+    // Its handlers are in place.
+    HandlersInPlace,
+};
+
+// Where the process is in its start: the program it runs, and whether it has its handler of SIGTERM.
+struct StartState {
+    bool program = false; // runs rz2000-program (no longer the launcher)
+    bool handlers = false;
+};
+
+StartState StateOf(int pid) {
+    StartState state;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    state.program = !ec && exe.filename() == "rz2000-program";
     std::istringstream status(ReadAll("/proc/" + std::to_string(pid) + "/status"));
     const unsigned long long term = 1ull << (SIGTERM - 1);
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigCgt:", 0) == 0)
-            if (std::stoull(line.substr(7), nullptr, 16) & term) return true;
-    return false;
+        if (line.rfind("SigCgt:", 0) == 0) state.handlers = (std::stoull(line.substr(7), nullptr, 16) & term) != 0;
+    return state;
+}
+
+bool At(Moment moment, const StartState& s) {
+    return moment == Moment::LibrariesLoad ? s.program && !s.handlers : s.program && s.handlers;
 }
 
 class EarlyStopProgram : public InstallationTest {
@@ -111,10 +134,11 @@ protected:
         std::string errors;
         std::string debug;
         std::vector<int> leftRunning;
+        bool signalled = false; // the signal was sent at the moment asked
     };
-    // Starts the program as the desktop does, sends it SIGTERM `delayMs` after its start (or once it
-    // ended, if it ended before), and waits for its end.
-    Ending StartAndStop(int delayMs) {
+    // Starts the program as the desktop does, sends it SIGTERM at the moment of its start named (held
+    // stopped meanwhile, so that the moment is the one looked at), and waits for its end.
+    Ending StartAndStop(Moment moment) {
         Ending e;
         const std::string errors = inst.Root() + "/stderr.txt";
         const std::string debug = inst.Root() + "/debug.txt";
@@ -160,13 +184,18 @@ protected:
         }
         const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
         pollfd p{pidfd, POLLIN, 0};
-        // The program's first moment: the first instruction of its own, which holds the stop
-        // signals (before it, a loaded machine may not even have run the new process).
-        for (int turns = 0; turns < 10000 && !HoldsTheStopSignals(pid) && ::poll(&p, 1, 1) == 0; ++turns) {
+        // The moment looked for, every millisecond, until the program ends or passed it.
+        for (int turns = 0; turns < 120000 && pidfd >= 0 && ::poll(&p, 1, 1) == 0; ++turns) {
+            const StartState state = StateOf(pid);
+            if (moment == Moment::LibrariesLoad && state.handlers) break;
+            if (!At(moment, state)) continue;
+            StoppedProcesses stopped({pid});
+            if (!stopped.WaitUntilStopped(60000) || !At(moment, StateOf(pid))) break;
+            ::kill(pid, SIGTERM);
+            e.signalled = true;
+            break;
         }
-        // The moment of the signal: `delayMs` after it, unless the program ended before.
-        p.revents = 0;
-        if (pidfd >= 0 && ::poll(&p, 1, delayMs) == 0) ::kill(pid, SIGTERM);
+        if (!e.signalled) ::kill(pid, SIGTERM);
         // Then its whole end, with room for a sanitized start on a loaded machine.
         p.revents = 0;
         if (pidfd >= 0 && ::poll(&p, 1, 120000) == 0) {
@@ -186,10 +215,19 @@ protected:
     Display* holder = nullptr;
 };
 
-TEST_F(EarlyStopProgram, ASigtermInTheFirstFiftyMillisecondsEndsInOrderEveryTime) {
-    for (int delayMs : {1, 3, 6, 10, 15, 20, 25, 30, 40, 50}) {
-        SCOPED_TRACE("SIGTERM " + std::to_string(delayMs) + " ms after the start");
-        const Ending e = StartAndStop(delayMs);
+TEST_F(EarlyStopProgram, ASigtermWhileTheProgramStartsEndsItInOrder) {
+    const struct {
+        Moment moment;
+        const char* named;
+    } moments[] = {{Moment::LibrariesLoad, "while its libraries load"},
+                   {Moment::HandlersInPlace, "once its handlers are in place"}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(std::string("SIGTERM ") + m.named);
+        // A start on a machine slow enough to pass the moment between two looks is started again.
+        Ending e;
+        for (int start = 0; start < 3 && !e.signalled; ++start)
+            e = StartAndStop(m.moment);
+        ASSERT_TRUE(e.signalled) << "the moment was never seen";
         ASSERT_TRUE(WIFEXITED(e.status)) << (WIFSIGNALED(e.status) ? "ended by the signal " : "status ")
                                          << (WIFSIGNALED(e.status) ? WTERMSIG(e.status) : e.status) << "\n"
                                          << e.errors;

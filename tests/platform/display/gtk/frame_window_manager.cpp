@@ -8,6 +8,7 @@
 #include <map>
 #include <poll.h>
 #include <set>
+#include <vector>
 
 namespace gtk_test {
 
@@ -66,10 +67,14 @@ bool FrameWindowManager::Start(const std::string& display, std::string& error) {
     const char* name = "frame-wm";
     XChangeProperty(x, check, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False), 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(name), 8);
-    Atom supported[] = {XInternAtom(x, "_NET_SUPPORTED", False), checkAtom, XInternAtom(x, "_NET_FRAME_EXTENTS", False),
-                        XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False)};
-    XChangeProperty(x, root, supported[0], XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(supported),
-                    m_Kind == Kind::TellsOnceMapped ? 3 : 4);
+    std::vector<Atom> supported = {XInternAtom(x, "_NET_SUPPORTED", False), checkAtom,
+                                   XInternAtom(x, "_NET_FRAME_EXTENTS", False)};
+    if (m_Kind != Kind::TellsOnceMapped) supported.push_back(XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False));
+    if (m_bKeepsMapped)
+        for (const char* hint : {"_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_ACTIVE_WINDOW"})
+            supported.push_back(XInternAtom(x, hint, False));
+    XChangeProperty(x, root, supported[0], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(supported.data()), static_cast<int>(supported.size()));
     XSync(x, False);
     m_Thread = std::thread([this] { Run(); });
     return true;
@@ -106,6 +111,17 @@ void FrameWindowManager::Run() {
     const Atom requestAtom = XInternAtom(x, "_NET_REQUEST_FRAME_EXTENTS", False);
     const Atom changeStateAtom = XInternAtom(x, "WM_CHANGE_STATE", False);
     const Atom stateAtom = XInternAtom(x, "WM_STATE", False);
+    const Atom netStateAtom = XInternAtom(x, "_NET_WM_STATE", False);
+    const Atom hiddenAtom = XInternAtom(x, "_NET_WM_STATE_HIDDEN", False);
+    const Atom activeAtom = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+    // Minimised or shown again, the window kept mapped.
+    auto setHidden = [&](Window w, bool hidden) {
+        if (hidden)
+            XChangeProperty(x, w, netStateAtom, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&hiddenAtom), 1);
+        else
+            XDeleteProperty(x, w, netStateAtom);
+    };
     // The state the window manager gives a window (ICCCM): shown, or minimised.
     auto setState = [&](Window w, long state) {
         const long value[2] = {state, static_cast<long>(None)};
@@ -156,6 +172,17 @@ void FrameWindowManager::Run() {
             case ClientMessage:
                 // Minimised, as a window manager does: the window (its frame) leaves the screen,
                 // the window kept; a request to show it brings it back.
+                if (m_bKeepsMapped && e.xclient.message_type == changeStateAtom &&
+                    e.xclient.data.l[0] == IconicState) {
+                    setHidden(e.xclient.window, true);
+                    setState(e.xclient.window, IconicState);
+                    break;
+                }
+                if (m_bKeepsMapped && e.xclient.message_type == activeAtom) {
+                    setHidden(e.xclient.window, false);
+                    setState(e.xclient.window, NormalState);
+                    break;
+                }
                 if (e.xclient.message_type == changeStateAtom && e.xclient.data.l[0] == IconicState) {
                     const Window w = e.xclient.window;
                     const Window frame = frameOf(w);

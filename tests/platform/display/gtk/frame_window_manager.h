@@ -24,7 +24,10 @@
 //  - MapsLate: as TellsOnRequest, but on a loaded machine: it takes a moment to come to a window's
 //    request to show, and what the window asks meanwhile waits behind it.
 // Each minimises a window asked to (WM_CHANGE_STATE: the window and its frame unmapped, its
-// WM_STATE iconic) and shows it again at its next request to show.
+// WM_STATE iconic) and shows it again at its next request to show. Told to before it starts, it
+// minimises as a compositing window manager may, keeping the window mapped (its WM_STATE iconic and
+// its _NET_WM_STATE hidden), and shows it again when asked to make it the active window
+// (_NET_ACTIVE_WINDOW, as a task bar does).
 #include <atomic>
 #include <map>
 #include <string>
@@ -48,6 +51,8 @@ public:
     FrameWindowManager(Extents extents, bool answersRequests)
         : FrameWindowManager(extents, answersRequests ? Kind::TellsOnRequest : Kind::TellsOnceMapped) {}
     ~FrameWindowManager();
+    // Before Start: a window minimised stays mapped (above).
+    void MinimiseKeepingWindowsMapped() { m_bKeepsMapped = true; }
     FrameWindowManager(const FrameWindowManager&) = delete;
     FrameWindowManager& operator=(const FrameWindowManager&) = delete;
 
@@ -65,6 +70,7 @@ private:
 
     Extents m_Extents;
     Kind m_Kind;
+    bool m_bKeepsMapped = false;
     void* m_pServer = nullptr;
     unsigned long m_uCheckWindow = 0;
     std::atomic<bool> m_bStop{false};

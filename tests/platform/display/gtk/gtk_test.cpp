@@ -237,6 +237,15 @@ bool ServerInput::Restore(unsigned long window) {
     if (!d || !window) return false;
     ErrorTrap trap(d);
     XMapRaised(d, window);
+    // As a task bar asks for it (a window manager that keeps a minimised window mapped).
+    XEvent active{};
+    active.xclient.type = ClientMessage;
+    active.xclient.window = window;
+    active.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    active.xclient.format = 32;
+    active.xclient.data.l[0] = 2; // from a pager
+    active.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &active);
     return !trap.Failed();
 }
 

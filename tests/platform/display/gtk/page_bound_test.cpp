@@ -8,8 +8,10 @@
 #include "frame_window_manager.h"
 #include "gtk_test.h"
 #include "runtime/clock.h"
+#include "runtime/page_bound.h"
 #include "support/installation.h"
 #include "support/screen.h"
+#include "support/stopped_processes.h"
 #include "win/key_rule.h"
 #include "winlib/htmlwindow.h"
 
@@ -18,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -29,11 +30,28 @@ namespace {
 
 using gtk_test::kWaitMs;
 
+// The bound the tests give the pages they wait on, once the first page of the window is on the
+// screen (the web process started): far shorter than the program's, which a test would wait for
+// whole, and still far longer than a small page's loading on a loaded machine.
+constexpr uint64_t kTestBoundMs = 5000;
+
 class PageBoundTest : public gtk_test::DisplayTest {
 protected:
+    void TearDown() override {
+        rt::SetPageBoundMs(0);
+        gtk_test::DisplayTest::TearDown();
+    }
     bool Minimised() const {
         GdkWindow* top = Toplevel();
         return top && (gdk_window_get_state(top) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    }
+    // Whether the server shows the top-level window (mapped), whatever GDK takes it for.
+    bool MappedOnTheServer() const {
+        GdkWindow* top = Toplevel();
+        XWindowAttributes a{};
+        return top && XGetWindowAttributes(gdk_x11_display_get_xdisplay(gdk_window_get_display(top)),
+                                           gdk_x11_window_get_xid(top), &a) &&
+               a.map_state != IsUnmapped;
     }
     // Runs the program's loop until the condition holds, looking at it every 50 ms: the window's
     // state as GDK knows it comes with no message of the program's.
@@ -54,69 +72,63 @@ protected:
         EXPECT_EQ(page->openFile(first), 1);
         ::UpdateWindow(page->GetHandle());
         EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
+        rt::SetPageBoundMs(kTestBoundMs);
         return page;
+    }
+
+    // Minimised under a window manager (which unmaps the window, or keeps it mapped), the window
+    // asks for a page whose loading cannot go on (its web process stopped) for longer than the
+    // bound: the page is not given up. The window restored and the process let go, the page loads
+    // and is shown.
+    void AskWhileMinimised(bool keptMapped) {
+        gtk_test::FrameWindowManager manager({}, gtk_test::FrameWindowManager::Kind::TellsOnRequest);
+        if (keptMapped) manager.MinimiseKeepingWindowsMapped();
+        std::string error;
+        ASSERT_TRUE(manager.Start(std::getenv("DISPLAY"), error)) << error;
+        inst.WriteFile("PAGES/avant.htm", "<html><body><p>avant</p></body></html>\n");
+        inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport</h1></body></html>\n");
+        CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
+        ASSERT_TRUE(input.Minimise(display->XWindowId()));
+        ASSERT_TRUE(Until([this] { return Minimised(); }));
+        EXPECT_EQ(MappedOnTheServer(), keptMapped) << "the window's mapping";
+
+        ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
+        // The page's web process is the one of the page before: stopped, it loads nothing.
+        StoppedProcesses stopped(gtk_test::WebProcesses());
+        ASSERT_TRUE(stopped.Any());
+        screen::RunUntil([] { return false; }, kTestBoundMs + 2000);
+        EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
+        EXPECT_EQ(page->Page().GivenUp(), false);
+
+        ASSERT_TRUE(input.Restore(display->XWindowId()));
+        ASSERT_TRUE(Until([this] { return !Minimised(); }));
+        stopped.Resume();
+        EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
+        EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << static_cast<int>(page->Page().Shown());
+        std::string title;
+        EXPECT_TRUE(
+            display->EvaluateScript(page->GetHandle(), "document.querySelector('h1').textContent", title, kWaitMs));
+        EXPECT_EQ(title, "Rapport");
+        delete page;
+        manager.Stop();
     }
     gtk_test::ServerInput input;
 };
 
-// The web processes stopped while the test needs them so, and let go at its end whatever happens.
-class StoppedWebProcesses {
-public:
-    StoppedWebProcesses() : m_Pids(gtk_test::WebProcesses()) {
-        for (int pid : m_Pids)
-            ::kill(pid, SIGSTOP);
-    }
-    ~StoppedWebProcesses() { Resume(); }
-    StoppedWebProcesses(const StoppedWebProcesses&) = delete;
-    StoppedWebProcesses& operator=(const StoppedWebProcesses&) = delete;
-    void Resume() {
-        for (int pid : m_Pids)
-            ::kill(pid, SIGCONT);
-        m_Pids.clear();
-    }
-    bool Any() const { return !m_Pids.empty(); }
-
-private:
-    std::vector<int> m_Pids;
-};
-
-// Minimised under a window manager, the window asks for a page whose loading cannot go on (its
-// web process stopped) for longer than the bound: the page is not given up. The window restored
-// and the process let go, the page loads and is shown.
 TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedIsShownOnceTheWindowComesBack) {
-    gtk_test::FrameWindowManager manager({}, gtk_test::FrameWindowManager::Kind::TellsOnRequest);
-    std::string error;
-    ASSERT_TRUE(manager.Start(std::getenv("DISPLAY"), error)) << error;
-    inst.WriteFile("PAGES/avant.htm", "<html><body><p>avant</p></body></html>\n");
-    inst.WriteFile("PAGES/rapport.htm", "<html><body><h1>Rapport</h1></body></html>\n");
-    CHtmlWindow* page = ShownPage("PAGES\\avant.htm");
-    ASSERT_TRUE(input.Minimise(display->XWindowId()));
-    ASSERT_TRUE(Until([this] { return Minimised(); }));
+    AskWhileMinimised(false);
+}
 
-    ASSERT_EQ(page->openFile("PAGES\\rapport.htm"), 1);
-    // The page's web process is the one of the page before: stopped, it loads nothing.
-    StoppedWebProcesses stopped;
-    ASSERT_TRUE(stopped.Any());
-    screen::RunUntil([] { return false; }, rt::kPageBoundMs + 2000);
-    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "given up while the window was minimised";
-    EXPECT_EQ(page->Page().GivenUp(), false);
-
-    ASSERT_TRUE(input.Restore(display->XWindowId()));
-    ASSERT_TRUE(Until([this] { return !Minimised(); }));
-    stopped.Resume();
-    EXPECT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); }, kWaitMs));
-    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << static_cast<int>(page->Page().Shown());
-    std::string title;
-    EXPECT_TRUE(display->EvaluateScript(page->GetHandle(), "document.querySelector('h1').textContent", title, kWaitMs));
-    EXPECT_EQ(title, "Rapport");
-    delete page;
-    manager.Stop();
+// The same under a window manager that keeps a minimised window mapped (a compositing one): only
+// the window's state says that it cannot be drawn.
+TEST_F(PageBoundTest, APageAskedWhileTheWindowIsMinimisedButMappedIsShownOnceTheWindowComesBack) {
+    AskWhileMinimised(true);
 }
 
 // The page loads, then its script holds the web process longer than the bound: the page is not
 // given up, and its window counts as drawn only after the script let the page be painted.
 TEST_F(PageBoundTest, ALoadedPageIsNeverGivenUpAndItsWindowIsDrawnOncePaintedAfterItsLoad) {
-    const long long busyMs = static_cast<long long>(rt::kPageBoundMs) + 2000;
+    const long long busyMs = static_cast<long long>(kTestBoundMs) + 2000;
     inst.WriteFile("PAGES/lent.htm", "<html><body><h1>Rapport</h1><script>"
                                      "window.addEventListener('load', function () { setTimeout(function () {"
                                      "var t = Date.now(); while (Date.now() - t < " +
@@ -128,7 +140,7 @@ TEST_F(PageBoundTest, ALoadedPageIsNeverGivenUpAndItsWindowIsDrawnOncePaintedAft
     ASSERT_EQ(page->openFile("PAGES\\lent.htm"), 1);
     ASSERT_FALSE(rt::win::WhollyDrawn(page->GetHandle()));
     ASSERT_TRUE(screen::RunUntil([page] { return rt::win::WhollyDrawn(page->GetHandle()); },
-                                 kWaitMs + rt::kPageBoundMs + busyMs));
+                                 kWaitMs + kTestBoundMs + busyMs));
     // The wall clock, as the page's own.
     const long long drawnAt = g_get_real_time() / 1000;
     EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::Shown) << "a page that loaded was given up";

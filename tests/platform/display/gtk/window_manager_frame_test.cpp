@@ -306,18 +306,29 @@ TEST(GtkWindowManagerFrame, AWindowManagerThatNeverAnswersHoldsNoStart) {
 // A window manager that tells nothing of its frame and puts the window in a frame window of its
 // own (twm): the frame is measured once the window shows, and the whole of it lies on the screen,
 // with a place kept or at the edge, where the window is moved to its frame's corner however the
-// window manager reads a move.
+// window manager reads a move. (Each test a few cases: each case starts a server, the window
+// manager and the program's side, and the tests spread over the program's shards.)
 TEST(GtkWindowManagerFrame, AFrameToldByNothingIsMeasuredOnceTheWindowShows) {
     RunFrameCase({"640x480x24", "placed", "", "0,0", Manager::Kind::Reparents});
     RunFrameCase({"640x480x24", "placed", "300,200", "0,0", Manager::Kind::Reparents});
+}
+
+TEST(GtkWindowManagerFrame, AFrameToldByNothingFitsAMaximisedWindowAndKeepsAPlace) {
     RunFrameCase({"640x480x24", "maximised", "", "0,0", Manager::Kind::Reparents});
     RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::Reparents});
-    // A place at the screen's edge moves in by the frame: 1024 - 800 - 2, 768 - 600 - 29.
+}
+
+// A place at the screen's edge moves in by the frame: 1024 - 800 - 2, 768 - 600 - 29.
+TEST(GtkWindowManagerFrame, AFrameToldByNothingMovesAPlaceAtTheEdgeIn) {
     RunFrameCase({"1024x768x24", "placed", "900,700", "222,139", Manager::Kind::Reparents});
     // The same with a border around the frame window, which a place asked for leaves out (twm).
+    RunFrameCase({"1024x768x24", "placed", "900,700", "218,135", Manager::Kind::Borders});
+}
+
+// With a border around the frame window, which a place asked for leaves out (twm).
+TEST(GtkWindowManagerFrame, AFrameWindowWithABorderOfItsOwnIsMeasuredOnceTheWindowShows) {
     RunFrameCase({"640x480x24", "placed", "", "0,0", Manager::Kind::Borders});
     RunFrameCase({"1024x768x24", "placed", "100,80", "100,80", Manager::Kind::Borders});
-    RunFrameCase({"1024x768x24", "placed", "900,700", "218,135", Manager::Kind::Borders});
 }
 
 } // namespace
