@@ -3,6 +3,7 @@
 #include "framework/contrast.h"
 
 #include "runtime/display.h"
+#include "runtime/text.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -259,11 +260,17 @@ int TDC::DrawText(const std::string& text, int count, TRect& rect, UINT format) 
                 } else {
                     current = candidate;
                 }
-                // As an edit control shows it: a word too wide goes on over the next lines.
-                while ((format & DT_EDITCONTROL) && current.size() > 1 && GetTextExtent(current).cx > rect.Width()) {
-                    size_t fit = 1;
-                    while (fit < current.size() && GetTextExtent(current.substr(0, fit + 1)).cx <= rect.Width())
-                        ++fit;
+                // As an edit control shows it: a word too wide goes on over the next lines, cut
+                // between two characters (a letter the program kept stays whole).
+                const auto after = [&current](size_t at) {
+                    const size_t kept = rt::KeptLetterLength(current, at);
+                    return at + (kept ? kept : 1);
+                };
+                while ((format & DT_EDITCONTROL) && after(0) < current.size() &&
+                       GetTextExtent(current).cx > rect.Width()) {
+                    size_t fit = after(0);
+                    while (fit < current.size() && GetTextExtent(current.substr(0, after(fit))).cx <= rect.Width())
+                        fit = after(fit);
                     lines.push_back(current.substr(0, fit));
                     current = current.substr(fit);
                 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
+#include <sys/random.h>
 
 namespace rt {
 
@@ -161,18 +162,65 @@ namespace {
 
 constexpr char kKeptLetter = '\x81';
 
-// The code point of a kept letter at `at` (its mark), and the length of its form; 0 when the bytes
-// there are no kept letter's.
+// The key of this run's kept letters: letters from G to Z (no hexadecimal digit), drawn at random
+// when the first letter is kept. It never leaves the program (a kept letter goes out as the letter
+// or not at all), so no text from outside (a file, a vehicle's answer, an older run's trace) can
+// hold it: the program decodes only the letters it kept itself.
+constexpr size_t kKeyLength = 16;
+
+const std::string& Key() {
+    static const std::string key = [] {
+        unsigned char random[kKeyLength] = {};
+        size_t got = 0;
+        while (got < sizeof random) {
+            const ssize_t n = ::getrandom(random + got, sizeof random - got, 0);
+            if (n > 0) {
+                got += static_cast<size_t>(n);
+            } else if (n < 0 && errno != EINTR) {
+                // No random source: the letters are not kept (Utf8ToCp1252Kept writes '?').
+                return std::string();
+            }
+        }
+        std::string k;
+        for (unsigned char c : random)
+            k += static_cast<char>('G' + c % 20);
+        return k;
+    }();
+    return key;
+}
+
+// A character that a kept letter may carry: a letter, a mark, a sign of any script; not a control,
+// a direction override or isolate, an invisible format character, a separator of lines, a
+// surrogate or a non-character, which would change or hide what the text around it says.
+bool MayBeKept(char32_t c) {
+    if (c < 0xA0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if ((c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF)) return false;
+    static constexpr char32_t kRefused[][2] = {
+        {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
+        {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200B},   {0x200E, 0x200F},   {0x2028, 0x202E},
+        {0x2060, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+    };
+    for (const auto& range : kRefused)
+        if (c >= range[0] && c <= range[1]) return false;
+    return true;
+}
+
+// The code point of a letter this run kept at `at` (its mark), and the length of its form; 0 when
+// the bytes there are no letter of this run's.
 size_t KeptLetterAt(std::string_view s, size_t at, char32_t& code) {
-    size_t i = at + 1;
+    const std::string& key = Key();
+    if (key.empty() || at >= s.size() || s[at] != kKeptLetter || s.size() - at < 1 + key.size() + 2) return 0;
+    if (!EqualNoCase(s.substr(at + 1, key.size()), key)) return 0;
+    const size_t digits = at + 1 + key.size();
+    size_t i = digits;
     code = 0;
-    while (i < s.size() && i - at <= 6 && std::isxdigit(static_cast<unsigned char>(s[i]))) {
+    while (i < s.size() && i - digits < 6 && std::isxdigit(static_cast<unsigned char>(s[i]))) {
         const char c = s[i];
         code = code * 16 + static_cast<char32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
         ++i;
     }
-    if (i == at + 1 || i >= s.size() || s[i] != ';') return 0;
-    if (code < 0x80 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    if (i == digits || i >= s.size() || s[i] != ';' || !MayBeKept(code)) return 0;
     return i + 1 - at;
 }
 
@@ -192,6 +240,11 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 } // namespace
 
+size_t KeptLetterLength(std::string_view s, size_t at) {
+    char32_t code = 0;
+    return KeptLetterAt(s, at, code);
+}
+
 std::string Cp1252ToUtf8(std::string_view s) {
     if (s.find(kKeptLetter) == std::string_view::npos) return Convert(s, "UTF-8", "WINDOWS-1252");
     std::string out;
@@ -208,6 +261,16 @@ std::string Cp1252ToUtf8(std::string_view s) {
     return out + Convert(s.substr(from), "UTF-8", "WINDOWS-1252");
 }
 
+std::string WithoutKeptLetters(std::string_view s) {
+    std::string out;
+    for (size_t at = 0; at < s.size();) {
+        const size_t length = s[at] == kKeptLetter ? KeptLetterLength(s, at) : 0;
+        out += length ? '?' : s[at];
+        at += length ? length : 1;
+    }
+    return out;
+}
+
 std::string Utf8ToCp1252(std::string_view s) { return Convert(s, "WINDOWS-1252", "UTF-8"); }
 
 std::string Utf8ToCp1252Kept(std::string_view s) {
@@ -222,13 +285,15 @@ std::string Utf8ToCp1252Kept(std::string_view s) {
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) length = 1;
         const std::string_view one = s.substr(i, length);
         const std::string converted = Convert(one, "WINDOWS-1252", "UTF-8");
-        if (length > 1 && converted == "?") {
-            char32_t code = lead & (0x7F >> length);
-            for (size_t k = 1; k < length; ++k)
-                code = (code << 6) | (static_cast<unsigned char>(one[k]) & 0x3F);
-            char kept[16];
-            std::snprintf(kept, sizeof kept, "%c%X;", kKeptLetter, static_cast<unsigned>(code));
-            out += kept;
+        char32_t code = lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(one[k]) & 0x3F);
+        if (length > 1 && converted == "?" && MayBeKept(code) && !Key().empty()) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%X;", static_cast<unsigned>(code));
+            out += kKeptLetter;
+            out += Key();
+            out += digits;
         } else {
             out += converted;
         }

@@ -48,9 +48,15 @@ void CloseRunning() {
     t.memorised = 0;
 }
 
-// Bytes that an XML text cannot carry, or that Windows-1252 leaves undefined.
+// Bytes that an XML text cannot carry, or that Windows-1252 leaves undefined (a letter the
+// program kept is written as the letter).
 bool NeedsHex(std::string_view text) {
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (const size_t kept = rt::KeptLetterLength(text, i)) {
+            i += kept - 1;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c == 0x7F) return true;
         if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) return true;
     }
@@ -118,7 +124,7 @@ std::string RecordElement(int level, int code, std::string_view text, const std:
     if (hex) e += " x=\"1\"";
     e += ">";
     if (hex)
-        AppendHex(e, text);
+        AppendHex(e, rt::WithoutKeptLetters(text));
     else
         AppendEscaped(e, text);
     e += level < 0 ? "</h>\n" : "</r>\n";

@@ -205,12 +205,17 @@ bool InfoFicheQualite::Contenu(std::string& text) const {
 
 std::string InfoFicheQualite::TexteEnregistrable(const std::string& text) {
     std::string out = text;
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
+    for (size_t i = 0; i < out.size(); ++i) {
+        // A letter the program kept is stored as the letter.
+        if (const size_t kept = rt::KeptLetterLength(out, i)) {
+            i += kept - 1;
+            continue;
+        }
+        const auto u = static_cast<unsigned char>(out[i]);
         if (u < 0x20)
-            c = ' ';
+            out[i] = ' ';
         else if (u == 0x81 || u == 0x8D || u == 0x8F || u == 0x90 || u == 0x9D)
-            c = '?';
+            out[i] = '?';
     }
     return out;
 }

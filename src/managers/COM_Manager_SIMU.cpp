@@ -244,6 +244,46 @@ void RefuserEcritures(List_IdCard& p_Liste) {
     }
 }
 
+// The reads of the simulated manager, and the answer real mode gives each when its exchange fails
+// (the technician left it): the card's class, both status fields -1.
+struct CarteLecture {
+    int code;
+    bool seulementAuManager; // false: the manager serves the card whatever its addressee
+    std::unique_ptr<Status> (*echec)();
+};
+
+const CarteLecture kLectures[] = {
+    {IdCard::_LECTUREZI, true, []() -> std::unique_ptr<Status> { return Refus<StatusListe>(); }},
+    {IdCard::_LECTUREZIFLASH, true,
+     []() -> std::unique_ptr<Status> {
+         auto l_pEchec = Refus<StatusStrings>();
+         l_pEchec->strings.Add("ERREUR");
+         return l_pEchec;
+     }},
+    {IdCard::_LECTUREDEF, true, []() -> std::unique_ptr<Status> { return Refus<StatusListe>(); }},
+    {IdCard::_LECTPAR, true, []() -> std::unique_ptr<Status> { return Refus<StatusFloat>(); }},
+    {IdCard::_VARIABLE_ASSOCIEE, true, []() -> std::unique_ptr<Status> { return Refus<StatusVariableAssociee>(); }},
+    {IdCard::_CALCGETINFO, false, []() -> std::unique_ptr<Status> { return Refus<StatusCalcGetInfo>(); }},
+    {IdCard::_CALCGETINFO_FIAT, false, []() -> std::unique_ptr<Status> { return Refus<StatusCalcGetInfoFIAT>(); }},
+    {IdCard::_CALCGETINFO_MMC, false, []() -> std::unique_ptr<Status> { return Refus<StatusCalcGetInfoMMC>(); }},
+    {IdCard::_GETREFHARD_SOFT, false, []() -> std::unique_ptr<Status> { return Refus<StatusGetRefHard_Soft>(); }},
+    {IdCard::_GETREFHARD_SOFT_MMC, false,
+     []() -> std::unique_ptr<Status> { return Refus<StatusGetRefHard_Soft_MMC>(); }},
+    {IdCard::_LIRE_JDD, false, []() -> std::unique_ptr<Status> { return Refus<StatusLireJDD>(); }},
+};
+
+// The technician left the read during the simulated vehicle's wait: as in real mode, the read
+// fails (the road goes on with it failed, "... ne répond pas"), nothing read is shown.
+void LaisserLectures(List_IdCard& p_Liste) {
+    for (const CarteLecture& l : kLectures) {
+        IdCard* l_pCard = p_Liste.Get_Card(l.code);
+        if (!l_pCard || l_pCard->answer || (l.seulementAuManager && l_pCard->addressee != IdCard::COMMUNICATION))
+            continue;
+        Trace() << "COM_Manager_SIMU: lecture laissee, code " << l.code << "\n";
+        l_pCard->answer = l.echec();
+    }
+}
+
 // The wait cursor for the life of the object.
 class CurseurAttente {
 public:
@@ -327,20 +367,21 @@ void COM_Manager_SIMU::GetFamillesTestGlobal(const std::string& p_sNomVehicule, 
 void COM_Manager_SIMU::Run(List_IdCard* p_pListe) {
     DEBUG_SCOPE("void COM_Manager_SIMU::Run()");
     assert(p_pListe != nullptr && "pList_Of_Request != NULL");
-    Wait(1000);
+    const bool l_bLaissee = Wait(1000);
     // A stop that came during the communication's wait: no write starts, as on a vehicle.
     if (rt::win::Quitting()) RefuserEcritures(*p_pListe);
+    if (l_bLaissee) LaisserLectures(*p_pListe);
     CardManagement(p_pListe);
 }
 
-void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
+bool COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
     Trace() << "Tempo (ms) : " << p_uiMs << "\n";
-    if (p_uiMs == 0) return;
+    if (p_uiMs == 0) return false;
     rt::win::WaitFor l_Attente;
     l_Attente.label = "COM_Manager_SIMU::Wait";
     l_Attente.deadlineMs = p_uiMs;
     // The simulated vehicle works: the program is busy. The way out that the wait's screen offers
-    // ends the wait (the simulated answer comes at once); a write offers none.
+    // ends the wait, and the read with it (Run); a write offers none.
     l_Attente.busy = true;
     const auto l_Laissee = [] {
         return rt::win::LeaveKey() != 0 && !rt::win::LeaveKeyAnswered() && !AttenteSansSortie();
@@ -350,7 +391,9 @@ void COM_Manager_SIMU::Wait(unsigned int p_uiMs) {
     if (l_Laissee()) {
         Trace() << "Attente simulee laissee : touche de sortie " << rt::win::LeaveKey() << "\n";
         rt::win::AnswerLeaveKey();
+        return true;
     }
+    return false;
 }
 
 void COM_Manager_SIMU::runComPvn(List_IdCard* p_pListe) {
@@ -652,6 +695,11 @@ void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
     auto* l_pParam = CarteEtRequete<ParamGetRefHard_Soft_MMC>(l_pCard);
     if (!l_pParam) return;
     CurseurAttente l_Curseur;
+    // The vehicle's time, which the technician may leave: the read fails then.
+    if (Wait(1000)) {
+        l_pCard->answer = Refus<StatusGetRefHard_Soft_MMC>();
+        return;
+    }
     const TCHGT_File l_Tchgt(fichier_tchgt_);
     const char* S = "GETREFHARD_SOFT_MMC";
     auto l_pStatus = std::make_unique<StatusGetRefHard_Soft_MMC>();
@@ -669,7 +717,6 @@ void COM_Manager_SIMU::runGetRefHardSoftMMC(List_IdCard* p_pListe) {
         }
     }
     l_pCard->answer = std::move(l_pStatus);
-    Wait(1000);
 }
 
 void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
@@ -697,6 +744,12 @@ void COM_Manager_SIMU::runRunTelecodagePRMMC(List_IdCard* p_pListe) {
 void COM_Manager_SIMU::runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, ParamCalcGetInfo* p_pParam,
                                          StatusCalcGetInfo* p_pStatus) {
     CurseurAttente l_Curseur;
+    // The vehicle's time, which the technician may leave: the read fails then.
+    if (Wait(1000)) {
+        p_pStatus->status_1 = p_pStatus->status_2 = Status::_MISFUNCTION;
+        p_pCard->answer.reset(p_pStatus);
+        return;
+    }
     std::unique_ptr<CCalcGetInfo> l_pLecteur;
     const std::string l_sFamille = p_pParam->m_Calculo.Familly;
     const std::string l_sCalculo = p_pParam->m_Calculo.AccurateType;
@@ -708,7 +761,6 @@ void COM_Manager_SIMU::runCalcGetInfoVeh(int p_iVariante, IdCard* p_pCard, Param
     l_pLecteur.reset();
     p_pStatus->status_1 = p_pStatus->status_2 = l_iResultat == 0 ? Status::_NO_ERROR : Status::_MISFUNCTION;
     p_pCard->answer.reset(p_pStatus);
-    Wait(1000);
 }
 
 void COM_Manager_SIMU::runCalcGetInfoMMC(List_IdCard* p_pListe) {

@@ -68,8 +68,9 @@ public:
     void runPVNContact(List_IdCard* p_pListe) override;              // 109
 
     // Lets the thread's messages run for p_uiMs milliseconds (the modal wait with that deadline),
-    // or until the message loops end after PostQuitMessage.
-    void Wait(unsigned int p_uiMs);
+    // or until the message loops end after PostQuitMessage, or until the technician leaves the read
+    // by the way out its screen offers: true then.
+    bool Wait(unsigned int p_uiMs);
 
     // The value of a key of simtg.ini, or the empty text (SimTG_File::Valeur).
     static std::string ValeurSimTG(const std::string& p_sFichier, const std::string& p_sCle);

@@ -2,7 +2,9 @@
 // of it runs (tests/CMakeLists.txt links this file into each), whatever the environment it was
 // started in, so that a test program run alone from a terminal passes as under ctest and reaches
 // nothing of whoever runs it:
-//  - the time zone is UTC and the locale is C;
+//  - the time zone is UTC and the locale is C, whatever locale settings the caller has (its own
+//    locales' folder, LOCPATH, among them: the program is started again without them when one
+//    came, as the C library reads it as the shared libraries start, before this file can act);
 //  - HOME and the XDG folders (configuration, cache, data, state, runtime, desktop...) are in a
 //    folder of the program's own inside the temporary folder (TMPDIR), removed at the program's
 //    end: GTK's list of recent files, WebKit's caches, the window manager's settings and log, the
@@ -32,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +72,35 @@ constexpr const char* kDesktopVariables[] = {
 // GTK program, an input method between the keys and the window, another backend than X11.
 constexpr const char* kDrawingAndInputVariables[] = {"GDK_SCALE",     "GDK_DPI_SCALE", "GTK_THEME",  "GTK_MODULES",
                                                      "GTK_IM_MODULE", "XMODIFIERS",    "GDK_BACKEND"};
+
+// The caller's locale settings that change what the tests meet (the language of the C library's
+// messages, how texts are read, compared and converted, where the locales and the converters of
+// character sets are looked for), besides the LC_ ones, all of which go. LC_ALL is then set to C.
+constexpr const char* kLocaleVariables[] = {"LANG", "LANGUAGE", "LOCPATH", "GCONV_PATH", "NLSPATH"};
+
+// Those that the C library reads before the program's first instruction (a shared library's start
+// makes a locale: with LOCPATH the C library keeps what it read of it for good, which the leak
+// checker reports at the end): the program starts again without them.
+constexpr const char* kReadAsTheLibrariesStart[] = {"LOCPATH"};
+
+extern "C" char** environ;
+
+// Clears the caller's locale settings; true when one of them was read before this could act.
+bool ClearTheLocaleSettings() {
+    bool readBefore = false;
+    for (const char* name : kReadAsTheLibrariesStart)
+        if (std::getenv(name)) readBefore = true;
+    for (const char* name : kLocaleVariables)
+        ::unsetenv(name);
+    // The LC_ names, found first: unsetting one moves the others in the list.
+    std::string names;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (std::strncmp(*entry, "LC_", 3) == 0) names.append(*entry, std::strcspn(*entry, "=")).push_back('\n');
+    for (size_t from = 0, end; (end = names.find('\n', from)) != std::string::npos; from = end + 1)
+        ::unsetenv(names.substr(from, end - from).c_str());
+    ::setenv("LC_ALL", "C", 1);
+    return readBefore;
+}
 
 // Plain data, set before the static objects are made (a std::string here would be made again
 // after the constructor below, and lose its value).
@@ -173,10 +205,14 @@ void RemoveTheFolder() {
 
 // Runs before the static objects of the program (the lowest priority free to programs), so that
 // none reads the time zone, the locale or the home first.
-__attribute__((constructor(101))) void SetTheTestsEnvironment() {
+__attribute__((constructor(101))) void SetTheTestsEnvironment(int, char** argv, char**) {
+    if (ClearTheLocaleSettings()) {
+        // Nothing of the program has run yet: it starts again, as it was started, without them.
+        ::execv("/proc/self/exe", argv);
+        Fail("cannot start the program again without the caller's locale settings");
+    }
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    ::setenv("LC_ALL", "C", 1);
 
     std::error_code ec;
     if (const char* given = std::getenv(kFolderVariable); given && *given && fs::is_directory(given, ec)) {

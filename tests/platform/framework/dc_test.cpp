@@ -1,6 +1,7 @@
 // Device contexts: text layout with the fixed metrics, clipping, off-screen drawing, bitmaps.
 #include "framework/dc.h"
 #include "framework/window.h"
+#include "runtime/text.h"
 #include "support/screen.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,29 @@ TEST_F(DcTest, DrawTextLaysOutWithTheFixedMetrics) {
         EXPECT_EQ(dc.DrawText(c.text, -1, unchanged, c.format), c.height) << c.name;
         EXPECT_EQ(unchanged, c.rect) << c.name;
     }
+}
+
+// A word too wide for its line, cut as an edit control cuts it, is cut between two characters: a
+// letter the program kept for the display (a name in any script) stays whole on its line.
+TEST_F(DcTest, AWordCutAsAnEditControlCutsItKeepsEachKeptLetterWhole) {
+    const std::string letter = rt::Utf8ToCp1252Kept("\xD0\x96");
+    const std::string word = "a" + letter + letter + letter + "b";
+    Canvas w;
+    w.m_Paint = [&word, &letter](TDC& dc) {
+        dc.SetBkMode(TRANSPARENT);
+        // Two kept letters and a half wide (the headless display measures bytes): the first line
+        // cut where the bytes run out would end inside the third one.
+        TRect r(0, 0, static_cast<int>(letter.size()) * 8 * 5 / 2, 200);
+        dc.DrawText(word, -1, r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+    };
+    ASSERT_TRUE(w.Create());
+    RunFor(10);
+    std::string joined;
+    for (const auto& t : Texts(w.GetHandle())) {
+        EXPECT_EQ(rt::Cp1252ToUtf8(t.text).find('?'), std::string::npos) << t.text;
+        joined += t.text;
+    }
+    EXPECT_EQ(joined, word);
 }
 
 TEST_F(DcTest, DrawTextAlignsAndPaintsOnlyInsideTheClip) {

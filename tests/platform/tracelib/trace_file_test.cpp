@@ -1,6 +1,7 @@
 // The running session trace: every text reads back byte for byte, the file is a whole document
 // after every store, and the reader refuses what is not a trace.
 #include "runtime/paths.h"
+#include "runtime/text.h"
 #include "support/installation.h"
 #include "tracelib/tracelib.h"
 #include "tracelib/vinkm.h"
@@ -56,6 +57,23 @@ TEST_F(TraceFileTest, EveryTextReadsBackByteForByteAfterEveryStore) {
         EXPECT_EQ(file.records.back(), (TraceRecord{3, static_cast<int>(i), expected, ""})) << i;
         EXPECT_FALSE(file.ended);
     }
+}
+
+// A letter the program kept for the display (a name of the setup in any script) is written in
+// the trace as the letter, and reads back as '?' as any letter the code page lacks; where the text
+// must go byte for byte (it holds a control), the letter goes as '?': the program's own form of
+// it never reaches the file, for another run to read.
+TEST_F(TraceFileTest, AKeptLetterIsWrittenAsTheLetter) {
+    const std::string kept = rt::Utf8ToCp1252Kept("Garage \xD0\x96");
+    ASSERT_EQ(NewTrace(), 1);
+    ASSERT_EQ(Store(3, 1, kept.c_str(), -1), 1);
+    ASSERT_EQ(Store(3, 2, (kept + "\x01").c_str(), -1), 1);
+    const std::string xml = inst.ReadFile("TRACES/TraceCourante.xml");
+    EXPECT_NE(xml.find(">Garage \xD0\x96</r>"), std::string::npos) << xml;
+    const TraceFile file = Read();
+    ASSERT_EQ(file.records.size(), 2u);
+    EXPECT_EQ(file.records[0].text, "Garage ?");
+    EXPECT_EQ(file.records[1].text, "Garage ?\x01");
 }
 
 TEST_F(TraceFileTest, ContextRecordsKeepTheirTypeAndData) {
