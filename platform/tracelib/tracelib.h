@@ -51,8 +51,8 @@ void MarkTraceOffered();
 // 1 while the running trace holds a record or heading text stored since it was last offered to
 // be kept (or it never was), else 0: ending it then would lose work unoffered.
 int IsTraceUnoffered();
-// The slot (1 to 10) that holds a memorised copy of the running trace, 0 when none does (none
-// memorised since the trace began, or that copy deleted): one session is memorised once.
+// The slot (1 to 10) that holds the last memorised copy of the running trace, 0 when none does
+// (none memorised since the trace began, or that copy deleted).
 int RunningTraceMemorisedSlot();
 // Notes the slot that now holds the running trace's copy (0: none any more).
 void NoteRunningTraceMemorised(int p_iSlot);
