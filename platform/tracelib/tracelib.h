@@ -51,11 +51,14 @@ void MarkTraceOffered();
 // 1 while the running trace holds a record or heading text stored since it was last offered to
 // be kept (or it never was), else 0: ending it then would lose work unoffered.
 int IsTraceUnoffered();
-// The slot (1 to 10) that holds a memorised copy of the running trace, 0 when none does (none
-// memorised since the trace began, or that copy deleted): one session is memorised once.
+// The slot (1 to 10) that holds the last memorised copy of the running trace, 0 when none does
+// (none memorised since the trace began, or that copy deleted).
 int RunningTraceMemorisedSlot();
 // Notes the slot that now holds the running trace's copy (0: none any more).
 void NoteRunningTraceMemorised(int p_iSlot);
+// The dictionary the running trace prints in, as its heading names it last ("THESAUGB"); empty
+// when no trace runs or it names none.
+std::string RunningTraceDictionary();
 
 int Simulate(const char* p_pName, const char* p_pFolder);
 int Play(E_TrElement p_eElement, int& p_riValue, char* p_pText);
@@ -70,8 +73,11 @@ int Print(int p_iSlot, int p_iReserved);
 void EndPrint();
 // Moves to the next item: 0 at the end, 2 on a card or an element, 1 on an item to skip.
 int GetInfoDiag();
-// The code of the current card or element (card types 1 to 20, elements 100 to 140); 0 without one.
+// The code of the current card or element (card types 1 to 20, elements 100 to 140), or
+// TR_CONTEXTE for a context record; 0 without one.
 int GiveCardType();
+// A context record played back (StoreContexte): its type and its text are its fields.
+enum E_TrContexte { TR_CONTEXTE = 200, TR_CONTEXTE_TYPE = 1, TR_CONTEXTE_TEXTE = 2 };
 // Reads field p_iField of the current card or element (TR_PARAMETRE; TR_ELEMENT reads its header
 // values 1 to 4: caller, addressee, two statuses). *p_ppText receives a text the caller frees
 // with delete[], or stays null when the field is absent. A field stored several times reads as

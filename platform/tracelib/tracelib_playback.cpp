@@ -41,7 +41,8 @@ bool IsBracket(const std::string& text, const char* word) { return text == word;
 // Splits the records into items. A card or element runs from its "DEBUT" to its "FIN"; one
 // opened inside another is an item of its own, after the one around it. A "FIN" closes the
 // innermost open item of its code and those opened after it; a "FIN" without its "DEBUT" and
-// records outside any item are skipped; an item without "FIN" ends with the trace.
+// records outside any item are skipped; an item without "FIN" ends with the trace. A context
+// record is an item of its own at its place (TR_CONTEXTE).
 void BuildItems(const rt::tracelib::TraceFile& trace, Playback& p) {
     std::vector<size_t> open;
     p.heading = trace.heading;
@@ -60,6 +61,13 @@ void BuildItems(const rt::tracelib::TraceFile& trace, Playback& p) {
                 open.resize(i);
                 break;
             }
+        } else if (r.level == 0 && !r.type.empty()) {
+            Item item;
+            item.code = TR_CONTEXTE;
+            item.fields[TR_CONTEXTE_TYPE].push_back(r.type);
+            item.fields[TR_CONTEXTE_TEXTE].push_back(r.text);
+            p.steps.push_back(static_cast<int>(p.items.size()));
+            p.items.push_back(std::move(item));
         } else if (!open.empty() && r.level == 2) {
             p.items[open.back()].header[r.code] = r.text;
         } else if (!open.empty() && r.level == 3) {
@@ -228,6 +236,12 @@ int GetInfoMemo(int p_iSlot, std::string& p_sDate, std::string& p_sType, std::st
     p_sVin = Value(heading, TRH_VIN);
     p_sKm = Value(heading, TRH_KM);
     return 1;
+}
+
+std::string RunningTraceDictionary() {
+    std::map<int, std::string> heading;
+    if (!IsTraceRunning() || !ReadHeading(rt::tracelib::RunningTracePath(), heading)) return std::string();
+    return Value(heading, TRH_LANGUE);
 }
 
 void DeleteTrace(int p_iSlot) {

@@ -14,7 +14,7 @@ std::set<int>& Sent() {
 namespace {
 // Our label of a slot that holds no trace: the list shows that it is free and what F2 does there.
 constexpr long kPhraseEmplacementLibre = 998663;
-// ... and when no session trace runs, or it is memorised already, that it is free.
+// ... and when no session trace runs, that it is free.
 constexpr long kPhraseEmplacementLibreSansTrace = 999461;
 } // namespace
 
@@ -44,15 +44,8 @@ void TEvMemoTrace::SetTraceEnCours(bool running) {
     }
 }
 
-void TEvMemoTrace::SetTraceMemorisee(bool memorised) {
-    // Told as the lines change (a memorisation, a deletion), which redraw them and set the keys:
-    // the free lines' label follows with them.
-    m_bTraceMemorisee = memorised;
-    MontrerLibelleLibre();
-}
-
 void TEvMemoTrace::MontrerLibelleLibre() {
-    if (m_bTraceEnCours && !m_bTraceMemorisee) {
+    if (m_bTraceEnCours) {
         std::string libre = GetDicoPhrase(kPhraseEmplacementLibre);
         if (libre.empty()) libre = "Emplacement libre : F2 y mémorise la trace en cours";
         SetLibelleParDefaut(libre);
@@ -72,7 +65,7 @@ void TEvMemoTrace::setTouches() {
     affichageValid(1);
     affichagePrev(1);
     // Store, delete all, delete and print: labels of the bar, in the language in use.
-    setFKey(1, 14, m_bTraceEnCours && !m_bTraceMemorisee && empty && s != 0 ? 1 : 0);
+    setFKey(1, 14, m_bTraceEnCours && empty && s != 0 ? 1 : 0);
     setFKey(4, 26, 1);
     setFKey(5, 25, !empty && s != 0 ? 1 : 0);
     setFKey(7, kLabelPrint, !empty ? 1 : 0);

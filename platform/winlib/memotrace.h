@@ -17,16 +17,12 @@ public:
     // Removes every mark.
     void SetNonMarquer();
     // Shows the keys that the selected line allows: F2 (memorise) on an empty memorisation line
-    // while a session trace runs that is not memorised yet, F6 (delete) and F8 (print) on a memorised trace, F5 (delete all)
+    // while a session trace runs, F6 (delete) and F8 (print) on a memorised trace, F5 (delete all)
     // always, Valid and Prev.
     void setTouches();
     // Whether a session trace runs (the default): without one, a free slot offers nothing to
     // memorise, and says only that it is free.
     void SetTraceEnCours(bool running);
-    // Whether the running session's trace is memorised already: a free slot then offers nothing to
-    // memorise either (one session is memorised once). Told before the lines are drawn or set, and
-    // the keys set (setTouches).
-    void SetTraceMemorisee(bool memorised);
 
     void SetupWindow() override;
     void FlecheHauteDownEvent(int repeat) override;
@@ -35,7 +31,6 @@ public:
 private:
     int m_iPourEnvoi;
     bool m_bTraceEnCours = true;
-    bool m_bTraceMemorisee = false;
     // The label of a free slot: what F2 does there, when it memorises.
     void MontrerLibelleLibre();
 };

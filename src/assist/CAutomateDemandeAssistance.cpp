@@ -836,8 +836,17 @@ void CAutomateDemandeAssistance::MemoriseSlot(TEvMemoTrace& window, int slot, co
         PumpMainWindow(m_pMainWindow);
     }
 
-    // The slot's former zip stays until the new copy is in place.
+    // The slot's former zip stays until the new copy is in place. A copy of this session memorised
+    // earlier holds only its beginning: the new one, the whole session, takes its place.
+    const int earlier = RunningTraceMemorisedSlot();
     if (CopyTrToMemo(slot, "", "", DamDonne(dam), 0) != 0) {
+        if (earlier != 0 && earlier != slot) {
+            DeleteTrace(earlier);
+            Supprimer(FichierZip(earlier));
+            window.ClearItem(earlier);
+            window.SetNonMarquer(earlier);
+            window.setTouches();
+        }
         std::string date, type, vinMemo, kmMemo;
         if (GetInfoMemo(slot, date, type, vinMemo, kmMemo) != 0) {
             std::string t, damTrace, vinTrace, kmTrace;
@@ -869,9 +878,6 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                                                          Tab_InfoFichAssistance& list, int& lineZeroSelected) {
     auto* window = new TEvMemoTrace(m_pMainWindow, m_sTitle, m_sSubTitle, kindNonZero);
     window->SetTraceEnCours(IsTraceRunning());
-    // One session is memorised once: once its copy stands in a slot, F2 memorises it no more.
-    const auto memorisee = [window] { window->SetTraceMemorisee(RunningTraceMemorisedSlot() != 0); };
-    memorisee();
     auto life = window->LifeToken();
     MontreSablier();
     window->Set_nb_item(11);
@@ -933,10 +939,8 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 key = k;
                 return true;
             }
-            if (k == kF2 && window->EntreeActiveVide() && s != 0 && RunningTraceMemorisedSlot() == 0) {
+            if (k == kF2 && window->EntreeActiveVide() && s != 0) {
                 MemoriseSlot(*window, s, dam);
-                // (The line memorised is still to be drawn: the free lines' label goes with it.)
-                if (*life) memorisee();
             } else if (k == kF5 && AuMoinsUneTraceMemorisee()) {
                 // Every memorised trace, once the technician said yes; the running session's
                 // trace is no memorised one and stays.
@@ -952,7 +956,6 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 window->ClearList();
                 window->SetNonMarquer();
                 window->SetItem(0, lineZero, "", 0, 1, 0);
-                memorisee();
                 window->setTouches();
             } else if (k == kF6 && s != 0 && TraceMemorisee(s)) {
                 const bool oui = ConfirmerSuppression(kPhraseSupprimerTrace,
@@ -964,7 +967,6 @@ int CAutomateDemandeAssistance::DisplayMemorisationTrace(int kindNonZero, std::s
                 Supprimer(FichierZip(s));
                 window->ClearItem(s);
                 window->SetNonMarquer(s);
-                memorisee();
                 window->setTouches();
             } else if (k == kF8) {
                 DisplayImpressionTrace(s, m_sTitle, m_sSubTitle);

@@ -563,6 +563,10 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         case 140:
             l_pPrinter = &CTracePrinter::PrintTestGlobalPVN;
             break;
+        case TR_CONTEXTE:
+            // Not a screen: it prints at its place and leaves the gate as it is.
+            PrintContexte();
+            continue;
         default:
             break;
         }
@@ -2295,5 +2299,17 @@ void CTracePrinter::PrintTestGlobalPVN() {
         }
     }
     if (m_iDetail) PrintItemList();
+    AddSeparator();
+}
+
+// A procedure that the program's end cut, a write to the vehicle that did not end in its time: said
+// in the trace's language when it was recorded, and printed in both prints. Other context records
+// are the program's own.
+void CTracePrinter::PrintContexte() {
+    std::string l_sType, l_sText;
+    if (!PlayText(TR_CONTEXTE_TYPE, l_sType) || !PlayText(TR_CONTEXTE_TEXTE, l_sText) || l_sText.empty()) return;
+    if (l_sType != "PROCEDURE_INTERROMPUE" && l_sType != "ECRITURE_INACHEVEE") return;
+    RendreJournal();
+    AddLine(l_sText);
     AddSeparator();
 }

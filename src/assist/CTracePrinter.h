@@ -118,6 +118,7 @@ public:
     void PrintExecFuncAppli2();
     void PrintExecFuncAppli3();
     void PrintTestGlobalPVN();
+    void PrintContexte();
 
     std::string m_sVehicle;
     TWindow* m_pParentWindow;

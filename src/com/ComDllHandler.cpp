@@ -1,5 +1,6 @@
 #include "com/ComDllHandler.h"
 
+#include "base/DictionaryName.h"
 #include "cards/Answers.h"
 #include "cards/CalculoFlaws.h"
 #include "cards/CodeDefault.h"
@@ -640,12 +641,27 @@ void OublierEcritureInachevee() {
     g_sProcedureInterrompue.clear();
 }
 
-void AnnoncerProcedureInterrompue(const std::string& p_sTexte) {
+std::string PhraseDansDico(const std::string& p_sDico, long p_lNumero, const char* p_pszFrancais,
+                           const std::string& p_sEtoile) {
+    std::string l_sTexte = GetDicoPhrase(p_lNumero, p_sDico);
+    if (l_sTexte.empty()) return OurPhrase(p_lNumero, p_pszFrancais, p_sEtoile);
+    const size_t l_iEtoile = l_sTexte.find('*');
+    if (l_iEtoile != std::string::npos) l_sTexte.replace(l_iEtoile, 1, p_sEtoile);
+    return l_sTexte;
+}
+
+std::string DictionnaireTrace() {
+    const std::string l_sDico = RunningTraceDictionary();
+    return IsDictionaryFileName(l_sDico + ".DBZ") ? l_sDico : std::string();
+}
+
+void AnnoncerProcedureInterrompue(const std::string& p_sTexte, const std::string& p_sTexteTrace) {
     if (p_sTexte.empty() || p_sTexte == g_sProcedureInterrompue) return;
     Trace() << "Procedure interrompue par la fin du programme : " << p_sTexte << "\n";
     // The session trace being recorded keeps it: the workshop's record says the procedure was not
     // finished, whatever the result of its write says.
-    if (IsTraceRunning()) StoreContexte("PROCEDURE_INTERROMPUE", p_sTexte.c_str());
+    if (IsTraceRunning())
+        StoreContexte("PROCEDURE_INTERROMPUE", (p_sTexteTrace.empty() ? p_sTexte : p_sTexteTrace).c_str());
     // A stop that no loop took yet shows the end's box when it is taken, which says it then.
     if (!rt::win::StopSignalPending()) {
         g_sProcedureInterrompue.clear();
@@ -665,8 +681,14 @@ void AnnoncerEcritureInachevee() {
     const std::string texte = OurPhrase(
         998722, "L'écriture dans le véhicule n'a pas fini dans son délai : le calculateur peut être à reprogrammer.");
     Trace() << "Ecriture inachevee a la fin du programme\n";
-    // The session trace being recorded keeps it, as the workshop's record of the vehicle.
-    if (IsTraceRunning()) StoreContexte("ECRITURE_INACHEVEE", texte.c_str());
+    // The session trace being recorded keeps it, as the workshop's record of the vehicle, in the
+    // language it prints in.
+    if (IsTraceRunning()) {
+        const std::string texteTrace = PhraseDansDico(
+            DictionnaireTrace(), 998722,
+            "L'écriture dans le véhicule n'a pas fini dans son délai : le calculateur peut être à reprogrammer.");
+        StoreContexte("ECRITURE_INACHEVEE", texteTrace.c_str());
+    }
     Annoncer(texte);
     g_eAnnonce = AnnonceFin::Aucune;
     // The display may be gone by now: the standard error says it too.

@@ -175,8 +175,17 @@ void OublierEcritureInachevee();
 // reads of the ECU after it, its report): the text says what was left undone. Said once on the
 // end's box, which keeps saying it before whatever it says next (the closes), on the standard
 // error (the display may be gone), in the debug trace and in the session trace being recorded (a
-// context record "PROCEDURE_INTERROMPUE"). ProcedureInterrompue gives the text said in this run.
-void AnnoncerProcedureInterrompue(const std::string& p_sTexte);
+// context record "PROCEDURE_INTERROMPUE", in the trace's language: `p_sTexteTrace`, the same text in
+// the dictionary DictionnaireTrace names; empty, the text said). ProcedureInterrompue gives the
+// text said in this run.
+void AnnoncerProcedureInterrompue(const std::string& p_sTexte, const std::string& p_sTexteTrace = "");
+// The dictionary the running session trace prints in ("THESAUGB"); empty when no trace runs or it
+// names none, the texts then taken in the interface's language.
+std::string DictionnaireTrace();
+// A phrase of our own in that dictionary ("THESAUGB"; empty: the interface's): the interface's text
+// when that dictionary has none, else the French one; its first '*' replaced by `p_sEtoile`.
+std::string PhraseDansDico(const std::string& p_sDico, long p_lNumero, const char* p_pszFrancais,
+                           const std::string& p_sEtoile = "");
 const std::string& ProcedureInterrompue();
 
 // What the screens show while the program waits for the vehicle, set by the screens (null: nothing

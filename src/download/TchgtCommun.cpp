@@ -813,8 +813,8 @@ void LireMotsStatut(const uint8_t* p_pOctets, int32_t p_tabMots[5]) {
 }
 
 namespace {
-// The steps of the mask, in their order, joined.
-std::string EtapesCoupees(unsigned p_uEtapes) {
+// The steps of the mask, in their order, joined, in that dictionary (empty: the interface's).
+std::string EtapesCoupees(unsigned p_uEtapes, const std::string& p_sDico) {
     static const struct {
         unsigned etape;
         long numero;
@@ -829,50 +829,60 @@ std::string EtapesCoupees(unsigned p_uEtapes) {
     for (const auto& e : kEtapes) {
         if ((p_uEtapes & e.etape) == 0) continue;
         if (!l_strEtapes.empty()) l_strEtapes += ", ";
-        l_strEtapes += OurPhrase(e.numero, e.francais);
+        l_strEtapes += PhraseDansDico(p_sDico, e.numero, e.francais);
     }
     return l_strEtapes;
 }
+
+std::string TexteTelecodageInterrompu(bool p_bCode, unsigned p_uEtapes, const std::string& p_sDico) {
+    const std::string l_strEtapes = EtapesCoupees(p_uEtapes, p_sDico);
+    return p_bCode
+               ? PhraseDansDico(p_sDico, 999768,
+                                "Télécodage interrompu : le calculateur a été codé, mais la fin du programme a coupé "
+                                "la suite de la procédure (*).",
+                                l_strEtapes)
+               : PhraseDansDico(p_sDico, 999769,
+                                "Télécodage interrompu : le codage du calculateur a échoué et la fin du programme a "
+                                "coupé la suite de la procédure (*).",
+                                l_strEtapes);
+}
 } // namespace
 
-std::string TexteTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes) {
-    const std::string l_strEtapes = EtapesCoupees(p_uEtapes);
+std::string TexteTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes, const std::string& p_sDico) {
+    const std::string l_strEtapes = EtapesCoupees(p_uEtapes, p_sDico);
     if (!p_bEcrit)
-        return OurPhrase(999761,
-                         "Téléchargement interrompu : l'écriture dans le calculateur a échoué et la fin du programme "
-                         "a coupé la suite de la procédure (*). Le calculateur peut être à reprogrammer.",
-                         l_strEtapes);
-    std::string l_strTexte = OurPhrase(
-        999760, "Téléchargement interrompu : le calculateur a été écrit, mais la fin du programme a coupé la suite de la "
-                "procédure (*).",
+        return PhraseDansDico(
+            p_sDico, 999761,
+            "Téléchargement interrompu : l'écriture dans le calculateur a échoué et la fin du programme "
+            "a coupé la suite de la procédure (*). Le calculateur peut être à reprogrammer.",
+            l_strEtapes);
+    std::string l_strTexte = PhraseDansDico(
+        p_sDico, 999760,
+        "Téléchargement interrompu : le calculateur a été écrit, mais la fin du programme a coupé la suite de la "
+        "procédure (*).",
         l_strEtapes);
     if (p_uEtapes & ETAPE_CONTACT)
         l_strTexte +=
-            " " + OurPhrase(999766, "Coupez puis remettez le contact et contrôlez l'identification du calculateur.");
+            " " + PhraseDansDico(p_sDico, 999766,
+                                 "Coupez puis remettez le contact et contrôlez l'identification du calculateur.");
     else if (p_uEtapes & ETAPE_RELECTURE)
-        l_strTexte += " " + OurPhrase(999767, "Contrôlez l'identification du calculateur.");
+        l_strTexte += " " + PhraseDansDico(p_sDico, 999767, "Contrôlez l'identification du calculateur.");
     return l_strTexte;
 }
 
 void DireTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes) {
     DebugPrintf("Telechargement interrompu par la fin du programme apres son ecriture (%s), etapes %u\n",
                 p_bEcrit ? "faite" : "echouee", p_uEtapes);
-    AnnoncerProcedureInterrompue(TexteTelechargementInterrompu(p_bEcrit, p_uEtapes));
+    // Said in the interface's language, recorded in the trace's.
+    AnnoncerProcedureInterrompue(TexteTelechargementInterrompu(p_bEcrit, p_uEtapes),
+                                 TexteTelechargementInterrompu(p_bEcrit, p_uEtapes, DictionnaireTrace()));
 }
 
 void DireTelecodageInterrompu(bool p_bCode, unsigned p_uEtapes) {
     DebugPrintf("Telecodage interrompu par la fin du programme apres son ecriture (%s), etapes %u\n",
                 p_bCode ? "faite" : "echouee", p_uEtapes);
-    const std::string l_strEtapes = EtapesCoupees(p_uEtapes);
-    AnnoncerProcedureInterrompue(
-        p_bCode ? OurPhrase(999768,
-                            "Télécodage interrompu : le calculateur a été codé, mais la fin du programme a coupé la "
-                            "suite de la procédure (*).",
-                            l_strEtapes)
-                : OurPhrase(999769,
-                            "Télécodage interrompu : le codage du calculateur a échoué et la fin du programme a coupé "
-                            "la suite de la procédure (*).",
-                            l_strEtapes));
+    AnnoncerProcedureInterrompue(TexteTelecodageInterrompu(p_bCode, p_uEtapes, ""),
+                                 TexteTelecodageInterrompu(p_bCode, p_uEtapes, DictionnaireTrace()));
 }
 
 } // namespace TchgtCommun

@@ -47,8 +47,9 @@ enum EtapeCoupee : unsigned {
     ETAPE_NOUVELLE_TENTATIVE = 8, // the new attempt a failed write offers
 };
 // The text that says a download cut after its write, done (`p_bEcrit`) or failed, with the steps
-// left undone and, after a write done, what the technician has to do in their place.
-std::string TexteTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes);
+// left undone and, after a write done, what the technician has to do in their place; in that
+// dictionary (empty: the interface's language).
+std::string TexteTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes, const std::string& p_sDico = "");
 // Says it (AnnoncerProcedureInterrompue): on the end's box, on the standard error, in the traces.
 void DireTelechargementInterrompu(bool p_bEcrit, unsigned p_uEtapes);
 // The same for a coding cut after its write.

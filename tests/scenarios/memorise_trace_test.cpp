@@ -3,9 +3,12 @@
 // and F1 lets the diagnosis go on. The memorised line tells the trace by its date and vehicle.
 #include "demo_program.h"
 
+#include "faults/CLectureDefautsHtmlForm.h"
 #include "runtime/paths.h"
+#include "tracelib/tracelib.h"
 #include "winlib/memotrace.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,43 +52,74 @@ TEST_F(MemoriseTraceTest, F2MemorisesTheSessionTraceIntoSlotOne) {
     EXPECT_NE(trace.find("DEMO"), std::string::npos);
 }
 
-// One session is memorised once: once its trace stands in slot 1, F2 on a free slot memorises it
-// no more, the free slot saying only that it is free; deleted, it may be memorised again.
-TEST_F(MemoriseTraceTest, TheSessionIsMemorisedOnce) {
+// F2 on a second free slot of the same list memorises the session again: the new copy stands in
+// the slot chosen, in place of the session's earlier one, whose slot and zip are freed; every free
+// slot keeps offering F2.
+TEST_F(MemoriseTraceTest, ASecondMemorisationReplacesTheSessionsEarlierCopy) {
     WalkToTheMemorisedTraces();
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
     std::vector<std::string> seen;
     auto note = [this, &seen](const std::string& when) {
         WhenOnTop<TEvMemoTrace>([&seen, when](TEvMemoTrace& w) {
-            seen.push_back(when + ": " + std::to_string(w.GetSelIndex()) + " " + w.GetItem(1).substr(0, 3) + "|" + w.GetItem(2) + "|" +
-                           (rt::FileExists("TRACES\\traces1.xml") ? "1" : "") +
-                           (rt::FileExists("TRACES\\traces2.xml") ? "2" : ""));
+            seen.push_back(when + ": " + std::to_string(w.GetSelIndex()) + " " + w.GetItem(1).substr(0, 3) + "|" +
+                           w.GetItem(2).substr(0, 3) + "|" + (rt::FileExists("TRACES\\traces1.xml") ? "1" : "") +
+                           (rt::FileExists("TRACES\\traces1.zip") ? "z" : "") +
+                           (rt::FileExists("TRACES\\traces2.xml") ? "2" : "") +
+                           (rt::FileExists("TRACES\\traces2.zip") ? "z" : "") + "|" +
+                           std::to_string(w.IsKeyVisible(1)));
         });
     };
     note("F2");
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     note("down");
-    Press(VK_F2); // slot 2: refused
-    note("F2 twice");
+    Press(VK_F2); // slot 2
+    note("F2 again");
     PressWhenOnTop<TEvMemoTrace>(VK_UP);
     note("up");
-    Press(VK_F6);
-    AnswerBox(VK_F3); // yes: slot 1 deleted
-    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
-    Press(VK_F2); // slot 2: the session's copy deleted, it is memorised again
-    note("F6 then F2");
     Press(VK_F1);
     SeeAndPress("Contrôle terminé", VK_RETURN);
     Display().Do("quit", [] { PostQuitMessage(0); });
     EXPECT_EQ(Run(), 0);
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
-    ASSERT_EQ(seen.size(), 5u) << ::testing::PrintToString(seen);
-    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + 4),
-              (std::vector<std::string>{"F2: 1 05/||1", "down: 2 05/||1", "F2 twice: 2 05/||1", "up: 1 05/||1"}));
-    EXPECT_EQ(seen[4].substr(0, 18), "F6 then F2: 2 |05/") << seen[4];
-    EXPECT_EQ(seen[4].substr(seen[4].size() - 2), "|2") << seen[4];
+    EXPECT_EQ(seen, (std::vector<std::string>{"F2: 1 05/||1z|0", "down: 2 05/||1z|1", "F2 again: 2 |05/|2z|0",
+                                              "up: 1 |05/|2z|1"}));
+}
+
+// The diagnosis road memorised at its first end-of-trace list, then on through the injection ECU's
+// identification, parameters and fault report, and left (F7, F3): the list offered at the exit
+// memorises the session again on the next free slot, with its faults; that copy is the one kept.
+TEST_F(MemoriseTraceTest, ASessionMemorisedBeforeItsEndIsMemorisedAgainWithWhatFollowed) {
+    WalkToTheMemorisedTraces();
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_F2); // slot 1, before the ECU's part
+    IntoTheInjectionEcu();
+    ToTheInjectionFaults();
+    PressWhenOnTop<CLectureDefautsHtmlForm>(VK_F7);
+    AnswerBox(VK_F3);
+    PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_F2); // slot 2, the next free one
+    Press(VK_F1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    EXPECT_EQ(Display().StepsLeft(), 0u);
+
+    // Each memorised copy, with the faults it holds: their codes and characterisations, as the
+    // fault reading recorded them.
+    std::vector<std::string> copies;
+    for (int slot = 1; slot <= 10; ++slot) {
+        rt::tracelib::TraceFile copy;
+        if (!rt::tracelib::ReadTraceFile(rt::tracelib::MemorisedTracePath(slot), copy)) continue;
+        const std::vector<std::string> codes = rt::tracelib::ItemFieldValues(copy, 102, 18);
+        const std::vector<std::string> kinds = rt::tracelib::ItemFieldValues(copy, 102, 23);
+        std::string held = std::to_string(slot) + ":";
+        for (size_t i = 0; i < codes.size(); ++i)
+            held += " " + codes[i] + (i < kinds.size() ? kinds[i] : std::string());
+        copies.push_back(held);
+    }
+    EXPECT_EQ(copies, (std::vector<std::string>{"2: 21A 22B 31C 40D"}));
 }
 
 } // namespace

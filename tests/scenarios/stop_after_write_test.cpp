@@ -5,9 +5,12 @@
 // session trace, never taken for a clean end.
 #include "real_mode.h"
 
+#include "assist/CTracePrinter.h"
 #include "cards/IdCard.h"
 #include "com/ComDllHandler.h"
 #include "forms/dialogs.h"
+#include "forms/print.h"
+#include "runtime/paths.h"
 #include "runtime/text.h"
 #include "support/stop_signal.h"
 #include "tracelib/tracelib.h"
@@ -235,5 +238,67 @@ INSTANTIATE_TEST_SUITE_P(Stops, DownloadStopTest,
                              return info.param.duringTheWrite ? std::string("DuringTheWrite")
                                                               : std::string("AtTheCountdown");
                          });
+
+// The same download in a trace given English on the complementary menu, stopped at its countdown:
+// the end's box says the cut in the interface's French; the trace records it in its own English,
+// and both its prints, short and detailed, give it once, after the download's lines.
+TEST_F(StopAfterWriteTest, ADownloadCutInAnEnglishTraceIsRecordedAndPrintedInEnglish) {
+    real_mode::EcuToDownload ecu;
+    Scenario(std::string(real_mode::kInjectionZone) + ecu.Rules() + kSlowCloses);
+    TraceInEnglish();
+    for (int i = 0; i < 8; ++i)
+        Press(VK_UP);
+    ChooseInMenu(14);
+    SeeAndPress("Téléchargement du calculateur d'injection avec contrôle de sa version.", VK_RETURN);
+    AnswerBox(VK_F4);
+    PressWhenOnTop<TFenetreParam>(VK_RETURN);
+    SeeScreen("Corrections apportées", 0);
+    Display().Idle(rt::win::kKeyGuardMs);
+    Press(VK_F3);
+    SeeScreen("Coupez le contact", 0);
+    Display().Do("cut the ignition", [this] { inst.WriteFile("apc_off", ""); });
+    SeeScreen("Mettez le contact", 0);
+    Display().Do("switch the ignition on", [this] { std::filesystem::remove(inst.Root() + "/apc_off"); });
+    SeeScreen("Coupez le contact", VK_RETURN);
+    SeeScreen("02:2", 0); // the countdown
+    Display().Idle(3000);
+    Signal("3 s into the countdown");
+    SeeTheEndsBoxSay("Téléchargement interrompu : le calculateur a été écrit");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+    std::filesystem::remove(inst.Root() + "/apc_off");
+
+    const char* const kCut = "Download interrupted: the ECU was written, but the end of the program cut the rest of "
+                             "the procedure (ignition switched off and on, ECU read again, report). Switch the "
+                             "ignition off and on again and check the ECU's identification.";
+    const TraceFile trace = SessionTrace();
+    EXPECT_EQ(
+        std::count_if(trace.records.begin(), trace.records.end(),
+                      [kCut](const TraceRecord& r) { return r.type == "PROCEDURE_INTERROMPUE" && r.text == kCut; }),
+        1)
+        << Dump(trace);
+    // The ended trace, kept in a slot, printed in its language as the memorised list prints it.
+    std::string kept;
+    ASSERT_TRUE(rt::ReadWholeFile(rt::tracelib::RunningTracePath(), kept));
+    ASSERT_TRUE(rt::WriteFileAtomic(rt::tracelib::MemorisedTracePath(1), kept));
+    for (int detail : {0, 1}) {
+        ASSERT_EQ(Print(1, 0), 1);
+        CSetPrintElement set;
+        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
+        printer.PrintTraceFile(&set, detail, "THESAUGB", 0, "", 1, "");
+        EndPrint();
+        std::vector<std::string> lines;
+        for (int i = 0; i < set.NbPrintElements(); ++i)
+            lines.push_back(set[i].GetTexte());
+        const std::string all = ::testing::PrintToString(lines);
+        const auto cut = std::find(lines.begin(), lines.end(), kCut);
+        ASSERT_NE(cut, lines.end()) << "detail " << detail << all;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), kCut), 1) << all;
+        const auto download = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Download") != std::string::npos && line.find("interrupted") == std::string::npos;
+        });
+        EXPECT_LT(download, cut) << "detail " << detail << all;
+    }
+}
 
 } // namespace

@@ -74,10 +74,8 @@ protected:
         EXPECT_EQ(std::count(m_Before.begin(), m_Before.end(), kFree), 10) << ::testing::PrintToString(m_Before);
         // Slot 1 now holds the trace: its date and time, its vehicle; no VIN nor mileage, which
         // only the road's identification read, with no screen showing them. Nine slots stay free,
-        // where the session, memorised once, is memorised no more.
-        EXPECT_EQ(std::count(m_After.begin(), m_After.end(), kFree), 0) << ::testing::PrintToString(m_After);
-        EXPECT_EQ(std::count(m_After.begin(), m_After.end(), std::string("Emplacement libre")), 9)
-            << ::testing::PrintToString(m_After);
+        // each still offering F2.
+        EXPECT_EQ(std::count(m_After.begin(), m_After.end(), kFree), 9) << ::testing::PrintToString(m_After);
         EXPECT_TRUE(has(m_After, "05/01/2026 08:00 ")) << ::testing::PrintToString(m_After);
         EXPECT_TRUE(has(m_After, "DEMO BERLINE ")) << ::testing::PrintToString(m_After);
     }

@@ -181,9 +181,8 @@ TEST_F(TraceKeepsTest, ADeletionOfMemorisedTracesAsksFirstAndDeletesOnlyWhatItSa
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
     WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
-        // One session is memorised once: the next copy stands for another session's.
+        // The next copy stands for another session's, which takes no earlier copy's place.
         NoteRunningTraceMemorised(0);
-        w.SetTraceMemorisee(false);
         w.setTouches();
     });
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
@@ -235,9 +234,8 @@ TEST_F(TraceKeepsTest, TheDeletionOfAMemorisedTraceNamesItsSlot) {
     for (int slot = 1; slot <= 3; ++slot) {
         if (slot > 1) {
             WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
-                // One session is memorised once: the next copy stands for another session's.
+                // The next copy stands for another session's, which takes no earlier copy's place.
                 NoteRunningTraceMemorised(0);
-                w.SetTraceMemorisee(false);
                 w.setTouches();
             });
         }

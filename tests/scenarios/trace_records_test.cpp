@@ -370,9 +370,8 @@ TEST_F(TraceRecordsTest, AJournalsCopyGoesWithTheLastTraceThatNamesIt) {
     for (int slot = 1; slot <= 2; ++slot) {
         if (slot > 1) {
             WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
-                // One session is memorised once: the next copy stands for another session's.
+                // The next copy stands for another session's, which takes no earlier copy's place.
                 NoteRunningTraceMemorised(0);
-                w.SetTraceMemorisee(false);
                 w.setTouches();
             });
         }

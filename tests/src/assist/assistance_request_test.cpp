@@ -351,9 +351,8 @@ TEST_F(AssistanceTest, F2MemorisesTheTraceWithItsTextsAndZipAndTheDeleteKeysClea
     PressWhenOnTop<TEvMemoTrace>(VK_DOWN);
     Press(VK_F2); // slot 1
     WhenOnTop<TEvMemoTrace>([](TEvMemoTrace& w) {
-        // One session is memorised once: the next copy stands for another session's.
+        // The next copy stands for another session's, which takes no earlier copy's place.
         NoteRunningTraceMemorised(0);
-        w.SetTraceMemorisee(false);
         w.setTouches();
     });
     Press(VK_DOWN);

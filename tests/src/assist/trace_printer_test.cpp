@@ -427,6 +427,47 @@ TEST_F(TracePrinterTest, CardPrinters) {
     EXPECT_EQ(printer.m_sVehicle, "");
 }
 
+// A procedure that the program's end cut and a write left unfinished are context records, outside
+// any card: both prints give each at its place among the cards, as recorded; a context record of
+// another kind prints nothing.
+TEST_F(TracePrinterTest, ACutProcedureAndAnUnfinishedWritePrintAtTheirPlace) {
+    for (int detail : {0, 1}) {
+        CTraceManager trace;
+        trace.TNewTrace();
+        const auto entry = [&trace](const char* text) {
+            trace.TStore(1, 9, "DEBUT");
+            trace.TStore(2, 4, "DEBUT");
+            trace.TStore(3, 9, text);
+            trace.TStore(2, 4, "FIN");
+            trace.TStore(1, 9, "FIN");
+        };
+        entry("avant");
+        StoreContexte("PROCEDURE_INTERROMPUE",
+                      "Téléchargement interrompu : le calculateur a été écrit (compte rendu).");
+        StoreContexte("AUTRE", "rien");
+        entry("après");
+        // Recorded inside a card still open: after that card.
+        trace.TStore(1, 9, "DEBUT");
+        trace.TStore(2, 4, "DEBUT");
+        StoreContexte("ECRITURE_INACHEVEE", "L'écriture # n'a pas fini.");
+        trace.TStore(3, 9, "ouverte");
+        ASSERT_EQ(Print(0, 0), 1);
+        CSetPrintElement set;
+        CTracePrinter printer(nullptr, "Titre", "Sous-titre");
+        printer.PrintTraceFile(&set, detail, "", 0, "", 1, "");
+        EndPrint();
+        EndTrace(0);
+        std::vector<std::string> lines;
+        for (int i = 2; i < set.NbPrintElements(); ++i)
+            lines.push_back(set[i].IsTexteFormatFlag(16) ? "" : set[i].GetTexte());
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{
+                      "Saisie : avant", "", "Téléchargement interrompu : le calculateur a été écrit (compte rendu).",
+                      "", "Saisie : après", "", "Saisie : ouverte", "", "L'écriture # n'a pas fini.", ""}))
+            << "detail " << detail;
+    }
+}
+
 // --- The print menu ---
 
 class PrintMenuTest : public TracePrinterTest {
