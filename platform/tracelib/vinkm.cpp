@@ -5,12 +5,12 @@
 #include "forms/t2kwindow.h"
 #include "runtime/text.h"
 #include "win/key_rule.h"
+#include "winlib/identification.h"
 
 #include <vector>
 
 namespace {
 
-constexpr size_t kVinLength = 17;
 constexpr size_t kKmLength = 7;
 constexpr size_t kDamLength = 10;
 constexpr int kLineHeight = 28;
@@ -30,9 +30,8 @@ TColor Color(int tag) { return ZORVANE_GlobalExternalData::gObj()->getDataServer
 TSaisieVINKMWindow::TSaisieVINKMWindow(TWindow* parent, const std::string& title, const std::string& subtitle,
                                        const std::string& vin, const std::string& km, const std::string& dam,
                                        int withDam, int withRestart)
-    : TT2KWindow(parent, title, subtitle), m_sVin(vin), m_sKm(km), m_sDam(dam), m_bWithDam(withDam != 0),
+    : TT2KWindow(parent, title, subtitle), m_Vin(vin), m_sVin(vin), m_sKm(km), m_sDam(dam), m_bWithDam(withDam != 0),
       m_bWithRestart(withRestart != 0) {
-    if (m_sVin.size() > kVinLength) m_sVin.resize(kVinLength);
     if (m_sKm.size() > kKmLength) m_sKm.resize(kKmLength);
     if (m_sDam.size() > kDamLength) m_sDam.resize(kDamLength);
     affichagePrev(1);
@@ -46,6 +45,11 @@ int TSaisieVINKMWindow::Execute() {
     return RunUntilKey(keys);
 }
 
+void TSaisieVINKMWindow::ValidEvent() {
+    // Enter on a VIN longer than a VIN is not taken: the window says why.
+    if (m_Vin.TropLong()) getKey();
+}
+
 bool TSaisieVINKMWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {OnChar<&TSaisieVINKMWindow::EvChar>()};
     return SearchTable(table, info) || TT2KWindow::Find(info);
@@ -57,18 +61,21 @@ void TSaisieVINKMWindow::SetupWindow() {
 }
 
 void TSaisieVINKMWindow::EvChar(UINT key, UINT, UINT) {
-    std::string& field = m_iField == 0 ? m_sVin : m_iField == 1 ? m_sKm : m_sDam;
+    std::string& field = m_iField == 1 ? m_sKm : m_sDam;
     if (key == kTab) {
         m_iField = (m_iField + 1) % FieldCount();
+    } else if (m_iField == 0) {
+        if (key == kBackspace)
+            m_Vin.Effacer();
+        else if (key < 0x80)
+            m_Vin.Taper(static_cast<char>(key));
+        m_sVin = m_Vin.Valeur();
     } else if (key == kBackspace) {
         if (!field.empty()) field.pop_back();
     } else if (key < 0x80) {
         const char c = static_cast<char>(key);
         const bool digit = c >= '0' && c <= '9';
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (m_iField == 0 && (digit || letter) && field.size() < kVinLength)
-            field += static_cast<char>(letter && c >= 'a' ? c - 'a' + 'A' : c);
-        else if (m_iField == 1 && digit && field.size() < kKmLength)
+        if (m_iField == 1 && digit && field.size() < kKmLength)
             field += c;
         else if (m_iField == 2 && digit && field.size() < kDamLength)
             field += c;
@@ -97,6 +104,11 @@ void TSaisieVINKMWindow::PaintZonePrincipale(TDC& dc) {
         dc.DrawText(lines[i], -1, TRect(area.left + margin, y, area.right - margin, y + kLineHeight),
                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         y += 2 * kLineHeight;
+    }
+    if (m_Vin.TropLong()) {
+        dc.SelectObject(FontManager::GetNormal(0));
+        dc.DrawText(m_Vin.LigneTropLong(), -1, TRect(area.left + margin, y, area.right - margin, y + 2 * kLineHeight),
+                    DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
     }
 }
 

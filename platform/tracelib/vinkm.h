@@ -2,11 +2,12 @@
 // The session-trace library's vehicle identity: the VIN and mileage entry shown to the
 // technician, and the identity the library keeps for the trace it memorises.
 #include "forms/t2kwindow.h"
+#include "winlib/identification.h"
 
 #include <string>
 
-// The VIN, mileage and DAM entry window: the VIN (17 characters, letters and digits,
-// upper-cased), the mileage (digits, at most 7) and, when asked, the DAM number (digits, at most
+// The VIN, mileage and DAM entry window: the VIN (a ChampVIN: letters and digits, upper-cased;
+// Enter takes no VIN longer than 17 characters and the window says why), the mileage (digits, at most 7) and, when asked, the DAM number (digits, at most
 // 10), each starting with the text given. Up, Down and Tab move between the fields, Enter
 // confirms, F1 leaves; F7 (back to the start) is offered when asked.
 class TSaisieVINKMWindow : public TT2KWindow {
@@ -30,13 +31,15 @@ public:
     void EvChar(UINT key, UINT repeat, UINT flags);
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
+    void ValidEvent() override;
     void PaintZonePrincipale(TDC& dc) override;
 
 private:
     void Move(int step);
     int FieldCount() const { return m_bWithDam ? 3 : 2; }
 
-    std::string m_sVin;
+    ChampVIN m_Vin;
+    std::string m_sVin; // m_Vin's value
     std::string m_sKm;
     std::string m_sDam;
     bool m_bWithDam;

@@ -7,22 +7,25 @@
 #include "win/winuser.h"
 #include "winlib/zone.h"
 
+#include <algorithm>
+
 using winlib::Color;
 using winlib::Size;
 
 namespace {
 
-constexpr size_t kLongueurVIN = 17;
+constexpr size_t kLongueurVIN = ChampVIN::kLongueur;
 constexpr UINT kBackspace = 8;
 
-// A VIN field under a few lines of text: letters and digits, upper-cased, at most 17.
+// A VIN field under a few lines of text: letters and digits, upper-cased. A field longer than a VIN
+// says so under it.
 class FenetreSaisieVIN : public TT2KWindow {
 public:
     FenetreSaisieVIN(TWindow* parent, const std::string& title, const std::string& subtitle,
                      std::vector<std::string> lignes, std::string champ)
-        : TT2KWindow(parent, title, subtitle), m_Lignes(std::move(lignes)), m_sChamp(std::move(champ)) {}
+        : TT2KWindow(parent, title, subtitle), m_Lignes(std::move(lignes)), m_Champ(std::move(champ)) {}
 
-    const std::string& Champ() const { return m_sChamp; }
+    const ChampVIN& Champ() const { return m_Champ; }
 
     bool Find(TEventInfo& info) override {
         static const TResponseTableEntry table[] = {OnChar<&FenetreSaisieVIN::EvChar>()};
@@ -33,16 +36,21 @@ public:
     void SetupWindow() override {
         TT2KWindow::SetupWindow();
         rt::win::SetTakesTyping(GetHandle());
+        m_bFaite = true;
+    }
+    // The window was made (it may be gone since).
+    bool Faite() const { return m_bFaite; }
+
+    // Enter on a field longer than a VIN is not taken: the window says why.
+    void ValidEvent() override {
+        if (m_Champ.TropLong()) getKey();
     }
 
     void EvChar(UINT key, UINT, UINT) {
-        if (key == kBackspace) {
-            if (!m_sChamp.empty()) m_sChamp.pop_back();
-        } else {
-            char c = rt::ToUpper(static_cast<char>(key));
-            if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) || m_sChamp.size() >= kLongueurVIN) return;
-            m_sChamp += c;
-        }
+        if (key == kBackspace)
+            m_Champ.Effacer();
+        else if (key >= 0x80 || !m_Champ.Taper(static_cast<char>(key)))
+            return;
         InvalidateRect(getClientArea(), true);
     }
 
@@ -51,7 +59,9 @@ public:
         winlib::PreparerZone(dc, area, 15, 0);
         const int margin = Size(11);
         TRect texte = area.InflatedBy(-2 * margin, -2 * margin);
-        for (const std::string& l : m_Lignes) {
+        std::vector<std::string> lignes = m_Lignes;
+        if (m_Champ.TropLong()) lignes.push_back(m_Champ.LigneTropLong());
+        for (const std::string& l : lignes) {
             TRect mesure = texte;
             int h = dc.DrawText(l.empty() ? std::string(" ") : l, -1, mesure, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
             dc.DrawText(l, -1, texte, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
@@ -59,17 +69,20 @@ public:
         }
         texte.top += margin;
         dc.SelectObject(FontManager::GetNormal(1));
-        dc.DrawText("VIN [" + m_sChamp + std::string(kLongueurVIN - m_sChamp.size(), '_') + "]", -1, texte,
-                    DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const std::string vin = m_Champ.Valeur();
+        dc.DrawText("VIN [" + vin + std::string(kLongueurVIN - std::min(vin.size(), kLongueurVIN), '_') + "]", -1,
+                    texte, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
         dc.RestoreFont();
     }
 
 private:
     std::vector<std::string> m_Lignes;
-    std::string m_sChamp;
+    ChampVIN m_Champ;
+    bool m_bFaite = false;
 };
 
-// One VIN entry: Enter (13) with the field, or the key that left.
+// One VIN entry: Enter (13) with the field, or the key that left; Dble_Saisie_VIN::SANS_FENETRE
+// when its window could not be made.
 int SaisirVIN(TWindow* parent, const std::string& title, const std::string& subtitle,
               const std::vector<std::string>& lignes, const std::string& initial, std::string& champ) {
     FenetreSaisieVIN w(parent, title, subtitle, lignes, initial);
@@ -77,8 +90,8 @@ int SaisirVIN(TWindow* parent, const std::string& title, const std::string& subt
     w.affichageValid(1);
     w.affichageRestart(__FILE__, __LINE__, 1, 0);
     int key = w.RunUntilKey({VK_F1, VK_F7, T2K_KEY_ENTER});
-    champ = w.Champ();
-    return key;
+    champ = w.Champ().Valeur();
+    return w.Faite() ? key : Dble_Saisie_VIN::SANS_FENETRE;
 }
 
 TWindow* Parent(TWindow* parent) { return parent ? parent : ZORVANE_GlobalExternalData::gObj()->getMainWindow(); }
@@ -90,6 +103,36 @@ const char* const kVariantes[3][2] = {{"BSI_TRANS", "BSI_TRANS"}, {"BSI_R4_2003"
 
 } // namespace
 
+bool ChampVIN::Taper(char c) {
+    c = rt::ToUpper(c);
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    m_sFrappe += c;
+    return true;
+}
+
+void ChampVIN::Effacer() {
+    m_sFrappe = Valeur();
+    m_sOffert.clear();
+    if (!m_sFrappe.empty()) m_sFrappe.pop_back();
+}
+
+std::string ChampVIN::Valeur() const {
+    const std::string& offert = m_sOffert;
+    const std::string& frappe = m_sFrappe;
+    // Typed over the offered text: what was typed so far is its beginning, or begins with it.
+    const size_t commun = std::min(offert.size(), frappe.size());
+    if (offert.compare(0, commun, frappe, 0, commun) == 0) return frappe.size() < offert.size() ? offert : frappe;
+    // A whole VIN offered takes nothing after it: what is typed replaces it.
+    if (offert.size() >= kLongueur) return frappe;
+    return offert + frappe;
+}
+
+std::string ChampVIN::LigneTropLong() const {
+    if (!TropLong()) return {};
+    return "Le VIN compte 17 caractères : celui-ci en compte " + std::to_string(Valeur().size()) +
+           ", effacez ce qui est en trop.";
+}
+
 int Dble_Saisie_VIN::Display_Dble_Saisie_VIN(TWindow* parent, const std::string& title, const std::string& subtitle,
                                              std::string& vin, const std::string& message, int, int) {
     parent = Parent(parent);
@@ -100,7 +143,7 @@ int Dble_Saisie_VIN::Display_Dble_Saisie_VIN(TWindow* parent, const std::string&
         int key = SaisirVIN(parent, title, subtitle, lignes, champ, premiere);
         if (key != T2K_KEY_ENTER) return key;
         // A VIN has its 17 characters: a field left incomplete ("VF" as it was offered) is not
-        // taken; what was typed stays, to be completed.
+        // taken; what was typed stays, to be completed (a longer one the window never takes).
         if (premiere.size() != kLongueurVIN) {
             lignes = {message, "Le VIN compte 17 caractères : complétez-le."};
             champ = premiere;

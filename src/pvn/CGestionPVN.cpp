@@ -39,6 +39,8 @@ std::string Piece(const std::string& p_sText, size_t p_iFrom, size_t p_iCount) {
 }
 
 constexpr size_t kTailleInfo = 1024;
+// The vehicle age of a report that holds none.
+constexpr int kAucunAge = -1;
 
 std::string Decimal(long p_lValue) { return std::to_string(p_lValue); }
 
@@ -579,7 +581,8 @@ void CGestionPVN::finishTraceTempCR(Contexte* p_pContextes) {
     m_pTracePVN->start(TAG_DIVERS);
     if (!IsVehiculeProjetPVN(m_sVehicleInternalName)) {
         Flux() << "CGestionPVN::finishTraceTempCR: age " << m_lAgeVehicule << ", OPR " << m_sNumeroOPR << "\n";
-        m_pTracePVN->store(TAG_AGE_VEHICULE, Decimal(m_lAgeVehicule));
+        // An age below zero is none: the report keeps none (its resumption then has none).
+        if (m_lAgeVehicule >= 0) m_pTracePVN->store(TAG_AGE_VEHICULE, Decimal(m_lAgeVehicule));
         m_pTracePVN->store(TAG_NUMERO_OPR, m_sNumeroOPR);
     }
     m_pTracePVN->store(TAG_MODERNISATION, Decimal(m_iModernisation));
@@ -619,7 +622,9 @@ void CGestionPVN::repriseTrace(const std::string& p_sVIN, Contexte* p_pContextes
         m_stBatterie.fTension = std::strtof(LireInfoPVN(TAG_TENSION).c_str(), nullptr);
         m_stBatterie.iBRslt = std::atoi(LireInfoPVN(TAG_ECB_B_RSLT).c_str());
         m_stBatterie.sCodeMesure = LireInfoPVN(TAG_ECB_T_CODE);
-        m_lAgeVehicule = std::atoi(LireInfoPVN(TAG_AGE_VEHICULE).c_str());
+        // A report that holds no age gives none (an age below zero).
+        const std::string l_sAge = LireInfoPVN(TAG_AGE_VEHICULE);
+        m_lAgeVehicule = l_sAge.empty() ? kAucunAge : std::atoi(l_sAge.c_str());
         m_sNumeroOPR = LireInfoPVN(TAG_NUMERO_OPR);
         m_iModernisation = std::atoi(LireInfoPVN(TAG_MODERNISATION).c_str());
         LireInfoPVN(TAG_CODE_PAGE);
@@ -683,13 +688,14 @@ bool CGestionPVN::IsNumeroOPRSaisi() {
     if (l_iMode != PVN_COMPLET && l_iMode != PVN_DEFAUTS) return false;
     std::string l_sVehicule, l_sVIN, l_sNumeroOPR;
     getInfoVehiculeEx2(l_sVehicule, l_sVIN, l_sNumeroOPR);
-    return !l_sNumeroOPR.empty() && !IsVehiculeProjetPVN(getVehicleInternalName());
+    return !l_sNumeroOPR.empty() && !IsVehiculeProjetPVN(getVehicleInternalName()) && m_lAgeVehicule >= 0;
 }
 
 void CGestionPVN::setCRPVNComplete() {
     Trace("setCRPVNComplete");
     m_pTracePVN->start(TAG_PVN_COMPLETE);
-    if (IsVehiculeProjetPVN(m_sVehicleInternalName)) {
+    if (IsVehiculeProjetPVN(m_sVehicleInternalName) || m_lAgeVehicule < 0) {
+        // No age (a project vehicle, or an age below zero, which no vehicle has): no rating.
         m_pTracePVN->store(TAG_PC_PHRASE, "");
         m_pTracePVN->store(TAG_PC_SYNTHESE, "");
     } else if (m_lAgeVehicule <= 180) {

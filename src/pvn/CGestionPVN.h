@@ -95,10 +95,13 @@ public:
     virtual int getModernisation();
     virtual void setReprisePVN(int p_bReprise) { m_bReprisePVN = p_bReprise; }
     virtual int getIsReprisePVN();
+    // The vehicle age in days; below zero, none (no vehicle has an age below zero: such an age is
+    // never rated, stored or printed).
     virtual void setAgeVehicule(int p_lAge) { m_lAgeVehicule = p_lAge; }
     virtual int getAgeVehicule() { return m_lAgeVehicule; }
-    // A preparation's report whose preparer typed the OPR number (the project vehicles have none):
-    // the number and the vehicle age counted from it belong in the report.
+    // A preparation's report whose preparer typed the OPR number (the project vehicles have none)
+    // and whose age it gives is not below zero: the number and the vehicle age counted from it
+    // belong in the report.
     bool IsNumeroOPRSaisi();
     virtual void flushDCUData();
     virtual void flushDamagePVN();

@@ -73,6 +73,11 @@ std::string PhraseLigneARemplir(std::string label) {
     return OurPhrase(999219, "Le formulaire n'est pas validé : la ligne « * » est à remplir", label) + ".";
 }
 
+// The refusal of an OPR number whose date of entry into service is after today.
+std::string PhraseOPRFutur(const std::string& opr) {
+    return OurPhrase(999780, "Le numéro OPR * donne une mise en service après aujourd'hui : vérifiez-le", opr) + ".";
+}
+
 std::string Masque(char letter, size_t count) { return std::string(count, letter); }
 
 std::string LireInfoPVN(const std::string& file, const char* key) {
@@ -278,6 +283,8 @@ int TEvSaisieIdPVN::ValidationChamp(int line) {
         if (text.size() > static_cast<size_t>(kLongueurSaisie)) text.resize(kLongueurSaisie);
         if (IsLectureSeule(line)) {
             result = 1;
+        } else if (RefuseNumeroOPR(line, text)) {
+            return 0;
         } else if (!text.empty()) {
             if (m_bDCU && line == eDCU_Kilometrage) m_sKm = text;
             m_valeurs_champs[line] = ValeurSaisie(line, text);
@@ -294,7 +301,11 @@ void TEvSaisieIdPVN::ValidEvent() {
     const std::string avant = m_valeurs_champs[m_iDerniereLigne];
     s_bConfirmation = 0;
     const int line = GetLigneCourante();
+    m_bOPRRefuse = false;
+    auto life = LifeToken();
     ValidationChamp(line);
+    // A refused OPR number keeps the cursor on its line, its refusal said.
+    if (!*life || m_bOPRRefuse) return;
     if (GetLigneCourante() < m_nb_champs) FlecheBasseDownEvent(1);
     if (m_valeurs_champs[m_iDerniereLigne] == avant && line == m_nb_champs - 1) s_bConfirmation = 1;
     // A last line just changed needs a second Enter to end the form: the help says so.
@@ -305,7 +316,6 @@ void TEvSaisieIdPVN::ValidEvent() {
     if (s_bConfirmation && m_pListe)
         for (int i = 0; i < m_nb_champs; ++i)
             if (m_valeurs_champs[i].empty()) {
-                auto life = LifeToken();
                 MessageBoxT2K(this, "", "", "", PhraseLigneARemplir(GetLibelleAffiche(i)), "", 4, "", -1);
                 if (!*life) return;
                 m_pListe->SetCurrent(i);
@@ -352,13 +362,17 @@ void TEvSaisieIdPVN::GardeSaisie() {
 
 void TEvSaisieIdPVN::FlecheHauteDownEvent(int) {
     if (!m_pListe || GetLigneCourante() <= 0) return;
+    auto life = LifeToken();
     GardeSaisie();
+    if (!*life) return;
     entryform::MoveLine(*this, m_pListe, VK_UP);
 }
 
 void TEvSaisieIdPVN::FlecheBasseDownEvent(int) {
     if (!m_pListe || GetLigneCourante() >= m_nb_champs) return;
+    auto life = LifeToken();
     GardeSaisie();
+    if (!*life) return;
     entryform::MoveLine(*this, m_pListe, VK_DOWN);
 }
 
@@ -418,10 +432,33 @@ void TEvSaisieIdPVN::SauvegarderChampsDCU() {
     ::WritePrivateProfileStringA(kSection, "SITE", v[eDCU_Site].c_str(), file.c_str());
 }
 
-long TEvSaisieIdPVN::ComputeDateMES(const std::string& opr) {
+long TEvSaisieIdPVN::AgeSelonOPR(const std::string& opr) {
     long jours = 0;
     AgeEnJours("08/11/1976", jours);
-    const long age = jours - std::atol(opr.c_str());
+    return jours - std::atol(opr.c_str());
+}
+
+bool TEvSaisieIdPVN::RefuseNumeroOPR(int line, const std::string& text) {
+    if (m_bDCU || line != ePVN_NumeroOPR || text.empty() || AgeSelonOPR(text) >= 0 || EstVehiculeProjet())
+        return false;
+    Flux() << "TEvSaisieIdPVN: numéro OPR " << text << " refusé : mise en service après aujourd'hui\n";
+    m_bOPRRefuse = true;
+    // The line keeps no such number either.
+    if (!m_valeurs_champs[line].empty() && AgeSelonOPR(m_valeurs_champs[line]) < 0) {
+        m_valeurs_champs[line].clear();
+        if (m_pListe) m_pListe->ValidationChamp(line);
+    }
+    auto life = LifeToken();
+    MessageBoxT2K(this, "", "", "", PhraseOPRFutur(text), "", 4, "", -1);
+    if (!*life) return true;
+    // The box shows what the line holds again, to be typed anew.
+    CreerSaisie();
+    CreerAide();
+    return true;
+}
+
+long TEvSaisieIdPVN::ComputeDateMES(const std::string& opr) {
+    const long age = AgeSelonOPR(opr);
     Flux() << "L'age du véhicule est : " << age << " jours\n";
     return age;
 }

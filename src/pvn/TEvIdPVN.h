@@ -46,6 +46,8 @@ public:
     // The vehicle's age in days: the whole calendar days from 8 November 1976 to today, less the
     // OPR number (its leading digits; none count as 0).
     long ComputeDateMES(const std::string& opr);
+    // The same, untraced: below zero for a date of entry into service after today.
+    long AgeSelonOPR(const std::string& opr);
     // Enter on the last line, every line filled and the last Enter confirmed it.
     int IsSaisieTerminee(int key);
     // Every line holds its value.
@@ -70,6 +72,10 @@ private:
     void GardeSaisie();
     // The project vehicles have no OPR number and no age.
     bool EstVehiculeProjet();
+    // An OPR number typed on its line whose date of entry into service is after today gives no
+    // age: it is refused as an empty line is, a box says why, and the line keeps no such number.
+    // False when the text is not refused.
+    bool RefuseNumeroOPR(int line, const std::string& text);
     // The read-only marks of `count` lines, all read-only to begin with.
     void DebutLignes(int count);
     // The vehicle and VIN lines, the first two of both layouts; the VIN line is typed when the
@@ -81,6 +87,7 @@ private:
     std::string m_sKm;
     int m_bDCU = 0;
     int m_iDerniereLigne = 0;
+    bool m_bOPRRefuse = false; // the last validation refused the OPR number
     std::unique_ptr<int[]> m_pLectureSeule;
     // Shared by every identification form: only one is on show at a time.
     static int s_bConfirmation;

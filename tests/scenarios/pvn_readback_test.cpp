@@ -38,14 +38,19 @@ protected:
         PressOn(prompt, VK_RETURN);
         PressOn("La position du contact ne peut pas être détectée", VK_RETURN);
     }
-    // From the welcome cell: the preparation with the demo's preparer and the OPR number typed,
-    // the tester's result taken, no damage; the report's page is read while it is shown, and
-    // Enter keeps the report.
-    void Preparation() {
+    // From the welcome cell: the preparation with the demo's preparer and the OPR number typed
+    // (after `refused`, when given, typed and its box answered), the tester's result taken, no
+    // damage; the report's page is read while it is shown, and Enter keeps the report.
+    void Preparation(const std::string& refused = "") {
         SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
         ChooseInMenu(2);
         SeeAndPress("Préparation du véhicule neuf", VK_RETURN);
         WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
+        if (!refused.empty()) {
+            Type(refused);
+            Press(VK_RETURN);
+            AnswerBox(VK_RETURN);
+        }
         Type("18000");
         Press(VK_RETURN);
         Press(VK_RETURN);
@@ -112,6 +117,22 @@ TEST_F(PvnReadBackTest, TheOprNumberAndTheVehicleAgeReachTheReportAndItsPage) {
     EXPECT_TRUE(
         std::regex_search(m_sPage, std::regex("<th>\xC3\x82ge du v\xC3\xA9hicule en jours</th>\\s*<td>300</td>")))
         << m_sPage;
+}
+
+// The OPR number 70000 (an entry into service in 2168) is refused at its entry with its line; the
+// number typed then gives the report its age, and no age below zero reaches the report.
+TEST_F(PvnReadBackTest, AnOprNumberAfterTodayIsRefusedAtItsEntry) {
+    Preparation("70000");
+    Quit();
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_NE(m_Boxes[0].find("Le numéro OPR 70000 donne une mise en service après aujourd'hui : vérifiez-le."),
+              std::string::npos)
+        << m_Boxes[0];
+    const std::string report = Report();
+    EXPECT_NE(report.find("<Numero_OPR>18000</Numero_OPR>"), std::string::npos) << report;
+    EXPECT_EQ(report.find("70000"), std::string::npos) << report;
+    EXPECT_NE(report.find("<Age_Vehicule>300</Age_Vehicule>"), std::string::npos) << report;
+    EXPECT_EQ(report.find("<Age_Vehicule>-"), std::string::npos) << report;
 }
 
 TEST_F(PvnReadBackTest, ThePrintedTraceReadsBackWhatWasTypedAndMeasuredAndNothingElse) {

@@ -214,6 +214,60 @@ TEST_F(IdPVNTest, RestartConfirmedLeavesInfoPvnAndTheReportUntouched) {
     EXPECT_EQ(CFacadePVN().getAgeVehicule(), 0);
 }
 
+// An OPR number whose date of entry into service is after today (17294 is today's) gives no age:
+// Enter refuses it as it refuses an empty line, a box says why, the line stays empty with the
+// cursor on it. Today's number goes in, and the form saves the age it gives.
+TEST_F(IdPVNTest, AnOprNumberAfterTodayIsRefusedAtItsEntry) {
+    inst.WriteFile("PRESERVE/infopvn.ini", kInfoPVN);
+    Report(1, "");
+    Form form(&main, "", "", "X", "VF1", "");
+    std::vector<std::string> boxes;
+    for (const char* future : {"17295", "70000"}) {
+        On([](Form& f) { EXPECT_EQ(f.GetLigneCourante(), Form::ePVN_NumeroOPR); });
+        Type(future);
+        Press(VK_RETURN);
+        WhenOnTop<TT2KBoxWindow>([&boxes](TT2KBoxWindow& box) {
+            std::string text;
+            for (const std::string& l : box.Lines())
+                text += l;
+            boxes.push_back(text);
+        });
+        Press(VK_RETURN);
+        On([](Form& f) {
+            EXPECT_EQ(f.GetLigneCourante(), Form::ePVN_NumeroOPR);
+            EXPECT_EQ(f.GetValeur(Form::ePVN_NumeroOPR), "");
+            EXPECT_EQ(f.GetSaisie()->GetText(), "");
+            EXPECT_EQ(Form::GetConfirmation(), 0);
+        });
+    }
+    Type("17294");
+    Press(VK_RETURN);
+    Press(VK_RETURN);
+    EXPECT_EQ(form.Execute(), T2K_KEY_ENTER);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("Le numéro OPR 17295 donne une mise en service après aujourd'hui"), std::string::npos)
+        << boxes[0];
+    EXPECT_NE(boxes[1].find("Le numéro OPR 70000"), std::string::npos) << boxes[1];
+    CFacadePVN pvn;
+    std::string vehicule, vin, opr;
+    pvn.getInfoVehiculeEx2(vehicule, vin, opr);
+    EXPECT_EQ(opr, "17294");
+    EXPECT_EQ(pvn.getAgeVehicule(), 0);
+
+    // A report that holds such a number already: the form does not end on it, and drops it.
+    Report(1, "70000");
+    Form again(&main, "", "", "X", "VF1", "");
+    Press(VK_RETURN);
+    PressWhenOnTop<TT2KBoxWindow>(VK_RETURN);
+    On([](Form& f) {
+        EXPECT_TRUE(f.IsWindowVisible());
+        EXPECT_EQ(f.GetValeur(Form::ePVN_NumeroOPR), "");
+    });
+    Press(VK_F7);
+    PressWhenOnTop<TT2KBoxWindow>(VK_F3);
+    EXPECT_EQ(again.Execute(), static_cast<int>(VK_F7));
+}
+
 TEST_F(IdPVNTest, TheAgeCountsWholeDaysFromTheOprNumber) {
     Form form(&main, "", "", "X", "VF1", "");
     struct Case {

@@ -122,6 +122,9 @@ TEST_F(SummaryTest, VehicleAgeAndModernisationBlocks) {
         {"SERANE", 181, "<PC_Phrase>@P135911-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
         {"SERANE", 365, "<PC_Phrase>@P135911-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
         {"SERANE", 366, "<PC_Phrase>@P135912-THESAU</PC_Phrase><PC_Synthese>NOK</PC_Synthese>"},
+        // An age below zero is none: neither rated nor stored.
+        {"SERANE", -1, "<PC_Phrase/><PC_Synthese/>"},
+        {"SERANE", -51698, "<PC_Phrase/><PC_Synthese/>"},
         {"Z480_Minibus", 900, "<PC_Phrase/><PC_Synthese/>"},
         {"QRV", 900, "<PC_Phrase/><PC_Synthese/>"},
     };
@@ -132,6 +135,21 @@ TEST_F(SummaryTest, VehicleAgeAndModernisationBlocks) {
             pvn.setCRPVNComplete();
         });
         EXPECT_EQ(Block(xml, "PVN_COMPLETE"), c.block) << c.vehicle << " " << c.age;
+    }
+    // With an OPR number typed, the age it gives is stored with its rating; an age below zero is
+    // neither.
+    for (const auto& [age, block] : {std::pair<int, std::string>{300, "<PC_Phrase>@P135911-THESAU</PC_Phrase>"
+                                                                      "<PC_Synthese>NOK</PC_Synthese>"
+                                                                      "<Age_Vehicule>300</Age_Vehicule>"},
+                                     std::pair<int, std::string>{-51698, "<PC_Phrase/><PC_Synthese/>"}}) {
+        const std::string xml = Report(1, [&, age = age](CFacadePVN& pvn) {
+            pvn.setVehicleInternalName("SERANE");
+            pvn.setInfoVehiculeEx2("X", "VF1", "70000");
+            pvn.setAgeVehicule(age);
+            EXPECT_EQ(pvn.IsNumeroOPRSaisi(), age >= 0) << age;
+            pvn.setCRPVNComplete();
+        });
+        EXPECT_EQ(Block(xml, "PVN_COMPLETE"), block) << age;
     }
     for (int modernisation : {0, 2}) {
         const std::string xml = Report(1, [&](CFacadePVN& pvn) {
