@@ -1,6 +1,7 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- The new-vehicle report (PVN, DCU check and battery charge) as a page; phrase codes such as
-     "@P140623-THESAU" are expanded in the interface language. A battery-charge report says so by
+     "@P140623-THESAU" are expanded in the interface language; the title's phrase is also given as
+     the raw form of a tree's text ("$PH$937001"), in the page's "titre" meta element. A battery-charge report says so by
      its file type, or, with the road-test option on, by holding the charge block without the
      blocks of a preparation. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -48,6 +49,8 @@
     <html lang="{$iso}">
       <head>
         <title><xsl:call-template name="phrase"><xsl:with-param name="code" select="$titre"/></xsl:call-template></title>
+        <!-- The title by its phrase, which the session trace prints in its own language. -->
+        <meta name="titre" content="$PH${$titre}"/>
         <style>
           body { font-family: sans-serif; margin: 1em 2em; }
           th { text-align: left; padding-right: 1em; font-weight: normal; color: #444; }

@@ -353,6 +353,8 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
     }
     m_LastFaultLines.clear();
     m_LastWaitLines.clear();
+    m_sLogicielImprime.clear();
+    m_FinTestGlobal.clear();
     m_sJournalEcran.clear();
     m_sJournalImprime.clear();
     m_bJournalRetenu = false;
@@ -571,8 +573,10 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
             break;
         }
         if (l_iCode != 2) m_LastWaitLines.clear();
+        if (l_iCode == 1 || l_iCode == 3) m_sLogicielImprime.clear();
         const bool l_bListed = (l_iCode >= 1 && l_iCode <= 20 && l_iCode != 14) || (l_iCode >= 100 && l_iCode <= 140);
         if (!l_bListed) continue;
+        if (l_iCode != 100 && l_iCode != 102 && l_iCode != 107) RendreFinTestGlobal();
         if (l_iCode == 100 || l_iCode == 102) {
             // Held back after a global test until another item opens the gate again; the faults
             // read after the global test's screen are printed, each family's as it listed them.
@@ -595,6 +599,7 @@ int CTracePrinter::PrintTraceFile(CSetPrintElement* p_pSet, int p_iDetail, const
         for (const CPrintElement& l_oLigne : l_Journal)
             AddPrintElement(l_oLigne);
     }
+    RendreFinTestGlobal();
     RendreJournal();
 
     if (!p_sSavedDico.empty()) SetDBZFileFullName(p_sSavedDico);
@@ -744,6 +749,14 @@ void CTracePrinter::PrintLabelValues(std::initializer_list<std::pair<int, long>>
 }
 
 void CTracePrinter::PrintFileLines() {
+    std::string l_sLogiciel;
+    for (int l_iField : {66, 67, 68, 69, 70}) {
+        std::string l_sText;
+        PlayText(l_iField, l_sText);
+        l_sLogiciel += l_sText + '#';
+    }
+    if (l_sLogiciel == m_sLogicielImprime) return;
+    m_sLogicielImprime = l_sLogiciel;
     PrintLabelValues({{66, 105955L}, {67, 9387L}, {68, 10940L}, {69, 21924L}, {70, 109183L}});
 }
 
@@ -957,8 +970,15 @@ void CTracePrinter::PrintListUnder(long p_lPhrase, int p_iField, bool p_bExpand)
 void CTracePrinter::PrintDisplayMenu() {
     std::string l_sText;
     if (m_iDetail && PlayText(1, l_sText) && !l_sText.empty()) AddLabelLine(108946, l_sText);
-    if (PlayText(4, l_sText) && !l_sText.empty() && !KeyChoosesNothing(PlayFieldInt(5)))
+    // Only Valid chooses in a menu: the item its other keys leave it on (F5's complements, F2's
+    // services, the help, a step back) is no choice.
+    const int l_iKey = PlayFieldInt(5);
+    if (l_iKey == Key::_LANGUE) {
+        // The interface language changed from the menu, under the name its list showed.
+        if (PlayText(kChampLangueInterface, l_sText) && !l_sText.empty()) AddLabelLine(92354, l_sText);
+    } else if (l_iKey == Key::_VALID && PlayText(4, l_sText) && !l_sText.empty()) {
         AddLabelLine(61109, ExpandMarkup(l_sText));
+    }
     PrintKeyLine();
     if (m_iDetail) PrintItemList();
     AddSeparator();
@@ -1043,9 +1063,23 @@ void CTracePrinter::PrintTestGlobal() {
         }
     }
     if (!l_sSelected.empty() && !KeyChoosesNothing(PlayFieldInt(5))) AddLabelLine(83071, l_sSelected);
+    // The screen's end waits for the families read on it, which the trace holds after it.
+    CSetPrintElement l_oFin;
+    CSetPrintElement* l_pSet = m_pPrintElements;
+    m_pPrintElements = &l_oFin;
     PrintKeyLine();
     if (m_iDetail) PrintItemList();
     AddSeparator();
+    m_pPrintElements = l_pSet;
+    for (int i = 0; i < l_oFin.NbPrintElements(); ++i)
+        m_FinTestGlobal.push_back(l_oFin[i]);
+}
+
+void CTracePrinter::RendreFinTestGlobal() {
+    std::vector<CPrintElement> l_Lignes;
+    l_Lignes.swap(m_FinTestGlobal);
+    for (const CPrintElement& l_oLigne : l_Lignes)
+        AddPrintElement(l_oLigne);
 }
 
 void CTracePrinter::PrintAffLectDef() {
@@ -2129,10 +2163,10 @@ void CTracePrinter::PrintPVNGestCR() { PrintPVNReport("@P48365-THESAU@T : @P3181
 
 void CTracePrinter::PrintPVNStop() {
     // The report's page, shown at the end, prints under the title it gave itself when the trace
-    // holds it.
+    // holds it: by its phrase, in the trace's language; a title of an earlier version as it stands.
     std::string l_sTitre;
     if (!PlayText(111, l_sTitre) || l_sTitre.empty()) return PrintPVNReport("@P48365-THESAU@T : @P100272-THESAU");
-    AddLine(l_sTitre);
+    AddLine(l_sTitre[0] == '$' ? rt::Trim(ExpandMarkup(l_sTitre)) : l_sTitre);
     PrintPVNReport("");
 }
 

@@ -137,6 +137,15 @@ public:
     // The lines of the last usual screen that no key answered (shown while the vehicle was read),
     // when the card just printed was that screen.
     std::vector<std::string> m_LastWaitLines;
+    // The software of an ECU (supplier to edition) the last download's element printed: the
+    // remote access, the file's transfer and the download of one file each record it, and it
+    // prints once, until the next menu or vehicle choice.
+    std::string m_sLogicielImprime;
+    // The end of the last global test's screen (its key, item list and separator), held back while
+    // the families it read (their zones, faults and associated variables, recorded after it)
+    // print: they were on its screen before the key that left it.
+    std::vector<CPrintElement> m_FinTestGlobal;
+    void RendreFinTestGlobal();
     // The journal file of the last journal element, when its screen's card prints its events (a
     // second-layout journal), else empty; and what that card printed last (mode, sort and order of
     // the events), which it does not print again while it stays the same.

@@ -29,6 +29,9 @@ public:
     // A descriptive tree the engine opens next, and the text of its first display.
     std::string derouler_descriptif_synoptique;
     std::string textes_fonction;
+    // The interface language the menu's F11 applied, by the name its list showed ("English");
+    // empty when no language was changed. The menu answers F1 then, to be shown again in it.
+    std::string langue;
 };
 
 // Code 4: the display of a cell (also the menus answered by key).

@@ -137,6 +137,9 @@ public:
     std::string m_sTexte;
     std::string m_sKM;    // the mileage read, in decimal; empty when the vehicle did not give it
     std::string m_sTitre; // the title of the report's page shown, as the page gives it
+    // The key that closed the report list: Key::_PREV for its F1; none when the list closed with
+    // no key (the program's end, a stop). The list answers Valid whatever closed it.
+    Key touche_fin{Key::_UNDEFINED};
 };
 
 // Code 69: the battery test.

@@ -189,6 +189,10 @@ constexpr int kChampPrise16Demandee = 210;
 // it alone. A card without it was written when that was not told.
 constexpr int kChampIdentificationMontree = 211;
 
+// The interface language a menu's F11 applied (a card of type 1, its key 31), by the name the
+// language list showed ("English"): the card records that change, not a choice in the menu.
+constexpr int kChampLangueInterface = 220;
+
 // A stored report the report list (element 133) printed: its line as the list showed it, one item
 // a report printed, in the order they were printed.
 constexpr int kChampRapportImprime = 192;

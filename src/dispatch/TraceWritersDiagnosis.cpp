@@ -195,6 +195,14 @@ void VOQ_Manager::WriteMenuBlock(IdCard* p_pCard, const std::string& p_sTree) {
     const auto* l_pAnswer = AnswerAs<StatusDisplayMenu>(p_pCard);
     const int l_iChoix = l_pAnswer ? l_pAnswer->item : 0;
     if (!p_sTree.empty()) m_pTrace->TStore(3, 1, p_sTree);
+    if (l_pAnswer && !l_pAnswer->langue.empty()) {
+        // The interface language changed from the menu, which answers F1 to be shown again in
+        // it: the change is what the technician did, no choice in the menu nor a step back.
+        m_pTrace->TStore(3, 5, static_cast<int>(Key::_LANGUE));
+        m_pTrace->TStore(3, kChampLangueInterface, l_pAnswer->langue);
+        TraceCardEnd(9, 1);
+        return;
+    }
     m_pTrace->TStore(3, 2, l_iChoix);
     // An index outside the menu gives empty texts.
     const EltDisplay* l_pElt = nullptr;

@@ -287,13 +287,13 @@ void VOQ_Manager::traceHTMLFile(IdCard* p_pCard) {
     if (const auto* l_pParam = RequestAs<ParamHTMLFile>(p_pCard)) l_pPage = l_pParam->page.get();
     if (l_pPage && rt::Find(l_pPage->getNomFichier(), "PVN_") != std::string::npos) {
         // A page of a mechanical preparation, as its screen showed it: its title with the page's
-        // number, its text and its question; its file, which no screen shows, is left out.
+        // number and its question. Its file and its label (the report's subject), which its
+        // screen does not show, are left out.
         CHtmlPVNPrepaMeca l_oPrepa(l_pPage->getNomFichier());
         l_oPrepa.BuildPath();
         std::string l_sTitre = l_pPage->getTitreEcran();
         if (!l_oPrepa.getSSTitreDroite().empty()) l_sTitre += " - " + l_oPrepa.getSSTitreDroite();
         m_pTrace->TStore(3, 111, l_sTitre);
-        m_pTrace->TStore(3, 112, l_pPage->getLibelle());
         m_pTrace->TStore(3, kChampQuestionPage, l_pPage->getTexteEncode());
     } else if (l_pPage) {
         m_pTrace->TStore(3, 111, l_pPage->getTitreEcran());
@@ -474,10 +474,10 @@ void VOQ_Manager::tracePVNGestCR(IdCard* p_pCard) {
         // The reports the list printed, each by its line.
         for (const std::string& l_sRapport : l_pAnswer->valeurs)
             m_pTrace->TStore(3, kChampRapportImprime, l_sRapport);
-        // The list ends on its F1 alone, which answers Valid so that the road goes on past it: the
-        // key recorded is the one pressed.
-        const int l_iKey = l_pAnswer->GetHitKey().code;
-        m_pTrace->TStore(3, 5, l_iKey == Key::_VALID ? static_cast<int>(Key::_PREV) : l_iKey);
+        // The list answers Valid whatever closed it, so that the road goes on past it: the key
+        // recorded is the one pressed, its F1; a list the program's end or a stop closed records
+        // none.
+        m_pTrace->TStore(3, 5, l_pAnswer->touche_fin.code);
     }
     TraceCardEnd(49, 133);
 }

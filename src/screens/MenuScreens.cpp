@@ -27,6 +27,7 @@
 #include "tree/Tree.h"
 #include "win/modal_wait.h"
 #include "winlib/cdrom.h"
+#include "winlib/languewindow.h"
 
 #include <algorithm>
 #include <memory>
@@ -364,6 +365,7 @@ int TEvMainWindow::activeSaisie(int slot) {
             case Key::_LANGUE:
                 if (displayChoixLangue() == 1 && *life) {
                     answer->SetHitKey(Key(Key::_PREV));
+                    answer->langue = LanguageNameOfDictionary(DictionaryInUseName());
                     AnswerPending(std::move(answer));
                 }
                 break;

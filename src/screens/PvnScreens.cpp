@@ -114,10 +114,17 @@ void ConvertReport(const std::string& xml, const std::string& page) {
     converter.convertXMLFile(xml);
 }
 
-// The title a page gives itself (its "title" element, UTF-8 made Windows-1252); empty without one.
+// The title a page gives itself: by its phrase ("$PH$937001", its "titre" meta element), which
+// reads in any language; else its "title" element, UTF-8 made Windows-1252; empty without one.
 std::string PageTitle(const std::string& page) {
     std::string html;
     if (!rt::ReadWholeFile(page, html)) return {};
+    static const std::string kPhrase = "<meta name=\"titre\" content=\"";
+    if (const size_t at = html.find(kPhrase); at != std::string::npos) {
+        const size_t from = at + kPhrase.size();
+        const size_t close = html.find('"', from);
+        if (close != std::string::npos && html.compare(from, 4, "$PH$") == 0) return html.substr(from, close - from);
+    }
     const size_t open = html.find("<title>");
     if (open == std::string::npos) return {};
     const size_t from = open + 7;
@@ -396,7 +403,10 @@ void TEvMainWindow::DisplayMemoCRPVN(IdCard* card) {
         const int key = screenloop::WaitForKey(*list);
         if (!*life) return;
         if (key == T2K_NO_KEY || !*listLife) break;
-        if (key == VK_F1) break;
+        if (key == VK_F1) {
+            answer->touche_fin = Key(Key::_PREV);
+            break;
+        }
         const int selected = list->GetSelIndex();
         const bool valid = selected >= 0 && selected < static_cast<int>(files.size()) && !list->IsAucuneMemorisation();
         switch (key) {

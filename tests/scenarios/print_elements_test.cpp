@@ -77,8 +77,8 @@ TEST_F(PrintElementsTest, TheCountryAndThePageOfTheSessionPrintInWords) {
 }
 
 // The pages of a mechanical preparation print as their screens showed them: under their title with
-// the page's number, their text and their question, the key that answered; never their file, nor
-// an empty "Page HTML:" line in the short print.
+// the page's number, their question, the key that answered; never their file nor the label the
+// tree gives them, nor an empty "Page HTML:" line in the short print.
 TEST_F(PrintElementsTest, ThePreparationsPagesPrintAsShown) {
     ToTheFirstPreparationPage();
     Press(VK_RETURN);
@@ -95,14 +95,16 @@ TEST_F(PrintElementsTest, ThePreparationsPagesPrintAsShown) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     for (const std::string* text : {&full, &brief}) {
-        EXPECT_NE(text->find("||PRÉPARATION - 1/3|NIVEAUX|"), std::string::npos) << *text;
-        EXPECT_NE(text->find("||PRÉPARATION - 2/3|PNEUMATIQUES|Les pressions sont-elles correctes ?|"),
-                  std::string::npos)
+        EXPECT_NE(text->find("||PRÉPARATION - 1/3|"), std::string::npos) << *text;
+        EXPECT_NE(text->find("||PRÉPARATION - 2/3|Les pressions sont-elles correctes ?|"), std::string::npos)
             << *text;
         EXPECT_EQ(text->find("PVN_DEMO_MECA"), std::string::npos) << *text;
+        // The label each page has in the tree (the report's subject) shows on none of them.
+        for (const char* label : {"NIVEAUX", "PNEUMATIQUES", "ESSAI"})
+            EXPECT_EQ(text->find(label), std::string::npos) << label << "\n" << *text;
     }
     // The keys that answered each page, in the detailed print.
-    EXPECT_NE(full.find("||PRÉPARATION - 1/3|NIVEAUX|Touche: Valider.||"), std::string::npos) << full;
+    EXPECT_NE(full.find("||PRÉPARATION - 1/3|Touche: Valider.||"), std::string::npos) << full;
     EXPECT_NE(full.find("|Les pressions sont-elles correctes ?|Touche: Oui.||"), std::string::npos) << full;
     // An ordinary page keeps its heading (its file in the detailed print alone).
     EXPECT_NE(brief.find("|Page HTML:|VÉHICULE"), std::string::npos) << brief;

@@ -420,7 +420,9 @@ TEST_F(ElementPrinterTest, TheFollowUpGate) {
          1,
          {"", "p83071 : CMM", "", "p83071 : BSI", ""}},
         {"the reference reading holds back a fault reading", {{121, {{12, "X"}}}, faults}, 1, {}},
-        {"a global test prints the faults read after it", {global, faults, zone}, 1, {"", "p83071 : ABS", ""}},
+        // Read on its screen, before the key that left it: the screen's end (here its separator alone)
+        // follows them.
+        {"a global test prints the faults read after it", {global, faults, zone}, 1, {"p83071 : ABS", "", ""}},
         {"the PVN global test closes it too", {{140, {}}, faults}, 0, {""}},
         {"card 14 and unknown codes leave it closed", {global, {14, {}}, {99, {}}, {141, {}}, zone}, 1, {""}},
         {"card 14 and unknown codes leave it open",

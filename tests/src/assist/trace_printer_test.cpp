@@ -216,7 +216,10 @@ TEST_F(TracePrinterTest, AWrittenTracePlaysBackAndIsMemorised) {
     CSetPrintElement set;
     CTracePrinter printer(nullptr, "", "");
     EXPECT_EQ(printer.PrintTraceFile(&set, 0, "", 0, "", 1, "memo.txt"), 1);
-    EXPECT_NE(inst.ReadFile("TRACES/memo.txt").find("Choix du menu : Oui \r\nTouche: Oui.\r\n"), std::string::npos)
+    // A key other than Valid chooses nothing in a menu: the key alone prints.
+    EXPECT_NE(inst.ReadFile("TRACES/memo.txt").find("=\r\nTouche: Oui.\r\n"), std::string::npos)
+        << inst.ReadFile("TRACES/memo.txt");
+    EXPECT_EQ(inst.ReadFile("TRACES/memo.txt").find("Choix du menu"), std::string::npos)
         << inst.ReadFile("TRACES/memo.txt");
     EndPrint();
 

@@ -125,7 +125,8 @@ TEST_F(PVNWritersTest, OtherActions) {
     };
     const Case cases[] = {
         {"stop", 0, Block(49, 134, {R(3, 154, "texte"), R(3, 155, "CR1"), R(3, 5, "3")}, 2, true), {}},
-        {"dculist", 0, Block(49, 133, {R(3, 154, "texte"), R(3, 155, "CR1"), R(3, 5, "3")}, 2, true), {}},
+        // The list answers whatever closed it: its key is the one that did, none here.
+        {"dculist", 0, Block(49, 133, {R(3, 154, "texte"), R(3, 155, "CR1"), R(3, 5, "0")}, 2, true), {}},
         {"demande_campagne", 0, Block(49, 130, {R(3, 152, "7"), R(3, 5, "3")}, 2, true), {}},
         {"preparation_manuelle", 0, Block(49, 131, {R(3, 5, "3")}, 2, true), {}},
         {"reprise", 0, Block(49, 132, {R(3, 153, "0"), R(3, 5, "3")}, 2, true), {"exists VF1REPRISE"}},
@@ -150,6 +151,19 @@ TEST_F(PVNWritersTest, OtherActions) {
     }
     EXPECT_EQ(pvn->getIsReprisePVN(), 1);
     ZORVANE_GlobalExternalData::gObj()->getContext()->SetVIN("");
+}
+
+// The report list answers Valid whatever closed it: the key recorded is its F1 when F1 closed it,
+// none when the program's end or a stop did.
+TEST_F(PVNWritersTest, TheReportListRecordsTheKeyThatClosedIt) {
+    pvn->mode = 1;
+    for (const auto& [closing, recorded] : {std::pair{Key::_PREV, "4"}, std::pair{Key::_UNDEFINED, "0"}}) {
+        auto card = PVNCard("list", Key::_VALID);
+        dynamic_cast<StatusPVN*>(card->answer.get())->touche_fin = Key(closing);
+        Write(card.get());
+        EXPECT_EQ(Records(), Block(49, 133, {R(3, 154, "texte"), R(3, 155, "CR1"), R(3, 5, recorded)}, 2, true))
+            << closing;
+    }
 }
 
 // The damage codes validated on the damage form reach the session trace, one record each, in

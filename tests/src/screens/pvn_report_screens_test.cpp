@@ -123,6 +123,7 @@ TEST_F(PvnReportScreensTest, TheListShowsAtMost102ReportsNewestFirstAndEndsTheRe
     const StatusPVN* answer = Answer(card);
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer->GetHitKey().code, Key::_VALID);
+    EXPECT_EQ(answer->touche_fin.code, Key::_PREV) << "closed by its F1";
     EXPECT_EQ(CFacadePVN().getModePVN(), 0);
     EXPECT_TRUE(inst.Exists("CR/PVN/20240101_0900_CAR_VIN000.xml")) << "nothing deleted";
 }
