@@ -31,6 +31,8 @@ public:
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
     void PaintZonePrincipale(TDC& dc) override;
+    // The field typed in, as its line names it.
+    std::string TypingFieldName(HWND field) const override;
 
 private:
     void Move(int step);

@@ -34,13 +34,19 @@ public:
         TT2KWindow::SetupWindow();
         rt::win::SetTakesTyping(GetHandle());
     }
+    std::string TypingFieldName(HWND) const override { return "VIN"; }
 
     void EvChar(UINT key, UINT, UINT) {
         if (key == kBackspace) {
             if (!m_sChamp.empty()) m_sChamp.pop_back();
         } else {
             char c = rt::ToUpper(static_cast<char>(key));
-            if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) || m_sChamp.size() >= kLongueurVIN) return;
+            if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) || m_sChamp.size() >= kLongueurVIN) {
+                rt::win::SayKeyUnused(GetHandle(), key,
+                                      m_sChamp.size() >= kLongueurVIN ? "the VIN is whole"
+                                                                      : "a VIN holds letters and digits only");
+                return;
+            }
             m_sChamp += c;
         }
         InvalidateRect(getClientArea(), true);
