@@ -4,6 +4,7 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "win/children.h"
 #include "win/key_rule.h"
 #include "win/winsys.h"
 
@@ -140,6 +141,13 @@ TFont HelpFont(int height) {
     const TFont& small = FontManager::GetSmall();
     return height == small.GetHeight() ? small : TFont(small.GetFaceName().c_str(), height);
 }
+
+// The failure of the desktop's opener that comes late is said on the screen on top, on a line.
+void SayOpenerFailure(const std::string& text) {
+    if (TT2KWindow* top = TT2KWindow::OnTop()) top->SayLine(text);
+}
+
+[[maybe_unused]] const bool g_saysOpenerFailures = (rt::win::SetOpenerFailureLine(&SayOpenerFailure), true);
 
 } // namespace
 
