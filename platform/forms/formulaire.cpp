@@ -99,8 +99,15 @@ bool TEvFormulaireEdit::Find(TEventInfo& info) {
         OnKeyDown<&TEvFormulaireEdit::EvKeyDown>(),
         OnKeyUp<&TEvFormulaireEdit::EvKeyUp>(),
         OnMessage<EM_SETREADONLY, &TEvFormulaireEdit::EvSetReadOnly>(),
+        OnMessage<rt::win::WM_TYPINGDROPPED, &TEvFormulaireEdit::EvTypingDropped>(),
     };
     return SearchTable(table, info) || TWindow::Find(info);
+}
+
+// The form says what the box did not take, in its help zone.
+LRESULT TEvFormulaireEdit::EvTypingDropped(WPARAM, LPARAM) {
+    if (TWindow* form = GetParentO()) form->SendMessageA(rt::win::WM_TYPINGDROPPED, reinterpret_cast<WPARAM>(GetHandle()), 0);
+    return 1;
 }
 
 LRESULT TEvFormulaireEdit::EvSetReadOnly(WPARAM on, LPARAM) {
@@ -130,7 +137,12 @@ void TEvFormulaireEdit::EvKeyDown(UINT key, UINT repeat, UINT flags) {
             form->SendMessageA(WM_KEYDOWN, key, static_cast<LPARAM>(repeat | (static_cast<uint64_t>(flags) << 16)));
         return;
     }
-    if (m_bReadOnly) return;
+    if (m_bReadOnly) {
+        rt::win::SayKeyUnused(GetHandle(), key, "the field is read-only");
+        return;
+    }
+    if (rt::win::KeyTypes(key))
+        if (auto* form = dynamic_cast<TEvFormulaire*>(GetParentO())) form->TypedInField();
     switch (key) {
     case VK_LEFT:
         if (m_uCaret > 0) --m_uCaret;
@@ -164,10 +176,16 @@ void TEvFormulaireEdit::EvChar(UINT key, UINT, UINT) {
         return;
     }
     if (c < 32 || c == 127) return;
-    if (m_iMaxLength >= 0 && static_cast<int>(m_sText.size()) >= m_iMaxLength) return;
+    if (m_iMaxLength >= 0 && static_cast<int>(m_sText.size()) >= m_iMaxLength) {
+        rt::win::SayKeyUnused(GetHandle(), key, "the field is full");
+        return;
+    }
     std::string candidate = m_sText;
     candidate.insert(m_uCaret, 1, static_cast<char>(c));
-    if (m_pValidator && !m_pValidator->IsValid(candidate)) return;
+    if (m_pValidator && !m_pValidator->IsValid(candidate)) {
+        rt::win::SayKeyUnused(GetHandle(), key, "the field's mask refuses it");
+        return;
+    }
     m_sText = candidate;
     ++m_uCaret;
     Invalidate(true);
@@ -434,8 +452,22 @@ void TEvFormulaire::CreerAide() {
 
 void TEvFormulaire::CreerAide(TDC& dc) {
     CreerAide();
-    PaintHelpZone(dc, GetLigneCourante() < m_nb_champs ? m_aides_champs[GetLigneCourante()] : "", 0);
+    PaintHelpZone(dc, GetHelpText(), 0);
 }
+
+std::string TEvFormulaire::TypingFieldName(HWND field) const {
+    const int line = GetLigneCourante();
+    if (m_pSaisie && field == m_pSaisie->GetHandle() && line >= 0 && line < m_nb_champs) {
+        std::string label = GetLibelleAffiche(line);
+        // The label as a name, without the colon or blanks that end it on the list.
+        while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+            label.pop_back();
+        if (!label.empty()) return label;
+    }
+    return TT2KWindow::TypingFieldName(field);
+}
+
+void TEvFormulaire::TypedInField() { EndSaidLine(); }
 
 bool TEvFormulaire::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {OnSetFocus<&TEvFormulaire::EvSetFocus>()};

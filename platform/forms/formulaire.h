@@ -50,6 +50,7 @@ public:
     void EvKeyDown(UINT key, UINT repeat, UINT flags);
     void EvKeyUp(UINT key, UINT repeat, UINT flags);
     LRESULT EvSetReadOnly(WPARAM on, LPARAM);
+    LRESULT EvTypingDropped(WPARAM, LPARAM);
 
 private:
     bool ForForm(UINT key) const;
@@ -153,6 +154,11 @@ public:
     TRect GetRectListe() const;
     TRect GetRectSaisie() const;
 
+    // A word not taken in the entry box is said naming its line.
+    std::string TypingFieldName(HWND field) const override;
+    // Typed in the entry box: the line of a word not taken has been read.
+    void TypedInField();
+
     bool Find(TEventInfo& info) override;
     void EvSetFocus(HWND lostFocus);
     void FlecheHauteDownEvent(int repeat) override;
@@ -174,6 +180,10 @@ protected:
     TEvFormulaireList* m_pListe = nullptr;
     std::string m_sNomFormulaire;
     int m_iFlag;
+
+private:
+    // The help zone laid out again for a line said, or for the help back.
+    void SaidLineChanged() override { CreerAide(); }
 };
 
 // A form of the screen-forms library with a title and no flag of its own.

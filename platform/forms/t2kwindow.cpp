@@ -4,12 +4,15 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/debug.h"
+#include "win/children.h"
+#include "win/key_rule.h"
 #include "win/winsys.h"
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -138,6 +141,13 @@ TFont HelpFont(int height) {
     const TFont& small = FontManager::GetSmall();
     return height == small.GetHeight() ? small : TFont(small.GetFaceName().c_str(), height);
 }
+
+// The failure of the desktop's opener that comes late is said on the screen on top, on a line.
+void SayOpenerFailure(const std::string& text) {
+    if (TT2KWindow* top = TT2KWindow::OnTop()) top->SayLine(text);
+}
+
+[[maybe_unused]] const bool g_saysOpenerFailures = (rt::win::SetOpenerFailureLine(&SayOpenerFailure), true);
 
 } // namespace
 
@@ -410,11 +420,68 @@ void TT2KWindow::SetTitles(const std::string& title, const std::string& subtitle
 }
 
 void TT2KWindow::SetHelpText(const std::string& text) {
+    // A line said keeps its place; the help comes back after it.
+    if (m_bSaidLine) {
+        m_sHelpUnderLine = text;
+        return;
+    }
     m_sHelp = text;
     if (GetHandle()) Invalidate(true);
 }
 
+void TT2KWindow::SayLine(const std::string& line) {
+    // A work said on the window has its help zone meanwhile: the line comes once it ended.
+    if (m_bWorkWait) {
+        m_sLineAfterWork = line;
+        return;
+    }
+    if (!m_bSaidLine) m_sHelpUnderLine = m_sHelp;
+    m_bSaidLine = true;
+    m_sHelp = line;
+    SaidLineChanged();
+    if (GetHandle()) {
+        Invalidate(true);
+        UpdateWindow();
+    }
+}
+
+bool TT2KWindow::EndSaidLine() {
+    if (!m_bSaidLine) return false;
+    m_bSaidLine = false;
+    SetHelpText(m_sHelpUnderLine);
+    SaidLineChanged();
+    return true;
+}
+
+TT2KWindow* TT2KWindow::OnTop() {
+    const HWND top = rt::win::TopWindow();
+    for (TT2KWindow* w : Windows())
+        if (top && w->GetHandle() == top) return w;
+    return nullptr;
+}
+
+std::string TT2KWindow::TypingDroppedLine(const std::string& field) {
+    return OurPhrase(999770,
+                     "Frappe non prise dans « * » : elle a commencé avant que le champ soit affiché. Tapez-la à "
+                     "nouveau.",
+                     field);
+}
+
+std::string TT2KWindow::TypingFieldName(HWND) const {
+    const std::string subtitle = GetShownSubtitle();
+    return subtitle.empty() ? GetShownTitle() : subtitle;
+}
+
+void TT2KWindow::TypingDropped(HWND field) { SayLine(TypingDroppedLine(TypingFieldName(field))); }
+
+LRESULT TT2KWindow::EvTypingDropped(WPARAM field, LPARAM) {
+    // From the queue, to the window that is its own field; from a field inside it, naming it.
+    TypingDropped(field ? reinterpret_cast<HWND>(field) : GetHandle());
+    return 1;
+}
+
 void TT2KWindow::ShowWorkWait(const std::string& leave, const std::string& help) {
+    EndSaidLine();
     if (!m_bWorkWait) {
         m_oBarBeforeWork = m_oOwnBarAside ? *m_oOwnBarAside : GetKeyBar();
         m_sHelpBeforeWork = m_sHelp;
@@ -433,6 +500,7 @@ void TT2KWindow::EndWorkWait() {
     m_bWorkWait = false;
     SetKeyBar(m_oBarBeforeWork);
     SetHelpText(m_sHelpBeforeWork);
+    if (!m_sLineAfterWork.empty()) SayLine(std::exchange(m_sLineAfterWork, std::string()));
 }
 
 void TT2KWindow::initChildWindows(const std::string& title) {
@@ -457,6 +525,7 @@ bool TT2KWindow::Find(TEventInfo& info) {
         OnKeyUp<&TT2KWindow::EvKeyUp>(),
         OnClose<&TT2KWindow::EvClose>(),
         OnMessage<rt::win::WM_KEYWHILEBUSY, &TT2KWindow::EvKeyWhileBusy>(),
+        OnMessage<rt::win::WM_TYPINGDROPPED, &TT2KWindow::EvTypingDropped>(),
     };
     return SearchTable(table, info) || TWindow::Find(info);
 }
@@ -477,6 +546,8 @@ void TT2KWindow::EvClose() { TWindow::EvClose(); }
 
 void TT2KWindow::EvKeyDown(UINT key, UINT repeat, UINT flags) {
     int r = static_cast<int>(repeat ? repeat : 1);
+    // A line said stands until the next key: it has been read.
+    EndSaidLine();
     if (key >= VK_F1 && key <= VK_F12) {
         if (IsKeyVisible(static_cast<int>(key - VK_F1))) TakeKey(static_cast<int>(key));
         ToucheFonctionEvent(static_cast<int>(key));
@@ -526,17 +597,26 @@ void TT2KWindow::EvKeyUp(UINT key, UINT repeat, UINT flags) {
     }
 }
 
-void TT2KWindow::ToucheFonctionEvent(int) {}
-void TT2KWindow::ValidEvent() {}
-void TT2KWindow::OtherKeyDownEvent(UINT, UINT, UINT) {}
+// The window's own events do nothing: a key they get is said, with why (a key of its bar was
+// taken for the wait that reads it).
+void TT2KWindow::ToucheFonctionEvent(int key) {
+    if (key >= static_cast<int>(VK_F1) && key <= static_cast<int>(VK_F12) && !IsKeyVisible(key - static_cast<int>(VK_F1)))
+        rt::win::SayKeyUnused(GetHandle(), static_cast<UINT>(key), "not on its key bar");
+}
+void TT2KWindow::ValidEvent() {
+    if (!m_bValidVisible) rt::win::SayKeyUnused(GetHandle(), VK_RETURN, "Enter is not on its key bar");
+}
+void TT2KWindow::OtherKeyDownEvent(UINT key, UINT, UINT) {
+    rt::win::SayKeyUnused(GetHandle(), key, "the window takes no such key");
+}
 void TT2KWindow::OtherKeyUpEvent(UINT, UINT, UINT) {}
-void TT2KWindow::FlecheHauteDownEvent(int) {}
+void TT2KWindow::FlecheHauteDownEvent(int) { rt::win::SayKeyUnused(GetHandle(), VK_UP, "nothing to move in"); }
 void TT2KWindow::FlecheHauteUpEvent() {}
-void TT2KWindow::FlecheBasseDownEvent(int) {}
+void TT2KWindow::FlecheBasseDownEvent(int) { rt::win::SayKeyUnused(GetHandle(), VK_DOWN, "nothing to move in"); }
 void TT2KWindow::FlecheBasseUpEvent() {}
-void TT2KWindow::FlecheDroiteDownEvent(int) {}
+void TT2KWindow::FlecheDroiteDownEvent(int) { rt::win::SayKeyUnused(GetHandle(), VK_RIGHT, "nothing to move in"); }
 void TT2KWindow::FlecheDroiteUpEvent() {}
-void TT2KWindow::FlecheGaucheDownEvent(int) {}
+void TT2KWindow::FlecheGaucheDownEvent(int) { rt::win::SayKeyUnused(GetHandle(), VK_LEFT, "nothing to move in"); }
 void TT2KWindow::FlecheGaucheUpEvent() {}
 
 int TT2KWindow::confirmGetBack() {

@@ -111,6 +111,24 @@ public:
     void SetHelpText(const std::string& text);
     const std::string& GetHelpText() const { return m_sHelp; }
 
+    // --- A line said on the window, that holds nothing ---
+    // The help zone says `line` in place of the help, at once (once it ended, while a work is
+    // said on the window), until the next key the window gets (EndSaidLine) or a work said on it.
+    // The help set meanwhile comes back after it.
+    void SayLine(const std::string& line);
+    // Puts back the help the line stood in place of; true when a line stood.
+    bool EndSaidLine();
+    bool IsLineSaid() const { return m_bSaidLine; }
+    // The screen window on top, that the technician sees (null: none).
+    static TT2KWindow* OnTop();
+    // A run of typing went nowhere, whole, because it began before `field` (this window or one
+    // inside it) was drawn (rt::win::WM_TYPINGDROPPED): the line says so, naming the field.
+    virtual void TypingDropped(HWND field);
+    // The name of the field, as the line says it: the screen's subtitle, else its title.
+    virtual std::string TypingFieldName(HWND field) const;
+    // The line, for that field's name.
+    static std::string TypingDroppedLine(const std::string& field);
+
     // --- The program's work said on the window ---
     // While the program works on the technician's behalf under this window (a read of the
     // vehicle), its bar and its help are set aside: the help says `help` and the bar offers F1
@@ -196,6 +214,7 @@ protected:
 private:
     void PaintKeyBar(TDC& dc);
     LRESULT EvKeyWhileBusy(WPARAM key, LPARAM);
+    LRESULT EvTypingDropped(WPARAM, LPARAM);
     // The help layout measured with the window's own context, kept while the text and the
     // window's size stay the same.
     const HelpCell& MeasuredHelp() const;
@@ -222,6 +241,12 @@ private:
     KeyBarState m_oBarBeforeWork;
     std::optional<KeyBarState> m_oOwnBarAside;
     std::string m_sHelpBeforeWork;
+    // A line said stands in the help zone, in place of the help kept here; the window lays its
+    // zones out again as it comes and goes.
+    bool m_bSaidLine = false;
+    std::string m_sHelpUnderLine;
+    std::string m_sLineAfterWork;
+    virtual void SaidLineChanged() {}
 
 private:
     bool m_bKeysAct = false;

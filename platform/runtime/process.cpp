@@ -5,11 +5,14 @@
 #include "runtime/text.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -59,7 +62,40 @@ bool IsUrl(const std::string& s) {
 }
 
 HINSTANCE Result(intptr_t v) { return reinterpret_cast<HINSTANCE>(v); }
+
+OpenerFailureTeller g_openerFailureTeller = nullptr;
+
+// The child ended: its status kept, and when an opener failed, the failure.
+std::optional<OpenerFailure> NoteEnd(int pid, const Child& child, int status) {
+    const int exitStatus = ExitStatus(status);
+    KeepStatus(pid, exitStatus);
+    if (!child.opener || exitStatus == 0) return std::nullopt;
+    DebugStream::acqFlux("ShellExecute") << "xdg-open " << child.target << ": failure " << exitStatus << "\n";
+    return OpenerFailure{child.target, exitStatus == kOpenerFileMissing ? SE_ERR_FNF : SE_ERR_NOASSOC};
+}
+
+// Waits for the opener's verdict up to kOpenerVerdictMs on the real clock: its failure, when it
+// failed by then.
+std::optional<OpenerFailure> AwaitOpenerVerdict(int pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenerVerdictMs);
+    for (;;) {
+        int status = 0;
+        const pid_t rc = ::waitpid(pid, &status, WNOHANG);
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc != 0) {
+            auto it = Children().find(pid);
+            if (it == Children().end()) return std::nullopt;
+            const Child child = it->second;
+            Children().erase(it);
+            return rc > 0 ? NoteEnd(pid, child, status) : std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 } // namespace
+
+void SetOpenerFailureTeller(OpenerFailureTeller teller) { g_openerFailureTeller = teller; }
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> args;
@@ -92,14 +128,8 @@ std::vector<OpenerFailure> ReapEndedProcesses() {
             continue;
         }
         // Reaped, or not our child any more (somebody else reaped it): its end is known.
-        const int exitStatus = rc > 0 ? ExitStatus(status) : -1;
-        if (rc > 0) KeepStatus(it->first, exitStatus);
-        if (rc > 0 && it->second.opener && exitStatus != 0) {
-            DebugStream::acqFlux("ShellExecute")
-                << "xdg-open " << it->second.target << ": failure " << exitStatus << "\n";
-            failures.push_back(
-                OpenerFailure{it->second.target, exitStatus == kOpenerFileMissing ? SE_ERR_FNF : SE_ERR_NOASSOC});
-        }
+        if (rc > 0)
+            if (auto failure = NoteEnd(it->first, it->second, status)) failures.push_back(*failure);
         it = Children().erase(it);
     }
     return failures;
@@ -133,6 +163,10 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& direct
     if (child.opener && argv.size() > 1) child.target = argv[1];
     Children()[pid] = child;
     g_lastPid = pid;
+    if (child.opener)
+        if (auto failure = AwaitOpenerVerdict(pid)) {
+            if (g_openerFailureTeller) g_openerFailureTeller(*failure);
+        }
     return pid;
 }
 

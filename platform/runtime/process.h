@@ -3,6 +3,7 @@
 // Documents and URLs open with xdg-open.
 #include "runtime/wintypes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ struct OpenerFailure {
 // Reaps the children started here that have ended, without waiting, and gives the openers among
 // them that reported a failure.
 std::vector<OpenerFailure> ReapEndedProcesses();
+
+// The desktop's opener gives its verdict at once when nothing can open what it was given: its
+// start waits for it that long on the real clock, and a failure met then is told at once, through
+// the teller below, from the call that started it, on the screen that asked for it. An opener
+// still running past that time (a browser it waits for) is reaped later, its failure among those
+// of ReapEndedProcesses.
+constexpr uint64_t kOpenerVerdictMs = 1000;
+using OpenerFailureTeller = void (*)(const OpenerFailure& failure);
+// Set by the window system (win/children.h); none: the failure is only in the debug trace.
+void SetOpenerFailureTeller(OpenerFailureTeller teller);
 // True while a child started here has not been reaped.
 bool HasRunningProcesses();
 // The process id of the last program started (-1 before any).

@@ -112,6 +112,11 @@ void TSaisieVINKMWindow::PaintZonePrincipale(TDC& dc) {
     }
 }
 
+std::string TSaisieVINKMWindow::TypingFieldName(HWND) const {
+    static const char* const names[] = {"VIN", "Km", "DAM"};
+    return names[m_iField >= 0 && m_iField < FieldCount() ? m_iField : 0];
+}
+
 int SaisieVINKM(std::string& vin, std::string& km, std::string& dam, int entryType, int option) {
     TWindow* parent = ZORVANE_GlobalExternalData::gObj()->getMainWindow();
     auto* window = new TSaisieVINKMWindow(parent, "", "", vin, km, dam, entryType, option);

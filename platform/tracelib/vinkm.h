@@ -33,6 +33,8 @@ public:
     void FlecheBasseDownEvent(int repeat) override;
     void ValidEvent() override;
     void PaintZonePrincipale(TDC& dc) override;
+    // The field typed in, as its line names it.
+    std::string TypingFieldName(HWND field) const override;
 
 private:
     void Move(int step);

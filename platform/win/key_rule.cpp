@@ -3,6 +3,7 @@
 #include "win/key_rule.h"
 
 #include "runtime/clock.h"
+#include "runtime/debug.h"
 #include "win/modal_wait.h"
 #include "win/state.h"
 #include "win/winsys.h"
@@ -114,6 +115,12 @@ void SetTakesTyping(HWND window, bool takes) {
 bool TakesTyping(HWND window) {
     auto r = FindRec(window);
     return r && r->takesTyping;
+}
+
+void SayKeyUnused(HWND window, UINT vk, const char* why) {
+    if (!DebugStream::IsActive()) return;
+    DebugStream::acqFlux("keys") << "key " << vk << " taken at " << rt::NowMs() << " by " << DescribeWindow(window)
+                                 << ", does nothing: " << why << "\n";
 }
 
 bool KeyTypes(UINT vk) {

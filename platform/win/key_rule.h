@@ -54,6 +54,16 @@ bool KeysAct(HWND window);
 void SetTakesTyping(HWND window, bool takes = true);
 bool TakesTyping(HWND window);
 
+// A run of typing that goes nowhere, whole, because it began before its field was drawn, is said
+// to the field at once, as it is dropped: the queue posts WM_TYPINGDROPPED to the field's window,
+// once a run, so that the screen tells the technician the field did not take what he typed (a word
+// dropped is then never taken for one never typed).
+constexpr UINT WM_TYPINGDROPPED = 0x8000 + 0x2B2;
+
+// A key that reached a window which does nothing with it: a debug line ("keys") naming the key,
+// the window and why.
+void SayKeyUnused(HWND window, UINT vk, const char* why);
+
 // The keys that type into a field: letters, digits, the space bar, the other characters, and the
 // keys that edit (Backspace, Delete, Left, Right, Home, End). The rest (Enter, Escape, Tab, the
 // function keys, Up, Down, the page keys) are the keys that act or move on the screen.

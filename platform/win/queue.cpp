@@ -128,6 +128,16 @@ const char* WhyNowhere(KeyFate fate) {
     }
 }
 
+// A run of typing dropped whole is said to its field once, as its first key is dropped.
+void SayRunDropped(const Input& in) {
+    State& s = S();
+    const HWND field = rt::win::KeyTarget();
+    if (!field || (s.droppedRunSaid == in.runSince && s.droppedRunField == field)) return;
+    s.droppedRunSaid = in.runSince;
+    s.droppedRunField = field;
+    PostMessageA(field, rt::win::WM_TYPINGDROPPED, 0, 0);
+}
+
 // A click that goes nowhere, in the debug trace with its reason.
 void SayClickDropped(const MSG& click, const std::string& why) {
     if (!DebugStream::IsActive()) return;
@@ -303,6 +313,7 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
             s.input.pop_front();
             // The repeat of a key whose press answered: its release answers too.
             if (fate != KeyFate::HeldDown && !PressWasDropped(in.vk)) s.droppedPresses.push_back(in.vk);
+            if (fate == KeyFate::RunBeforeDrawn) SayRunDropped(in);
             continue;
         }
         // A key that only moves, held down from within the first moments, repeats once they are
@@ -319,6 +330,9 @@ Taken Take(MSG* out, HWND filter, UINT low, UINT high, bool remove,
         }
         HWND target = rt::win::KeyTarget();
         if (!target) {
+            if (in.down && DebugStream::IsActive())
+                DebugStream::acqFlux("keys") << "key " << in.vk << " pressed at " << in.at << ", taken at "
+                                             << rt::NowMs() << ", goes nowhere: no window has the keys\n";
             s.input.pop_front();
             continue;
         }

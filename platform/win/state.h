@@ -150,6 +150,9 @@ struct State {
     bool typingRun = false;
     uint64_t typingRunSince = 0;
     uint64_t typingLastPress = 0;
+    // The run of typing whose drop was last said to its field (its first press, and the field).
+    uint64_t droppedRunSaid = 0;
+    HWND droppedRunField = nullptr;
     // The stop (modal_wait.h): when the program began to end (0: it goes on), whether its box was
     // shown, and the end's boxes being opened.
     uint64_t stopAt = 0;

@@ -127,7 +127,10 @@ bool CHtmlWindow::Find(TEventInfo& info) {
 }
 
 void CHtmlWindow::EvKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (m_oPage.TakesKey(key)) TT2KWindow::EvKeyDown(key, repeat, flags);
+    if (m_oPage.TakesKey(key))
+        TT2KWindow::EvKeyDown(key, repeat, flags);
+    else
+        m_oPage.SayKeyNotTaken(key);
 }
 
 void CHtmlWindow::EvKeyUp(UINT key, UINT repeat, UINT flags) {

@@ -45,12 +45,15 @@ public:
     void ValidEvent() override {
         if (m_Champ.TropLong()) getKey();
     }
+    std::string TypingFieldName(HWND) const override { return "VIN"; }
 
     void EvChar(UINT key, UINT, UINT) {
-        if (key == kBackspace)
+        if (key == kBackspace) {
             m_Champ.Effacer();
-        else if (key >= 0x80 || !m_Champ.Taper(static_cast<char>(key)))
+        } else if (key >= 0x80 || !m_Champ.Taper(static_cast<char>(key))) {
+            rt::win::SayKeyUnused(GetHandle(), key, "a VIN holds letters and digits only");
             return;
+        }
         InvalidateRect(getClientArea(), true);
     }
 

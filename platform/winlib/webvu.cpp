@@ -2,6 +2,7 @@
 
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
+#include "win/key_rule.h"
 #include "winlib/zone.h"
 
 namespace {
@@ -42,6 +43,12 @@ bool PageOnScreen::TakesKey(UINT key) const {
     default:
         return true;
     }
+}
+
+void PageOnScreen::SayKeyNotTaken(UINT key) const {
+    rt::win::SayKeyUnused(m_Window.GetHandle(), key,
+                          m_eShown == rt::HtmlShown::GivenUp ? "its page was given up, it takes only its way out"
+                                                             : "its page is on its way");
 }
 
 void PageOnScreen::BeforePaint() { Apply(); }

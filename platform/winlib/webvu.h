@@ -29,6 +29,8 @@ public:
     // Whether a key, pressed or released, goes on to the window: not while the page is on its
     // way, and only the way out once it was given up.
     bool TakesKey(UINT key) const;
+    // A press the window did not take (TakesKey false), in the debug trace with why.
+    void SayKeyNotTaken(UINT key) const;
     // The window paints: first its bar as the page's state wants it, then, while the page is on
     // its way, the wait line over the bar (the bar's area).
     void BeforePaint();

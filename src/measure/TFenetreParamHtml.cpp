@@ -63,7 +63,10 @@ bool TFenetreParamHtml::Find(TEventInfo& info) {
 bool TFenetreParamHtml::PrendTouche(UINT key) const { return !m_oPage.GivenUp() || m_oPage.TakesKey(key); }
 
 void TFenetreParamHtml::EvKeyDown(UINT key, UINT repeat, UINT flags) {
-    if (PrendTouche(key)) TT2KWindow::EvKeyDown(key, repeat, flags);
+    if (PrendTouche(key))
+        TT2KWindow::EvKeyDown(key, repeat, flags);
+    else
+        m_oPage.SayKeyNotTaken(key);
 }
 
 void TFenetreParamHtml::EvKeyUp(UINT key, UINT repeat, UINT flags) {

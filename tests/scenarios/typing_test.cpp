@@ -1,8 +1,8 @@
 // Typing into the forms of the whole program as a loaded machine hands keys over: late, in one
 // batch, each with the moment it was pressed. A word typed as the form came (its first letters
 // pressed before the form was drawn, the others after) goes in whole or not at all, never as its
-// tail: here not at all, the field stays as it was, and typed again after a pause it goes in
-// whole. A word typed once the form is drawn goes in whole, even within the first half second
+// tail: here not at all, the field stays as it was, the screen says so at once naming the field,
+// and typed again after a pause it goes in whole. A word typed once the form is drawn goes in whole, even within the first half second
 // of a form whose keys act. A key held down acts once: the live parameters' F5 stores one screen,
 // the graph's F2 starts one recording.
 #include "demo_program.h"
@@ -69,6 +69,12 @@ protected:
         return field;
     }
 
+    // The help zone of the screen on top.
+    static std::string HelpShown() {
+        auto* top = screen::TopWindowAs<TT2KWindow>();
+        return top ? top->GetHelpText() : "?";
+    }
+
     void Quit() {
         Display().Do("quit", [] { PostQuitMessage(0); });
         EXPECT_EQ(Run(), 0);
@@ -92,6 +98,7 @@ struct Form {
     std::string (*field)(TypingTest&); // the field the form opens on, as it shows
     const char* word;             // what the technician types there
     const char* shown;            // how the field shows it typed
+    const char* fieldName;        // the field's name, as the screen says it
 };
 
 // How the word was typed: from before the form was drawn (its first letters pressed between the
@@ -128,6 +135,7 @@ TEST_P(TypedAsTheFormCameTest, GoesInWholeOrNotAtAll) {
     Display().WaitFor("the form", [&] { return c.form.field(*this) != "?"; });
     const auto drawn = Display().NoteTime();
     std::string before = "?", after = "?", again = "?";
+    std::string said = "?", saidAgain = "?"; // the help zone, once the batch is taken and typed again
     uint64_t drawnAt = 0, firstPress = 0, lastPress = 0;
     Display().Do("the form as it is drawn", [&] {
         before = c.form.field(*this);
@@ -136,15 +144,20 @@ TEST_P(TypedAsTheFormCameTest, GoesInWholeOrNotAtAll) {
     Display().Idle(3000);
     const bool asItCame = c.when == When::AsTheFormCame;
     Display().LateKeys(Letters(word, asItCame ? 650 : 20, 30), asItCame ? screen : drawn);
+    Display().Idle(100);
     Display().Do("the field once the batch is taken", [&] {
         after = c.form.field(*this);
+        said = HelpShown();
         firstPress = (asItCame ? *screen + 650 : *drawn + 20);
         lastPress = firstPress + 30 * (word.size() - 1);
     });
     // Seen as it stands, typed again.
     Display().Idle(1500);
     Type(word);
-    Display().Do("the field typed again", [&] { again = c.form.field(*this); });
+    Display().Do("the field typed again", [&] {
+        again = c.form.field(*this);
+        saidAgain = HelpShown();
+    });
     Quit();
 
     ASSERT_NE(before, "?");
@@ -156,19 +169,25 @@ TEST_P(TypedAsTheFormCameTest, GoesInWholeOrNotAtAll) {
         EXPECT_EQ(again, before + c.form.shown) << "typed again after a pause, whole";
         EXPECT_NE(inst.Debug().find("goes nowhere: typed in a run of typing begun before it was drawn"),
                   std::string::npos);
+        // Said at once on the screen, naming the field; read once typed again.
+        EXPECT_EQ(said, "Frappe non prise dans « " + std::string(c.form.fieldName) +
+                            " » : elle a commencé avant que le champ soit affiché. Tapez-la à nouveau.");
+        EXPECT_EQ(saidAgain.find("Frappe non prise"), std::string::npos) << saidAgain;
     } else {
         EXPECT_LE(drawnAt, firstPress);
         EXPECT_EQ(after, before + c.form.shown) << "typed once the form was drawn, whole";
+        EXPECT_EQ(said.find("Frappe non prise"), std::string::npos) << said;
     }
 }
 
 const Form kSheet{"QualitySheet", &TypingTest::ToTheSheetsIntroduction, VK_RETURN, &TypedAsTheFormCameTest::Sheets,
                   "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqr",
-                  "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqr"};
+                  "abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqr",
+                  "Fiche établie par"};
 const Form kReport{"ReportsVin", &TypingTest::ToTheReportsCell, VK_RETURN, &TypedAsTheFormCameTest::Reports,
-                   "vf7demo0000000003", "vf7demo0000000003"};
+                   "vf7demo0000000003", "vf7demo0000000003", "Numéro VIN"};
 const Form kVinEntry{"VinEntry", &TypingTest::ToTheDownloadsQuestion, VK_F3, &TypedAsTheFormCameTest::VinEntry,
-                     "7demo0000000003", "7DEMO0000000003"};
+                     "7demo0000000003", "7DEMO0000000003", "VIN"};
 
 INSTANTIATE_TEST_SUITE_P(Forms, TypedAsTheFormCameTest,
                          ::testing::Values(Case{kSheet, When::AsTheFormCame}, Case{kSheet, When::OnceDrawn},
