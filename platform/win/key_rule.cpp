@@ -230,26 +230,38 @@ void NoteScreenChanged() {
             r->drawn = true;
     }
     // Wholly drawn: shown, painted, no page loading, and so every window inside it. Children
-    // before their parents: a window's answer waits for those of the windows inside it.
-    std::map<uintptr_t, bool> whole;
-    const auto wholly = [&](auto& self, const WindowRecord& r) -> bool {
+    // before their parents: a window's answer waits for those of the windows inside it. A page on
+    // its way counts or not (`pages`): the way out does not wait for it.
+    std::map<uintptr_t, bool> whole[2];
+    const auto wholly = [&](auto& self, const WindowRecord& r, bool pages) -> bool {
+        auto& known = whole[pages ? 1 : 0];
         const auto key = reinterpret_cast<uintptr_t>(r.hwnd);
-        if (auto it = whole.find(key); it != whole.end()) return it->second;
-        bool ok = IsVisibleRec(r) && r.drawn && !r.pageLoading;
-        whole[key] = ok; // a parent loop, were there one, ends here
+        if (auto it = known.find(key); it != known.end()) return it->second;
+        bool ok = IsVisibleRec(r) && r.drawn && !(pages && r.pageLoading);
+        known[key] = ok; // a parent loop, were there one, ends here
         if (ok)
             for (const auto& [cid, c] : windows)
-                if (c->parent == r.hwnd && IsChildStyle(*c) && (c->style & WS_VISIBLE) && !self(self, *c)) {
+                if (c->parent == r.hwnd && IsChildStyle(*c) && (c->style & WS_VISIBLE) && !self(self, *c, pages)) {
                     ok = false;
                     break;
                 }
-        whole[key] = ok;
+        known[key] = ok;
         return ok;
     };
     std::map<uintptr_t, bool> covered;
+    // Drawn as the program sees it; on the screen once the frame holding it is.
+    const auto onScreen = [now](bool drawn, uint64_t& serial, bool& ready, uint64_t& readyAt) {
+        if (!drawn)
+            serial = 0;
+        else if (!serial)
+            serial = ++g_uScreenSerial;
+        if (drawn && g_bPresentedByDisplay && serial > g_uPresentedSerial) drawn = false;
+        if (drawn && !ready) readyAt = now;
+        ready = drawn;
+    };
     for (auto& [id, r] : windows) {
-        bool ready = wholly(wholly, *r);
-        if (ready) {
+        bool wayOut = wholly(wholly, *r, false);
+        if (wayOut) {
             const HWND top = TopLevelOf(r->hwnd);
             const auto key = reinterpret_cast<uintptr_t>(top);
             auto it = covered.find(key);
@@ -257,16 +269,11 @@ void NoteScreenChanged() {
                 auto topRec = FindRec(top);
                 it = covered.emplace(key, !topRec || Covered(*topRec)).first;
             }
-            ready = !it->second;
+            wayOut = !it->second;
         }
-        // Drawn as the program sees it; on the screen once the frame holding it is.
-        if (!ready)
-            r->drawnSerial = 0;
-        else if (!r->drawnSerial)
-            r->drawnSerial = ++g_uScreenSerial;
-        if (ready && g_bPresentedByDisplay && r->drawnSerial > g_uPresentedSerial) ready = false;
-        if (ready && !r->ready) r->readyAt = now;
-        r->ready = ready;
+        const bool ready = wayOut && wholly(wholly, *r, true);
+        onScreen(wayOut, r->wayOutSerial, r->wayOutReady, r->wayOutReadyAt);
+        onScreen(ready, r->drawnSerial, r->ready, r->readyAt);
     }
 }
 
@@ -281,14 +288,19 @@ KeyFate FateOfKeyFor(HWND target, const Input& in, KeyUse use) {
     // On a window whose keys act, a key held down counts from its first press: only a fresh press
     // answers, save for the keys that only move, whose repeats count each from its own moment.
     const uint64_t pressed = KeyOnlyMoves(in.vk) ? in.at : in.heldSince;
+    // The way out of a screen (F1, F7) does not wait for a page on its way: the window offers it
+    // while the page comes.
+    const bool wayOut = in.vk == VK_F1 || in.vk == VK_F7;
     ForEachReached(target, [&](const WindowRecord& r) {
-        if (!r.ready || since < r.readyAt) {
-            fate = !r.ready                      ? KeyFate::NotDrawn
-                   : in.heldSince >= r.readyAt ? KeyFate::RunBeforeDrawn
-                                                 : KeyFate::BeforeDrawn;
+        const bool ready = wayOut ? r.wayOutReady : r.ready;
+        const uint64_t readyAt = wayOut ? r.wayOutReadyAt : r.readyAt;
+        if (!ready || since < readyAt) {
+            fate = !ready                    ? KeyFate::NotDrawn
+                   : in.heldSince >= readyAt ? KeyFate::RunBeforeDrawn
+                                             : KeyFate::BeforeDrawn;
             return false;
         }
-        if (!typing && r.keysAct && pressed < r.readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
+        if (!typing && r.keysAct && pressed < readyAt + kKeyGuardMs) fate = KeyFate::FirstMoments;
         return true;
     });
     // A key held down acts once: its repeats reach nothing, save those of a key that moves or types.

@@ -77,7 +77,8 @@ bool KeyModifies(UINT vk);
 void NewScreen(HWND window);
 
 // A page the window shows (an HTML view inside it) is loading, or has loaded or failed: while it
-// loads, the window is not wholly drawn.
+// loads, the window is not wholly drawn, and only its way out (F1, F7) reaches it, from the moment
+// the rest of it is.
 void SetPageLoading(HWND window, bool loading);
 
 // A display that puts the windows' paintings on the screen itself, some time after they are made

@@ -46,6 +46,11 @@ struct WindowRecord {
     // (0: it is not); with a display that presents its frames itself, it is ready once a frame
     // of that serial or a later one is on the screen.
     uint64_t drawnSerial = 0;
+    // The same, its page on its way left aside: a page on its way holds the window from every key
+    // but its way out (F1, F7), which reaches it from the moment the rest of it is drawn.
+    bool wayOutReady = false;
+    uint64_t wayOutReadyAt = 0;
+    uint64_t wayOutSerial = 0;
 };
 
 struct MenuItemRec {

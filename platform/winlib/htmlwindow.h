@@ -1,9 +1,9 @@
 #pragma once
 // The HTML screen of the window library: the title band and the key bar of the screens, and an
 // HTML view of the display backend in the main zone (headless: it records the pages opened and
-// the scripts run). While its page is on its way the bar offers no key and says so; a page given
-// up leaves a line in its place, and the window then takes only its way out, F1 and F7, whatever
-// screen it is (PageOnScreen).
+// the scripts run). While its page is on its way the bar offers only the way out, F1 and F7, and
+// says the page is coming; a page given up leaves a line in its place, and the window still takes
+// only its way out, whatever screen it is (PageOnScreen).
 #include "forms/t2kwindow.h"
 #include "runtime/display.h"
 #include "winlib/webvu.h"

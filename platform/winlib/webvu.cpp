@@ -5,6 +5,8 @@
 #include "win/key_rule.h"
 #include "winlib/zone.h"
 
+#include <algorithm>
+
 namespace {
 // Our line in place of a page that could not be shown (it did not load in time, or the process
 // that showed it ended), and our line while a page is on its way.
@@ -32,12 +34,12 @@ void PageOnScreen::Changed(rt::HtmlShown shown) {
     m_eShown = shown;
     Apply();
     m_Window.refreshKeys();
+    if (m_Then) m_Then();
 }
 
 bool PageOnScreen::TakesKey(UINT key) const {
     switch (m_eShown) {
     case rt::HtmlShown::OnItsWay:
-        return false;
     case rt::HtmlShown::GivenUp:
         return key == VK_F1 || key == VK_F7;
     default:
@@ -70,9 +72,8 @@ void PageOnScreen::Apply() {
     m_bBarAside = true;
     m_Window.SetOwnBarAside(m_oKept);
     TT2KWindow::KeyBarState put;
-    if (m_eShown == rt::HtmlShown::GivenUp)
-        for (int position : kWayOut)
-            put.keys[position] = m_oKept.keys[position];
+    for (int position : kWayOut)
+        put.keys[position] = m_oKept.keys[position];
     m_oPut = put;
     if (!SameBar(now, put)) PutBar(put);
 }
@@ -94,7 +95,11 @@ void PageOnScreen::PutBar(const TT2KWindow::KeyBarState& bar) {
 void PageOnScreen::AfterPaint(TDC& dc, const TRect& bar) const {
     // The work said on the screen has the bar meanwhile.
     if (m_eShown != rt::HtmlShown::OnItsWay || m_Window.IsWorkWaitShown()) return;
-    const TRect line = bar.InflatedBy(-winlib::Size(11), 0);
+    // Beside the keys of the way out, which the bar keeps.
+    TRect line = bar.InflatedBy(-winlib::Size(11), 0);
+    for (const TT2KWindow::KeyCell& cell : m_Window.KeyBarLayout(dc))
+        line.left = std::max(line.left, cell.rect.right + winlib::Size(11));
+    if (line.left >= line.right) return;
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(TColor::White);
     dc.SelectObject(FontManager::GetNormal(1, 1));

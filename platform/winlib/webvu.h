@@ -7,15 +7,16 @@
 #include "runtime/display.h"
 #include "win/winuser.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 // A screen window's page as the technician meets it. While the page is on its way, the window is
-// not wholly drawn (no key reaches it): its bar offers no key and says the page is coming, rather
-// than keys that look live. Once the page is on the screen, the bar is the screen's own again.
-// Given up (it never loaded, or its web process ended), the window's zone shows a line in place of
-// the page, and the window takes only its way out: F1 and F7 as the screen offered them, the only
-// keys its bar shows. The bar the screen puts up meanwhile is kept for the page's return.
+// not wholly drawn: only its way out reaches it, F1 and F7 as the screen offered them, the only
+// keys its bar shows, beside a line saying the page is coming. Once the page is on the screen, the
+// bar is the screen's own again. Given up (it never loaded, or its web process ended), the
+// window's zone shows a line in place of the page, and the window takes only its way out still.
+// The bar the screen puts up meanwhile is kept for the page's return.
 class PageOnScreen {
 public:
     explicit PageOnScreen(TT2KWindow& window) : m_Window(window) {}
@@ -24,10 +25,13 @@ public:
 
     // Follows the page of that view from now on (the view lives no longer than this).
     void Follow(rt::HtmlView& view);
+    // Called after each change of where the page stands, once the bar is put up (a screen that
+    // says more of its page in its own zones).
+    void OnChange(std::function<void()> then) { m_Then = std::move(then); }
     rt::HtmlShown Shown() const { return m_eShown; }
     bool GivenUp() const { return m_eShown == rt::HtmlShown::GivenUp; }
-    // Whether a key, pressed or released, goes on to the window: not while the page is on its
-    // way, and only the way out once it was given up.
+    // Whether a key, pressed or released, goes on to the window: only the way out while the page
+    // is on its way or once it was given up.
     bool TakesKey(UINT key) const;
     // A press the window did not take (TakesKey false), in the debug trace with why.
     void SayKeyNotTaken(UINT key) const;
@@ -50,6 +54,7 @@ private:
     bool m_bBarAside = false;
     TT2KWindow::KeyBarState m_oKept;
     TT2KWindow::KeyBarState m_oPut;
+    std::function<void()> m_Then;
 };
 
 class WrapperCtrlHtml {

@@ -6,6 +6,7 @@
 #include "measure/CGestionMPM.h"
 #include "measure/ParamWindowParts.h"
 #include "measure/TEcranParam.h"
+#include "phrases/phrases.h"
 #include "win/winuser.h"
 
 #include <cassert>
@@ -17,6 +18,9 @@ constexpr int kLibelleArreter = 52;
 constexpr const char* kAideAttente = "@P142968-THESAU@\\*F2";
 constexpr const char* kAideEnregistrement = "@P124398-THESAU";
 constexpr UINT kReprendreFocus = WM_USER + 0x7A1;
+// Our help while the live page is not on the screen (on its way, or given up): what the bar offers
+// then.
+constexpr long kPhraseAideSansPage = 999795;
 
 CGDIDataServer* Gdi() { return ZORVANE_GlobalExternalData::gObj()->getDataServer(); }
 int Taille(int tag) { return Gdi()->getSize(tag); }
@@ -31,6 +35,7 @@ TFenetreParamHtml::TFenetreParamHtml(TWindow* parent, const TTabParamIHM& params
     m_bEnregistrement = 0;
     m_bIsPlaying = 0;
     m_oEcranParamHtml.initParametres(params);
+    m_oPage.OnChange([this] { AfficherAide(); });
 }
 
 TFenetreParamHtml::~TFenetreParamHtml() { Destroy(0); }
@@ -58,9 +63,16 @@ bool TFenetreParamHtml::Find(TEventInfo& info) {
     return SearchTable(table, info) || TFenetreParamBase::Find(info);
 }
 
-// A key on the page still on its way is the queue's to drop (the window is not drawn); the
-// page given up takes only its way out.
-bool TFenetreParamHtml::PrendTouche(UINT key) const { return !m_oPage.GivenUp() || m_oPage.TakesKey(key); }
+// The page on its way or given up takes only its way out.
+bool TFenetreParamHtml::PrendTouche(UINT key) const { return m_oPage.TakesKey(key); }
+
+std::string TFenetreParamHtml::SourceAide() const {
+    const rt::HtmlShown page = m_oPage.Shown();
+    if (page == rt::HtmlShown::OnItsWay || page == rt::HtmlShown::GivenUp)
+        return OurPhrase(kPhraseAideSansPage, "Tant que la page n'est pas affichée, seules les touches F1 et F7 sont "
+                                              "proposées.");
+    return m_strSourceAide;
+}
 
 void TFenetreParamHtml::EvKeyDown(UINT key, UINT repeat, UINT flags) {
     if (PrendTouche(key))
@@ -93,7 +105,7 @@ void TFenetreParamHtml::SetupWindow() {
     m_rectBarre.top = m_rectBarre.bottom - Taille(19);
     m_oEcranParamHtml.InitGeometrie(dc, client);
     m_strSourceAide = kAideAttente;
-    m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+    m_oEcranParamHtml.ShowHelpMessage(dc, SourceAide());
     m_oEcranParamHtml.ShowHtmlZone(dc, GetHandle());
     if (rt::HtmlView* vue = m_oEcranParamHtml.getCtrlHtml().Vue()) m_oPage.Follow(*vue);
     if (!m_pBarre) {
@@ -116,7 +128,7 @@ void TFenetreParamHtml::SetupWindow() {
 void TFenetreParamHtml::AfficherAide() {
     if (!GetHandle()) return;
     TClientDC dc(GetHandle());
-    m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+    m_oEcranParamHtml.ShowHelpMessage(dc, SourceAide());
 }
 
 void TFenetreParamHtml::ToucheFonctionEvent(int key) {
@@ -240,6 +252,6 @@ void TFenetreParamHtml::RecalculValeur(const TTabParamIHM& nouveaux) {
 
 void TFenetreParamHtml::PaintZonePrincipale(TDC& dc) {
     param_window::PaintBackground(dc, GetClientRect());
-    m_oEcranParamHtml.ShowHelpMessage(dc, m_strSourceAide);
+    m_oEcranParamHtml.ShowHelpMessage(dc, SourceAide());
     if (m_oPage.GivenUp()) PageOnScreen::PaintGivenUpLine(dc, m_oEcranParamHtml.getRectHtml());
 }

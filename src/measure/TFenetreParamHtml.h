@@ -4,8 +4,9 @@
 // seconds of the period) and F2 again, or the end of the period, ends the window with Enter's
 // key and keeps the log; F1 and F7 (confirmed) end it and drop the log. The keys that end the
 // window go to the owner's key variable; the owner runs its own loop and destroys the window.
-// A live page given up (it never loaded, or its web process ended) leaves its line in the page's
-// place, and the window then takes only F1 and F7: nothing is recorded of values nobody sees.
+// A live page on its way, or given up (it never loaded, or its web process ended: its line then
+// stands in the page's place), leaves the window taking only F1 and F7, which its help says:
+// nothing is recorded of values nobody sees.
 #include "measure/TEcranParamHtml.h"
 #include "measure/TFenetreParamBase.h"
 
@@ -60,6 +61,9 @@ protected:
 
 private:
     bool PrendTouche(UINT key) const;
+    // The help the window shows: its own, or, while its page is not on the screen, what its bar
+    // offers then.
+    std::string SourceAide() const;
     // Ends the window with Enter's key; the log stays for the graph.
     void Terminer();
     void AfficherAide();

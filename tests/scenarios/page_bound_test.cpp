@@ -1,6 +1,7 @@
-// A page that never loads (its web process hung) leaves no window without a way out: once its
-// bound has passed, its window shows a line saying the page could not be shown, counts as drawn
-// with it, and F1 and F7 act on it as on the page; a key pressed before then answers nothing.
+// A page that never loads (its web process hung) leaves no window without a way out: F1 and F7
+// act on it from its first moment, while it is on its way; once its bound has passed, its window
+// shows a line saying the page could not be shown, counts as drawn with it, and F1 and F7 act on it
+// as on the page.
 #include "demo_program.h"
 
 #include "faults/CLectureDefautsHtmlForm.h"
@@ -30,23 +31,27 @@ protected:
 };
 
 // F1 steps back from the report, F7 asks to end the diagnosis, from the report whose page never
-// came; the same key pressed while the page was on its way did nothing.
+// came: pressed a second after the report came, its page on its way, or once the line stands in
+// the page's place.
 TEST_F(PageBoundTest, AReportPageThatNeverLoadsShowsItsLineAndIsLeftByF1AndF7) {
     struct Case {
         UINT key;
+        bool onItsWay;
         const char* where;
         std::function<bool()> there;
     };
+    const auto left = [] { return Report() == nullptr && !screen::TopWindowAs<TT2KBoxWindow>(); };
+    const auto endAsked = [this] {
+        return ScreenText().find("Terminer le diagnostic et revenir au bureau de diagnostic ?") != std::string::npos;
+    };
     const Case cases[] = {
-        {VK_F1, "the report left", [] { return Report() == nullptr && !screen::TopWindowAs<TT2KBoxWindow>(); }},
-        {VK_F7, "the end's question",
-         [this] {
-             return ScreenText().find("Terminer le diagnostic et revenir au bureau de diagnostic ?") !=
-                    std::string::npos;
-         }},
+        {VK_F1, true, "the report left", left},
+        {VK_F7, true, "the end's question", endAsked},
+        {VK_F1, false, "the report left", left},
+        {VK_F7, false, "the end's question", endAsked},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
+        SCOPED_TRACE(std::string(c.where) + (c.onItsWay ? ", the page on its way" : ", the line shown"));
         // A vehicle listed for the complete reading: the faults come as the HTML report.
         Display().Do("the vehicle", [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
         Display().Do("pages hang", [this] { Display().HoldPageLoads(true); });
@@ -60,24 +65,27 @@ TEST_F(PageBoundTest, AReportPageThatNeverLoadsShowsItsLineAndIsLeftByF1AndF7) {
             drawnWhileLoading = rt::win::WhollyDrawn(report.GetHandle());
             lineWhileLoading = LineShown();
         });
-        // Pressed while the page is on its way: it answers nothing.
-        Press(c.key);
-        Display().Idle(1000);
-        bool stayed = false;
-        Display().Do("the report still there", [&] { stayed = Report() != nullptr; });
-        uint64_t lineAt = 0;
-        Display().WaitFor("the line in place of the page", [this] { return LineShown(); });
-        Display().Do("the line's moment", [&] { lineAt = rt::NowMs(); });
+        uint64_t lineAt = 0, thereAt = 0;
+        if (c.onItsWay) {
+            Display().Idle(1000);
+        } else {
+            Display().WaitFor("the line in place of the page", [this] { return LineShown(); });
+            Display().Do("the line's moment", [&] { lineAt = rt::NowMs(); });
+        }
         Press(c.key);
         Display().WaitFor(c.where, c.there);
+        Display().Do("the key's answer", [&] { thereAt = rt::NowMs(); });
         Display().Do("quit", [] { PostQuitMessage(0); });
         EXPECT_EQ(Run(), 0);
         EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
         EXPECT_FALSE(drawnWhileLoading);
         EXPECT_FALSE(lineWhileLoading);
-        EXPECT_TRUE(stayed) << "a key pressed while the page was on its way left the report";
-        EXPECT_GE(lineAt, shownAt + rt::kPageBoundMs - 1000);
-        EXPECT_LE(lineAt, shownAt + rt::kPageBoundMs + 1000);
+        if (c.onItsWay) {
+            EXPECT_LT(thereAt, shownAt + rt::kPageBoundMs) << "the way out waited for the page's bound";
+        } else {
+            EXPECT_GE(lineAt, shownAt + rt::kPageBoundMs - 1000);
+            EXPECT_LE(lineAt, shownAt + rt::kPageBoundMs + 1000);
+        }
         // The next case runs as a new program.
         Display().HoldPageLoads(false);
         CGestionPVN::freeInstance();

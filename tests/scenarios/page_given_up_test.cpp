@@ -1,8 +1,8 @@
 // A page that cannot be shown takes only its way out. The fault report whose web process ended
 // shows its line, its bar offers F1 and F7 alone, and Enter, the arrows, F5 and F8 do nothing on
 // it (no fault opened unseen); F1 leaves it. The live graph whose page went the same way records
-// nothing on F2. A page still on its way shows a wait line over a bar that offers no key, and its
-// screen's own bar once it is shown.
+// nothing on F2, and its help says what its bar offers. A page still on its way shows a wait line
+// beside a bar that offers its way out alone, and its screen's own bar once it is shown.
 #include "walk.h"
 
 #include "display/headless/page_loads.h"
@@ -103,14 +103,21 @@ TEST_F(PageGivenUpTest, TheFaultReportGivenUpOpensNoFaultAndIsLeftByF1) {
 }
 
 // The live graph whose page's web process ended: F2 starts no recording, and a second F2 stores
-// none; F1 leaves the window.
+// none; its help no longer asks for F2 but says that F1 and F7 alone are offered; F1 leaves the
+// window.
 TEST_F(PageGivenUpTest, TheLiveGraphGivenUpRecordsNothing) {
     WalkToTheLiveGraph();
-    std::string barShown, barGivenUp;
-    WhenOnTop<TFenetreParamHtml>([&](TFenetreParamHtml& graph) { barShown = Bar(graph); });
+    std::string barShown, barGivenUp, helpShown, helpGivenUp;
+    WhenOnTop<TFenetreParamHtml>([&](TFenetreParamHtml& graph) {
+        barShown = Bar(graph);
+        helpShown = graph.getEcranParamHtml().getAide();
+    });
     Display().Do("the web process ends", [this] { Display().EndPageProcesses(); });
     Display().WaitFor("the line in place of the graph", [this] { return TopShows<TFenetreParamHtml>(kLine); });
-    WhenOnTop<TFenetreParamHtml>([&](TFenetreParamHtml& graph) { barGivenUp = Bar(graph); });
+    WhenOnTop<TFenetreParamHtml>([&](TFenetreParamHtml& graph) {
+        barGivenUp = Bar(graph);
+        helpGivenUp = graph.getEcranParamHtml().getAide();
+    });
     Press(VK_F2);
     Display().Idle(3000);
     int recording = -1;
@@ -131,13 +138,15 @@ TEST_F(PageGivenUpTest, TheLiveGraphGivenUpRecordsNothing) {
 
     EXPECT_NE(barShown.find("F2"), std::string::npos) << barShown;
     EXPECT_EQ(barGivenUp, "F1 Précédent|F7 Début") << "the bar offers the way out alone";
+    EXPECT_NE(helpShown.find("F2"), std::string::npos) << helpShown;
+    EXPECT_EQ(helpGivenUp, "Tant que la page n'est pas affichée, seules les touches F1 et F7 sont proposées.");
     EXPECT_EQ(recording, 0) << "F2 started a recording of a graph nobody sees";
     EXPECT_FALSE(managerRecording);
     EXPECT_TRUE(stayed) << "the second F2 ended the window as a recording stored";
 }
 
-// While the report's page is on its way, its bar offers no key and says the page is coming; once
-// the page is shown, the report's own bar is back.
+// While the report's page is on its way, its bar offers its way out alone and says the page is
+// coming; once the page is shown, the report's own bar is back.
 TEST_F(PageGivenUpTest, APageOnItsWayShowsAWaitLineInPlaceOfItsKeys) {
     WalkToTheInjectionTree();
     Display().Do("pages held", [] { headless::HoldPageLoads(true); });
@@ -167,7 +176,7 @@ TEST_F(PageGivenUpTest, APageOnItsWayShowsAWaitLineInPlaceOfItsKeys) {
     EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
 
     EXPECT_EQ(onItsWay, rt::HtmlShown::OnItsWay);
-    EXPECT_EQ(barOnItsWay, "") << "a bar of keys over a page still on its way";
+    EXPECT_EQ(barOnItsWay, "F1 Précédent|F7 Début") << "the bar of a page still on its way offers its way out alone";
     EXPECT_TRUE(waitLine);
     EXPECT_NE(barShown.find("F5"), std::string::npos) << barShown;
     EXPECT_NE(barShown.find("Entrée"), std::string::npos) << barShown;

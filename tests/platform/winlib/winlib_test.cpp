@@ -246,7 +246,7 @@ TEST_F(WinlibTest, APageAndAReadOnOneScreenLeaveItsOwnBar) {
             EXPECT_EQ(BarOf(w), readWait) << "the read's way out while the page is on its way";
             w.EndWorkWait();
             paint();
-            EXPECT_TRUE(BarOf(w).empty()) << "the page still on its way offers no key";
+            EXPECT_EQ(BarOf(w), std::vector<std::string>{own.front()}) << "the page on its way offers its way out alone";
             view.Move(rt::HtmlShown::Shown);
             paint();
         }

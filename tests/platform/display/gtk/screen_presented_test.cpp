@@ -141,8 +141,8 @@ TEST_F(ScreenPresentedTest, AKeyPressedBeforeTheDrawingAndHandedOnAfterIsDropped
 
 using gtk_test::WebProcesses;
 
-// A page whose script never ends never loads. Its window takes no key while the page is on its
-// way; the page is given up at its bound, and the window shows the line and takes F1. The page
+// A page whose script never ends never loads. Its window takes F1 while the page is on its way,
+// at once; the page is given up at its bound, and the window shows the line and takes F1. The page
 // asked for again, its web process ends: the line comes at once, and F7 is taken.
 TEST_F(ScreenPresentedTest, APageThatNeverLoadsIsGivenUpAndItsWindowTakesF1AndF7) {
     inst.WriteFile("PAGES/hung.htm", "<html><body><p>avant</p><script>for (;;) {}</script></body></html>\n");
@@ -158,16 +158,25 @@ TEST_F(ScreenPresentedTest, APageThatNeverLoadsIsGivenUpAndItsWindowTakesF1AndF7
     ::UpdateWindow(page->GetHandle());
     ASSERT_TRUE(display->Present(kWaitMs));
     ASSERT_TRUE(input.Focus(display->XWindowId()));
+    rt::Picture shot;
+    EXPECT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-page-on-its-way.png")));
     ASSERT_TRUE(input.Keys({"F1"}));
+    int key = T2K_NO_KEY;
+    EXPECT_TRUE(screen::RunUntil(
+        [&] {
+            if (key == T2K_NO_KEY) key = page->getKey();
+            return key != T2K_NO_KEY;
+        },
+        kWaitMs));
+    EXPECT_EQ(key, VK_F1) << "F1 pressed while the page was on its way";
+    EXPECT_EQ(page->Page().Shown(), rt::HtmlShown::OnItsWay) << "F1 taken only once the page was given up";
     const auto givenUp = [page] { return rt::win::WhollyDrawn(page->GetHandle()); };
     ASSERT_TRUE(screen::RunUntil(givenUp, kWaitMs + rt::kPageBoundMs));
     EXPECT_GE(rt::NowMs() - asked, rt::kPageBoundMs);
-    EXPECT_EQ(page->getKey(), T2K_NO_KEY) << "F1 pressed while the page was on its way";
     ASSERT_TRUE(display->Present(kWaitMs));
-    rt::Picture shot;
     EXPECT_TRUE(display->Screenshot(shot, gtk_test::PicturePath("gtk-page-not-shown.png")));
     ASSERT_TRUE(input.Keys({"F1"}));
-    int key = T2K_NO_KEY;
+    key = T2K_NO_KEY;
     EXPECT_TRUE(screen::RunUntil(
         [&] {
             if (key == T2K_NO_KEY) key = page->getKey();
