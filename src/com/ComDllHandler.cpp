@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 ComDllHandler g_ComDllHandler;
@@ -346,6 +347,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         Trace() << "Erreur de la comm ; handle=0\n";
         return 0;
     }
+    // An opening is left by F1 alone: the road that asked it goes on, and the session it may yet
+    // open is closed once it answers (rt::vehicle::SolderOuverturesLaissees).
+    std::optional<rt::win::OnlyF1LeavesScope> seulF1;
+    if (rt::vehicle::EstOuverture(handle)) seulF1.emplace();
     const uint64_t debut = rt::NowMs();
     const uint64_t deadline = debut + delaiMs;
     int size = 0;
