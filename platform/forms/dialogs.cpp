@@ -23,7 +23,14 @@ public:
     ~Dialogue2Window() override {
         if (g_pWaitBox == this) g_pWaitBox = nullptr;
     }
+    // The size that holds its whole text: as tall as the text needs (never less than the usual
+    // size), wider when the screen's height would not hold it. Whatever the text says (a cut
+    // procedure, then what the end waits for), it is seen whole.
+    TSize Fitting();
 };
+
+constexpr int kWaitBoxW = 480;
+constexpr int kWaitBoxH = 200;
 
 // The box of OuvreDialogue5: Enter sets the caller's answer variable.
 class Dialogue5Window : public TT2KBoxWindow {
@@ -69,23 +76,57 @@ void MontreSablier() { g_bWaitCursor = true; }
 void CacheSablier() { g_bWaitCursor = false; }
 bool IsWaitCursorShown() { return g_bWaitCursor; }
 
+TSize Dialogue2Window::Fitting() {
+    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    TClientDC dc(GetHandle());
+    // What the window takes beside its main zone (frame, title band, key bar) does not depend on
+    // its size.
+    const int around = GetWindowRect().Height() - getClientArea().Height();
+    const int beside = GetWindowRect().Width() - GetClientRect().Width();
+    int w = std::min(kWaitBoxW, screenW);
+    int h = std::max(kWaitBoxH, around + LinesHeight(dc, w - beside));
+    while (h > screenH && w < screenW) {
+        w = std::min(screenW, w + kWaitBoxW / 4);
+        h = std::max(kWaitBoxH, around + LinesHeight(dc, w - beside));
+    }
+    return TSize(w, std::min(h, std::max(kWaitBoxH, screenH)));
+}
+
+namespace {
+// Makes the box, centred on the screen, of that size; null when it cannot be made.
+Dialogue2Window* MakeWaitBox(const std::string& caption, const std::vector<std::string>& lines, TSize size) {
+    auto* box = new Dialogue2Window(nullptr, caption, "", lines, "");
+    box->Attr.W = size.cx;
+    box->Attr.H = size.cy;
+    box->Attr.X = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
+    box->Attr.Y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
+    if (box->Create()) return box;
+    delete box;
+    return nullptr;
+}
+} // namespace
+
 void OuvreDialogue2(const char* caption, const char* text) {
     std::vector<std::string> lines{Text(text)};
-    if (g_pWaitBox && g_pWaitBox->IsWindow()) {
+    const bool shown = g_pWaitBox && g_pWaitBox->IsWindow();
+    if (shown) {
         g_pWaitBox->SetTitles(Text(caption), "");
         g_pWaitBox->SetLines(lines);
-        return;
+    } else {
+        delete g_pWaitBox;
+        g_pWaitBox = MakeWaitBox(Text(caption), lines, TSize(kWaitBoxW, kWaitBoxH));
+        if (!g_pWaitBox) return;
     }
-    delete g_pWaitBox;
-    g_pWaitBox = new Dialogue2Window(nullptr, Text(caption), "", lines, "");
-    TRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    g_pWaitBox->Attr.W = 480;
-    g_pWaitBox->Attr.H = 200;
-    g_pWaitBox->Attr.X = (screen.Width() - 480) / 2;
-    g_pWaitBox->Attr.Y = (screen.Height() - 200) / 2;
-    if (!g_pWaitBox->Create()) {
+    // Measured as made, the box is made again when its text needs another size.
+    const TRect now = g_pWaitBox->GetWindowRect();
+    const TSize size = g_pWaitBox->Fitting();
+    if (size == TSize(now.Width(), now.Height())) {
+        if (shown) return;
+    } else {
         FermeDialogue2();
-        return;
+        g_pWaitBox = MakeWaitBox(Text(caption), lines, size);
+        if (!g_pWaitBox) return;
     }
     g_pWaitBox->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     g_pWaitBox->UpdateWindow();
@@ -355,6 +396,25 @@ void TT2KBoxWindow::SetLines(std::vector<std::string> lines) {
     if (GetHandle()) InvalidateRect(getClientArea(), true);
 }
 
+namespace {
+// A long word (a file's path) is broken over the lines rather than cut at the edge.
+constexpr UINT kBoxLineFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+} // namespace
+
+int TT2KBoxWindow::LinesHeight(TDC& dc, int width) const {
+    const int margin = Size(11);
+    int textWidth = width - 2 * margin;
+    if (!m_sPicture.empty()) textWidth -= 64 + margin;
+    int height = 2 * margin;
+    for (size_t i = 0; i < m_Lines.size(); ++i) {
+        dc.SelectObject(FontManager::GetNormal(i == 0 ? 1 : 0));
+        TRect r(0, 0, std::max(textWidth, 1), 0);
+        height += dc.DrawText(m_Lines[i], -1, r, kBoxLineFormat | DT_CALCRECT) + (i ? margin / 2 : 0);
+    }
+    dc.RestoreFont();
+    return height;
+}
+
 void TT2KBoxWindow::PaintZonePrincipale(TDC& dc) {
     TRect area = getClientArea();
     dc.FillRect(area, TBrush(Color(3)));
@@ -378,9 +438,8 @@ void TT2KBoxWindow::PaintZonePrincipale(TDC& dc) {
     for (size_t i = 0; i < m_Lines.size(); ++i) {
         dc.SelectObject(FontManager::GetNormal(i == 0 ? 1 : 0));
         TRect r = text;
-        // A long word (a file's path) is broken over the lines rather than cut at the edge.
-        int h = dc.DrawText(m_Lines[i], -1, r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT);
-        dc.DrawText(m_Lines[i], -1, text, DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+        int h = dc.DrawText(m_Lines[i], -1, r, kBoxLineFormat | DT_CALCRECT);
+        dc.DrawText(m_Lines[i], -1, text, kBoxLineFormat);
         text.top += h + margin / 2;
     }
     dc.RestoreFont();

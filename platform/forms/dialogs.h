@@ -84,6 +84,8 @@ public:
     const std::vector<std::string>& Lines() const { return m_Lines; }
     const std::string& Picture() const { return m_sPicture; }
     void SetLines(std::vector<std::string> lines);
+    // The height the lines take in a main zone `width` wide, its margins included.
+    int LinesHeight(TDC& dc, int width) const;
 
 protected:
     bool TakesProgramHeading() const override { return false; }

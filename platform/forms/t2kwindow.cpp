@@ -488,6 +488,7 @@ void TT2KWindow::ShowWorkWait(const std::string& leave, const std::string& help)
     }
     m_bWorkWait = true;
     m_bWorkWaitLeaves = !leave.empty();
+    m_bWorkWaitKeepsKeys = false;
     resetKeys();
     if (m_bWorkWaitLeaves) setFTextKey(0, leave, 1);
     SetHelpText(help);
@@ -495,9 +496,25 @@ void TT2KWindow::ShowWorkWait(const std::string& leave, const std::string& help)
     if (GetHandle()) UpdateWindow();
 }
 
+void TT2KWindow::ShowWorkWaitKeepingKeys(const std::string& help) {
+    if (m_bWorkWait) return;
+    m_oBarBeforeWork = m_oOwnBarAside ? *m_oOwnBarAside : GetKeyBar();
+    m_sHelpBeforeWork = m_sHelp;
+    m_bWorkWait = true;
+    m_bWorkWaitLeaves = false;
+    m_bWorkWaitKeepsKeys = true;
+    SetHelpText(help);
+    if (GetHandle()) UpdateWindow();
+}
+
 void TT2KWindow::EndWorkWait() {
     if (!m_bWorkWait) return;
     m_bWorkWait = false;
+    if (m_bWorkWaitKeepsKeys) {
+        m_bWorkWaitKeepsKeys = false;
+        SetHelpText(m_sHelpBeforeWork);
+        return;
+    }
     SetKeyBar(m_oBarBeforeWork);
     SetHelpText(m_sHelpBeforeWork);
     if (!m_sLineAfterWork.empty()) SayLine(std::exchange(m_sLineAfterWork, std::string()));
@@ -533,6 +550,13 @@ bool TT2KWindow::Find(TEventInfo& info) {
 LRESULT TT2KWindow::EvKeyWhileBusy(WPARAM key, LPARAM) { return KeyWhileBusy(static_cast<UINT>(key)); }
 
 LRESULT TT2KWindow::KeyWhileBusy(UINT key) {
+    // A screen that keeps its bar during the work takes the keys it shows once the work ends.
+    if (m_bWorkWait && m_bWorkWaitKeepsKeys) {
+        const bool shown = key == VK_RETURN
+                               ? m_bValidVisible
+                               : key >= VK_F1 && key < VK_F1 + kKeyCount && IsKeyVisible(static_cast<int>(key - VK_F1));
+        return shown ? rt::win::KeyWaitsForTheWork : rt::win::KeyDroppedWhileBusy;
+    }
     // The work said on the window takes F1 alone, as its way out, and acts on nothing.
     if (m_bWorkWait)
         return key == VK_F1 && m_bWorkWaitLeaves ? rt::win::KeyLeavesWhileBusy : rt::win::KeyDroppedWhileBusy;

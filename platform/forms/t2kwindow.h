@@ -135,6 +135,11 @@ public:
     // alone, labelled `leave`, the work's way out while the program is busy (no key when `leave` is
     // empty: the work is not left). EndWorkWait puts the bar and the help back as they were.
     void ShowWorkWait(const std::string& leave, const std::string& help);
+    // The same for a screen that waits for its keys while the program asks the vehicle between
+    // them (a supply tested again and again): its bar stays, the help says `help`, and a key of its
+    // bar typed meanwhile is kept until the work ends, then answers the screen; any other goes
+    // nowhere.
+    void ShowWorkWaitKeepingKeys(const std::string& help);
     void EndWorkWait();
     bool IsWorkWaitShown() const { return m_bWorkWait; }
     // Another bar stands in the screen's own (a page's on its way): the own one, kept aside, is the
@@ -238,6 +243,7 @@ private:
     TFrameWindow* m_pFrame = nullptr;
     bool m_bWorkWait = false;
     bool m_bWorkWaitLeaves = false;
+    bool m_bWorkWaitKeepsKeys = false;
     KeyBarState m_oBarBeforeWork;
     std::optional<KeyBarState> m_oOwnBarAside;
     std::string m_sHelpBeforeWork;

@@ -185,7 +185,10 @@ bool Load() {
 std::string Number(int64_t n) { return std::to_string(n); }
 
 uint32_t Request(const char* op, std::vector<std::string> args, const void* data = nullptr, uint32_t size = 0) {
-    if (!Load() || !rt::vehicle::DemandePermise(op) || !rt::vehicle::AttendreOperationsLaissees(op, args)) return 0;
+    if (!Load() || !rt::vehicle::DemandePermise(op)) return 0;
+    // The sessions that openings left under way may have opened are closed before anything else.
+    rt::vehicle::SolderOuverturesLaissees();
+    if (!rt::vehicle::AttendreOperationsLaissees(op, args)) return 0;
     std::vector<const char*> argv;
     argv.reserve(args.size());
     for (const std::string& a : args)

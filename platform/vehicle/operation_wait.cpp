@@ -64,6 +64,26 @@ T_COM_State AttendreSimplement(int32_t handle, T_CMStats& stats, int* size, uint
 bool EstFermeture(std::string_view op) {
     return op == "CalcClose" || op == "VehiculeClose" || op == "CloseSession" || op == "CloseSessionParam";
 }
+
+bool EstNomOuverture(std::string_view op) { return op == "OpenSession" || op == "VehiculeOpen" || op == "CalcOpen"; }
+
+// The openings recently asked (handle, operation), newest last, and those whose wait was left with
+// the driver still running them, in the order they were left.
+std::deque<std::pair<int32_t, std::string>> g_ouvertures;
+std::vector<std::pair<int32_t, std::string>> g_ouverturesLaissees;
+bool g_bSoldeEnCours = false; // SolderOuverturesLaissees runs (its own requests go straight)
+
+void NoterOuvertureLaissee(int32_t handle) {
+    for (const auto& [h, op] : g_ouverturesLaissees)
+        if (h == handle) return;
+    for (const auto& [h, op] : g_ouvertures)
+        if (h == handle) {
+            Trace().Format("%s %d laissee en cours : sa session sera fermee une fois qu'elle aura repondu\n",
+                           op.c_str(), handle);
+            g_ouverturesLaissees.emplace_back(handle, op);
+            return;
+        }
+}
 } // namespace
 
 uint64_t EcheanceFinProgramme() {
@@ -143,12 +163,17 @@ void SetAttenteLaissee(AttenteLaissee attente) { g_attenteLaissee = attente; }
 
 void NoterDemande(uint32_t handle, const char* op, const std::vector<std::string>& args) {
     const std::string_view nom(op ? op : "");
+    if (handle != 0 && EstNomOuverture(nom)) {
+        g_ouvertures.emplace_back(static_cast<int32_t>(handle), std::string(nom));
+        if (g_ouvertures.size() > kDemandesGardees) g_ouvertures.pop_front();
+    }
     if (handle == 0 || (nom != "CalcExecFunc" && nom != "CalcGetInfo") || args.empty()) return;
     g_ecuDesDemandes.emplace_back(handle, static_cast<int32_t>(std::strtol(args[0].c_str(), nullptr, 10)));
     if (g_ecuDesDemandes.size() > kDemandesGardees) g_ecuDesDemandes.pop_front();
 }
 
 void NoterOperationLaissee(int32_t handle, uint64_t echeance) {
+    NoterOuvertureLaissee(handle);
     for (const Laissee& l : g_laissees)
         if (l.handle == handle) return;
     int32_t ecu = 0;
@@ -224,6 +249,60 @@ void OublierOperationsLaissees() {
     g_laissees.clear();
     g_ecuDesDemandes.clear();
     g_fermeturesLaissees.clear();
+    g_ouvertures.clear();
+    g_ouverturesLaissees.clear();
+}
+
+bool EstOuverture(int32_t handle) {
+    for (const auto& [h, op] : g_ouvertures)
+        if (h == handle) return true;
+    return false;
+}
+
+int OuverturesLaissees() { return static_cast<int>(g_ouverturesLaissees.size()); }
+
+void SolderOuverturesLaissees() {
+    if (g_ouverturesLaissees.empty() || g_bSoldeEnCours) return;
+    g_bSoldeEnCours = true;
+    // An ECU's session lives in a vehicle's, which lives in the interface's: closed in that order.
+    std::vector<std::pair<int32_t, std::string>> laissees = std::exchange(g_ouverturesLaissees, {});
+    auto rang = [](const std::string& op) { return op == "CalcOpen" ? 0 : op == "VehiculeOpen" ? 1 : 2; };
+    std::stable_sort(laissees.begin(), laissees.end(),
+                     [&rang](const auto& a, const auto& b) { return rang(a.second) < rang(b.second); });
+    // One bound for them all, however many there are (the end's, once the program is ending).
+    const uint64_t fin = rt::NowMs() + kDelaiRequeteMs;
+    bool plusAttendre = false; // the bound passed, or the technician stopped waiting
+    for (const auto& [handle, op] : laissees) {
+        // Settled here: no request waits for it as an operation left any more.
+        std::erase_if(g_laissees, [handle](const Laissee& l) { return l.handle == handle; });
+        T_COM_State etat = 1;
+        T_CMStats stats;
+        int taille = 0;
+        DllComDynamique::GetStatus(handle, &etat, &stats, &taille, 0);
+        const uint64_t maintenant = rt::NowMs();
+        if (etat == 1 && !plusAttendre && maintenant < fin) {
+            Trace().Format("%s %d laissee : attendue pour fermer sa session\n", op.c_str(), handle);
+            etat = AttendreRequete(handle, stats, &taille, static_cast<uint32_t>(fin - maintenant), true);
+            if (etat == 0) DllComDynamique::GetStatus(handle, &etat, &stats, &taille, 0);
+        }
+        if (etat == 1) plusAttendre = true;
+        if (etat != 1 && (etat == 0 || stats.general != 0)) {
+            Trace().Format("%s %d laissee : echouee, aucune session a fermer\n", op.c_str(), handle);
+            continue;
+        }
+        Trace().Format("%s %d laissee : %s, sa session est fermee\n", op.c_str(), handle,
+                       etat == 1 ? "toujours en cours" : "achevee");
+        T_CMStats fermeture;
+        int tailleFermeture = 0;
+        if (op == "OpenSession") {
+            DllComDynamique::CloseSession(&fermeture);
+        } else {
+            const int32_t h =
+                op == "CalcOpen" ? DllComDynamique::CalcClose(handle) : DllComDynamique::VehiculeClose(handle);
+            if (h != 0) AttendreRequete(h, fermeture, &tailleFermeture, kDelaiRequeteMs, true);
+        }
+    }
+    g_bSoldeEnCours = false;
 }
 
 void NoterFermetureLaissee(int32_t handle) {

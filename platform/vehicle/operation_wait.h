@@ -130,6 +130,20 @@ void NoterFermetureLaissee(int32_t handle);
 // still running are written to the debug trace; none of them is waited for again.
 void AttendreFermeturesLaissees();
 
+// An opening (OpenSession, VehiculeOpen, CalcOpen) whose wait the technician left while the driver
+// still ran it may yet open its session: it is settled before the next request, or by the end
+// (SolderOuverturesLaissees). True for the handle of an opening asked.
+bool EstOuverture(int32_t handle);
+// The openings left under way that are not settled yet.
+int OuverturesLaissees();
+// Each opening left is waited for as a close left is (the screen saying that the sessions are being
+// closed, with its way out), all of them within one close's bound, or within the end's bound once
+// the program is ending; then the session that each one opened is closed (CalcClose, VehiculeClose,
+// CloseSession, the ECUs' first), and the close of one still unanswered is asked all the same, which
+// ends it; one that failed opened nothing. Every request is made after it (the closes it asks
+// excepted).
+void SolderOuverturesLaissees();
+
 // Waits for the operation through the wait handed down; without one, asks the driver, one pace
 // at a time, until the operation ends or its deadline passes (then state 0, traced).
 T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* size);

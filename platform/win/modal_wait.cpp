@@ -146,6 +146,10 @@ void AnswerLeaveKey() { detail::S().leaveAnswered = true; }
 
 bool LeaveKeyAnswered() { return detail::S().leaveAnswered; }
 
+OnlyF1LeavesScope::OnlyF1LeavesScope() { ++detail::S().onlyF1Leaves; }
+OnlyF1LeavesScope::~OnlyF1LeavesScope() { --detail::S().onlyF1Leaves; }
+bool OnlyF1Leaves() { return detail::S().onlyF1Leaves > 0; }
+
 bool WaitsForItsKeys(HWND window) {
     const auto& waits = detail::S().keyWaits;
     return window && std::find(waits.begin(), waits.end(), window) != waits.end();

@@ -124,6 +124,18 @@ UINT LeaveKey();
 void AnswerLeaveKey();
 bool LeaveKeyAnswered();
 
+// While one lives, the work under way takes F1 alone as its way out: F7, which leaves the road as
+// well as the work, is not taken (it goes nowhere, said in the debug trace). An opening of a
+// session with the vehicle is left by F1, and the road that asked it goes on.
+class OnlyF1LeavesScope {
+public:
+    OnlyF1LeavesScope();
+    ~OnlyF1LeavesScope();
+    OnlyF1LeavesScope(const OnlyF1LeavesScope&) = delete;
+    OnlyF1LeavesScope& operator=(const OnlyF1LeavesScope&) = delete;
+};
+bool OnlyF1Leaves();
+
 // True while a wait for the technician's keys runs on that window (it answers its keys itself).
 bool WaitsForItsKeys(HWND window);
 

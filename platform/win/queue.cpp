@@ -155,6 +155,8 @@ void OfferWhileBusy(const Input& in) {
     // A key pressed before the screen was there is no answer to it, not even its way out.
     const KeyFate fate = FateOfKey(in, KeyUse::WhileBusy);
     if (fate != KeyFate::Reaches) target = nullptr;
+    // F7 does not leave a work that takes F1 alone as its way out.
+    if (in.vk == VK_F7 && rt::win::OnlyF1Leaves()) target = nullptr;
     const LRESULT answer =
         target ? SendMessageA(target, rt::win::WM_KEYWHILEBUSY, in.vk, KeyLParam(in)) : rt::win::KeyDroppedWhileBusy;
     if (answer == rt::win::KeyDroppedWhileBusy && DebugStream::IsActive())

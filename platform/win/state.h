@@ -139,6 +139,7 @@ struct State {
     int busyScopes = 0;
     UINT leaveKey = 0;
     bool leaveAnswered = false; // a wait was left by it: it leaves no other
+    int onlyF1Leaves = 0;       // OnlyF1LeavesScope alive
     // The windows waited on for the technician's keys (the waits that are not busy), outermost first.
     std::vector<HWND> keyWaits;
     std::vector<UINT> droppedPresses;

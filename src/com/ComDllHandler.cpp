@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 ComDllHandler g_ComDllHandler;
@@ -347,6 +348,10 @@ T_COM_State AttendreOperation(int32_t handle, T_CMStats& stats, int* resultSize,
         Trace() << "Erreur de la comm ; handle=0\n";
         return 0;
     }
+    // An opening is left by F1 alone: the road that asked it goes on, and the session it may yet
+    // open is closed once it answers (rt::vehicle::SolderOuverturesLaissees).
+    std::optional<rt::win::OnlyF1LeavesScope> seulF1;
+    if (rt::vehicle::EstOuverture(handle)) seulF1.emplace();
     const uint64_t debut = rt::NowMs();
     const uint64_t deadline = debut + delaiMs;
     int size = 0;
@@ -572,8 +577,9 @@ void Annoncer(const std::string& texte) {
     Trace().Format("Boite de fin : %s\n", texte.c_str());
     const std::string titre = OurPhrase(998720, "Fin du programme");
     const rt::win::EndBoxScope boite;
-    const std::string l_sTexte =
-        g_sProcedureInterrompue.empty() || g_sProcedureInterrompue == texte ? texte : g_sProcedureInterrompue + " " + texte;
+    const std::string l_sTexte = g_sProcedureInterrompue.empty() || g_sProcedureInterrompue == texte
+                                     ? texte
+                                     : g_sProcedureInterrompue + " " + texte;
     OuvreDialogue2(titre.c_str(), l_sTexte.c_str());
     Peindre();
 }
@@ -587,13 +593,14 @@ bool g_bFermeturesAnnoncees = false;
 
 uint64_t Secondes(uint64_t ms) { return (ms + 999) / 1000; }
 
-void MontrerEcriture(uint64_t secondes) {
-    Annoncer(OurPhrase(998721,
-                       "Une écriture dans le véhicule est en cours : la fin du programme l'attend, au plus * s. "
-                       "Ne coupez pas le contact et ne débranchez pas l'outil.",
-                       std::to_string(secondes)));
+// The driver does not tell how long a write has still to run, and the bound it is waited for
+// (the setup's "TimeoutCom=") is no measure of it: the box gives no figure, it says that the write
+// ends by itself.
+void MontrerEcriture() {
+    Annoncer(OurPhrase(998721, "Une écriture dans le véhicule est en cours : elle se termine d'elle-même et la fin du "
+                               "programme l'attend. Ne coupez pas le contact et ne débranchez pas l'outil."));
     g_eAnnonce = AnnonceFin::Ecriture;
-    g_uSecondesAnnoncees = secondes;
+    g_uSecondesAnnoncees = 0;
 }
 
 void MontrerFermetures(uint64_t secondes) {
@@ -619,8 +626,6 @@ void ActualiserAnnonceFin() {
     case AnnonceFin::Aucune:
         return;
     case AnnonceFin::Ecriture:
-        reste = Secondes(static_cast<uint64_t>(rt::win::VehicleWriteLeftMs()));
-        if (reste > 0 && reste < g_uSecondesAnnoncees) MontrerEcriture(reste);
         return;
     case AnnonceFin::Fermetures:
         reste = SecondesFermetures();
@@ -629,7 +634,7 @@ void ActualiserAnnonceFin() {
     }
 }
 
-void AnnoncerEcritureAttendue() { MontrerEcriture(Secondes(static_cast<uint64_t>(rt::win::VehicleWriteLeftMs()))); }
+void AnnoncerEcritureAttendue() { MontrerEcriture(); }
 
 namespace {
 bool g_bEcritureInachevee = false;

@@ -121,9 +121,9 @@ public:
     FermeturesGroupees& operator=(const FermeturesGroupees&) = delete;
 };
 // The end of the program waits for the write to the vehicle under way: a box over the screens says
-// so, with the write's bound (what is left of it); FinAnnonceEcriture takes it away once the write
-// ended. When the write did not end by its deadline, AnnoncerEcritureInachevee says so on the
-// screen, on the standard error (the display may be gone) and in the debug trace.
+// so, and that the write ends by itself (the driver tells no time left); FinAnnonceEcriture takes it away once the
+// write ended. When the write did not end by its deadline, AnnoncerEcritureInachevee says so on the screen, on the
+// standard error (the display may be gone) and in the debug trace.
 void AnnoncerEcritureAttendue();
 void AnnoncerEcritureInachevee();
 void FinAnnonceEcriture();
@@ -141,8 +141,8 @@ void FinAnnonceFermetures();
 // the end waits for, or the closes of the sessions left open (p_iNbFermetures, as
 // AnnoncerFermeturesFin), or else that the program is ending. FinAnnonceFermetures takes it away.
 void AnnoncerFin(int p_iNbFermetures);
-// The end's box says the seconds left of what it waits for (the write under way, the closes' bound):
-// called as the end's waits turn, it counts the figure down, never up.
+// The end's box says the seconds left of the closes' bound: called as the end's waits turn, it
+// counts the figure down, never up.
 void ActualiserAnnonceFin();
 // An opening of a session that the driver left unanswered at the end: the session may stay open
 // on the interface. Said in the debug trace and on the standard error (the display may be gone).

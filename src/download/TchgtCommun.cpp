@@ -118,14 +118,11 @@ bool ApcPresent() {
 }
 
 // Shows the screen of a supply wait: while `attendre` holds and no key came, the supply is tested
-// after each message (a timer of the wait keeps messages coming). Answers the key, 27 when the
-// supply changed first.
+// after each message (a timer of the wait keeps messages coming), the first time at once. Answers
+// the key, 27 when the supply changed first. Each test is made inside the wait for the keys: a test
+// that lasts is said on the screen, whose keys typed meanwhile answer it once the test ends.
 int MontrerEtAttendreApc(TStandardTextWindow& w, bool (*attendre)()) {
     if (!Montrer(w, true)) return kToucheAucune;
-    if (!attendre()) {
-        Fermer(w);
-        return kToucheAucune;
-    }
     rt::win::WaitFor l_Attente;
     l_Attente.label = "+APC supply";
     l_Attente.tickMs = kScrutationApcMs;

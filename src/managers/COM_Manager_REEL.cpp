@@ -4,6 +4,7 @@
 #include "com/CCOMBoardSession.h"
 #include "com/ComDllHandler.h"
 #include "runtime/debug.h"
+#include "vehicle/operation_wait.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,11 +51,15 @@ COM_Manager_REEL::~COM_Manager_REEL() {
     // for within the end's one bound, drawn out to the driver's pace when the closes need it, the
     // screen saying so.
     DebugStream::acqFlux("COM_Manager") << "COM_Manager_REEL: fermeture des sessions\n";
-    const int l_iFermetures =
-        (handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) + (board_session_->isSessionOuverte() ? 1 : 0);
-    if (handle_calculo_ != 0 || handle_vehicule_ != 0) AnnoncerFermeturesFin(l_iFermetures);
+    // An opening the technician left is waited for and its session closed first.
+    const int l_iOuverturesLaissees = rt::vehicle::OuverturesLaissees();
+    const int l_iFermetures = (handle_calculo_ != 0 ? 1 : 0) + (handle_vehicule_ != 0 ? 1 : 0) +
+                              (board_session_->isSessionOuverte() ? 1 : 0) + 2 * l_iOuverturesLaissees;
+    if (handle_calculo_ != 0 || handle_vehicule_ != 0 || l_iOuverturesLaissees > 0)
+        AnnoncerFermeturesFin(l_iFermetures);
     {
         const FermeturesGroupees l_Groupe;
+        rt::vehicle::SolderOuverturesLaissees();
         FermerSessions();
         // A session that a menu kept open is closed too (each call drops one reference).
         while (board_session_->isSessionOuverte())

@@ -101,7 +101,17 @@ void TEvMainWindow::VehicleWaitTurn(long long p_llSinceMs) {
     }
     // Any other screen (a download's, a coding's, the preparation's ...) says the wait the same way.
     // The live parameters act on their own keys while they read: they keep their bar.
-    if (rt::win::WaitsForItsKeys(screen->GetHandle()) || dynamic_cast<TFenetreParamBase*>(screen)) return;
+    if (dynamic_cast<TFenetreParamBase*>(screen)) return;
+    // A screen that waits for its keys and asks the vehicle between them (a supply tested while the
+    // technician is asked to switch the ignition on) says the wait and keeps its bar: the keys it
+    // shows answer it once the exchange ends.
+    if (rt::win::WaitsForItsKeys(screen->GetHandle())) {
+        DebugPrintf("VehicleWaitTurn sur un ecran qui attend ses touches\n");
+        screen->ShowWorkWaitKeepingKeys(ReadWaitHelp());
+        g_pScreenShowing = screen;
+        g_pScreenShowingLife = screen->LifeToken();
+        return;
+    }
     DebugPrintf("VehicleWaitTurn %s sur un ecran\n", write ? "ecriture" : "lecture");
     screen->ShowWorkWait(write ? std::string() : ReadWaitKey(), write ? screen->GetHelpText() : ReadWaitHelp());
     g_pScreenShowing = screen;
@@ -163,6 +173,7 @@ void TEvMainWindow::EndVehicleWait() {
 LRESULT TEvMainWindow::VehicleWaitKey(UINT p_uKey) const {
     if (m_bVehicleWaitIsWrite) return rt::win::KeyDroppedWhileBusy;
     // F1 is the key shown; F7, the other way out, leaves as well when the screen offered it.
-    if (p_uKey == VK_F1 || (p_uKey == VK_F7 && (m_oKeysBeforeWait.keys[6].visible || m_oAnsweredBar.keys[6].visible))) return rt::win::KeyLeavesWhileBusy;
+    if (p_uKey == VK_F1 || (p_uKey == VK_F7 && (m_oKeysBeforeWait.keys[6].visible || m_oAnsweredBar.keys[6].visible)))
+        return rt::win::KeyLeavesWhileBusy;
     return rt::win::KeyDroppedWhileBusy;
 }

@@ -481,3 +481,72 @@ TEST_F(EcuSessionsTest, AnEcuChangesCloseLeftByF1LeavesTheGlobalTestAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// An opening of the global test's road (the interface session's, the vehicle's, the injection
+// ECU's), and the key pressed while it runs.
+struct KeyAtAnOpening {
+    const char* opening;
+    UINT key;
+};
+
+std::string Name(const KeyAtAnOpening& c) { return std::string(c.opening) + (c.key == VK_F1 ? "_F1" : "_F7"); }
+void PrintTo(const KeyAtAnOpening& c, std::ostream* os) { *os << Name(c); }
+
+class KeyAtAnOpeningTest : public EcuSessionsTest, public ::testing::WithParamInterface<KeyAtAnOpening> {};
+
+// On a driver of 2 s an operation, F1 or F7 pressed while one of the global test's openings runs,
+// its wait on the screen: F1 leaves the opening, and the session the driver opens all the same is
+// closed once it answers, before anything else is asked; F7 is not taken there (the road goes on).
+// Up to the program's end, as many closes as openings of each kind, each handle in its session.
+TEST_P(KeyAtAnOpeningTest, EverySessionOpenedIsClosed) {
+    const KeyAtAnOpening& c = GetParam();
+    Scenario(kGlobalTestRules + kTwoSeconds);
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(3);
+    size_t before = 0;
+    Display().Do("the driver's log so far", [this, &before] { before = DriverLog().size(); });
+    SeeAndPress("Test global du véhicule et diagnostic système.", VK_RETURN);
+    const std::string opening = std::string(c.opening) + "(";
+    Display().WaitFor(std::string("the wait of ") + c.opening, [this, &opening, before] {
+        const std::vector<std::string> log = DriverLog();
+        // The opening is the last request asked, and the screen says its wait.
+        std::string last;
+        for (size_t i = before; i < log.size(); ++i)
+            if (log[i].find(" -> ") != std::string::npos) last = log[i];
+        return last.rfind(opening, 0) == 0 &&
+               Display().ScreenText().find("Interrompre la lecture") != std::string::npos;
+    });
+    Press(c.key);
+    // The road goes on, whatever it meets, and the program ends.
+    Display().Idle(20000);
+    Display().Do("quit", [] { PostQuitMessage(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(Display().HasFailed()) << Display().FailureText() << DriverLogText();
+    const std::string text = DriverLogText();
+    std::map<std::string, int> opens = ExpectHandlesUsedInTheirSessions();
+    EXPECT_EQ(opens["CalcOpen"], opens["CalcClose"]) << text;
+    EXPECT_EQ(opens["VehiculeOpen"], opens["VehiculeClose"]) << text;
+    EXPECT_EQ(opens["OpenSession"], opens["CloseSession"]) << text;
+    const std::string debug = DebugOfRun();
+    if (c.key == VK_F1) {
+        EXPECT_NE(debug.find("abandonnee : touche de sortie 112"), std::string::npos) << debug;
+    } else {
+        EXPECT_EQ(debug.find("touche de sortie 118"), std::string::npos) << debug;
+        EXPECT_NE(debug.find("key 118 pressed at"), std::string::npos) << "F7 is said going nowhere";
+    }
+}
+
+std::vector<KeyAtAnOpening> EveryOpening() {
+    std::vector<KeyAtAnOpening> cases;
+    for (const char* opening : {"OpenSession", "VehiculeOpen", "CalcOpen"})
+        for (UINT key : {VK_F1, VK_F7})
+            cases.push_back({opening, key});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, KeyAtAnOpeningTest, ::testing::ValuesIn(EveryOpening()),
+                         [](const ::testing::TestParamInfo<KeyAtAnOpening>& info) { return Name(info.param); });
+
+} // namespace

@@ -273,17 +273,21 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
         signalledReal = std::chrono::steady_clock::now();
         std::raise(SIGTERM);
     });
-    // A write held by the end: the screen says so, with the write's bound, while the end waits.
-    if (c.write)
-        Display().WaitFor("the end saying it waits for the write", [] {
+    // A write held by the end: the screen says so while the end waits, and that the write ends by
+    // itself; the bound it is waited for (half an hour) is no time the write will take: no figure.
+    if (c.write) {
+        std::string said;
+        Display().WaitFor("the end saying it waits for the write", [&said] {
             auto* box = dynamic_cast<TT2KBoxWindow*>(GetDialogue2());
             if (!box || !::IsWindowVisible(box->GetHandle()) || !rt::win::VehicleWriteUnderWay()) return false;
-            std::string text;
+            said.clear();
             for (const std::string& line : box->Lines())
-                text += line + " ";
-            return text.find("Une écriture dans le véhicule est en cours : la fin du programme l'attend, au plus") !=
-                   std::string::npos;
+                said += line + " ";
+            return said.find("Une écriture dans le véhicule est en cours : elle se termine d'elle-même et la fin du "
+                             "programme l'attend.") != std::string::npos;
         });
+        EXPECT_EQ(said.find("au plus"), std::string::npos) << said;
+    }
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run(), c.write ? kStatutEcritureInachevee : 0);
     const std::string said = ::testing::internal::GetCapturedStderr();
