@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,8 @@ struct Typing {
     const char* typed;
     uint64_t everyMs;
 };
+
+void PrintTo(const Typing& t, std::ostream* os) { *os << t.name; }
 
 class VinTypedOnTheDownloadTest : public VinTypedWholeTest, public ::testing::WithParamInterface<Typing> {};
 
