@@ -4,6 +4,7 @@
 #include "runtime/text.h"
 #include "win/modal_wait.h"
 #include "win/state.h"
+#include "win/window_refusal.h"
 #include "win/winsys.h"
 
 #include <algorithm>
@@ -195,8 +196,18 @@ using namespace rt::win::detail;
 
 namespace rt::win {
 
+namespace {
+// RefuseWindowsOfClass
+std::string g_refusedClass;
+int g_refusedCount = 0;
+} // namespace
+
 HWND CreateWindowRecord(const WindowShape& shape) {
     if (shape.parent && !FindRec(shape.parent)) return nullptr;
+    if (g_refusedCount > 0 && shape.className == g_refusedClass) {
+        --g_refusedCount;
+        return nullptr;
+    }
     auto r = std::make_shared<WindowRecord>();
     uintptr_t handle = S().nextHandle++;
     r->hwnd = reinterpret_cast<HWND>(handle);
@@ -212,6 +223,11 @@ HWND CreateWindowRecord(const WindowShape& shape) {
     r->z = ++S().zCounter;
     S().windows[handle] = r;
     return r->hwnd;
+}
+
+void RefuseWindowsOfClass(const std::string& className, int count) {
+    g_refusedClass = className;
+    g_refusedCount = count;
 }
 
 void* GetWindowUserData(HWND hwnd) {

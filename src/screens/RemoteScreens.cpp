@@ -535,7 +535,8 @@ void TEvMainWindow::DisplayOptionsAuxiliaires(IdCard* card) {
     for (int i = 0; i < answer->nb_options && i < static_cast<int>(answer->choisies.size()); ++i)
         if (answer->choisies[static_cast<size_t>(i)]) window->SetChoisie(i);
     ActiveMessage();
-    while (*life && !window->FinDialogue())
+    // A list gone without its end answers what was chosen so far.
+    while (*life && !window->FinDialogue() && window->GetHandle())
         if (!AttendMessage()) break;
     if (!*life) return;
     answer->nb_options = request->options.GetItemsInContainer();
@@ -610,7 +611,8 @@ void TEvMainWindow::DisplayEcranBranchement(IdCard* card) {
     }
     ActiveMessage();
     bool fini = false;
-    while (*life && !fini) {
+    // A connection window that could not be made (or went away) takes no key: no key answers.
+    while (*life && !fini && window->GetHandle()) {
         if (!AttendMessage()) break;
         if (!*life) break;
         switch (window->getKey()) {
@@ -744,7 +746,7 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
             const int k = Dble_Saisie_VIN::Display_Dble_Saisie_VIN(this, title, subtitle, vin, aide,
                                                                    code == GivenParam::SUREQUIPEMENT ? 1 : 0, 0);
             if (!*life) return;
-            if (k != T2K_NO_KEY) answer->saisie_montree = 1;
+            if (k != T2K_NO_KEY && k != Dble_Saisie_VIN::SANS_FENETRE) answer->saisie_montree = 1;
             if (k == 13 && !vin.empty()) {
                 // The download is named before anything goes on to it: F3 downloads, F4 leaves
                 // it (a step back), F1 is back on the VIN entry; the program's end runs nothing.
@@ -775,8 +777,9 @@ void TEvMainWindow::DisplaySaisieCodesPR(IdCard* card) {
                 answer->m_code_VIN = vin;
                 answer->SetHitKey(Key(Key::_RESTART));
                 fini = true;
-            } else if (rt::win::Quitting()) {
-                // The program ends: no VIN and no key, so that nothing is run for it.
+            } else if (k == Dble_Saisie_VIN::SANS_FENETRE || rt::win::Quitting()) {
+                // The program ends, or the entry cannot be shown: no VIN and no key, so that
+                // nothing is run for it.
                 fini = true;
             }
             // Any other key, or none (the entry went away without one): the entry is shown again.

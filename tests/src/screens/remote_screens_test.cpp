@@ -18,6 +18,7 @@
 #include "runtime/profile.h"
 #include "support/databases.h"
 #include "support/stop_signal.h"
+#include "win/window_refusal.h"
 #include "win/winsys.h"
 #include "winlib/remotewindows.h"
 #include "winlib/textwindow.h"
@@ -563,6 +564,37 @@ TEST_F(RemoteScreensTest, OnAPcTheConnectionAndConfigurationAnswerWithoutAWindow
     EXPECT_EQ(Count("DisplayEcranBranchement => End (ePC)"), 1);
 }
 
+// A connection window that cannot be made, at first or rebuilt after its configuration, ends the
+// screen with no key: it does not wait for a key it cannot take until the program ends.
+TEST_F(RemoteScreensTest, AConnectionWindowThatCannotBeMadeEndsTheScreenWithoutAKey) {
+    inst.WriteFile("KEEP/tele.ini", kConfigured);
+    for (bool rebuilt : {false, true}) {
+        SCOPED_TRACE(rebuilt ? "rebuilt" : "first");
+        auto* request = new ParamEcranBranchement;
+        request->fonctionnalite = GivenParam::TELECODAGE_AUTO;
+        dispatcher.cards.Flush(List_IdCard::Delete);
+        IdCard* card = AddCard(request);
+        if (rebuilt) {
+            PressWhenOnTop<TBranchModemWindow>(VK_F2);
+            Display().WaitFor("the reconfiguration", [] {
+                auto* w = screen::TopWindowAs<TT2KBoxWindow>();
+                return w && !dynamic_cast<TBranchModemWindow*>(w);
+            });
+            Display().Do("no new connection window", [] { rt::win::RefuseWindowsOfClass("TBranchModemWindow", 1); });
+            Press(VK_RETURN);
+        } else {
+            rt::win::RefuseWindowsOfClass("TBranchModemWindow", 1);
+        }
+        Dispatch();
+        auto* answer = AnswerAs<StatusEcranBranchement>(card);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED);
+        EXPECT_FALSE(Display().HasFailed()) << Display().FailureText();
+        Display().Clear();
+        rt::win::RefuseWindowsOfClass("", 0);
+    }
+}
+
 TEST_F(RemoteScreensTest, F2ThenEnterRebuildsTheConnectionWindowWhichWaitsAgain) {
     inst.WriteFile("KEEP/tele.ini", kConfigured);
     auto* request = new ParamEcranBranchement;
@@ -709,6 +741,21 @@ TEST_F(PrCodesTest, AVinEntryEndedWithoutAKeyIsShownAgain) {
         EXPECT_EQ(answer->m_code_VIN, given);
         EXPECT_EQ(answer->saisie_montree, 1);
     }
+}
+
+// The VIN entry of the remote download whose window cannot be made ends at once with no VIN and no
+// key: it is not shown again and again (here the third try would be made, and its F1 answer).
+TEST_F(PrCodesTest, AVinEntryWhoseWindowCannotBeMadeEnds) {
+    rt::win::RefuseWindowsOfClass("FenetreSaisieVIN", 2);
+    Press(VK_F1);
+    StatusSaisieCodesPR* answer = Codes(GivenParam::TCHGT_CALC_DISTANCE, 0, "VF");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->GetHitKey().code, Key::_UNDEFINED);
+    EXPECT_EQ(answer->m_code_VIN, "");
+    EXPECT_EQ(answer->saisie_montree, 0);
+    EXPECT_EQ(Display().StepsLeft(), 1u) << "the F1 for an entry shown again";
+    Display().ClearScript();
+    rt::win::RefuseWindowsOfClass("", 0);
 }
 
 TEST_F(PrCodesTest, LocalCodingAllowedAsksTheQuestionEvenWithoutItsFlag) {
