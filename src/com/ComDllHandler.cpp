@@ -570,6 +570,7 @@ extern "C" void rz_link_com_operation_wait() {}
 namespace {
 
 std::string g_sProcedureInterrompue; // what AnnoncerProcedureInterrompue said in this run
+std::vector<std::string> g_CoupuresATracer; // what the session trace is still to record of it
 
 // The screen's box of the end (over the others, without keys), drawn at once: the one window that
 // shows once the program ends. A procedure the end cut stays said on it, before what it says next.
@@ -644,6 +645,14 @@ bool EcritureInachevee() { return g_bEcritureInachevee; }
 void OublierEcritureInachevee() {
     g_bEcritureInachevee = false;
     g_sProcedureInterrompue.clear();
+    g_CoupuresATracer.clear();
+}
+
+void TracerProcedureInterrompue() {
+    if (IsTraceRunning())
+        for (const std::string& l_sTexte : g_CoupuresATracer)
+            StoreContexte("PROCEDURE_INTERROMPUE", l_sTexte.c_str());
+    g_CoupuresATracer.clear();
 }
 
 std::string PhraseDansDico(const std::string& p_sDico, long p_lNumero, const char* p_pszFrancais,
@@ -664,9 +673,9 @@ void AnnoncerProcedureInterrompue(const std::string& p_sTexte, const std::string
     if (p_sTexte.empty() || p_sTexte == g_sProcedureInterrompue) return;
     Trace() << "Procedure interrompue par la fin du programme : " << p_sTexte << "\n";
     // The session trace being recorded keeps it: the workshop's record says the procedure was not
-    // finished, whatever the result of its write says.
-    if (IsTraceRunning())
-        StoreContexte("PROCEDURE_INTERROMPUE", (p_sTexteTrace.empty() ? p_sTexte : p_sTexteTrace).c_str());
+    // finished, whatever the result of its write says. It records it as it ends, after the
+    // procedure's own block, which the trace takes once the procedure answered.
+    if (IsTraceRunning()) g_CoupuresATracer.push_back(p_sTexteTrace.empty() ? p_sTexte : p_sTexteTrace);
     // A stop that no loop took yet shows the end's box when it is taken, which says it then.
     if (!rt::win::StopSignalPending()) {
         g_sProcedureInterrompue.clear();

@@ -179,6 +179,9 @@ void OublierEcritureInachevee();
 // the dictionary DictionnaireTrace names; empty, the text said). ProcedureInterrompue gives the
 // text said in this run.
 void AnnoncerProcedureInterrompue(const std::string& p_sTexte, const std::string& p_sTexteTrace = "");
+// Records in the session trace the procedure said cut, once: the trace's end does it, after what
+// the procedure recorded.
+void TracerProcedureInterrompue();
 // The dictionary the running session trace prints in ("THESAUGB"); empty when no trace runs or it
 // names none, the texts then taken in the interface's language.
 std::string DictionnaireTrace();

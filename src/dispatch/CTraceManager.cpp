@@ -1,6 +1,7 @@
 #include "dispatch/CTraceManager.h"
 
 #include "cards/DispatcherLink.h"
+#include "com/ComDllHandler.h"
 #include "pvn/CFacadePVN.h"
 #include "runtime/debug.h"
 
@@ -85,6 +86,7 @@ int CTraceManager::TStoreContexte(const char* p_DataType, const char* p_Data) {
 void CTraceManager::TEndTrace(int p_iCode) {
     Out() << "CTraceManager::TEndTrace " << p_iCode << "\n";
     m_bRecording = 0;
+    TracerProcedureInterrompue();
     EndTrace(p_iCode);
     CFacadePVN l_oFacade;
     l_oFacade.cancelTrace();

@@ -271,12 +271,18 @@ TEST_F(StopAfterWriteTest, ADownloadCutInAnEnglishTraceIsRecordedAndPrintedInEng
     const char* const kCut = "Download interrupted: the ECU was written, but the end of the program cut the rest of "
                              "the procedure (ignition switched off and on, ECU read again, report). Switch the "
                              "ignition off and on again and check the ECU's identification.";
+    // In the trace, once, after the download's block.
     const TraceFile trace = SessionTrace();
     EXPECT_EQ(
         std::count_if(trace.records.begin(), trace.records.end(),
                       [kCut](const TraceRecord& r) { return r.type == "PROCEDURE_INTERROMPUE" && r.text == kCut; }),
         1)
         << Dump(trace);
+    const auto recorded = std::find_if(trace.records.begin(), trace.records.end(),
+                                       [](const TraceRecord& r) { return r.type == "PROCEDURE_INTERROMPUE"; });
+    const size_t block = Find(trace, 1, 36, "FIN");
+    ASSERT_NE(block, std::string::npos) << Dump(trace);
+    EXPECT_GT(recorded - trace.records.begin(), static_cast<std::ptrdiff_t>(block)) << Dump(trace);
     // The ended trace, kept in a slot, printed in its language as the memorised list prints it.
     std::string kept;
     ASSERT_TRUE(rt::ReadWholeFile(rt::tracelib::RunningTracePath(), kept));
@@ -294,9 +300,9 @@ TEST_F(StopAfterWriteTest, ADownloadCutInAnEnglishTraceIsRecordedAndPrintedInEng
         const auto cut = std::find(lines.begin(), lines.end(), kCut);
         ASSERT_NE(cut, lines.end()) << "detail " << detail << all;
         EXPECT_EQ(std::count(lines.begin(), lines.end(), kCut), 1) << all;
-        const auto download = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("Download") != std::string::npos && line.find("interrupted") == std::string::npos;
-        });
+        // After the download's block, which says it started and wrote.
+        const auto download = std::find(lines.begin(), lines.end(), "Download start.");
+        ASSERT_NE(download, lines.end()) << "detail " << detail << all;
         EXPECT_LT(download, cut) << "detail " << detail << all;
     }
 }
