@@ -1092,14 +1092,17 @@ void CTracePrinter::PrintAffLectDef() {
     auto l_Line = [&](const std::string& p_sItem) {
         return l_bGPC || p_sItem.rfind('@', 0) == 0 ? ExpandWith(p_sItem, 0) : ExpandMarkup(p_sItem);
     };
-    // Consulting the faults one after the other shows the same list again: its lines once.
-    const bool l_bSameList = !l_Items.empty() && l_Items == m_LastFaultLines;
+    // Consulting the faults one after the other shows the same list again: its lines once, each
+    // fault chosen under them. A list shown again that a key left without a choice (F1 back from
+    // its journal) prints its lines again: its key follows the screen it left.
+    const bool l_bChoix = PlayText(2, l_sText) && !l_sText.empty() && !KeyChoosesNothing(PlayFieldInt(5));
+    const bool l_bSameList = !l_Items.empty() && l_Items == m_LastFaultLines && l_bChoix;
     m_LastFaultLines = l_Items;
     for (const std::string& l_sItem : l_Items) {
         if (DebugStream::IsActive()) Out() << "CTracePrinter::PrintAffLectDef => l_StrData = " << l_sItem << "\n";
         if (!l_bSameList) AddLine(l_Line(l_sItem));
     }
-    if (PlayText(2, l_sText) && !l_sText.empty() && !KeyChoosesNothing(PlayFieldInt(5))) {
+    if (l_bChoix) {
         int l_iIndex = ToInt(l_sText);
         if (l_iIndex < 0) l_iIndex = 0;
         const std::string l_sItem = ItemAt(l_Items, l_iIndex);

@@ -1,11 +1,14 @@
 // What the keys of a screen print, on the whole program: a key that leaves a menu without choosing
 // in it prints no choice; the interface language changed from a menu prints as that change; a
 // report's page shown in another interface language prints under its title in the trace's own; the
-// key that left the global test prints after the families its screen read.
+// key that left the global test prints after the families its screen read; each key follows the
+// screen it left.
 #include "walk.h"
 
 #include "faults/CGlobalTestForm.h"
+#include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
+#include "faults/TJDDWindow.h"
 #include "pvn/TEvMemoCRPVN.h"
 
 #include <algorithm>
@@ -141,6 +144,35 @@ TEST_F(MenuKeysPrintTest, TheGlobalTestsKeyPrintsAfterTheFamiliesItRead) {
     EXPECT_LT(family, faults) << all;
     EXPECT_LT(faults, key) << all;
     EXPECT_EQ(Count(printed, "Touche: Retour à l'écran précédent."), 1u) << all;
+}
+
+// The gearbox's faults, its journal opened (F5) and left (F1), then the faults left (F1): each key
+// prints after the screen it left, the fault list shown again included.
+TEST_F(MenuKeysPrintTest, EachKeyPrintsAfterTheScreenItLeft) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    ChooseInMenu(4);
+    SeeAndPress("Journal des défauts de la boîte de vitesses", VK_RETURN);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F5);
+    PressWhenOnTop<TJDDWindow>(VK_F1);
+    PressWhenOnTop<CLectureDefautsForm>(VK_F1);
+    Display().WaitFor("the screen after the faults", [] { return MenuShown() || Main()->m_iPendingKind == 1; });
+    Display().Idle(1000); // the card's record is stored at the next step
+    const std::vector<std::string> printed = PrintTheRunningTraceThenEnd("THESAUFR");
+
+    const std::string all = Joined(printed);
+    EXPECT_EQ(Count(printed, "Touche: Retour à l'écran précédent."), 2u) << all;
+    std::string before; // the last line printed before, separators aside
+    for (const std::string& line : printed) {
+        if (line.empty()) continue;
+        if (line.rfind("Touche:", 0) == 0) {
+            EXPECT_NE(before.rfind("Touche:", 0), 0u) << line << "\n" << all;
+        }
+        before = line;
+    }
+    // The list its F1 left, after the journal.
+    const auto journal = std::find(printed.begin(), printed.end(), "Kilométrage total : 56762 km");
+    ASSERT_NE(journal, printed.end()) << all;
+    EXPECT_EQ(std::count(journal, printed.end(), "Capteur de vitesse de sortie."), 1) << all;
 }
 
 } // namespace

@@ -604,6 +604,18 @@ TEST_F(ElementPrinterTest, CodingAndDownload) {
          {{120, {{73, "0"}, {13, "BSI"}, {103, "L1"}, {105, "M1"}, {70, "7"}}}},
          1,
          {"p57770.", "p82531: p46485", "p83071: BSI", "p23755: L1", "p114559: M1", "p109183: 7", ""}},
+        // The file's transfer and the download of one file record the same software: it prints
+        // once; another software, or the same after a menu, prints again.
+        {"one download's software once",
+         {{122, {{13, "BSI"}, {66, "a"}, {70, "e"}}},
+          {120, {{73, "0"}, {13, "BSI"}, {66, "a"}, {70, "e"}}},
+          {120, {{73, "0"}, {13, "BSI"}, {66, "a"}, {70, "f"}}},
+          {1, {{5, "3"}}},
+          {122, {{13, "BSI"}, {66, "a"}, {70, "f"}}}},
+         1,
+         {"p73727.", "p83071: BSI", "p105955: a", "p109183: e", "", "p57770.", "p82531: p46485", "p83071: BSI",
+          "", "p57770.", "p82531: p46485", "p83071: BSI", "p105955: a", "p109183: f", "", "p38942: p9644.", "", "p73727.",
+          "p83071: BSI", "p105955: a", "p109183: f", ""}},
     };
     Check(cases);
 }
@@ -636,6 +648,22 @@ TEST_F(ElementPrinterTest, AKeyThatChoseNothingPrintsNoChoice) {
             EXPECT_EQ(chosen, k.chose) << s.screen << ", key " << k.key << "\n" << ::testing::PrintToString(lines);
         }
     }
+    // In a menu only Valid chooses: F5's complements, F2's services, the help and a key no menu
+    // answers leave it on an item it did not choose.
+    for (int key : {Key::_F5, Key::_F2, Key::_HELP, Key::_YES, Key::_UNDEFINED}) {
+        const std::vector<std::string> lines = Printed({{1, {{4, "$PH$473"}, {5, std::to_string(key)}}}}, 0);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind(" : p473", 0) == 0; }),
+                  0)
+            << "key " << key << "\n"
+            << ::testing::PrintToString(lines);
+    }
+}
+
+// The interface language changed from a menu prints as that change, under the name its list
+// showed: no choice in the menu, no key.
+TEST_F(ElementPrinterTest, TheLanguageChangedFromAMenuPrintsAsThatChange) {
+    EXPECT_EQ(Printed({{1, {{2, "0"}, {4, "$PH$473"}, {5, std::to_string(Key::_LANGUE)}, {220, "English"}}}}, 1),
+              (std::vector<std::string>{" : English", ""})); // phrase 92354 is not in the test's dictionary
 }
 
 TEST_F(ElementPrinterTest, NewVehiclePreparation) {
