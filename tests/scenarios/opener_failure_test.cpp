@@ -5,6 +5,7 @@
 // read of the vehicle runs unheld.
 #include "demo_program.h"
 
+#include "cards/IdCard.h"
 #include "runtime/process.h"
 #include "screens/TEvMainWindow.h"
 
@@ -69,10 +70,13 @@ protected:
     std::string m_sPath;
 };
 
-// Nothing can open the address: the opener fails as it starts. Its box is shown before the road
-// leaves the link's screen, and the download after it meets no box.
+// Nothing can open the address: the opener fails as it starts. Its box is shown while the link's
+// own request waits for its answer, before the road leaves the link's screen, and the download
+// after it meets no box.
 TEST_F(OpenerFailureTest, AFailureAsItStartsIsToldOnTheLinksOwnScreen) {
     WriteOpener("exit 3\n");
+    std::vector<bool> linkUnder; // for each box: the link's request waits under it
+    Display().OnMessageBox([&] { linkUnder.push_back(PendingScreenCard(IdCard::_LANCE_INET) != nullptr); });
     PastTheLink();
     std::vector<std::string> atTheEnd{"?"};
     Display().WaitFor("the end of the services", [&] {
@@ -83,6 +87,8 @@ TEST_F(OpenerFailureTest, AFailureAsItStartsIsToldOnTheLinksOwnScreen) {
     Press(VK_RETURN);
     TheDownload();
     Quit();
+    Display().OnMessageBox(nullptr);
+    EXPECT_EQ(linkUnder, std::vector<bool>{true}) << "the box over the link's own screen";
     EXPECT_EQ(atTheEnd, std::vector<std::string>{std::string("Erreur: ") + kFailure})
         << "told before the road left the link";
     EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("Erreur: ") + kFailure}) << "and only then";

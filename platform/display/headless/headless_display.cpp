@@ -255,6 +255,7 @@ void HeadlessDisplay::SetFailureHandler(std::function<void(const std::string&)> 
 }
 
 int HeadlessDisplay::SystemMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    if (m_OnBox) m_OnBox();
     int answer = rt::FirstButtonAnswer(type);
     if (!m_Answers.empty()) {
         answer = m_Answers.front();

@@ -77,6 +77,8 @@ public:
     // The next system message box answers this (IDOK, IDYES ...); unscripted boxes take their
     // first button.
     void AnswerNextMessageBox(int answer) { m_Answers.push_back(answer); }
+    // Called as each system box is shown, before it is answered (tests: what stands under it).
+    void OnMessageBox(std::function<void()> seen) { m_OnBox = std::move(seen); }
     const std::vector<MessageBoxShown>& MessageBoxes() const { return m_Boxes; }
     int BeepCount() const { return m_iBeeps; }
     // Begins a new case of a test: the boxes and beeps recorded, what is left of the script and a
@@ -201,6 +203,7 @@ private:
     std::shared_ptr<Surface> SurfaceOf(HWND hwnd) const;
 
     std::deque<int> m_Answers;
+    std::function<void()> m_OnBox;
     std::vector<MessageBoxShown> m_Boxes;
     int m_iBeeps = 0;
     std::deque<Step> m_Steps;
