@@ -599,7 +599,8 @@ HWND ShownWindow(const char* className, DWORD style, int x, int width, int heigh
 // A key reaches a window only when pressed once it was last wholly drawn and uncovered: a box over
 // it, a page of it loading, a window inside it not yet painted, a new screen of it keep the keys
 // pressed before from it, and the moment counts again from when the box goes, the page loads, the
-// window inside or the new screen is painted; a pump hands keys under the same rule as a wait.
+// window inside or the new screen is painted; a page loading keeps no way out (F1, F7) from it; a
+// pump hands keys under the same rule as a wait.
 TEST_F(KeyRuleTest, AKeyReachesAWindowOnlyWhollyDrawnAndUncoveredWhenPressed) {
     const auto box = [](HWND screen) {
         g_box = ShownWindow("Box", WS_POPUP, 20, 100, 50, screen); // it takes the keys
@@ -620,6 +621,11 @@ TEST_F(KeyRuleTest, AKeyReachesAWindowOnlyWhollyDrawnAndUncoveredWhenPressed) {
          [](HWND s) { rt::win::SetPageLoading(s, false); },
          keys,
          {'C'}},
+        {"its page loading, loaded: its way out meanwhile",
+         [](HWND s) { rt::win::SetPageLoading(s, true); },
+         [](HWND s) { rt::win::SetPageLoading(s, false); },
+         {{150, 'A'}, {200, VK_F7}, {250, VK_F1}, {350, 'C'}},
+         {VK_F7, VK_F1, 'C'}},
         {"a window inside it shown, painted", child, [](HWND) { UpdateWindow(g_child); }, keys, {'C'}},
         {"a new screen, drawn", [](HWND s) { rt::win::NewScreen(s); }, [](HWND s) { UpdateWindow(s); }, keys, {'C'}},
     };
