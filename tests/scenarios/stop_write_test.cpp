@@ -275,19 +275,17 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
     });
     // A write held by the end: the screen says so while the end waits, and that the write ends by
     // itself; the bound it is waited for (half an hour) is no time the write will take: no figure.
-    if (c.write) {
-        std::string said;
-        Display().WaitFor("the end saying it waits for the write", [&said] {
+    std::string boxSaid;
+    if (c.write)
+        Display().WaitFor("the end saying it waits for the write", [&boxSaid] {
             auto* box = dynamic_cast<TT2KBoxWindow*>(GetDialogue2());
             if (!box || !::IsWindowVisible(box->GetHandle()) || !rt::win::VehicleWriteUnderWay()) return false;
-            said.clear();
+            boxSaid.clear();
             for (const std::string& line : box->Lines())
-                said += line + " ";
-            return said.find("Une écriture dans le véhicule est en cours : elle se termine d'elle-même et la fin du "
-                             "programme l'attend.") != std::string::npos;
+                boxSaid += line + " ";
+            return boxSaid.find("Une écriture dans le véhicule est en cours : elle se termine d'elle-même et la fin du "
+                                "programme l'attend.") != std::string::npos;
         });
-        EXPECT_EQ(said.find("au plus"), std::string::npos) << said;
-    }
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Run(), c.write ? kStatutEcritureInachevee : 0);
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -301,6 +299,7 @@ TEST_P(NeverEndingFunctionTest, StoppedBySigtermAReadEndsAtOnceAndAWriteAtItsDea
     EXPECT_LT(realMs, 3000);
     const std::string debug = inst.Debug();
     if (c.write) {
+        EXPECT_EQ(boxSaid.find("au plus"), std::string::npos) << boxSaid;
         EXPECT_GE(virtualMs, 3000u) << "the write is waited for to its deadline";
         EXPECT_LT(virtualMs, 6000u);
         EXPECT_NE(debug.find("l'ecriture en cours est attendue"), std::string::npos);
