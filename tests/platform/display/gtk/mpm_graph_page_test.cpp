@@ -160,6 +160,8 @@ TEST_F(MpmGraphPageTest, TheGraphsFitANarrowerPageAndTheEndTimeStaysOnIt) {
     m->RestoreRestitutionHtmlFile(file);
 
     auto* page = OpenPage(file);
+    // Laid out at the window's width, as on the screen: the page is on the screen.
+    ASSERT_TRUE(display->Present(kWaitMs));
     EXPECT_NE(Eval(*page, "document.getElementById('mpm-entete').textContent").find("Enregistrement interrompu"),
               std::string::npos);
     // Printed to the printer of the setup: a fake lp first on the PATH keeps the PDF it is given.
