@@ -106,7 +106,7 @@ TEST_F(PvnReportTest, TheFormPrintsALineTypedAndNotYetConfirmed) {
     ToTheReportForm();
     WhenOnTop<TEvSaisieIdPVN>([](TEvSaisieIdPVN&) {});
     TypeTheReportsVin();
-    Type("18000");
+    Type("17000");
     Press(VK_F8);
     Press(VK_RETURN);
     Press(VK_F8);
@@ -119,7 +119,7 @@ TEST_F(PvnReportTest, TheFormPrintsALineTypedAndNotYetConfirmed) {
         std::vector<std::string> opr;
         for (const std::string& line : form)
             if (line.rfind("Numéro OPR", 0) == 0) opr.push_back(line);
-        EXPECT_EQ(opr, std::vector<std::string>{"Numéro OPR* : 18000"}) << "print " << job << ":\n" << Joined(form);
+        EXPECT_EQ(opr, std::vector<std::string>{"Numéro OPR* : 17000"}) << "print " << job << ":\n" << Joined(form);
         EXPECT_EQ(Starting(form, "Numéro VIN : VF7DEMO0000000002"), 1u) << Joined(form);
     }
 }
