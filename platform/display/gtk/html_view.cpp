@@ -8,11 +8,7 @@
 #include "win/key_rule.h"
 
 #include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <unistd.h>
 
 namespace gtkdisplay {
@@ -61,8 +57,6 @@ WebKitWebView* NewPageView(ViewLayer& layer) {
 
 // The status of the program ended by a fatal error of the web library.
 constexpr int kWebLibraryFatalStatus = 1;
-// How long the display's end waits for the web library's processes it ended.
-constexpr uint64_t kWebProcessesEndMs = 2000;
 
 void OnFatalError(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
     // Nothing may be waited for here: the line goes out as it stands, and the process ends. The
@@ -107,35 +101,6 @@ void EndWebProcess(ViewLayer& layer) {
     g_object_unref(layer.ahead);
     layer.ahead = nullptr;
     layer.aheadEnded = false;
-    // The web library's processes (the pages', the network's) end with the display, not some
-    // time after the program: each is ended now, and the end waits for it a while at most.
-    const auto children = [] {
-        std::vector<int> found;
-        GDir* proc = g_dir_open("/proc", 0, nullptr);
-        if (!proc) return found;
-        while (const gchar* name = g_dir_read_name(proc)) {
-            const int pid = std::atoi(name);
-            if (pid <= 0) continue;
-            gchar* stat = nullptr;
-            if (!g_file_get_contents((std::string("/proc/") + name + "/stat").c_str(), &stat, nullptr, nullptr))
-                continue;
-            const std::string line = stat;
-            g_free(stat);
-            const size_t open = line.find('('), close = line.rfind(')');
-            if (open == std::string::npos || close == std::string::npos) continue;
-            char state = 0;
-            int parent = 0;
-            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
-            if (parent == ::getpid() && state != 'Z' && line.compare(open + 1, 6, "WebKit") == 0) found.push_back(pid);
-        }
-        g_dir_close(proc);
-        return found;
-    };
-    for (int pid : children())
-        ::kill(pid, SIGKILL);
-    const uint64_t deadline = RealMs() + kWebProcessesEndMs;
-    while (!children().empty() && RealMs() < deadline)
-        IterateUntil(std::min<uint64_t>(deadline, RealMs() + 10));
 }
 
 WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
