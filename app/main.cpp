@@ -32,8 +32,6 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     rt::SetDisplayBackend(display.get());
-    // Before the session opens, the pages' web process starts: a page never starts one.
-    display->StartWebProcess();
     const int result = OwlMain(argc, argv);
     // What is left of the end (the display, the libraries' own ends) is bounded too.
     rt::win::ArmEndBound();

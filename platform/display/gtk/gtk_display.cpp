@@ -595,7 +595,6 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     std::unique_ptr<GtkDisplay> display(new GtkDisplay());
     Impl& d = *display->m_pImpl;
     g_pOpen = &d;
-    gtkdisplay::EndOnWebLibraryFatalError();
     GdkDisplay* server = gdk_display_get_default();
     if (server && GDK_IS_X11_DISPLAY(server)) {
         XSetIOErrorHandler(&Impl::OnXConnectionLost);
@@ -709,7 +708,6 @@ GtkDisplay::~GtkDisplay() {
         d.window = d.overlay = d.area = nullptr;
     }
     d.layer->overlay = nullptr;
-    gtkdisplay::EndWebProcess(*d.layer);
     // What the destruction left for the main loop, without waiting.
     for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i)
         g_main_context_iteration(nullptr, FALSE);
@@ -801,10 +799,6 @@ std::unique_ptr<rt::Canvas> GtkDisplay::CreateBitmapCanvas(int width, int height
     auto canvas = std::make_unique<CairoCanvas>(surface, nullptr);
     cairo_surface_destroy(surface);
     return canvas;
-}
-
-void GtkDisplay::StartWebProcess() {
-    if (!m_pImpl->lost && m_pImpl->layer->overlay) gtkdisplay::StartWebProcess(*m_pImpl->layer);
 }
 
 std::unique_ptr<rt::HtmlView> GtkDisplay::CreateHtmlView(HWND host) {

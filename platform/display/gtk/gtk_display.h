@@ -35,9 +35,6 @@ public:
     int PrintDocument(const rt::PrintJob& job) override;
 
     // --- For the program and its tests ---
-    // Starts the web process that the pages will share, ahead of them, while none is asked for:
-    // a page then never starts one (html_view.h says why).
-    void StartWebProcess();
     // Brings the top-level window up to date with the platform's windows and lets the display
     // server show it (at most `timeoutMs` of real time); false when it could not.
     bool Present(uint64_t timeoutMs);

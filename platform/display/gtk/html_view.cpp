@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 namespace gtkdisplay {
 
@@ -33,80 +32,15 @@ void IterateUntil(uint64_t deadline) {
 namespace {
 // How many times a page that another load replaced is asked for again.
 constexpr int kAskAgain = 3;
+} // namespace
 
-void Configure(WebKitWebView* view) {
-    WebKitSettings* settings = webkit_web_view_get_settings(view);
+WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
+    : m_hHost(host), m_pLayer(std::move(layer)), m_pView(WEBKIT_WEB_VIEW(webkit_web_view_new())) {
+    g_object_ref_sink(m_pView);
+    WebKitSettings* settings = webkit_web_view_get_settings(m_pView);
     webkit_settings_set_enable_javascript(settings, TRUE);
     // The pages are local files that load the scripts and pictures beside them.
     webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
-}
-
-void OnAheadEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer layer) {
-    DebugStream::acqFlux("CHtmlWindow") << "the web process of the pages ended (" << static_cast<int>(reason)
-                                        << "); the next one starts once a page left\n";
-    static_cast<ViewLayer*>(layer)->aheadEnded = true;
-}
-
-// A view of its own for a page, in the web process of the layer's pages (started first when
-// none runs): the page's loading never starts one.
-WebKitWebView* NewPageView(ViewLayer& layer) {
-    if (!layer.overlay) return WEBKIT_WEB_VIEW(webkit_web_view_new());
-    StartWebProcess(layer);
-    return WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(layer.ahead));
-}
-
-// The status of the program ended by a fatal error of the web library.
-constexpr int kWebLibraryFatalStatus = 1;
-
-void OnFatalError(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
-    // Nothing may be waited for here: the line goes out as it stands, and the process ends. The
-    // session trace keeps its end on the disk at every record, and the lock of the installation
-    // goes with the process.
-    std::string line = "rz2000: the web library ended on a fatal error (";
-    line += message ? message : "";
-    line += "); the program ends\n";
-    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
-    (void)ignored;
-    DebugStream::acqFlux("CHtmlWindow") << line;
-    ::_exit(kWebLibraryFatalStatus);
-}
-} // namespace
-
-void EndOnWebLibraryFatalError() {
-    static const bool kInstalled =
-        (g_log_set_handler(nullptr,
-                           static_cast<GLogLevelFlags>(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
-                           &OnFatalError, nullptr),
-         true);
-    (void)kInstalled;
-}
-
-void StartWebProcess(ViewLayer& layer) {
-    if (!layer.ahead) {
-        layer.ahead = WEBKIT_WEB_VIEW(webkit_web_view_new());
-        g_object_ref_sink(layer.ahead);
-        Configure(layer.ahead);
-        g_signal_connect(layer.ahead, "web-process-terminated", G_CALLBACK(&OnAheadEnded), &layer);
-    } else if (!layer.aheadEnded) {
-        return;
-    }
-    layer.aheadEnded = false;
-    DebugStream::acqFlux("CHtmlWindow") << "the web process of the pages starts\n";
-    webkit_web_view_load_uri(layer.ahead, "about:blank");
-}
-
-void EndWebProcess(ViewLayer& layer) {
-    if (!layer.ahead) return;
-    g_signal_handlers_disconnect_by_data(layer.ahead, &layer);
-    g_object_unref(layer.ahead);
-    layer.ahead = nullptr;
-    layer.aheadEnded = false;
-}
-
-WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
-    : m_hHost(host), m_pLayer(std::move(layer)), m_pView(NewPageView(*m_pLayer)) {
-    g_object_ref_sink(m_pView);
-    Configure(m_pView);
     g_signal_connect(m_pView, "load-changed", G_CALLBACK(&WebHtmlView::OnLoadChanged), this);
     g_signal_connect(m_pView, "load-failed", G_CALLBACK(&WebHtmlView::OnLoadFailed), this);
     g_signal_connect(m_pView, "web-process-terminated", G_CALLBACK(&WebHtmlView::OnProcessEnded), this);
@@ -144,9 +78,6 @@ WebHtmlView::~WebHtmlView() {
         gtk_widget_destroy(GTK_WIDGET(m_pView));
     }
     g_object_unref(m_pView);
-    // A page leaves whose web process ended: the next pages' one starts now, while none is asked
-    // for.
-    if (m_pLayer->overlay && m_pLayer->aheadEnded) StartWebProcess(*m_pLayer);
 }
 
 gboolean WebHtmlView::OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* place, gpointer self) {

@@ -9,13 +9,6 @@
 // withdrawn or unmapped), or whose web process ended, is given up: the view steps aside, its
 // window shows a line saying the page could not be shown, and counts as drawn with it. A page that
 // loaded is never given up: its window waits for it to reach the screen.
-//
-// WebKit ends the whole program when a web process it starts ends before it has told WebKit who
-// it is (its launcher's fatal error on the process's first moments, which no handler can turn
-// back). So a page never starts a web process of its own: the pages share one that the display
-// starts ahead of them (StartWebProcess), at its opening, and again when a page leaves whose web
-// process had ended. A web process that ends under a page, loading or shown, is one that had
-// started: WebKit tells it (web-process-terminated) and the page is given up.
 #include "runtime/display.h"
 
 #include <gtk/gtk.h>
@@ -31,23 +24,11 @@ namespace gtkdisplay {
 class WebHtmlView;
 
 // What the views share with the display: the overlay they are laid on (null once the display
-// is gone: a view then only lets its widget go), the views alive, and the view of no page that
-// keeps their web process, started ahead of them (`aheadEnded`: that process ended since).
+// is gone: a view then only lets its widget go) and the views alive.
 struct ViewLayer {
     GtkOverlay* overlay = nullptr;
     std::vector<WebHtmlView*> views;
-    WebKitWebView* ahead = nullptr;
-    bool aheadEnded = false;
 };
-
-// Starts the web process the views of the layer share, unless it runs (or is starting) already.
-void StartWebProcess(ViewLayer& layer);
-// Lets the view that keeps it go (the display's end).
-void EndWebProcess(ViewLayer& layer);
-// A fatal error of the web library (its launcher's, of no log domain: a web process that ended
-// before it told who it is) can only end the process; it ends it at once, said on the standard
-// error and in the debug trace, with the program's failure status, instead of a breakpoint trap.
-void EndOnWebLibraryFatalError();
 
 class WebHtmlView : public rt::HtmlView {
 public:

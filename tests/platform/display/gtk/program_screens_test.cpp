@@ -185,8 +185,6 @@ protected:
         std::string error;
         gtk = GtkDisplay::Open(error);
         ASSERT_TRUE(gtk) << error;
-        // As the program does before its session.
-        gtk->StartWebProcess();
         script = std::make_unique<ScriptedGtk>(*gtk);
         rt::SetDisplayBackend(script.get());
         // The whole server's screen, so that the frame and its caption fit on it with room around:
@@ -599,96 +597,6 @@ TEST_F(GtkProgramWalk, PumpQuestionFirstMoments) {
     EXPECT_EQ(coded(), 1u) << inst.ReadFile("driver.log");
 }
 
-// From now on every web process ends as it starts, before WebKit could know it (the loader finds
-// its library empty in the folder given first), until WebProcessesStartAgain.
-void WebProcessesEndAsTheyStart(const std::string& folder) {
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder + "/libwebkit2gtk-4.1.so.0").close();
-    ::setenv("LD_LIBRARY_PATH", folder.c_str(), 1);
-}
-void WebProcessesStartAgain() { ::unsetenv("LD_LIBRARY_PATH"); }
-void EndWebProcesses() {
-    for (int pid : gtk_test::WebProcesses())
-        ::kill(pid, SIGKILL);
-}
-
-// A page window's page given up and the window drawn with its line.
-template <class W> bool PageGivenUp() {
-    W* w = screen::TopWindowAs<W>();
-    return w && w->Page().GivenUp() && rt::win::WhollyDrawn(w->GetHandle());
-}
-
-// The live graph comes, and its page's web process ends at that moment, as does any web process
-// that starts meanwhile: the program stays, the graph shows its line and says in its help what its
-// bar offers (F1 and F7), and F1 leaves it.
-TEST_F(GtkProgramWalk, LiveGraphWebProcessEndsAsItComes) {
-    const std::string folder = inst.Root() + "/webkit-ends";
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_F5);
-    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-    Menu(6);
-    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
-    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
-    script->Key(VK_DOWN);
-    script->Key(VK_RETURN);
-    script->When(
-        "web processes ending as they start", [] { return true; }, [folder] { WebProcessesEndAsTheyStart(folder); });
-    script->Key(VK_F5);
-    script->When(
-        "the recording window", [] { return OnTop<TFenetreParamHtml>(); }, [] { EndWebProcesses(); });
-    std::string help, bar;
-    script->When(
-        "its page given up", [] { return PageGivenUp<TFenetreParamHtml>(); },
-        [&help, &bar] {
-            WebProcessesStartAgain();
-            auto* graph = screen::TopWindowAs<TFenetreParamHtml>();
-            help = graph->getEcranParamHtml().getAide();
-            for (int i = 0; i <= TT2KWindow::kEnterPosition; ++i)
-                if (!graph->GetKeyText(i).empty()) bar += graph->GetKeyText(i).substr(0, 2);
-        });
-    script->Shot("live-graph-given-up");
-    script->Key(VK_F1);
-    script->When("the recording window left", [] { return !OnTop<TFenetreParamHtml>(); });
-    Quit();
-    Check({"live-graph-given-up"});
-    EXPECT_EQ(help, "Tant que la page n'est pas affichée, seules les touches F1 et F7 sont proposées.");
-    EXPECT_EQ(bar, "F1F7");
-}
-
-// The fault report comes, and its page's web process ends at that moment, as does any web process
-// that starts meanwhile: the program stays, the report shows its line, and F1 leaves it.
-TEST_F(GtkProgramWalk, FaultReportWebProcessEndsAsItComes) {
-    const std::string folder = inst.Root() + "/webkit-ends";
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
-    script->Key(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
-    script->Key(VK_F1);
-    script->When(
-        "live values", [] { return LiveValues("REGIME"); }, [folder] { WebProcessesEndAsTheyStart(folder); });
-    script->Key(VK_F1);
-    script->When(
-        "the fault report", [] { return OnTop<CLectureDefautsHtmlForm>(); }, [] { EndWebProcesses(); });
-    script->When(
-        "its page given up", [] { return PageGivenUp<CLectureDefautsHtmlForm>(); }, [] { WebProcessesStartAgain(); });
-    script->Shot("fault-report-given-up");
-    script->Key(VK_F1);
-    script->When("the fault report left", [] { return !OnTop<CLectureDefautsHtmlForm>(); });
-    Quit();
-    Check({"fault-report-given-up"});
-}
-
 // Runs a walk above in a process of its own and checks its pictures: the embedded database
 // engine keeps thread-local data that the leak check of the GTK tests would misread.
 void RunWalk(const std::string& walk, const std::vector<std::string>& shots) {
@@ -716,12 +624,6 @@ TEST(GtkProgramScreens, FaultReportPrintQuestion) {
 TEST(GtkProgramScreens, VehiclePage) { RunWalk("VehiclePage", {"vehicle-page"}); }
 TEST(GtkProgramScreens, StoredReports) { RunWalk("StoredReports", {"stored-reports"}); }
 TEST(GtkProgramScreens, PumpQuestionFirstMoments) { RunWalk("PumpQuestionFirstMoments", {}); }
-TEST(GtkProgramScreens, LiveGraphWebProcessEndsAsItComes) {
-    RunWalk("LiveGraphWebProcessEndsAsItComes", {"live-graph-given-up"});
-}
-TEST(GtkProgramScreens, FaultReportWebProcessEndsAsItComes) {
-    RunWalk("FaultReportWebProcessEndsAsItComes", {"fault-report-given-up"});
-}
 
 // The whole program on the real clock, on a display server of this test's own, sends a quality
 // sheet to a server that greets and then says nothing; once the server is silent on the
