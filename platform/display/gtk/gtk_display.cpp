@@ -595,6 +595,7 @@ std::unique_ptr<GtkDisplay> GtkDisplay::Open(std::string& error) {
     std::unique_ptr<GtkDisplay> display(new GtkDisplay());
     Impl& d = *display->m_pImpl;
     g_pOpen = &d;
+    gtkdisplay::EndOnWebLibraryFatalError();
     GdkDisplay* server = gdk_display_get_default();
     if (server && GDK_IS_X11_DISPLAY(server)) {
         XSetIOErrorHandler(&Impl::OnXConnectionLost);

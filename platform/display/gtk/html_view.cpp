@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 namespace gtkdisplay {
 
@@ -32,7 +35,32 @@ void IterateUntil(uint64_t deadline) {
 namespace {
 // How many times a page that another load replaced is asked for again.
 constexpr int kAskAgain = 3;
+
+// The status of the program ended by a fatal error of the web library.
+constexpr int kWebLibraryFatalStatus = 1;
+
+void OnFatalError(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+    // Nothing may be waited for here: the line goes out as it stands, and the process ends. The
+    // session trace keeps its end on the disk at every record, and the lock of the installation
+    // goes with the process.
+    std::string line = "rz2000: the web library ended on a fatal error (";
+    line += message ? message : "";
+    line += "); the program ends\n";
+    ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+    (void)ignored;
+    DebugStream::acqFlux("CHtmlWindow") << line;
+    ::_exit(kWebLibraryFatalStatus);
+}
 } // namespace
+
+void EndOnWebLibraryFatalError() {
+    static const bool kInstalled =
+        (g_log_set_handler(nullptr,
+                           static_cast<GLogLevelFlags>(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION),
+                           &OnFatalError, nullptr),
+         true);
+    (void)kInstalled;
+}
 
 WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
     : m_hHost(host), m_pLayer(std::move(layer)), m_pView(WEBKIT_WEB_VIEW(webkit_web_view_new())) {

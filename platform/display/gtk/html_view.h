@@ -119,4 +119,10 @@ uint64_t RealMs();
 // more than a second.
 void IterateUntil(uint64_t deadline);
 
+// A fatal error of the web library (its launcher's, of no log domain: a web process that ended
+// before it told who it is, which no handler can turn back) can only end the process; it ends it
+// at once, said on the standard error and in the debug trace, with the program's failure status,
+// instead of a breakpoint trap.
+void EndOnWebLibraryFatalError();
+
 } // namespace gtkdisplay

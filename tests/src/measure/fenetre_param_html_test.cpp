@@ -251,6 +251,8 @@ protected:
 
 TEST_F(FenetreOuverte, F2RecordsUntilF2AgainAndTheLogStays) {
     Ouvrir();
+    // Its page shown: until then the help says that only the way out is offered.
+    EXPECT_TRUE(RunUntil([this] { return fenetre->Page().Shown() == rt::HtmlShown::Shown; }, 3000));
     EXPECT_EQ(fenetre->GetKeyText(1), Libelle(1, 51));
     EXPECT_EQ(fenetre->getEcranParamHtml().getAide(), "Appuyez sur F2 pour démarrer l'enregistrement");
     EXPECT_FALSE(fenetre->getBarre()->IsWindowVisible());
