@@ -63,8 +63,10 @@ bool TFenetreParamHtml::Find(TEventInfo& info) {
     return SearchTable(table, info) || TFenetreParamBase::Find(info);
 }
 
-// The page on its way or given up takes only its way out.
-bool TFenetreParamHtml::PrendTouche(UINT key) const { return m_oPage.TakesKey(key); }
+// A key typed on the page still on its way is the queue's to drop, save its way out, which the
+// queue lets by; the keys the program gives the window itself (the acquisition's) still act. The
+// page given up takes only its way out.
+bool TFenetreParamHtml::PrendTouche(UINT key) const { return !m_oPage.GivenUp() || m_oPage.TakesKey(key); }
 
 std::string TFenetreParamHtml::SourceAide() const {
     const rt::HtmlShown page = m_oPage.Shown();
