@@ -274,7 +274,7 @@ void SolderOuverturesLaissees() {
     bool plusAttendre = false; // the bound passed, or the technician stopped waiting
     for (const auto& [handle, op] : laissees) {
         // Settled here: no request waits for it as an operation left any more.
-        std::erase_if(g_laissees, [handle](const Laissee& l) { return l.handle == handle; });
+        std::erase_if(g_laissees, [h = handle](const Laissee& l) { return l.handle == h; });
         T_COM_State etat = 1;
         T_CMStats stats;
         int taille = 0;
