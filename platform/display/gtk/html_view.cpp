@@ -1,6 +1,7 @@
 #include "display/gtk/html_view.h"
 
 #include "display/gtk/pdf_print.h"
+#include "display/gtk/web_start.h"
 #include "runtime/debug.h"
 #include "runtime/page_bound.h"
 #include "runtime/paths.h"
@@ -53,6 +54,13 @@ void OnFatalError(const gchar*, GLogLevelFlags, const gchar* message, gpointer) 
 }
 } // namespace
 
+// Every view alive, the pages they load given up together when a web process is lost as it
+// starts (which page it was to load is not known).
+static std::vector<WebHtmlView*>& AllViews() {
+    static std::vector<WebHtmlView*> views;
+    return views;
+}
+
 void EndOnWebLibraryFatalError() {
     static const bool kInstalled =
         (g_log_set_handler(nullptr,
@@ -62,22 +70,9 @@ void EndOnWebLibraryFatalError() {
     (void)kInstalled;
 }
 
-WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
-    : m_hHost(host), m_pLayer(std::move(layer)), m_pView(WEBKIT_WEB_VIEW(webkit_web_view_new())) {
-    g_object_ref_sink(m_pView);
-    WebKitSettings* settings = webkit_web_view_get_settings(m_pView);
-    webkit_settings_set_enable_javascript(settings, TRUE);
-    // The pages are local files that load the scripts and pictures beside them.
-    webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
-    g_signal_connect(m_pView, "load-changed", G_CALLBACK(&WebHtmlView::OnLoadChanged), this);
-    g_signal_connect(m_pView, "load-failed", G_CALLBACK(&WebHtmlView::OnLoadFailed), this);
-    g_signal_connect(m_pView, "web-process-terminated", G_CALLBACK(&WebHtmlView::OnProcessEnded), this);
-    g_signal_connect_after(m_pView, "draw", G_CALLBACK(&WebHtmlView::OnDrawn), this);
-    // The keys belong to the platform's windows: the view never takes them.
-    gtk_widget_set_can_focus(GTK_WIDGET(m_pView), FALSE);
-    gtk_widget_set_no_show_all(GTK_WIDGET(m_pView), TRUE);
+WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer) : m_hHost(host), m_pLayer(std::move(layer)) {
+    MakeView();
     if (m_pLayer->overlay) {
-        gtk_overlay_add_overlay(m_pLayer->overlay, GTK_WIDGET(m_pView));
         g_signal_connect(m_pLayer->overlay, "get-child-position", G_CALLBACK(&WebHtmlView::OnChildPosition), this);
         // The bound counts only while the top-level window can be drawn: minimised, withdrawn or
         // unmapped, the page cannot reach the screen.
@@ -92,6 +87,9 @@ WebHtmlView::WebHtmlView(HWND host, std::shared_ptr<ViewLayer> layer)
         }
     }
     m_pLayer->views.push_back(this);
+    static const bool kWatched = (WatchWebStarts(&WebHtmlView::OnWebStartLost), true);
+    (void)kWatched;
+    AllViews().push_back(this);
 }
 
 WebHtmlView::~WebHtmlView() {
@@ -99,13 +97,48 @@ WebHtmlView::~WebHtmlView() {
     if (m_bHeld) rt::win::SetPageLoading(m_hHost, false);
     auto& views = m_pLayer->views;
     views.erase(std::remove(views.begin(), views.end(), this), views.end());
-    g_signal_handlers_disconnect_by_data(m_pView, this);
+    auto& all = AllViews();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     if (m_pLayer->overlay) {
         g_signal_handlers_disconnect_by_data(m_pLayer->overlay, this);
         if (m_pTop) g_signal_handlers_disconnect_by_data(m_pTop, this);
-        gtk_widget_destroy(GTK_WIDGET(m_pView));
     }
+    DropView();
+}
+
+void WebHtmlView::MakeView() {
+    m_pView = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    g_object_ref_sink(m_pView);
+    WebKitSettings* settings = webkit_web_view_get_settings(m_pView);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    // The pages are local files that load the scripts and pictures beside them.
+    webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
+    g_signal_connect(m_pView, "load-changed", G_CALLBACK(&WebHtmlView::OnLoadChanged), this);
+    g_signal_connect(m_pView, "load-failed", G_CALLBACK(&WebHtmlView::OnLoadFailed), this);
+    g_signal_connect(m_pView, "web-process-terminated", G_CALLBACK(&WebHtmlView::OnProcessEnded), this);
+    g_signal_connect_after(m_pView, "draw", G_CALLBACK(&WebHtmlView::OnDrawn), this);
+    // The keys belong to the platform's windows: the view never takes them.
+    gtk_widget_set_can_focus(GTK_WIDGET(m_pView), FALSE);
+    gtk_widget_set_no_show_all(GTK_WIDGET(m_pView), TRUE);
+    // Placed afresh by the display's next Show.
+    m_Place = GdkRectangle{0, 0, 0, 0};
+    if (m_pLayer->overlay) gtk_overlay_add_overlay(m_pLayer->overlay, GTK_WIDGET(m_pView));
+}
+
+void WebHtmlView::DropView() {
+    g_signal_handlers_disconnect_by_data(m_pView, this);
+    if (m_pLayer->overlay) gtk_widget_destroy(GTK_WIDGET(m_pView));
     g_object_unref(m_pView);
+    m_pView = nullptr;
+}
+
+void WebHtmlView::ComeBackFromALostStart() {
+    if (!m_bStartLost) return;
+    // The web library waits for that process for ever, and this view's pages with it: a new view
+    // has a web process of its own.
+    m_bStartLost = false;
+    DropView();
+    MakeView();
 }
 
 gboolean WebHtmlView::OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectangle* place, gpointer self) {
@@ -117,6 +150,7 @@ gboolean WebHtmlView::OnChildPosition(GtkOverlay*, GtkWidget* widget, GdkRectang
 
 void WebHtmlView::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
     auto* v = static_cast<WebHtmlView*>(self);
+    if (event == WEBKIT_LOAD_COMMITTED) v->m_bCommitted = true;
     if (event != WEBKIT_LOAD_FINISHED || !v->m_bLoading) return;
     // The end of a load that a newer one replaced: the newer one goes on.
     if (webkit_web_view_is_loading(view)) return;
@@ -187,6 +221,23 @@ void WebHtmlView::OnProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReas
     v->m_bFailed = true;
     v->m_Pending.clear();
     v->GiveUp("its web process ended");
+}
+
+void WebHtmlView::OnWebStartLost() {
+    // A page that has reached its web process (committed) has one that started: the others wait,
+    // and one of them, at least, for the process lost.
+    std::vector<WebHtmlView*> waiting;
+    for (WebHtmlView* v : AllViews())
+        if (v->m_bLoading && !v->m_bCommitted) waiting.push_back(v);
+    for (WebHtmlView* v : waiting) {
+        v->m_bLoading = false;
+        v->m_bLoaded = false;
+        v->m_bFailed = true;
+        v->m_Pending.clear();
+        v->m_bStartLost = true;
+        webkit_web_view_stop_loading(v->m_pView);
+        v->GiveUp("its web process ended as it started");
+    }
 }
 
 gboolean WebHtmlView::OnBound(gpointer self) {
@@ -317,9 +368,11 @@ bool WebHtmlView::Open(const std::string& winPath) {
 }
 
 void WebHtmlView::StartLoad(const std::string& uri) {
+    ComeBackFromALostStart();
     m_sAsked = uri;
     m_iAskedAgain = 0;
     m_bLoading = true;
+    m_bCommitted = false;
     m_bLoaded = false;
     m_bFailed = false;
     m_Pending.clear();
@@ -330,9 +383,16 @@ void WebHtmlView::StartLoad(const std::string& uri) {
 void WebHtmlView::Reload() {
     // A page on its way is fresh already; reloading now would reload the page shown before it,
     // and that load would replace the one asked for.
-    if (m_bLoading || !webkit_web_view_get_uri(m_pView)) return;
+    if (m_bLoading) return;
+    // The page is asked for again on a view of its own.
+    if (m_bStartLost) {
+        StartLoad(m_sAsked);
+        return;
+    }
+    if (!webkit_web_view_get_uri(m_pView)) return;
     m_iAskedAgain = 0;
     m_bLoading = true;
+    m_bCommitted = false;
     m_bLoaded = false;
     m_bFailed = false;
     HoldWindow();

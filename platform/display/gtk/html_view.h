@@ -67,6 +67,14 @@ private:
     static gboolean OnTopMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean OnTopUnmapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnRendered(GObject* source, GAsyncResult* result, gpointer data);
+    // A process of the web library was lost as it started: the pages that wait for theirs are
+    // given up.
+    static void OnWebStartLost();
+    // The WebKit view and its signals, made and let go.
+    void MakeView();
+    void DropView();
+    // A view whose web process was lost as it started makes way for a new one.
+    void ComeBackFromALostStart();
     void RunNow(const std::string& utf8Script);
     void StartLoad(const std::string& uri);
     // The page asked for is on its way: its window is not wholly drawn until it is on the screen.
@@ -87,10 +95,14 @@ private:
 
     HWND m_hHost;
     std::shared_ptr<ViewLayer> m_pLayer;
-    WebKitWebView* m_pView;
+    WebKitWebView* m_pView = nullptr;
     rt::CanvasRect m_Area;
     GdkRectangle m_Place{0, 0, 0, 0};
     bool m_bLoading = false;
+    // The page loading has reached its web process (its load committed).
+    bool m_bCommitted = false;
+    // The web process of the view was lost as it started: the view never loads again.
+    bool m_bStartLost = false;
     bool m_bLoaded = false;
     bool m_bFailed = false;
     // Its window waits for the page (the page mark), and how far the page is.

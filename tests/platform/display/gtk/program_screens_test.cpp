@@ -5,6 +5,7 @@
 // own, whose databases are opened by the embedded engine.
 #include "assist/TEvSaisieIdClient.h"
 #include "display/gtk/gtk_display.h"
+#include "display/gtk/web_start.h"
 #include "faults/CLectureDefautsForm.h"
 #include "faults/CLectureDefautsHtmlForm.h"
 #include "forms/controls.h"
@@ -407,6 +408,82 @@ TEST_F(GtkProgramWalk, FaultReportPrintQuestion) {
     Check({"memorised-traces", "print-question", "fault-report", "printed"});
 }
 
+// Web processes that end the moment they start, before they tell the web library who they are
+// (killed, crashed at once, refused by the system), on the fault report and on the live page of a
+// recording: each page is given up with its line and its way out, and the program goes on. Once
+// web processes start again, the recording's page comes back on the screen.
+void EndWebProcessesFromNowOn(ScriptedGtk& script, bool end) {
+    script.When(
+        end ? "web processes end as they start" : "web processes live again", [] { return true; },
+        [end] { gtkdisplay::EndWebProcessesAsTheyStart(end); });
+}
+
+template <class Window> bool PageOnTop(rt::HtmlShown shown) {
+    auto* w = screen::TopWindowAs<Window>();
+    return w && w->Page().Shown() == shown && rt::win::WhollyDrawn(w->GetHandle());
+}
+
+TEST_F(GtkProgramWalk, FaultReportWhoseWebProcessEndsAsItStarts) {
+    script->When(
+        "the vehicle", [] { return true; },
+        [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(1);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_RETURN);
+    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+    script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
+    script->Key(VK_F1);
+    SeeAndPress("Contrôle terminé", VK_RETURN);
+    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+    script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
+    script->Key(VK_F1);
+    script->When("live values", [] { return LiveValues("REGIME"); });
+    EndWebProcessesFromNowOn(*script, true);
+    script->Key(VK_F1);
+    script->When("the fault report given up",
+                 [] { return PageOnTop<CLectureDefautsHtmlForm>(rt::HtmlShown::GivenUp); });
+    script->Shot("report-web-process-lost");
+    script->When("a web process lost", [] { return gtkdisplay::WebStartsLost() > 0; });
+    EndWebProcessesFromNowOn(*script, false);
+    // Its way out leads on: the session goes on past the report.
+    script->Key(VK_F1);
+    script->When("the report left", [] { return !OnTop<CLectureDefautsHtmlForm>() && ScriptedGtk::Readable(); });
+    script->Shot("report-left");
+    Quit();
+    Check({"report-web-process-lost", "report-left"});
+}
+
+TEST_F(GtkProgramWalk, LiveGraphWhoseWebProcessEndsAsItStarts) {
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(6);
+    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
+    script->Key(VK_DOWN);
+    script->Key(VK_RETURN);
+    EndWebProcessesFromNowOn(*script, true);
+    script->Key(VK_F5);
+    script->When("the live page given up", [] { return PageOnTop<TFenetreParamHtml>(rt::HtmlShown::GivenUp); });
+    script->Shot("live-graph-web-process-lost");
+    EndWebProcessesFromNowOn(*script, false);
+    script->Key(VK_F1);
+    script->When("the parameter choice again", [] { return OnTop<CEvSelectionParametres>(); });
+    script->Key(VK_F5);
+    script->When("the live page shown", [] { return PageOnTop<TFenetreParamHtml>(rt::HtmlShown::Shown); });
+    script->Shot("live-graph-shown");
+    script->Key(VK_F1);
+    script->When("the parameter choice at the end", [] { return OnTop<CEvSelectionParametres>(); });
+    Quit();
+    Check({"live-graph-web-process-lost", "live-graph-shown"});
+}
+
 // The vehicle's page of the mechanical preparation, with its title and subtitle whole.
 TEST_F(GtkProgramWalk, VehiclePage) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -622,6 +699,12 @@ TEST(GtkProgramScreens, FaultReportPrintQuestion) {
     RunWalk("FaultReportPrintQuestion", {"memorised-traces", "print-question", "fault-report", "printed"});
 }
 TEST(GtkProgramScreens, VehiclePage) { RunWalk("VehiclePage", {"vehicle-page"}); }
+TEST(GtkProgramScreens, FaultReportWhoseWebProcessEndsAsItStarts) {
+    RunWalk("FaultReportWhoseWebProcessEndsAsItStarts", {"report-web-process-lost", "report-left"});
+}
+TEST(GtkProgramScreens, LiveGraphWhoseWebProcessEndsAsItStarts) {
+    RunWalk("LiveGraphWhoseWebProcessEndsAsItStarts", {"live-graph-web-process-lost", "live-graph-shown"});
+}
 TEST(GtkProgramScreens, StoredReports) { RunWalk("StoredReports", {"stored-reports"}); }
 TEST(GtkProgramScreens, PumpQuestionFirstMoments) { RunWalk("PumpQuestionFirstMoments", {}); }
 
