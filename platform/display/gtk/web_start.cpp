@@ -90,7 +90,7 @@ gboolean Watch(gpointer data) {
 }
 
 // The place of the library's process in the command (it may come after a sandbox's launcher), and
-// the socket it tells who it is over: the third number after it.
+// the socket it tells who it is over: the last of the three numbers after it.
 int ProcessArgument(const gchar* const* argv) {
     for (int i = 0; argv[i]; ++i) {
         const char* slash = std::strrchr(argv[i], '/');
@@ -101,8 +101,11 @@ int ProcessArgument(const gchar* const* argv) {
 }
 
 int TellingSocket(const gchar* const* argv, int at) {
+    // The process's command: its number, its connection's socket, the socket it tells who it is
+    // over, and nothing more. Another command is left as it is.
     for (int i = 1; i <= 3; ++i)
         if (!argv[at + i]) return -1;
+    if (argv[at + 4]) return -1;
     const char* text = argv[at + 3];
     char* end = nullptr;
     errno = 0;
@@ -144,10 +147,8 @@ g_subprocess_launcher_spawnv(GSubprocessLauncher* launcher, const gchar* const* 
 
     const char* slash = std::strrchr(argv[at], '/');
     const std::string name = slash ? slash + 1 : argv[at];
-    std::vector<const gchar*> command(argv, argv + at + 4);
-    for (int i = at + 4; argv[i]; ++i)
-        command.push_back(argv[i]);
-    command.push_back(nullptr);
+    // The command and its closing null.
+    std::vector<const gchar*> command(argv, argv + at + 5);
     if (g_endAsTheyStart && name == "WebKitWebProcess") command[at] = kEndsAtOnce;
 
     const int held = ::fcntl(telling, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
