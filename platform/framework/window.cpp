@@ -174,7 +174,18 @@ bool TWindow::Find(TEventInfo& info) {
 LRESULT TWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     TEventInfo info(msg, msg == WM_COMMAND ? rt::response::LoWord(wParam) : 0);
     if (Find(info) && info.Entry && info.Object) return info.Entry->Dispatch(*info.Object, wParam, lParam);
+    // A window that takes its clicks on their release or as double-clicks has its press: the
+    // default procedure, which says a click that the window takes not at all, never sees it.
+    if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && TakesClicks()) return 0;
     return DefWindowProc(msg, wParam, lParam);
+}
+
+bool TWindow::TakesClicks() {
+    for (UINT button : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}) {
+        TEventInfo info(button);
+        if (Find(info) && info.Entry) return true;
+    }
+    return false;
 }
 
 LRESULT TWindow::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -102,6 +102,8 @@ public:
     virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     // The default processing of the message being handled.
     LRESULT DefaultProcessing();
+    // Whether the window's table takes the left button: its press, its release or a double-click.
+    bool TakesClicks();
     LRESULT SendMessageA(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     bool PostMessageA(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 

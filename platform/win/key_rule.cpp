@@ -123,6 +123,12 @@ void SayKeyUnused(HWND window, UINT vk, const char* why) {
                                  << ", does nothing: " << why << "\n";
 }
 
+void SayClickUnused(HWND window, POINT at, const char* why) {
+    if (!DebugStream::IsActive()) return;
+    DebugStream::acqFlux("keys") << "click at " << at.x << "," << at.y << " taken at " << rt::NowMs() << " by "
+                                 << DescribeWindow(window) << ", does nothing: " << why << "\n";
+}
+
 bool KeyTypes(UINT vk) {
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return true;
     if (vk >= 0x60 && vk <= 0x6F) return true; // the numeric keypad's digits and signs

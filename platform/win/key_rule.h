@@ -63,6 +63,12 @@ constexpr UINT WM_TYPINGDROPPED = 0x8000 + 0x2B2;
 // A key that reached a window which does nothing with it: a debug line ("keys") naming the key,
 // the window and why.
 void SayKeyUnused(HWND window, UINT vk, const char* why);
+// A click that reached a window which does nothing with it: a debug line ("keys") naming where it
+// was pressed (the window's client point), the window and why. Said once a click, for its press
+// (WM_LBUTTONDOWN, or the second press of a double-click, WM_LBUTTONDBLCLK), never for its
+// release: by the default window procedure for a window that takes no click at all, and by a
+// window that takes clicks and leaves this one.
+void SayClickUnused(HWND window, POINT at, const char* why);
 
 // The keys that type into a field: letters, digits, the space bar, the other characters, and the
 // keys that edit (Backspace, Delete, Left, Right, Home, End). The rest (Enter, Escape, Tab, the

@@ -739,11 +739,19 @@ void PostQuitMessage(int exitCode) {
     rt::win::detail::NoteStop();
 }
 
-LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM, LPARAM lParam) {
     switch (msg) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        // A press that no procedure before took: the window takes no click.
+        const auto v = static_cast<uintptr_t>(lParam);
+        rt::win::SayClickUnused(hwnd, POINT{static_cast<int16_t>(v & 0xFFFF), static_cast<int16_t>((v >> 16) & 0xFFFF)},
+                                "the window takes no click");
+        return 0;
+    }
     case WM_PAINT:
         ValidateRect(hwnd, nullptr);
         return 0;

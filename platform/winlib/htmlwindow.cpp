@@ -118,10 +118,9 @@ void CHtmlWindow::OtherKeyDownEvent(UINT key, UINT, UINT) {
 
 bool CHtmlWindow::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
-        OnKeyDown<&CHtmlWindow::EvKeyDown>(),
-        OnKeyUp<&CHtmlWindow::EvKeyUp>(),
-        OnKillFocus<&CHtmlWindow::EvKillFocus>(),
-        OnMessage<kTakeFocusBack, &CHtmlWindow::EvTakeFocusBack>(),
+        OnKeyDown<&CHtmlWindow::EvKeyDown>(),           OnKeyUp<&CHtmlWindow::EvKeyUp>(),
+        OnKillFocus<&CHtmlWindow::EvKillFocus>(),       OnLButtonDown<&CHtmlWindow::EvLButtonDown>(),
+        OnLButtonDblClk<&CHtmlWindow::EvLButtonDown>(), OnMessage<kTakeFocusBack, &CHtmlWindow::EvTakeFocusBack>(),
     };
     return SearchTable(table, info) || TT2KWindow::Find(info);
 }
@@ -136,6 +135,8 @@ void CHtmlWindow::EvKeyDown(UINT key, UINT repeat, UINT flags) {
 void CHtmlWindow::EvKeyUp(UINT key, UINT repeat, UINT flags) {
     if (m_oPage.TakesKey(key)) TT2KWindow::EvKeyUp(key, repeat, flags);
 }
+
+void CHtmlWindow::EvLButtonDown(UINT, const TPoint& point) { m_oPage.SayClickNotTaken(point); }
 
 void CHtmlWindow::Paint(TDC& dc, bool erase, TRect& rect) {
     m_oPage.BeforePaint();

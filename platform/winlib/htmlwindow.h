@@ -48,6 +48,9 @@ public:
     // The keys go on to the screen's handling only as its page allows (PageOnScreen::TakesKey).
     void EvKeyDown(UINT key, UINT repeat, UINT flags);
     void EvKeyUp(UINT key, UINT repeat, UINT flags);
+    // A click that reaches the window does nothing (a page on the screen takes its own): said with
+    // where its page stands.
+    void EvLButtonDown(UINT modKeys, const TPoint& point);
     void Paint(TDC& dc, bool erase, TRect& rect) override;
     // Where its page stands for the technician.
     const PageOnScreen& Page() const { return m_oPage; }

@@ -47,10 +47,16 @@ bool PageOnScreen::TakesKey(UINT key) const {
     }
 }
 
-void PageOnScreen::SayKeyNotTaken(UINT key) const {
-    rt::win::SayKeyUnused(m_Window.GetHandle(), key,
-                          m_eShown == rt::HtmlShown::GivenUp ? "its page was given up, it takes only its way out"
-                                                             : "its page is on its way");
+const char* PageOnScreen::WhyNotTaken() const {
+    return m_eShown == rt::HtmlShown::GivenUp ? "its page was given up, it takes only its way out"
+                                              : "its page is on its way";
+}
+
+void PageOnScreen::SayKeyNotTaken(UINT key) const { rt::win::SayKeyUnused(m_Window.GetHandle(), key, WhyNotTaken()); }
+
+void PageOnScreen::SayClickNotTaken(POINT at) const {
+    const bool aside = m_eShown == rt::HtmlShown::OnItsWay || m_eShown == rt::HtmlShown::GivenUp;
+    rt::win::SayClickUnused(m_Window.GetHandle(), at, aside ? WhyNotTaken() : "the window takes no click");
 }
 
 void PageOnScreen::BeforePaint() { Apply(); }

@@ -35,6 +35,9 @@ public:
     bool TakesKey(UINT key) const;
     // A press the window did not take (TakesKey false), in the debug trace with why.
     void SayKeyNotTaken(UINT key) const;
+    // A click that reached the window, beside its page or in place of it, and does nothing: in the
+    // debug trace with why (its page on its way or given up; else the window takes no click).
+    void SayClickNotTaken(POINT at) const;
     // The window paints: first its bar as the page's state wants it, then, while the page is on
     // its way, the wait line over the bar (the bar's area).
     void BeforePaint();
@@ -43,6 +46,8 @@ public:
     static void PaintGivenUpLine(TDC& dc, const TRect& area);
 
 private:
+    // Why a key or a click does nothing while the page is on its way or once it was given up.
+    const char* WhyNotTaken() const;
     void Changed(rt::HtmlShown shown);
     // Puts up the bar the page's state wants, without drawing it.
     void Apply();

@@ -1,6 +1,6 @@
-// A key that reaches a window which does nothing with it is in the debug trace, each press with
-// its window and why: letters typed on a box that takes only Enter, and the keys other than the way
-// out on a report whose page was given up.
+// A key or a click that reaches a window which does nothing with it is in the debug trace, each
+// press with its window and why: letters typed on a box that takes only Enter, and the keys other
+// than the way out and the clicks on a report whose page was given up.
 #include "walk.h"
 
 #include "faults/CLectureDefautsForm.h"
@@ -8,6 +8,7 @@
 #include "faults/TJDDWindow.h"
 #include "forms/dialogs.h"
 #include "measure/TFenetreParam.h"
+#include "win/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,42 @@ TEST_F(UnusedKeysTest, EachKeyOnAReportGivenUpIsSaid) {
     ASSERT_EQ(said.size(), 6u) << ::testing::PrintToString(said);
     for (const std::string& line : said)
         EXPECT_NE(line.find("CLectureDefautsHtmlForm"), std::string::npos) << line;
+}
+
+// A click on the fault report whose web process ended does nothing: one line a press, a
+// double-click's second press included, none for the releases.
+TEST_F(UnusedKeysTest, EachClickOnAReportGivenUpIsSaid) {
+    WalkToTheInjectionTree();
+    PressWhenOnTop<TFenetreParam>(VK_F1);
+    WhenOnTop<CLectureDefautsHtmlForm>([](CLectureDefautsHtmlForm&) {});
+    Display().Do("the web process ends", [this] { Display().EndPageProcesses(); });
+    Display().WaitFor("the report given up, drawn", [] {
+        auto* report = screen::TopWindowAs<CLectureDefautsHtmlForm>();
+        return report && report->Page().GivenUp() && rt::win::WhollyDrawn(report->GetHandle());
+    });
+    Display().Idle(1000);
+    size_t from = 0;
+    std::vector<std::string> said;
+    Display().Do("a click, then a double-click, on the report", [&] {
+        from = inst.Debug().size();
+        auto* report = screen::TopWindowAs<CLectureDefautsHtmlForm>();
+        ASSERT_NE(report, nullptr);
+        POINT p{200, 200};
+        ::ClientToScreen(report->GetHandle(), &p);
+        rt::win::PostClickInput(p.x, p.y);
+        rt::win::PostClickInput(p.x, p.y, rt::NowMs(), true);
+    });
+    Display().Idle(1000);
+    Display().Do("what was said", [&] { said = LinesSince(from, "click at "); });
+    Press(VK_F1);
+    Display().WaitFor("the report left", [] { return screen::TopWindowAs<CLectureDefautsHtmlForm>() == nullptr; });
+    Quit();
+    ASSERT_EQ(said.size(), 3u) << ::testing::PrintToString(said);
+    for (const std::string& line : said) {
+        EXPECT_NE(line.find("click at 200,200 "), std::string::npos) << line;
+        EXPECT_NE(line.find("CLectureDefautsHtmlForm"), std::string::npos) << line;
+        EXPECT_NE(line.find("does nothing: its page was given up"), std::string::npos) << line;
+    }
 }
 
 } // namespace
