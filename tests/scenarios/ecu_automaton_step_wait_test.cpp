@@ -10,6 +10,7 @@
 
 #include "base/CGestionSTC.h"
 #include "cards/Answers.h"
+#include "com/COM_Manager.h"
 #include "com/ComDllHandler.h"
 #include "download/CAutomateTchgtCalcRefonte_phase1.h"
 #include "download/CTelecodageAutoMMC.h"
@@ -65,6 +66,9 @@ protected:
     }
     void TearDown() override {
         SetVueAttenteVehicule(nullptr);
+        // The communication manager opened in real mode goes with the test: the next one of the
+        // program starts from none.
+        COM_Manager_Factory::freeInstance();
         driver.reset();
         CTlcdV7V8::SetService(nullptr);
         CGestionSTC::freeInstance();
