@@ -31,8 +31,10 @@ std::string CaracteresAdmis() {
 }
 
 // Runs an ECU function and gives the first byte of its answer; the failures traced as the
-// software test and the code check do.
+// software test and the code check do. The screen shown says the wait from its start, with the
+// read's way out.
 bool PremierOctet(int p_hCalc, const char* p_sFonction, const std::string& p_strParam, int& p_iOctet) {
+    const AttenteAnnoncee l_Annonce(false);
     const int32_t h = g_ComDllHandler.CalcExecFunc(p_hCalc, p_sFonction, p_strParam.empty() ? "" : p_strParam.data(),
                                                    static_cast<int>(p_strParam.size()));
     T_CMStats l_Stats;
@@ -170,17 +172,21 @@ int CAutomateTchgtCalcRefonte_phase1::doVerif_Code_Adc2(int p_hCalc) {
         w->ShowWindow(SW_SHOW);
         w->UpdateWindow();
         w->SetFocus();
-        // F1 leaves; Enter has the ECU check a code of four characters while the screen stays (a
-        // shorter one is ignored).
+        // F1 leaves; Enter on a code of four characters ends the entry (a shorter one is ignored).
+        // The ECU checks the code once the screen no longer waits for its keys, the screen staying
+        // meanwhile: it says the check's wait and offers the wait's way out alone (F1 leaves the
+        // check, which ends as a communication failure).
         rt::win::WaitFor l_Attente;
         l_Attente.label = "anti-start code";
-        m_iTouche = TchgtCommun::AttendreTouche(*w, std::move(l_Attente), [&](int k) {
-            if (k == TchgtCommun::kToucheF1) return true;
-            if (k != TchgtCommun::kToucheEntree) return false;
-            const std::string l_strCode = rt::Upper(w->getCode());
-            if (l_strCode.size() != 4) return false;
+        m_iTouche = w->WaitKey(
+            [&w](int k) {
+                return k == TchgtCommun::kToucheF1 ||
+                       (k == TchgtCommun::kToucheEntree && rt::Upper(w->getCode()).size() == 4);
+            },
+            std::move(l_Attente));
+        if (m_iTouche == TchgtCommun::kToucheEntree) {
             int l_iReponse = 0;
-            if (!verifADC2(p_hCalc, l_strCode, l_iReponse)) {
+            if (!verifADC2(p_hCalc, rt::Upper(w->getCode()), l_iReponse)) {
                 m_iResultat = RES_ADC2_COM;
             } else {
                 switch (l_iReponse) {
@@ -209,8 +215,8 @@ int CAutomateTchgtCalcRefonte_phase1::doVerif_Code_Adc2(int p_hCalc) {
                 }
             }
             l_iEtat = ETAT_RAPPORT;
-            return true;
-        });
+        }
+        if (*w->LifeToken() && w->GetHandle()) w->Destroy(0);
     }
     return l_iEtat;
 }

@@ -92,9 +92,11 @@ TParamIHM Ligne(const std::string& p_strLibelle, const std::string& p_strValeur)
     return p;
 }
 
-// Runs an ECU function without parameter and gives the first byte of its answer.
+// Runs an ECU function without parameter and gives the first byte of its answer; the screen shown
+// says the wait from its start.
 enum class Appel { Ok, ErreurAttente, ErreurResultat };
 Appel PremierOctet(int p_hCalc, const char* p_sFonction, int& p_iOctet) {
+    const AttenteAnnoncee l_Annonce(false);
     const int32_t h = g_ComDllHandler.CalcExecFunc(p_hCalc, p_sFonction, "", 0);
     T_CMStats l_Stats;
     int l_iTaille = 0;

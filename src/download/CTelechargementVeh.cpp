@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -218,6 +219,9 @@ CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVeh::ziFlash() {
 CTelechargementVeh::eTchgtVehStatusCOM CTelechargementVeh::calcGetInfo() {
     const std::unique_ptr<CCalcGetInfo> l_pLecteur =
         m_Marque.lecteur(m_hndlCalculo, m_strVehicule, m_oCalcData.getNomFamilleTchgt(), m_oCalcData.getNom());
+    // The reads of the identity are one step of the screen: its wait is said from the first.
+    std::optional<AttenteAnnoncee> l_Annonce;
+    if (!modeSimu()) l_Annonce.emplace(false);
     switch (l_pLecteur->execute(m_oCalcData)) {
     case CCalcGetInfo::ERR_LECTUREZI:
         return COM_ECHEC;
@@ -258,6 +262,8 @@ int CTelechargementVeh::telechargement() {
             motsStatutSimu(m_Marque.sectionTelechargement);
         }
     } else {
+        // The screen says the write from its start, and offers no key.
+        const AttenteAnnoncee l_Annonce(true);
         S_CodesErreur l_Codes;
         l_bReussi = executerTelechargement(l_Codes);
         m_tabMotsStatut[0] = l_Codes.I0;
@@ -388,6 +394,7 @@ int CTelechargementVeh::effacementDefauts() {
         m_eStatusError = COM_EFF_DEFF_KO;
         return COMPTE_RENDU;
     }
+    const AttenteAnnoncee l_Annonce(true);
     std::unique_ptr<Status> l_pReponse(Execute_Fonction_Com(m_hndlCalculo, m_oCalcData.getNomFamille(), "TELECH_EFFDEF",
                                                             IdCard::_STRINGS, nullptr, 0));
     if (!l_pReponse) return ETAT_INDEFINI;

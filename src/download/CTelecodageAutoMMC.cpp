@@ -172,6 +172,9 @@ void CTelecodageAutoMMC::GetParametresECU() {
     m_nEtat = ETAT_RAPPORT;
     PurgeRaccord(m_pRaccordEcuCom);
     m_pRaccordEcuCom = new RaccordListeParam();
+    // The reads of the ECU's values are one step of the waiting screen: it says their wait from
+    // the first, with the read's way out.
+    const AttenteAnnoncee l_Annonce(false);
     MPMEcran l_Ecran(-1);
     const int l_eRetour = PreparerMPM("MESUREPARAMETRES", m_hndlCalculo, m_strCodeVeh,
                                       m_oCalcType.Kind_Of_AccurateType(), m_oCalcType.Kind_Of_Familly(), l_Ecran);
@@ -375,6 +378,8 @@ void CTelecodageAutoMMC::StartTele() {
         return;
     }
     m_bTelecodageLance = true;
+    // The screen says the write from its start, and offers no key.
+    const AttenteAnnoncee l_Annonce(true);
     l_oFonction.execute();
     if (l_oFonction.getStatus() == ExFncTelecodageMMC::STATUT_ECHEC) {
         MarquerEchec();

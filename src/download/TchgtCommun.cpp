@@ -148,6 +148,20 @@ Appel AppelerFonction(int32_t p_hCalc, const char* p_sFonction, std::string& p_s
     return Appel::Ok;
 }
 
+// The same as a step of the screen shown (not one asked inside the wait for its keys): the screen
+// says the wait from its start, with the read's way out.
+Appel AppelerFonctionAnnoncee(int32_t p_hCalc, const char* p_sFonction, std::string& p_strReponse) {
+    const AttenteAnnoncee l_Annonce(false);
+    return AppelerFonction(p_hCalc, p_sFonction, p_strReponse);
+}
+
+// A supply test made between two screens, not inside a supply screen's wait for its keys: the
+// screen shown says its wait from its start.
+bool ApcPresentEntreEcrans() {
+    const AttenteAnnoncee l_Annonce(false);
+    return ApcPresent();
+}
+
 } // namespace
 
 std::string Phrase(long p_lNumero, char p_cSymbole) {
@@ -212,6 +226,7 @@ void Decompter(TT2KWindow& p_Ecran, const char* p_sNom, int p_iSecondes, const s
 // --- Software identity and download file ---
 
 ZiFlash LireZiFlash(int32_t p_hCalc, const std::string& p_strFamille) {
+    const AttenteAnnoncee l_Annonce(false);
     std::unique_ptr<Status> l_pReponse(
         Execute_Fonction_Com(p_hCalc, p_strFamille, "LECTUREZIFLASH", IdCard::_STRINGS, nullptr, 0));
     if (!l_pReponse) return ZiFlash::SansReponse;
@@ -277,6 +292,8 @@ bool extractCalcSoftInfo(int32_t p_hCalc, CCalcData& p_Data, Forme p_eForme) {
     const char* l_sClasse = NomClasse(p_eForme);
     DebugPrintf("%s::extractCalcSoftInfo handle %d\n", l_sClasse, static_cast<int>(p_hCalc));
     p_Data.dumpStruct();
+    // The two reads are one step of the screen: its wait is said from the first.
+    const AttenteAnnoncee l_Annonce(false);
     std::unique_ptr<char[]> l_pNom = getProtName(p_hCalc);
     if (!l_pNom) {
         DebugPrintf("%s::extractCalcSoftInfo: Erreur getProtName\n", l_sClasse);
@@ -412,6 +429,8 @@ Reponse Telecharger(int32_t p_hCalc, const std::string& p_strFonction, const std
                     std::vector<uint8_t>& p_Reponse) {
     const EcritureVehicule l_Ecriture(p_strFonction.c_str());
     if (!l_Ecriture.Permise()) return Reponse::Refusee;
+    // The screen says the write from its start, and offers no key.
+    const AttenteAnnoncee l_Annonce(true);
     int32_t h = 0;
     if (TelechargementVierge(p_strFonction))
         h = g_ComDllHandler.CalcExecFunc(p_hCalc, "TELECH_ECU_VIERGE", p_strParametre.data(),
@@ -504,7 +523,7 @@ void showSignatureScreen(const std::string& p_strTitre, const std::string& p_str
 
 int testIgnition(int32_t p_hCalc) {
     std::string l_strReponse;
-    switch (AppelerFonction(p_hCalc, "COUPERCONTACT", l_strReponse)) {
+    switch (AppelerFonctionAnnoncee(p_hCalc, "COUPERCONTACT", l_strReponse)) {
     case Appel::ErreurAttente:
         DebugPrintf("   Erreur1\n");
         return -1;
@@ -525,13 +544,13 @@ int testIgnition(int32_t p_hCalc) {
 }
 
 int showTestApcScreen(const std::string& p_strTitre, const std::string& p_strSousTitre) {
-    if (!ApcPresent()) return kToucheAucune;
+    if (!ApcPresentEntreEcrans()) return kToucheAucune;
     auto w = Ecran(p_strTitre, p_strSousTitre, Phrase(53965, '.'), Phrase(2143, '.'), "", false, true);
     return MontrerEtAttendreApc(*w, &ApcPresent);
 }
 
 int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSousTitre) {
-    if (ApcPresent()) {
+    if (ApcPresentEntreEcrans()) {
         DebugPrintf("Contact présent\n");
         return kToucheAucune;
     }
@@ -540,7 +559,7 @@ int showTestApc2Screen(const std::string& p_strTitre, const std::string& p_strSo
     return MontrerEtAttendreApc(*w, &ApcAbsent);
 }
 
-bool TensionApcPresente() { return ApcPresent(); }
+bool TensionApcPresente() { return ApcPresentEntreEcrans(); }
 
 int showEcranApc(const std::string& p_strTitre, const std::string& p_strSousTitre, long p_lPhrase, bool p_bValider,
                  bool p_bPrecedent, bool p_bTantQueAbsent) {
@@ -562,7 +581,7 @@ int DelaiCoupureContact() {
 bool showTest_couper_remettre_contact(int32_t p_hCalc, const std::string& p_strTitre, const std::string& p_strSousTitre,
                                       int& p_iTouche) {
     std::string l_strReponse;
-    switch (AppelerFonction(p_hCalc, "AFFICH_COUP_APC", l_strReponse)) {
+    switch (AppelerFonctionAnnoncee(p_hCalc, "AFFICH_COUP_APC", l_strReponse)) {
     case Appel::ErreurAttente:
         DebugPrintf("   Erreur de COM\n");
         return true;

@@ -3,6 +3,9 @@
 // communication library, the download file's folder, search and S-record identity, the date and
 // signature entry, the ignition screens and waits, and the report with its acknowledgement.
 // Each automaton calls these with its own title, subtitle and state numbers.
+// A step that works with the vehicle between two screens (a read, a question to the ECU, a supply
+// test, the download's write) is said on the screen shown from its start (AttenteAnnoncee), however
+// quick its exchanges: a read with its way out alone, a write with no key.
 #include "remote/CCalcData.h"
 #include "win/modal_wait.h"
 
