@@ -223,7 +223,28 @@ void WebHtmlView::OnProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReas
     v->GiveUp("its web process ended");
 }
 
-void WebHtmlView::OnWebStartLost() {
+namespace {
+// The web library's network process was lost as it started: the library waits for it for ever,
+// and no page loads any more.
+bool g_bNoNetwork = false;
+constexpr char kNoNetwork[] = "the web library's network process was lost as it started";
+} // namespace
+
+gboolean WebHtmlView::OnNoNetwork(gpointer data) {
+    std::unique_ptr<std::weak_ptr<WebHtmlView*>> alive(static_cast<std::weak_ptr<WebHtmlView*>*>(data));
+    if (auto v = alive->lock(); v && (*v)->m_bLoading) {
+        WebHtmlView* view = *v;
+        view->m_bLoading = false;
+        view->m_bLoaded = false;
+        view->m_bFailed = true;
+        view->m_Pending.clear();
+        view->GiveUp(kNoNetwork);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void WebHtmlView::OnWebStartLost(const char* name) {
+    if (g_str_has_prefix(name, "WebKitNetwork")) g_bNoNetwork = true;
     // A page that has reached its web process (committed) has one that started: the others wait,
     // and one of them, at least, for the process lost.
     std::vector<WebHtmlView*> waiting;
@@ -377,6 +398,11 @@ void WebHtmlView::StartLoad(const std::string& uri) {
     m_bFailed = false;
     m_Pending.clear();
     HoldWindow();
+    if (g_bNoNetwork) {
+        // Given up from the main loop, as a page is whose bound ran out.
+        g_idle_add(&WebHtmlView::OnNoNetwork, new std::weak_ptr<WebHtmlView*>(m_pAlive));
+        return;
+    }
     webkit_web_view_load_uri(m_pView, uri.c_str());
 }
 
@@ -384,8 +410,8 @@ void WebHtmlView::Reload() {
     // A page on its way is fresh already; reloading now would reload the page shown before it,
     // and that load would replace the one asked for.
     if (m_bLoading) return;
-    // The page is asked for again on a view of its own.
-    if (m_bStartLost) {
+    // The page is asked for again on a view of its own (or given up, with no network process).
+    if (m_bStartLost || g_bNoNetwork) {
         StartLoad(m_sAsked);
         return;
     }

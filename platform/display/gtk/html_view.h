@@ -68,8 +68,9 @@ private:
     static gboolean OnTopUnmapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void OnRendered(GObject* source, GAsyncResult* result, gpointer data);
     // A process of the web library was lost as it started: the pages that wait for theirs are
-    // given up.
-    static void OnWebStartLost();
+    // given up. The network process lost so, every page asked for from then on is given up.
+    static void OnWebStartLost(const char* name);
+    static gboolean OnNoNetwork(gpointer alive);
     // The WebKit view and its signals, made and let go.
     void MakeView();
     void DropView();

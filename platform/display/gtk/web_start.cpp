@@ -24,7 +24,8 @@ namespace gtkdisplay {
 namespace {
 
 std::atomic<WebStartLost> g_onLost{nullptr};
-std::atomic<bool> g_endAsTheyStart{false};
+// The program whose processes end as they start (tests), set and read on the main thread.
+std::string g_endAsTheyStart;
 std::atomic<int> g_lost{0};
 
 // What the program stands in for a web process that ends at once, in the tests.
@@ -71,7 +72,7 @@ void OnProcessEnded(GObject*, GAsyncResult* result, gpointer data) {
             ++g_lost;
             DebugStream::acqFlux("CHtmlWindow")
                 << "the web library's process " << start->name << " ended before it told who it is\n";
-            if (WebStartLost onLost = g_onLost.load()) onLost();
+            if (WebStartLost onLost = g_onLost.load()) onLost(start->name.c_str());
         }
     }
     Forget(start);
@@ -127,7 +128,7 @@ Spawn GLibSpawn() {
 
 void WatchWebStarts(WebStartLost onLost) { g_onLost = onLost; }
 
-void EndWebProcessesAsTheyStart(bool end) { g_endAsTheyStart = end; }
+void EndWebLibraryProcessesAsTheyStart(const std::string& program) { g_endAsTheyStart = program; }
 
 int WebStartsLost() { return g_lost.load(); }
 
@@ -149,7 +150,7 @@ g_subprocess_launcher_spawnv(GSubprocessLauncher* launcher, const gchar* const* 
     const std::string name = slash ? slash + 1 : argv[at];
     // The command and its closing null.
     std::vector<const gchar*> command(argv, argv + at + 5);
-    if (g_endAsTheyStart && name == "WebKitWebProcess") command[at] = kEndsAtOnce;
+    if (!g_endAsTheyStart.empty() && name == g_endAsTheyStart) command[at] = kEndsAtOnce;
 
     const int held = ::fcntl(telling, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     GSubprocess* process = spawn(launcher, command.data(), error);

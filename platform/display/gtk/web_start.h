@@ -11,18 +11,22 @@
 // This works by standing in for GLib's g_subprocess_launcher_spawnv, which the web library calls
 // to start its processes (the program's own definition comes first for the libraries it loads);
 // it hands every call on to GLib's own.
+#include <string>
+
 namespace gtkdisplay {
 
-// Called on the main loop each time a process of the web library ended before it told who it is.
-using WebStartLost = void (*)();
+// Called on the main loop each time a process of the web library ended before it told who it is,
+// with the name of its program (WebKitWebProcess, WebKitNetworkProcess).
+using WebStartLost = void (*)(const char* name);
 
 // Sets what is called when a process of the web library is lost as it starts (on the main thread,
 // before the first page is asked for).
 void WatchWebStarts(WebStartLost onLost);
 
-// For the tests: while set, each web process the library starts is a program that ends at once
-// without a word, as a web process killed the moment it appears.
-void EndWebProcessesAsTheyStart(bool end);
+// For the tests: while set, each process of that program (WebKitWebProcess, WebKitNetworkProcess)
+// that the library starts is a program that ends at once without a word, as one killed the moment
+// it appears; an empty name ends none.
+void EndWebLibraryProcessesAsTheyStart(const std::string& program);
 
 // How many processes of the web library were lost as they started since the program began.
 int WebStartsLost();

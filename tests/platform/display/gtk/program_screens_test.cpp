@@ -22,6 +22,7 @@
 #include "pvn/TEvMemoCRPVN.h"
 #include "remote/mail.h"
 #include "runtime/clock.h"
+#include "runtime/page_bound.h"
 #include "runtime/paths.h"
 #include "runtime/process.h"
 #include "screens/TEvMainWindow.h"
@@ -412,10 +413,10 @@ TEST_F(GtkProgramWalk, FaultReportPrintQuestion) {
 // (killed, crashed at once, refused by the system), on the fault report and on the live page of a
 // recording: each page is given up with its line and its way out, and the program goes on. Once
 // web processes start again, the recording's page comes back on the screen.
-void EndWebProcessesFromNowOn(ScriptedGtk& script, bool end) {
+void EndWebProcessesFromNowOn(ScriptedGtk& script, bool end, const std::string& program = "WebKitWebProcess") {
     script.When(
-        end ? "web processes end as they start" : "web processes live again", [] { return true; },
-        [end] { gtkdisplay::EndWebProcessesAsTheyStart(end); });
+        end ? program + " ends as it starts" : program + " lives again", [] { return true; },
+        [end, program] { gtkdisplay::EndWebLibraryProcessesAsTheyStart(end ? program : ""); });
 }
 
 template <class Window> bool PageOnTop(rt::HtmlShown shown) {
@@ -482,6 +483,37 @@ TEST_F(GtkProgramWalk, LiveGraphWhoseWebProcessEndsAsItStarts) {
     script->When("the parameter choice at the end", [] { return OnTop<CEvSelectionParametres>(); });
     Quit();
     Check({"live-graph-web-process-lost", "live-graph-shown"});
+}
+
+// The web library's network process lost as it starts, before the first page: the library waits
+// for it for ever, so the live page is given up, and so is the next one, at once (the bound is
+// made longer than the walk, so that only that can give it up). The program goes on.
+TEST_F(GtkProgramWalk, LiveGraphWhoseNetworkProcessEndsAsItStarts) {
+    rt::SetPageBoundMs(kWalkMs * 2);
+    EndWebProcessesFromNowOn(*script, true, "WebKitNetworkProcess");
+    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+    Menu(0);
+    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+    SeeAndPress("Branchez l'outil", VK_F5);
+    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+    Menu(6);
+    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
+    script->Key(VK_DOWN);
+    script->Key(VK_RETURN);
+    script->Key(VK_F5);
+    script->When("the live page given up", [] { return PageOnTop<TFenetreParamHtml>(rt::HtmlShown::GivenUp); });
+    script->When("the network process lost", [] { return gtkdisplay::WebStartsLost() > 0; });
+    EndWebProcessesFromNowOn(*script, false, "WebKitNetworkProcess");
+    script->Key(VK_F1);
+    script->When("the parameter choice again", [] { return OnTop<CEvSelectionParametres>(); });
+    script->Key(VK_F5);
+    script->When("the live page given up again", [] { return PageOnTop<TFenetreParamHtml>(rt::HtmlShown::GivenUp); });
+    script->Shot("live-graph-no-network");
+    script->Key(VK_F1);
+    script->When("the parameter choice at the end", [] { return OnTop<CEvSelectionParametres>(); });
+    Quit();
+    Check({"live-graph-no-network"});
 }
 
 // The vehicle's page of the mechanical preparation, with its title and subtitle whole.
@@ -701,6 +733,9 @@ TEST(GtkProgramScreens, FaultReportPrintQuestion) {
 TEST(GtkProgramScreens, VehiclePage) { RunWalk("VehiclePage", {"vehicle-page"}); }
 TEST(GtkProgramScreens, FaultReportWhoseWebProcessEndsAsItStarts) {
     RunWalk("FaultReportWhoseWebProcessEndsAsItStarts", {"report-web-process-lost", "report-left"});
+}
+TEST(GtkProgramScreens, LiveGraphWhoseNetworkProcessEndsAsItStarts) {
+    RunWalk("LiveGraphWhoseNetworkProcessEndsAsItStarts", {"live-graph-no-network"});
 }
 TEST(GtkProgramScreens, LiveGraphWhoseWebProcessEndsAsItStarts) {
     RunWalk("LiveGraphWhoseWebProcessEndsAsItStarts", {"live-graph-web-process-lost", "live-graph-shown"});
