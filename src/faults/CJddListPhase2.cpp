@@ -5,10 +5,12 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "win/key_rule.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -205,6 +207,7 @@ void CJddListPhase2::DessinerLigne(TDC& dc, const TRect& rect, int row, bool sel
 
 bool CJddListPhase2::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
+        OnLButtonDown<&CJddListPhase2::EvLButtonDown>(),
         OnLButtonUp<&CJddListPhase2::EvLButtonUp>(),
         OnLButtonDblClk<&CJddListPhase2::EvLButtonDblClk>(),
         OnSetFocus<&CJddListPhase2::EvSetFocus>(),
@@ -217,12 +220,25 @@ void CJddListPhase2::EvSetFocus(HWND) {
     if (TWindow* parent = GetParentO()) parent->SetFocus();
 }
 
+void CJddListPhase2::EvLButtonDown(UINT modKeys, const TPoint& point) {
+    m_bDoubleClickTook = false;
+    TListBox::EvLButtonDown(modKeys, point);
+}
+
 void CJddListPhase2::EvLButtonUp(UINT, const TPoint& point) {
     DefaultProcessing();
+    const bool doubleClickTook = std::exchange(m_bDoubleClickTook, false);
     const int row = ItemFromPoint(point);
     const int selected = GetSelIndex();
     TWindow* parent = GetParentO();
-    if (row < 0 || row == selected || !parent) return;
+    const char* unused = !parent           ? "it has no window"
+                         : row < 0         ? "clicked outside its lines"
+                         : row == selected ? "its line clicked is already the chosen one"
+                                           : nullptr;
+    if (unused) {
+        if (!doubleClickTook) rt::win::SayClickUnused(GetHandle(), point, unused);
+        return;
+    }
     const UINT key = row < selected ? VK_UP : VK_DOWN;
     auto life = LifeToken();
     for (int i = std::abs(row - selected); i > 0 && *life; --i)
@@ -232,6 +248,7 @@ void CJddListPhase2::EvLButtonUp(UINT, const TPoint& point) {
 void CJddListPhase2::EvLButtonDblClk(UINT, const TPoint&) {
     TWindow* parent = GetParentO();
     if (!parent) return;
+    m_bDoubleClickTook = true;
     auto life = LifeToken();
     parent->SendMessageA(WM_KEYDOWN, VK_RETURN, 1);
     if (*life && GetParentO()) GetParentO()->SendMessageA(WM_KEYUP, VK_RETURN, 1);

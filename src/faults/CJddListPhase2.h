@@ -35,6 +35,10 @@ public:
     void DrawItem(DRAWITEMSTRUCT& draw) override;
     bool Find(TEventInfo& info) override;
     void EvSetFocus(HWND lostFocus);
+    void EvLButtonDown(UINT modKeys, const TPoint& point);
+    // A click acts on its release: on another row it moves the choice there. One that does nothing
+    // (outside the rows, on the row already chosen) is said in the debug trace, save the release
+    // of a double-click, which acted on its press.
     void EvLButtonUp(UINT modKeys, const TPoint& point);
     void EvLButtonDblClk(UINT modKeys, const TPoint& point);
 
@@ -63,4 +67,6 @@ private:
     int m_nbDefauts;
     const int32_t* m_tabVisible;
     std::vector<int> m_iCorrespondance;
+    // The press before the release to come was a double-click that acted.
+    bool m_bDoubleClickTook = false;
 };

@@ -9,9 +9,11 @@
 #include "forms/globaldata.h"
 #include "phrases/phrases.h"
 #include "runtime/paths.h"
+#include "win/key_rule.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -309,6 +311,7 @@ void CLectureDefautsList::DrawItem(TDC& dc, const TRect& rect, int index, int se
 
 bool CLectureDefautsList::Find(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
+        OnLButtonDown<&CLectureDefautsList::EvLButtonDown>(),
         OnLButtonUp<&CLectureDefautsList::EvLButtonUp>(),
         OnLButtonDblClk<&CLectureDefautsList::EvLButtonDblClk>(),
         OnSetFocus<&CLectureDefautsList::EvSetFocus>(),
@@ -316,12 +319,25 @@ bool CLectureDefautsList::Find(TEventInfo& info) {
     return SearchTable(table, info) || TListBox::Find(info);
 }
 
+void CLectureDefautsList::EvLButtonDown(UINT modKeys, const TPoint& point) {
+    m_bDoubleClickTook = false;
+    TListBox::EvLButtonDown(modKeys, point);
+}
+
 void CLectureDefautsList::EvLButtonUp(UINT, const TPoint& point) {
     DefaultProcessing();
+    const bool doubleClickTook = std::exchange(m_bDoubleClickTook, false);
     const int line = ItemFromPoint(point);
     const int selected = GetSelIndex();
     TWindow* form = GetParentO();
-    if (line < 0 || line == selected || !form) return;
+    const char* unused = !form              ? "it has no form"
+                         : line < 0         ? "clicked outside its lines"
+                         : line == selected ? "its line clicked is already the chosen one"
+                                            : nullptr;
+    if (unused) {
+        if (!doubleClickTook) rt::win::SayClickUnused(GetHandle(), point, unused);
+        return;
+    }
     const UINT key = line < selected ? VK_UP : VK_DOWN;
     auto life = LifeToken();
     for (int i = std::abs(line - selected); i > 0 && *life; --i)
@@ -331,6 +347,7 @@ void CLectureDefautsList::EvLButtonUp(UINT, const TPoint& point) {
 void CLectureDefautsList::EvLButtonDblClk(UINT, const TPoint&) {
     TWindow* form = GetParentO();
     if (!form) return;
+    m_bDoubleClickTook = true;
     auto life = LifeToken();
     form->SendMessageA(WM_KEYDOWN, VK_RETURN, 1);
     if (*life && GetParentO()) GetParentO()->SendMessageA(WM_KEYUP, VK_RETURN, 1);

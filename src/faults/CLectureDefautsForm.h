@@ -68,6 +68,10 @@ public:
     TFont* GetFont(int selected, TColor& color);
 
     bool Find(TEventInfo& info) override;
+    void EvLButtonDown(UINT modKeys, const TPoint& point);
+    // A click acts on its release: on another line it moves the choice there. One that does
+    // nothing (outside the lines, on the line already chosen) is said in the debug trace, save the
+    // release of a double-click, which acted on its press.
     void EvLButtonUp(UINT modKeys, const TPoint& point);
     void EvLButtonDblClk(UINT modKeys, const TPoint& point);
     void EvSetFocus(HWND lostFocus);
@@ -90,4 +94,6 @@ private:
     CListBoxRightCursorLoader* m_pRightCursor;
     bool m_bFamilyLabelKnown = false;
     std::string m_sFamilyLabel;
+    // The press before the release to come was a double-click that acted.
+    bool m_bDoubleClickTook = false;
 };

@@ -29,10 +29,12 @@
 #include "runtime/debug.h"
 #include "runtime/setup.h"
 #include "runtime/text.h"
+#include "win/key_rule.h"
 #include "win/modal_wait.h"
 #include "win/winuser.h"
 
 #include <cassert>
+#include <utility>
 
 namespace {
 
@@ -212,6 +214,7 @@ int CTestGlobalBase::updateItems(int count) {
 
 bool CTestGlobalBase::FindWithMouse(TEventInfo& info) {
     static const TResponseTableEntry table[] = {
+        OnLButtonDown<&CTestGlobalBase::EvLButtonDown>(),
         OnLButtonUp<&CTestGlobalBase::EvLButtonUp>(),
         OnLButtonDblClk<&CTestGlobalBase::EvLButtonDblClk>(),
     };
@@ -511,10 +514,16 @@ void CTestGlobalBase::ToucheFonctionEvent(int key) {
     inet.Execute();
 }
 
+void CTestGlobalBase::EvLButtonDown(UINT, const TPoint&) { m_bDoubleClickTook = false; }
+
 void CTestGlobalBase::EvLButtonUp(UINT, const TPoint& point) {
-    if (!m_pList) return;
+    const bool doubleClickTook = std::exchange(m_bDoubleClickTook, false);
+    const auto unused = [&](const char* why) {
+        if (!doubleClickTook) rt::win::SayClickUnused(GetHandle(), point, why);
+    };
+    if (!m_pList) return unused("it has no list");
     DefaultProcessing();
-    if (m_iSelectionMode != 1 || !GetHandle()) return;
+    if (m_iSelectionMode != 1 || !GetHandle()) return unused("its lines are not to be chosen now");
     TClientDC dc(GetHandle());
     const int highlighted = m_pList->getHighlightedLine();
     int hit = -1;
@@ -526,7 +535,8 @@ void CTestGlobalBase::EvLButtonUp(UINT, const TPoint& point) {
             break;
         }
     }
-    if (hit < 0 || hit == highlighted) return;
+    if (hit < 0) return unused("clicked outside its lines");
+    if (hit == highlighted) return unused("its line clicked is already the chosen one");
     const UINT key = hit < highlighted ? VK_UP : VK_DOWN;
     const int count = highlighted < 0 ? hit + 1 : (hit < highlighted ? highlighted - hit : hit - highlighted);
     auto life = LifeToken();
@@ -535,6 +545,7 @@ void CTestGlobalBase::EvLButtonUp(UINT, const TPoint& point) {
 }
 
 void CTestGlobalBase::EvLButtonDblClk(UINT, const TPoint&) {
+    m_bDoubleClickTook = true;
     auto life = LifeToken();
     SendMessageA(WM_KEYDOWN, VK_RETURN, 1);
     if (*life) SendMessageA(WM_KEYUP, VK_RETURN, 1);

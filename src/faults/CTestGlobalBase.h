@@ -38,7 +38,12 @@ public:
     void FlecheHauteDownEvent(int repeat) override;
     void FlecheBasseDownEvent(int repeat) override;
     void PaintZonePrincipale(TDC& dc) override;
-    // Mouse handlers that the concrete screens enter in their response tables.
+    // Mouse handlers that the concrete screens enter in their response tables. A click acts on its
+    // release: on another line of the list, once its lines are to be chosen, it moves the highlight
+    // there. One that does nothing (no list, the lines not to be chosen yet, outside them, on the
+    // line already highlighted) is said in the debug trace, save the release of a double-click,
+    // which acted on its press.
+    void EvLButtonDown(UINT modKeys, const TPoint& point);
     void EvLButtonUp(UINT modKeys, const TPoint& point);
     void EvLButtonDblClk(UINT modKeys, const TPoint& point);
 
@@ -187,5 +192,7 @@ protected:
     std::string m_sTitle;
     std::string m_sSubtitle;
     bool m_bReading = false;
+    // The press before the release to come was a double-click.
+    bool m_bDoubleClickTook = false;
     std::vector<UINT> m_HeldKeys;
 };

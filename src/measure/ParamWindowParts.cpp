@@ -3,6 +3,7 @@
 #include "forms/globaldata.h"
 #include "forms/print.h"
 #include "framework/application.h"
+#include "win/key_rule.h"
 
 #include <algorithm>
 
@@ -51,7 +52,10 @@ void ClickOnRow(TWindow& window, const TEcranParam& screen, const TPoint& point)
         TRect r;
         screen.getRectParam(i, r);
         if (r.IsEmpty() || !r.Contains(point)) continue;
-        if (i == active) return;
+        if (i == active) {
+            rt::win::SayClickUnused(window.GetHandle(), point, "its row clicked is already the active one");
+            return;
+        }
         const UINT key = i < active ? VK_UP : VK_DOWN;
         const int times = i < active ? active - i : i - active;
         for (int n = 0; n < times && *life; ++n) {
@@ -60,6 +64,7 @@ void ClickOnRow(TWindow& window, const TEcranParam& screen, const TPoint& point)
         }
         return;
     }
+    rt::win::SayClickUnused(window.GetHandle(), point, "clicked outside its rows");
 }
 
 } // namespace param_window

@@ -18,7 +18,8 @@ void PaintBackground(TDC& dc, const TRect& client);
 // Paints into a memory bitmap of the client's size, then copies the zone onto the window.
 void PaintWithoutFlicker(TDC& dc, const TRect& client, const TRect& zone, const std::function<void(TDC&)>& paint);
 
-// A click on a row makes it the active one, by as many arrow presses as rows lie between.
+// A click on a row makes it the active one, by as many arrow presses as rows lie between. A click
+// outside the rows, or on the active one, does nothing: it is said in the debug trace.
 void ClickOnRow(TWindow& window, const TEcranParam& screen, const TPoint& point);
 
 } // namespace param_window

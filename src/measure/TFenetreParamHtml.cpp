@@ -239,7 +239,10 @@ LRESULT TFenetreParamHtml::EvReprendreFocus(WPARAM, LPARAM) {
     return 0;
 }
 
-void TFenetreParamHtml::EvLButtonUp(UINT, const TPoint&) { DefaultProcessing(); }
+void TFenetreParamHtml::EvLButtonUp(UINT, const TPoint& point) {
+    DefaultProcessing();
+    m_oPage.SayClickNotTaken(point);
+}
 
 void TFenetreParamHtml::RecalculValeur(const TTabParamIHM& nouveaux) {
     if (!m_bIsPlaying) return;

@@ -53,6 +53,8 @@ public:
     void PaintZonePrincipale(TDC& dc) override;
     virtual void EvTimer(UINT id);
     void EvKillFocus(HWND nouveau);
+    // A click does nothing here (its page takes its own): said in the debug trace on its release,
+    // with where the page stands.
     void EvLButtonUp(UINT modifiers, const TPoint& point);
     LRESULT EvReprendreFocus(WPARAM, LPARAM);
 

@@ -1,5 +1,10 @@
 #include "support/screen.h"
 
+#include "runtime/clock.h"
+#include "win/menu.h"
+
+#include <sstream>
+
 namespace screen {
 
 TWindow* TopWindow() { return TWindow::FromHandle(rt::win::TopWindow()); }
@@ -24,3 +29,15 @@ void RunFor(uint64_t virtualMs) {
 }
 
 } // namespace screen
+
+std::vector<std::string> ScreenTest::ClickSaid(HWND window, POINT at, bool twice) {
+    const size_t from = inst.Debug().size();
+    ::ClientToScreen(window, &at);
+    rt::win::PostClickInput(at.x, at.y, rt::NowMs(), twice);
+    RunFor(50);
+    std::vector<std::string> said;
+    std::istringstream lines(inst.Debug().substr(from));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("click ") != std::string::npos) said.push_back(line);
+    return said;
+}

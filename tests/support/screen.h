@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace screen {
 
@@ -58,6 +59,10 @@ protected:
         return screen::RunUntil(condition, virtualMs);
     }
     void RunFor(uint64_t virtualMs) { screen::RunFor(virtualMs); }
+    // Clicks a window at a point of its client area as the mouse does (twice: a double-click), lets
+    // the program take it, and gives the debug lines written meanwhile about clicks: those that
+    // did nothing, and those that went nowhere.
+    std::vector<std::string> ClickSaid(HWND window, POINT at, bool twice = false);
     // The texts of the windows on show, bottom to top.
     std::string ScreenText() { return Display().ScreenText(); }
 };

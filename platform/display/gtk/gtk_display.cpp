@@ -495,6 +495,19 @@ uint64_t ServerTime(guint32 stamp) {
     static rt::win::EventClock clock;
     return clock.PlatformTime(stamp, rt::NowMs());
 }
+
+// Whether GDK has queued a double-click right behind this press. GDK makes the double-click as it
+// takes the second press of one from the server, a copy of that press put in its queue at once,
+// before it hands the press on: the press being handled has it next in the queue.
+bool DoubleClickFollows(const GdkEventButton& press) {
+    GdkDisplay* display = press.window ? gdk_window_get_display(press.window) : gdk_display_get_default();
+    GdkEvent* next = display ? gdk_display_peek_event(display) : nullptr;
+    if (!next) return false;
+    const bool follows = next->type == GDK_2BUTTON_PRESS && next->button.window == press.window &&
+                         next->button.button == press.button && next->button.time == press.time;
+    gdk_event_free(next);
+    return follows;
+}
 } // namespace
 
 gboolean GtkDisplay::Impl::OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
@@ -512,6 +525,9 @@ gboolean GtkDisplay::Impl::OnButton(GtkWidget*, GdkEventButton* event, gpointer 
     UINT msg = 0;
     switch (event->type) {
     case GDK_BUTTON_PRESS:
+        // The second press of a double-click reaches the windows as the double-click alone, as the
+        // window system gives it: press, release, double-click, release.
+        if (DoubleClickFollows(*event)) return TRUE;
         msg = WM_LBUTTONDOWN;
         break;
     case GDK_2BUTTON_PRESS:

@@ -10,11 +10,14 @@
 #include "runtime/text.h"
 #include "src/faults/global_test_support.h"
 #include "support/screen.h"
+#include "win/key_rule.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,13 @@ public:
     }
     int prints = 0;
     int rereads = 0;
+};
+
+// The same screen with the mouse's table that the program's screens have.
+class MouseScreen : public Screen {
+public:
+    using Screen::Screen;
+    bool Find(TEventInfo& info) override { return FindWithMouse(info); }
 };
 
 class GlobalTestListTest : public ScreenTest {
@@ -337,6 +347,73 @@ TEST_F(GlobalTestBaseTest, LectZiKeyNeedsTheSettingAndNoReport) {
     inst.WriteSetup("ActivateLectDefComplete=0");
     screen->setKeys();
     EXPECT_FALSE(screen->IsKeyVisible(10));
+}
+
+// Clicks given as the mouse gives them: each that does nothing on the screen is said once, at its
+// release, with why (the lines not yet to be chosen, outside them, on the line highlighted); one
+// on another line, and a double-click, which is Enter, say nothing.
+TEST_F(GlobalTestBaseTest, EachClickThatDoesNothingIsSaidOnce) {
+    auto screen = std::make_unique<MouseScreen>(nullptr, "Test global", "", &set);
+    screen->Create();
+    screen->setStatus(&status);
+    screen->ShowWindow(SW_SHOW);
+    screen->UpdateWindow();
+    RunFor(50);
+    ASSERT_TRUE(rt::win::WhollyDrawn(screen->GetHandle())) << "a click would reach it";
+    const auto line = [&](int index) {
+        TClientDC dc(screen->GetHandle());
+        TRect r;
+        EXPECT_TRUE(screen->getList()->getLineRect(dc, index, r));
+        return POINT{r.left + 5, r.top + 2};
+    };
+    const TRect text = screen->getTextZone();
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        POINT at;
+        bool twice;
+        // The reason each line gives, one a click that does nothing.
+        std::vector<std::string> why;
+        int activeAfter;
+    };
+    const Case cases[] = {
+        {"on a line before the lines are to be chosen",
+         nullptr,
+         line(2),
+         false,
+         {"its lines are not to be chosen now"},
+         0},
+        {"outside the lines",
+         [&] { screen->enableSelection(); },
+         POINT{text.left + 5, text.top + 5},
+         false,
+         {"clicked outside its lines"},
+         0},
+        {"on the line highlighted", nullptr, line(0), false, {"its line clicked is already the chosen one"}, 0},
+        {"on another line", nullptr, line(2), false, {}, 2},
+        // Its first click does nothing; the double-click is Enter, its release nothing more.
+        {"a double-click on the line highlighted",
+         nullptr,
+         line(2),
+         true,
+         {"its line clicked is already the chosen one"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before) c.before();
+        screen->UpdateWindow();
+        const std::vector<std::string> said = ClickSaid(screen->GetHandle(), c.at, c.twice);
+        ASSERT_EQ(said.size(), c.why.size()) << ::testing::PrintToString(said);
+        for (size_t i = 0; i < said.size(); ++i) {
+            EXPECT_NE(said[i].find("click at " + std::to_string(c.at.x) + "," + std::to_string(c.at.y) + " "),
+                      std::string::npos)
+                << said[i];
+            EXPECT_NE(said[i].find(" by MouseScreen \""), std::string::npos) << said[i];
+            EXPECT_NE(said[i].find(", does nothing: " + c.why[i]), std::string::npos) << said[i];
+        }
+        EXPECT_EQ(screen->getActiveItem(), c.activeAfter);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "runtime/paths.h"
 #include "screens/AutomateJDDPhase2.h"
 #include "support/screen.h"
+#include "win/key_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,64 @@ TEST_F(JddPhase2WindowTest, TheListShowsVisibleEventsAndTurnsTheMouseIntoKeys) {
     EXPECT_EQ(w->getKey(), T2K_KEY_ENTER);
     list->SetFocus();
     EXPECT_EQ(::GetFocus(), w->GetHandle()) << "the list gives the keyboard to its window";
+}
+
+// Clicks given as the mouse gives them (press, release; a double-click's second press as the
+// double-click): each that does nothing on the list, below its rows or on the row chosen, is said
+// once, at its release; one on another row, and a double-click, which is Enter, say nothing.
+TEST_F(JddPhase2WindowTest, EachClickThatDoesNothingOnTheListIsSaidOnce) {
+    const std::vector<int32_t> visible{1, 0, 1};
+    auto w = Window(2, visible.data());
+    CJddListPhase2* list = w->GetList();
+    ASSERT_EQ(list->GetCount(), 2);
+    w->UpdateWindow();
+    list->UpdateWindow();
+    RunFor(50);
+    ASSERT_TRUE(rt::win::WhollyDrawn(list->GetHandle())) << "a click would reach it";
+    TRect last;
+    list->GetItemRect(1, last);
+    ASSERT_LT(last.bottom + 4, list->GetClientRect().bottom) << "room below the rows";
+    const auto row = [&](int index) {
+        TRect r;
+        list->GetItemRect(index, r);
+        return POINT{r.left + 5, r.top + 3};
+    };
+    w->getKey();
+    struct Case {
+        const char* name;
+        POINT at;
+        bool twice;
+        // The reason each line gives, one a click that does nothing.
+        std::vector<std::string> why;
+        int chosenAfter;
+        int key;
+    };
+    const Case cases[] = {
+        {"below the rows", POINT{20, last.bottom + 4}, false, {"clicked outside its lines"}, 0, T2K_NO_KEY},
+        {"on the row chosen", row(0), false, {"its line clicked is already the chosen one"}, 0, T2K_NO_KEY},
+        {"on the other row", row(1), false, {}, 1, T2K_NO_KEY},
+        // Its first click does nothing; the double-click is Enter, its release nothing more.
+        {"a double-click on the row chosen",
+         row(1),
+         true,
+         {"its line clicked is already the chosen one"},
+         1,
+         T2K_KEY_ENTER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> said = ClickSaid(list->GetHandle(), c.at, c.twice);
+        ASSERT_EQ(said.size(), c.why.size()) << ::testing::PrintToString(said);
+        for (size_t i = 0; i < said.size(); ++i) {
+            EXPECT_NE(said[i].find("click at " + std::to_string(c.at.x) + "," + std::to_string(c.at.y) + " "),
+                      std::string::npos)
+                << said[i];
+            EXPECT_NE(said[i].find(" by CJddListPhase2 \""), std::string::npos) << said[i];
+            EXPECT_NE(said[i].find(", does nothing: " + c.why[i]), std::string::npos) << said[i];
+        }
+        EXPECT_EQ(w->GetItemChoisi(), c.chosenAfter);
+        EXPECT_EQ(w->getKey(), c.key);
+    }
 }
 
 TEST_F(JddPhase2WindowTest, RowsAreNeverLowerThanTheIconOrTheCursor) {

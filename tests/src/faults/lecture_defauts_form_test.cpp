@@ -5,6 +5,7 @@
 #include "forms/cursors.h"
 #include "forms/globaldata.h"
 #include "support/screen.h"
+#include "win/key_rule.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -185,6 +186,36 @@ TEST_F(LectureDefautsFormTest, MouseSendsArrowsAndEnter) {
     // The list gives the keyboard back to the form.
     list->SetFocus();
     EXPECT_EQ(::GetFocus(), form->GetHandle());
+}
+
+// A double-click given as the mouse gives it (press, release, double-click, release) is Enter on
+// the form. Its first click, on the line chosen, does nothing and is said; on another line it moves
+// the choice there and says nothing. The release of the double-click itself says nothing more.
+TEST_F(LectureDefautsFormTest, ADoubleClickSaysOnlyItsFirstClickWhenThatDoesNothing) {
+    auto form = Form({Fault("10"), Fault("20"), Fault("30")});
+    CLectureDefautsList* list = form->GetList();
+    ASSERT_NE(list, nullptr);
+    form->SetSelIndex(1);
+    form->UpdateWindow();
+    list->UpdateWindow();
+    RunFor(50);
+    ASSERT_TRUE(rt::win::WhollyDrawn(list->GetHandle())) << "a click would reach it";
+    const auto doubleClick = [&](int line) {
+        const TPoint at = InLine(*list, line);
+        return ClickSaid(list->GetHandle(), POINT{at.x, at.y}, true);
+    };
+    form->getKey();
+    std::vector<std::string> said = doubleClick(1);
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find(" by CLectureDefautsList \""), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(", does nothing: its line clicked is already the chosen one"), std::string::npos) << said[0];
+    EXPECT_EQ(form->getKey(), T2K_KEY_ENTER);
+    EXPECT_EQ(form->GetSelIndex(), 1);
+
+    said = doubleClick(2);
+    EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+    EXPECT_EQ(form->getKey(), T2K_KEY_ENTER);
+    EXPECT_EQ(form->GetSelIndex(), 2);
 }
 
 TEST_F(LectureDefautsFormTest, AConsultedFaultWithoutPictureIsGrey) {

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -214,6 +215,50 @@ TEST_F(GtkDisplayTest, KeysAndClicksOfTheServerBecomeTheWindowsInput) {
                             "aB5");
     EXPECT_EQ(child->clicks, (std::vector<std::pair<int, int>>{{50, 30}}));
     EXPECT_EQ(window.clicks, (std::vector<std::pair<int, int>>{{20, 500}}));
+}
+
+// A window of the size of the display that keeps the left button's messages, in order.
+class ButtonWindow : public TWindow {
+public:
+    ButtonWindow() : TWindow(nullptr, "buttons") {
+        Attr.Style = WS_POPUP | WS_VISIBLE;
+        Attr.W = 800;
+        Attr.H = 600;
+    }
+    bool Find(TEventInfo& info) override {
+        static const TResponseTableEntry table[] = {
+            OnMessage<WM_LBUTTONDOWN, &ButtonWindow::Down>(),
+            OnMessage<WM_LBUTTONUP, &ButtonWindow::Up>(),
+            OnMessage<WM_LBUTTONDBLCLK, &ButtonWindow::Double>(),
+        };
+        return SearchTable(table, info) || TWindow::Find(info);
+    }
+    LRESULT Down(WPARAM, LPARAM lp) { return Note("down", lp); }
+    LRESULT Up(WPARAM, LPARAM lp) { return Note("up", lp); }
+    LRESULT Double(WPARAM, LPARAM lp) { return Note("double", lp); }
+    LRESULT Note(const char* what, LPARAM lp) {
+        buttons.push_back(std::string(what) + " " + std::to_string(lp & 0xFFFF) + "," +
+                          std::to_string((lp >> 16) & 0xFFFF));
+        return 0;
+    }
+    std::vector<std::string> buttons;
+};
+
+// A double-click through the server reaches the window as the window system gives it: press,
+// release, double-click, release; its second press is the double-click alone. A click elsewhere
+// after it is a click of its own.
+TEST_F(GtkDisplayTest, ADoubleClickOfTheServerIsAPressAReleaseADoubleClickAndARelease) {
+    ButtonWindow window;
+    ASSERT_TRUE(window.Create());
+    ::UpdateWindow(window.GetHandle());
+    ASSERT_TRUE(display->Present(kWaitMs));
+    ASSERT_TRUE(input.DoubleClickAt(150, 80));
+    ASSERT_TRUE(input.ClickAt(400, 300));
+    // The server delivers its input in order: once the last release is in, every button before it is.
+    EXPECT_TRUE(
+        screen::RunUntil([&] { return window.buttons.size() >= 6 && window.buttons.back() == "up 400,300"; }, kWaitMs));
+    EXPECT_EQ(window.buttons, (std::vector<std::string>{"down 150,80", "up 150,80", "double 150,80", "up 150,80",
+                                                        "down 400,300", "up 400,300"}));
 }
 
 // A frame that keeps its placement puts the program's window on the desktop where it was, and

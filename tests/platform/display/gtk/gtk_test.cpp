@@ -14,8 +14,8 @@
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <sstream>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -213,6 +213,18 @@ bool ServerInput::ClickAt(int x, int y) {
     XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
     XTestFakeButtonEvent(d, Button1, True, CurrentTime);
     XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+    return !trap.Failed();
+}
+
+bool ServerInput::DoubleClickAt(int x, int y) {
+    Display* d = Server(m_pServer);
+    if (!d) return false;
+    ErrorTrap trap(d);
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+    }
     return !trap.Failed();
 }
 

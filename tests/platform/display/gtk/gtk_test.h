@@ -53,6 +53,9 @@ public:
     bool Keys(const std::vector<std::string>& keys);
     // Moves the pointer to a point of the screen and clicks the left button there.
     bool ClickAt(int x, int y);
+    // Moves the pointer to a point of the screen and clicks the left button there twice at once:
+    // a double-click.
+    bool DoubleClickAt(int x, int y);
     // Asks the window manager to minimise a top-level window (as its button would), and to show it
     // again (as a click on its entry in a task bar).
     bool Minimise(unsigned long window);
