@@ -179,6 +179,14 @@ std::string LauncherList() {
     return list;
 }
 
+// A parameter window on top whose first row is that parameter, its value read.
+bool LiveValues(const std::string& first) {
+    auto* w = screen::TopWindowAs<TFenetreParam>();
+    if (!w || w->getEcranParam().getParams().empty()) return false;
+    const auto& row = w->getEcranParam().getParams()[0];
+    return row.m_strIdentifiant == first && row.m_strValeur != "???" && !row.m_strValeur.empty();
+}
+
 class GtkProgramWalk : public InstallationTest {
 protected:
     void SetUp() override {
@@ -225,6 +233,44 @@ protected:
             script->Key(VK_DOWN);
         script->Key(VK_RETURN);
     }
+    // The demo vehicle taken as one whose faults are read whole (an HTML report), from the start to
+    // its injection ECU's live values, through the engine lamp's diagnosis; `atTraces` runs at the
+    // memorised traces.
+    void ToTheInjectionLiveValues(const std::function<void()>& atTraces = {}) {
+        script->When(
+            "the vehicle", [] { return true; },
+            [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        Menu(1);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_RETURN);
+        SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
+        SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
+        SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
+        SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
+        script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
+        if (atTraces) atTraces();
+        script->Key(VK_F1);
+        SeeAndPress("Contrôle terminé", VK_RETURN);
+        SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
+        script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
+        script->Key(VK_F1);
+        script->When("live values", [] { return LiveValues("REGIME"); });
+    }
+    // From the start to the choice of the parameters of the injection ECU's recording in a graph,
+    // the engine speed chosen.
+    void ToTheRecordingsChoice() {
+        SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
+        Menu(0);
+        SeeAndPress("Véhicule de démonstration.", VK_RETURN);
+        SeeAndPress("Branchez l'outil", VK_F5);
+        SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
+        Menu(6);
+        SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
+        script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
+        script->Key(VK_DOWN);
+        script->Key(VK_RETURN);
+    }
     void Quit() {
         script->When(
             "the end", [] { return true; }, [] { PostQuitMessage(0); });
@@ -238,14 +284,6 @@ protected:
     std::unique_ptr<GtkDisplay> gtk;
     std::unique_ptr<ScriptedGtk> script;
 };
-
-// A parameter window on top whose first row is that parameter, its value read.
-bool LiveValues(const std::string& first) {
-    auto* w = screen::TopWindowAs<TFenetreParam>();
-    if (!w || w->getEcranParam().getParams().empty()) return false;
-    const auto& row = w->getEcranParam().getParams()[0];
-    return row.m_strIdentifiant == first && row.m_strValeur != "???" && !row.m_strValeur.empty();
-}
 
 TEST_F(GtkProgramWalk, RootMenuLiveParametersAndFaults) {
     SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
@@ -277,16 +315,7 @@ TEST_F(GtkProgramWalk, RootMenuLiveParametersAndFaults) {
 }
 
 TEST_F(GtkProgramWalk, MeasurementGraph) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_F5);
-    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-    Menu(6);
-    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
-    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
-    script->Key(VK_DOWN);
-    script->Key(VK_RETURN);
+    ToTheRecordingsChoice();
     script->Key(VK_F5);
     script->When("the recording window", [] { return OnTop<TFenetreParamHtml>(); });
     script->Key(VK_F2);
@@ -366,25 +395,7 @@ TEST_F(GtkProgramWalk, NewVehicleForm) {
 // F8 on the HTML fault report of a vehicle that takes the complete reading: the print question
 // shows over the report and F1 steps back from it.
 TEST_F(GtkProgramWalk, FaultReportPrintQuestion) {
-    script->When(
-        "the vehicle", [] { return true; },
-        [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
-    script->Shot("memorised-traces");
-    script->Key(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
-    script->Key(VK_F1);
-    script->When("live values", [] { return LiveValues("REGIME"); });
+    ToTheInjectionLiveValues([this] { script->Shot("memorised-traces"); });
     script->Key(VK_F1);
     script->When("the fault report", [] { return OnTop<CLectureDefautsHtmlForm>(); });
     script->Key(VK_F8);
@@ -425,24 +436,7 @@ template <class Window> bool PageOnTop(rt::HtmlShown shown) {
 }
 
 TEST_F(GtkProgramWalk, FaultReportWhoseWebProcessEndsAsItStarts) {
-    script->When(
-        "the vehicle", [] { return true; },
-        [] { ZORVANE_GlobalExternalData::gObj()->getContext()->SetNomInterne("ZK"); });
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(1);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_RETURN);
-    SeeAndPress("Le voyant moteur est-il allumé", VK_F3);
-    SeeAndPress("Contrôle du circuit d'injection", VK_RETURN);
-    SeeAndPress("Vérifiez le fusible de l'injection", VK_RETURN);
-    SeeAndPress("Le circuit d'injection est en bon état", VK_RETURN);
-    script->When("the memorised traces", [] { return OnTop<TEvMemoTrace>(); });
-    script->Key(VK_F1);
-    SeeAndPress("Contrôle terminé", VK_RETURN);
-    SeeAndPress("Diagnostic du calculateur d'injection", VK_RETURN);
-    script->When("the ECU's identification", [] { return LiveValues("FOURNISSEUR"); });
-    script->Key(VK_F1);
-    script->When("live values", [] { return LiveValues("REGIME"); });
+    ToTheInjectionLiveValues();
     EndWebProcessesFromNowOn(*script, true);
     script->Key(VK_F1);
     script->When("the fault report given up",
@@ -459,16 +453,7 @@ TEST_F(GtkProgramWalk, FaultReportWhoseWebProcessEndsAsItStarts) {
 }
 
 TEST_F(GtkProgramWalk, LiveGraphWhoseWebProcessEndsAsItStarts) {
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_F5);
-    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-    Menu(6);
-    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
-    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
-    script->Key(VK_DOWN);
-    script->Key(VK_RETURN);
+    ToTheRecordingsChoice();
     EndWebProcessesFromNowOn(*script, true);
     script->Key(VK_F5);
     script->When("the live page given up", [] { return PageOnTop<TFenetreParamHtml>(rt::HtmlShown::GivenUp); });
@@ -491,16 +476,7 @@ TEST_F(GtkProgramWalk, LiveGraphWhoseWebProcessEndsAsItStarts) {
 TEST_F(GtkProgramWalk, LiveGraphWhoseNetworkProcessEndsAsItStarts) {
     rt::SetPageBoundMs(kWalkMs * 2);
     EndWebProcessesFromNowOn(*script, true, "WebKitNetworkProcess");
-    SeeAndPress("Bienvenue dans la démonstration de l'outil de diagnostic.", VK_RETURN);
-    Menu(0);
-    SeeAndPress("Véhicule de démonstration.", VK_RETURN);
-    SeeAndPress("Branchez l'outil", VK_F5);
-    SeeAndPress("Informations complémentaires sur le véhicule.", VK_RETURN);
-    Menu(6);
-    SeeAndPress("Enregistrement des paramètres du calculateur d'injection en graphique", VK_RETURN);
-    script->When("the parameter choice", [] { return OnTop<CEvSelectionParametres>(); });
-    script->Key(VK_DOWN);
-    script->Key(VK_RETURN);
+    ToTheRecordingsChoice();
     script->Key(VK_F5);
     script->When("the live page given up", [] { return PageOnTop<TFenetreParamHtml>(rt::HtmlShown::GivenUp); });
     script->When("the network process lost", [] { return gtkdisplay::WebStartsLost() > 0; });
