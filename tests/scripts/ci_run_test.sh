@@ -5,7 +5,8 @@
 # temporary folder, which ccache makes there whatever it is told), the system's temporary folders
 # (/tmp, /var/tmp, /dev/shm) or the real home, leaves a process running or a stale X lock, or
 # leaves nothing while another program of the machine writes in the system's temporary folders, or
-# makes a file in /tmp that it removes. The stand-in also fails unless it runs on a HiDPI desktop's
+# makes a file in /tmp that it removes; a checkout that itself lies in /tmp runs as one elsewhere.
+# The stand-in also fails unless it runs on a HiDPI desktop's
 # settings (GDK_SCALE=2, GDK_DPI_SCALE=1.5), which the tests must prove they clear.
 #     ci_run_test.sh SOURCE_FOLDER
 # The system's temporary folders that .ci/run watches are folders of the test's own
@@ -82,7 +83,21 @@ check() {
   fi
   rm -rf "${system_tmp:?}"/* "$system_tmp"/.X* "${system_vartmp:?}"/* "${system_shm:?}"/* "${real_home:?}"/*
 }
+# check_checkout_in_tmp CASE STATUS [TEXT]: as check, with the checkout itself inside the system's
+# temporary folder, which the run replaces with one of its own.
+check_checkout_in_tmp() {
+  mkdir -p "$system_tmp/clone"
+  cp -a "$work/checkout" "$system_tmp/clone/"
+  local saved=$work/checkout
+  mv "$work/checkout" "$work/checkout-aside"
+  ln -s "$system_tmp/clone/checkout" "$work/checkout"
+  check "$@"
+  rm "$work/checkout"
+  mv "$work/checkout-aside" "$saved"
+}
 cases() {
+  check_checkout_in_tmp nothing 0
+  check_checkout_in_tmp system-tmp 1 "$system_tmp/$probe_name"
   check nothing 0
   check home 1 "wrote in the home folder"
   check tmpdir 1 "wrote in the tmp folder"
